@@ -1,0 +1,37 @@
+# Common settings of every target of the project.
+add_library(norva_common INTERFACE)
+target_compile_options(norva_common INTERFACE -Wall -Wextra)
+target_include_directories(norva_common INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(norva_common INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+target_compile_definitions(norva_common INTERFACE QT_NO_KEYWORDS
+  NORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(NORVA_SANITIZE)
+  target_compile_options(norva_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(norva_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+# One precompiled header shared by every target (same flags everywhere, so it is built once).
+add_library(norva_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(norva_pch PUBLIC norva_common)
+target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+
+# norva_library(<name> SOURCES ... [DEPS ...]): one folder, one static library.
+function(norva_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PUBLIC norva_common ${ARG_DEPS})
+  target_precompile_headers(${name} REUSE_FROM norva_pch)
+endfunction()
+
+# norva_test(<name> SOURCES ... DEPS ... [GUI]): a GoogleTest binary registered in CTest.
+function(norva_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE norva_common norva_test_support ${ARG_DEPS}
+    GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM norva_pch)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+endfunction()

@@ -1,0 +1,20 @@
+-- What the application role may use. Session-private base tables are reached only through their
+-- views (which run as the owner), so a session cannot read another session's rows.
+DO $$
+DECLARE
+    s text;
+BEGIN
+    FOR s IN SELECT nspname FROM pg_namespace
+              WHERE nspowner = (SELECT oid FROM pg_roles WHERE rolname = 'norva') LOOP
+        EXECUTE format('GRANT USAGE ON SCHEMA %I TO norva_user', s);
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO norva_user', s);
+        EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO norva_user', s);
+        EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO norva_user', s);
+        EXECUTE format('GRANT EXECUTE ON ALL PROCEDURES IN SCHEMA %I TO norva_user', s);
+    END LOOP;
+END
+$$;
+REVOKE ALL ON norva.clausula_in_sessao FROM norva_user;
+REVOKE ALL ON norva.norva_session_sessao FROM norva_user;
+REVOKE ALL ON norva.permissao_usuario FROM norva_user;
+GRANT SELECT ON norva.permissao_usuario TO norva_user;

@@ -1,0 +1,77 @@
+-- NORVA: configuration, audit log, IN-list staging, session hand-over, installation parameters.
+CREATE SCHEMA norva;
+
+-- The single configuration row, read one column at a time.
+CREATE TABLE norva.config_norva (
+    ativa_log_auditoria numeric(1)
+);
+
+CREATE TABLE norva.log_norva (
+    usuario    varchar(30),
+    data       timestamp(0),
+    form       varchar(100),
+    action     varchar(100),
+    observacao varchar(4000)
+);
+
+CREATE TABLE norva.parameters (
+    name varchar(100)
+);
+
+-- Rights per user (the stand-in answers NO_INSERT/NO_UPDATE/NO_DELETE from here; no row = allowed).
+CREATE TABLE norva.permissao_usuario (
+    usuario   varchar(30) PRIMARY KEY,
+    no_insert numeric(1) DEFAULT 0 NOT NULL,
+    no_update numeric(1) DEFAULT 0 NOT NULL,
+    no_delete numeric(1) DEFAULT 0 NOT NULL
+);
+
+-- Session-private rows (the suite keeps these per session): every session gets an id that no later
+-- session reuses; the views below show and take only the rows of the calling session.
+CREATE SEQUENCE norva.sq_sessao;
+
+CREATE FUNCTION norva.sessao_atual() RETURNS numeric
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v text := current_setting('norva.sessao', true);
+BEGIN
+    IF v IS NULL OR v = '' THEN
+        v := nextval('norva.sq_sessao')::text;
+        PERFORM set_config('norva.sessao', v, false);
+    END IF;
+    RETURN v::numeric;
+END
+$$;
+
+CREATE TABLE norva.clausula_in_sessao (
+    sessao   numeric DEFAULT norva.sessao_atual() NOT NULL,
+    chave    numeric,
+    numero   numeric,
+    data     timestamp(0),
+    caracter varchar(4000)
+);
+CREATE INDEX clausula_in_sessao_i1 ON norva.clausula_in_sessao (sessao, chave);
+
+CREATE VIEW norva.clausula_in AS
+    SELECT chave, numero, data, caracter
+      FROM norva.clausula_in_sessao
+     WHERE sessao = norva.sessao_atual();
+
+CREATE TABLE norva.norva_session_sessao (
+    sessao  numeric DEFAULT norva.sessao_atual() NOT NULL,
+    name    varchar(100),
+    c_value varchar(4000),
+    n_value numeric
+);
+CREATE INDEX norva_session_sessao_i1 ON norva.norva_session_sessao (sessao);
+
+CREATE VIEW norva.norva_session AS
+    SELECT name, c_value, n_value
+      FROM norva.norva_session_sessao
+     WHERE sessao = norva.sessao_atual();
+
+-- Technical message fragments and the user text shown for them (pkg_erro.mensagem_erro).
+CREATE TABLE norva.erro_mensagem (
+    trecho   varchar(400) PRIMARY KEY,
+    mensagem varchar(4000) NOT NULL
+);

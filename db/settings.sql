@@ -1,0 +1,5 @@
+-- Database-level settings, applied to every database that db/ or the tests create
+-- (CREATE DATABASE ... TEMPLATE does not copy them). :"dbname" is the database being set up.
+ALTER DATABASE :"dbname" SET search_path = oracle, pg_catalog, public;
+ALTER DATABASE :"dbname" SET standard_conforming_strings = on;
+ALTER DATABASE :"dbname" SET datestyle = 'ISO, DMY';

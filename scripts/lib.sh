@@ -1,0 +1,43 @@
+# Shared helpers of the scripts (sourced).
+norva_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The OS user that owns and runs the private server, and the administrative role (peer login).
+if [ "$(id -u)" -eq 0 ]; then
+  pg_os_user=postgres
+else
+  pg_os_user=$(id -un)
+fi
+pg_admin_role=$pg_os_user
+
+pg_bindir() {
+  local d
+  for d in /usr/lib/postgresql/15/bin; do
+    [ -x "$d/pg_ctl" ] && { echo "$d"; return; }
+  done
+  echo "PostgreSQL 15 server binaries not found (run scripts/bootstrap)" >&2
+  return 1
+}
+
+# Default state folder of the running instance: outside the clone when root.
+default_state_dir() {
+  if [ "$(id -u)" -eq 0 ]; then
+    local tag
+    tag=$(printf '%s' "$norva_root" | sha1sum | cut -c1-12)
+    echo "/var/lib/norva-notaentrada/pg-$tag"
+  else
+    echo "$norva_root/var/pg"
+  fi
+}
+
+as_pg_user() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u "$pg_os_user" -- "$@"
+  else
+    "$@"
+  fi
+}
+
+# psql as the administrative role over the private socket. Needs NORVA_PG_DIR.
+admin_psql() {
+  psql -X -q -v ON_ERROR_STOP=1 -h "$NORVA_PG_DIR/socket" -p 5432 -U "$pg_admin_role" "$@"
+}
