@@ -50,3 +50,12 @@ BEGIN
     END LOOP;
 END
 $$;
+
+-- Oracle's UID: the numeric id of the logged-in user.
+CREATE FUNCTION oracle.uid() RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT CAST(oid AS integer) FROM pg_roles WHERE rolname = session_user $$;
+
+-- Oracle's large-object types. Columns declared clob are memo fields for the database layer, which
+-- tells them from plain text through the catalog (the wire protocol reports a domain's base type).
+CREATE DOMAIN public.clob AS text;
+CREATE DOMAIN public.blob AS bytea;

@@ -18,3 +18,5 @@ REVOKE ALL ON norva.clausula_in_sessao FROM norva_user;
 REVOKE ALL ON norva.norva_session_sessao FROM norva_user;
 REVOKE ALL ON norva.permissao_usuario FROM norva_user;
 GRANT SELECT ON norva.permissao_usuario TO norva_user;
+REVOKE ALL ON norva.senha_papel FROM norva_user;
+REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_user;

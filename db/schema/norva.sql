@@ -3,7 +3,13 @@ CREATE SCHEMA norva;
 
 -- The single configuration row, read one column at a time.
 CREATE TABLE norva.config_norva (
-    ativa_log_auditoria numeric(1)
+    ativa_log_auditoria         numeric(1),
+    codigo_pais_empresa         numeric,
+    moeda_nacional              numeric,
+    utiliza_academico           numeric(1),
+    versao_controle_estoque     numeric,
+    insere_titulo_automatico_nf numeric(1),
+    imprime_nota_entrada        varchar(100)
 );
 
 CREATE TABLE norva.log_norva (
@@ -75,3 +81,35 @@ CREATE TABLE norva.erro_mensagem (
     trecho   varchar(400) PRIMARY KEY,
     mensagem varchar(4000) NOT NULL
 );
+
+-- Passwords of the roles a connection enables (SET ROLE ... IDENTIFIED BY): salted hashes that no
+-- login role can read; norva.habilita_papel checks a bound password against them.
+CREATE TABLE norva.senha_papel (
+    papel varchar(30) PRIMARY KEY,
+    sal   varchar(64) NOT NULL,
+    hash  varchar(64) NOT NULL
+);
+
+CREATE FUNCTION norva.habilita_papel(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    r norva.senha_papel;
+BEGIN
+    SELECT * INTO r FROM norva.senha_papel WHERE papel = lower(p_papel);
+    IF NOT FOUND OR r.hash <> encode(sha256(convert_to(r.sal || coalesce(p_senha, ''), 'UTF8')), 'hex') THEN
+        RAISE EXCEPTION 'Senha inválida para o papel %', lower(p_papel) USING ERRCODE = '28P01';
+    END IF;
+END
+$$;
+
+-- Sets a role password (deployment; run by the administrative role only).
+CREATE FUNCTION norva.define_senha_papel(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v_sal text := md5(random()::text || clock_timestamp()::text);
+BEGIN
+    INSERT INTO norva.senha_papel (papel, sal, hash)
+    VALUES (lower(p_papel), v_sal, encode(sha256(convert_to(v_sal || p_senha, 'UTF8')), 'hex'))
+    ON CONFLICT (papel) DO UPDATE SET sal = excluded.sal, hash = excluded.hash;
+END
+$$;
