@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pagesettings.h"
+
+#include <QList>
+#include <QString>
+
+namespace dotmatrix {
+
+/// One text placed on a page; line and column are 1-based.
+struct Placement
+{
+    int line = 1;
+    int column = 1;
+    QString text;
+    FontAttributes attributes;
+};
+
+/// One page of a print document: the texts in the order they were placed.
+class Page
+{
+public:
+    void place(Placement placement) { m_placements.append(std::move(placement)); }
+    const QList<Placement> &placements() const { return m_placements; }
+    bool isEmpty() const { return m_placements.isEmpty(); }
+
+    /// The page as a text grid: one character per cell, a later text overwriting an earlier one
+    /// where they overlap, lines up to the last one used, trailing blanks dropped, each line ended
+    /// by "\n". Font attributes do not change the grid (an expanded text still takes one cell per
+    /// character); texts past the page's columns or lines are kept, never cut.
+    QString text() const;
+
+private:
+    QList<Placement> m_placements;
+};
+
+} // namespace dotmatrix

@@ -1,0 +1,99 @@
+#include "printer.h"
+
+#include "error.h"
+
+#include <QSaveFile>
+
+namespace dotmatrix {
+
+namespace {
+Printer::SetupDialog &defaultSetupDialog()
+{
+    static Printer::SetupDialog dialog;
+    return dialog;
+}
+
+QString textOf(const QList<Page> &pages)
+{
+    QString text;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            text += u'\f';
+        text += pages.at(i).text();
+    }
+    return text;
+}
+} // namespace
+
+Printer::Printer(QObject *owner) : QObject(owner), m_setupDialog(defaultSetupDialog()) {}
+
+void Printer::setDefaultSetupDialog(SetupDialog dialog)
+{
+    defaultSetupDialog() = std::move(dialog);
+}
+
+bool Printer::open()
+{
+    m_pages = {Page()};
+    m_open = true;
+    return true;
+}
+
+void Printer::print(int line, int column, const QString &text)
+{
+    place(line, column, text, {});
+}
+
+void Printer::print(int line, int column, const QString &text, FontAttributes attributes)
+{
+    place(line, column, text, attributes);
+}
+
+void Printer::place(int line, int column, const QString &text, FontAttributes attributes)
+{
+    if (!m_open)
+        throw Error(QStringLiteral("A impressora matricial não tem documento aberto."));
+    if (line < 1 || column < 1)
+        throw Error(QStringLiteral("Posição de impressão inválida: linha %1, coluna %2.")
+                        .arg(line).arg(column));
+    m_pages.last().place({line, column, text, attributes});
+}
+
+void Printer::newPage()
+{
+    if (!m_open)
+        throw Error(QStringLiteral("A impressora matricial não tem documento aberto."));
+    m_pages.append(Page());
+}
+
+bool Printer::setup()
+{
+    return m_setupDialog ? m_setupDialog(*this) : true;
+}
+
+QString Printer::documentText() const
+{
+    return textOf(m_pages);
+}
+
+bool Printer::close()
+{
+    if (!m_open)
+        return false;
+    if (m_outputFile.isEmpty())
+        throw Error(QStringLiteral("A impressora matricial não tem saída configurada."));
+    // The layouts end every page with a page break, also the last one.
+    QList<Page> pages = m_pages;
+    if (pages.size() > 1 && pages.last().isEmpty())
+        pages.removeLast();
+    QSaveFile file(m_outputFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(textOf(pages).toUtf8()) < 0 || !file.commit())
+        throw Error(QStringLiteral("Não foi possível gravar a impressão no arquivo \"%1\": %2")
+                        .arg(m_outputFile, file.errorString()));
+    m_pages = std::move(pages);
+    m_open = false;
+    ++m_documentsSent;
+    return true;
+}
+
+} // namespace dotmatrix
