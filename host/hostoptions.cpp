@@ -1,0 +1,127 @@
+#include "hostoptions.h"
+
+#include <module/notaentrada.h>
+
+#include <QCommandLineParser>
+#include <QLocale>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+bool isPrintEntryPoint(const QString &name)
+{
+    return std::any_of(std::begin(notaentrada::printEntryPointNames),
+                       std::end(notaentrada::printEntryPointNames),
+                       [&name](const char *known) { return name == QLatin1String(known); });
+}
+
+} // namespace
+
+ParsedHostOptions parseHostOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Carrega o módulo de notas de entrada: abre a consulta unificada (padrão) ou a clássica, "
+        "imprime uma nota em arquivo ou grava a imagem de uma tela."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Mostra esta ajuda."));
+    const QCommandLineOption conninfo(QStringLiteral("conninfo"),
+        QStringLiteral("Parâmetros de conexão do libpq (padrão: variáveis PG* do ambiente)."),
+        QStringLiteral("texto"));
+    const QCommandLineOption module(QStringLiteral("module"),
+        QStringLiteral("Arquivo do módulo (padrão: libnotaentrada.so junto do programa)."),
+        QStringLiteral("arquivo"));
+    const QCommandLineOption language(QStringLiteral("language"),
+        QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("N"),
+        QStringLiteral("1"));
+    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Empresa padrão."),
+                                     QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption classic(QStringLiteral("classic"),
+                                     QStringLiteral("Abre a consulta clássica."));
+    const QCommandLineOption modeless(QStringLiteral("modeless"),
+        QStringLiteral("Abre a consulta não modal e roda até a última janela fechar."));
+    const QCommandLineOption print(QStringLiteral("print"),
+        QStringLiteral("Imprime a nota pelo ponto de entrada de impressão indicado."),
+        QStringLiteral("ponto-de-entrada"));
+    const QCommandLineOption key(QStringLiteral("key"),
+        QStringLiteral("Sequencial da nota de entrada a imprimir."), QStringLiteral("número"));
+    const QCommandLineOption output(QStringLiteral("output"),
+        QStringLiteral("Arquivo que recebe a impressão."), QStringLiteral("arquivo"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+        QStringLiteral("Abre a consulta fora da tela e grava a janela aberta em PNG."),
+        QStringLiteral("arquivo"));
+    const QCommandLineOption serverTime(QStringLiteral("server-time"),
+                                        QStringLiteral("Mostra a data e hora do servidor."));
+    parser.addOptions({help, conninfo, module, language, company, classic, modeless, print, key,
+                       output, screenshot, serverTime});
+
+    ParsedHostOptions result;
+    HostOptions &o = result.options;
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.help = parser.helpText();
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.error = QStringLiteral("Argumento não reconhecido: %1.")
+                           .arg(parser.positionalArguments().constFirst());
+        return result;
+    }
+
+    bool ok = false;
+    o.language = parser.value(language).toInt(&ok);
+    if (!ok) {
+        result.error = QStringLiteral("--language deve ser um número inteiro.");
+        return result;
+    }
+    o.company = parser.value(company).toInt(&ok);
+    if (!ok) {
+        result.error = QStringLiteral("--company deve ser um número inteiro.");
+        return result;
+    }
+    o.conninfo = parser.value(conninfo);
+    o.modulePath = parser.value(module);
+    o.classic = parser.isSet(classic);
+    o.modeless = parser.isSet(modeless);
+
+    const int modes = int(parser.isSet(print)) + int(parser.isSet(screenshot))
+                      + int(parser.isSet(serverTime));
+    if (modes > 1) {
+        result.error = QStringLiteral("Use só uma das opções --print, --screenshot e --server-time.");
+        return result;
+    }
+    if (parser.isSet(print)) {
+        o.mode = HostOptions::Mode::Print;
+        o.printEntryPoint = parser.value(print);
+        // Only the print entry points: any other exported name has another signature.
+        if (!isPrintEntryPoint(o.printEntryPoint)) {
+            result.error = QStringLiteral("Ponto de entrada de impressão desconhecido: \"%1\".")
+                               .arg(o.printEntryPoint);
+            return result;
+        }
+        if (!parser.isSet(key) || !parser.isSet(output)) {
+            result.error = QStringLiteral("--print precisa de --key e --output.");
+            return result;
+        }
+        o.key = QLocale::c().toDouble(parser.value(key), &ok);
+        if (!ok) {
+            result.error = QStringLiteral("--key deve ser um número: \"%1\".").arg(parser.value(key));
+            return result;
+        }
+        o.outputFile = parser.value(output);
+    } else if (parser.isSet(key) || parser.isSet(output)) {
+        result.error = QStringLiteral("--key e --output só valem com --print.");
+        return result;
+    } else if (parser.isSet(screenshot)) {
+        o.mode = HostOptions::Mode::Screenshot;
+        o.screenshotFile = parser.value(screenshot);
+    } else if (parser.isSet(serverTime)) {
+        o.mode = HostOptions::Mode::ServerTime;
+    }
+    return result;
+}

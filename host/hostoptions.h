@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// What the command line asks of the host.
+struct HostOptions
+{
+    enum class Mode { OpenBrowse, Print, Screenshot, ServerTime };
+
+    Mode mode = Mode::OpenBrowse;
+    QString conninfo;    ///< empty: the libpq environment (PGHOST, PGDATABASE, ...)
+    QString modulePath;  ///< empty: the module next to the host
+    int language = 1;
+    int company = 1;
+    bool classic = false;
+    bool modeless = false;
+    QString printEntryPoint;
+    double key = 0;
+    QString outputFile;
+    QString screenshotFile;
+};
+
+/// The options, or the message for a command line that cannot be run, or the help text.
+struct ParsedHostOptions
+{
+    HostOptions options;
+    QString error;
+    QString help;
+};
+
+ParsedHostOptions parseHostOptions(const QStringList &arguments);

@@ -1,0 +1,157 @@
+// norva-host: stands in for the suite's host program. It connects to the database, hands the
+// connection parameters over to the module, loads it, and opens a browse, prints an invoice to a
+// file or saves a picture of the screen the module opens.
+
+#include "hostconnection.h"
+#include "hostoptions.h"
+#include "modulelibrary.h"
+#include "windowcapture.h"
+
+#include <module/notaentrada.h>
+#include <platform/db/error.h>
+#include <platform/dotmatrix/printer.h>
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+void report(const QString &message)
+{
+    QTextStream(stderr) << "norva-host: " << message << Qt::endl;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int printInvoice(const ModuleLibrary &module, const HostOptions &options)
+{
+    const auto print = module.resolve<notaentrada::PrintEntryPoint>(
+        options.printEntryPoint.toLatin1().constData());
+    QObject owner;
+    owner.setObjectName(QStringLiteral("norva_host"));
+    dotmatrix::Printer printer;
+    printer.setOutputFile(options.outputFile);
+    // The job goes to the file of the command line: there is no printer to choose.
+    printer.setSetupDialog([](dotmatrix::Printer &) { return true; });
+    try {
+        print(&owner, &printer, options.key);
+    } catch (const db::Abort &) {
+        // The silent abort also ends a print that a firm layout handed to a branch layout.
+    }
+    if (printer.documentsSent() == 0) {
+        report(QStringLiteral("Nada foi impresso para a chave %1.").arg(options.key, 0, 'f', -1));
+        return exitFailure;
+    }
+    return 0;
+}
+
+int openBrowse(const ModuleLibrary &module, const HostOptions &options)
+{
+    const auto open = module.resolve<notaentrada::OpenBrowseFunction>(
+        options.classic ? "executa_nota_entrada" : "Ex_F_Nota_Entrada_Novo");
+    const bool modal = !options.modeless;
+    if (options.mode == HostOptions::Mode::Screenshot) {
+        WindowCapture capture(options.screenshotFile);
+        capture.arm();
+        open(nullptr, modal);
+        const QString error = capture.finish();
+        if (!error.isEmpty()) {
+            report(error);
+            return exitFailure;
+        }
+        return 0;
+    }
+    open(nullptr, modal);
+    // A modeless browse lives on the host's event loop until its last window closes.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (!modal && std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }))
+        QApplication::exec();
+    return 0;
+}
+
+/// Everything after the options: the session, the module and the asked action.
+int run(const HostOptions &options)
+{
+    HostConnection connection(options.conninfo);
+    if (options.mode == HostOptions::Mode::ServerTime) {
+        QTextStream(stdout) << connection.serverTime() << Qt::endl;
+        return 0;
+    }
+    connection.writeHandOverRows(options.language, options.company);
+
+    const ModuleLibrary module(options.modulePath.isEmpty() ? ModuleLibrary::defaultPath()
+                                                            : options.modulePath);
+    const auto libExit = module.resolve<notaentrada::LibExitFunction>("LibExit");
+    const auto dbSync = module.resolve<notaentrada::DBSyncFunction>("DBSync");
+    int code = 0;
+    std::exception_ptr failure;
+    try {
+        dbSync(nullptr, connection.handle(), nullptr);
+        code = options.mode == HostOptions::Mode::Print ? printInvoice(module, options)
+                                                        : openBrowse(module, options);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The module's shared instances were created when it loaded, whatever happened since.
+    libExit();
+    if (failure)
+        std::rethrow_exception(failure);
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ParsedHostOptions parsed = parseHostOptions(arguments);
+    if (!parsed.help.isEmpty()) {
+        QTextStream(stdout) << QString(parsed.help).replace(QStringLiteral("<executable_name>"),
+                                                            QStringLiteral("norva-host"));
+        return 0;
+    }
+    if (!parsed.error.isEmpty()) {
+        report(parsed.error);
+        return exitUsage;
+    }
+    const HostOptions &options = parsed.options;
+
+    if (!hasDisplay()) {
+        if (options.mode == HostOptions::Mode::OpenBrowse) {
+            report(QStringLiteral(
+                "Sem tela gráfica (DISPLAY e WAYLAND_DISPLAY vazios) não é possível abrir a "
+                "consulta. Use --screenshot <arquivo> para gravar a tela em PNG, ou defina "
+                "QT_QPA_PLATFORM=offscreen."));
+            return exitUsage;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (options.mode == HostOptions::Mode::Screenshot
+               && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    // The host owns the application object; the module only uses it.
+    QApplication app(argc, argv);
+    try {
+        return run(options);
+    } catch (const db::Abort &) {
+        return exitFailure;
+    } catch (const std::exception &e) {
+        report(QString::fromUtf8(e.what()));
+        return exitFailure;
+    } catch (...) {
+        report(QStringLiteral("erro desconhecido."));
+        return exitFailure;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+/// The module loaded with dlopen, unloaded when this goes.
+class ModuleLibrary
+{
+public:
+    /// @throw std::runtime_error with the loader's message.
+    explicit ModuleLibrary(const QString &path);
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary &) = delete;
+    ModuleLibrary &operator=(const ModuleLibrary &) = delete;
+
+    /// The entry point of that exact name.
+    /// @throw std::runtime_error when the module does not export it.
+    template<typename Function>
+    Function resolve(const char *name) const
+    {
+        return reinterpret_cast<Function>(symbol(name));
+    }
+
+    /// The module next to the host in the build tree, else the loader's search path.
+    static QString defaultPath();
+
+private:
+    void *symbol(const char *name) const;
+
+    void *m_handle = nullptr;
+};

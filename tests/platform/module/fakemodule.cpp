@@ -1,0 +1,110 @@
+// A stand-in module for the host's tests: it logs what the host hands over and does what the
+// test's key asks, through the same entry points as the real module.
+
+#include <module/notaentrada.h>
+#include <platform/db/error.h>
+#include <platform/dotmatrix/printer.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QTextStream>
+
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+namespace {
+
+void log(const QString &line)
+{
+    QFile file(qEnvironmentVariable("NORVA_FAKE_MODULE_LOG"));
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        QTextStream(&file) << line << '\n';
+}
+
+/// Opens a connection of its own from the hand-over parameters alone, as the module's own
+/// connections do (no password file).
+QString connectByItself(const QString &server, const QString &user, const QString &password)
+{
+    const QByteArray s = server.toUtf8(), u = user.toUtf8(), p = password.toUtf8();
+    const char *keys[] = {"dbname", "user", "password", "passfile", nullptr};
+    const char *values[] = {s.constData(), u.constData(), p.constData(), "/dev/null", nullptr};
+    PGconn *conn = PQconnectdbParams(keys, values, 1);
+    const QString result = PQstatus(conn) == CONNECTION_OK
+                               ? QStringLiteral("ok")
+                               : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    PQfinish(conn);
+    return result;
+}
+
+void openFakeBrowse(bool modal)
+{
+    log(QStringLiteral("open modal=%1").arg(modal));
+    auto *browse = new QDialog;
+    browse->setObjectName(QStringLiteral("F_Fake_Browse"));
+    browse->setAttribute(Qt::WA_DeleteOnClose);
+    browse->setFixedSize(321, 123);
+    if (modal)
+        browse->exec();
+    else
+        browse->show();
+}
+
+} // namespace
+
+extern "C" {
+
+void DBSync(void *, PGconn *conn, void *)
+{
+    PGresult *rows = PQexec(conn, "SELECT name, c_value FROM norva.norva_session ORDER BY n_value");
+    QString server, user, password;
+    for (int i = 0; i < PQntuples(rows); ++i) {
+        const QString name = QString::fromUtf8(PQgetvalue(rows, i, 0));
+        const QString value = QString::fromUtf8(PQgetvalue(rows, i, 1));
+        if (name == QLatin1String("*BDE*SERVER NAME"))
+            server = value;
+        else if (name == QLatin1String("*BDE*USER NAME"))
+            user = value;
+        if (name == QLatin1String("*BDE*PASSWORD"))
+            password = value;
+        else
+            log(name + u'=' + value);
+    }
+    if (PQresultStatus(rows) != PGRES_TUPLES_OK)
+        log(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    PQclear(rows);
+    log(QStringLiteral("own connection: ") + connectByItself(server, user, password));
+}
+
+void executa_nota_entrada(void *, bool modal)
+{
+    openFakeBrowse(modal);
+}
+
+void Ex_F_Nota_Entrada_Novo(void *, bool modal)
+{
+    openFakeBrowse(modal);
+}
+
+void LibExit()
+{
+    log(QStringLiteral("LibExit"));
+}
+
+// Key 1 prints, 2 prints and then aborts silently, 3 aborts before printing, 4 fails.
+void ex_imprime_nota_entrada_bravonel(QObject *owner, dotmatrix::Printer *printer, double key)
+{
+    log(QStringLiteral("print %1 owner=%2").arg(key).arg(owner != nullptr));
+    if (key == 3)
+        throw db::Abort();
+    if (key == 4)
+        throw std::runtime_error("falha de teste");
+    printer->open();
+    printer->print(1, 1, QString::number(key));
+    printer->newPage();
+    printer->close();
+    if (key == 2)
+        throw db::Abort();
+}
+
+} // extern "C"

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// A database of its own for this binary, cloned from the template and dropped at the end.
+class HostDatabase : public ::testing::Environment
+{
+public:
+    static inline QString name;
+
+    void SetUp() override
+    {
+        name = QStringLiteral("norva_host_test_%1").arg(QCoreApplication::applicationPid());
+        const QString settings = readSettings();
+        ASSERT_FALSE(settings.isEmpty());
+        admin("CREATE DATABASE " + quoted(name) + " TEMPLATE "
+              + quoted(qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template"))));
+        admin(QString(settings).replace(QStringLiteral(":\"dbname\""), quoted(name)));
+    }
+    void TearDown() override { admin("DROP DATABASE IF EXISTS " + quoted(name)); }
+
+private:
+    static QString quoted(const QString &identifier)
+    {
+        return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+    static QString readSettings()
+    {
+        QFile file(QStringLiteral(NORVA_SOURCE_DIR "/db/settings.sql"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static void admin(const QString &sql)
+    {
+        const QByteArray adminRole = qgetenv("NORVA_PG_ADMIN");
+        ASSERT_FALSE(adminRole.isEmpty()) << "NORVA_PG_ADMIN is not set: start the private server";
+        const char *keys[] = {"dbname", "user", nullptr};
+        const char *values[] = {"postgres", adminRole.constData(), nullptr};
+        PGconn *conn = PQconnectdbParams(keys, values, 0);
+        ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        PGresult *result = PQexec(conn, sql.toUtf8().constData());
+        EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(conn);
+        PQclear(result);
+        PQfinish(conn);
+    }
+};
+
+struct HostRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class HostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGDATABASE"), HostDatabase::name);
+        env.insert(QStringLiteral("NORVA_FAKE_MODULE_LOG"), path("module.log"));
+        return env;
+    }
+
+    HostRun run(const QStringList &arguments, const QProcessEnvironment &env) const
+    {
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(QStringLiteral(NORVA_HOST_FILE), arguments);
+        host.waitForFinished(-1);
+        return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
+                QString::fromUtf8(host.readAllStandardOutput()),
+                QString::fromUtf8(host.readAllStandardError())};
+    }
+    HostRun run(const QStringList &arguments) const { return run(arguments, environment()); }
+
+    QString read(const char *name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                              : QStringLiteral("<no file>");
+    }
+
+    QTemporaryDir dir;
+};
+
+const QString fakeModule = QStringLiteral(NORVA_FAKE_MODULE_FILE);
+const QString fakePrint = QStringLiteral("ex_imprime_nota_entrada_bravonel");
+
+TEST_F(HostTest, printsServerTime)
+{
+    const HostRun r = run({QStringLiteral("--server-time")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\n$"))
+                    .match(r.out).hasMatch())
+        << r.out.toStdString();
+}
+
+TEST_F(HostTest, handOverRowsLetTheModuleConnectByItself)
+{
+    const HostRun r = run({"--module", fakeModule, "--language", "2", "--company", "7", "--print",
+                           fakePrint, "--key", "1", "--output", path("job.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(read("module.log"),
+              "*BDE*SERVER NAME=postgresql:///" + HostDatabase::name + "?host="
+                  + qEnvironmentVariable("PGHOST") + "&port=" + qEnvironmentVariable("PGPORT") + "\n"
+                  "*BDE*USER NAME=" + qEnvironmentVariable("PGUSER") + "\n"
+                  "*BDE*LANGUAGE=2\n"
+                  "*BDE*DEFAULT COMPANY=7\n"
+                  "own connection: ok\n"
+                  "print 1 owner=1\n"
+                  "LibExit\n");
+    EXPECT_EQ(read("job.txt"), "1\n");
+    EXPECT_FALSE(r.out.contains(QLatin1String("PASSWORD")) || r.err.contains(QLatin1String("PASSWORD")));
+}
+
+TEST_F(HostTest, printOutcomes)
+{
+    const struct
+    {
+        const char *name;
+        QString module;
+        QString entryPoint;
+        QString key;
+        int exitCode;
+        QString message;  // in stderr
+        QString job;
+    } cases[] = {
+        {"silent abort after the job was sent", fakeModule, fakePrint, "2", 0, "", "2\n"},
+        {"silent abort before anything was sent", fakeModule, fakePrint, "3", 1,
+         "Nada foi impresso para a chave 3.", "<no file>"},
+        {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
+        {"layout not in the module", "", "ex_ImpressaoNotaEntradaNolvaria", "5", 1,
+         "Impressão \"ex_ImpressaoNotaEntradaNolvaria\" não disponível nesta versão do módulo.",
+         "<no file>"},
+        {"name that is not a print entry point", fakeModule, "LibExit", "1", 2,
+         "Ponto de entrada de impressão desconhecido: \"LibExit\".", "<no file>"},
+        {"key that is not a number", fakeModule, fakePrint, "12a", 2,
+         "--key deve ser um número: \"12a\".", "<no file>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("job.txt"));
+        QStringList arguments = {"--print", c.entryPoint, "--key", c.key, "--output", path("job.txt")};
+        if (!c.module.isEmpty())
+            arguments << "--module" << c.module;
+        const HostRun r = run(arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(read("job.txt"), c.job);
+    }
+}
+
+TEST_F(HostTest, screenshotSavesTheWindowTheModuleOpens)
+{
+    for (const char *mode : {"--classic", "--modeless"}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(path("module.log"));
+        const HostRun r = run({"--module", fakeModule, mode, "--screenshot", path("screen.png")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(QImage(path("screen.png")).size(), QSize(321, 123));
+        EXPECT_TRUE(read("module.log").endsWith(QStringLiteral("open modal=%1\nLibExit\n")
+                                                    .arg(QLatin1String(mode) == "--classic")));
+    }
+    const HostRun none = run({"--screenshot", path("none.png")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("O módulo não abriu nenhuma janela para capturar.")));
+}
+
+TEST_F(HostTest, withoutDisplayNamesTheScreenshotOption)
+{
+    QProcessEnvironment env = environment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    const HostRun r = run({}, env);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QLatin1String("--screenshot")) && r.err.contains(QLatin1String("QT_QPA_PLATFORM=offscreen")))
+        << r.err.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new HostDatabase);
+    return RUN_ALL_TESTS();
+}
