@@ -1,0 +1,361 @@
+#include "database.h"
+
+#include "error.h"
+#include "query.h"
+#include "sqlparser.h"
+#include "statement.h"
+
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+std::vector<Database *> &registry()
+{
+    static std::vector<Database *> all;
+    return all;
+}
+
+bool isCommit(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*COMMIT(\\s+WORK)?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(statement).hasMatch();
+}
+
+} // namespace
+
+Database::Database(QObject *parent) : QObject(parent)
+{
+    registry().push_back(this);
+}
+
+Database::~Database()
+{
+    close();
+    auto &all = registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Database *Database::byName(const QString &name)
+{
+    for (Database *d : registry())
+        if (d->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return d;
+    return nullptr;
+}
+
+void Database::setParams(const QStringList &params)
+{
+    if (m_conn)
+        throw UsageError(QStringLiteral("Os parâmetros do banco de dados só podem ser trocados com ele inativo"));
+    m_params = params;
+}
+
+QString Database::param(const QString &name) const
+{
+    for (const QString &line : m_params) {
+        int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+PGconn *Database::connection(std::source_location loc) const
+{
+    if (!m_conn)
+        throw ConnectionError(QStringLiteral("O banco de dados '%1' não está conectado").arg(m_name),
+                              QStringLiteral("08003"), QString(), loc);
+    return m_conn;
+}
+
+void Database::connectWith(const QString &server, const QString &user, const QString &password,
+                           std::source_location loc)
+{
+    if (m_conn)
+        throw UsageError(QStringLiteral("O banco de dados '%1' já está conectado").arg(m_name));
+    const QByteArray s = server.toUtf8(), u = user.toUtf8(), p = password.toUtf8();
+    std::vector<const char *> keys, values;
+    if (!s.isEmpty()) {
+        keys.push_back("dbname");
+        values.push_back(s.constData());
+    }
+    if (!u.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(u.constData());
+    }
+    if (!p.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(p.constData());
+    }
+    keys.push_back("application_name");
+    values.push_back("norva");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn *c = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        // libpq's message names the server and user, never the password
+        QString message = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed()
+                            : QStringLiteral("Sem memória para a conexão");
+        if (!password.isEmpty())
+            message.replace(password, QStringLiteral("***"));
+        if (c)
+            PQfinish(c);
+        throw ConnectionError(message, QStringLiteral("08001"), QString(), loc);
+    }
+    m_conn = c;
+    m_owned = true;
+    try {
+        if (afterConnect)
+            afterConnect(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::open(std::source_location loc)
+{
+    connectWith(param(QStringLiteral("SERVER NAME")), param(QStringLiteral("USER NAME")),
+                param(QStringLiteral("PASSWORD")), loc);
+}
+
+bool Database::login(const QString &server, const QString &user, const QString &password,
+                     QString *errorMessage)
+{
+    try {
+        connectWith(server, user, password, std::source_location::current());
+        return true;
+    } catch (const Error &e) {
+        if (errorMessage)
+            *errorMessage = e.message();
+    } catch (const UsageError &e) {
+        if (errorMessage)
+            *errorMessage = e.message();
+    }
+    return false;
+}
+
+void Database::close()
+{
+    closeDataSets();
+    if (m_conn && m_owned)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    m_owned = false;
+    m_scopeDepth = 0;
+    m_scopeFailed = false;
+}
+
+void Database::attachHandle(PGconn *handle)
+{
+    if (m_conn)
+        throw UsageError(QStringLiteral("O banco de dados '%1' já está conectado").arg(m_name));
+    m_conn = handle;
+    m_owned = false;
+}
+
+PGconn *Database::detachHandle()
+{
+    PGconn *h = m_conn;
+    if (m_owned)
+        throw UsageError(QStringLiteral("A conexão própria do banco de dados não pode ser desligada"));
+    closeDataSets();
+    m_conn = nullptr;
+    m_scopeDepth = 0;
+    m_scopeFailed = false;
+    return h;
+}
+
+void Database::simpleCommand(const char *sql, std::source_location loc)
+{
+    PGconn *c = connection(loc);
+    detail::Result r(PQexec(c, sql));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        detail::raise(c, r.get(), QString::fromLatin1(sql), loc);
+}
+
+bool Database::inTransaction() const
+{
+    if (!m_conn)
+        return false;
+    auto s = PQtransactionStatus(m_conn);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void Database::startTransaction(std::source_location loc)
+{
+    if (inTransaction())
+        throw UsageError(QStringLiteral("Já existe uma transação ativa"));
+    simpleCommand("BEGIN", loc);
+}
+
+void Database::commit(std::source_location loc)
+{
+    // COMMIT of a failed transaction block "succeeds" by rolling back: report it as the failure
+    if (m_conn && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+        detail::Result r(PQexec(m_conn, "ROLLBACK"));
+        throw Error(QStringLiteral("A transação tinha um erro e foi desfeita"), QStringLiteral("25P02"),
+                    QStringLiteral("COMMIT"), loc, true);
+    }
+    simpleCommand("COMMIT", loc);
+}
+
+void Database::rollback(std::source_location loc)
+{
+    simpleCommand("ROLLBACK", loc);
+}
+
+void Database::registerDataSet(Query *q)
+{
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), q) == m_dataSets.end())
+        m_dataSets.push_back(q);
+}
+
+void Database::unregisterDataSet(Query *q)
+{
+    m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), q), m_dataSets.end());
+}
+
+QList<Query *> Database::dataSets() const
+{
+    return QList<Query *>(m_dataSets.begin(), m_dataSets.end());
+}
+
+void Database::closeDataSets()
+{
+    // closing unregisters, so work on a copy
+    const std::vector<Query *> open = m_dataSets;
+    for (Query *q : open)
+        q->close();
+    m_dataSets.clear();
+}
+
+namespace {
+
+detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds, std::source_location loc)
+{
+    ParsedSql parsed = parseSql(sql);
+    detail::Binder b;
+    for (const QString &n : parsed.names) {
+        bool found = false;
+        for (auto i = binds.begin(); i != binds.end(); ++i)
+            if (i.key().compare(n, Qt::CaseInsensitive) == 0) {
+                b.add(i.value(), DataType::Unknown);
+                found = true;
+                break;
+            }
+        if (!found)
+            throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(n));
+    }
+    return detail::execute(db, parsed.sql, b, sql, loc);
+}
+
+} // namespace
+
+QVariant Database::value(const QString &sql, const Binds &binds, std::source_location loc)
+{
+    detail::Result r = runWithBinds(*this, sql, binds, loc);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 || PQnfields(r.get()) != 1)
+        throw UsageError(QStringLiteral("Esperada uma linha com uma coluna: %1").arg(sql));
+    if (PQgetisnull(r.get(), 0, 0))
+        return QVariant();
+    return detail::decode(detail::kindOfType(PQftype(r.get(), 0)), PQgetvalue(r.get(), 0, 0),
+                          PQgetlength(r.get(), 0, 0));
+}
+
+std::optional<QVariantMap> Database::optionalRow(const QString &sql, const Binds &binds,
+                                                 std::source_location loc)
+{
+    detail::Result r = runWithBinds(*this, sql, binds, loc);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) > 1)
+        throw UsageError(QStringLiteral("Esperada no máximo uma linha: %1").arg(sql));
+    if (PQntuples(r.get()) == 0)
+        return std::nullopt;
+    QVariantMap row;
+    for (int c = 0; c < PQnfields(r.get()); ++c) {
+        const QString name = QString::fromUtf8(PQfname(r.get(), c));
+        if (row.contains(name))
+            continue;
+        row.insert(name, PQgetisnull(r.get(), 0, c)
+                             ? QVariant()
+                             : detail::decode(detail::kindOfType(PQftype(r.get(), c)), PQgetvalue(r.get(), 0, c),
+                                              PQgetlength(r.get(), 0, c)));
+    }
+    return row;
+}
+
+int Database::exec(const QString &sql, const Binds &binds, std::source_location loc)
+{
+    detail::Result r = runWithBinds(*this, sql, binds, loc);
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) > 0)
+        throw UsageError(QStringLiteral("O comando retornou linhas: %1").arg(sql));
+    return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+void Database::runBlock(const QString &sql, const Binds &binds, std::source_location loc)
+{
+    Params params;
+    for (auto i = binds.begin(); i != binds.end(); ++i)
+        params.add(i.key(), DataType::Unknown, ParamDirection::Input, i.value());
+    runBlock(sql, &params, loc);
+}
+
+void Database::runBlock(const QString &sql, Params *params, std::source_location loc)
+{
+    for (const QString &statement : splitStatements(sql)) {
+        if (isCommit(statement)) {
+            // the block's own COMMIT: the save scope's owner commits the unit
+            if (m_scopeDepth == 0 && inTransaction())
+                commit(loc);
+            continue;
+        }
+        ParsedSql parsed = parseSql(statement);
+        detail::Binder b;
+        Params none;
+        if (!parsed.names.isEmpty()) {
+            if (!params)
+                throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(parsed.names.first()));
+            b.addParams(*params, parsed.names);
+        }
+        detail::Result r = detail::execute(*this, parsed.sql, b, statement, loc);
+        if (params && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
+            // OUT/INOUT values of a CALL come back as one row, in argument order
+            int column = 0;
+            for (const QString &n : parsed.names) {
+                Param &p = params->byName(n);
+                if (p.direction() == ParamDirection::Input)
+                    continue;
+                if (column >= PQnfields(r.get()))
+                    break;
+                p.setValue(PQgetisnull(r.get(), 0, column)
+                               ? QVariant()
+                               : detail::decode(detail::kindOfType(PQftype(r.get(), column)),
+                                                PQgetvalue(r.get(), 0, column), PQgetlength(r.get(), 0, column)));
+                ++column;
+            }
+        }
+    }
+}
+
+QString Database::quoteName(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString Database::quoteLiteral(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+} // namespace db

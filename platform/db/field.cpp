@@ -1,0 +1,231 @@
+#include "field.h"
+
+#include "displayformat.h"
+#include "error.h"
+#include "query.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace db {
+
+Field::Field(Query *query, QString name, FieldKind kind, int index, bool calculated)
+    : m_query(query), m_name(std::move(name)), m_kind(kind), m_index(index), m_calculated(calculated)
+{
+}
+
+QString Field::className() const
+{
+    switch (m_kind) {
+    case FieldKind::String: return QStringLiteral("TStringField");
+    case FieldKind::DateTime: return QStringLiteral("TDateTimeField");
+    case FieldKind::Float: return QStringLiteral("TFloatField");
+    case FieldKind::Integer: return QStringLiteral("TIntegerField");
+    case FieldKind::Memo: return QStringLiteral("TMemoField");
+    case FieldKind::Blob: return QStringLiteral("TBlobField");
+    case FieldKind::Boolean: return QStringLiteral("TBooleanField");
+    }
+    return QString();
+}
+
+QVariant Field::value() const
+{
+    return m_query->currentValue(m_index);
+}
+
+QVariant Field::oldValue() const
+{
+    return m_query->oldValueOf(m_index);
+}
+
+QString Field::format(const QVariant &v, bool display) const
+{
+    if (v.isNull())
+        return QString();
+    switch (m_kind) {
+    case FieldKind::Float:
+    case FieldKind::Integer:
+        if (display && !m_displayFormat.isEmpty())
+            return formatFloat(m_displayFormat, v.toDouble());
+        if (m_kind == FieldKind::Integer)
+            return QString::number(v.toLongLong());
+        return floatToString(v.toDouble());
+    case FieldKind::DateTime:
+        if (display && !m_displayFormat.isEmpty())
+            return formatDateTime(m_displayFormat, v.toDateTime());
+        return dateTimeToString(v.toDateTime());
+    case FieldKind::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Blob:
+        return QString::fromLatin1(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+QString Field::asString() const
+{
+    return format(value(), false);
+}
+
+QString Field::displayText() const
+{
+    return format(value(), true);
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return coerceNumber(v.toString(), m_name).toDouble();
+    return v.toDouble();
+}
+
+int Field::asInteger() const
+{
+    return int(asLargeInt());
+}
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::QString)
+        return qRound64(asFloat());
+    return v.toLongLong();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QString)
+        return coerceDateTime(v.toString(), m_name).toDateTime();
+    return v.toDateTime();
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toUpper();
+        return s.startsWith(QLatin1Char('T')) || s.startsWith(QLatin1Char('Y')) || s.startsWith(QLatin1Char('S'))
+               || s == QLatin1String("1");
+    }
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble() != 0;
+    return v.toBool();
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+QVariant Field::coerce(const QVariant &v) const
+{
+    if (v.isNull())
+        return QVariant();
+    switch (m_kind) {
+    case FieldKind::String:
+    case FieldKind::Memo: {
+        QString s;
+        if (v.typeId() == QMetaType::Double)
+            s = floatToString(v.toDouble());
+        else if (v.typeId() == QMetaType::QDateTime)
+            s = dateTimeToString(v.toDateTime());
+        else
+            s = v.toString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case FieldKind::Float:
+        if (v.typeId() == QMetaType::QString)
+            return coerceNumber(v.toString(), m_name);
+        return QVariant(v.toDouble());
+    case FieldKind::Integer:
+        if (v.typeId() == QMetaType::QString) {
+            QVariant d = coerceNumber(v.toString(), m_name);
+            return d.isNull() ? d : QVariant(int(qRound64(d.toDouble())));
+        }
+        if (v.typeId() == QMetaType::Double)
+            return QVariant(int(qRound64(v.toDouble())));
+        return QVariant(v.toInt());
+    case FieldKind::DateTime:
+        if (v.typeId() == QMetaType::QString)
+            return coerceDateTime(v.toString(), m_name);
+        if (v.typeId() == QMetaType::QDate)
+            return QVariant(v.toDate().startOfDay());
+        return QVariant(v.toDateTime());
+    case FieldKind::Blob:
+        if (v.typeId() == QMetaType::QString)
+            return QVariant(v.toString().toUtf8());
+        return QVariant(v.toByteArray());
+    case FieldKind::Boolean:
+        return QVariant(v.toBool());
+    }
+    return v;
+}
+
+void Field::setValue(const QVariant &v)
+{
+    m_query->setCurrentValue(*this, v);
+}
+
+void Field::setAsString(const QString &v)
+{
+    setValue(v);
+}
+
+void Field::loadFromFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw UsageError(QStringLiteral("Não foi possível ler o arquivo '%1'").arg(path));
+    const QByteArray data = f.readAll();
+    if (m_kind == FieldKind::Memo || m_kind == FieldKind::String)
+        setValue(QString::fromUtf8(data));
+    else
+        setValue(data);
+    setModified(true);
+}
+
+void Field::saveToFile(const QString &path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw UsageError(QStringLiteral("Não foi possível gravar o arquivo '%1'").arg(path));
+    f.write(asBytes());
+}
+
+bool Field::isModified() const
+{
+    return m_query->fieldModified(m_index);
+}
+
+void Field::setModified(bool modified)
+{
+    m_query->setFieldModified(m_index, modified);
+}
+
+int Field::displayWidth() const
+{
+    if (m_displayWidth > 0)
+        return m_displayWidth;
+    switch (m_kind) {
+    case FieldKind::String: return m_size > 0 ? m_size : 20;
+    case FieldKind::DateTime: return 18;
+    case FieldKind::Integer: return 10;
+    default: return 10;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "types.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace db {
+
+class Query;
+
+/// A column of a dataset (or a calculated field added by code). Reads and writes go to the
+/// dataset's current row (the edit buffer in edit/insert state). Owned by its Query; a Field
+/// object stays the same across reopenings of the same SQL as long as the column name stays.
+class Field
+{
+public:
+    Field(Query *query, QString name, FieldKind kind, int index, bool calculated = false);
+    Field(const Field &) = delete;
+    Field &operator=(const Field &) = delete;
+
+    Query *dataSet() const { return m_query; }
+    /// The column name as the server returned it (unquoted names in lower case).
+    const QString &fieldName() const { return m_name; }
+    /// Position among the dataset's fields (0-based).
+    int index() const { return m_index; }
+    FieldKind kind() const { return m_kind; }
+    /// The original class name: "TStringField", "TDateTimeField", "TFloatField",
+    /// "TIntegerField", "TMemoField", "TBlobField", "TBooleanField".
+    QString className() const;
+    bool isCalculated() const { return m_calculated; }
+    bool isBlob() const { return m_kind == FieldKind::Blob || m_kind == FieldKind::Memo; }
+    bool isNumeric() const { return m_kind == FieldKind::Float || m_kind == FieldKind::Integer; }
+
+    // --- values of the current row ---
+    QVariant value() const;
+    bool isNull() const { return value().isNull(); }
+    /// The text form (numbers and dates in the default QLocale, as FloatToStr/DateTimeToStr).
+    QString asString() const;
+    double asFloat() const;
+    int asInteger() const;
+    qint64 asLargeInt() const;
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+    QByteArray asBytes() const;
+    /// The value formatted with DisplayFormat (the text a grid shows).
+    QString displayText() const;
+
+    /// The value as fetched (before any change in the cache); null for an inserted row.
+    QVariant oldValue() const;
+    /// The value being edited (the current value outside edit/insert).
+    QVariant newValue() const { return value(); }
+
+    /// Setters: the dataset must be in edit or insert state (a data-aware control calls
+    /// DataSource::edit() first). An empty text stores NULL (Oracle).
+    /// @throw UsageError when the dataset is not in edit/insert state or the field is read-only;
+    ///        UsageError with a Portuguese message when the text is no valid value of the kind.
+    void setValue(const QVariant &value);
+    void setAsString(const QString &value);
+    void setAsFloat(double value) { setValue(value); }
+    void setAsInteger(qint64 value) { setValue(value); }
+    void setAsDateTime(const QDateTime &value) { setValue(value); }
+    void setAsBoolean(bool value) { setValue(value); }
+    void setAsBytes(const QByteArray &value) { setValue(value); }
+    void clear() { setValue(QVariant()); }
+
+    /// Blob data from and to a file. @throw UsageError when the file cannot be read/written.
+    void loadFromFile(const QString &path);
+    void saveToFile(const QString &path) const;
+
+    /// Set when the field was written in the current edit/insert (blobs: TBlobField.Modified);
+    /// cleared by edit, insert, post and cancel.
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // --- properties changeable at run time ---
+    const QString &displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &f) { m_displayFormat = f; }
+    const QString &editMask() const { return m_editMask; }
+    void setEditMask(const QString &m) { m_editMask = m; }
+    /// The caption (defaults to the field name).
+    QString displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
+    void setDisplayLabel(const QString &l) { m_displayLabel = l; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool r) { m_readOnly = r; }
+    bool isRequired() const { return m_required; }
+    void setRequired(bool r) { m_required = r; }
+    /// Declared length of a varchar/char column (0 when unbounded); the precision of a numeric.
+    int size() const { return m_size; }
+    void setSize(int s) { m_size = s; }
+    /// Scale of a numeric column (-1 when unconstrained).
+    int scale() const { return m_scale; }
+    /// Width in characters a grid may use (DisplayWidth).
+    int displayWidth() const;
+    void setDisplayWidth(int w) { m_displayWidth = w; }
+
+    /// Runs after the field's value was set (TField.OnChange). May throw.
+    std::function<void(Field &)> onChange;
+    /// Runs before the value is stored, with the new value (TField.OnValidate). May throw.
+    std::function<void(Field &, const QVariant &)> onValidate;
+
+    /// A value of this field as text: display = with DisplayFormat (grids), else as AsString.
+    QString format(const QVariant &value, bool display) const;
+
+    /// Converts value to the field's kind (used by the dataset; empty text -> NULL).
+    /// @throw UsageError (Portuguese message) when the value is not valid for the kind.
+    QVariant coerce(const QVariant &value) const;
+
+private:
+    friend class Query;
+    Query *m_query;
+    QString m_name;
+    FieldKind m_kind;
+    int m_index;
+    bool m_calculated;
+    QString m_displayFormat;
+    QString m_editMask;
+    QString m_displayLabel;
+    bool m_visible = true;
+    bool m_readOnly = false;
+    bool m_required = false;
+    int m_size = 0;
+    int m_scale = -1;
+    int m_displayWidth = 0;
+};
+
+} // namespace db

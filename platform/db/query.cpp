@@ -1,0 +1,784 @@
+#include "query.h"
+
+#include "database.h"
+#include "datasource.h"
+#include "error.h"
+#include "filterexpression.h"
+#include "queryprivate.h"
+#include "sqlparser.h"
+#include "statement.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+std::atomic<quint64> g_generation{0};
+
+} // namespace
+
+void Query::ResultDeleter::operator()(PGresult *r) const
+{
+    PQclear(r);
+}
+
+Query::Query(QObject *parent) : QObject(parent)
+{
+    m_sql.setChangeHandler([this] { reparse(); });
+}
+
+Query::Query(Database &db, QObject *parent) : Query(parent)
+{
+    m_db = &db;
+}
+
+Query::~Query()
+{
+    m_state = DataSetState::Inactive; // no events while destroyed
+    if (Database *d = m_db ? m_db : Database::byName(m_databaseName))
+        d->unregisterDataSet(this);
+    for (DataSource *s : m_sources)
+        s->m_dataSet = nullptr;
+}
+
+void Query::setDatabaseName(const QString &name)
+{
+    close();
+    m_databaseName = name;
+    m_db = nullptr;
+}
+
+void Query::setDatabase(Database *db)
+{
+    close();
+    m_db = db;
+}
+
+Database &Query::database() const
+{
+    if (m_db)
+        return *m_db;
+    if (Database *d = Database::byName(m_databaseName))
+        return *d;
+    throw UsageError(QStringLiteral("Banco de dados '%1' não encontrado").arg(m_databaseName));
+}
+
+void Query::reparse()
+{
+    close();
+    ParsedSql parsed = parseSql(m_sql.text());
+    m_parsedSql = parsed.sql;
+    m_params.rebuild(parsed.names);
+    m_parsed = true;
+}
+
+void Query::checkActive() const
+{
+    if (m_state == DataSetState::Inactive)
+        throw UsageError(QStringLiteral("%1: operação não permitida num conjunto de dados fechado")
+                             .arg(objectName()));
+}
+
+// ---------------------------------------------------------------- open / close
+
+void Query::open(std::source_location loc)
+{
+    if (isActive())
+        return;
+    run(false, loc);
+}
+
+void Query::openEmpty(std::source_location loc)
+{
+    if (isActive())
+        return;
+    run(true, loc);
+}
+
+void Query::setActive(bool active)
+{
+    if (active)
+        open();
+    else
+        close();
+}
+
+void Query::run(bool describeOnly, std::source_location loc)
+{
+    Database &d = database();
+    if (beforeOpen)
+        beforeOpen(*this);
+    if (!m_parsed)
+        reparse();
+    detail::Binder b;
+    b.addParams(m_params, m_params.names());
+    detail::Result r = detail::execute(d, m_parsedSql, b, m_sql.text(), loc, describeOnly);
+    const auto status = PQresultStatus(r.get());
+    if (status != PGRES_TUPLES_OK && !(describeOnly && status == PGRES_COMMAND_OK && PQnfields(r.get()) > 0))
+        throw UsageError(QStringLiteral("%1: o comando não retorna linhas").arg(objectName()));
+    m_result.reset(r.release());
+    buildFields();
+    const int n = describeOnly ? 0 : PQntuples(m_result.get());
+    m_records.clear();
+    m_all.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_all[size_t(i)] = i;
+    m_generation = ++g_generation;
+    m_state = DataSetState::Browse;
+    rebuildVisible();
+    m_current = m_visible.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visible.empty();
+    m_calcRow = -1;
+    m_modified = false;
+    d.registerDataSet(this);
+    notifyState();
+    if (!controlsDisabled()) {
+        Q_EMIT rowsReset();
+        Q_EMIT currentRowChanged(m_current);
+    }
+    notifyData(nullptr);
+    if (afterOpen)
+        afterOpen(*this);
+    if (!m_visible.empty() && afterScroll)
+        afterScroll(*this);
+}
+
+void Query::buildFields()
+{
+    PGresult *r = m_result.get();
+    const int n = PQnfields(r);
+    Database &d = database();
+
+    // columns of the clob domain are memos; the result reports the base type text
+    QList<quint32> unknownTables;
+    for (int c = 0; c < n; ++c) {
+        const quint32 table = PQftable(r, c);
+        if (table != InvalidOid && detail::kindOfType(PQftype(r, c)) == FieldKind::String
+            && !d.m_memoColumns.contains(table) && !unknownTables.contains(table))
+            unknownTables << table;
+    }
+    if (!unknownTables.isEmpty()) {
+        QStringList oids;
+        for (quint32 t : unknownTables) {
+            oids << QString::number(t);
+            d.m_memoColumns.insert(t, {});
+        }
+        detail::Binder b;
+        b.add(QStringLiteral("{%1}").arg(oids.join(QLatin1Char(','))), DataType::String);
+        static const QString sql = QStringLiteral(
+            "SELECT a.attrelid, a.attnum FROM pg_catalog.pg_attribute a "
+            "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+            "WHERE a.attrelid = ANY (CAST($1 AS pg_catalog.oid[])) AND t.typname = 'clob' AND t.typtype = 'd'");
+        detail::Result m = detail::execute(d, sql, b, sql, std::source_location::current());
+        for (int i = 0; i < PQntuples(m.get()); ++i)
+            d.m_memoColumns[quint32(atoll(PQgetvalue(m.get(), i, 0)))] << atoi(PQgetvalue(m.get(), i, 1));
+    }
+
+    std::vector<Field *> previous = m_fieldList;
+    std::vector<bool> reused(previous.size(), false);
+    m_fieldList.clear();
+    m_columns.clear();
+    m_fieldIndex.clear();
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf8(PQfname(r, c));
+        const Oid type = PQftype(r, c);
+        FieldKind kind = detail::kindOfType(type);
+        const quint32 table = PQftable(r, c);
+        if (kind == FieldKind::String && table != InvalidOid
+            && d.m_memoColumns.value(table).contains(PQftablecol(r, c)))
+            kind = FieldKind::Memo;
+        Field *f = nullptr;
+        for (size_t i = 0; i < previous.size(); ++i)
+            if (!reused[i] && !previous[i]->isCalculated() && previous[i]->fieldName() == name) {
+                reused[i] = true;
+                f = previous[i];
+                break;
+            }
+        if (!f) {
+            m_owned.push_back(std::make_unique<Field>(this, name, kind, c));
+            f = m_owned.back().get();
+        }
+        f->m_kind = kind;
+        f->m_index = c;
+        const int mod = PQfmod(r, c);
+        f->m_size = 0;
+        f->m_scale = -1;
+        if (type == 1043 || type == 1042) {
+            if (mod >= 4)
+                f->m_size = mod - 4;
+        } else if (type == 1700 && mod >= 4) {
+            f->m_size = ((mod - 4) >> 16) & 0xffff;
+            f->m_scale = (mod - 4) & 0xffff;
+        }
+        m_columns.push_back(Column{kind, type});
+        m_fieldList.push_back(f);
+    }
+    for (Field *f : m_calcFields) {
+        f->m_index = int(m_fieldList.size());
+        m_fieldList.push_back(f);
+    }
+    for (size_t i = 0; i < m_fieldList.size(); ++i) {
+        const QString key = m_fieldList[i]->fieldName().toLower();
+        if (!m_fieldIndex.contains(key))
+            m_fieldIndex.insert(key, int(i));
+    }
+    m_calc.assign(m_calcFields.size(), QVariant());
+}
+
+void Query::close()
+{
+    if (m_state == DataSetState::Inactive)
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    m_state = DataSetState::Inactive;
+    m_result.reset();
+    m_records.clear();
+    m_all.clear();
+    m_visible.clear();
+    m_buffer.clear();
+    m_modifiedFlags.clear();
+    m_modified = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_calcRow = -1;
+    if (Database *d = m_db ? m_db : Database::byName(m_databaseName))
+        d->unregisterDataSet(this);
+    notifyState();
+    if (!controlsDisabled())
+        Q_EMIT rowsReset();
+    notifyData(nullptr);
+    if (afterClose)
+        afterClose(*this);
+}
+
+void Query::execSql(std::source_location loc)
+{
+    Database &d = database();
+    if (!m_parsed)
+        reparse();
+    detail::Binder b;
+    const QStringList names = m_params.names();
+    b.addParams(m_params, names);
+    detail::Result r = detail::execute(d, m_parsedSql, b, m_sql.text(), loc);
+    m_rowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
+        int column = 0;
+        for (Param &p : m_params) {
+            if (p.direction() == ParamDirection::Input)
+                continue;
+            if (column >= PQnfields(r.get()))
+                break;
+            p.setValue(PQgetisnull(r.get(), 0, column)
+                           ? QVariant()
+                           : detail::decode(detail::kindOfType(PQftype(r.get(), column)),
+                                            PQgetvalue(r.get(), 0, column), PQgetlength(r.get(), 0, column)));
+            ++column;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant Query::fetchedValue(int source, int column) const
+{
+    PGresult *r = m_result.get();
+    if (PQgetisnull(r, source, column))
+        return QVariant();
+    return detail::decode(m_columns[size_t(column)].kind, PQgetvalue(r, source, column),
+                          PQgetlength(r, source, column));
+}
+
+int Query::columnCount() const
+{
+    return int(m_columns.size());
+}
+
+QVariant Query::refValue(qint32 ref, int column) const
+{
+    if (ref >= 0)
+        return fetchedValue(ref, column);
+    return m_records[size_t(-ref - 1)]->cur[size_t(column)];
+}
+
+std::vector<QVariant> Query::refValues(qint32 ref) const
+{
+    std::vector<QVariant> out(static_cast<size_t>(columnCount()));
+    for (int c = 0; c < columnCount(); ++c)
+        out[size_t(c)] = refValue(ref, c);
+    return out;
+}
+
+QVariant Query::baseValue(qint32 ref, int column) const
+{
+    if (ref >= 0)
+        return fetchedValue(ref, column);
+    const Record &rec = *m_records[size_t(-ref - 1)];
+    if (!rec.base.empty())
+        return rec.base[size_t(column)];
+    if (rec.source >= 0)
+        return fetchedValue(rec.source, column);
+    return QVariant();
+}
+
+void Query::computeCalc(int row) const
+{
+    if (m_calcFields.empty())
+        return;
+    if (m_calcRow == row || m_inCalc)
+        return;
+    const int savedContext = m_contextRow;
+    m_contextRow = row;
+    m_inCalc = true;
+    std::fill(m_calc.begin(), m_calc.end(), QVariant());
+    struct Restore {
+        const Query *q;
+        int saved;
+        ~Restore() { q->m_inCalc = false; q->m_contextRow = saved; }
+    } restore{this, savedContext};
+    if (onCalcFields && row >= 0)
+        onCalcFields(const_cast<Query &>(*this));
+    m_calcRow = row;
+}
+
+QVariant Query::currentValue(int column) const
+{
+    const int row = m_contextRow >= 0 ? m_contextRow : m_current;
+    if (column >= columnCount()) {
+        if (m_state == DataSetState::Inactive)
+            return QVariant();
+        computeCalc(row);
+        return m_calc[size_t(column - columnCount())];
+    }
+    if (m_state == DataSetState::Inactive || row < 0)
+        return QVariant();
+    if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return m_buffer[size_t(column)];
+    return refValue(refAt(row), column);
+}
+
+QVariant Query::oldValueOf(int column) const
+{
+    if (column >= columnCount() || m_current < 0 || m_state == DataSetState::Inactive)
+        return QVariant();
+    if (m_state == DataSetState::Insert)
+        return QVariant();
+    return baseValue(refAt(m_current), column);
+}
+
+QVariant Query::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= fieldCount())
+        throw UsageError(QStringLiteral("%1: linha %2, coluna %3 fora do limite").arg(objectName()).arg(row).arg(column));
+    if (column >= columnCount()) {
+        computeCalc(row);
+        QVariant v = m_calc[size_t(column - columnCount())];
+        return v;
+    }
+    if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return m_buffer[size_t(column)];
+    return refValue(refAt(row), column);
+}
+
+QString Query::displayTextAt(int row, int column) const
+{
+    return field(column).format(valueAt(row, column), true);
+}
+
+void Query::setCurrentValue(Field &f, const QVariant &v)
+{
+    const int column = f.index();
+    if (f.isCalculated()) {
+        if (m_state == DataSetState::Inactive)
+            throw UsageError(QStringLiteral("%1: conjunto de dados fechado").arg(objectName()));
+        computeCalc(m_contextRow >= 0 ? m_contextRow : m_current);
+        m_calc[size_t(column - columnCount())] = f.coerce(v);
+        return;
+    }
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        throw UsageError(QStringLiteral("%1: o conjunto de dados não está em edição (campo %2)")
+                             .arg(objectName(), f.fieldName()));
+    if (f.isReadOnly())
+        throw UsageError(QStringLiteral("O campo '%1' não pode ser modificado").arg(f.fieldName()));
+    QVariant value = f.coerce(v);
+    if (f.onValidate)
+        f.onValidate(f, value);
+    m_buffer[size_t(column)] = value;
+    m_modifiedFlags[size_t(column)] = 1;
+    m_modified = true;
+    m_calcRow = -1;
+    if (!controlsDisabled()) {
+        Q_EMIT fieldChanged(&f);
+        Q_EMIT rowChanged(m_current);
+    }
+    notifyData(&f);
+    if (f.onChange)
+        f.onChange(f);
+}
+
+bool Query::fieldModified(int column) const
+{
+    if (column < 0 || size_t(column) >= m_modifiedFlags.size())
+        return false;
+    return m_modifiedFlags[size_t(column)] != 0;
+}
+
+void Query::setFieldModified(int column, bool modified)
+{
+    if (column >= 0 && size_t(column) < m_modifiedFlags.size())
+        m_modifiedFlags[size_t(column)] = modified ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- fields
+
+Field &Query::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw UsageError(QStringLiteral("%1: campo %2 fora do limite").arg(objectName()).arg(index));
+    return *m_fieldList[size_t(index)];
+}
+
+Field *Query::findField(const QString &name) const
+{
+    auto it = m_fieldIndex.constFind(name.toLower());
+    if (it != m_fieldIndex.constEnd())
+        return m_fieldList[size_t(*it)];
+    if (m_state == DataSetState::Inactive)
+        for (Field *f : m_calcFields)
+            if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+                return f;
+    return nullptr;
+}
+
+Field &Query::fieldByName(const QString &name) const
+{
+    if (Field *f = findField(name))
+        return *f;
+    throw UsageError(QStringLiteral("%1: campo '%2' não encontrado").arg(objectName(), name));
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList out;
+    for (Field *f : m_fieldList)
+        out << f->fieldName();
+    return out;
+}
+
+Field &Query::addCalculatedField(const QString &name, FieldKind kind, int size)
+{
+    if (isActive())
+        throw UsageError(QStringLiteral("%1: campos calculados são criados com o conjunto fechado").arg(objectName()));
+    m_owned.push_back(std::make_unique<Field>(this, name, kind, -1, true));
+    Field *f = m_owned.back().get();
+    f->m_size = size;
+    m_calcFields.push_back(f);
+    return *f;
+}
+
+// ---------------------------------------------------------------- notifications
+
+void Query::notifyData(Field *f)
+{
+    if (controlsDisabled())
+        return;
+    Q_EMIT dataChanged(f);
+}
+
+void Query::notifyState()
+{
+    if (controlsDisabled())
+        return;
+    Q_EMIT stateChanged();
+}
+
+void Query::disableControls()
+{
+    ++m_disableCount;
+}
+
+void Query::enableControls()
+{
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    Q_EMIT rowsReset();
+    Q_EMIT stateChanged();
+    Q_EMIT currentRowChanged(m_current);
+    Q_EMIT dataChanged(nullptr);
+}
+
+void Query::requestUpdateData()
+{
+    const std::vector<DataSource *> sources = m_sources;
+    for (DataSource *s : sources)
+        s->updateData();
+    Q_EMIT updateDataRequested();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Query::checkBrowse()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        requestUpdateData();
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+void Query::scrollTo(int row, bool bofFlag, bool eofFlag)
+{
+    checkActive();
+    checkBrowse();
+    if (beforeScroll)
+        beforeScroll(*this);
+    const bool moved = row != m_current;
+    m_current = row;
+    m_bof = bofFlag;
+    m_eof = eofFlag;
+    if (moved) {
+        m_calcRow = -1;
+        if (!controlsDisabled())
+            Q_EMIT currentRowChanged(m_current);
+        notifyData(nullptr);
+    }
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Query::first()
+{
+    checkActive();
+    scrollTo(rowCount() > 0 ? 0 : -1, true, rowCount() == 0);
+}
+
+void Query::last()
+{
+    checkActive();
+    scrollTo(rowCount() - 1, rowCount() == 0, true);
+}
+
+void Query::next()
+{
+    checkActive();
+    if (m_state != DataSetState::Browse)
+        checkBrowse();
+    if (m_current < 0 || m_current >= rowCount() - 1)
+        scrollTo(m_current, rowCount() == 0, true);
+    else
+        scrollTo(m_current + 1, false, false);
+}
+
+void Query::prior()
+{
+    checkActive();
+    if (m_state != DataSetState::Browse)
+        checkBrowse();
+    if (m_current <= 0)
+        scrollTo(m_current, true, rowCount() == 0);
+    else
+        scrollTo(m_current - 1, false, false);
+}
+
+int Query::moveBy(int n)
+{
+    checkActive();
+    if (m_state != DataSetState::Browse)
+        checkBrowse();
+    if (rowCount() == 0) {
+        scrollTo(-1, true, true);
+        return 0;
+    }
+    const int target = qBound(0, m_current + n, rowCount() - 1);
+    const int moved = target - m_current;
+    const bool bofFlag = n < 0 && moved != n;
+    const bool eofFlag = n > 0 && moved != n;
+    scrollTo(target, bofFlag, eofFlag);
+    return moved;
+}
+
+void Query::setRecNo(int recNo)
+{
+    checkActive();
+    if (recNo < 1 || recNo > rowCount())
+        return;
+    setCurrentRow(recNo - 1);
+}
+
+void Query::setCurrentRow(int row)
+{
+    checkActive();
+    if (row < 0 || row >= rowCount())
+        throw UsageError(QStringLiteral("%1: linha %2 fora do limite").arg(objectName()).arg(row));
+    if (m_state != DataSetState::Browse)
+        checkBrowse();
+    scrollTo(row, false, false);
+}
+
+namespace {
+
+bool sameValue(const Field &f, const QVariant &have, const QVariant &want, LocateOptions options)
+{
+    if (have.isNull() || want.isNull()) {
+        if (want.typeId() == QMetaType::QString && want.toString().isEmpty())
+            return have.isNull();
+        return have.isNull() && want.isNull();
+    }
+    switch (f.kind()) {
+    case FieldKind::Float:
+    case FieldKind::Integer: {
+        bool ok = false;
+        double w = want.toDouble(&ok);
+        if (!ok)
+            return false;
+        return have.toDouble() == w;
+    }
+    case FieldKind::DateTime: {
+        QDateTime w = want.typeId() == QMetaType::QDate ? want.toDate().startOfDay() : want.toDateTime();
+        return have.toDateTime() == w;
+    }
+    default: {
+        const QString h = have.toString(), w = want.toString();
+        const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive
+                                                                                        : Qt::CaseSensitive;
+        if (options.testFlag(LocateOption::PartialKey))
+            return h.startsWith(w, cs);
+        return h.compare(w, cs) == 0;
+    }
+    }
+}
+
+} // namespace
+
+bool Query::locate(const QString &fieldNames, const QVariant &values, LocateOptions options)
+{
+    checkActive();
+    checkBrowse();
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QVariantList wanted;
+    if (values.typeId() == QMetaType::QVariantList || values.typeId() == QMetaType::QStringList)
+        wanted = values.toList();
+    else
+        wanted << values;
+    if (wanted.size() != names.size())
+        throw UsageError(QStringLiteral("Locate: %1 campos e %2 valores").arg(names.size()).arg(wanted.size()));
+    std::vector<Field *> fs;
+    for (const QString &n : names)
+        fs.push_back(&fieldByName(n.trimmed()));
+    for (int row = 0; row < rowCount(); ++row) {
+        bool all = true;
+        for (size_t i = 0; i < fs.size() && all; ++i)
+            all = sameValue(*fs[i], valueAt(row, fs[i]->index()), wanted[qsizetype(i)], options);
+        if (all) {
+            scrollTo(row, false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+Bookmark Query::bookmark() const
+{
+    if (m_current < 0 || !isActive())
+        return Bookmark();
+    return Bookmark{m_generation, refAt(m_current)};
+}
+
+bool Query::bookmarkValid(const Bookmark &b) const
+{
+    if (b.isNull() || b.generation != m_generation || !isActive())
+        return false;
+    return std::find(m_visible.begin(), m_visible.end(), b.row) != m_visible.end();
+}
+
+void Query::gotoBookmark(const Bookmark &b)
+{
+    if (!bookmarkValid(b))
+        throw UsageError(QStringLiteral("%1: marcador inválido").arg(objectName()));
+    checkBrowse();
+    auto it = std::find(m_visible.begin(), m_visible.end(), b.row);
+    if (it == m_visible.end())
+        throw UsageError(QStringLiteral("%1: marcador inválido").arg(objectName()));
+    scrollTo(int(it - m_visible.begin()), false, false);
+}
+
+// ---------------------------------------------------------------- filter
+
+void Query::setFilter(const QString &text)
+{
+    std::unique_ptr<FilterExpression> parsed;
+    if (!text.trimmed().isEmpty())
+        parsed = FilterExpression::parse(text);
+    m_filterText = text;
+    m_filter = std::move(parsed);
+    if (m_filtered && isActive()) {
+        checkBrowse();
+        rebuildVisible();
+        m_current = m_visible.empty() ? -1 : 0;
+        m_bof = true;
+        m_eof = m_visible.empty();
+        m_calcRow = -1;
+        if (!controlsDisabled()) {
+            Q_EMIT rowsReset();
+            Q_EMIT currentRowChanged(m_current);
+        }
+        notifyData(nullptr);
+    }
+}
+
+void Query::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    m_filtered = on;
+    setFilter(m_filterText);
+    if (!on && isActive()) {
+        checkBrowse();
+        rebuildVisible();
+        m_current = m_visible.empty() ? -1 : 0;
+        m_bof = true;
+        m_eof = m_visible.empty();
+        m_calcRow = -1;
+        if (!controlsDisabled()) {
+            Q_EMIT rowsReset();
+            Q_EMIT currentRowChanged(m_current);
+        }
+        notifyData(nullptr);
+    }
+}
+
+bool Query::rowPasses(qint32 ref) const
+{
+    if (ref < 0) {
+        const Record &rec = *m_records[size_t(-ref - 1)];
+        if (rec.removed || rec.status == UpdateStatus::Deleted)
+            return false;
+    }
+    if (!m_filtered || !m_filter)
+        return true;
+    return m_filter->matches([&](const QString &name) -> std::pair<QVariant, FieldKind> {
+        Field &f = fieldByName(name);
+        if (f.isCalculated())
+            return {QVariant(), f.kind()};
+        return {refValue(ref, f.index()), f.kind()};
+    });
+}
+
+void Query::rebuildVisible()
+{
+    m_visible.clear();
+    m_visible.reserve(m_all.size());
+    const bool plain = (!m_filtered || !m_filter) && m_records.empty();
+    for (qint32 ref : m_all)
+        if (plain || rowPasses(ref))
+            m_visible.push_back(ref);
+}
+
+} // namespace db

@@ -1,0 +1,289 @@
+#pragma once
+
+#include "bookmark.h"
+#include "field.h"
+#include "params.h"
+#include "sqllines.h"
+#include "types.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <source_location>
+#include <vector>
+
+typedef struct pg_result PGresult;
+
+namespace db {
+
+class Database;
+class UpdateSql;
+class FilterExpression;
+class DataSource;
+
+/// The dataset: an SQL text with parameters, its rows (kept as the server sent them and converted
+/// when read), a current row, fields, states, events and cached updates.
+///
+/// Events are std::function members (`q.beforePost = [](db::Query &q) {...};`). A handler may
+/// throw; db::Abort from a Before* handler stops the action and leaves the state unchanged.
+/// Notifications for data-aware controls and grids are Qt signals (relayed by DataSource); they
+/// are held back between disableControls() and enableControls().
+///
+/// The database: a query constructed with a Database uses it; otherwise it finds the database
+/// named databaseName() (default "Data_Base", letter case ignored) through Database::byName when
+/// it opens.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    using Event = std::function<void(Query &)>;
+
+    explicit Query(QObject *parent = nullptr);
+    explicit Query(Database &db, QObject *parent = nullptr);
+    ~Query() override;
+
+    // --- database ---
+    const QString &databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &name);
+    void setDatabase(Database *db);
+    /// The database this query runs on. @throw UsageError when none is found.
+    Database &database() const;
+
+    // --- SQL and parameters ---
+    /// The SQL lines. Changing them closes the query and re-parses the parameters (values of
+    /// parameters that keep their name survive).
+    SqlLines &sql() { return m_sql; }
+    const SqlLines &sql() const { return m_sql; }
+    void setSql(const QString &text) { m_sql.setText(text); }
+    Params &params() { return m_params; }
+    const Params &params() const { return m_params; }
+    /// @throw UsageError when the SQL has no such parameter.
+    Param &paramByName(const QString &name) { return m_params.byName(name); }
+    int paramCount() const { return m_params.count(); }
+
+    // --- open / close / exec ---
+    /// Runs the SQL and makes the first row current. @throw Error; UsageError when the statement
+    /// returns no rows or no database is found.
+    void open(std::source_location loc = std::source_location::current());
+    /// Opens with no rows, taking the columns from the statement's description (the statement is
+    /// not executed). Rows then live only in the cache (cached updates).
+    void openEmpty(std::source_location loc = std::source_location::current());
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool active);
+    /// Runs a statement that needs no cursor (DML, CALL). OUT/INOUT values of a CALL are read
+    /// back into the parameters. @throw Error.
+    void execSql(std::source_location loc = std::source_location::current());
+    /// Rows affected by the last execSql.
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // --- navigation ---
+    void first();
+    void last();
+    void next();
+    void prior();
+    /// Moves by n rows (negative backwards); returns the number of rows actually moved.
+    int moveBy(int n);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return rowCount() == 0; }
+    /// 1-based number of the current row (0 when empty).
+    int recNo() const { return m_current < 0 ? 0 : m_current + 1; }
+    void setRecNo(int recNo);
+    int recordCount() const { return rowCount(); }
+    /// Finds the first row whose fields (names separated by ';') equal the values and makes it
+    /// current. values: one QVariant per field (a QVariantList for several fields).
+    bool locate(const QString &fieldNames, const QVariant &values, LocateOptions options = {});
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark &b) const;
+    /// @throw UsageError when the bookmark is not valid.
+    void gotoBookmark(const Bookmark &b);
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- fields ---
+    int fieldCount() const { return int(m_fieldList.size()); }
+    /// @throw UsageError when index is out of range.
+    Field &field(int index) const;
+    /// Letter case ignored; the first of duplicate names wins. @throw UsageError when missing.
+    Field &fieldByName(const QString &name) const;
+    Field *findField(const QString &name) const;
+    const std::vector<Field *> &fields() const { return m_fieldList; }
+    QStringList fieldNames() const;
+    /// A field that onCalcFields sets for each row; kept across reopenings.
+    /// @throw UsageError while active.
+    Field &addCalculatedField(const QString &name, FieldKind kind, int size = 0);
+
+    // --- states ---
+    DataSetState state() const { return m_state; }
+    /// Inserts a new row before the current one: beforeInsert, (new row), onNewRecord, afterInsert.
+    void insert();
+    /// The same, at the end.
+    void append();
+    /// Edits the current row (inserts when the dataset is empty).
+    void edit();
+    /// Writes the edited row: controls hand over their text (updateDataRequested), beforePost,
+    /// required-field check, write (to the cache, or at once through the update object),
+    /// afterPost. @throw Error; Abort from beforePost (state unchanged).
+    void post();
+    void cancel();
+    /// Deletes the current row (to the cache, or at once through the update object).
+    void deleteRecord();
+    /// True in edit/insert state when a field was written since edit/insert began.
+    bool isModified() const { return m_modified; }
+
+    // --- cached updates ---
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    /// @throw UsageError while updates are pending.
+    void setCachedUpdates(bool on);
+    UpdateSql *updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSql *u) { m_updateObject = u; }
+    /// Runs the update object's statement for every pending row, in the order the rows were
+    /// changed, all under one savepoint (pipelined, each statement prepared once). On a failure
+    /// the database is as before the call, the cache is still pending, and Error is thrown.
+    /// Outside a transaction the rows are written in one transaction of their own.
+    void applyUpdates(std::source_location loc = std::source_location::current());
+    /// Accepts the applied rows: the cache is cleared, current values become the fetched ones.
+    void commitUpdates();
+    /// Restores every row as fetched: deleted rows come back, inserted rows go.
+    void cancelUpdates();
+    /// Restores the current row only.
+    void revertRecord();
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const;
+    UpdateStatus updateStatusAt(int row) const;
+    /// The single-row refresh: the current row takes values (by field position) as its values
+    /// as fetched, without writing anything and without touching other pending rows. A modified
+    /// row becomes unmodified; an inserted row keeps its status. Browse state required.
+    void refreshRecord(const QVariantList &values);
+    /// The same with the values of other's current row (by position).
+    void refreshRecord(const Query &other);
+
+    // --- client-side filter ---
+    const QString &filter() const { return m_filterText; }
+    /// `Situacao = 'P'`: =, <>, <, >, <=, >=, AND, OR, NOT, parentheses, quoted texts (a trailing
+    /// * matches a prefix), numbers, NULL. @throw UsageError (Portuguese) for a bad expression.
+    void setFilter(const QString &text);
+    bool filtered() const { return m_filtered; }
+    void setFiltered(bool on);
+
+    // --- grid access (no move of the current row, no copy of rows) ---
+    int rowCount() const { return int(m_visible.size()); }
+    /// 0-based current row, -1 when empty or inactive.
+    int currentRow() const { return m_current; }
+    /// Makes row current (scroll events run). @throw UsageError when out of range.
+    void setCurrentRow(int row);
+    /// The value of field column in row (the edit buffer for the current row while editing;
+    /// calculated fields are computed for that row).
+    QVariant valueAt(int row, int column) const;
+    QString displayTextAt(int row, int column) const;
+
+    // --- events ---
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Event onNewRecord, onCalcFields;
+
+Q_SIGNALS:
+    void stateChanged();
+    /// The shown data changed: field = that field, nullptr = the whole record (scroll, open).
+    void dataChanged(db::Field *field);
+    /// A field value was written by code or a control.
+    void fieldChanged(db::Field *field);
+    /// Post asks the controls to write their text to their fields.
+    void updateDataRequested();
+    void rowsReset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+
+private:
+    friend class Field;
+    friend class DataSource;
+    struct Column;
+    struct Record;
+    struct ResultDeleter { void operator()(PGresult *r) const; };
+
+    // rows: ref >= 0 is a row of the result as fetched; ref < 0 is m_records[-ref - 1]
+    QVariant refValue(qint32 ref, int column) const;
+    QVariant fetchedValue(int source, int column) const;
+    QVariant currentValue(int column) const;
+    QVariant oldValueOf(int column) const;
+    void setCurrentValue(Field &f, const QVariant &v);
+    bool fieldModified(int column) const;
+    void setFieldModified(int column, bool modified);
+    Record &recordFor(int row);
+    qint32 refAt(int row) const { return m_visible[size_t(row)]; }
+
+    void run(bool describeOnly, std::source_location loc);
+    void buildFields();
+    void reparse();
+    void checkActive() const;
+    void checkBrowse();
+    void scrollTo(int row, bool bofFlag, bool eofFlag);
+    void afterRowChange();
+    void computeCalc(int row) const;
+    void notifyData(Field *f);
+    void notifyState();
+    void rebuildVisible();
+    bool rowPasses(qint32 ref) const;
+    void beginInsert(bool append);
+    void writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,
+                  std::source_location loc);
+    std::vector<QVariant> refValues(qint32 ref) const;
+    QVariant baseValue(qint32 ref, int column) const;
+    void requestUpdateData();
+    void removeRef(qint32 ref);
+    int columnCount() const;
+
+    Database *m_db = nullptr;
+    QString m_databaseName = QStringLiteral("Data_Base");
+    SqlLines m_sql;
+    Params m_params;
+    QString m_parsedSql;
+    bool m_parsed = false;
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::unique_ptr<PGresult, ResultDeleter> m_result;
+    std::vector<Column> m_columns;
+    std::vector<Field *> m_fieldList;               // data fields, then calculated fields
+    std::vector<std::unique_ptr<Field>> m_owned;    // every Field ever made (stable pointers)
+    std::vector<Field *> m_calcFields;
+    QHash<QString, int> m_fieldIndex;               // lower-case name -> first index
+    quint64 m_generation = 0;
+
+    std::vector<std::unique_ptr<Record>> m_records;
+    std::vector<qint32> m_all;     // every row in order, deleted ones included
+    std::vector<qint32> m_visible; // rows shown (not deleted, passing the filter)
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    quint64 m_changeSeq = 0;
+
+    std::vector<QVariant> m_buffer;   // edit buffer (data fields)
+    std::vector<char> m_modifiedFlags;
+    bool m_modified = false;
+    mutable std::vector<QVariant> m_calc; // calculated values of the row in m_calcRow
+    mutable int m_calcRow = -1;
+    mutable int m_contextRow = -1;       // row read by fields while computing calculated values
+    mutable bool m_inCalc = false;
+
+    bool m_cachedUpdates = false;
+    UpdateSql *m_updateObject = nullptr;
+    QString m_filterText;
+    std::unique_ptr<FilterExpression> m_filter;
+    bool m_filtered = false;
+    int m_disableCount = 0;
+    int m_rowsAffected = 0;
+    std::vector<DataSource *> m_sources;
+};
+
+} // namespace db

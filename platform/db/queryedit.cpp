@@ -1,0 +1,406 @@
+// Query: states, editing and writing rows.
+
+#include "query.h"
+
+#include "database.h"
+#include "error.h"
+#include "queryprivate.h"
+#include "updatesql.h"
+
+#include <algorithm>
+
+namespace db {
+
+Query::Record &Query::recordFor(int row)
+{
+    qint32 ref = refAt(row);
+    if (ref < 0)
+        return *m_records[size_t(-ref - 1)];
+    auto rec = std::make_unique<Record>();
+    rec->source = ref;
+    rec->cur = refValues(ref);
+    m_records.push_back(std::move(rec));
+    const qint32 newRef = -qint32(m_records.size());
+    m_visible[size_t(row)] = newRef;
+    auto it = std::find(m_all.begin(), m_all.end(), ref);
+    if (it != m_all.end())
+        *it = newRef;
+    return *m_records.back();
+}
+
+void Query::removeRef(qint32 ref)
+{
+    auto it = std::find(m_all.begin(), m_all.end(), ref);
+    if (it != m_all.end())
+        m_all.erase(it);
+}
+
+void Query::beginInsert(bool append)
+{
+    checkActive();
+    checkBrowse();
+    if (beforeInsert)
+        beforeInsert(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    auto rec = std::make_unique<Record>();
+    rec->cur.assign(size_t(columnCount()), QVariant());
+    rec->status = UpdateStatus::Inserted;
+    rec->posted = false;
+    m_records.push_back(std::move(rec));
+    const qint32 ref = -qint32(m_records.size());
+    int pos = append || m_current < 0 ? rowCount() : m_current;
+    if (pos >= rowCount()) {
+        m_visible.push_back(ref);
+        m_all.push_back(ref);
+    } else {
+        auto at = std::find(m_all.begin(), m_all.end(), m_visible[size_t(pos)]);
+        m_all.insert(at, ref);
+        m_visible.insert(m_visible.begin() + pos, ref);
+    }
+    m_buffer.assign(size_t(columnCount()), QVariant());
+    m_modifiedFlags.assign(size_t(columnCount()), 0);
+    m_current = pos;
+    m_bof = m_eof = false;
+    m_state = DataSetState::Insert;
+    m_calcRow = -1;
+    if (!controlsDisabled()) {
+        Q_EMIT rowInserted(pos);
+        Q_EMIT currentRowChanged(pos);
+    }
+    notifyState();
+    notifyData(nullptr);
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        // the new row goes again, as if it never came
+        m_records.back()->removed = true;
+        removeRef(ref);
+        m_visible.erase(m_visible.begin() + pos);
+        m_state = DataSetState::Browse;
+        m_current = qMin(pos, rowCount() - 1);
+        m_buffer.clear();
+        if (!controlsDisabled())
+            Q_EMIT rowRemoved(pos);
+        notifyState();
+        notifyData(nullptr);
+        throw;
+    }
+    m_modified = false;
+    std::fill(m_modifiedFlags.begin(), m_modifiedFlags.end(), 0);
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Query::insert()
+{
+    beginInsert(false);
+}
+
+void Query::append()
+{
+    beginInsert(true);
+}
+
+void Query::edit()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    if (rowCount() == 0) {
+        insert();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_buffer = refValues(refAt(m_current));
+    m_modifiedFlags.assign(size_t(columnCount()), 0);
+    m_modified = false;
+    m_state = DataSetState::Edit;
+    notifyState();
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Query::post()
+{
+    checkActive();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    requestUpdateData();
+    if (beforePost)
+        beforePost(*this);
+    for (Field *f : m_fieldList)
+        if (f->isRequired() && !f->isCalculated() && m_buffer[size_t(f->index())].isNull())
+            throw Error(QStringLiteral("O campo '%1' deve ser informado").arg(f->displayLabel()));
+    const qint32 ref = refAt(m_current);
+    if (m_cachedUpdates) {
+        Record &rec = recordFor(m_current);
+        if (m_state == DataSetState::Insert) {
+            rec.posted = true;
+            rec.seq = ++m_changeSeq;
+        } else if (rec.status == UpdateStatus::Unmodified) {
+            if (rec.base.empty() && rec.source < 0)
+                rec.base = rec.cur;
+            rec.status = UpdateStatus::Modified;
+            rec.seq = ++m_changeSeq;
+        }
+        rec.cur = m_buffer;
+    } else {
+        writeRow(m_state == DataSetState::Insert ? UpdateStatus::Inserted : UpdateStatus::Modified,
+                 m_buffer, ref, std::source_location::current());
+        Record &rec = recordFor(m_current);
+        rec.cur = m_buffer;
+        rec.base = m_buffer;
+        rec.status = UpdateStatus::Unmodified;
+        rec.posted = true;
+    }
+    m_state = DataSetState::Browse;
+    m_buffer.clear();
+    m_modifiedFlags.clear();
+    m_modified = false;
+    m_calcRow = -1;
+    notifyState();
+    if (!controlsDisabled())
+        Q_EMIT rowChanged(m_current);
+    notifyData(nullptr);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Query::cancel()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool inserting = m_state == DataSetState::Insert;
+    const int pos = m_current;
+    m_state = DataSetState::Browse;
+    m_buffer.clear();
+    m_modifiedFlags.clear();
+    m_modified = false;
+    m_calcRow = -1;
+    if (inserting) {
+        const qint32 ref = refAt(pos);
+        m_records[size_t(-ref - 1)]->removed = true;
+        removeRef(ref);
+        m_visible.erase(m_visible.begin() + pos);
+        m_current = qMin(pos, rowCount() - 1);
+        m_eof = m_bof = rowCount() == 0;
+        if (!controlsDisabled()) {
+            Q_EMIT rowRemoved(pos);
+            Q_EMIT currentRowChanged(m_current);
+        }
+    } else if (!controlsDisabled()) {
+        Q_EMIT rowChanged(pos);
+    }
+    notifyState();
+    notifyData(nullptr);
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void Query::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (rowCount() == 0 || m_current < 0)
+        throw UsageError(QStringLiteral("%1: não há registro para excluir").arg(objectName()));
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    const int pos = m_current;
+    const qint32 ref = refAt(pos);
+    if (!m_cachedUpdates)
+        writeRow(UpdateStatus::Deleted, refValues(ref), ref, std::source_location::current());
+    if (m_state == DataSetState::Edit) {
+        m_state = DataSetState::Browse;
+        m_buffer.clear();
+        m_modifiedFlags.clear();
+        m_modified = false;
+        notifyState();
+    }
+    Record &rec = recordFor(pos);
+    const qint32 recRef = refAt(pos);
+    if (!m_cachedUpdates || rec.status == UpdateStatus::Inserted) {
+        rec.removed = true;
+        removeRef(recRef);
+    } else {
+        rec.status = UpdateStatus::Deleted;
+        rec.seq = ++m_changeSeq;
+    }
+    m_visible.erase(m_visible.begin() + pos);
+    m_current = qMin(pos, rowCount() - 1);
+    m_bof = rowCount() == 0;
+    m_eof = rowCount() == 0;
+    m_calcRow = -1;
+    if (!controlsDisabled()) {
+        Q_EMIT rowRemoved(pos);
+        Q_EMIT currentRowChanged(m_current);
+    }
+    notifyData(nullptr);
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+// ---------------------------------------------------------------- cache
+
+void Query::setCachedUpdates(bool on)
+{
+    if (on == m_cachedUpdates)
+        return;
+    if (updatesPending())
+        throw UsageError(QStringLiteral("%1: há atualizações pendentes").arg(objectName()));
+    m_cachedUpdates = on;
+}
+
+bool Query::updatesPending() const
+{
+    for (const auto &rec : m_records)
+        if (!rec->removed && rec->posted && rec->status != UpdateStatus::Unmodified)
+            return true;
+    return false;
+}
+
+UpdateStatus Query::updateStatusAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return UpdateStatus::Unmodified;
+    qint32 ref = refAt(row);
+    if (ref >= 0)
+        return UpdateStatus::Unmodified;
+    return m_records[size_t(-ref - 1)]->status;
+}
+
+UpdateStatus Query::updateStatus() const
+{
+    return updateStatusAt(m_current);
+}
+
+void Query::commitUpdates()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        Record &rec = *m_records[i];
+        if (rec.removed || !rec.posted)
+            continue;
+        if (rec.status == UpdateStatus::Deleted) {
+            rec.removed = true;
+            removeRef(-qint32(i + 1));
+        } else if (rec.status != UpdateStatus::Unmodified) {
+            rec.base = rec.cur;
+            rec.status = UpdateStatus::Unmodified;
+        }
+    }
+}
+
+void Query::cancelUpdates()
+{
+    if (!isActive())
+        return;
+    cancel();
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        Record &rec = *m_records[i];
+        if (rec.removed)
+            continue;
+        const qint32 ref = -qint32(i + 1);
+        if (rec.status == UpdateStatus::Inserted) {
+            rec.removed = true;
+            removeRef(ref);
+            continue;
+        }
+        if (rec.status == UpdateStatus::Unmodified)
+            continue;
+        if (!rec.base.empty())
+            rec.cur = rec.base;
+        else if (rec.source >= 0)
+            for (int c = 0; c < columnCount(); ++c)
+                rec.cur[size_t(c)] = fetchedValue(rec.source, c);
+        rec.status = UpdateStatus::Unmodified;
+    }
+    rebuildVisible();
+    m_current = m_visible.empty() ? -1 : qBound(0, m_current, rowCount() - 1);
+    m_bof = m_current <= 0;
+    m_eof = m_visible.empty();
+    m_calcRow = -1;
+    if (!controlsDisabled()) {
+        Q_EMIT rowsReset();
+        Q_EMIT currentRowChanged(m_current);
+    }
+    notifyData(nullptr);
+}
+
+void Query::revertRecord()
+{
+    if (!isActive() || m_current < 0)
+        return;
+    cancel();
+    if (m_current < 0)
+        return;
+    const int pos = m_current;
+    const qint32 ref = refAt(pos);
+    if (ref >= 0)
+        return;
+    Record &rec = *m_records[size_t(-ref - 1)];
+    if (rec.status == UpdateStatus::Inserted) {
+        rec.removed = true;
+        removeRef(ref);
+        m_visible.erase(m_visible.begin() + pos);
+        m_current = qMin(pos, rowCount() - 1);
+        if (!controlsDisabled())
+            Q_EMIT rowRemoved(pos);
+    } else if (rec.status == UpdateStatus::Modified) {
+        if (!rec.base.empty())
+            rec.cur = rec.base;
+        else if (rec.source >= 0)
+            for (int c = 0; c < columnCount(); ++c)
+                rec.cur[size_t(c)] = fetchedValue(rec.source, c);
+        rec.status = UpdateStatus::Unmodified;
+        if (!controlsDisabled())
+            Q_EMIT rowChanged(pos);
+    }
+    m_calcRow = -1;
+    notifyData(nullptr);
+}
+
+void Query::refreshRecord(const QVariantList &values)
+{
+    checkActive();
+    if (m_state != DataSetState::Browse)
+        throw UsageError(QStringLiteral("%1: a releitura do registro exige o modo de navegação").arg(objectName()));
+    if (m_current < 0)
+        return;
+    Record &rec = recordFor(m_current);
+    for (int c = 0; c < columnCount() && c < values.size(); ++c)
+        rec.cur[size_t(c)] = m_fieldList[size_t(c)]->coerce(values[c]);
+    if (rec.status != UpdateStatus::Inserted) {
+        rec.base = rec.cur;
+        if (rec.status == UpdateStatus::Modified)
+            rec.status = UpdateStatus::Unmodified;
+    }
+    m_calcRow = -1;
+    if (!controlsDisabled())
+        Q_EMIT rowChanged(m_current);
+    notifyData(nullptr);
+}
+
+void Query::refreshRecord(const Query &other)
+{
+    QVariantList values;
+    for (int c = 0; c < other.columnCount(); ++c)
+        values << other.currentValue(c);
+    refreshRecord(values);
+}
+
+} // namespace db

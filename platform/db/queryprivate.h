@@ -1,0 +1,26 @@
+#pragma once
+
+// Internal to platform/db: the row store of Query.
+
+#include "query.h"
+
+namespace db {
+
+struct Query::Column
+{
+    FieldKind kind;
+    unsigned type;
+};
+
+struct Query::Record
+{
+    int source = -1;             // row of the result it came from, -1 for an inserted row
+    std::vector<QVariant> base;  // values as fetched when they differ from the result's row
+    std::vector<QVariant> cur;   // current values
+    UpdateStatus status = UpdateStatus::Unmodified;
+    quint64 seq = 0;             // order of the first pending change
+    bool posted = true;          // false while an inserted row is still being edited
+    bool removed = false;        // an inserted row cancelled or deleted
+};
+
+} // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <source_location>
+
+namespace db {
+
+class Database;
+
+/// One unit of work that must be committed once, by its owner (a record editor's save or delete,
+/// a whole-document import). Not copyable.
+///
+/// - The outermost scope owns the unit: it starts a transaction, or joins a plain transaction
+///   that someone else opened (and then commits or rolls back that one too).
+/// - A nested scope joins the unit: its commit() commits nothing; its destruction without
+///   commit() (a failed save) marks the unit failed.
+/// - commit() of the outermost scope commits, unless the unit failed: then it rolls back and
+///   throws Error. Its destruction without commit() rolls back.
+/// - A statement block with its own COMMIT (Database::runBlock) commits nothing inside a scope.
+///
+///   db::SaveScope scope(db); q.post(); q.applyUpdates(); onCommit(false); scope.commit();
+///   q.commitUpdates();
+class SaveScope
+{
+public:
+    explicit SaveScope(Database &db, std::source_location loc = std::source_location::current());
+    ~SaveScope();
+    SaveScope(const SaveScope &) = delete;
+    SaveScope &operator=(const SaveScope &) = delete;
+
+    /// @throw Error when the commit fails or the unit failed (both roll back).
+    void commit(std::source_location loc = std::source_location::current());
+    /// Gives up: rolls back (outermost) or marks the unit failed (nested).
+    void rollback();
+    bool isOutermost() const { return m_outermost; }
+
+private:
+    Database &m_db;
+    bool m_outermost = false;
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+namespace db {
+
+/// The SQL text of a dataset as editable lines. Every change calls the owner's change handler
+/// (the query closes and re-parses its parameters); beginUpdate/endUpdate bundle changes into one.
+class SqlLines
+{
+public:
+    SqlLines() = default;
+    SqlLines(const SqlLines &) = delete;
+    SqlLines &operator=(const SqlLines &) = delete;
+
+    /// The lines joined with line feeds.
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    /// Replaces all lines by the lines of text.
+    void setText(const QString &text);
+    const QStringList &lines() const { return m_lines; }
+    void setLines(const QStringList &lines);
+
+    int count() const { return int(m_lines.size()); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    const QString &at(int i) const { return m_lines.at(i); }
+    const QString &operator[](int i) const { return m_lines.at(i); }
+
+    void clear();
+    void add(const QString &line);
+    void insert(int index, const QString &line);
+    /// Replaces line index (SQL[i] := ...).
+    void replace(int index, const QString &line);
+    /// Removes line index (cuts it).
+    void removeAt(int index);
+    /// The index of the line equal to line ignoring letter case (TStrings.IndexOf), or -1.
+    int indexOf(const QString &line, int from = 0) const;
+    /// The index of the first line from `from` that contains text (case-sensitive), or -1.
+    int indexOfContaining(const QString &text, int from = 0, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+
+    void beginUpdate() { ++m_updating; }
+    void endUpdate();
+
+    /// Called after every change (set by the owning query).
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+private:
+    void changed();
+
+    QStringList m_lines;
+    std::function<void()> m_changed;
+    int m_updating = 0;
+    bool m_pending = false;
+};
+
+} // namespace db

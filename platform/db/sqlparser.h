@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+/// An SQL text with its `:name` parameters replaced by `$n`.
+struct ParsedSql
+{
+    QString sql;       ///< the text sent to the server
+    QStringList names; ///< parameter names in order of first use; $n is names[n-1]
+};
+
+/// Finds the parameters of an SQL text: `:name` and `:1`, letter case ignored (a name used twice
+/// is one parameter), skipping string literals, quoted identifiers, dollar-quoted bodies, `--` and
+/// `/* */` comments; `::` is no parameter and is passed through unchanged.
+ParsedSql parseSql(const QString &text);
+
+/// Splits a block of statements at top-level semicolons (the same lexical rules as parseSql).
+/// Empty statements are dropped.
+QStringList splitStatements(const QString &text);
+
+/// True when the text holds nothing but white space and comments (a no-op update statement).
+bool isOnlyComments(const QString &text);
+
+} // namespace db

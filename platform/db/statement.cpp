@@ -1,0 +1,380 @@
+#include "statement.h"
+
+#include "database.h"
+#include "error.h"
+#include "params.h"
+
+#include <charconv>
+
+namespace db::detail {
+
+namespace {
+
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+              kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
+              kNumeric = 1700;
+
+QByteArray numberText(double d)
+{
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return QByteArray(buf, int(res.ptr - buf));
+}
+
+QByteArray dateTimeText(const QDateTime &dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+}
+
+DataType typeOfVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return DataType::Float;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return DataType::Integer;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return DataType::DateTime;
+    case QMetaType::QByteArray:
+        return DataType::Blob;
+    case QMetaType::Bool:
+        return DataType::Boolean;
+    default:
+        return DataType::String;
+    }
+}
+
+} // namespace
+
+void Binder::clear()
+{
+    m_types.clear();
+    m_data.clear();
+    m_values.clear();
+    m_lengths.clear();
+    m_formats.clear();
+}
+
+void Binder::add(const QVariant &value, DataType type)
+{
+    if (type == DataType::Unknown)
+        type = typeOfVariant(value);
+    Oid oid = 0;
+    int format = 0;
+    QByteArray data;
+    bool null = value.isNull();
+    switch (type) {
+    case DataType::Float: {
+        oid = kNumeric;
+        if (!null) {
+            bool ok = true;
+            double d = value.toDouble(&ok);
+            if (!ok)
+                throw UsageError(QStringLiteral("'%1' não é um número válido").arg(value.toString()));
+            data = numberText(d);
+        }
+        break;
+    }
+    case DataType::Integer: {
+        oid = kInt8;
+        if (!null) {
+            bool ok = true;
+            qint64 i = value.toLongLong(&ok);
+            if (!ok)
+                throw UsageError(QStringLiteral("'%1' não é um número inteiro válido").arg(value.toString()));
+            data = QByteArray::number(i);
+        }
+        break;
+    }
+    case DataType::DateTime:
+        oid = kTimestamp;
+        if (!null) {
+            QDateTime dt = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+            if (!dt.isValid())
+                throw UsageError(QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
+            data = dateTimeText(dt);
+        }
+        break;
+    case DataType::Blob:
+        oid = kBytea;
+        format = 1;
+        if (!null)
+            data = value.toByteArray();
+        break;
+    case DataType::Boolean:
+        oid = kBool;
+        if (!null)
+            data = value.toBool() ? "t" : "f";
+        break;
+    case DataType::String:
+    case DataType::Memo:
+    case DataType::Unknown:
+        // Unknown type: the server infers it from the context, as Oracle converts texts.
+        oid = 0;
+        if (!null) {
+            QString s = value.toString();
+            if (s.isEmpty())
+                null = true;
+            else
+                data = s.toUtf8();
+        }
+        break;
+    }
+    m_types.push_back(oid);
+    m_formats.push_back(format);
+    m_lengths.push_back(null ? 0 : int(data.size()));
+    // QByteArray keeps its buffer when the vector moves it, so the pointers stay valid.
+    m_data.push_back(null ? QByteArray() : data);
+    m_values.push_back(null ? nullptr : m_data.back().constData());
+}
+
+void Binder::addParams(const Params &params, const QStringList &names)
+{
+    for (const QString &n : names) {
+        const Param &p = params.byName(n);
+        if (p.direction() == ParamDirection::Output)
+            add(QVariant(), p.dataType());
+        else
+            add(p.value(), p.dataType());
+    }
+}
+
+Oid bindTypeOf(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Float: return kNumeric;
+    case FieldKind::Integer: return kInt8;
+    case FieldKind::DateTime: return kTimestamp;
+    case FieldKind::Blob: return kBytea;
+    case FieldKind::Boolean: return kBool;
+    default: return 0;
+    }
+}
+
+QString errorText(const PGresult *r)
+{
+    QString text = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+    if (text.isEmpty())
+        text = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    if (const char *detail = PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL))
+        text += QLatin1Char('\n') + QString::fromUtf8(detail);
+    if (const char *hint = PQresultErrorField(r, PG_DIAG_MESSAGE_HINT))
+        text += QLatin1Char('\n') + QString::fromUtf8(hint);
+    return text;
+}
+
+void raise(PGconn *conn, const PGresult *r, const QString &sql, std::source_location loc)
+{
+    QString message, state;
+    if (r && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+        message = errorText(r);
+        state = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    } else {
+        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        if (message.isEmpty())
+            message = QStringLiteral("Falha na comunicação com o banco de dados");
+    }
+    if (PQstatus(conn) == CONNECTION_BAD && state.isEmpty())
+        state = QStringLiteral("08006");
+    bool poisoned = PQtransactionStatus(conn) == PQTRANS_INERROR;
+    throwError(message, state, sql, loc, poisoned);
+}
+
+namespace {
+
+bool failed(const PGresult *r)
+{
+    if (!r)
+        return true;
+    auto s = PQresultStatus(r);
+    return s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE || s == PGRES_PIPELINE_ABORTED;
+}
+
+Result runPlain(PGconn *c, const QByteArray &q, const Binder &b, bool describeOnly)
+{
+    if (!describeOnly)
+        return Result(PQexecParams(c, q.constData(), b.count(), b.types(), b.values(), b.lengths(),
+                                   b.formats(), 0));
+    Result prep(PQprepare(c, "", q.constData(), b.count(), b.types()));
+    if (failed(prep.get()))
+        return prep;
+    return Result(PQdescribePrepared(c, ""));
+}
+
+} // namespace
+
+Result execute(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
+               std::source_location loc, bool describeOnly)
+{
+    PGconn *c = db.connection(loc);
+    const QByteArray q = sql.toUtf8();
+    if (PQtransactionStatus(c) != PQTRANS_INTRANS) {
+        Result r = runPlain(c, q, b, describeOnly);
+        if (failed(r.get()))
+            raise(c, r.get(), originalSql, loc);
+        return r;
+    }
+
+    // Inside a transaction: SAVEPOINT; statement; RELEASE in one round trip.
+    if (!PQenterPipelineMode(c))
+        raise(c, nullptr, originalSql, loc);
+    const int commands = describeOnly ? 4 : 3;
+    bool sent = PQsendQueryParams(c, "SAVEPOINT norva_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (describeOnly)
+        sent = sent && PQsendPrepare(c, "", q.constData(), b.count(), b.types())
+               && PQsendDescribePrepared(c, "");
+    else
+        sent = sent && PQsendQueryParams(c, q.constData(), b.count(), b.types(), b.values(),
+                                         b.lengths(), b.formats(), 0);
+    sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT norva_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    sent = sent && PQpipelineSync(c);
+    std::vector<Result> results(static_cast<size_t>(commands));
+    int cmd = 0;
+    int nulls = 0;
+    while (sent) {
+        PGresult *r = PQgetResult(c);
+        if (!r) {
+            if (PQstatus(c) == CONNECTION_BAD || ++nulls > commands + 2)
+                break;
+            if (cmd < commands)
+                ++cmd;
+            continue;
+        }
+        nulls = 0;
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (cmd < commands)
+            results[size_t(cmd)].reset(r);
+        else
+            PQclear(r);
+    }
+    PQexitPipelineMode(c);
+    if (!sent || PQstatus(c) == CONNECTION_BAD)
+        raise(c, nullptr, originalSql, loc);
+    // the statement's own result: the describe for describeOnly, else the second command
+    Result &stmt = results[describeOnly ? 2 : 1];
+    const PGresult *bad = nullptr;
+    for (int i = 0; i < commands; ++i)
+        if (failed(results[size_t(i)].get()) && PQresultStatus(results[size_t(i)].get()) != PGRES_PIPELINE_ABORTED) {
+            bad = results[size_t(i)].get();
+            break;
+        }
+    if (bad || failed(stmt.get())) {
+        if (!failed(results[0].get())) {
+            Result undo(PQexec(c, "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt"));
+        }
+        raise(c, bad, originalSql, loc);
+    }
+    return std::move(stmt);
+}
+
+FieldKind kindOfType(Oid type)
+{
+    switch (type) {
+    case kBool: return FieldKind::Boolean;
+    case kBytea: return FieldKind::Blob;
+    case kInt2:
+    case kInt4:
+    case kOid: return FieldKind::Integer;
+    case kInt8:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return FieldKind::Float;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: return FieldKind::DateTime;
+    default: return FieldKind::String;
+    }
+}
+
+namespace {
+
+inline int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+inline int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+} // namespace
+
+QVariant decode(FieldKind kind, const char *data, int length)
+{
+    switch (kind) {
+    case FieldKind::Float: {
+        double d = 0;
+        std::from_chars(data, data + length, d);
+        return QVariant(d);
+    }
+    case FieldKind::Integer: {
+        int i = 0;
+        std::from_chars(data, data + length, i);
+        return QVariant(i);
+    }
+    case FieldKind::DateTime: {
+        // ISO: YYYY-MM-DD[ HH:MM:SS[.ffffff]][+tz]
+        if (length < 10 || data[4] != '-')
+            return QVariant(QDateTime());
+        QDate date(digits(data, 4), digits(data + 5, 2), digits(data + 8, 2));
+        QTime time(0, 0);
+        if (length >= 19) {
+            int msec = 0;
+            if (length > 20 && data[19] == '.') {
+                int n = 0;
+                int scale = 100;
+                for (int i = 20; i < length && data[i] >= '0' && data[i] <= '9'; ++i, ++n)
+                    if (n < 3) {
+                        msec += (data[i] - '0') * scale;
+                        scale /= 10;
+                    }
+            }
+            time = QTime(digits(data + 11, 2), digits(data + 14, 2), digits(data + 17, 2), msec);
+        }
+        return QVariant(QDateTime(date, time));
+    }
+    case FieldKind::Boolean:
+        return QVariant(length > 0 && data[0] == 't');
+    case FieldKind::Blob: {
+        if (length >= 2 && data[0] == '\\' && data[1] == 'x') {
+            QByteArray out((length - 2) / 2, Qt::Uninitialized);
+            for (int i = 0; i < out.size(); ++i)
+                out[i] = char(hexValue(data[2 + 2 * i]) << 4 | hexValue(data[3 + 2 * i]));
+            return QVariant(out);
+        }
+        size_t n = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(data), &n);
+        QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(n));
+        PQfreemem(raw);
+        return QVariant(out);
+    }
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return QVariant(QString::fromUtf8(data, length));
+    }
+    return QVariant();
+}
+
+} // namespace db::detail

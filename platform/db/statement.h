@@ -1,0 +1,71 @@
+#pragma once
+
+// Internal to platform/db: binding, running and decoding statements with libpq.
+
+#include "types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <source_location>
+#include <vector>
+
+namespace db {
+
+class Database;
+class Params;
+
+namespace detail {
+
+struct ResultFree
+{
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+/// Parameter values in libpq's arrays. Empty texts bind as NULL (Oracle).
+class Binder
+{
+public:
+    void add(const QVariant &value, DataType type);
+    /// Adds the values of params in the order of names ($1 = names[0]).
+    void addParams(const Params &params, const QStringList &names);
+    int count() const { return int(m_types.size()); }
+    const Oid *types() const { return m_types.data(); }
+    const char *const *values() const { return m_values.data(); }
+    const int *lengths() const { return m_lengths.data(); }
+    const int *formats() const { return m_formats.data(); }
+    void clear();
+
+private:
+    std::vector<Oid> m_types;
+    std::vector<QByteArray> m_data;
+    std::vector<const char *> m_values;
+    std::vector<int> m_lengths;
+    std::vector<int> m_formats;
+};
+
+/// The OID a value of that kind binds with (0 = let the server infer it).
+Oid bindTypeOf(FieldKind kind);
+
+/// Runs one statement. Inside an open transaction it runs between SAVEPOINT and RELEASE in one
+/// pipelined round trip; on failure the savepoint is rolled back, so the transaction stays
+/// usable. describeOnly prepares and describes the statement without running it.
+/// @throw Error with the server's text, SQLSTATE, originalSql and loc.
+Result execute(Database &db, const QString &sql, const Binder &binds, const QString &originalSql,
+               std::source_location loc, bool describeOnly = false);
+
+/// The server's full text of a failed result: primary message, then detail and hint.
+QString errorText(const PGresult *r);
+[[noreturn]] void raise(PGconn *conn, const PGresult *r, const QString &sql, std::source_location loc);
+
+FieldKind kindOfType(Oid type);
+/// Converts a value in libpq's text format.
+QVariant decode(FieldKind kind, const char *data, int length);
+
+} // namespace detail
+} // namespace db
