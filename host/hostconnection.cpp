@@ -78,3 +78,11 @@ void HostConnection::writeHandOverRows(int language, int company) const
         throw std::runtime_error("Não foi possível gravar os parâmetros da sessão: "
                                  + serverMessage(m_conn));
 }
+
+QString HostConnection::clearHandOverRows() const
+{
+    Result result(PQexec(m_conn, "DELETE FROM norva.norva_session"), &PQclear);
+    return PQresultStatus(result.get()) == PGRES_COMMAND_OK
+               ? QString()
+               : QString::fromStdString(serverMessage(m_conn));
+}

@@ -29,6 +29,10 @@ public:
     /// @throw std::runtime_error
     void writeHandOverRows(int language, int company) const;
 
+    /// Deletes this session's hand-over rows, so that the password does not stay in the table
+    /// when the module left them. Returns the server's message when that fails, else empty.
+    QString clearHandOverRows() const;
+
 private:
     PGconn *m_conn = nullptr;
 };

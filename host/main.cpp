@@ -96,10 +96,19 @@ int run(const HostOptions &options)
     std::exception_ptr failure;
     try {
         dbSync(nullptr, connection.handle(), nullptr);
-        code = options.mode == HostOptions::Mode::Print ? printInvoice(module, options)
-                                                        : openBrowse(module, options);
     } catch (...) {
         failure = std::current_exception();
+    }
+    // DBSync consumes the rows; whatever it did, the password must not stay in the table.
+    if (const QString error = connection.clearHandOverRows(); !error.isEmpty())
+        report(QStringLiteral("Aviso: os parâmetros da sessão não foram apagados: ") + error);
+    if (!failure) {
+        try {
+            code = options.mode == HostOptions::Mode::Print ? printInvoice(module, options)
+                                                            : openBrowse(module, options);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     // The module's shared instances were created when it loaded, whatever happened since.
     libExit();

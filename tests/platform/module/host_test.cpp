@@ -8,8 +8,6 @@
 
 #include <libpq-fe.h>
 
-#include <cstdlib>
-
 namespace {
 
 /// A database of its own for this binary, cloned from the template and dropped at the end.
@@ -21,34 +19,42 @@ public:
     void SetUp() override
     {
         name = QStringLiteral("norva_host_test_%1").arg(QCoreApplication::applicationPid());
-        const QString settings = readSettings();
-        ASSERT_FALSE(settings.isEmpty());
+        QFile settings(QStringLiteral(NORVA_SOURCE_DIR "/db/settings.sql"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
         admin("CREATE DATABASE " + quoted(name) + " TEMPLATE "
               + quoted(qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template"))));
-        admin(QString(settings).replace(QStringLiteral(":\"dbname\""), quoted(name)));
+        admin(QString::fromUtf8(settings.readAll()).replace(QStringLiteral(":\"dbname\""), quoted(name)));
     }
     void TearDown() override { admin("DROP DATABASE IF EXISTS " + quoted(name)); }
+
+    /// Runs a statement as the administrative role, in the test's database or another one;
+    /// returns the first value a query gives.
+    static QString admin(const QString &sql, const QString &database = QStringLiteral("postgres"))
+    {
+        QString value;
+        run(sql, database, value);
+        return value;
+    }
 
 private:
     static QString quoted(const QString &identifier)
     {
         return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
     }
-    static QString readSettings()
+    static void run(const QString &sql, const QString &database, QString &value)
     {
-        QFile file(QStringLiteral(NORVA_SOURCE_DIR "/db/settings.sql"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    static void admin(const QString &sql)
-    {
-        const QByteArray adminRole = qgetenv("NORVA_PG_ADMIN");
-        ASSERT_FALSE(adminRole.isEmpty()) << "NORVA_PG_ADMIN is not set: start the private server";
+        const QByteArray role = qgetenv("NORVA_PG_ADMIN");
+        ASSERT_FALSE(role.isEmpty()) << "NORVA_PG_ADMIN is not set: start the private server";
+        const QByteArray dbname = database.toUtf8();
         const char *keys[] = {"dbname", "user", nullptr};
-        const char *values[] = {"postgres", adminRole.constData(), nullptr};
+        const char *values[] = {dbname.constData(), role.constData(), nullptr};
         PGconn *conn = PQconnectdbParams(keys, values, 0);
         ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         PGresult *result = PQexec(conn, sql.toUtf8().constData());
-        EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(conn);
+        const ExecStatusType status = PQresultStatus(result);
+        EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQerrorMessage(conn);
+        if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
+            value = QString::fromUtf8(PQgetvalue(result, 0, 0));
         PQclear(result);
         PQfinish(conn);
     }
@@ -126,6 +132,10 @@ TEST_F(HostTest, handOverRowsLetTheModuleConnectByItself)
                   "LibExit\n");
     EXPECT_EQ(read("job.txt"), "1\n");
     EXPECT_FALSE(r.out.contains(QLatin1String("PASSWORD")) || r.err.contains(QLatin1String("PASSWORD")));
+    // The stand-in module leaves the rows; the host still takes the password out of the table.
+    EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT count(*) FROM norva.norva_session_sessao"),
+                                  HostDatabase::name),
+              "0");
 }
 
 TEST_F(HostTest, printOutcomes)
