@@ -151,8 +151,8 @@ shell::DateTimeParts DecompoeDataHora(const QDateTime &valor)
 {
     const QDate date = valor.date();
     const QTime time = valor.time();
-    return {quint16(date.year()),    quint16(date.month()),  quint16(date.day()),
-            quint16(time.hour()),    quint16(time.minute()), quint16(time.second()),
+    return {quint16(date.year()), quint16(date.month()),  quint16(date.day()),
+            quint16(time.hour()), quint16(time.minute()), quint16(time.second()),
             quint16(time.msec())};
 }
 

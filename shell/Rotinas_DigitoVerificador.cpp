@@ -43,7 +43,8 @@ bool ValidaCodigoBarras(const QString &codigo)
         weight = weight == 9 ? 2 : weight + 1;
     }
     const int remainder = sum % 11;
-    const int checkDigit = (remainder == 0 || remainder == 1 || remainder == 10) ? 1 : 11 - remainder;
+    const int checkDigit =
+        (remainder == 0 || remainder == 1 || remainder == 10) ? 1 : 11 - remainder;
     return digitAt(codigo, 5) == checkDigit;
 }
 
@@ -51,9 +52,9 @@ bool ValidaLinhaDigitavel(const QString &linha)
 {
     if (linha.size() != 47)
         return false;
-    return fieldDigitModulo10(linha, 1, 9) == digitAt(linha, 10)
-           && fieldDigitModulo10(linha, 11, 20) == digitAt(linha, 21)
-           && fieldDigitModulo10(linha, 22, 31) == digitAt(linha, 32);
+    return fieldDigitModulo10(linha, 1, 9) == digitAt(linha, 10) &&
+           fieldDigitModulo10(linha, 11, 20) == digitAt(linha, 21) &&
+           fieldDigitModulo10(linha, 22, 31) == digitAt(linha, 32);
 }
 
 int DigitoFebraban(const QString &texto, int modulo)

@@ -114,18 +114,18 @@ void ValidaChaveAcesso(const QString &chave, int uf, const QString &cnpj, QStrin
     check(keyField(chave, 1, 2) != uf, u"   Estado inválido");
     check(chave.mid(4, 2) != data.toString(QStringLiteral("MM")), u"   Mês Inválido");
     check(chave.mid(2, 2) != data.toString(QStringLiteral("yy")), u"   Ano Inválido");
-    // A key of the firm itself (cnpj2) or of a producer's series belongs to another issuer.
-    check(cnpjChave != AlinhaDireitaZeros(cnpj, 14) && !cnpj2.isEmpty() && cnpjChave != cnpj2
-              && !serieProdutor,
+    // Accepted issuers: the typed one, the firm itself (cnpj2) and anyone on a producer's series.
+    check(cnpjChave != AlinhaDireitaZeros(cnpj, 14) && !cnpj2.isEmpty() && cnpjChave != cnpj2 &&
+              !serieProdutor,
           u"   CNPJ/CPF inválido");
     check(keyField(chave, 21, 2) != modelo, u"   Modelo inválido");
     check(serieChave != serie, u"   Série inválida");
     check(keyField(chave, 26, 9) != numero, u"   Número inválido");
 
     if (!lines.isEmpty()) {
-        mensagens = QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: ")
-                    + kLineEnd + lines
-                    + QStringLiteral("Por Favor Corrija a Informação e Tente Novamente!");
+        mensagens =
+            QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: ") +
+            kLineEnd + lines + QStringLiteral("Por Favor Corrija a Informação e Tente Novamente!");
     }
 }
 
@@ -138,11 +138,11 @@ void AjustaDiferencaRateio(double &DescontoItem, double &DespesasItem, double Va
     if (!contexto.diferencaRateio || !contexto.maiorItemDaNota)
         throw std::logic_error("AjustaDiferencaRateio: context without its database readers");
 
-    const std::optional<shell::ApportionmentDifference> difference = contexto.diferencaRateio(
-        {SequencialNota, SequencialItem, ValorItem, DescontoItem, DespesasItem, DescontoNota,
-         DespesasNota});
-    if (!difference
-        || (difference->diferencaDesconto == 0 && difference->diferencaDespesasAcessorias == 0))
+    const std::optional<shell::ApportionmentDifference> difference =
+        contexto.diferencaRateio({SequencialNota, SequencialItem, ValorItem, DescontoItem,
+                                  DespesasItem, DescontoNota, DespesasNota});
+    if (!difference ||
+        (difference->diferencaDesconto == 0 && difference->diferencaDespesasAcessorias == 0))
         return;
     const std::optional<double> largest = contexto.maiorItemDaNota(SequencialNota);
     if (largest && *largest == SequencialItem) {
@@ -259,10 +259,10 @@ QStringList DivideTexto(const QString &texto, const QString &delimitadores)
 QString NomeMes(int mes)
 {
     static const QStringList kNames = {
-        QStringLiteral("Janeiro"),  QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-        QStringLiteral("Abril"),    QStringLiteral("Maio"),      QStringLiteral("Junho"),
-        QStringLiteral("Julho"),    QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-        QStringLiteral("Outubro"),  QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
     return mes >= 1 && mes <= 12 ? kNames.at(mes - 1) : QString();
 }
 
@@ -287,8 +287,8 @@ QString FormataCNPJ(QString &cnpj)
     if (digits.isEmpty() || asNumber.size() > 15 || asNumber.at(0) != u'0')
         throw shell::ConversionError::notAnInteger(digits);
     const QString d = asNumber.mid(1);
-    cnpj = d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-'
-           + d.mid(12, 2);
+    cnpj = d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' +
+           d.mid(12, 2);
     return cnpj;
 }
 

@@ -15,7 +15,8 @@
 
 /// Compares an NF-e access key with the typed document. `mensagens` comes back empty when they
 /// agree, else with the system's lines (each ending with CR LF). With `cnpj` empty only the length
-/// and the check digit are checked. `cnpj2` (the firm's own tax id) is a second accepted issuer.
+/// and the check digit are checked. `cnpj2` (the firm's own tax id) is a second accepted issuer;
+/// without it the issuer is not compared. A producer's series (890 to 899) accepts any issuer.
 /// @throw shell::ConversionError when a field of a 44-character key is not numeric.
 void ValidaChaveAcesso(const QString &chave, int uf, const QString &cnpj, QString &mensagens,
                        const QString &cnpj2 = {}, int numero = 0, int serie = 0, int modelo = 0,

@@ -43,8 +43,9 @@ QString DeploymentSettings::required(const QString &key)
 {
     QString result = value(key);
     if (result.isEmpty()) {
-        throw Error(QStringLiteral("Configuração da instalação ausente: defina \"%1\" no arquivo %2.")
-                        .arg(key, filePath()));
+        throw Error(
+            QStringLiteral("Configuração da instalação ausente: defina \"%1\" no arquivo %2.")
+                .arg(key, filePath()));
     }
     return result;
 }

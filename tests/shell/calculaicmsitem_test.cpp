@@ -19,19 +19,10 @@ constexpr int kParaguai = 5860;
 std::string render(const IcmsItemValues &v)
 {
     auto n = [](double x) { return QString::number(x, 'g', 15); };
-    return QStringList{n(v.aliquota), n(v.reducao), n(v.base), n(v.valorIcms), n(v.descontoItem),
-                       n(v.despesasItem)}
+    return QStringList{n(v.aliquota),  n(v.reducao),      n(v.base),
+                       n(v.valorIcms), n(v.descontoItem), n(v.despesasItem)}
         .join(u'|')
         .toStdString();
-}
-
-IcmsItemValues item(const std::function<void(IcmsItemValues &)> &set)
-{
-    IcmsItemValues v;
-    v.tipoTributacao = 1;
-    v.calculaValor = 1;
-    set(v);
-    return v;
 }
 
 IcmsItemContext country(int code, bool nationalCurrency = false)
@@ -53,58 +44,127 @@ TEST(CalculaICMSItem, BaseAndValue)
     };
     const Case cases[] = {
         {"taxed: reduced base and value",
-         item([](auto &v) { v.valorItem = 1000; v.totalNota = 1000; v.ipi = 100; v.reducao = 10; v.aliquota = 12; }),
+         IcmsItemValues{.aliquota = 12,
+                        .reducao = 10,
+                        .valorItem = 1000,
+                        .totalNota = 1000,
+                        .ipi = 100,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1},
          country(kBrasil), "12|10|990|118.8|0|0"},
         {"taxed: half cent of the reduction goes to even",
-         item([](auto &v) { v.valorItem = 100.25; v.totalNota = 100.25; v.reducao = 50; v.aliquota = 12; }),
+         IcmsItemValues{.aliquota = 12,
+                        .reducao = 50,
+                        .valorItem = 100.25,
+                        .totalNota = 100.25,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1},
          country(kBrasil), "12|50|50.13|6.02|0|0"},
         {"taxed: deferral reduces the value",
-         item([](auto &v) { v.valorItem = 1000; v.ipi = 100; v.reducao = 10; v.aliquota = 12; v.percentualDiferido = 50; }),
+         IcmsItemValues{.aliquota = 12,
+                        .reducao = 10,
+                        .valorItem = 1000,
+                        .ipi = 100,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1,
+                        .percentualDiferido = 50},
          country(kBrasil), "12|10|990|59.4|0|0"},
         {"taxed: a base present is kept",
-         item([](auto &v) { v.valorItem = 1000; v.base = 800; v.aliquota = 12; }),
+         IcmsItemValues{.aliquota = 12,
+                        .base = 800,
+                        .valorItem = 1000,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1},
          country(kBrasil), "12|0|800|96|0|0"},
         {"taxed: a base present is recomputed when asked",
-         item([](auto &v) { v.valorItem = 1000; v.base = 800; v.atualizaBase = 1; v.aliquota = 12; }),
+         IcmsItemValues{.aliquota = 12,
+                        .base = 800,
+                        .valorItem = 1000,
+                        .tipoTributacao = 1,
+                        .atualizaBase = 1,
+                        .calculaValor = 1},
          country(kBrasil), "12|0|1000|120|0|0"},
         {"taxed: no merchandise value, no base",
-         item([](auto &v) { v.frete = 50; v.aliquota = 12; }),
+         IcmsItemValues{.aliquota = 12, .frete = 50, .tipoTributacao = 1, .calculaValor = 1},
          country(kBrasil), "12|0|0|0|0|0"},
         {"taxed: value switch off keeps the value",
-         item([](auto &v) { v.valorItem = 1000; v.aliquota = 12; v.valorIcms = 7; v.calculaValor = 0; }),
+         IcmsItemValues{.aliquota = 12,
+                        .valorItem = 1000,
+                        .tipoTributacao = 1,
+                        .valorIcms = 7,
+                        .calculaValor = 0},
          country(kBrasil), "12|0|1000|7|0|0"},
         {"5860, national currency: the tax comes out of the base",
-         item([](auto &v) { v.valorItem = 1000; v.ipi = 100; v.aliquota = 10; }),
+         IcmsItemValues{
+             .aliquota = 10, .valorItem = 1000, .ipi = 100, .tipoTributacao = 1, .calculaValor = 1},
          country(kParaguai, true), "10|0|1000|100|0|0"},
         {"5860, national currency has no cents",
-         item([](auto &v) { v.valorItem = 1000; v.aliquota = 10; }),
+         IcmsItemValues{.aliquota = 10, .valorItem = 1000, .tipoTributacao = 1, .calculaValor = 1},
          country(kParaguai, true), "10|0|909|91|0|0"},
         {"5860, other currency keeps cents",
-         item([](auto &v) { v.valorItem = 1000; v.aliquota = 10; }),
+         IcmsItemValues{.aliquota = 10, .valorItem = 1000, .tipoTributacao = 1, .calculaValor = 1},
          country(kParaguai, false), "10|0|909.09|90.91|0|0"},
-        {"5860, rate 0",
-         item([](auto &v) { v.valorItem = 1000; }),
+        {"5860, rate 0", IcmsItemValues{.valorItem = 1000, .tipoTributacao = 1, .calculaValor = 1},
          country(kParaguai, true), "0|0|1000|0|0|0"},
         {"not taxed: rate and reduction cleared, base from the gross amount",
-         item([](auto &v) { v.tipoTributacao = 2; v.valorItem = 1000; v.ipi = 100; v.frete = 50; v.aliquota = 12; v.reducao = 10; v.valorIcms = 55; }),
+         IcmsItemValues{.aliquota = 12,
+                        .reducao = 10,
+                        .valorItem = 1000,
+                        .frete = 50,
+                        .ipi = 100,
+                        .tipoTributacao = 2,
+                        .valorIcms = 55,
+                        .calculaValor = 1},
          country(kBrasil), "0|0|1150|0|0|0"},
         {"not taxed: a base present is kept, value switch off keeps the value",
-         item([](auto &v) { v.tipoTributacao = 2; v.valorItem = 1000; v.base = 700; v.aliquota = 12; v.valorIcms = 55; v.calculaValor = 0; }),
+         IcmsItemValues{.aliquota = 12,
+                        .base = 700,
+                        .valorItem = 1000,
+                        .tipoTributacao = 2,
+                        .valorIcms = 55,
+                        .calculaValor = 0},
          country(kBrasil), "0|0|700|55|0|0"},
         {"transfer: given base and rate, less deferral, not rounded again",
-         item([](auto &v) { v.tipoTributacao = 2; v.transferencia = 1; v.valorItem = 1000; v.base = 500; v.aliquota = 12; v.percentualDiferido = 33.33; }),
+         IcmsItemValues{.aliquota = 12,
+                        .base = 500,
+                        .valorItem = 1000,
+                        .tipoTributacao = 2,
+                        .calculaValor = 1,
+                        .transferencia = 1,
+                        .percentualDiferido = 33.33},
          country(kBrasil), "12|0|500|40.002|0|0"},
         {"discount share leaves the base",
-         item([](auto &v) { v.valorItem = 100; v.totalNota = 300; v.descontoNota = 30; v.aliquota = 10; }),
+         IcmsItemValues{.aliquota = 10,
+                        .descontoNota = 30,
+                        .valorItem = 100,
+                        .totalNota = 300,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1},
          country(kBrasil), "10|0|90|9|10|0"},
         {"discount share kept out of the base when ignored",
-         item([](auto &v) { v.valorItem = 100; v.totalNota = 300; v.descontoNota = 30; v.aliquota = 10; v.naoConsideraDesconto = 1; }),
+         IcmsItemValues{.aliquota = 10,
+                        .descontoNota = 30,
+                        .valorItem = 100,
+                        .totalNota = 300,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1,
+                        .naoConsideraDesconto = 1},
          country(kBrasil), "10|0|100|10|10|0"},
         {"expenses share enters the base",
-         item([](auto &v) { v.valorItem = 100; v.totalNota = 300; v.despesasNota = 30; v.aliquota = 10; }),
+         IcmsItemValues{.aliquota = 10,
+                        .valorItem = 100,
+                        .totalNota = 300,
+                        .despesasNota = 30,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1},
          country(kBrasil), "10|0|110|11|0|10"},
         {"note total 0: shares 0, no division by zero",
-         item([](auto &v) { v.valorItem = 50; v.descontoNota = 10; v.despesasNota = 5; v.aliquota = 10; }),
+         IcmsItemValues{.aliquota = 10,
+                        .descontoNota = 10,
+                        .valorItem = 50,
+                        .despesasNota = 5,
+                        .tipoTributacao = 1,
+                        .calculaValor = 1},
          country(kBrasil), "10|0|50|5|0|0"},
     };
     for (const auto &c : cases) {
@@ -216,12 +276,11 @@ TEST_F(NoteWithThreeItems, NothingToApportion)
 
 TEST(CalculaICMSItemContext, RemainderNeedsItsReaders)
 {
-    IcmsItemValues v = item([](auto &v) {
-        v.valorItem = 100;
-        v.totalNota = 300;
-        v.descontoNota = 0.10;
-        v.ajustaRateio = 1;
-    });
+    IcmsItemValues v{.descontoNota = 0.10,
+                     .valorItem = 100,
+                     .totalNota = 300,
+                     .tipoTributacao = 1,
+                     .ajustaRateio = 1};
     EXPECT_THROW(CalculaICMSItem(v, country(kBrasil)), std::logic_error);
 }
 

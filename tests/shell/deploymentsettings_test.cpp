@@ -80,11 +80,12 @@ TEST_F(SettingsFile, MissingKeyNamesKeyAndFile)
         DeploymentSettings::required(DeploymentSettings::chaveEmbaralha);
         ADD_FAILURE() << "no error for a missing key";
     } catch (const shell::Error &e) {
-        EXPECT_EQ(e.message().toStdString(),
-                  QString("Configuração da instalação ausente: defina \"seguranca/chave_embaralha\" "
-                          "no arquivo %1.")
-                      .arg(DeploymentSettings::filePath())
-                      .toStdString());
+        EXPECT_EQ(
+            e.message().toStdString(),
+            QString("Configuração da instalação ausente: defina \"seguranca/chave_embaralha\" "
+                    "no arquivo %1.")
+                .arg(DeploymentSettings::filePath())
+                .toStdString());
     }
 }
 

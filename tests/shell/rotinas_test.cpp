@@ -32,8 +32,8 @@ TEST(RotinasTexto, PaddingTrimmingAndDigits)
         {"digits: only ASCII digits", SomenteNumeros(QString::fromUtf16(u"1a2\u0663 3")), "123"},
         {"fifteen digits: tax id", NumeroQuinzeDigitos("12.345/0001-99"), "000012345000199"},
         {"fifteen digits: none", NumeroQuinzeDigitos("abc"), "000000000000000"},
-        {"fifteen digits: leading zeros read as a number", NumeroQuinzeDigitos("0000000000000000042"),
-         "000000000000042"},
+        {"fifteen digits: leading zeros read as a number",
+         NumeroQuinzeDigitos("0000000000000000042"), "000000000000042"},
         {"fifteen digits: more are kept", NumeroQuinzeDigitos("1234567890123456"),
          "1234567890123456"},
         {"replace character", TrocaCaractere("1.234.5", u'.', u','), "1,234,5"},
@@ -58,12 +58,31 @@ TEST(RotinasTexto, RemoveAcentosFollowsTheTable)
     };
     const Row table[] = {
         {u"\"'£¤©¬±¶¼½¾¿Þ÷þ\u201D\u2020\u2021", u' '},
-        {u"¡ÌÍÎÏ", u'I'}, {u"¢ç", u'c'}, {u"¥ýÿ", u'y'}, {u"¦ªàáâãäåæ", u'a'},
-        {u"§°ºòóôõöø", u'o'}, {u"²", u'2'}, {u"³", u'3'}, {u"µùúû", u'u'},
-        {u"ÀÁÂÃÄÅÆ", u'A'}, {u"Ç", u'C'}, {u"ÈÉÊË", u'E'}, {u"Ð", u'D'}, {u"Ñ", u'N'},
-        {u"ÒÓÔÕÖØ", u'O'}, {u"ÙÚÛ", u'U'}, {u"ÝŸ", u'Y'}, {u"ß", u'b'}, {u"èéêë", u'e'},
-        {u"ìíîï", u'i'}, {u"ñ", u'n'}, {u"\u0152", u'R'}, {u"\u0153Š", u'S'}, {u"Ž", u'Z'},
-        {u"ž", u'z'}, {u"ƒ", u'f'},
+        {u"¡ÌÍÎÏ", u'I'},
+        {u"¢ç", u'c'},
+        {u"¥ýÿ", u'y'},
+        {u"¦ªàáâãäåæ", u'a'},
+        {u"§°ºòóôõöø", u'o'},
+        {u"²", u'2'},
+        {u"³", u'3'},
+        {u"µùúû", u'u'},
+        {u"ÀÁÂÃÄÅÆ", u'A'},
+        {u"Ç", u'C'},
+        {u"ÈÉÊË", u'E'},
+        {u"Ð", u'D'},
+        {u"Ñ", u'N'},
+        {u"ÒÓÔÕÖØ", u'O'},
+        {u"ÙÚÛ", u'U'},
+        {u"ÝŸ", u'Y'},
+        {u"ß", u'b'},
+        {u"èéêë", u'e'},
+        {u"ìíîï", u'i'},
+        {u"ñ", u'n'},
+        {u"\u0152", u'R'},
+        {u"\u0153Š", u'S'},
+        {u"Ž", u'Z'},
+        {u"ž", u'z'},
+        {u"ƒ", u'f'},
     };
     for (const Row &row : table) {
         const QString characters = QString::fromUtf16(row.characters);
@@ -147,8 +166,14 @@ TEST(RotinasValores, DecompoeDataHora)
     const shell::DateTimeParts p =
         DecompoeDataHora(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7, 89)));
     EXPECT_EQ(QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                  .arg(p.year).arg(p.month).arg(p.day).arg(p.hour).arg(p.minute).arg(p.second)
-                  .arg(p.millisecond).toStdString(),
+                  .arg(p.year)
+                  .arg(p.month)
+                  .arg(p.day)
+                  .arg(p.hour)
+                  .arg(p.minute)
+                  .arg(p.second)
+                  .arg(p.millisecond)
+                  .toStdString(),
               "2024|2|29|13|45|7|89");
 }
 

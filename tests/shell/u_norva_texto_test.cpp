@@ -38,7 +38,8 @@ TEST_F(Scrambler, UnscramblesKnownTexts)
         {"66 characters: the key is used cyclically",
          "5AD83B9930A729AD154881CD73E556C5060C0B13232DE35EC2BB76E00D6CCEAD8A52D55FCAA786D26B8422"
          "8E3A45415EB67EC6903D9330A7107590F5117CF065DF5CD0",
-         "xy", QString::fromUtf16(u"Fingerprint|1.0|CAIXA|104|9|0001|12345-6|ÁÉÍçãõ~^@#|end|0123456789")},
+         "xy",
+         QString::fromUtf16(u"Fingerprint|1.0|CAIXA|104|9|0001|12345-6|ÁÉÍçãõ~^@#|end|0123456789")},
         {"empty text", "", "ab", ""},
     };
     for (const auto &c : cases) {

@@ -33,8 +33,7 @@ std::string messagesOf(const Typed &t)
     return messages.toStdString();
 }
 
-const std::string kHead =
-    "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n";
+const std::string kHead = "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n";
 const std::string kTail = "Por Favor Corrija a Informação e Tente Novamente!";
 
 TEST(ValidaChaveAcesso, ComparesKeyAndTypedDocument)
@@ -52,17 +51,24 @@ TEST(ValidaChaveAcesso, ComparesKeyAndTypedDocument)
     };
     const Case cases[] = {
         {"everything agrees", Typed{}, ""},
-        {"43 characters: only the length",
-         with([](Typed &t) { t.key.chop(1); t.uf = 41; }),
+        {"43 characters: only the length", with([](Typed &t) {
+             t.key.chop(1);
+             t.uf = 41;
+         }),
          "Chave de Acesso deve possuir 44 dígitos\r\n"},
         {"45 characters", with([](Typed &t) { t.key += '0'; }),
          "Chave de Acesso deve possuir 44 dígitos\r\n"},
-        {"wrong check digit: nothing else",
-         with([](Typed &t) { t.key[43] = '6'; t.number = 1; }), "Chave de Acesso Inválida!\r\n"},
-        {"no tax id: only length and digit", with([](Typed &t) { t.cnpj.clear(); t.uf = 41; }),
+        {"wrong check digit: nothing else", with([](Typed &t) {
+             t.key[43] = '6';
+             t.number = 1;
+         }),
+         "Chave de Acesso Inválida!\r\n"},
+        {"no tax id: only length and digit", with([](Typed &t) {
+             t.cnpj.clear();
+             t.uf = 41;
+         }),
          ""},
-        {"every field differs, in the system's order",
-         with([](Typed &t) {
+        {"every field differs, in the system's order", with([](Typed &t) {
              t.uf = 41;
              t.date = QDate(2023, 2, 1);
              t.cnpj = "11222333000181";
@@ -70,26 +76,30 @@ TEST(ValidaChaveAcesso, ComparesKeyAndTypedDocument)
              t.series = 2;
              t.number = 99;
          }),
-         kHead
-             + "   Estado inválido\r\n   Mês Inválido\r\n   Ano Inválido\r\n   CNPJ/CPF inválido\r\n"
-               "   Modelo inválido\r\n   Série inválida\r\n   Número inválido\r\n"
-             + kTail},
+         kHead +
+             "   Estado inválido\r\n   Mês Inválido\r\n   Ano Inválido\r\n   CNPJ/CPF inválido\r\n"
+             "   Modelo inválido\r\n   Série inválida\r\n   Número inválido\r\n" +
+             kTail},
         {"only the year", with([](Typed &t) { t.date = QDate(2025, 1, 15); }),
          kHead + "   Ano Inválido\r\n" + kTail},
-        {"key of the firm itself is accepted",
-         with([](Typed &t) { t.cnpj = "11222333000181"; t.cnpj2 = "12345678000195"; }), ""},
-        {"no second tax id: the issuer is not compared",
-         with([](Typed &t) { t.cnpj = "11222333000181"; t.cnpj2.clear(); }), ""},
-        {"producer's series: another issuer is accepted",
-         with([](Typed &t) {
+        {"key of the firm itself is accepted", with([](Typed &t) {
+             t.cnpj = "11222333000181";
+             t.cnpj2 = "12345678000195";
+         }),
+         ""},
+        {"no second tax id: the issuer is not compared", with([](Typed &t) {
+             t.cnpj = "11222333000181";
+             t.cnpj2.clear();
+         }),
+         ""},
+        {"producer's series: another issuer is accepted", with([](Typed &t) {
              t.key = kProducerKey;
              t.cnpj = "11222333000181";
              t.series = 890;
              t.number = 77;
          }),
          ""},
-        {"CPF issuer compared zero-padded",
-         with([](Typed &t) {
+        {"CPF issuer compared zero-padded", with([](Typed &t) {
              t.key = kCpfKey;
              t.uf = 31;
              t.cnpj = "12345678909";
