@@ -1,0 +1,255 @@
+#include "control.h"
+
+#include "guard.h"
+#include "vclclass.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace ui {
+
+/// Delivers the widget's Qt events to the Control's replaceable events, and keeps the docked
+/// children of a parent arranged.
+class ControlHooks : public QObject
+{
+public:
+    explicit ControlHooks(Control *control) : QObject(control->controlWidget()), m_control(control) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_control->controlWidget())
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_control->fire(m_control->onEnter);
+            break;
+        }
+        case QEvent::FocusOut: {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_control->fire(m_control->onExit);
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            m_control->fire(m_control->onDblClick);
+            break;
+        case QEvent::KeyPress:
+            return keyPress(static_cast<QKeyEvent *>(event));
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (m_control->align() != Align::None && m_control->controlWidget()->parentWidget())
+                realignChildren(m_control->controlWidget()->parentWidget());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool keyPress(QKeyEvent *event)
+    {
+        QWidget *self = m_control->controlWidget();
+        if (m_control->onKeyDown) {
+            int key = event->key();
+            guard(self, [&] { m_control->onKeyDown(self, key, event->modifiers()); });
+            if (key == 0)
+                return true;
+        }
+        if (m_control->onKeyPress && !event->text().isEmpty()) {
+            QChar ch = event->text().at(0);
+            guard(self, [&] { m_control->onKeyPress(self, ch); });
+            if (ch.isNull())
+                return true;
+        }
+        return false;
+    }
+
+    Control *m_control;
+};
+
+namespace {
+
+/// Keeps the docked children of one parent arranged when the parent changes size.
+class AlignWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            realignChildren(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+constexpr const char *alignWatcherName = "ui_alignWatcher";
+
+} // namespace
+
+Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
+{
+    setVclClass(self, vclClass);
+    self->setProperty("ui_control", QVariant::fromValue(static_cast<void *>(this)));
+    m_hooks = new ControlHooks(this);
+    self->installEventFilter(m_hooks);
+}
+
+Control::~Control()
+{
+    // The hooks belong to the widget; the widget part is destroyed after this mixin only when
+    // the mixin is the first base, so detach explicitly.
+    m_self->setProperty("ui_control", QVariant());
+    m_self->removeEventFilter(m_hooks);
+}
+
+QByteArray Control::vclClass() const
+{
+    return vclClassName(m_self);
+}
+
+void Control::setColor(int color)
+{
+    m_color = color;
+    applyColor(colorFromVcl(color));
+}
+
+void Control::setFontColor(int color)
+{
+    m_fontColor = color;
+    applyFontColor(colorFromVcl(color));
+}
+
+bool Control::fontBold() const
+{
+    return m_self->font().bold();
+}
+
+void Control::setFontBold(bool bold)
+{
+    QFont f = m_self->font();
+    f.setBold(bold);
+    m_self->setFont(f);
+}
+
+bool Control::tabStop() const
+{
+    return m_self->focusPolicy() & Qt::TabFocus;
+}
+
+void Control::setTabStop(bool tabStop)
+{
+    const int policy = m_self->focusPolicy();
+    m_self->setFocusPolicy(
+        Qt::FocusPolicy(tabStop ? (policy | Qt::TabFocus | Qt::ClickFocus) : (policy & ~Qt::TabFocus)));
+}
+
+QString Control::hint() const
+{
+    return m_self->toolTip();
+}
+
+void Control::setHint(const QString &hint)
+{
+    m_self->setToolTip(hint);
+}
+
+void Control::setAlign(Align align)
+{
+    m_align = align;
+    QWidget *parent = m_self->parentWidget();
+    if (!parent)
+        return;
+    if (!parent->findChild<AlignWatcher *>(QLatin1String(alignWatcherName),
+                                           Qt::FindDirectChildrenOnly)) {
+        auto *watcher = new AlignWatcher(parent);
+        watcher->setObjectName(QLatin1String(alignWatcherName));
+        parent->installEventFilter(watcher);
+    }
+    realignChildren(parent);
+}
+
+bool Control::canFocus() const
+{
+    for (const QWidget *w = m_self; w; w = w->parentWidget()) {
+        if (!w->isEnabled() || w->isHidden())
+            return false;
+        if (w->isWindow())
+            break;
+    }
+    return m_self->focusPolicy() != Qt::NoFocus;
+}
+
+void Control::applyColor(const QColor &color)
+{
+    QPalette p = m_self->palette();
+    p.setColor(m_colorRole, color);
+    m_self->setPalette(p);
+    if (m_colorRole == QPalette::Window)
+        m_self->setAutoFillBackground(true);
+}
+
+void Control::applyFontColor(const QColor &color)
+{
+    QPalette p = m_self->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    m_self->setPalette(p);
+}
+
+void Control::fire(const NotifyEvent &event)
+{
+    if (event)
+        guard(m_self, [&] { event(m_self); });
+}
+
+Control *control(QObject *object)
+{
+    if (!object)
+        return nullptr;
+    return static_cast<Control *>(object->property("ui_control").value<void *>());
+}
+
+void realignChildren(QWidget *parent)
+{
+    QRect free = parent->contentsRect();
+    const QObjectList children = parent->children();
+    for (Align pass : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
+        for (QObject *child : children) {
+            Control *c = control(child);
+            if (!c || c->align() != pass || c->controlWidget()->isHidden())
+                continue;
+            QWidget *w = c->controlWidget();
+            switch (pass) {
+            case Align::Top:
+                w->setGeometry(free.left(), free.top(), free.width(), w->height());
+                free.setTop(free.top() + w->height());
+                break;
+            case Align::Bottom:
+                w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(), w->height());
+                free.setBottom(free.bottom() - w->height());
+                break;
+            case Align::Left:
+                w->setGeometry(free.left(), free.top(), w->width(), free.height());
+                free.setLeft(free.left() + w->width());
+                break;
+            case Align::Right:
+                w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(), free.height());
+                free.setRight(free.right() - w->width());
+                break;
+            case Align::Client:
+                w->setGeometry(free);
+                break;
+            case Align::None:
+                break;
+            }
+        }
+    }
+}
+
+} // namespace ui

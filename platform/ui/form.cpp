@@ -1,0 +1,302 @@
+#include "form.h"
+
+#include "guard.h"
+#include "menuitem.h"
+#include "popupmenu.h"
+#include "vclclass.h"
+
+#include <platform/db/error.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+/// Pop-up menu shortcuts and the forms' key preview, for every window of the application.
+class KeyDispatcher : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        QWidget *window = widget->window();
+        // Only the first receiver: a key the control ignores travels on to its parents.
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        if (widget != target)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (PopupMenu *menu = popupMenuOf(w)) {
+                if (MenuItem *item = menu->itemForKey(key->key(), key->modifiers())) {
+                    item->click();
+                    return true;
+                }
+            }
+            if (w->isWindow())
+                break;
+        }
+        auto *form = qobject_cast<Form *>(window);
+        if (!form || !form->keyPreview())
+            return false;
+        int code = key->key();
+        QChar ch = key->text().isEmpty() ? QChar() : key->text().at(0);
+        const QChar typed = ch;
+        if (form->previewKey(code, key->modifiers(), ch))
+            return true;
+        if (ch != typed && !typed.isNull()) {
+            // The form replaced the character: deliver the replacement instead.
+            QKeyEvent replaced(QEvent::KeyPress, code, key->modifiers(), QString(ch));
+            QCoreApplication::sendEvent(widget, &replaced);
+            return true;
+        }
+        return false;
+    }
+};
+
+void installKeyDispatcher()
+{
+    static QPointer<KeyDispatcher> dispatcher;
+    if (!dispatcher && qApp) {
+        dispatcher = new KeyDispatcher;
+        dispatcher->setParent(qApp);
+        qApp->installEventFilter(dispatcher);
+    }
+}
+
+} // namespace
+
+Form::Form(QWidget *owner, const QString &name) : QWidget(owner, Qt::Window)
+{
+    setObjectName(name);
+    setVclClass(this, "TForm");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    installKeyDispatcher();
+}
+
+Form::~Form()
+{
+    runEvent(onDestroy);
+    if (m_loop)
+        m_loop->exit();
+}
+
+void Form::create()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    runEvent(onCreate);
+}
+
+ModalResult Form::showModal()
+{
+    if (isVisible())
+        throw db::UsageError(QStringLiteral("O formulário %1 já está visível e não pode ser exibido "
+                                            "de forma modal.").arg(objectName()));
+    create();
+    ModalResult result = ModalResult::None;
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    m_modalResult = ModalResult::None;
+    m_resultSink = &result;
+    m_loop = &loop;
+    m_inModal = true;
+    setWindowModality(Qt::ApplicationModal);
+    if (m_maximized)
+        showMaximized();
+    else
+        show();
+    if (self && isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (!self)
+        return result == ModalResult::None ? ModalResult::Cancel : result;
+    m_loop = nullptr;
+    m_resultSink = nullptr;
+    m_inModal = false;
+    if (isVisible())
+        hide();
+    setWindowModality(Qt::NonModal);
+    if (m_modalResult == ModalResult::None)
+        m_modalResult = ModalResult::Cancel;
+    return m_modalResult;
+}
+
+void Form::setModalResult(ModalResult result)
+{
+    m_modalResult = result;
+    if (!m_inModal || result == ModalResult::None)
+        return;
+    if (m_loop && m_loop->isRunning())
+        closeForResult();
+    else
+        QTimer::singleShot(0, this, [this] {
+            if (m_inModal && m_modalResult != ModalResult::None)
+                closeForResult();
+        });
+}
+
+void Form::closeForResult()
+{
+    m_closingForResult = true;
+    const bool closed = QWidget::close();
+    m_closingForResult = false;
+    if (!closed)
+        m_modalResult = ModalResult::None;
+}
+
+void Form::postClose()
+{
+    QTimer::singleShot(0, this, [this] { QWidget::close(); });
+}
+
+void Form::release()
+{
+    deleteLater();
+}
+
+bool Form::closeQuery()
+{
+    bool canClose = true;
+    if (onCloseQuery) {
+        // A failing close question keeps the form open: nothing typed is lost.
+        if (!guard(this, [&] { onCloseQuery(this, canClose); }))
+            canClose = false;
+    }
+    return canClose;
+}
+
+void Form::setMaximized(bool maximized)
+{
+    m_maximized = maximized;
+    if (isVisible())
+        maximized ? showMaximized() : showNormal();
+}
+
+void Form::setActiveControl(QWidget *control)
+{
+    if (control) {
+        control->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
+
+void Form::selectNext(bool forward)
+{
+    focusNextPrevChild(forward);
+}
+
+void Form::setPopupMenu(PopupMenu *menu)
+{
+    m_popupMenu = menu;
+    ui::setPopupMenu(this, menu);
+}
+
+bool Form::previewKey(int &key, Qt::KeyboardModifiers modifiers, QChar &ch)
+{
+    if (onKeyDown) {
+        guard(this, [&] { onKeyDown(this, key, modifiers); });
+        if (key == 0)
+            return true;
+    }
+    if (onKeyPress && !ch.isNull()) {
+        guard(this, [&] { onKeyPress(this, ch); });
+        if (ch.isNull())
+            return true;
+    }
+    return false;
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !m_created)
+        create();
+    if (visible && m_maximized && !isVisible()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QWidget::setVisible(visible);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        runEvent(onShow);
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        runEvent(onHide);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
+    CloseAction action = CloseAction::Hide;
+    if (onClose) {
+        if (!guard(this, [&] { onClose(this, action); }))
+            action = CloseAction::None;
+    }
+    if (action == CloseAction::None) {
+        event->ignore();
+        return;
+    }
+    if (m_inModal) {
+        if (!m_closingForResult)
+            m_modalResult = ModalResult::Cancel;
+        if (m_resultSink)
+            *m_resultSink = m_modalResult;
+        if (action == CloseAction::Minimize) {
+            event->ignore();
+            showMinimized();
+            return;
+        }
+        event->accept();
+        if (m_loop)
+            m_loop->exit();
+        if (action == CloseAction::Free)
+            deleteLater();
+        return;
+    }
+    switch (action) {
+    case CloseAction::Minimize:
+        event->ignore();
+        showMinimized();
+        break;
+    case CloseAction::Free:
+        event->accept();
+        deleteLater();
+        break;
+    default:
+        event->accept();
+        break;
+    }
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        runEvent(isActiveWindow() ? onActivate : onDeactivate);
+}
+
+void Form::runEvent(const NotifyEvent &event)
+{
+    if (event)
+        guard(this, [&] { event(this); });
+}
+
+} // namespace ui

@@ -1,0 +1,466 @@
+#include "formats.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+FormatSettings &settingsInstance()
+{
+    static FormatSettings settings;
+    return settings;
+}
+
+// ---- float display formats ----------------------------------------------------------------
+
+struct Item
+{
+    enum Kind { Digit, OptionalDigit, DecimalPoint, Literal } kind;
+    QString text;
+};
+
+struct Section
+{
+    std::vector<Item> items;
+    bool grouping = false;
+    int integerPlaces = 0;
+    int minimumInteger = 0;
+    int decimalPlaces = 0;
+    int minimumDecimals = 0;
+};
+
+QStringList splitSections(const QString &format)
+{
+    QStringList sections;
+    QString current;
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    sections << current;
+    return sections;
+}
+
+Section parseSection(const QString &text)
+{
+    Section s;
+    bool afterPoint = false;
+    auto literal = [&s](const QString &t) {
+        if (!s.items.empty() && s.items.back().kind == Item::Literal)
+            s.items.back().text += t;
+        else
+            s.items.push_back({Item::Literal, t});
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = text.indexOf(c, i + 1);
+            const int stop = end < 0 ? text.size() : end;
+            literal(text.mid(i + 1, stop - i - 1));
+            i = stop;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            const bool required = c == QLatin1Char('0');
+            s.items.push_back({required ? Item::Digit : Item::OptionalDigit, {}});
+            if (afterPoint) {
+                ++s.decimalPlaces;
+                if (required)
+                    s.minimumDecimals = s.decimalPlaces;
+            } else {
+                ++s.integerPlaces;
+            }
+        } else if (c == QLatin1Char('.') && !afterPoint) {
+            afterPoint = true;
+            s.items.push_back({Item::DecimalPoint, {}});
+        } else if (c == QLatin1Char(',') && !afterPoint) {
+            s.grouping = true;
+        } else {
+            literal(QString(c));
+        }
+    }
+    // Required integer digits run from the first '0' to the decimal point.
+    int place = 0;
+    for (const Item &item : s.items) {
+        if (item.kind == Item::DecimalPoint)
+            break;
+        if (item.kind == Item::Digit || item.kind == Item::OptionalDigit) {
+            if (item.kind == Item::Digit && s.minimumInteger == 0)
+                s.minimumInteger = s.integerPlaces - place;
+            ++place;
+        }
+    }
+    return s;
+}
+
+struct Digits
+{
+    std::string integer; // no leading zeros; empty for zero
+    std::string fraction; // exactly the requested decimals
+    bool zero = true;
+};
+
+// Rounds |value| half away from zero at `decimals`, on its first 15 significant digits.
+Digits roundedDigits(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const std::string text(buffer);
+    const std::size_t e = text.find('e');
+    std::string d;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (text[i] != '.')
+            d += text[i];
+    }
+    int point = std::stoi(text.substr(e + 1)) + 1; // value = 0.d * 10^point
+    if (d.find_first_not_of('0') == std::string::npos) {
+        d.clear();
+        point = 0;
+    }
+    const int keep = point + decimals;
+    Digits out;
+    if (keep < 0) {
+        out.fraction.assign(decimals, '0');
+        return out;
+    }
+    if (keep < int(d.size())) {
+        const bool up = d[keep] >= '5';
+        d.resize(keep);
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && d[i] == '9')
+                d[i--] = '0';
+            if (i < 0) {
+                d.insert(d.begin(), '1');
+                ++point;
+            } else {
+                ++d[i];
+            }
+        }
+    } else {
+        d.append(keep - d.size(), '0');
+    }
+    if (point > 0) {
+        out.integer = d.substr(0, point);
+        out.fraction = d.substr(point);
+    } else {
+        out.fraction = std::string(-point, '0') + d;
+    }
+    const std::size_t first = out.integer.find_first_not_of('0');
+    out.integer = first == std::string::npos ? std::string() : out.integer.substr(first);
+    out.zero = d.find_first_not_of('0') == std::string::npos;
+    return out;
+}
+
+QString renderSection(const Section &s, const Digits &digits, const FormatSettings &settings)
+{
+    QString integer = QString::fromStdString(digits.integer);
+    if (integer.size() < s.minimumInteger)
+        integer = QString(s.minimumInteger - integer.size(), QLatin1Char('0')) + integer;
+    QString fraction = QString::fromStdString(digits.fraction);
+    while (fraction.size() > s.minimumDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+
+    const int width = integer.size();
+    const int places = s.integerPlaces;
+    QString out;
+    int placeIndex = 0;   // integer placeholder being written
+    int written = 0;      // integer digits written
+    int decimalIndex = 0; // decimal placeholder being written
+    bool afterPoint = false;
+    auto writeDigits = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            out += integer.at(written++);
+            const int remaining = width - written;
+            if (s.grouping && remaining > 0 && remaining % 3 == 0)
+                out += settings.thousandSeparator;
+        }
+    };
+    for (const Item &item : s.items) {
+        switch (item.kind) {
+        case Item::Literal:
+            // A literal between integer places shows once a digit stands before it.
+            if (afterPoint || placeIndex == 0 || written > 0 || placeIndex >= places)
+                out += item.text;
+            break;
+        case Item::DecimalPoint:
+            afterPoint = true;
+            if (written < width)
+                writeDigits(width - written);
+            if (!fraction.isEmpty())
+                out += settings.decimalSeparator;
+            break;
+        case Item::Digit:
+        case Item::OptionalDigit:
+            if (afterPoint) {
+                if (decimalIndex < fraction.size())
+                    out += fraction.at(decimalIndex);
+                ++decimalIndex;
+            } else {
+                const int count = placeIndex == 0 ? std::max(0, width - places + 1)
+                                                  : (placeIndex >= places - width ? 1 : 0);
+                writeDigits(count);
+                ++placeIndex;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+int decimalsOf(const QString &section)
+{
+    return parseSection(section).decimalPlaces;
+}
+
+QString generalFormat(double value, const FormatSettings &settings)
+{
+    QString text = QString::asprintf("%.15G", value);
+    text.replace(QLatin1Char('.'), settings.decimalSeparator);
+    return text;
+}
+
+// ---- date-time display formats ------------------------------------------------------------
+
+const char *const kShortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                    "jul", "ago", "set", "out", "nov", "dez"};
+const char *const kLongMonths[] = {"janeiro", "fevereiro", "março", "abril",
+                                   "maio", "junho", "julho", "agosto",
+                                   "setembro", "outubro", "novembro", "dezembro"};
+const char *const kShortDays[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
+const char *const kLongDays[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
+                                 "sexta-feira", "sábado", "domingo"};
+
+int runLength(const QString &f, int i, QChar c)
+{
+    int n = 0;
+    while (i + n < f.size() && f.at(i + n).toLower() == c)
+        ++n;
+    return n;
+}
+
+QString twoDigits(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+QString renderDateTime(const QString &f, const QDateTime &value, const FormatSettings &settings,
+                       int depth);
+
+QString renderDateTimeImpl(const QString &f, const QDateTime &value,
+                           const FormatSettings &settings, int depth)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const bool twelveHour = f.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+        || f.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+        || f.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    QString out;
+    bool lastWasHour = false;
+    for (int i = 0; i < f.size();) {
+        const QChar c = f.at(i);
+        const QChar lower = c.toLower();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = f.indexOf(c, i + 1);
+            const int stop = end < 0 ? f.size() : end;
+            out += f.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (f.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += time.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM");
+            i += 5;
+            continue;
+        }
+        if (f.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+            out += time.hour() < 12 ? QLatin1Char('A') : QLatin1Char('P');
+            i += 3;
+            continue;
+        }
+        if (f.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+            out += time.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM");
+            i += 4;
+            continue;
+        }
+        const int n = runLength(f, i, lower);
+        bool hourToken = false;
+        if (lower == QLatin1Char('d')) {
+            const int dow = date.dayOfWeek() - 1;
+            switch (n) {
+            case 1: out += QString::number(date.day()); break;
+            case 2: out += twoDigits(date.day()); break;
+            case 3: out += QString::fromUtf8(kShortDays[dow]); break;
+            case 4: out += QString::fromUtf8(kLongDays[dow]); break;
+            case 5: out += renderDateTime(settings.shortDateFormat, value, settings, depth); break;
+            default:
+                out += renderDateTime(QStringLiteral("dddd, d 'de' mmmm 'de' yyyy"), value,
+                                      settings, depth);
+                break;
+            }
+        } else if (lower == QLatin1Char('m')) {
+            if (lastWasHour && n <= 2)
+                out += n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+            else if (n == 1)
+                out += QString::number(date.month());
+            else if (n == 2)
+                out += twoDigits(date.month());
+            else if (n == 3)
+                out += QString::fromUtf8(kShortMonths[date.month() - 1]);
+            else
+                out += QString::fromUtf8(kLongMonths[date.month() - 1]);
+        } else if (lower == QLatin1Char('y')) {
+            out += n <= 2 ? twoDigits(date.year() % 100)
+                          : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        } else if (lower == QLatin1Char('h')) {
+            int hour = time.hour();
+            if (twelveHour) {
+                hour %= 12;
+                if (hour == 0)
+                    hour = 12;
+            }
+            out += n == 1 ? QString::number(hour) : twoDigits(hour);
+            hourToken = true;
+        } else if (lower == QLatin1Char('n')) {
+            out += n == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
+        } else if (lower == QLatin1Char('s')) {
+            out += n == 1 ? QString::number(time.second()) : twoDigits(time.second());
+        } else if (lower == QLatin1Char('z')) {
+            out += n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'))
+                          : QString::number(time.msec());
+        } else if (lower == QLatin1Char('t')) {
+            out += renderDateTime(n == 1 ? QStringLiteral("hh:nn") : settings.longTimeFormat,
+                                  value, settings, depth);
+        } else if (lower == QLatin1Char('c') && n == 1) {
+            out += renderDateTime(settings.shortDateFormat, value, settings, depth);
+            if (time != QTime(0, 0))
+                out += QLatin1Char(' ')
+                    + renderDateTime(settings.longTimeFormat, value, settings, depth);
+        } else if (c == QLatin1Char('/')) {
+            out += QString(n, settings.dateSeparator);
+        } else if (c == QLatin1Char(':')) {
+            out += QString(n, settings.timeSeparator);
+        } else {
+            out += f.mid(i, n);
+        }
+        // A minute "m" may follow the hour across separators ("hh:mm").
+        if (hourToken)
+            lastWasHour = true;
+        else if (lower.isLetter())
+            lastWasHour = false;
+        i += n;
+    }
+    return out;
+}
+
+QString renderDateTime(const QString &f, const QDateTime &value, const FormatSettings &settings,
+                       int depth)
+{
+    // Nested formats (c, ddddd, t) come from the settings; the bound stops a format that
+    // names itself.
+    if (depth > 4)
+        return {};
+    return renderDateTimeImpl(f, value, settings, depth + 1);
+}
+
+} // namespace
+
+const FormatSettings &formatSettings()
+{
+    return settingsInstance();
+}
+
+void setFormatSettings(const FormatSettings &settings)
+{
+    settingsInstance() = settings;
+}
+
+QString formatFloat(const QString &format, double value, const FormatSettings &settings)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return std::isnan(value) ? QStringLiteral("NAN")
+                                 : (value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
+    if (format.isEmpty())
+        return generalFormat(value, settings);
+    const QStringList sections = splitSections(format);
+    const bool negative = value < 0;
+    int chosen = 0;
+    if (negative && sections.size() >= 2 && !sections.at(1).isEmpty())
+        chosen = 1;
+    Digits digits = roundedDigits(value, decimalsOf(sections.at(chosen)));
+    if (digits.zero) {
+        if (sections.size() >= 3 && !sections.at(2).isEmpty()) {
+            const Section zero = parseSection(sections.at(2));
+            return renderSection(zero, roundedDigits(0, zero.decimalPlaces), settings);
+        }
+        if (chosen == 1) {
+            chosen = 0;
+            digits = roundedDigits(value, decimalsOf(sections.at(0)));
+        }
+    }
+    const QString text = renderSection(parseSection(sections.at(chosen)), digits, settings);
+    if (negative && chosen == 0 && !digits.zero)
+        return QLatin1Char('-') + text;
+    return text;
+}
+
+QString formatDateTime(const QString &format, const QDateTime &value,
+                       const FormatSettings &settings)
+{
+    if (!value.isValid())
+        return {};
+    return renderDateTime(format.isEmpty() ? QStringLiteral("c") : format, value, settings, 0);
+}
+
+std::optional<double> parseFloat(const QString &text, const FormatSettings &settings)
+{
+    QString t = text.trimmed();
+    t.remove(settings.thousandSeparator);
+    t.replace(settings.decimalSeparator, QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QDateTime> parseDateTime(const QString &text, const FormatSettings &settings)
+{
+    const QString sep = QRegularExpression::escape(settings.dateSeparator);
+    const QString tsep = QRegularExpression::escape(settings.timeSeparator);
+    const QRegularExpression re(QStringLiteral("^(\\d{1,2})%1(\\d{1,2})%1(\\d{4}|\\d{2})"
+                                               "(?:\\s+(\\d{1,2})%2(\\d{2})(?:%2(\\d{2}))?)?$")
+                                    .arg(sep, tsep));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year < 50 ? 2000 : 1900;
+    const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+    QTime time(0, 0);
+    if (m.capturedLength(4) > 0)
+        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+} // namespace ui

@@ -1,0 +1,177 @@
+#include "vclclass.h"
+
+#include <QHash>
+#include <QVariant>
+
+namespace ui {
+
+namespace {
+
+QHash<QByteArray, QByteArray> &classTable()
+{
+    // Class -> parent class, as far as the system's rules test inheritance.
+    static QHash<QByteArray, QByteArray> table = {
+        {"TControl", "TComponent"},
+        {"TWinControl", "TControl"},
+        {"TGraphicControl", "TControl"},
+        {"TCustomControl", "TWinControl"},
+        {"TScrollingWinControl", "TWinControl"},
+        {"TCustomForm", "TScrollingWinControl"},
+        {"TForm", "TCustomForm"},
+        {"TDataModule", "TComponent"},
+        // Edits
+        {"TCustomEdit", "TWinControl"},
+        {"TEdit", "TCustomEdit"},
+        {"TCustomMaskEdit", "TCustomEdit"},
+        {"TMaskEdit", "TCustomMaskEdit"},
+        {"TDBEdit", "TCustomMaskEdit"},
+        {"TCustomMemo", "TCustomEdit"},
+        {"TMemo", "TCustomMemo"},
+        {"TDBMemo", "TCustomMemo"},
+        {"TCustomRichEdit", "TCustomMemo"},
+        {"TRichEdit", "TCustomRichEdit"},
+        {"TNumEdit", "TCustomEdit"},
+        {"TCustomComboEdit", "TCustomMaskEdit"},
+        {"TCustomDateEdit", "TCustomComboEdit"},
+        {"TDateEdit", "TCustomDateEdit"},
+        {"TDBDateEdit", "TCustomDateEdit"},
+        // Buttons and boxes
+        {"TButtonControl", "TWinControl"},
+        {"TButton", "TButtonControl"},
+        {"TBitBtn", "TButton"},
+        {"TCustomCheckBox", "TButtonControl"},
+        {"TCheckBox", "TCustomCheckBox"},
+        {"TDBCheckBox", "TCustomCheckBox"},
+        {"TRadioButton", "TButtonControl"},
+        {"TSpeedButton", "TGraphicControl"},
+        {"TToolButton", "TGraphicControl"},
+        {"TCustomLabel", "TGraphicControl"},
+        {"TLabel", "TCustomLabel"},
+        {"TDBText", "TCustomLabel"},
+        {"TBevel", "TGraphicControl"},
+        {"TImage", "TGraphicControl"},
+        {"TCustomPanel", "TCustomControl"},
+        {"TPanel", "TCustomPanel"},
+        {"TCustomGroupBox", "TCustomControl"},
+        {"TGroupBox", "TCustomGroupBox"},
+        {"TCustomRadioGroup", "TCustomGroupBox"},
+        {"TRadioGroup", "TCustomRadioGroup"},
+        {"TDBRadioGroup", "TCustomRadioGroup"},
+        {"TToolWindow", "TWinControl"},
+        {"TToolBar", "TToolWindow"},
+        {"TCustomTabControl", "TWinControl"},
+        {"TPageControl", "TCustomTabControl"},
+        {"TTabSheet", "TWinControl"},
+        {"TProgressBar", "TWinControl"},
+        {"TCustomComboBox", "TWinControl"},
+        {"TComboBox", "TCustomComboBox"},
+        {"TDBComboBox", "TCustomComboBox"},
+        {"TDBLookupControl", "TCustomControl"},
+        {"TDBLookupComboBox", "TDBLookupControl"},
+        {"TCustomListBox", "TWinControl"},
+        {"TListBox", "TCustomListBox"},
+        {"TCustomGrid", "TCustomControl"},
+        {"TCustomDBGrid", "TCustomGrid"},
+        {"TDBGrid", "TCustomDBGrid"},
+        // DevExpress editors and grid
+        {"TcxControl", "TCustomControl"},
+        {"TcxCustomEdit", "TcxControl"},
+        {"TcxCustomTextEdit", "TcxCustomEdit"},
+        {"TcxTextEdit", "TcxCustomTextEdit"},
+        {"TcxDBTextEdit", "TcxTextEdit"},
+        {"TcxCustomMaskEdit", "TcxCustomTextEdit"},
+        {"TcxCustomDropDownEdit", "TcxCustomMaskEdit"},
+        {"TcxCustomDateEdit", "TcxCustomDropDownEdit"},
+        {"TcxDateEdit", "TcxCustomDateEdit"},
+        {"TcxDBDateEdit", "TcxDateEdit"},
+        {"TcxCustomCalcEdit", "TcxCustomDropDownEdit"},
+        {"TcxCalcEdit", "TcxCustomCalcEdit"},
+        {"TcxDBCalcEdit", "TcxCalcEdit"},
+        {"TcxCustomCurrencyEdit", "TcxCustomTextEdit"},
+        {"TcxCurrencyEdit", "TcxCustomCurrencyEdit"},
+        {"TcxDBCurrencyEdit", "TcxCurrencyEdit"},
+        {"TcxCustomMemo", "TcxCustomEdit"},
+        {"TcxMemo", "TcxCustomMemo"},
+        {"TcxDBMemo", "TcxMemo"},
+        {"TcxCustomCheckBox", "TcxCustomEdit"},
+        {"TcxCheckBox", "TcxCustomCheckBox"},
+        {"TcxDBCheckBox", "TcxCheckBox"},
+        {"TcxCustomRadioGroup", "TcxCustomEdit"},
+        {"TcxRadioGroup", "TcxCustomRadioGroup"},
+        {"TcxDBRadioGroup", "TcxRadioGroup"},
+        {"TcxCustomLookupComboBox", "TcxCustomDropDownEdit"},
+        {"TcxLookupComboBox", "TcxCustomLookupComboBox"},
+        {"TcxDBLookupComboBox", "TcxLookupComboBox"},
+        {"TcxCustomGrid", "TcxControl"},
+        {"TcxGrid", "TcxCustomGrid"},
+        {"TcxPageControl", "TcxControl"},
+        {"TcxTabSheet", "TWinControl"},
+        // Non-visual components
+        {"TMenu", "TComponent"},
+        {"TPopupMenu", "TMenu"},
+        {"TMainMenu", "TMenu"},
+        {"TMenuItem", "TComponent"},
+        {"TTimer", "TComponent"},
+        {"TCommonDialog", "TComponent"},
+        {"TOpenDialog", "TCommonDialog"},
+        {"TSaveDialog", "TOpenDialog"},
+        {"TPrintDialog", "TCommonDialog"},
+        {"TsiLangDispatcher", "TComponent"},
+        {"TsiCustomLang", "TComponent"},
+        {"TsiLang", "TsiCustomLang"},
+        {"TcxStyleRepository", "TComponent"},
+        {"TDataSet", "TComponent"},
+        {"TBDEDataSet", "TDataSet"},
+        {"TDBDataSet", "TBDEDataSet"},
+        {"TQuery", "TDBDataSet"},
+        {"TStoredProc", "TDBDataSet"},
+        {"TDataSource", "TComponent"},
+        {"TUpdateSQL", "TComponent"},
+        {"TDatabase", "TComponent"},
+    };
+    return table;
+}
+
+} // namespace
+
+void setVclClass(QObject *obj, const QByteArray &className)
+{
+    obj->setProperty(vclClassProperty, QString::fromLatin1(className));
+}
+
+QByteArray vclClassName(const QObject *obj)
+{
+    if (!obj)
+        return {};
+    return obj->property(vclClassProperty).toString().toLatin1();
+}
+
+bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor)
+{
+    const auto &table = classTable();
+    QByteArray current = className;
+    // The table is small and acyclic; the bound only protects against a bad registration.
+    for (int depth = 0; !current.isEmpty() && depth < 64; ++depth) {
+        if (current == ancestor)
+            return true;
+        current = table.value(current);
+    }
+    return false;
+}
+
+bool inheritsVcl(const QObject *obj, const QByteArray &ancestor)
+{
+    return vclClassInherits(vclClassName(obj), ancestor);
+}
+
+QByteArray vclParentClass(const QByteArray &className)
+{
+    return classTable().value(className);
+}
+
+void registerVclClass(const QByteArray &className, const QByteArray &parentClass)
+{
+    classTable().insert(className, parentClass);
+}
+
+} // namespace ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+namespace ui {
+
+/// The original class name of a component ("TSpeedButton", "TDBEdit", "TQuery", ...).
+///
+/// Every component of the screens layer, and every non-visual component that rules select by
+/// class, carries its original class name in the dynamic property "vclClass". Rules that select
+/// by exact class compare vclClassName(); rules that test inheritance use inheritsVcl(), which
+/// walks the class table below (so a TDBEdit "is an edit" because TDBEdit descends from
+/// TCustomEdit there, whatever the C++ class tree looks like).
+///
+/// A component sets its name once, in its constructor, with setVclClass(this, "TX"); a subclass
+/// sets its own after the base did. Classes not in the table are added with registerVclClass.
+inline constexpr const char *vclClassProperty = "vclClass";
+
+/// Sets the original class name of obj (overwrites the one a base class set).
+void setVclClass(QObject *obj, const QByteArray &className);
+
+/// The original class name of obj; empty for objects that do not carry one.
+QByteArray vclClassName(const QObject *obj);
+
+/// True when obj's class is ancestor or descends from it in the class table.
+bool inheritsVcl(const QObject *obj, const QByteArray &ancestor);
+
+/// True when className is ancestor or descends from it.
+bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor);
+
+/// The parent class of className in the table; empty for roots and unknown classes.
+QByteArray vclParentClass(const QByteArray &className);
+
+/// Adds (or replaces) a class of the table with its parent class.
+void registerVclClass(const QByteArray &className, const QByteArray &parentClass);
+
+} // namespace ui
