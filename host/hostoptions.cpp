@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -60,7 +61,20 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
     ParsedHostOptions result;
     HostOptions &o = result.options;
     if (!parser.parse(arguments)) {
-        result.error = parser.errorText();
+        // The parser's own texts are English: say the same in ours.
+        const QString text = parser.errorText();
+        const QString option = QRegularExpression(QStringLiteral("'([^']*)'")).match(text).captured(1);
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().constFirst();
+            result.error = QStringLiteral("Opção desconhecida: %1%2.")
+                               .arg(name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-"), name);
+        }
+        else if (text.startsWith(QLatin1String("Missing value")))
+            result.error = QStringLiteral("Falta o valor de %1.").arg(option);
+        else if (text.startsWith(QLatin1String("Unexpected value")))
+            result.error = QStringLiteral("A opção %1 não leva valor.").arg(option);
+        else
+            result.error = text;
         return result;
     }
     if (parser.isSet(help)) {

@@ -4,6 +4,15 @@
 
 namespace dotmatrix {
 
+void Page::place(Placement placement)
+{
+    for (QChar &c : placement.text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    m_placements.append(std::move(placement));
+}
+
 QString Page::text() const
 {
     QStringList lines;

@@ -20,7 +20,9 @@ struct Placement
 class Page
 {
 public:
-    void place(Placement placement) { m_placements.append(std::move(placement)); }
+    /// Adds a text. Control characters (line breaks, form feeds, tabs) become blanks: each
+    /// character takes one cell of its line, and only the job separates lines and pages.
+    void place(Placement placement);
     const QList<Placement> &placements() const { return m_placements; }
     bool isEmpty() const { return m_placements.isEmpty(); }
 

@@ -40,6 +40,7 @@ TEST_F(PrinterTest, writesTextGridPagesSeparatedByFormFeeds)
     printer.print(2, 7, QStringLiteral("XYZ"));  // overwrites the end of "NOTA"
     printer.print(4, 3, QStringLiteral("000123"), dotmatrix::expandido);
     printer.print(4, 12, QStringLiteral("ção"));
+    printer.print(5, 1, QStringLiteral("RUA A\r\nCENTRO\f"));
     printer.newPage();
     printer.print(3, 2, QStringLiteral("PÁGINA 2  "));
     printer.newPage();  // the layouts break after the last page too
@@ -50,6 +51,7 @@ TEST_F(PrinterTest, writesTextGridPagesSeparatedByFormFeeds)
                              "    NOXYZ\n"
                              "\n"
                              "  000123   ção\n"
+                             "RUA A  CENTRO\n"
                              "\f"
                              "\n"
                              "\n"
