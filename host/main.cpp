@@ -110,6 +110,9 @@ int run(const HostOptions &options)
             failure = std::current_exception();
         }
     }
+    // Windows closed a moment ago may still wait for their deferred deletion: their code lives in
+    // the module, so they go before it is released and unloaded.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The module's shared instances were created when it loaded, whatever happened since.
     libExit();
     if (failure)

@@ -37,10 +37,16 @@ QString connectByItself(const QString &server, const QString &user, const QStrin
     return result;
 }
 
+class FakeBrowse : public QDialog
+{
+public:
+    ~FakeBrowse() override { log(QStringLiteral("browse destroyed")); }
+};
+
 void openFakeBrowse(bool modal)
 {
     log(QStringLiteral("open modal=%1").arg(modal));
-    auto *browse = new QDialog;
+    auto *browse = new FakeBrowse;
     browse->setObjectName(QStringLiteral("F_Fake_Browse"));
     browse->setAttribute(Qt::WA_DeleteOnClose);
     browse->setFixedSize(321, 123);

@@ -183,7 +183,7 @@ TEST_F(HostTest, screenshotSavesTheWindowTheModuleOpens)
         const HostRun r = run({"--module", fakeModule, mode, "--screenshot", path("screen.png")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(QImage(path("screen.png")).size(), QSize(321, 123));
-        EXPECT_TRUE(read("module.log").endsWith(QStringLiteral("open modal=%1\nLibExit\n")
+        EXPECT_TRUE(read("module.log").endsWith(QStringLiteral("open modal=%1\nbrowse destroyed\nLibExit\n")
                                                     .arg(QLatin1String(mode) == "--classic")));
     }
     const HostRun none = run({"--screenshot", path("none.png")});
