@@ -50,6 +50,14 @@ void Edit::setEditMask(const QString &mask)
     setText(value);
 }
 
+void Edit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Typing into an empty masked edit starts at its first place.
+    if (!m_mask.isEmpty() && text().isEmpty())
+        setCursorPosition(0);
+}
+
 void Edit::setCharCase(CharCase charCase)
 {
     m_charCase = charCase;

@@ -40,6 +40,7 @@ public:
 
 protected:
     Edit(QWidget *parent, const QString &name, const QByteArray &vclClass);
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     EditMask m_mask;

@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include "langdispatcher.h"
+
 namespace ui {
 
-class LangDispatcher;
+
 
 /// A form's translations (TsiLang): a string table (IDS_0, IDS_1, ... with one text per
 /// language) and translated properties of its components (component name + property, such as

@@ -1,0 +1,281 @@
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <platform/ui/bevel.h>
+#include <platform/ui/button.h>
+#include <platform/ui/calcedit.h>
+#include <platform/ui/checkbox.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/form.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/label.h>
+#include <platform/ui/listbox.h>
+#include <platform/ui/maskedit.h>
+#include <platform/ui/memo.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/popupmenu.h>
+#include <platform/ui/radiogroup.h>
+#include <platform/ui/richedit.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/stylerepository.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/timer.h>
+#include <platform/ui/toolbar.h>
+#include <platform/ui/toolbutton.h>
+#include <platform/ui/vclclass.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace ui::test;
+
+namespace {
+
+class ControlsTest : public ScreenTest
+{
+protected:
+    std::unique_ptr<ui::Form> form = std::make_unique<ui::Form>(nullptr, QStringLiteral("F_Controls"));
+};
+
+TEST_F(ControlsTest, EveryComponentReportsTheOriginalClass)
+{
+    auto *pages = new ui::PageControl(form.get(), QStringLiteral("PageControl1"));
+    auto *menu = new ui::PopupMenu(form.get(), QStringLiteral("PopupMenu1"));
+    const std::pair<QObject *, const char *> cases[] = {
+        {form.get(), "TForm"},
+        {new ui::SpeedButton(form.get()), "TSpeedButton"},
+        {new ui::Button(form.get()), "TButton"},
+        {new ui::ToolButton(form.get()), "TToolButton"},
+        {new ui::ToolBar(form.get()), "TToolBar"},
+        {new ui::Label(form.get()), "TLabel"},
+        {new ui::Panel(form.get()), "TPanel"},
+        {new ui::Bevel(form.get()), "TBevel"},
+        {new ui::GroupBox(form.get()), "TGroupBox"},
+        {new ui::RadioGroup(form.get()), "TRadioGroup"},
+        {new ui::CheckBox(form.get()), "TCheckBox"},
+        {new ui::Edit(form.get()), "TEdit"},
+        {new ui::MaskEdit(form.get()), "TMaskEdit"},
+        {new ui::Memo(form.get()), "TMemo"},
+        {new ui::RichEdit(form.get()), "TRichEdit"},
+        {new ui::ComboBox(form.get()), "TComboBox"},
+        {new ui::ListBox(form.get()), "TListBox"},
+        {new ui::DateEdit(form.get()), "TcxDateEdit"},
+        {new ui::CalcEdit(form.get()), "TcxCalcEdit"},
+        {new ui::CurrencyEdit(form.get()), "TcxCurrencyEdit"},
+        {pages, "TPageControl"},
+        {new ui::TabSheet(pages), "TTabSheet"},
+        {menu, "TPopupMenu"},
+        {menu->addItem(QStringLiteral("Item1"), QStringLiteral("Item")), "TMenuItem"},
+        {new ui::Timer(form.get()), "TTimer"},
+    };
+    for (const auto &[object, name] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ui::vclClassName(object).toStdString(), name);
+    }
+}
+
+TEST_F(ControlsTest, KindsFollowTheOriginalInheritance)
+{
+    struct Case
+    {
+        const char *className;
+        const char *ancestor;
+        bool inherits;
+    };
+    const Case cases[] = {
+        {"TDBEdit", "TCustomEdit", true},   // a data-aware edit is an edit
+        {"TMaskEdit", "TCustomEdit", true},
+        {"TDBMemo", "TCustomMemo", true},
+        {"TMemo", "TCustomEdit", true},
+        {"TDBCheckBox", "TCustomCheckBox", true},
+        {"TcxDBDateEdit", "TcxDateEdit", true},
+        {"TcxDateEdit", "TCustomEdit", false}, // editors of the grid pack are not VCL edits
+        {"TDBGrid", "TCustomDBGrid", true},
+        {"TSpeedButton", "TWinControl", false},
+        {"TPanel", "TWinControl", true},
+        {"TEdit", "TDBEdit", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " / " + c.ancestor);
+        EXPECT_EQ(ui::vclClassInherits(c.className, c.ancestor), c.inherits);
+    }
+    // A later control adds its own class to the table.
+    ui::registerVclClass("TNumEditTest", "TCustomEdit");
+    EXPECT_TRUE(ui::vclClassInherits("TNumEditTest", "TWinControl"));
+}
+
+TEST_F(ControlsTest, MaskedEditShowsLiteralsAndGivesTheValueBackPerMask)
+{
+    auto *edit = new ui::MaskEdit(form.get(), QStringLiteral("MaskEdit1"), QStringLiteral("00000-000;0;_"));
+    showAndActivate(form.get());
+    typeInto(edit, QStringLiteral("12345678"));
+    EXPECT_EQ(edit->editText().toStdString(), "12345-678");
+    EXPECT_EQ(edit->text().toStdString(), "12345678");
+
+    edit->setEditMask(QStringLiteral("00000-000;1;_")); // changed at run time, value kept
+    EXPECT_EQ(edit->text().toStdString(), "12345-678");
+
+    edit->setEditMask(QStringLiteral("99.999.999/9999-99;0;_"));
+    edit->setText(QStringLiteral("12345678000199"));
+    EXPECT_EQ(edit->editText().toStdString(), "12.345.678/0001-99");
+    edit->setText(QString());
+    EXPECT_EQ(edit->text().toStdString(), "");
+}
+
+TEST_F(ControlsTest, ToolBarLaysVisibleButtonsOutByTag)
+{
+    auto *bar = new ui::ToolBar(form.get(), QStringLiteral("ToolBar1"));
+    QList<ui::SpeedButton *> buttons;
+    for (const auto &[name, tag] : {std::pair{"B_Sair", 8}, {"B_Novo", 0}, {"B_Imprimir", 5}, {"B_Altera", 1}}) {
+        auto *b = new ui::SpeedButton(bar, QString::fromLatin1(name), QString::fromLatin1(name));
+        b->setTag(tag);
+        buttons << b;
+    }
+    buttons[2]->hide(); // B_Imprimir stays hidden
+    showAndActivate(form.get());
+    bar->arrangeByTag();
+
+    QStringList order;
+    int lastRight = -1;
+    for (QWidget *w : bar->buttons()) {
+        if (w->isHidden())
+            continue;
+        order << w->objectName();
+        EXPECT_EQ(w->x(), lastRight + 1) << "no gap before " << w->objectName().toStdString();
+        lastRight = w->geometry().right();
+    }
+    EXPECT_EQ(order.join(QLatin1Char(',')).toStdString(), "B_Novo,B_Altera,B_Sair");
+}
+
+TEST_F(ControlsTest, PageControlRunsOnChangeOnlyForTheUsersChoice)
+{
+    auto *pages = new ui::PageControl(form.get(), QStringLiteral("pgPrincipal"));
+    pages->setBounds(0, 0, 300, 200);
+    auto *first = new ui::TabSheet(pages, QStringLiteral("TabNotas"), QStringLiteral("Notas de Entrada"));
+    auto *second = new ui::TabSheet(pages, QStringLiteral("TabXml"), QStringLiteral("Importação XML"));
+    auto *third = new ui::TabSheet(pages, QStringLiteral("TabMulti"), QStringLiteral("Multi CTe"));
+    QStringList changes;
+    pages->onChange = [&] { changes << pages->activePage()->objectName(); };
+    showAndActivate(form.get());
+
+    pages->setActivePage(second);
+    third->setTabVisible(false);
+    first->setEnabled(false);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_FALSE(third->tabVisible());
+
+    QTabBar *tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(first->pageIndex()).center());
+    EXPECT_EQ(changes.join(QLatin1Char(',')).toStdString(), "TabNotas");
+    EXPECT_EQ(pages->activePage(), first);
+}
+
+TEST_F(ControlsTest, CheckBoxAndRadioGroupRunOnClickWhenTheValueChanges)
+{
+    auto *box = new ui::CheckBox(form.get(), QStringLiteral("CkbAbertas"), QStringLiteral("* Abertas"));
+    auto *group = new ui::RadioGroup(form.get(), QStringLiteral("RadioGroup1"), QStringLiteral("Tipo"));
+    group->setItems({QStringLiteral("Entrada"), QStringLiteral("Saída")});
+    group->setValues({QStringLiteral("E"), QStringLiteral("S")});
+    QStringList clicks;
+    box->onClick = [&] { clicks << QStringLiteral("box:%1").arg(box->isChecked()); };
+    group->onClick = [&] { clicks << QStringLiteral("group:") + group->value(); };
+    showAndActivate(form.get());
+
+    box->setChecked(true);        // by code, as in the original
+    click(box);                   // by the user
+    box->setReadOnly(true);
+    click(box);                   // ignored
+    group->setValue(QStringLiteral("S"));
+    group->setItemIndex(1);       // same item: no click
+    EXPECT_EQ(clicks.join(QLatin1Char(',')).toStdString(), "box:1,box:0,group:S");
+    EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(ControlsTest, CalcEditShowsItsFormatOutOfFocusAndThePlainNumberInFocus)
+{
+    auto *calc = new ui::CalcEdit(form.get(), QStringLiteral("cxValor"));
+    auto *other = new ui::Edit(form.get(), QStringLiteral("Edit1"));
+    other->move(0, 40);
+    calc->setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    int changes = 0;
+    calc->onChange = [&] { ++changes; };
+    showAndActivate(form.get());
+
+    typeInto(calc, QStringLiteral("1234,5"));
+    focus(other);
+    EXPECT_EQ(calc->value(), 1234.5);
+    EXPECT_EQ(calc->QLineEdit::text().toStdString(), "1.234,50");
+    focus(calc);
+    EXPECT_EQ(calc->QLineEdit::text().toStdString(), "1234,5");
+    calc->clear();
+    focus(other);
+    EXPECT_EQ(calc->value(), std::nullopt);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ControlsTest, DateEditMayBeEmpty)
+{
+    auto *date = new ui::DateEdit(form.get(), QStringLiteral("DataInicialEd"));
+    EXPECT_TRUE(date->isEmpty());
+    date->setDate(QDate(2024, 3, 5));
+    EXPECT_EQ(date->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(date->text().toStdString(), "05/03/2024");
+    date->setDate(QDate());
+    EXPECT_TRUE(date->isEmpty());
+}
+
+TEST_F(ControlsTest, ColoursAndReadOnlyAreSetAtRunTime)
+{
+    auto *edit = new ui::Edit(form.get(), QStringLiteral("DBEdit5"));
+    EXPECT_EQ(edit->color(), ui::clWindow);
+    edit->setReadOnly(true);
+    edit->setTabStop(false);
+    edit->setColor(ui::clMenu);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_FALSE(edit->tabStop());
+    EXPECT_EQ(edit->palette().color(QPalette::Base), ui::colorFromVcl(ui::clMenu));
+    auto *label = new ui::Label(form.get(), QStringLiteral("lbEmitente"));
+    label->setFontColor(ui::vclColorFromName(QStringLiteral("clRed")).value());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(ControlsTest, RichEditKeepsEachLinesColour)
+{
+    auto *log = new ui::RichEdit(form.get(), QStringLiteral("RichEdit1"));
+    log->addLine(QStringLiteral("ok"), ui::clGreen);
+    log->addLine(QStringLiteral("falhou"), ui::clRed, true);
+    EXPECT_EQ(log->lines().join(QLatin1Char('|')).toStdString(), "ok|falhou");
+    QTextCursor cursor(log->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(ControlsTest, StyleSheetsCarryTheSharedGridColours)
+{
+    std::unique_ptr<ui::StyleRepository> repository(ui::StyleRepository::createMain(nullptr));
+    using E = ui::StyleSheet::Element;
+    const ui::StyleSheet *table = repository->styleSheet(QStringLiteral("Default"));
+    const ui::StyleSheet *banded = repository->styleSheet(QStringLiteral("Default2"));
+    ASSERT_TRUE(table && banded);
+    EXPECT_EQ(repository->objectName().toStdString(), "Main_StyleRepository");
+    EXPECT_EQ(table->style(E::Selection)->color, ui::colorFromVcl(6956042));
+    EXPECT_EQ(table->style(E::Selection)->textColor, QColor(Qt::white));
+    EXPECT_EQ(table->rowStyle(0).color, ui::colorFromVcl(15593713));
+    EXPECT_EQ(table->rowStyle(1).color, QColor(Qt::white));
+    EXPECT_EQ(table->style(E::Group)->color, ui::colorFromVcl(ui::clGray));
+    EXPECT_EQ(table->style(E::Header)->font->family().toStdString(), "Verdana");
+    EXPECT_EQ(table->style(E::Header)->font->pointSize(), 8);
+    EXPECT_FALSE(table->hasStyle(E::BandHeader));
+    EXPECT_EQ(banded->style(E::BandHeader)->color, ui::colorFromVcl(13160660));
+    EXPECT_EQ(repository->styleSheet(QStringLiteral("SubGrid")), nullptr);
+}
+
+} // namespace

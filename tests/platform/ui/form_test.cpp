@@ -1,0 +1,268 @@
+#include "demoform.h"
+
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <platform/db/error.h>
+#include <platform/ui/guard.h>
+#include <platform/ui/langdispatcher.h>
+
+#include <gtest/gtest-spi.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+using namespace ui::test;
+
+namespace {
+
+class FormTest : public ScreenTest
+{
+protected:
+    void TearDown() override
+    {
+        delete form.data();
+        ScreenTest::TearDown();
+    }
+    QPointer<TF_Demo> form = ui::createForm<TF_Demo>();
+};
+
+TEST_F(FormTest, ModalFormReturnsTheResultItsStepsChose)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TF_Demo &)> finish;
+        ui::ModalResult expected;
+    };
+    const Case cases[] = {
+        {"OK button carries its result", [](TF_Demo &f) { click(f.B_OK); }, ui::ModalResult::Ok},
+        {"Esc runs Sair1, which closes", [](TF_Demo &f) { pressKey(f.Edit1, Qt::Key_Escape); },
+         ui::ModalResult::Cancel},
+        {"result set by code", [](TF_Demo &f) { f.setModalResult(ui::ModalResult::Yes); },
+         ui::ModalResult::Yes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString typed;
+        const ui::ModalResult result = runModal(*form, {
+            [&] { typeInto(form->Edit1, QStringLiteral("abc")); },
+            [&] { typed = form->Edit1->text(); c.finish(*form); },
+        });
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(typed.toStdString(), "abc");
+        EXPECT_FALSE(form->isVisible());
+        form->Edit1->clear();
+    }
+}
+
+TEST_F(FormTest, CloseQueryRefusalKeepsTheModalFormOpen)
+{
+    bool allow = false;
+    form->onCloseQuery = [&](QObject *, bool &canClose) { canClose = allow; };
+    bool stillOpen = false;
+    const ui::ModalResult result = runModal(*form, {
+        [&] { click(form->B_OK); },
+        [&] { stillOpen = form->isVisible() && form->modalResult() == ui::ModalResult::None; },
+        [&] { allow = true; click(form->B_OK); },
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(result, ui::ModalResult::Ok);
+}
+
+TEST_F(FormTest, CloseActionDecidesWhatClosingDoes)
+{
+    bool destroyed = false;
+    form->onDestroy = [&] { destroyed = true; };
+    ui::CloseAction action = ui::CloseAction::None;
+    form->onClose = [&](QObject *, ui::CloseAction &a) { a = action; };
+    showAndActivate(form);
+
+    form->close();
+    EXPECT_TRUE(form->isVisible()) << "None keeps the form";
+    action = ui::CloseAction::Hide;
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(destroyed);
+
+    form->show();
+    action = ui::CloseAction::Free;
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(FormTest, OnShowHandlerCanBeTakenAwayAndGivenBack)
+{
+    QStringList shown;
+    form->onShow = [&](QObject *sender) { shown << sender->objectName(); };
+    auto kept = form->onShow.take();
+    showAndActivate(form);
+    form->hide();
+    EXPECT_TRUE(shown.isEmpty());
+
+    form->onShow = kept;
+    form->show();
+    form->onShow(form->B_Novo); // the current handler, called by code with a button as sender
+    EXPECT_EQ(shown.join(QLatin1Char(',')).toStdString(), "F_Demo,B_Novo");
+}
+
+TEST_F(FormTest, EnterMovesToTheNextControlBeforeTheControlSeesIt)
+{
+    QStringList seenByEdit;
+    form->Edit1->onKeyPress = [&](QObject *, QChar &key) { seenByEdit << QString(key); };
+    showAndActivate(form);
+    focus(form->Edit1);
+
+    pressKey(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
+    EXPECT_TRUE(seenByEdit.isEmpty());
+
+    // The memo keeps Enter: a new line.
+    typeInto(form->Memo1, QStringLiteral("a"));
+    pressKey(form->Memo1, Qt::Key_Return);
+    QTest::keyClicks(form->Memo1, QStringLiteral("b"));
+    EXPECT_EQ(form->Memo1->lines().join(QLatin1Char('|')).toStdString(), "a|b");
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+}
+
+TEST_F(FormTest, PopupMenuShortcutsClickTheirButtons)
+{
+    // A control's own menu wins over the form's for the same key.
+    auto *gridMenu = new ui::PopupMenu(form, QStringLiteral("PopupMenu2"));
+    ui::MenuItem *add = gridMenu->addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                                          QKeySequence(Qt::Key_Insert));
+    add->onClick = [this] { form->log << QStringLiteral("Adiciona1"); };
+    ui::setPopupMenu(form->Edit2, gridMenu);
+    showAndActivate(form);
+
+    focus(form->Edit1);
+    pressKey(form->Edit1, Qt::Key_Insert);
+    pressKey(form->Edit1, Qt::Key_S, Qt::ControlModifier);
+    form->Novo1->setEnabled(false);
+    pressKey(form->Edit1, Qt::Key_Insert); // disabled item: nothing
+    focus(form->Edit2);
+    pressKey(form->Edit2, Qt::Key_Insert);
+    click(form->Grava1);
+
+    EXPECT_EQ(form->log.join(QLatin1Char(',')).toStdString(), "B_Novo,B_Grava,Adiciona1,B_Grava");
+}
+
+TEST_F(FormTest, ExitHandlerDetachedWhileTheFocusLeavesRunsOnceByHand)
+{
+    int exits = 0;
+    form->Edit1->onExit = [&] { ++exits; };
+    showAndActivate(form);
+    focus(form->Edit1);
+
+    // The save's sequence: detach, take the focus away, run once, re-attach, focus back.
+    auto handler = form->Edit1->onExit.take();
+    QWidget *active = form->activeControl();
+    form->setActiveControl(nullptr);
+    EXPECT_EQ(exits, 0);
+    handler(active);
+    form->Edit1->onExit = handler;
+    form->setActiveControl(active);
+    EXPECT_EQ(exits, 1);
+
+    focus(form->Edit2);
+    EXPECT_EQ(exits, 2) << "re-attached handler runs on the next exit";
+}
+
+TEST_F(FormTest, ExceptionInAClickReachesTheHandlerButAbortStaysSilent)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> raise;
+        const char *handled; // empty: nothing reaches the handler
+    };
+    const Case cases[] = {
+        {"database error", [] { throw db::Error(QStringLiteral("ORA-20001: falha"), QStringLiteral("P0001")); },
+         "ORA-20001: falha"},
+        {"standard exception", [] { throw std::runtime_error("quebrou"); }, "quebrou"},
+        {"anything else", [] { throw 42; }, "Erro desconhecido."},
+        {"abort", [] { throw db::Abort(); }, ""},
+    };
+    QStringList handled;
+    ui::setApplicationExceptionHandler([&](QObject *sender, std::exception_ptr e) {
+        handled << sender->objectName() + QLatin1Char(':') + ui::exceptionMessage(e);
+    });
+    showAndActivate(form);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        handled.clear();
+        form->B_OK->setModalResult(ui::ModalResult::None);
+        form->B_OK->onClick = c.raise;
+        click(form->B_OK);
+        const std::string expected = *c.handled ? std::string("B_OK:") + c.handled : std::string();
+        EXPECT_EQ(handled.join(QLatin1Char(',')).toStdString(), expected);
+    }
+}
+
+TEST_F(FormTest, UnhandledErrorsShowAsErrorBoxesByDefault)
+{
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("falha no banco"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("tradutor falhou"));
+    form->B_Novo->onClick = [] { throw db::Error(QStringLiteral("falha no banco")); };
+    form->B_Novo->click();
+
+    // A handler that fails itself still shows its own failure, never crossing the event loop.
+    ui::setApplicationExceptionHandler([](QObject *, std::exception_ptr) {
+        throw std::runtime_error("tradutor falhou");
+    });
+    form->B_Novo->click();
+}
+
+TEST_F(FormTest, LanguageSwitchTranslatesCaptionsAndStrings)
+{
+    auto *dispatcher = ui::LangDispatcher::defaultDispatcher();
+    struct Case
+    {
+        int language;
+        const char *caption;
+        const char *form;
+        const char *question;
+    };
+    const Case cases[] = {
+        {2, "&Salir", "Demostración", "Desea borrar el registro?"},
+        {3, "&Exit", "Demonstration", "Do you delete record?"},
+        {7, "&Sair", "Demonstração", "Deseja excluir registro?"}, // unknown: Portuguese
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher->setActiveLanguage(c.language);
+        EXPECT_EQ(form->B_Sair->caption().toStdString(), c.caption);
+        EXPECT_EQ(form->caption().toStdString(), c.form);
+        EXPECT_EQ(form->siLang_F_Demo->string(QStringLiteral("IDS_0")).toStdString(), c.question);
+    }
+}
+
+TEST_F(FormTest, SafetyNetClosesAModalFormNobodyCloses)
+{
+    ui::ModalResult result = ui::ModalResult::None;
+    EXPECT_NONFATAL_FAILURE(result = runModal(*form, {[] {}}, 300), "still open");
+    EXPECT_EQ(result, ui::ModalResult::Cancel);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormTest, FailingStepClosesTheModalForm)
+{
+    EXPECT_NONFATAL_FAILURE(runModal(*form, {[] { throw std::runtime_error("passo falhou"); },
+                                             [] { ADD_FAILURE() << "later step must not run"; }}),
+                            "passo falhou");
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormTest, ComponentsAreFoundByNameIncludingNonVisualOnes)
+{
+    EXPECT_EQ(find<ui::SpeedButton>(form, QStringLiteral("B_Grava")), form->B_Grava);
+    EXPECT_EQ(find<ui::MenuItem>(form, QStringLiteral("Sair1")), form->Sair1);
+    EXPECT_EQ(find<ui::Lang>(form, QStringLiteral("siLang_F_Demo")), form->siLang_F_Demo);
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_THROW(find<ui::Edit>(form, QStringLiteral("Edit9")), MissingComponent), "Edit9");
+}
+
+} // namespace

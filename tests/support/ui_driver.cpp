@@ -1,0 +1,174 @@
+#include "ui_driver.h"
+
+#include <platform/ui/form.h>
+#include <platform/ui/menuitem.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace ui::test {
+
+QObject *findComponent(QObject *root, const QString &name, const QMetaObject &type)
+{
+    QObject *found = nullptr;
+    if (root && root->objectName() == name)
+        found = root;
+    else if (root) {
+        for (QObject *candidate : root->findChildren<QObject *>(name)) {
+            found = candidate;
+            break;
+        }
+    }
+    if (!found || !found->metaObject()->inherits(&type)) {
+        const std::string message = "component " + name.toStdString() + " of type "
+            + type.className() + (found ? " has another type" : " not found");
+        ADD_FAILURE() << message;
+        throw MissingComponent(message);
+    }
+    return found;
+}
+
+void showAndActivate(QWidget *window)
+{
+    window->show();
+    if (window->isActiveWindow())
+        return;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (!window->isActiveWindow() && !QTest::qWaitForWindowActive(window, 2000))
+        ADD_FAILURE() << "window " << window->objectName().toStdString() << " did not become active";
+}
+
+void focus(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (!window->isActiveWindow())
+        showAndActivate(window);
+    widget->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+}
+
+void typeInto(QWidget *widget, const QString &text)
+{
+    focus(widget);
+    QTest::keyClicks(widget, text);
+}
+
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void click(ui::MenuItem *item)
+{
+    item->trigger();
+}
+
+void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = widget->window()->focusWidget();
+    if (!target || !widget->window()->isAncestorOf(target))
+        target = widget;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void closeModalForms()
+{
+    // Innermost first; each close ends one modal loop.
+    for (int guard = 0; guard < 20; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *form = qobject_cast<ui::Form *>(modal)) {
+            form->onCloseQuery.clear();
+            form->onClose.clear();
+            form->setModalResult(ui::ModalResult::Cancel);
+        }
+        modal->close();
+        modal->hide();
+        QCoreApplication::processEvents();
+    }
+}
+
+namespace {
+
+// Steps run one after the other; a step that handles events itself (a helper waiting for a
+// window) does not let the next one in, unless it opened a nested modal form.
+struct StepRunner
+{
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    bool failed = false;
+    bool running = false;
+    QPointer<QWidget> runningIn;
+};
+
+void runNextStep(const std::shared_ptr<StepRunner> &runner);
+
+void scheduleNextStep(const std::shared_ptr<StepRunner> &runner, int delayMs)
+{
+    QTimer::singleShot(delayMs, qApp, [runner] { runNextStep(runner); });
+}
+
+void runNextStep(const std::shared_ptr<StepRunner> &runner)
+{
+    if (runner->failed || runner->next >= runner->steps.size())
+        return;
+    if (runner->running && QApplication::activeModalWidget() == runner->runningIn) {
+        scheduleNextStep(runner, 5);
+        return;
+    }
+    Step step = std::move(runner->steps[runner->next++]);
+    const bool wasRunning = runner->running;
+    const QPointer<QWidget> wasIn = runner->runningIn;
+    runner->running = true;
+    runner->runningIn = QApplication::activeModalWidget();
+    scheduleNextStep(runner, 0);
+    try {
+        step();
+    } catch (const MissingComponent &) {
+        runner->failed = true;
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "step raised: " << e.what();
+        runner->failed = true;
+    } catch (...) {
+        ADD_FAILURE() << "step raised an unknown exception";
+        runner->failed = true;
+    }
+    if (::testing::Test::HasFatalFailure())
+        runner->failed = true;
+    runner->running = wasRunning;
+    runner->runningIn = wasIn;
+    if (runner->failed)
+        closeModalForms();
+}
+
+} // namespace
+
+ui::ModalResult runModal(ui::Form &form, std::vector<Step> steps, int timeoutMs)
+{
+    auto runner = std::make_shared<StepRunner>();
+    runner->steps = std::move(steps);
+    scheduleNextStep(runner, 0);
+    QPointer<ui::Form> self(&form);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [self, runner] {
+        ADD_FAILURE() << "modal form " << (self ? self->objectName().toStdString() : "?")
+                      << " still open: closed by the safety net";
+        runner->failed = true;
+        closeModalForms();
+    });
+    timeout.start(timeoutMs);
+    const ui::ModalResult result = form.showModal();
+    runner->failed = true; // steps left over must not run after the form closed
+    return result;
+}
+
+} // namespace ui::test
