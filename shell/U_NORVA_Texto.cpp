@@ -207,6 +207,44 @@ void CalculaICMSItem(shell::IcmsItemValues &v, const shell::IcmsItemContext &con
     v.valorIcms = v.valorIcms * (1 - v.percentualDiferido / 100);
 }
 
+void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double DescontoNota,
+                     double ValorItem, double TotalNota, double DespesasNota, double Frete,
+                     double IPI, double TipoTributacao, double AjustaRateio, double &DescontoItem,
+                     double &DespesasItem, double &ValorICMS, double AtualizaBase,
+                     double CalculaValor, double SequencialNota, double SequencialItem,
+                     double NaoConsideraDesconto, double Transferencia, double PercentualDiferido,
+                     const shell::IcmsItemContext &contexto)
+{
+    shell::IcmsItemValues v{Aliquota,
+                            Reducao,
+                            Base,
+                            DescontoNota,
+                            ValorItem,
+                            TotalNota,
+                            DespesasNota,
+                            Frete,
+                            IPI,
+                            TipoTributacao,
+                            AjustaRateio,
+                            DescontoItem,
+                            DespesasItem,
+                            ValorICMS,
+                            AtualizaBase,
+                            CalculaValor,
+                            SequencialNota,
+                            SequencialItem,
+                            NaoConsideraDesconto,
+                            Transferencia,
+                            PercentualDiferido};
+    CalculaICMSItem(v, contexto);
+    Aliquota = v.aliquota;
+    Reducao = v.reducao;
+    Base = v.base;
+    DescontoItem = v.descontoItem;
+    DespesasItem = v.despesasItem;
+    ValorICMS = v.valorIcms;
+}
+
 QString Embaralha(const QString &modo, const QString &texto, const QString &chave)
 {
     if (modo != QStringLiteral("E") && modo != QStringLiteral("D"))

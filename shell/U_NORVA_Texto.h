@@ -103,9 +103,17 @@ void AjustaDiferencaRateio(double &DescontoItem, double &DespesasItem, double Va
                            double DescontoNota, double DespesasNota, double SequencialItem,
                            double SequencialNota, const shell::IcmsItemContext &contexto);
 
-/// The system's routine with its 21 arguments in the system's order. It reads the context from
-/// the database (Data_Base) and runs the calculation above. Defined with the database routines
-/// of U_NORVA, not here.
+/// The same with the system's 21 arguments in the system's order, over explicit database values.
+void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double DescontoNota,
+                     double ValorItem, double TotalNota, double DespesasNota, double Frete,
+                     double IPI, double TipoTributacao, double AjustaRateio, double &DescontoItem,
+                     double &DespesasItem, double &ValorICMS, double AtualizaBase,
+                     double CalculaValor, double SequencialNota, double SequencialItem,
+                     double NaoConsideraDesconto, double Transferencia, double PercentualDiferido,
+                     const shell::IcmsItemContext &contexto);
+
+/// The system's routine: reads its context from the database (Data_Base) and runs the overload
+/// above. Defined with the database routines of U_NORVA, not here.
 void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double DescontoNota,
                      double ValorItem, double TotalNota, double DespesasNota, double Frete,
                      double IPI, double TipoTributacao, double AjustaRateio, double &DescontoItem,

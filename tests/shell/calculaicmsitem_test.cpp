@@ -175,6 +175,23 @@ TEST(CalculaICMSItem, BaseAndValue)
     }
 }
 
+TEST(CalculaICMSItem, SystemArgumentOrder)
+{
+    double aliquota = 12, reducao = 10, base = 0;
+    double descontoItem = -1, despesasItem = -1, valorIcms = 99;
+    // discount 30 and expenses 60 of a 300 note: shares 10 and 20; base 100 + 7 + 20 + 5 - 10
+    // less 10 %; value 13.18 less half deferred.
+    CalculaICMSItem(aliquota, reducao, base, 30, 100, 300, 60, 5, 7, 1, 0, descontoItem,
+                    despesasItem, valorIcms, 0, 1, 1, 2, 0, 0, 50, country(kBrasil));
+    IcmsItemValues v{.aliquota = aliquota,
+                     .reducao = reducao,
+                     .base = base,
+                     .descontoItem = descontoItem,
+                     .despesasItem = despesasItem,
+                     .valorIcms = valorIcms};
+    EXPECT_EQ(render(v), "12|10|109.8|6.59|10|20");
+}
+
 // The note's items as stored, answering the two apportionment reads as the database would.
 class NoteWithThreeItems : public ::testing::Test
 {
