@@ -10,7 +10,13 @@ DataSource::DataSource(QObject *parent) : QObject(parent) {}
 
 DataSource::~DataSource()
 {
-    setDataSet(nullptr);
+    // no notifications from a dying source: its listeners may be gone already
+    for (const auto &c : m_connections)
+        disconnect(c);
+    if (m_dataSet) {
+        auto &s = m_dataSet->m_sources;
+        s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    }
 }
 
 void DataSource::setDataSet(Query *q)

@@ -4,6 +4,7 @@
 #include "error.h"
 #include "params.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace db::detail {
@@ -137,6 +138,20 @@ void Binder::add(const QVariant &value, DataType type)
     m_values.push_back(null ? nullptr : m_data.back().constData());
 }
 
+bool Binder::hasUntyped() const
+{
+    return std::find(m_types.begin(), m_types.end(), Oid(0)) != m_types.end();
+}
+
+Binder Binder::untypedAsText() const
+{
+    Binder copy = *this;
+    for (Oid &t : copy.m_types)
+        if (t == 0)
+            t = kText;
+    return copy;
+}
+
 void Binder::addParams(const Params &params, const QStringList &names)
 {
     for (const QString &n : names) {
@@ -212,8 +227,25 @@ Result runPlain(PGconn *c, const QByteArray &q, const Binder &b, bool describeOn
 
 } // namespace
 
+static Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
+                          std::source_location loc, bool describeOnly);
+
 Result execute(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                std::source_location loc, bool describeOnly)
+{
+    try {
+        return executeOnce(db, sql, b, originalSql, loc, describeOnly);
+    } catch (const Error &e) {
+        // A text parameter the server cannot type from its context (":p IS NULL"): Oracle takes
+        // it as a text, so run it again with untyped texts as text.
+        if (e.sqlState() != QLatin1String("42P18") || !b.hasUntyped())
+            throw;
+    }
+    return executeOnce(db, sql, b.untypedAsText(), originalSql, loc, describeOnly);
+}
+
+static Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
+                          std::source_location loc, bool describeOnly)
 {
     PGconn *c = db.connection(loc);
     const QByteArray q = sql.toUtf8();

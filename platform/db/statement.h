@@ -40,6 +40,9 @@ public:
     const int *lengths() const { return m_lengths.data(); }
     const int *formats() const { return m_formats.data(); }
     void clear();
+    bool hasUntyped() const;
+    /// A copy where parameters left to the server's inference are typed text.
+    Binder untypedAsText() const;
 
 private:
     std::vector<Oid> m_types;

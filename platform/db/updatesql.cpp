@@ -1,0 +1,1 @@
+#include "updatesql.h"

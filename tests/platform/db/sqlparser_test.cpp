@@ -1,0 +1,92 @@
+#include <platform/db/error.h>
+#include <platform/db/query.h>
+#include <platform/db/sqlparser.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase
+{
+    const char *name;
+    const char *sql;
+    const char *params; // names separated by ','
+    const char *sent;   // text sent to the server (nullptr = not checked)
+};
+
+const ParseCase kParseCases[] = {
+    {"named", "SELECT * FROM t WHERE a = :a AND b = :B", "a,B", "SELECT * FROM t WHERE a = $1 AND b = $2"},
+    {"repeated name is one parameter, letter case ignored", "WHERE a = :Chave OR b = :CHAVE", "Chave",
+     "WHERE a = $1 OR b = $1"},
+    {"positional", "select norva.pkg_erro.mensagem_erro(:1) mensagem from dual", "1",
+     "select norva.pkg_erro.mensagem_erro($1) mensagem from dual"},
+    {"inside a string literal", "WHERE a = ':x' AND b = 'it''s :y' AND c = :z", "z", nullptr},
+    {"inside a quoted identifier", "SELECT \"a:b\" FROM t WHERE c = :c", "c", nullptr},
+    {"line comment", "SELECT 1 -- :nope\nFROM t WHERE a = :yes", "yes", nullptr},
+    {"block comment", "SELECT /* :nope */ 1 FROM t WHERE a = :yes", "yes", nullptr},
+    {"doubled colon passes unchanged", "SELECT a::p, :q FROM t", "q", "SELECT a::p, $1 FROM t"},
+    {"inactive named block", "SELECT 1 FROM t WHERE 1=1 /*DATA(R) AND x = ::p DATA(R)*/", "",
+     "SELECT 1 FROM t WHERE 1=1 /*DATA(R) AND x = ::p DATA(R)*/"},
+    {"active named block", "WHERE 1=1 /*DATA(I)*/ AND x = :p /*DATA(F)*/", "p", nullptr},
+    {"dollar-quoted body", "DO $$ BEGIN x := :a; END $$", "", nullptr},
+    {"names with underscore and digits", "VALUES (:OLD_CODIGO_1, :p_valorImposto)", "OLD_CODIGO_1,p_valorImposto",
+     nullptr},
+    {"a lone colon", "SELECT ':' || : FROM t", "", nullptr},
+};
+
+TEST(SqlParameters, FoundOutsideQuotesAndComments)
+{
+    for (const ParseCase &c : kParseCases) {
+        SCOPED_TRACE(c.name);
+        const db::ParsedSql p = db::parseSql(QString::fromUtf8(c.sql));
+        EXPECT_EQ(p.names.join(QLatin1Char(',')).toStdString(), c.params);
+        if (c.sent) {
+            EXPECT_EQ(p.sql.toStdString(), c.sent);
+        }
+    }
+}
+
+TEST(SqlParameters, ChangingTheSqlKeepsValuesOfParametersThatStay)
+{
+    db::Query q;
+    q.sql().add(QStringLiteral("SELECT * FROM t WHERE a = :a AND b = :b"));
+    q.paramByName(QStringLiteral("A")).setDataType(db::DataType::Float);
+    q.paramByName(QStringLiteral("a")).setValue(10.5);
+    q.paramByName(QStringLiteral("b")).setValue(QStringLiteral("x"));
+    q.sql().replace(0, QStringLiteral("SELECT * FROM t WHERE a = :A AND c = :c"));
+    ASSERT_EQ(q.paramCount(), 2);
+    EXPECT_EQ(q.params()[0].dataType(), db::DataType::Float);
+    EXPECT_EQ(q.params()[0].value().toDouble(), 10.5);
+    EXPECT_TRUE(q.params()[1].isNull());
+    EXPECT_THROW(q.paramByName(QStringLiteral("b")), db::UsageError);
+}
+
+TEST(SqlParameters, StatementsAndCommentOnlyTexts)
+{
+    EXPECT_EQ(db::splitStatements(QStringLiteral("CALL a(:x); -- c;\n COMMIT; ")),
+              QStringList({QStringLiteral("CALL a(:x)"), QStringLiteral("-- c;\n COMMIT")}));
+    EXPECT_EQ(db::splitStatements(QStringLiteral("DO $$ BEGIN a; b; END $$; SELECT ';'")).size(), 2);
+    EXPECT_TRUE(db::isOnlyComments(QStringLiteral(" /* nada */\n-- nada\n")));
+    EXPECT_TRUE(db::isOnlyComments(QString()));
+    EXPECT_FALSE(db::isOnlyComments(QStringLiteral("/* x */ UPDATE t SET a = 1")));
+}
+
+TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)
+{
+    db::Query q;
+    q.sql().setText(QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nWHERE a = :a\nORDER BY 1"));
+    const int marker = q.sql().indexOfContaining(QStringLiteral("/* Clausula WHERE */"));
+    ASSERT_EQ(marker, 2);
+    q.sql().insert(marker + 1, QStringLiteral("AND b = :b"));
+    q.sql().removeAt(q.sql().indexOf(QStringLiteral("order by 1")));
+    EXPECT_EQ(q.sql().text(), QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nAND b = :b\nWHERE a = :a"));
+    EXPECT_EQ(q.params().names(), QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,163 @@
+#include "db_environment.h"
+
+#include <platform/db/database.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace tests {
+
+namespace {
+
+QString g_database;
+QStringList g_clones;
+int g_cloneCount = 0;
+
+[[noreturn]] void die(const QString &message)
+{
+    std::fprintf(stderr, "test database: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    std::exit(2);
+}
+
+QString env(const char *name, const char *fallback = "")
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+QString quoted(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+PGconn *connectAdmin(const QString &database)
+{
+    const QString admin = env("NORVA_PG_ADMIN");
+    if (admin.isEmpty())
+        die(QStringLiteral("NORVA_PG_ADMIN is not set (source the env file of scripts/pg)"));
+    const QByteArray d = database.toUtf8(), u = admin.toUtf8();
+    const char *keys[] = {"dbname", "user", nullptr};
+    const char *values[] = {d.constData(), u.constData(), nullptr};
+    PGconn *c = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString m = QString::fromUtf8(PQerrorMessage(c));
+        PQfinish(c);
+        die(QStringLiteral("cannot connect as %1 to %2: %3").arg(admin, database, m));
+    }
+    return c;
+}
+
+void run(PGconn *c, const QString &sql)
+{
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    const auto s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        const QString m = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        die(QStringLiteral("%1\n%2").arg(sql, m));
+    }
+    PQclear(r);
+}
+
+void createClone(const QString &name)
+{
+    PGconn *c = connectAdmin(QStringLiteral("postgres"));
+    run(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(name), quoted(env("NORVA_TEMPLATE_DB", "norva_template"))));
+    QFile settings(env("NORVA_DB_DIR", NORVA_SOURCE_DIR "/db") + QStringLiteral("/settings.sql"));
+    if (!settings.open(QIODevice::ReadOnly))
+        die(QStringLiteral("cannot read %1").arg(settings.fileName()));
+    QString sql = QString::fromUtf8(settings.readAll());
+    sql.replace(QStringLiteral(":\"dbname\""), quoted(name));
+    run(c, sql);
+    PQfinish(c);
+}
+
+} // namespace
+
+void DbEnvironment::SetUp()
+{
+    QString binary = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (binary.isEmpty())
+        binary = QStringLiteral("test");
+    binary.replace(QLatin1Char('-'), QLatin1Char('_'));
+    g_database = QStringLiteral("norva_t_%1_%2").arg(binary.toLower()).arg(getpid());
+    {
+        PGconn *c = connectAdmin(QStringLiteral("postgres"));
+        run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(g_database)));
+        PQfinish(c);
+    }
+    createClone(g_database);
+}
+
+void DbEnvironment::TearDown()
+{
+    for (const QString &name : g_clones)
+        dropDatabase(name);
+    g_clones.clear();
+    if (!g_database.isEmpty())
+        dropDatabase(g_database);
+}
+
+QString DbEnvironment::databaseName()
+{
+    if (g_database.isEmpty())
+        die(QStringLiteral("no test database: add tests::DbEnvironment to the binary"));
+    return g_database;
+}
+
+QString cloneDatabase()
+{
+    const QString name = QStringLiteral("%1_c%2").arg(DbEnvironment::databaseName()).arg(++g_cloneCount);
+    createClone(name);
+    g_clones << name;
+    return name;
+}
+
+void dropDatabase(const QString &name)
+{
+    PGconn *c = connectAdmin(QStringLiteral("postgres"));
+    run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(name)));
+    PQfinish(c);
+}
+
+void adminExec(const QString &sql, const QString &database, bool asOwner)
+{
+    PGconn *c = connectAdmin(database.isEmpty() ? DbEnvironment::databaseName() : database);
+    if (asOwner)
+        run(c, QStringLiteral("SET ROLE norva"));
+    run(c, sql);
+    PQfinish(c);
+}
+
+QStringList connectionParams(const QString &database)
+{
+    return {QStringLiteral("SERVER NAME=") + (database.isEmpty() ? DbEnvironment::databaseName() : database),
+            QStringLiteral("USER NAME=") + env("PGUSER", "norva_app")};
+}
+
+std::unique_ptr<db::Database> openDatabase(const QString &database, const QString &name)
+{
+    auto d = std::make_unique<db::Database>();
+    d->setDatabaseName(name);
+    d->setParams(connectionParams(database));
+    d->open();
+    return d;
+}
+
+QVariant valueInOtherSession(const QString &sql, const QString &database)
+{
+    auto d = openDatabase(database, QStringLiteral("other_session"));
+    return d->value(sql);
+}
+
+} // namespace tests

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace db {
+class Database;
+}
+
+namespace tests {
+
+/// Gives the test binary its own database, cloned from the template (NORVA_TEMPLATE_DB) as the
+/// administrative role (NORVA_PG_ADMIN), with db/settings.sql applied; dropped at the end, with
+/// every further clone. A missing server or template ends the binary with an error.
+///
+///   int main(int argc, char **argv) {
+///       QCoreApplication app(argc, argv);
+///       ::testing::InitGoogleTest(&argc, argv);
+///       ::testing::AddGlobalTestEnvironment(new tests::DbEnvironment);
+///       return RUN_ALL_TESTS();
+///   }
+class DbEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override;
+    void TearDown() override;
+    /// The binary's database.
+    static QString databaseName();
+};
+
+/// A fresh clone of the template (a clean slate), dropped when the binary ends.
+QString cloneDatabase();
+void dropDatabase(const QString &name);
+
+/// Runs SQL as the administrative role in database (default: the binary's), setting the role to
+/// the schema owner `norva` first when asOwner (objects the application role may then use).
+/// Fails the binary on an error.
+void adminExec(const QString &sql, const QString &database = {}, bool asOwner = true);
+
+/// The parameter list of an own connection to database as the test login (PGUSER; password from
+/// PGPASSFILE): "SERVER NAME=<database>", "USER NAME=<PGUSER>".
+QStringList connectionParams(const QString &database = {});
+
+/// A Database named name, connected with connectionParams(database).
+std::unique_ptr<db::Database> openDatabase(const QString &database = {},
+                                           const QString &name = QStringLiteral("Data_Base"));
+
+/// One value read on a separate session as the test login (for what another session sees).
+QVariant valueInOtherSession(const QString &sql, const QString &database = {});
+
+} // namespace tests
