@@ -82,9 +82,17 @@ Form::Form(QWidget *owner, const QString &name) : QWidget(owner, Qt::Window)
 
 Form::~Form()
 {
-    runEvent(onDestroy);
+    runDestroy();
     if (m_loop)
         m_loop->exit();
+}
+
+void Form::runDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    runEvent(onDestroy);
 }
 
 void Form::create()
@@ -291,6 +299,48 @@ void Form::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         runEvent(isActiveWindow() ? onActivate : onDeactivate);
+}
+
+Form *findForm(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<Form *>(w); form && form->objectName() == name)
+            return form;
+    }
+    return nullptr;
+}
+
+namespace {
+QList<QPointer<QObject>> &componentRoots()
+{
+    static QList<QPointer<QObject>> roots;
+    return roots;
+}
+} // namespace
+
+void registerComponentRoot(QObject *root)
+{
+    componentRoots().removeAll(nullptr);
+    if (!componentRoots().contains(root))
+        componentRoots() << root;
+}
+
+QObject *findComponent(const QString &qualifiedName)
+{
+    const int dot = qualifiedName.indexOf(QLatin1Char('.'));
+    const QString rootName = dot < 0 ? qualifiedName : qualifiedName.left(dot);
+    QObject *root = findForm(rootName);
+    if (!root) {
+        for (const QPointer<QObject> &r : std::as_const(componentRoots())) {
+            if (r && r->objectName() == rootName) {
+                root = r;
+                break;
+            }
+        }
+    }
+    if (!root || dot < 0)
+        return root;
+    return root->findChild<QObject *>(qualifiedName.mid(dot + 1));
 }
 
 void Form::runEvent(const NotifyEvent &event)

@@ -68,6 +68,10 @@ public:
     /// Destroys the form once the events already queued for it are handled.
     void release();
 
+    /// Runs OnDestroy once. ~Form runs it when nobody did; a form whose OnDestroy uses members
+    /// of its own class calls it first thing in its destructor, while those still exist.
+    void runDestroy();
+
     /// Runs OnCloseQuery; true when the form may close.
     bool closeQuery();
 
@@ -119,6 +123,7 @@ private:
     void closeForResult();
 
     bool m_created = false;
+    bool m_destroyed = false;
     bool m_inModal = false;
     bool m_closingForResult = false;
     bool m_keyPreview = false;
@@ -129,6 +134,16 @@ private:
     QEventLoop *m_loop = nullptr;
     QPointer<PopupMenu> m_popupMenu;
 };
+
+/// The form of that object name among the application's windows; nullptr when none.
+Form *findForm(const QString &name);
+
+/// Registers a non-window owner of components (the shared data module) for findComponent.
+void registerComponentRoot(QObject *root);
+
+/// A component by its qualified name "F_X.DS_Y" (a form or registered root, then a component
+/// it owns at any depth) or by a form's or root's name alone; nullptr when none.
+QObject *findComponent(const QString &qualifiedName);
 
 /// Constructs a form and runs its OnCreate, as the application's form creation does.
 template <typename T, typename... Args>

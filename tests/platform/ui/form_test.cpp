@@ -266,3 +266,21 @@ TEST_F(FormTest, ComponentsAreFoundByNameIncludingNonVisualOnes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTest, QualifiedNamesReachFormsAndDataModuleComponents)
+{
+    QObject dataModule;
+    dataModule.setObjectName(QStringLiteral("DataModule_Library"));
+    auto *dispatcher = new ui::LangDispatcher(&dataModule, QStringLiteral("siLangDispatcher_Main"));
+    ui::registerComponentRoot(&dataModule);
+
+    EXPECT_EQ(ui::findForm(QStringLiteral("F_Demo")), form.data());
+    EXPECT_EQ(ui::findComponent(QStringLiteral("F_Demo.Edit2")), form->Edit2);
+    EXPECT_EQ(ui::findComponent(QStringLiteral("DataModule_Library.siLangDispatcher_Main")), dispatcher);
+    EXPECT_EQ(ui::findComponent(QStringLiteral("F_Demo.DS_Nada")), nullptr);
+    EXPECT_EQ(ui::findComponent(QStringLiteral("F_Outro.Edit2")), nullptr);
+}
+
+} // namespace
