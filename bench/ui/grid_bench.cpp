@@ -1,0 +1,115 @@
+// Run with QT_QPA_PLATFORM=offscreen and the libpq environment of a private server
+// (. $NORVA_PG_DIR/env). The database is a clone of the template, dropped at the end.
+
+#include <platform/db/database.h>
+#include <platform/db/datasource.h>
+#include <platform/db/query.h>
+#include <platform/ui/datasetmodel.h>
+#include <platform/ui/gridtableview.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kSql = QStringLiteral(
+    "SELECT g AS codigo, 'FORNECEDOR ' || g AS nome, CAST(g * 1.5 AS numeric(12,2)) AS valor, "
+    "CASE WHEN g % 2 = 0 THEN 'S' ELSE 'N' END AS ativo, "
+    "CAST(TIMESTAMP '2026-01-01' + g * INTERVAL '1 minute' AS timestamp(0)) AS data "
+    "FROM generate_series(1, 100000) g");
+
+std::unique_ptr<db::Database> g_db;
+
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
+}
+
+struct View
+{
+    db::Query q{*g_db};
+    db::DataSource ds;
+    ui::GridTableView view{nullptr, QStringLiteral("view_Bench")};
+    View()
+    {
+        q.setSql(kSql);
+        view.resize(1000, 700);
+        view.createColumn(QStringLiteral("c1"), QStringLiteral("codigo"), QStringLiteral("Código"), 80);
+        view.createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"), 250);
+        view.createColumn(QStringLiteral("c3"), QStringLiteral("valor"), QStringLiteral("Valor"), 120);
+        view.createColumn(QStringLiteral("c4"), QStringLiteral("ativo"), QStringLiteral("Ativo"), 50);
+        view.createColumn(QStringLiteral("c5"), QStringLiteral("data"), QStringLiteral("Data"), 150);
+        ds.setDataSet(&q);
+        view.show();
+    }
+};
+
+void BM_OpenDataSetAlone(benchmark::State &state)
+{
+    db::Query q(*g_db);
+    q.setSql(kSql);
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        benchmark::DoNotOptimize(q.rowCount());
+    }
+}
+BENCHMARK(BM_OpenDataSetAlone)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_OpenDataSetAndPaintView(benchmark::State &state)
+{
+    View v;
+    v.view.setDataSource(&v.ds);
+    for (auto _ : state) {
+        v.q.close();
+        v.q.open();
+        benchmark::DoNotOptimize(v.view.grab());
+    }
+}
+BENCHMARK(BM_OpenDataSetAndPaintView)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ScrollToLastRow(benchmark::State &state)
+{
+    View v;
+    v.view.setDataSource(&v.ds);
+    v.q.open();
+    (void)v.view.grab();
+    const long before = residentKb();
+    for (auto _ : state) {
+        v.q.last();
+        benchmark::DoNotOptimize(v.view.grab());
+        v.q.first();
+        benchmark::DoNotOptimize(v.view.grab());
+    }
+    state.counters["rss_growth_kb"] = double(residentKb() - before);
+    state.counters["rows"] = v.view.displayedRecordCount();
+}
+BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    tests::DbEnvironment env;
+    env.SetUp();
+    g_db = tests::openDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_db.reset();
+    env.TearDown();
+    return 0;
+}

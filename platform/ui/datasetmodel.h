@@ -1,0 +1,98 @@
+#pragma once
+
+#include "gridcolumn.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+
+#include <vector>
+
+#include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
+#include <platform/db/datasource.h>
+
+namespace db {
+class Field;
+class Query;
+} // namespace db
+
+namespace ui {
+
+/// A Qt table model over a data source's dataset, for the grids and the lookup lists.
+///
+/// Rows are read lazily from the dataset (Query::displayTextAt/valueAt) when a view asks: the
+/// model copies nothing per row. Columns are GridColumn objects (owned by the grid, not by the
+/// model). The dataset reports row changes after it made them; the model turns each into the
+/// begin/end notifications of Qt, answering with the rows as they were while the notification
+/// runs, so views and persistent indexes stay right.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject *parent = nullptr);
+    ~DataSetModel() override;
+
+    db::DataSource *dataSource() const { return m_source; }
+    void setDataSource(db::DataSource *source);
+    /// The dataset when the data source is enabled and has one; nullptr otherwise.
+    db::Query *dataSet() const;
+
+    const QList<GridColumn *> &columns() const { return m_columns; }
+    void setColumns(const QList<GridColumn *> &columns);
+    GridColumn *column(int index) const { return m_columns.value(index); }
+    /// The field shown by column; nullptr when closed or missing.
+    db::Field *fieldOf(int column) const;
+
+    /// A read-only model refuses every change (check columns included).
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /// A check column posts at once: the row becomes current, goes into edit, takes the value and
+    /// is posted. Errors go to the application's handler; false then.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    /// The text shown in row, column (the field's display text).
+    QString displayText(int row, int column) const;
+    /// The value of a field (by name) in row, shown or not.
+    QVariant value(int row, const QString &fieldName) const;
+
+    /// The footer summary of column over every row of the dataset (count of rows, or sum of
+    /// the non-null values); computed when asked, kept until the rows change.
+    double footerValue(int column) const;
+    /// The summary with the column's footer format ("Total:,0"); empty for no summary.
+    QString footerText(int column) const;
+
+    /// Whether the model row maps to a dataset row now (false only inside a notification).
+    int sourceRow(int row) const;
+
+Q_SIGNALS:
+    /// Footer summaries must be shown again.
+    void footerChanged();
+
+private:
+    void reset();
+    void resolveFields();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+
+    enum class Pending { None, Insert, Remove };
+    QPointer<db::DataSource> m_source;
+    QList<GridColumn *> m_columns;
+    std::vector<int> m_fieldIndex;
+    QList<QMetaObject::Connection> m_connections;
+    QList<QMetaObject::Connection> m_columnConnections;
+    int m_rowCount = 0;
+    Pending m_pending = Pending::None;
+    int m_pendingRow = -1;
+    mutable std::vector<double> m_footer;
+    mutable bool m_footerValid = false;
+    bool m_readOnly = false;
+};
+
+} // namespace ui

@@ -1,0 +1,86 @@
+#include "dbedit.h"
+
+#include "guard.h"
+
+#include <platform/db/field.h>
+
+#include <QKeyEvent>
+
+namespace ui {
+
+DBEdit::DBEdit(QWidget *parent, const QString &name) : DBEdit(parent, name, "TDBEdit") {}
+
+DBEdit::DBEdit(QWidget *parent, const QString &name, const QByteArray &vclClass)
+    : Edit(parent, name, vclClass), m_link(new FieldLink(this))
+{
+    m_link->load = [this] { loadField(); };
+    m_link->write = [this] {
+        if (db::Field *f = m_link->field())
+            writeText(*f, text());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] { m_link->setModified(); });
+    loadField();
+}
+
+void DBEdit::setReadOnly(bool readOnly)
+{
+    Edit::setReadOnly(readOnly);
+    m_link->setReadOnly(readOnly);
+}
+
+QString DBEdit::fieldText(const db::Field &field, bool editing) const
+{
+    if (!mask().isEmpty())
+        return field.asString(); // the mask places it
+    return editing ? field.asString() : field.displayText();
+}
+
+void DBEdit::writeText(db::Field &field, const QString &text)
+{
+    field.setAsString(text); // without the literals the mask does not store
+}
+
+void DBEdit::loaded(const db::Field *field)
+{
+    setAlignment(field && field->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter
+                                             : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void DBEdit::loadField()
+{
+    db::Field *f = m_link->field();
+    const QString fieldMask = f ? f->editMask() : QString();
+    if (fieldMask != editMask())
+        setEditMask(fieldMask);
+    if (mask().isEmpty())
+        setMaxLength(f && f->kind() == db::FieldKind::String && f->size() > 0 ? f->size() : 32767);
+    setText(f ? fieldText(*f, hasFocus()) : QString());
+    setModified(false);
+    loaded(f);
+}
+
+bool DBEdit::beginChange()
+{
+    if (m_link->isEditing() && !m_link->isReadOnly())
+        return true;
+    bool ok = false;
+    guard(this, [&] { ok = m_link->edit(); });
+    return ok;
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_link->isModified()) {
+        m_link->reload();
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (keyChangesText(event) && !beginChange()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "edit.h"
+#include "fieldlink.h"
+
+namespace db {
+class DataSource;
+class Field;
+} // namespace db
+
+namespace ui {
+
+/// A data-aware edit (TDBEdit), an Edit bound to a field. Shows the field's display text (DisplayFormat), or its edit
+/// text while focused; the field's EditMask becomes the input mask and decides what is stored.
+/// Typing puts the dataset in edit (auto-edit); keys that would change a field that cannot be
+/// edited are rejected. The text goes to the field on focus loss, on post and when the form hands
+/// the focused value over (see FieldLink); Esc drops what was typed.
+class DBEdit : public Edit
+{
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget *parent, const QString &name = {});
+
+    db::DataSource *dataSource() const { return m_link->dataSource(); }
+    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
+    QString dataField() const { return m_link->dataField(); }
+    void setDataField(const QString &name) { m_link->setDataField(name); }
+    db::Field *field() const { return m_link->field(); }
+    FieldLink *fieldLink() const { return m_link; }
+
+    void setReadOnly(bool readOnly) override;
+
+    /// Writes the text to the field now (UpdateRecord). @throw what the field raises.
+    void updateRecord() { m_link->store(); }
+
+protected:
+    DBEdit(QWidget *parent, const QString &name, const QByteArray &vclClass);
+
+    /// The text shown for field (editing = the control has the focus).
+    virtual QString fieldText(const db::Field &field, bool editing) const;
+    /// Writes text to field. @throw UsageError (Portuguese) when text is no valid value.
+    virtual void writeText(db::Field &field, const QString &text);
+    /// Called after each load (e.g. to adjust alignment or the mask).
+    virtual void loaded(const db::Field *field);
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+    /// Asks the dataset for edit through the guard; false when the change must be rejected.
+    bool beginChange();
+    void loadField();
+
+    FieldLink *m_link;
+};
+
+} // namespace ui

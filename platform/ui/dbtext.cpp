@@ -1,0 +1,18 @@
+#include "dbtext.h"
+
+#include "vclclass.h"
+
+#include <platform/db/field.h>
+
+namespace ui {
+
+DBText::DBText(QWidget *parent, const QString &name) : Label(parent, name), m_link(new FieldLink(this))
+{
+    setVclClass(this, "TDBText");
+    m_link->load = [this] {
+        db::Field *f = m_link->field();
+        setText(f ? f->displayText() : QString());
+    };
+}
+
+} // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QTableView;
+
+namespace ui {
+
+class DataSetModel;
+
+/// Keeps a table view's current row and the dataset's current row together: the dataset's
+/// scroll (locate, next, insert, ...) selects the row in the view, and a click on a row makes it
+/// the dataset's current row. When the dataset refuses to move (a failing post), the error goes
+/// to the application's handler and the view goes back to the dataset's row.
+class GridBinding : public QObject
+{
+    Q_OBJECT
+public:
+    GridBinding(QTableView *view, DataSetModel *model);
+
+    /// Selects the dataset's current row in the view (keeps the current column).
+    void syncToDataSet();
+    /// Follows the model's data source again (after it changed).
+    void connectSource();
+
+private:
+    void viewRowChanged(int row);
+
+    QTableView *m_view;
+    DataSetModel *m_model;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_syncing = false;
+};
+
+} // namespace ui

@@ -1,0 +1,258 @@
+// Data-aware controls: what they show, when they write, and auto-edit.
+
+#include "uidatatest.h"
+
+#include <platform/ui/dbcheckbox.h>
+#include <platform/ui/dbcurrencyedit.h>
+#include <platform/ui/dbdateedit.h>
+#include <platform/ui/dbedit.h>
+#include <platform/ui/dblookupcombobox.h>
+#include <platform/ui/dbmemo.h>
+#include <platform/ui/dbradiogroup.h>
+#include <platform/ui/dbtext.h>
+#include <platform/ui/vclclass.h>
+
+#include <QTest>
+
+namespace {
+
+using ControlsTest = UiDataTest;
+
+TEST_F(ControlsTest, EditWritesOnExitBeforeItsOnExitAndFollowsScrolling)
+{
+    auto *nome = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBE_Codigo"));
+    other->move(0, 40);
+    nome->setDataSource(ds.get());
+    nome->setDataField(QStringLiteral("NOME"));
+    other->setDataSource(ds.get());
+    other->setDataField(QStringLiteral("codigo"));
+    QString seenByExit;
+    nome->onExit = [&] { seenByExit = q->fieldByName(QStringLiteral("nome")).asString(); };
+    showForm();
+    EXPECT_EQ(nome->text(), QStringLiteral("FORNECEDOR A"));
+
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClicks(nome, QStringLiteral("X"));
+    EXPECT_EQ(q->state(), db::DataSetState::Edit) << "typing puts the dataset in edit";
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDOR A"));
+    other->setFocus();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDOR AX"));
+    EXPECT_EQ(seenByExit, QStringLiteral("FORNECEDOR AX"));
+
+    q->post();
+    q->next();
+    EXPECT_EQ(nome->text(), QStringLiteral("FORNECEDOR B"));
+    nome->setDataField(QStringLiteral("tipo"));
+    EXPECT_EQ(nome->text(), QStringLiteral("J")) << "rebinding at run time";
+}
+
+TEST_F(ControlsTest, PostAndHandOverTakeTheFocusedText)
+{
+    auto *nome = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    nome->setDataSource(ds.get());
+    nome->setDataField(QStringLiteral("nome"));
+    showForm();
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("NOVO NOME"));
+    q->post(); // the edit still has the focus
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("NOVO NOME"));
+
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("OUTRO"));
+    auto kept = nome->onExit.take();
+    form->setActiveControl(nullptr); // the hand-over before a save
+    nome->onExit = kept;
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("OUTRO"));
+}
+
+TEST_F(ControlsTest, KeysAreRejectedWhenTheDataSetCannotEdit)
+{
+    auto *nome = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    nome->setDataSource(ds.get());
+    nome->setDataField(QStringLiteral("nome"));
+    ds->setAutoEdit(false);
+    showForm();
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("Z"));
+    EXPECT_EQ(nome->text(), QStringLiteral("FORNECEDOR A"));
+    EXPECT_EQ(q->state(), db::DataSetState::Browse);
+}
+
+TEST_F(ControlsTest, AnInvalidNumberKeepsTheFocusAndTheField)
+{
+    auto *valor = new ui::DBCurrencyEdit(form.get(), QStringLiteral("DBE_Valor"));
+    auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    other->move(0, 40);
+    valor->setDataSource(ds.get());
+    valor->setDataField(QStringLiteral("valor"));
+    other->setDataSource(ds.get());
+    other->setDataField(QStringLiteral("nome"));
+    bool exitRan = false;
+    valor->onExit = [&] { exitRan = true; };
+    EXPECT_EQ(valor->text(), QStringLiteral("1.234,56"));
+    showForm();
+    valor->setFocus();
+    EXPECT_EQ(valor->text(), QStringLiteral("1234,56")) << "edit text while focused";
+    valor->selectAll();
+    QTest::keyClicks(valor, QStringLiteral("12a"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'12a' não é um valor numérico válido")});
+    EXPECT_FALSE(exitRan);
+    EXPECT_TRUE(valor->hasFocus());
+    EXPECT_DOUBLE_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 1234.56);
+
+    valor->selectAll();
+    QTest::keyClicks(valor, QStringLiteral("2.500,5"));
+    other->setFocus();
+    EXPECT_DOUBLE_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 2500.5);
+    EXPECT_EQ(valor->text(), QStringLiteral("2.500,50"));
+}
+
+TEST_F(ControlsTest, DateEditShowsAndStoresDates)
+{
+    auto *data = new ui::DBDateEdit(form.get(), QStringLiteral("DBDateEdit1"));
+    auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    other->move(0, 40);
+    data->setDataSource(ds.get());
+    data->setDataField(QStringLiteral("data"));
+    showForm();
+    EXPECT_EQ(data->text(), QStringLiteral("16/12/2026"));
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("05/03/26"));
+    other->setFocus();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+
+    int closeUps = 0;
+    data->onCloseUp = [&] { ++closeUps; };
+    data->showCalendar();
+    data->chooseInCalendar(QDate(2026, 7, 1));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(), QDateTime(QDate(2026, 7, 1), QTime(0, 0)));
+    EXPECT_EQ(closeUps, 1);
+    q->last();
+    EXPECT_EQ(data->text(), QString()) << "a null date shows empty";
+}
+
+TEST_F(ControlsTest, CheckBoxMapsConfiguredValues)
+{
+    struct Case
+    {
+        const char *name;
+        const char *field;
+        QString checked, unchecked;
+        bool shownChecked;
+        QString storedAfterClick;
+    };
+    const Case cases[] = {
+        {"S/N checked", "ativo", QStringLiteral("S"), QStringLiteral("N"), true, QStringLiteral("N")},
+        {"1/0 from a number", "empresa", QStringLiteral("1"), QStringLiteral("0"), true, QStringLiteral("0")},
+        {"several values, first is written", "tipo", QStringLiteral("J;F"), QStringLiteral("N"), true,
+         QStringLiteral("N")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        q->cancelUpdates();
+        q->first();
+        auto *box = new ui::DBCheckBox(form.get(), QStringLiteral("DBCheckBox1"), QStringLiteral("Ativo"));
+        box->setValueChecked(c.checked);
+        box->setValueUnchecked(c.unchecked);
+        box->setDataSource(ds.get());
+        box->setDataField(QString::fromLatin1(c.field));
+        showForm();
+        EXPECT_EQ(box->isChecked(), c.shownChecked);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(q->fieldByName(QString::fromLatin1(c.field)).asString(), c.storedAfterClick);
+        EXPECT_FALSE(box->isChecked());
+        q->post();
+        delete box;
+    }
+    EXPECT_EQ(ui::vclClassName(std::make_unique<ui::CxDBCheckBox>(form.get()).get()), "TcxDBCheckBox");
+}
+
+TEST_F(ControlsTest, LookupShowsTheListTextAndStoresTheKey)
+{
+    db::Query list(*db);
+    list.setSql(QStringLiteral("SELECT 1 AS codigo_empresa, 'EMPRESA UM' AS razao_social UNION ALL "
+                               "SELECT 2, 'EMPRESA DOIS' ORDER BY 1"));
+    list.open();
+    db::DataSource listSource;
+    listSource.setDataSet(&list);
+    auto *combo = new ui::DBLookupComboBox(form.get(), QStringLiteral("Combo_Empresa"));
+    combo->setListSource(&listSource);
+    combo->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    combo->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    combo->setDataSource(ds.get());
+    combo->setDataField(QStringLiteral("empresa"));
+    showForm();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("EMPRESA UM"));
+    q->next();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("EMPRESA DOIS"));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up); // chooses the previous item
+    EXPECT_EQ(q->state(), db::DataSetState::Edit);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("empresa")).asInteger(), 1);
+    EXPECT_EQ(list.currentRow(), 0) << "the list follows the choice";
+    form.reset();
+}
+
+TEST_F(ControlsTest, RadioGroupMemoAndTextShowTheRecord)
+{
+    auto *tipo = new ui::DBRadioGroup(form.get(), QStringLiteral("DBRadioGroup1"), QStringLiteral("Tipo"));
+    tipo->setItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
+    tipo->setValues({QStringLiteral("F"), QStringLiteral("J")});
+    tipo->setDataSource(ds.get());
+    tipo->setDataField(QStringLiteral("tipo"));
+    tipo->resize(200, 80);
+    auto *memo = new ui::DBMemo(form.get(), QStringLiteral("DBMemo1"));
+    memo->move(0, 100);
+    memo->setDataSource(ds.get());
+    memo->setDataField(QStringLiteral("nome"));
+    auto *label = new ui::DBText(form.get(), QStringLiteral("DBText1"));
+    label->move(0, 200);
+    q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    label->setDataSource(ds.get());
+    label->setDataField(QStringLiteral("valor"));
+    showForm();
+    EXPECT_EQ(tipo->itemIndex(), 0);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("FORNECEDOR A"));
+    EXPECT_EQ(label->text(), QStringLiteral("1.234,56"));
+
+    auto buttons = tipo->findChildren<QAbstractButton *>();
+    ASSERT_EQ(buttons.size(), 2);
+    QTest::mouseClick(buttons.at(1), Qt::LeftButton, {}, QPoint(6, buttons.at(1)->height() / 2));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("J"));
+    q->cancel();
+    EXPECT_EQ(tipo->itemIndex(), 0) << "cancel shows the record again";
+
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("linha 2"));
+    tipo->setFocus();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDOR A\nlinha 2"));
+}
+
+TEST(DataAwareClasses, EachControlCarriesItsOwnClass)
+{
+    ui::Form form;
+    const std::pair<QWidget *, const char *> cases[] = {
+        {new ui::DBEdit(&form), "TDBEdit"},         {new ui::DBMemo(&form), "TDBMemo"},
+        {new ui::CxDBMemo(&form), "TcxDBMemo"},     {new ui::DBDateEdit(&form), "TDBDateEdit"},
+        {new ui::CxDBDateEdit(&form), "TcxDBDateEdit"}, {new ui::DBCalcEdit(&form), "TcxDBCalcEdit"},
+        {new ui::DBCurrencyEdit(&form), "TcxDBCurrencyEdit"},
+        {new ui::DBLookupComboBox(&form), "TDBLookupComboBox"},
+        {new ui::DBRadioGroup(&form), "TDBRadioGroup"}, {new ui::CxDBRadioGroup(&form), "TcxDBRadioGroup"},
+        {new ui::DBCheckBox(&form), "TDBCheckBox"},  {new ui::DBText(&form), "TDBText"},
+    };
+    for (const auto &[widget, name] : cases)
+        EXPECT_EQ(ui::vclClassName(widget), QByteArray(name));
+    EXPECT_TRUE(ui::inheritsVcl(cases[0].first, "TCustomEdit"));
+    EXPECT_TRUE(ui::inheritsVcl(cases[4].first, "TcxCustomDateEdit"));
+}
+
+} // namespace

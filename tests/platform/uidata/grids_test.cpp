@@ -1,0 +1,195 @@
+// Grids over a dataset: rendering, current row both ways, custom draw, footers, Enter wrap, and
+// the model's notifications under QAbstractItemModelTester.
+
+#include "uidatatest.h"
+
+#include <platform/ui/datasetmodel.h>
+#include <platform/ui/dbgrid.h>
+#include <platform/ui/gridbandedtableview.h>
+#include <platform/ui/gridtableview.h>
+#include <platform/ui/vclclass.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using GridsTest = UiDataTest;
+
+// The rows of a model as "a|b|c" lines.
+QString rendered(const QAbstractItemModel &m)
+{
+    QStringList rows;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m.columnCount(); ++c)
+            cells << m.index(r, c).data().toString();
+        rows << cells.join('|');
+    }
+    return rows.join('\n');
+}
+
+QPoint cellCenter(QTableView *t, int row, int column)
+{
+    return t->visualRect(t->model()->index(row, column)).center();
+}
+
+TEST_F(GridsTest, TableViewShowsRowsFollowsTheDataSetAndMovesIt)
+{
+    q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
+    view->resize(600, 300);
+    view->createColumn(QStringLiteral("view_FornecedorCODIGO"), QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
+    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("NOME"), QStringLiteral("Razão Social"), 200);
+    view->createColumn(QStringLiteral("view_FornecedorVALOR"), QStringLiteral("VALOR"), QStringLiteral("Valor"), 100);
+    view->createColumn(QStringLiteral("view_FornecedorTIPO"), QStringLiteral("TIPO"))->setVisible(false);
+    view->setDataSource(ds.get());
+    QAbstractItemModelTester tester(view->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    showForm();
+    EXPECT_EQ(rendered(*view->dataModel()), QStringLiteral("1001|FORNECEDOR A|1.234,56|F\n"
+                                                           "1002|FORNECEDOR B|10,00|J\n"
+                                                           "1003|FORNECEDOR C||F"));
+    EXPECT_TRUE(view->tableView()->isColumnHidden(3));
+    EXPECT_EQ(view->tableView()->columnWidth(1), 200);
+
+    ASSERT_TRUE(q->locate(QStringLiteral("codigo"), 1003.0));
+    EXPECT_EQ(view->focusedRecordIndex(), 2);
+    QTest::mouseClick(view->tableView()->viewport(), Qt::LeftButton, {}, cellCenter(view->tableView(), 1, 1));
+    EXPECT_EQ(q->currentRow(), 1);
+
+    int doubleClicks = 0;
+    view->onDblClick = [&] { ++doubleClicks; };
+    QTest::mouseDClick(view->tableView()->viewport(), Qt::LeftButton, {}, cellCenter(view->tableView(), 1, 1));
+    EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(GridsTest, CustomDrawFootersAndSelectionColours)
+{
+    auto *view = new ui::GridBandedTableView(form.get(), QStringLiteral("view_NotasEntrada"));
+    EXPECT_EQ(view->styleSheetName(), QStringLiteral("Default2"));
+    EXPECT_EQ(ui::vclClassName(view), "TcxGridDBBandedTableView");
+    view->resize(600, 300);
+    const int band = view->addBand(QStringLiteral("Documento"));
+    auto *codigo = view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
+    auto *valor = view->createColumn(QStringLiteral("c2"), QStringLiteral("valor"));
+    codigo->setBand(band);
+    codigo->setFooter(ui::FooterKind::Count, QStringLiteral("Total:,0"));
+    valor->setFooter(ui::FooterKind::Sum, QStringLiteral(",0.00"));
+    view->setFooterVisible(true);
+    QStringList drawn;
+    view->onCustomDrawCell = [&](ui::GridTableView *v, int row, ui::GridColumn *col, ui::GridCellStyle &s) {
+        if (col == codigo)
+            drawn << v->displayedValue(row, QStringLiteral("tipo")).toString();
+        if (v->displayedValue(row, QStringLiteral("tipo")).toString() == QLatin1String("J")) {
+            s.textColor = Qt::red;
+            s.bold = true;
+        }
+    };
+    view->setDataSource(ds.get());
+    showForm();
+    EXPECT_EQ(view->footerText(0), QStringLiteral("Total:3"));
+    EXPECT_EQ(view->footerText(1), QStringLiteral("1.244,56"));
+
+    (void)view->grab();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("F")) && drawn.contains(QStringLiteral("J")));
+    q->next();
+    const ui::GridCellStyle selected = view->cellStyle(1, 1);
+    EXPECT_EQ(selected.textColor, QColor(Qt::red)) << "the handler has the last word";
+    EXPECT_TRUE(selected.bold);
+    EXPECT_EQ(selected.background, QColor(0x0A, 0x24, 0x6A)) << "selected row on navy";
+    const ui::GridCellStyle plain = view->cellStyle(0, 1);
+    EXPECT_EQ(plain.textColor, QColor(Qt::black));
+
+    q->append();
+    q->fieldByName(QStringLiteral("codigo")).setAsFloat(1004);
+    q->fieldByName(QStringLiteral("valor")).setAsFloat(0.44);
+    q->post();
+    EXPECT_EQ(view->footerText(0), QStringLiteral("Total:4"));
+    EXPECT_EQ(view->footerText(1), QStringLiteral("1.245,00"));
+    EXPECT_THROW(view->setStyleSheetName(QStringLiteral("Nenhum")), std::exception);
+}
+
+TEST_F(GridsTest, CheckColumnPostsAtOnce)
+{
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Check"));
+    view->resize(400, 200);
+    view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
+    view->createColumn(QStringLiteral("c2"), QStringLiteral("ativo"))->setCheckBox(true, QStringLiteral("S"), QStringLiteral("N"));
+    view->setDataSource(ds.get());
+    showForm();
+    const QModelIndex cell = view->dataModel()->index(1, 1);
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(view->dataModel()->setData(cell, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(q->state(), db::DataSetState::Browse);
+    EXPECT_EQ(q->currentRow(), 1);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ativo")).asString(), QStringLiteral("S"));
+    EXPECT_TRUE(q->updatesPending());
+}
+
+TEST_F(GridsTest, DataGridEnterMovesTheSelectedColumnAndWraps)
+{
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("Grid"));
+    grid->resize(500, 200);
+    grid->setDataSource(ds.get());
+    EXPECT_EQ(grid->columnCount(), 7) << "every field without columns of its own";
+    grid->addColumn(QStringLiteral("codigo"), QStringLiteral("Código"));
+    grid->addColumn(QStringLiteral("nome"), QStringLiteral("Nome"));
+    grid->addColumn(QStringLiteral("tipo"))->setVisible(false);
+    grid->addColumn(QStringLiteral("valor"));
+    form->setKeyPreview(true);
+    form->onKeyPress = [&](QObject *, QChar &ch) {
+        if (ch == QLatin1Char('\r') && ui::inheritsVcl(form->activeControl(), "TCustomDBGrid"))
+            grid->selectNextColumn();
+    };
+    QStringList titles;
+    grid->onTitleClick = [&](ui::GridColumn *c) { titles << c->fieldName(); };
+    showForm();
+    grid->setFocus();
+    QStringList path;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(grid, Qt::Key_Return);
+        path << QString::number(grid->selectedIndex());
+    }
+    EXPECT_EQ(path.join(','), QStringLiteral("1,3,0")) << "hidden column skipped, last wraps to first";
+
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(titles, QStringList{QStringLiteral("nome")});
+}
+
+TEST_F(GridsTest, ModelNotifiesInsertCancelDeleteFilterAndReopen)
+{
+    ui::DataSetModel model;
+    ui::GridColumn codigo, nome;
+    codigo.setFieldName(QStringLiteral("codigo"));
+    nome.setFieldName(QStringLiteral("nome"));
+    model.setColumns({&codigo, &nome});
+    model.setDataSource(ds.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList spy;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](auto, int a, int b) { spy << QStringLiteral("+%1,%2").arg(a).arg(b); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](auto, int a, int b) { spy << QStringLiteral("-%1,%2").arg(a).arg(b); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { spy << QStringLiteral("reset"); });
+
+    q->next();
+    q->insert();
+    EXPECT_EQ(rendered(model), QStringLiteral("1001|FORNECEDOR A\n|\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
+    q->cancel();
+    q->last();
+    q->deleteRecord();
+    EXPECT_EQ(rendered(model), QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B"));
+    q->setFilter(QStringLiteral("tipo = 'J'"));
+    q->setFiltered(true);
+    EXPECT_EQ(rendered(model), QStringLiteral("1002|FORNECEDOR B"));
+    q->setFiltered(false);
+    q->cancelUpdates();
+    q->close();
+    EXPECT_EQ(model.rowCount(), 0);
+    q->open();
+    EXPECT_EQ(rendered(model), QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
+    EXPECT_EQ(spy.mid(0, 3).join(';'), QStringLiteral("+1,1;-1,1;-2,2"));
+}
+
+} // namespace
