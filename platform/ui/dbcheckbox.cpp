@@ -28,7 +28,7 @@ DBCheckBox::DBCheckBox(QWidget *parent, const QString &name, const QString &capt
 
 DBCheckBox::DBCheckBox(QWidget *parent, const QString &name, const QString &caption,
                        const QByteArray &vclClass)
-    : CheckBox(parent, name, caption), m_link(new FieldLink(this))
+    : CheckBox(parent, name, caption), DBControl(this)
 {
     setVclClass(this, vclClass);
     m_link->load = [this] { loadField(); };

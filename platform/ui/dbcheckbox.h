@@ -1,12 +1,7 @@
 #pragma once
 
 #include "checkbox.h"
-#include "fieldlink.h"
-
-namespace db {
-class DataSource;
-class Field;
-} // namespace db
+#include "dbcontrol.h"
 
 namespace ui {
 
@@ -15,18 +10,12 @@ namespace ui {
 /// is not allowed) otherwise. Values are lists separated by ';' compared without letter case;
 /// a toggle writes the first one at once. Defaults "True"/"False"; Boolean fields use their
 /// value. A toggle first puts the dataset in edit; when it cannot, the box does not change.
-class DBCheckBox : public CheckBox
+class DBCheckBox : public CheckBox, public DBControl
 {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget *parent, const QString &name = {}, const QString &caption = {});
 
-    db::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-    QString dataField() const { return m_link->dataField(); }
-    void setDataField(const QString &name) { m_link->setDataField(name); }
-    db::Field *field() const { return m_link->field(); }
-    FieldLink *fieldLink() const { return m_link; }
 
     const QString &valueChecked() const { return m_checked; }
     void setValueChecked(const QString &values);
@@ -42,7 +31,6 @@ protected:
 private:
     void loadField();
 
-    FieldLink *m_link;
     QString m_checked = QStringLiteral("True");
     QString m_unchecked = QStringLiteral("False");
 };

@@ -11,7 +11,7 @@ namespace ui {
 DBEdit::DBEdit(QWidget *parent, const QString &name) : DBEdit(parent, name, "TDBEdit") {}
 
 DBEdit::DBEdit(QWidget *parent, const QString &name, const QByteArray &vclClass)
-    : Edit(parent, name, vclClass), m_link(new FieldLink(this))
+    : Edit(parent, name, vclClass), DBControl(this)
 {
     m_link->load = [this] { loadField(); };
     m_link->write = [this] {
@@ -57,15 +57,6 @@ void DBEdit::loadField()
     setText(f ? fieldText(*f, hasFocus()) : QString());
     setModified(false);
     loaded(f);
-}
-
-bool DBEdit::beginChange()
-{
-    if (m_link->isEditing() && !m_link->isReadOnly())
-        return true;
-    bool ok = false;
-    guard(this, [&] { ok = m_link->edit(); });
-    return ok;
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)

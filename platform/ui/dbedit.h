@@ -1,12 +1,7 @@
 #pragma once
 
 #include "edit.h"
-#include "fieldlink.h"
-
-namespace db {
-class DataSource;
-class Field;
-} // namespace db
+#include "dbcontrol.h"
 
 namespace ui {
 
@@ -15,18 +10,12 @@ namespace ui {
 /// Typing puts the dataset in edit (auto-edit); keys that would change a field that cannot be
 /// edited are rejected. The text goes to the field on focus loss, on post and when the form hands
 /// the focused value over (see FieldLink); Esc drops what was typed.
-class DBEdit : public Edit
+class DBEdit : public Edit, public DBControl
 {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget *parent, const QString &name = {});
 
-    db::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-    QString dataField() const { return m_link->dataField(); }
-    void setDataField(const QString &name) { m_link->setDataField(name); }
-    db::Field *field() const { return m_link->field(); }
-    FieldLink *fieldLink() const { return m_link; }
 
     void setReadOnly(bool readOnly) override;
 
@@ -45,11 +34,8 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
 
-    /// Asks the dataset for edit through the guard; false when the change must be rejected.
-    bool beginChange();
     void loadField();
 
-    FieldLink *m_link;
 };
 
 } // namespace ui

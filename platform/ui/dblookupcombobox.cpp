@@ -8,7 +8,7 @@
 namespace ui {
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent, const QString &name)
-    : ComboBox(parent, name, Style::DropDownList, "TDBLookupComboBox"), m_link(new FieldLink(this)),
+    : ComboBox(parent, name, Style::DropDownList, "TDBLookupComboBox"), DBControl(this),
       m_list(new DataSetModel(this)), m_listColumn(new GridColumn(this))
 {
     m_list->setColumns({m_listColumn});

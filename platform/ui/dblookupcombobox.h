@@ -1,7 +1,7 @@
 #pragma once
 
 #include "combobox.h"
-#include "fieldlink.h"
+#include "dbcontrol.h"
 
 namespace ui {
 
@@ -12,17 +12,12 @@ class GridColumn;
 /// (ListSource), shows its ListField and stores its KeyField in the bound field. Choosing an
 /// item puts the dataset in edit, writes the key at once and makes that row the list dataset's
 /// current row. Unbound, it keeps the key itself (keyValue/setKeyValue locate the list row).
-class DBLookupComboBox : public ComboBox
+class DBLookupComboBox : public ComboBox, public DBControl
 {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget *parent, const QString &name = {});
 
-    db::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-    QString dataField() const { return m_link->dataField(); }
-    void setDataField(const QString &name) { m_link->setDataField(name); }
-    FieldLink *fieldLink() const { return m_link; }
 
     db::DataSource *listSource() const;
     void setListSource(db::DataSource *source);
@@ -44,7 +39,6 @@ private:
     int rowOfKey(const QVariant &key) const;
     void choose(int row);
 
-    FieldLink *m_link;
     DataSetModel *m_list;
     GridColumn *m_listColumn;
     QString m_keyField;

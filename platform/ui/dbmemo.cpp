@@ -11,7 +11,7 @@ namespace ui {
 DBMemo::DBMemo(QWidget *parent, const QString &name) : DBMemo(parent, name, "TDBMemo") {}
 
 DBMemo::DBMemo(QWidget *parent, const QString &name, const QByteArray &vclClass)
-    : Memo(parent, name, vclClass), m_link(new FieldLink(this))
+    : Memo(parent, name, vclClass), DBControl(this)
 {
     m_link->load = [this] {
         db::Field *f = m_link->field();
@@ -33,15 +33,6 @@ void DBMemo::setReadOnly(bool readOnly)
 {
     Memo::setReadOnly(readOnly);
     m_link->setReadOnly(readOnly);
-}
-
-bool DBMemo::beginChange()
-{
-    if (m_link->isEditing() && !m_link->isReadOnly())
-        return true;
-    bool ok = false;
-    guard(this, [&] { ok = m_link->edit(); });
-    return ok;
 }
 
 void DBMemo::keyPressEvent(QKeyEvent *event)

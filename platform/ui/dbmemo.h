@@ -1,29 +1,18 @@
 #pragma once
 
-#include "fieldlink.h"
+#include "dbcontrol.h"
 #include "memo.h"
-
-namespace db {
-class DataSource;
-class Field;
-} // namespace db
 
 namespace ui {
 
 /// A data-aware memo (TDBMemo): the field's text, several lines; typing puts the dataset in
 /// edit, the text goes to the field on focus loss, post and hand-over (see FieldLink).
-class DBMemo : public Memo
+class DBMemo : public Memo, public DBControl
 {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget *parent, const QString &name = {});
 
-    db::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-    QString dataField() const { return m_link->dataField(); }
-    void setDataField(const QString &name) { m_link->setDataField(name); }
-    db::Field *field() const { return m_link->field(); }
-    FieldLink *fieldLink() const { return m_link; }
 
     void setReadOnly(bool readOnly) override;
 
@@ -33,9 +22,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    bool beginChange();
 
-    FieldLink *m_link;
     bool m_loading = false;
 };
 

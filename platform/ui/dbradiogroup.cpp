@@ -16,7 +16,7 @@ DBRadioGroup::DBRadioGroup(QWidget *parent, const QString &name, const QString &
 
 DBRadioGroup::DBRadioGroup(QWidget *parent, const QString &name, const QString &caption,
                            const QByteArray &vclClass)
-    : RadioGroup(parent, name, caption), m_link(new FieldLink(this))
+    : RadioGroup(parent, name, caption), DBControl(this)
 {
     setVclClass(this, vclClass);
     m_link->load = [this] {

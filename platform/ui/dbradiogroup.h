@@ -1,30 +1,19 @@
 #pragma once
 
-#include "fieldlink.h"
+#include "dbcontrol.h"
 #include "radiogroup.h"
-
-namespace db {
-class DataSource;
-class Field;
-} // namespace db
 
 namespace ui {
 
 /// A data-aware radio group (TDBRadioGroup): the item whose value (Values, else its caption)
 /// equals the field's text is chosen, none when no item has it. A click puts the dataset in edit
 /// and writes the chosen item's value at once; when the dataset cannot edit, the choice reverts.
-class DBRadioGroup : public RadioGroup
+class DBRadioGroup : public RadioGroup, public DBControl
 {
     Q_OBJECT
 public:
     explicit DBRadioGroup(QWidget *parent, const QString &name = {}, const QString &caption = {});
 
-    db::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-    QString dataField() const { return m_link->dataField(); }
-    void setDataField(const QString &name) { m_link->setDataField(name); }
-    db::Field *field() const { return m_link->field(); }
-    FieldLink *fieldLink() const { return m_link; }
 
     void setReadOnly(bool readOnly) override;
     /// Items and values changed: shows the field again.
@@ -36,7 +25,6 @@ protected:
 private:
     void userChose();
 
-    FieldLink *m_link;
     bool m_loading = false;
 };
 

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-DBText::DBText(QWidget *parent, const QString &name) : Label(parent, name), m_link(new FieldLink(this))
+DBText::DBText(QWidget *parent, const QString &name) : Label(parent, name), DBControl(this)
 {
     setVclClass(this, "TDBText");
     m_link->load = [this] {

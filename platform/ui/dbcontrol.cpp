@@ -1,0 +1,16 @@
+#include "dbcontrol.h"
+
+#include "guard.h"
+
+namespace ui {
+
+bool DBControl::beginChange()
+{
+    if (m_link->isEditing() && !m_link->isReadOnly())
+        return true;
+    bool ok = false;
+    guard(m_self, [&] { ok = m_link->edit(); });
+    return ok;
+}
+
+} // namespace ui
