@@ -284,3 +284,20 @@ TEST_F(FormTest, QualifiedNamesReachFormsAndDataModuleComponents)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTest, ActivateRunsWhenTheModalFormComesUp)
+{
+    // The read-only lock of the record editors runs in OnActivate of the modal form.
+    int activations = 0;
+    form->onActivate = [&] { ++activations; };
+    int seen = -1;
+    const ui::ModalResult result = runModal(*form, {
+        [&] { showAndActivate(form); seen = activations; form->setModalResult(ui::ModalResult::Ok); },
+    });
+    EXPECT_EQ(result, ui::ModalResult::Ok);
+    EXPECT_GE(seen, 1);
+}
+
+} // namespace
