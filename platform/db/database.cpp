@@ -111,6 +111,7 @@ void Database::connectWith(const QString &server, const QString &user, const QSt
     }
     m_conn = c;
     m_owned = true;
+    m_memoColumns.clear();
     try {
         if (afterConnect)
             afterConnect(*this);
@@ -159,6 +160,7 @@ void Database::attachHandle(PGconn *handle)
         throw UsageError(QStringLiteral("O banco de dados '%1' já está conectado").arg(m_name));
     m_conn = handle;
     m_owned = false;
+    m_memoColumns.clear();
 }
 
 PGconn *Database::detachHandle()
@@ -318,29 +320,14 @@ void Database::runBlock(const QString &sql, Params *params, std::source_location
         }
         ParsedSql parsed = parseSql(statement);
         detail::Binder b;
-        Params none;
         if (!parsed.names.isEmpty()) {
             if (!params)
                 throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(parsed.names.first()));
             b.addParams(*params, parsed.names);
         }
         detail::Result r = detail::execute(*this, parsed.sql, b, statement, loc);
-        if (params && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
-            // OUT/INOUT values of a CALL come back as one row, in argument order
-            int column = 0;
-            for (const QString &n : parsed.names) {
-                Param &p = params->byName(n);
-                if (p.direction() == ParamDirection::Input)
-                    continue;
-                if (column >= PQnfields(r.get()))
-                    break;
-                p.setValue(PQgetisnull(r.get(), 0, column)
-                               ? QVariant()
-                               : detail::decode(detail::kindOfType(PQftype(r.get(), column)),
-                                                PQgetvalue(r.get(), 0, column), PQgetlength(r.get(), 0, column)));
-                ++column;
-            }
-        }
+        if (params)
+            detail::readOutParams(r.get(), *params, parsed.names);
     }
 }
 

@@ -34,12 +34,13 @@ Query::Query(QObject *parent) : QObject(parent)
 Query::Query(Database &db, QObject *parent) : Query(parent)
 {
     m_db = &db;
+    m_bound = true;
 }
 
 Query::~Query()
 {
     m_state = DataSetState::Inactive; // no events while destroyed
-    if (Database *d = m_db ? m_db : Database::byName(m_databaseName))
+    if (Database *d = m_db ? m_db.data() : m_bound ? nullptr : Database::byName(m_databaseName))
         d->unregisterDataSet(this);
     for (DataSource *s : m_sources)
         s->m_dataSet = nullptr;
@@ -50,18 +51,22 @@ void Query::setDatabaseName(const QString &name)
     close();
     m_databaseName = name;
     m_db = nullptr;
+    m_bound = false;
 }
 
 void Query::setDatabase(Database *db)
 {
     close();
     m_db = db;
+    m_bound = db != nullptr;
 }
 
 Database &Query::database() const
 {
     if (m_db)
         return *m_db;
+    if (m_bound)
+        throw UsageError(QStringLiteral("%1: o banco de dados da consulta não existe mais").arg(objectName()));
     if (Database *d = Database::byName(m_databaseName))
         return *d;
     throw UsageError(QStringLiteral("Banco de dados '%1' não encontrado").arg(m_databaseName));
@@ -247,7 +252,7 @@ void Query::close()
     m_current = -1;
     m_bof = m_eof = true;
     m_calcRow = -1;
-    if (Database *d = m_db ? m_db : Database::byName(m_databaseName))
+    if (Database *d = m_db ? m_db.data() : m_bound ? nullptr : Database::byName(m_databaseName))
         d->unregisterDataSet(this);
     notifyState();
     if (!controlsDisabled())
@@ -267,20 +272,7 @@ void Query::execSql(std::source_location loc)
     b.addParams(m_params, names);
     detail::Result r = detail::execute(d, m_parsedSql, b, m_sql.text(), loc);
     m_rowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
-    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
-        int column = 0;
-        for (Param &p : m_params) {
-            if (p.direction() == ParamDirection::Input)
-                continue;
-            if (column >= PQnfields(r.get()))
-                break;
-            p.setValue(PQgetisnull(r.get(), 0, column)
-                           ? QVariant()
-                           : detail::decode(detail::kindOfType(PQftype(r.get(), column)),
-                                            PQgetvalue(r.get(), 0, column), PQgetlength(r.get(), 0, column)));
-            ++column;
-        }
-    }
+    detail::readOutParams(r.get(), m_params, names);
 }
 
 // ---------------------------------------------------------------- values
@@ -718,19 +710,8 @@ void Query::setFilter(const QString &text)
         parsed = FilterExpression::parse(text);
     m_filterText = text;
     m_filter = std::move(parsed);
-    if (m_filtered && isActive()) {
-        checkBrowse();
-        rebuildVisible();
-        m_current = m_visible.empty() ? -1 : 0;
-        m_bof = true;
-        m_eof = m_visible.empty();
-        m_calcRow = -1;
-        if (!controlsDisabled()) {
-            Q_EMIT rowsReset();
-            Q_EMIT currentRowChanged(m_current);
-        }
-        notifyData(nullptr);
-    }
+    if (m_filtered && isActive())
+        refilter();
 }
 
 void Query::setFiltered(bool on)
@@ -739,7 +720,12 @@ void Query::setFiltered(bool on)
         return;
     m_filtered = on;
     setFilter(m_filterText);
-    if (!on && isActive()) {
+    if (!on && isActive())
+        refilter();
+}
+
+void Query::refilter()
+{
         checkBrowse();
         rebuildVisible();
         m_current = m_visible.empty() ? -1 : 0;
@@ -751,7 +737,6 @@ void Query::setFiltered(bool on)
             Q_EMIT currentRowChanged(m_current);
         }
         notifyData(nullptr);
-    }
 }
 
 bool Query::rowPasses(qint32 ref) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookmark.h"
+#include "database.h"
 #include "field.h"
 #include "params.h"
 #include "sqllines.h"
@@ -8,6 +9,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
@@ -234,6 +236,7 @@ private:
     void notifyData(Field *f);
     void notifyState();
     void rebuildVisible();
+    void refilter();
     bool rowPasses(qint32 ref) const;
     void beginInsert(bool append);
     void writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,
@@ -244,7 +247,8 @@ private:
     void removeRef(qint32 ref);
     int columnCount() const;
 
-    Database *m_db = nullptr;
+    QPointer<Database> m_db; // cleared when the database goes
+    bool m_bound = false;    // constructed with (or given) a database: never looked up by name
     QString m_databaseName = QStringLiteral("Data_Base");
     SqlLines m_sql;
     Params m_params;

@@ -48,14 +48,6 @@ struct UpdateStatement
     bool prepared = false;
 };
 
-bool failed(const PGresult *r)
-{
-    if (!r)
-        return true;
-    auto s = PQresultStatus(r);
-    return s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE || s == PGRES_PIPELINE_ABORTED;
-}
-
 bool touchedNothing(const PGresult *r)
 {
     return PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdTuples(const_cast<PGresult *>(r)), "0") == 0;
@@ -194,7 +186,7 @@ void Query::applyUpdates(std::source_location loc)
             const Sent &what = sent[index];
             if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED)
                 continue;
-            if (failed(r)) {
+            if (detail::failed(r)) {
                 if (failure.isEmpty()) {
                     failure = detail::errorText(r);
                     failureState = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));

@@ -204,8 +204,6 @@ void raise(PGconn *conn, const PGresult *r, const QString &sql, std::source_loca
     throwError(message, state, sql, loc, poisoned);
 }
 
-namespace {
-
 bool failed(const PGresult *r)
 {
     if (!r)
@@ -213,6 +211,26 @@ bool failed(const PGresult *r)
     auto s = PQresultStatus(r);
     return s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE || s == PGRES_PIPELINE_ABORTED;
 }
+
+void readOutParams(const PGresult *r, Params &params, const QStringList &names)
+{
+    if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1)
+        return;
+    int column = 0;
+    for (const QString &n : names) {
+        Param &p = params.byName(n);
+        if (p.direction() == ParamDirection::Input)
+            continue;
+        if (column >= PQnfields(r))
+            break;
+        p.setValue(PQgetisnull(r, 0, column) ? QVariant()
+                                             : decode(kindOfType(PQftype(r, column)), PQgetvalue(r, 0, column),
+                                                      PQgetlength(r, 0, column)));
+        ++column;
+    }
+}
+
+namespace {
 
 Result runPlain(PGconn *c, const QByteArray &q, const Binder &b, bool describeOnly)
 {

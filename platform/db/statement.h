@@ -66,6 +66,11 @@ Result execute(Database &db, const QString &sql, const Binder &binds, const QStr
 QString errorText(const PGresult *r);
 [[noreturn]] void raise(PGconn *conn, const PGresult *r, const QString &sql, std::source_location loc);
 
+/// True for a failed, aborted or missing result.
+bool failed(const PGresult *r);
+/// Reads the single row a CALL returns into the Output/InputOutput parameters among names, in order.
+void readOutParams(const PGresult *r, Params &params, const QStringList &names);
+
 FieldKind kindOfType(Oid type);
 /// Converts a value in libpq's text format.
 QVariant decode(FieldKind kind, const char *data, int length);

@@ -324,4 +324,15 @@ TEST_F(Session, QueriesFindTheDatabaseByNameAndCloseTogether)
     EXPECT_FALSE(b.isActive());
 }
 
+TEST_F(Session, QueryOutlivesItsDatabase)
+{
+    auto other = tests::openDatabase({}, QStringLiteral("outra"));
+    auto q = std::make_unique<db::Query>(*other);
+    q->setSql(QStringLiteral("SELECT 1 x"));
+    q->open();
+    other.reset();
+    EXPECT_FALSE(q->isActive());
+    EXPECT_THROW(q->open(), db::UsageError) << "a query bound to a database never runs on another";
+}
+
 } // namespace
