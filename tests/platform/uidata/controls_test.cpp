@@ -3,6 +3,7 @@
 #include "uidatatest.h"
 
 #include <platform/ui/dbcheckbox.h>
+#include <platform/ui/dbcombobox.h>
 #include <platform/ui/dbcurrencyedit.h>
 #include <platform/ui/dbdateedit.h>
 #include <platform/ui/dbedit.h>
@@ -229,6 +230,19 @@ TEST_F(ControlsTest, RadioGroupMemoAndTextShowTheRecord)
     q->cancel();
     EXPECT_EQ(tipo->itemIndex(), 0) << "cancel shows the record again";
 
+    auto *combo = new ui::DBComboBox(form.get(), QStringLiteral("DBComboBox1"));
+    combo->move(300, 0);
+    combo->setItems({QStringLiteral("F"), QStringLiteral("J")});
+    combo->setDataSource(ds.get());
+    combo->setDataField(QStringLiteral("tipo"));
+    combo->show();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("F"));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("J"));
+    EXPECT_EQ(tipo->itemIndex(), 1) << "the group shows what the combo wrote";
+    q->cancel();
+
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_Return);
@@ -248,6 +262,7 @@ TEST(DataAwareClasses, EachControlCarriesItsOwnClass)
         {new ui::DBLookupComboBox(&form), "TDBLookupComboBox"},
         {new ui::DBRadioGroup(&form), "TDBRadioGroup"}, {new ui::CxDBRadioGroup(&form), "TcxDBRadioGroup"},
         {new ui::DBCheckBox(&form), "TDBCheckBox"},  {new ui::DBText(&form), "TDBText"},
+        {new ui::DBComboBox(&form), "TDBComboBox"},
     };
     for (const auto &[widget, name] : cases)
         EXPECT_EQ(ui::vclClassName(widget), QByteArray(name));
