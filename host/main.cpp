@@ -115,8 +115,23 @@ int run(const HostOptions &options)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The module's shared instances were created when it loaded, whatever happened since.
     libExit();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) {
+        // The exception object and its code live in the module: take its text while the module
+        // is still loaded and go on with an exception of our own.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const db::Abort &) {
+            failure = nullptr;
+            throw db::Abort();
+        } catch (const std::exception &e) {
+            const std::string text = e.what();
+            failure = nullptr;
+            throw std::runtime_error(text);
+        } catch (...) {
+            failure = nullptr;
+            throw std::runtime_error("erro desconhecido.");
+        }
+    }
     return code;
 }
 

@@ -1,51 +1,82 @@
 #include "notaentrada.h"
+#include "sharedinstances.h"
 
-#include <stdexcept>
-#include <string>
+#include <invoice/printing/U_ImpressaoNotaEntrada.h>
+#include <shell/U_Library.h>
+
+#include <QApplication>
 
 namespace {
 
-[[noreturn]] void notAvailable(const char *entryPoint)
+// The start-up block runs when the library is loaded (the host made its QApplication first);
+// a host that loads the module before making one gets it at the first call instead.
+void ensureLoaded()
 {
-    throw std::runtime_error(std::string("Impressão \"") + entryPoint
-                             + "\" não disponível nesta versão do módulo.");
+    if (!shell::isLoaded() && QApplication::instance())
+        shell::libraryLoad(notaentrada::libraryParts());
+}
+
+__attribute__((constructor)) void onLoad()
+{
+    ensureLoaded();
+}
+
+// The application object goes before dlclose returns, taking what it still owns with it.
+__attribute__((destructor)) void onUnload()
+{
+    if (shell::isLoaded())
+        shell::libraryUnload();
 }
 
 } // namespace
 
 extern "C" {
 
-void DBSync(void *, PGconn *, void *) {}
+void DBSync(void *, PGconn *hostConnection, void *)
+{
+    ensureLoaded();
+    shell::DBSync(hostConnection);
+}
 
-void executa_nota_entrada(void *, bool) {}
+void executa_nota_entrada(void *, bool modal)
+{
+    ensureLoaded();
+    shell::executa_nota_entrada(modal);
+}
 
-void Ex_F_Nota_Entrada_Novo(void *, bool) {}
+void Ex_F_Nota_Entrada_Novo(void *, bool modal)
+{
+    ensureLoaded();
+    shell::Ex_F_Nota_Entrada_Novo(modal);
+}
 
-void LibExit() {}
+void LibExit()
+{
+    shell::LibExit();
+}
 
-// The firm layouts are not in this build yet: each print says so instead of printing nothing.
-#define NOT_AVAILABLE_PRINT(name) \
-    void name(QObject *, dotmatrix::Printer *, double) { notAvailable(#name); }
+#define PRINT_ENTRY(exportName, layout) \
+    void exportName(QObject *owner, dotmatrix::Printer *printer, double key) { layout(owner, printer, key); }
 
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_bravonel)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_celmira)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_dantova)
-NOT_AVAILABLE_PRINT(ex_ImprimeNotaEntradaErvila)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_fostena)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_galdrino)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_hurteloCP)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_istrovi_pelvora)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_istrovi_quembro)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_istrovi_sorvane)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_istrovi_restila)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_istrovi_continuo)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_istrovi)
-NOT_AVAILABLE_PRINT(ex_ImprimeNotaEntradaJalvenaNovo)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_jalvena)
-NOT_AVAILABLE_PRINT(ex_ImpressaoNotaEntradaKormivaLorvalde)
-NOT_AVAILABLE_PRINT(ex_imprime_nota_entrada_mestrune)
-NOT_AVAILABLE_PRINT(ex_ImpressaoNotaEntradaNolvaria)
+PRINT_ENTRY(ex_imprime_nota_entrada_bravonel, ImprimeNotaEntradaBravonel)
+PRINT_ENTRY(ex_imprime_nota_entrada_celmira, ImprimeNotaEntradaCelmira)
+PRINT_ENTRY(ex_imprime_nota_entrada_dantova, ImprimeNotaEntradaDantova)
+PRINT_ENTRY(ex_ImprimeNotaEntradaErvila, ImprimeNotaEntradaErvila)
+PRINT_ENTRY(ex_imprime_nota_entrada_fostena, ImprimeNotaEntradaFostena)
+PRINT_ENTRY(ex_imprime_nota_entrada_galdrino, ImprimeNotaEntradaGaldrino)
+PRINT_ENTRY(ex_imprime_nota_entrada_hurteloCP, ImprimeNotaEntradaHurteloCP)
+PRINT_ENTRY(ex_imprime_nota_entrada_istrovi_pelvora, ImprimeNotaEntradaIstroviPelvora)
+PRINT_ENTRY(ex_imprime_nota_entrada_istrovi_quembro, ImprimeNotaEntradaIstroviQuembro)
+PRINT_ENTRY(ex_imprime_nota_entrada_istrovi_sorvane, ImprimeNotaEntradaIstroviSorvane)
+PRINT_ENTRY(ex_imprime_nota_entrada_istrovi_restila, ImprimeNotaEntradaIstroviRestila)
+PRINT_ENTRY(ex_imprime_nota_entrada_istrovi_continuo, ImprimeNotaEntradaIstroviContinuo)
+PRINT_ENTRY(ex_imprime_nota_entrada_istrovi, ImprimeNotaEntradaIstrovi)
+PRINT_ENTRY(ex_ImprimeNotaEntradaJalvenaNovo, ImprimeNotaEntradaJalvenaNovo)
+PRINT_ENTRY(ex_imprime_nota_entrada_jalvena, ImprimeNotaEntradaJalvena)
+PRINT_ENTRY(ex_ImpressaoNotaEntradaKormivaLorvalde, ImprimeNotaEntradaKormivaLorvalde)
+PRINT_ENTRY(ex_imprime_nota_entrada_mestrune, ImprimeNotaEntradaMestrune)
+PRINT_ENTRY(ex_ImpressaoNotaEntradaNolvaria, ImprimeNotaEntradaNolvaria)
 
-#undef NOT_AVAILABLE_PRINT
+#undef PRINT_ENTRY
 
 } // extern "C"

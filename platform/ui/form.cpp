@@ -60,9 +60,15 @@ public:
     }
 };
 
-void installKeyDispatcher()
+QPointer<KeyDispatcher> &keyDispatcher()
 {
     static QPointer<KeyDispatcher> dispatcher;
+    return dispatcher;
+}
+
+void installKeyDispatcher()
+{
+    QPointer<KeyDispatcher> &dispatcher = keyDispatcher();
     if (!dispatcher && qApp) {
         dispatcher = new KeyDispatcher;
         dispatcher->setParent(qApp);
@@ -71,6 +77,11 @@ void installKeyDispatcher()
 }
 
 } // namespace
+
+void releaseApplicationHelpers()
+{
+    delete keyDispatcher().data();
+}
 
 Form::Form(QWidget *owner, const QString &name) : QWidget(owner, Qt::Window)
 {

@@ -145,6 +145,10 @@ void registerComponentRoot(QObject *root);
 /// it owns at any depth) or by a form's or root's name alone; nullptr when none.
 QObject *findComponent(const QString &qualifiedName);
 
+/// Deletes the helpers the screens layer hung on the application object (the key dispatcher),
+/// so that nothing of a library that is being unloaded outlives it; the next form makes them anew.
+void releaseApplicationHelpers();
+
 /// Constructs a form and runs its OnCreate, as the application's form creation does.
 template <typename T, typename... Args>
 T *createForm(Args &&...args)

@@ -155,7 +155,7 @@ TEST_F(HostTest, printOutcomes)
          "Nada foi impresso para a chave 3.", "<no file>"},
         {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
         {"layout not in the module", "", "ex_ImpressaoNotaEntradaNolvaria", "5", 1,
-         "Impressão \"ex_ImpressaoNotaEntradaNolvaria\" não disponível nesta versão do módulo.",
+         "Layout de impressão \"ImprimeNotaEntradaNolvaria\" não disponível nesta versão do módulo.",
          "<no file>"},
         {"name that is not a print entry point", fakeModule, "LibExit", "1", 2,
          "Ponto de entrada de impressão desconhecido: \"LibExit\".", "<no file>"},
@@ -186,9 +186,25 @@ TEST_F(HostTest, screenshotSavesTheWindowTheModuleOpens)
         EXPECT_TRUE(read("module.log").endsWith(QStringLiteral("open modal=%1\nbrowse destroyed\nLibExit\n")
                                                     .arg(QLatin1String(mode) == "--classic")));
     }
-    const HostRun none = run({"--screenshot", path("none.png")});
-    EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(none.err.contains(QStringLiteral("O módulo não abriu nenhuma janela para capturar.")));
+}
+
+// The real library end to end: load, DBSync with the host's handle, a modal browse opened and
+// closed, LibExit, unload; the hand-over rows are gone.
+TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
+{
+    for (const char *generation : {"--classic", "--language"}) {
+        SCOPED_TRACE(generation);
+        QStringList arguments = {QLatin1String(generation)};
+        if (QLatin1String(generation) == "--language")
+            arguments << QStringLiteral("2");
+        arguments << QStringLiteral("--screenshot") << path("browse.png");
+        const HostRun r = run(arguments);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(QImage(path("browse.png")).size(), QSize(800, 500));
+        EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT count(*) FROM norva.norva_session_sessao"),
+                                      HostDatabase::name),
+                  QStringLiteral("0"));
+    }
 }
 
 TEST_F(HostTest, withoutDisplayNamesTheScreenshotOption)

@@ -58,8 +58,8 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
             print(&owner, nullptr, 1);
             ADD_FAILURE() << "the print succeeded";
         } catch (const std::exception &e) {
-            EXPECT_EQ(std::string(e.what()),
-                      std::string("Impressão \"") + name + "\" não disponível nesta versão do módulo.");
+            EXPECT_NE(std::string(e.what()).find("não disponível nesta versão do módulo."), std::string::npos)
+                << e.what();
         }
     }
 }

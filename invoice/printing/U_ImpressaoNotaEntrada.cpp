@@ -1,0 +1,104 @@
+#include "U_ImpressaoNotaEntrada.h"
+
+#include <shell/error.h>
+
+namespace {
+
+// The layouts are not in this build yet: a print says so instead of printing nothing.
+[[noreturn]] void naoDisponivel(const char *layout)
+{
+    throw shell::Error(QStringLiteral("Layout de impressão \"%1\" não disponível nesta versão do módulo.")
+                           .arg(QLatin1String(layout)));
+}
+
+} // namespace
+
+void ImprimeNotaEntradaBravonel(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaBravonel");
+}
+
+void ImprimeNotaEntradaCelmira(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaCelmira");
+}
+
+void ImprimeNotaEntradaDantova(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaDantova");
+}
+
+void ImprimeNotaEntradaErvila(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaErvila");
+}
+
+void ImprimeNotaEntradaFostena(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaFostena");
+}
+
+void ImprimeNotaEntradaGaldrino(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaGaldrino");
+}
+
+void ImprimeNotaEntradaHurteloCP(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaHurteloCP");
+}
+
+void ImprimeNotaEntradaIstroviPelvora(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaIstroviPelvora");
+}
+
+void ImprimeNotaEntradaIstroviQuembro(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaIstroviQuembro");
+}
+
+void ImprimeNotaEntradaIstroviSorvane(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaIstroviSorvane");
+}
+
+void ImprimeNotaEntradaIstroviRestila(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaIstroviRestila");
+}
+
+void ImprimeNotaEntradaIstroviContinuo(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaIstroviContinuo");
+}
+
+void ImprimeNotaEntradaIstrovi(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaIstrovi");
+}
+
+void ImprimeNotaEntradaJalvenaNovo(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaJalvenaNovo");
+}
+
+void ImprimeNotaEntradaJalvena(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaJalvena");
+}
+
+void ImprimeNotaEntradaKormivaLorvalde(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaKormivaLorvalde");
+}
+
+void ImprimeNotaEntradaMestrune(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaMestrune");
+}
+
+void ImprimeNotaEntradaNolvaria(QObject *, dotmatrix::Printer *, double)
+{
+    naoDisponivel("ImprimeNotaEntradaNolvaria");
+}

@@ -1,0 +1,378 @@
+#include "U_NORVA.h"
+
+#include "error.h"
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/query.h>
+
+#include <QRegularExpression>
+
+bool LogAuditoriaAtivo = false;
+
+namespace {
+
+// A query of its own on "Data_Base", freed when the routine returns.
+std::unique_ptr<db::Query> novaQuery(const QString &sql)
+{
+    auto q = std::make_unique<db::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->setSql(sql);
+    return q;
+}
+
+QVariant primeiroValor(const QString &sql, const QString &campo)
+{
+    auto q = novaQuery(sql);
+    q->open();
+    if (q->isEmpty())
+        return QVariant();
+    return q->fieldByName(campo).value();
+}
+
+} // namespace
+
+namespace shell {
+
+QString checkedIdentifier(const QString &name, bool allowList)
+{
+    static const QRegularExpression one(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+    const QStringList parts = allowList ? name.split(QLatin1Char(',')) : QStringList{name};
+    for (const QString &part : parts) {
+        if (!one.match(part.trimmed()).hasMatch())
+            throw db::UsageError(QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(name));
+    }
+    return name.trimmed();
+}
+
+} // namespace shell
+
+QVariant LeConfiguracao(const QString &coluna)
+{
+    const QString c = shell::checkedIdentifier(coluna);
+    return primeiroValor(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM NORVA.CONFIG_NORVA"), c);
+}
+
+QVariant EmpresaAtual()
+{
+    QVariant v = primeiroValor(QStringLiteral("select PKG_NORVA.Get_Empresa() EMPRESA from dual"),
+                               QStringLiteral("EMPRESA"));
+    return v.isNull() ? v : QVariant(v.toInt());
+}
+
+QString UsuarioAtual()
+{
+    return primeiroValor(QStringLiteral("select upper(session_user) \"USER\" from dual"),
+                         QStringLiteral("USER")).toString();
+}
+
+int CodigoUsuarioAtual()
+{
+    return primeiroValor(QStringLiteral("select uid() \"CODIGO_USER\" from dual"),
+                         QStringLiteral("CODIGO_USER")).toInt();
+}
+
+QDateTime DataHoraServidor()
+{
+    return primeiroValor(QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL"), QStringLiteral("Data"))
+        .toDateTime();
+}
+
+QString NomeEmpresa(double codigo)
+{
+    if (codigo <= 0)
+        return QStringLiteral("<Todas>");
+    auto q = novaQuery(QStringLiteral("select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q->paramByName(QStringLiteral("empresa")).setAsFloat(codigo);
+    q->open();
+    return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("NOME")).asString().toUpper();
+}
+
+std::optional<QImage> LogotipoEmpresa()
+{
+    try {
+        auto q = novaQuery(QStringLiteral(
+            "SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = PKG_NORVA.GET_EMPRESA()"));
+        q->open();
+        if (q->isEmpty() || q->fieldByName(QStringLiteral("LOGOTIPO")).isNull())
+            return std::nullopt;
+        QImage img;
+        if (!img.loadFromData(q->fieldByName(QStringLiteral("LOGOTIPO")).asBytes()))
+            return std::nullopt;
+        return img;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QString RamoAtividadeEmpresa(double codigo)
+{
+    auto q = novaQuery(QStringLiteral(
+        "SELECT RAMO_ATIVIDADE FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    q->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigo);
+    q->open();
+    return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("RAMO_ATIVIDADE")).asString();
+}
+
+QString NomeInstalacao()
+{
+    return primeiroValor(QStringLiteral("select UPPER(min(name)) NAME from NORVA.parameters"),
+                         QStringLiteral("NAME")).toString();
+}
+
+namespace {
+
+std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &campos,
+                                         const QString &chave, const QString &filtro, bool lista)
+{
+    auto q = novaQuery(QStringLiteral("SELECT ") + shell::checkedIdentifier(campos, lista)
+                       + QStringLiteral(" FROM ") + shell::checkedIdentifier(tabela)
+                       + QStringLiteral(" WHERE ") + shell::checkedIdentifier(chave)
+                       + QStringLiteral(" = :1"));
+    if (!filtro.isEmpty())
+        q->sql().add(QStringLiteral("AND (") + filtro + QStringLiteral(")"));
+    return q;
+}
+
+} // namespace
+
+QVariant BuscaValor(const QString &tabela, const QString &campo, const QString &chave,
+                    const QVariant &valor, const QString &filtro)
+{
+    auto q = consultaChave(tabela, campo, chave, filtro, false);
+    // The key travels as text and the server converts it to the key column's type.
+    q->paramByName(QStringLiteral("1")).setAsString(valor.isNull() ? QString() : valor.toString());
+    q->open();
+    return q->isEmpty() ? QVariant() : q->field(0).value();
+}
+
+std::unique_ptr<db::Params> BuscaRegistro(const QString &tabela, const QString &campos,
+                                          const QString &chave, const QVariant &valor,
+                                          const QString &filtro)
+{
+    auto q = consultaChave(tabela, campos, chave, filtro, true);
+    q->paramByName(QStringLiteral("1")).setValue(valor);
+    q->open();
+    if (q->isEmpty())
+        return nullptr;
+    auto result = std::make_unique<db::Params>();
+    for (db::Field *f : q->fields()) {
+        db::DataType t = db::DataType::String;
+        switch (f->kind()) {
+        case db::FieldKind::Float: t = db::DataType::Float; break;
+        case db::FieldKind::Integer: t = db::DataType::Integer; break;
+        case db::FieldKind::DateTime: t = db::DataType::DateTime; break;
+        case db::FieldKind::Blob: t = db::DataType::Blob; break;
+        case db::FieldKind::Memo: t = db::DataType::Memo; break;
+        case db::FieldKind::Boolean: t = db::DataType::Boolean; break;
+        case db::FieldKind::String: break;
+        }
+        result->add(f->fieldName(), t, db::ParamDirection::InputOutput,
+                    f->isNull() ? QString() : f->asString());
+    }
+    return result;
+}
+
+QVariant BuscaOperacaoSTDief(const QString &tipos, double valorImposto, double cfop)
+{
+    auto q = novaQuery(QStringLiteral(
+                           " SELECT decode(:p_valorImposto, 0, o.operacao_st_dief_sem, o.operacao_st_dief) operacao_st_dief"
+                           " FROM NORVA_mat.natureza_operacao o WHERE o.tipo_natureza in (")
+                       + tipos + QStringLiteral(")")
+                       + QStringLiteral(" AND o.codigo_natureza_operacao = :p_codigo_natureza"));
+    q->paramByName(QStringLiteral("p_valorImposto")).setAsFloat(valorImposto);
+    q->paramByName(QStringLiteral("p_codigo_natureza")).setAsFloat(cfop);
+    q->open();
+    return q->isEmpty() ? QVariant() : q->fieldByName(QStringLiteral("operacao_st_dief")).value();
+}
+
+double ProximoSequencial(const QString &nome)
+{
+    const QString n = nome.trimmed();
+    try {
+        auto q = novaQuery(QStringLiteral("SELECT nextval(CAST(:nome AS regclass)) SEQUENCIAL FROM DUAL"));
+        q->paramByName(QStringLiteral("nome")).setAsString(shell::checkedIdentifier(n));
+        q->open();
+        return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const std::exception &) {
+        throw shell::Error(QStringLiteral("Sequence ") + n + QStringLiteral(" não existe!"));
+    }
+}
+
+void GravaLogAuditoria(QString &log, const QString &acao, const QString &form)
+{
+    const QVariant ativa = LeConfiguracao(QStringLiteral("ativa_log_auditoria"));
+    if (ativa.isNull() || ativa.toDouble() != 0)
+        return;
+    if (UsuarioAtual() == QLatin1String("NORVA") || !LogAuditoriaAtivo)
+        return;
+    db::Database *database = db::Database::byName(QStringLiteral("Data_Base"));
+    if (!database)
+        throw db::UsageError(QStringLiteral("Banco de dados \"Data_Base\" não encontrado"));
+    try {
+        database->runBlock(
+            QStringLiteral("insert into NORVA.LOG_NORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+                           "    values (upper(session_user), sysdate(), :form, :action, :log );\n"
+                           "  commit;"),
+            db::Binds{{QStringLiteral("form"), form},
+                      {QStringLiteral("action"), acao},
+                      {QStringLiteral("log"), log}});
+    } catch (const db::Error &) {
+        // The audit never stops the action that wrote it.
+    }
+}
+
+void LimpaClausulaIn(int chave)
+{
+    auto q = novaQuery(QStringLiteral("DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    q->paramByName(QStringLiteral("Chave")).setAsInteger(chave);
+    q->execSql();
+}
+
+void InsereClausulaIn(int chave, const QVariant &valor)
+{
+    QString coluna;
+    switch (valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO ) ");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA )");
+        break;
+    case QMetaType::QString:
+        coluna = QStringLiteral("CARACTER ) ");
+        break;
+    default:
+        throw shell::Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+    auto q = novaQuery(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , ") + coluna
+                       + QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    q->paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    // Bound with its own type: the text form of a number or date would depend on the locale.
+    q->paramByName(QStringLiteral("DADOS")).setValue(valor);
+    q->execSql();
+}
+
+QString SubstituiTexto(const QString &texto, const QString &antigo, const QString &novo)
+{
+    if (antigo.isEmpty())
+        return texto;
+    QString result;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = texto.indexOf(antigo, from, Qt::CaseSensitive);
+        if (at < 0)
+            break;
+        result += QStringView(texto).mid(from, at - from);
+        result += novo;
+        from = at + antigo.size();
+    }
+    result += QStringView(texto).mid(from);
+    return result;
+}
+
+void SubstituiTextoSQL(db::Query &query, const QString &antigo, const QString &novo)
+{
+    QStringList lines = query.sql().lines();
+    for (QString &line : lines)
+        line = SubstituiTexto(line, antigo, novo);
+    query.sql().setLines(lines);
+}
+
+void AlternaBlocosSQL(db::Query &query, const QStringList &blocos, bool ligar)
+{
+    QString text = query.sql().text();
+    for (const QString &x : blocos) {
+        const QString inativoIni = QStringLiteral("/*") + x + QStringLiteral("(R)");
+        const QString inativoFim = x + QStringLiteral("(R)*/");
+        const QString ativoIni = QStringLiteral("/*") + x + QStringLiteral("(I)*/");
+        const QString ativoFim = QStringLiteral("/*") + x + QStringLiteral("(F)*/");
+        const QString &procIni = ligar ? inativoIni : ativoIni;
+        const QString &procFim = ligar ? inativoFim : ativoFim;
+        const QString &novoIni = ligar ? ativoIni : inativoIni;
+        const QString &novoFim = ligar ? ativoFim : inativoFim;
+        for (;;) {
+            const qsizetype ini = text.indexOf(procIni);
+            const qsizetype fimAt = text.indexOf(procFim);
+            if (ini < 0 || fimAt < 0)
+                break;
+            const qsizetype fim = fimAt + procFim.size();
+            if (fim <= ini)
+                break; // a closing marker before the opening one: nothing sensible to switch
+            QString bloco = text.mid(ini, fim - ini);
+            bloco = SubstituiTexto(bloco, procIni, novoIni);
+            bloco = SubstituiTexto(bloco, procFim, novoFim);
+            bloco = ligar ? SubstituiTexto(bloco, QStringLiteral("::"), QStringLiteral(":"))
+                          : SubstituiTexto(bloco, QStringLiteral(":"), QStringLiteral("::"));
+            text = text.left(ini) + bloco + text.mid(fim);
+        }
+    }
+    query.sql().setText(text);
+}
+
+db::Query *AbreQuery(db::Query *&query, const QString &sql)
+{
+    auto q = novaQuery(QString());
+    q->sql().clear();
+    q->sql().add(sql);
+    q->open();
+    query = q.release();
+    return query;
+}
+
+void ReabreMantendoPosicao(db::Query &query, const QString & /*campo*/)
+{
+    // A bookmark names a row of one opening; the row number is what survives a reopen.
+    const int recNo = query.recNo();
+    query.close();
+    query.open();
+    if (!query.isEmpty() && recNo > 0 && recNo <= query.recordCount())
+        query.setRecNo(recNo);
+}
+
+bool RegistroAlterado(const db::Query *query)
+{
+    if (!query || !query->isActive() || query->isEmpty())
+        return false;
+    const db::DataSetState state = query->state();
+    for (db::Field *f : query->fields()) {
+        if (f->kind() == db::FieldKind::Blob || f->kind() == db::FieldKind::Memo) {
+            if (f->isModified())
+                return true;
+        } else if (state == db::DataSetState::Edit) {
+            if (f->format(f->newValue(), false) != f->format(f->oldValue(), false))
+                return true;
+        } else if (state == db::DataSetState::Insert) {
+            if (!f->isNull())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool VerificaPermissao(const QString &, const QString &)
+{
+    return true;
+}
+
+QString LeParametrosSessao()
+{
+    auto q = novaQuery(QStringLiteral(
+        "select * from norva.norva_session where name like '*BDE*%' order by n_value"));
+    q->open();
+    QStringList lines;
+    for (q->first(); !q->eof(); q->next()) {
+        lines << SubstituiTexto(q->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("*BDE*"), QString())
+                     + QLatin1Char('=') + q->fieldByName(QStringLiteral("C_VALUE")).asString();
+    }
+    q->close();
+    // The rows carry the password in clear text: delete them and commit at once.
+    q->database().runBlock(QStringLiteral(
+        "delete from norva.norva_session where name like '*BDE*%';\ncommit;"));
+    return lines.join(QStringLiteral("\r\n"));
+}

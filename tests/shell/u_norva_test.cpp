@@ -1,0 +1,219 @@
+// The shared database routines against a real database.
+#include <shell/U_NORVA.h>
+#include <shell/error.h>
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/query.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UNorva : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"));
+        m_db = tests::openDatabase();
+        LogAuditoriaAtivo = true;
+    }
+    void TearDown() override { LogAuditoriaAtivo = false; }
+    std::unique_ptr<db::Database> m_db;
+};
+
+TEST_F(UNorva, ConfigurationColumnIsNullWithoutRowAndNamesMustBeIdentifiers)
+{
+    EXPECT_TRUE(LeConfiguracao(QStringLiteral("ativa_log_auditoria")).isNull());
+    tests::adminExec(QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1)"));
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("ativa_log_auditoria")).toInt(), 1);
+    EXPECT_THROW(LeConfiguracao(QStringLiteral("1 FROM dual; DELETE FROM norva.log_norva --")), db::UsageError);
+}
+
+TEST_F(UNorva, HandOverRowsBecomeOrderedParameterLinesAndAreDeleted)
+{
+    m_db->exec(QStringLiteral(
+        "INSERT INTO norva.norva_session (name, c_value, n_value) VALUES "
+        "('*BDE*USER NAME', 'U', 2), ('*BDE*PASSWORD', 'P', 1), ('*BDE*X*BDE*Y', 'v', 3), ('OUTRO', 'o', 0)"));
+    EXPECT_EQ(LeParametrosSessao(), QStringLiteral("PASSWORD=P\r\nUSER NAME=U\r\nXY=v"));
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'")).toInt(), 0);
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.norva_session")).toInt(), 1);
+    EXPECT_FALSE(m_db->inTransaction()); // deleted and committed at once
+}
+
+TEST_F(UNorva, InListValuesGoToTheColumnOfTheirType)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant value;
+        const char *column;
+    } cases[] = {
+        {"integer", QVariant(42), "numero"},
+        {"double", QVariant(1.5), "numero"},
+        {"date", QVariant(QDate(2026, 12, 16)), "data"},
+        {"text", QVariant(QStringLiteral("abc")), "caracter"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LimpaClausulaIn(7);
+        InsereClausulaIn(7, c.value);
+        const QString sql = QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7 AND %1 IS NOT NULL")
+                                .arg(QLatin1String(c.column));
+        EXPECT_EQ(m_db->value(sql).toInt(), 1);
+        EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7")).toInt(), 1);
+    }
+    LimpaClausulaIn(7);
+    try {
+        InsereClausulaIn(7, QVariant(true));
+        FAIL() << "a Boolean was accepted";
+    } catch (const shell::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tipo de dado inválido!"));
+    }
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7")).toInt(), 0);
+}
+
+TEST_F(UNorva, AuditRowOnlyWhileTheSettingIsZeroAndABrowseExists)
+{
+    struct Case
+    {
+        const char *name;
+        const char *setting; // nullptr = no configuration row
+        bool browseCreated;
+        int rows;
+    } cases[] = {
+        {"setting 0 writes", "0", true, 1},
+        {"setting 1 writes nothing", "1", true, 0},
+        {"null setting writes nothing", "NULL", true, 0},
+        {"no configuration row writes nothing", nullptr, true, 0},
+        {"no browse yet writes nothing", "0", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"));
+        if (c.setting)
+            tests::adminExec(QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (%1)")
+                                 .arg(QLatin1String(c.setting)));
+        LogAuditoriaAtivo = c.browseCreated;
+        QString log = QStringLiteral("texto");
+        GravaLogAuditoria(log, QStringLiteral("Inclusão"), QStringLiteral("F_Teste"));
+        EXPECT_EQ(log, QStringLiteral("texto"));
+        EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.log_norva")).toInt(), c.rows);
+    }
+}
+
+TEST_F(UNorva, TheSchemaOwnerIsNeverAudited)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (0)"));
+    m_db.reset();
+    db::Database owner;
+    owner.setDatabaseName(QStringLiteral("Data_Base"));
+    owner.setParams({QStringLiteral("SERVER NAME=") + tests::DbEnvironment::databaseName(),
+                     QStringLiteral("USER NAME=") + qEnvironmentVariable("NORVA_PG_ADMIN")});
+    owner.open();
+    owner.exec(QStringLiteral("SET SESSION AUTHORIZATION norva"));
+    ASSERT_EQ(UsuarioAtual(), QStringLiteral("NORVA"));
+    QString log = QStringLiteral("x");
+    GravaLogAuditoria(log, QStringLiteral("a"), QStringLiteral("F_Teste"));
+    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.log_norva")).toInt(), 0);
+}
+
+TEST_F(UNorva, NextSequenceValueTrimsTheNameAndNamesAMissingSequence)
+{
+    const double first = ProximoSequencial(QStringLiteral("  NORVA_MAT.SQ_NOTA_ENTRADA  "));
+    EXPECT_EQ(ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_NOTA_ENTRADA")), first + 1);
+    for (const char *name : {" NORVA_MAT.SQ_NAO_EXISTE ", "x; DROP TABLE norva.log_norva"}) {
+        SCOPED_TRACE(name);
+        try {
+            ProximoSequencial(QString::fromUtf8(name));
+            FAIL() << "no error";
+        } catch (const shell::Error &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Sequence ") + QString::fromUtf8(name).trimmed()
+                                       + QStringLiteral(" não existe!"));
+        }
+    }
+}
+
+TEST_F(UNorva, LookupsBindTheKeyAndCompanyNames)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VALUES (7, 'Frigo Sul', 'Frigorífico')"));
+    EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
+    EXPECT_EQ(NomeEmpresa(7), QStringLiteral("FRIGO SUL"));
+    EXPECT_EQ(NomeEmpresa(99), QString());
+    EXPECT_EQ(RamoAtividadeEmpresa(7), QStringLiteral("Frigorífico"));
+    EXPECT_EQ(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                         QStringLiteral("CODIGO_EMPRESA"), 7.0).toString(), QStringLiteral("Frigo Sul"));
+    EXPECT_TRUE(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                           QStringLiteral("CODIGO_EMPRESA"), 7.0, QStringLiteral("RAMO_ATIVIDADE = 'Outro'")).isNull());
+    EXPECT_THROW(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA e, pg_roles"), QStringLiteral("RAZAO_SOCIAL"),
+                            QStringLiteral("CODIGO_EMPRESA"), 7.0), db::UsageError);
+    auto row = BuscaRegistro(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL, CNPJ"),
+                             QStringLiteral("CODIGO_EMPRESA"), 7.0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->names(), QStringList({QStringLiteral("razao_social"), QStringLiteral("cnpj")}));
+    EXPECT_EQ(row->byName(QStringLiteral("CNPJ")).value().toString(), QString());
+    EXPECT_FALSE(BuscaRegistro(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("CNPJ"),
+                               QStringLiteral("CODIGO_EMPRESA"), 8.0));
+}
+
+TEST_F(UNorva, NamedBlocksSwitchOffAndOnWithTheirParameters)
+{
+    db::Query q(*m_db);
+    const QString active = QStringLiteral("SELECT 1 FROM dual WHERE 1 = 1\n/*DATA(I)*/ AND sysdate() > :inicio /*DATA(F)*/");
+    q.setSql(active);
+    ASSERT_EQ(q.paramCount(), 1);
+    AlternaBlocosSQL(q, {QStringLiteral("DATA")}, false);
+    EXPECT_EQ(q.sql().text(), QStringLiteral("SELECT 1 FROM dual WHERE 1 = 1\n/*DATA(R) AND sysdate() > ::inicio DATA(R)*/"));
+    EXPECT_EQ(q.paramCount(), 0);
+    const QString off = q.sql().text();
+    AlternaBlocosSQL(q, {QStringLiteral("DATA")}, false);
+    EXPECT_EQ(q.sql().text(), off);
+    AlternaBlocosSQL(q, {QStringLiteral("DATA")}, true);
+    EXPECT_EQ(q.sql().text(), active);
+    EXPECT_EQ(q.paramCount(), 1);
+}
+
+TEST_F(UNorva, ReplacementIsNotScannedAgain)
+{
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa")), QStringLiteral("aaaaaa"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
+}
+
+TEST_F(UNorva, ChangedRecordCountsTextChangesInEditAndValuesInInsert)
+{
+    m_db->exec(QStringLiteral("CREATE TEMP TABLE t (id numeric, nome varchar(20), foto bytea)"));
+    m_db->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a', NULL)"));
+    db::Query q(*m_db);
+    q.setSql(QStringLiteral("SELECT id, nome, foto FROM t"));
+    q.setCachedUpdates(true);
+    q.open();
+    EXPECT_FALSE(RegistroAlterado(&q));
+    q.edit();
+    EXPECT_FALSE(RegistroAlterado(&q));
+    q.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("a"));
+    EXPECT_FALSE(RegistroAlterado(&q)); // same text
+    q.fieldByName(QStringLiteral("foto")).setAsBytes(QByteArray("x"));
+    EXPECT_TRUE(RegistroAlterado(&q)); // a modified blob
+    q.cancel();
+    q.insert();
+    EXPECT_FALSE(RegistroAlterado(&q));
+    q.fieldByName(QStringLiteral("id")).setAsFloat(2);
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.cancel();
+    EXPECT_FALSE(RegistroAlterado(nullptr));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new tests::DbEnvironment);
+    return RUN_ALL_TESTS();
+}
