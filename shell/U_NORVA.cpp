@@ -1,5 +1,6 @@
 #include "U_NORVA.h"
 
+#include "U_NORVA_Texto.h"
 #include "error.h"
 
 #include <platform/db/database.h>
@@ -375,4 +376,58 @@ QString LeParametrosSessao()
     q->database().runBlock(QStringLiteral(
         "delete from norva.norva_session where name like '*BDE*%';\ncommit;"));
     return lines.join(QStringLiteral("\r\n"));
+}
+
+void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double DescontoNota,
+                     double ValorItem, double TotalNota, double DespesasNota, double Frete,
+                     double IPI, double TipoTributacao, double AjustaRateio, double &DescontoItem,
+                     double &DespesasItem, double &ValorICMS, double AtualizaBase,
+                     double CalculaValor, double SequencialNota, double SequencialItem,
+                     double NaoConsideraDesconto, double Transferencia, double PercentualDiferido)
+{
+    shell::IcmsItemContext contexto;
+    const QVariant pais = LeConfiguracao(QStringLiteral("codigo_pais_empresa"));
+    contexto.codigoPaisEmpresa = pais.isNull() ? 0 : pais.toInt();
+    if (contexto.codigoPaisEmpresa == 5860 && CalculaValor == 1) {
+        auto q = novaQuery(QStringLiteral(
+            "select n.codigo_indice from NORVA_mat.nota_entrada n where n.sequencial_nota_entrada = :p_sequencial_nota_entrada"));
+        q->paramByName(QStringLiteral("p_sequencial_nota_entrada")).setAsFloat(SequencialNota);
+        q->open();
+        const QVariant indice = q->isEmpty() ? QVariant() : q->field(0).value();
+        const QVariant moeda = LeConfiguracao(QStringLiteral("moeda_nacional"));
+        contexto.notaEmMoedaNacional = !indice.isNull() && !moeda.isNull() && indice.toDouble() == moeda.toDouble();
+    }
+    contexto.diferencaRateio = [](const shell::ApportionmentQuery &a) -> std::optional<shell::ApportionmentDifference> {
+        auto q = novaQuery(QStringLiteral(
+            "SELECT NVL(:p_desconto_nota, 0) - (NVL(SUM(i.desconto_nota), 0) + :p_valor_desconto) diferenca_desconto,\n"
+            "       NVL(:p_acrescimo_nota, 0) - (NVL(SUM(i.despesas_acessorias), 0) + :p_valor_acrescimo) diferenca_despesas_acessorias\n"
+            "  FROM NORVA_MAT.ITEM_ENTRADA i\n"
+            "  JOIN NORVA_MAT.NOTA_ENTRADA n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada\n"
+            " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
+            "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
+            "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)"));
+        q->paramByName(QStringLiteral("p_desconto_nota")).setAsFloat(a.descontoNota);
+        q->paramByName(QStringLiteral("p_valor_desconto")).setAsFloat(a.valorDesconto);
+        q->paramByName(QStringLiteral("p_acrescimo_nota")).setAsFloat(a.acrescimoNota);
+        q->paramByName(QStringLiteral("p_valor_acrescimo")).setAsFloat(a.valorAcrescimo);
+        q->paramByName(QStringLiteral("p_sequencial_nota_entrada")).setAsFloat(a.sequencialNotaEntrada);
+        q->paramByName(QStringLiteral("p_sequencial_item_entrada")).setAsFloat(a.sequencialItemEntrada);
+        q->open();
+        if (q->isEmpty())
+            return std::nullopt;
+        return shell::ApportionmentDifference{q->field(0).asFloat(), q->field(1).asFloat()};
+    };
+    contexto.maiorItemDaNota = [](double sequencialNota) -> std::optional<double> {
+        auto q = novaQuery(QStringLiteral(
+            "select sequencial_item_entrada from NORVA_mat.item_entrada where sequencial_nota_entrada = :sequencial_nota_entrada order by valor_total desc"));
+        q->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(sequencialNota);
+        q->open();
+        if (q->isEmpty())
+            return std::nullopt;
+        return q->field(0).asFloat();
+    };
+    CalculaICMSItem(Aliquota, Reducao, Base, DescontoNota, ValorItem, TotalNota, DespesasNota, Frete,
+                    IPI, TipoTributacao, AjustaRateio, DescontoItem, DespesasItem, ValorICMS,
+                    AtualizaBase, CalculaValor, SequencialNota, SequencialItem, NaoConsideraDesconto,
+                    Transferencia, PercentualDiferido, contexto);
 }

@@ -1,5 +1,6 @@
 // The shared database routines against a real database.
 #include <shell/U_NORVA.h>
+#include <shell/U_NORVA_Texto.h>
 #include <shell/error.h>
 
 #include <platform/db/database.h>
@@ -206,6 +207,35 @@ TEST_F(UNorva, ChangedRecordCountsTextChangesInEditAndValuesInInsert)
     EXPECT_TRUE(RegistroAlterado(&q));
     q.cancel();
     EXPECT_FALSE(RegistroAlterado(nullptr));
+}
+
+
+TEST_F(UNorva, ItemIcmsGivesTheApportionmentRemainderToTheLargestItem)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.nota_entrada;"
+        "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, desconto) VALUES (900, 10);"
+        "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, valor_total, desconto_nota) VALUES"
+        " (1, 900, 100, 2.86), (2, 900, 100, 2.86), (3, 900, 150, NULL);"));
+    struct Case
+    {
+        const char *name;
+        double item;
+        double valor;
+        double desconto; // the item's share after the remainder
+    } cases[] = {
+        {"largest item takes the remainder", 3, 150, 4.28},
+        {"another item keeps its share", 1, 100, 2.86},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        double aliquota = 12, reducao = 0, base = 0, descontoItem = -1, despesasItem = -1, valorIcms = 0;
+        CalculaICMSItem(aliquota, reducao, base, 10, c.valor, 350, 0, 0, 0, 1, 1, descontoItem,
+                        despesasItem, valorIcms, 0, 1, 900, c.item, 0, 0, 0);
+        EXPECT_NEAR(descontoItem, c.desconto, 1e-9);
+        EXPECT_EQ(despesasItem, 0);
+        EXPECT_NEAR(base, c.valor - c.desconto, 1e-9);
+    }
 }
 
 } // namespace
