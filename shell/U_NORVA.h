@@ -14,8 +14,13 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace db {
 class Query;
+}
+namespace ui {
+class DBEdit;
 }
 
 /// Set by the browse bases when a browse is created; the audit row is written only when set.
@@ -50,6 +55,15 @@ db::Query *AbreQuery(db::Query *&query, const QString &sql);
 void ReabreMantendoPosicao(db::Query &query, const QString &campo);
 bool RegistroAlterado(const db::Query *query);
 bool VerificaPermissao(const QString &acao, const QString &form);
+// Enabling the input controls of a container, by the original control classes.
+void HabilitaControles(QWidget *container, bool habilitar);
+void HabilitaControlesComCor(QWidget *container, int habilitar);
+void HabilitaCampoComCor(QWidget *campo, int habilitar);
+void HabilitaCampo(QWidget *campo, bool habilitar);
+/// Flag 1 enables the edit, -1 asks the tax situation whether it defers, anything else disables
+/// it and zeroes its field.
+void HabilitaCampoDiferimento(const QString &situacao, ui::DBEdit *campo, int habilitar);
+
 /// The hand-over rows of the host as NAME=VALUE lines; the rows are deleted and committed.
 QString LeParametrosSessao();
 
