@@ -8,6 +8,7 @@
 #include <platform/db/error.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
+#include <platform/ui/gridlocalizer.h>
 #include <platform/ui/langdispatcher.h>
 
 #include <tests/support/db_environment.h>
@@ -15,6 +16,8 @@
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_scripteddialogs.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -198,6 +201,42 @@ TEST_F(Library, OwnConnectionEnablesTheRoleWithTheDeploymentPasswordAndSetsTheCo
     EXPECT_EQ(d->value(QStringLiteral("SELECT pkg_norva.get_empresa()")).toInt(), 2);
     d->close();
     shell::DeploymentSettings::clearOverrides();
+}
+
+
+// The grid texts come from "traducaodevexpress.ini" next to the program (not the library): the
+// second section is the language used, a malformed file stops the load.
+TEST(DataModule, GridTextsFromTheLocalizationFileNextToTheProgram)
+{
+    ui::test::ensureApplication();
+    const QString path = QDir(TDataModule_Library::hostExecutableFolder()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    struct Removal
+    {
+        QString path;
+        ~Removal() { QFile::remove(path); }
+    } removal{path};
+    const auto write = [&](const QByteArray &text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    {
+        TDataModule_Library dm(nullptr);
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")), QStringLiteral("builtin"));
+    }
+    write("; grid texts\n[English]\nsNoData=No data\n[Portuguese]\nsNoData=Sem dados\n");
+    {
+        TDataModule_Library dm(nullptr);
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")), QStringLiteral("Sem dados"));
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sOther"), QStringLiteral("builtin")), QStringLiteral("builtin"));
+    }
+    write("[English]\nsNoData=No data\n");
+    {
+        TDataModule_Library dm(nullptr); // index past the end: the last section
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")), QStringLiteral("No data"));
+    }
+    write("[English]\nthis line is not a key\n");
+    EXPECT_THROW(TDataModule_Library dm(nullptr), std::runtime_error);
 }
 
 } // namespace
