@@ -7,6 +7,7 @@
 #include <platform/ui/imagelist.h>
 #include <platform/ui/langdispatcher.h>
 #include <platform/ui/stylerepository.h>
+#include <platform/ui/vclclass.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ TDataModule_Library *DataModule_Library = nullptr;
 TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
-    setProperty("vclClass", QByteArrayLiteral("TDataModule_Library"));
+    ui::setVclClass(this, "TDataModule");
     siLangDispatcher_Main = new ui::LangDispatcher(this, QStringLiteral("siLangDispatcher_Main"));
     ui::LangDispatcher::setDefaultDispatcher(siLangDispatcher_Main);
     Database1 = new db::Database(this);

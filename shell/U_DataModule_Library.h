@@ -42,9 +42,10 @@ public:
 extern TDataModule_Library *DataModule_Library;
 
 namespace shell {
-/// The session set-up of a connection the module opens itself: the role NORVA_USER enabled with
-/// the deployment's password (checked by the server; a wrong one sets no role), the NLS
-/// parameters and, when withCompany, the default company of the parameter list.
+/// The session set-up steps of a connection the module opens itself: the role NORVA_USER enabled
+/// with the deployment's password (checked by the server; a wrong one sets no role), the NLS
+/// parameters, and the company of the parameter's "DEFAULT COMPANY" (1 when missing or not a
+/// number).
 void enableRole(db::Database &database);
 void setNlsParameters(db::Database &database);
 void setDefaultCompany(db::Database &database);
