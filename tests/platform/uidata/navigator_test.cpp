@@ -111,6 +111,24 @@ TEST_F(NavigatorTest, DeleteAsksAndDeletesOnlyOnYes)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(NavigatorTest, RefreshRereadsKeepingTheRowAndRefusesWhilePending)
+{
+    click(NavigateButton::Next);
+    (void)db->exec(QStringLiteral("UPDATE fornecedor_teste SET nome = 'LIDO DE NOVO' WHERE codigo = 1002"));
+    click(NavigateButton::Refresh);
+    EXPECT_EQ(q->recNo(), 2);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("LIDO DE NOVO"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    // A pending cached change would be lost by reopening.
+    q->edit();
+    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("PENDENTE"));
+    q->post();
+    click(NavigateButton::Refresh);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Há alterações pendentes: grave ou cancele antes de atualizar.")});
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("PENDENTE"));
+}
+
 TEST_F(NavigatorTest, PostWritesWhatWasTypedAndAnAbortStopsTheAction)
 {
     auto *nome = new ui::DBEdit(form.get(), QStringLiteral("E_Nome"));
