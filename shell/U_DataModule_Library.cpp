@@ -54,6 +54,16 @@ void TDataModule_Library::DataModuleCreate()
     cxLocalizer->setActive(true);
 }
 
+namespace {
+
+void setEmpresa(db::Database &database, double empresa)
+{
+    database.runBlock(QStringLiteral("CALL PKG_NORVA.SET_EMPRESA(:empresa)"),
+                      db::Binds{{QStringLiteral("empresa"), empresa}});
+}
+
+} // namespace
+
 namespace shell {
 
 void enableRole(db::Database &database)
@@ -73,10 +83,7 @@ void setDefaultCompany(db::Database &database)
 {
     bool ok = false;
     double empresa = database.param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
-    if (!ok)
-        empresa = 1;
-    database.runBlock(QStringLiteral("CALL PKG_NORVA.SET_EMPRESA(:empresa)"),
-                      db::Binds{{QStringLiteral("empresa"), empresa}});
+    setEmpresa(database, ok ? empresa : 1);
 }
 
 } // namespace shell
@@ -90,6 +97,5 @@ void TDataModule_Library::Database1AfterConnect(db::Database &database)
 
 void TDataModule_Library::SetEmpresa(double empresa)
 {
-    Database1->runBlock(QStringLiteral("CALL PKG_NORVA.SET_EMPRESA(:empresa)"),
-                        db::Binds{{QStringLiteral("empresa"), empresa}});
+    setEmpresa(*Database1, empresa);
 }

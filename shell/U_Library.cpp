@@ -71,7 +71,6 @@ void libraryLoad(LibraryParts parts)
         *s.global = obj;
     }
     DataModule_Library = new TDataModule_Library(owner);
-    lib.shortDateFormat = QStringLiteral("dd/mm/yyyy");
     lib.loaded = true;
 }
 
