@@ -3,8 +3,10 @@ add_library(norva_common INTERFACE)
 target_compile_options(norva_common INTERFACE -Wall -Wextra)
 target_include_directories(norva_common INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(norva_common INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
-target_compile_definitions(norva_common INTERFACE QT_NO_KEYWORDS
-  NORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_compile_definitions(norva_common INTERFACE QT_NO_KEYWORDS)
+# Only tests read the source folder, so the libraries compile the same in every checkout.
+add_library(norva_test_common INTERFACE)
+target_compile_definitions(norva_test_common INTERFACE NORVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(NORVA_SANITIZE)
   target_compile_options(norva_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(norva_common INTERFACE -fsanitize=address,undefined)
@@ -29,7 +31,7 @@ function(norva_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE norva_common norva_test_support ${ARG_DEPS}
+  target_link_libraries(${name} PRIVATE norva_common norva_test_common norva_test_support ${ARG_DEPS}
     GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM norva_pch)
   add_test(NAME ${name} COMMAND ${name})

@@ -1,0 +1,83 @@
+#include <framework/C_EnterKey.h>
+
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <platform/ui/edit.h>
+#include <platform/ui/form.h>
+#include <platform/ui/memo.h>
+
+#include <QApplication>
+
+using framework::EnterKeyRule;
+
+namespace {
+
+struct EnterForm
+{
+    explicit EnterForm(EnterKeyRule rule)
+    {
+        form = new ui::Form(nullptr, QStringLiteral("F_Enter"));
+        edit1 = new ui::Edit(form, QStringLiteral("Edit1"));
+        memo = new ui::Memo(form, QStringLiteral("Memo1"));
+        edit2 = new ui::Edit(form, QStringLiteral("Edit2"));
+        edit1->setGeometry(0, 0, 80, 20);
+        memo->setGeometry(0, 30, 80, 40);
+        edit2->setGeometry(0, 80, 80, 20);
+        framework::installEnterKey(form, rule);
+        ui::test::showAndActivate(form);
+    }
+    ~EnterForm() { delete form; }
+
+    ui::Form *form;
+    ui::Edit *edit1;
+    ui::Memo *memo;
+    ui::Edit *edit2;
+};
+
+class EnterKeyTest : public ui::test::ScreenTest
+{
+};
+
+TEST_F(EnterKeyTest, EnterInAnEditMovesToTheNextControl)
+{
+    for (auto rule : {EnterKeyRule::MemoMoves, EnterKeyRule::MemoKeeps,
+                      EnterKeyRule::AlwaysNextControl, EnterKeyRule::Filter5}) {
+        SCOPED_TRACE(int(rule));
+        EnterForm f(rule);
+        ui::test::focus(f.edit1);
+        ui::test::pressKey(f.edit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.memo);
+    }
+}
+
+TEST_F(EnterKeyTest, EnterInAMemoFollowsTheRule)
+{
+    struct Case
+    {
+        const char *name;
+        EnterKeyRule rule;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"single form: memo moves on", EnterKeyRule::MemoMoves, true},
+        {"single form 5: memo takes a new line", EnterKeyRule::MemoKeeps, false},
+        {"entry grid 2: memo moves on", EnterKeyRule::AlwaysNextControl, true},
+        {"filter 5: memo moves on", EnterKeyRule::Filter5, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterForm f(c.rule);
+        ui::test::typeInto(f.memo, QStringLiteral("a"));
+        ui::test::pressKey(f.memo, Qt::Key_Return);
+        if (c.moves) {
+            EXPECT_EQ(QApplication::focusWidget(), f.edit2);
+            EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("a"));
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), f.memo);
+            EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("a\n"));
+        }
+    }
+}
+
+} // namespace
