@@ -1,0 +1,274 @@
+// The unified list over 100,000 documents (2,000 of them in the last 60 days): the first showing's
+// open with the grid's first paint, and the key search, each against the same statement with the
+// same bound values read by a bare libpq loop in the same process. Run with the libpq environment
+// of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped
+// at the end.
+
+#include <invoice/browse/browsesearch.h>
+#include <invoice/browse/notaentradacolumns.h>
+#include <invoice/browse/notaentradadataset.h>
+
+#include <platform/db/database.h>
+#include <platform/db/datasource.h>
+#include <platform/db/query.h>
+#include <platform/db/sqlparser.h>
+#include <platform/db/statement.h>
+#include <platform/ui/gridbandedtableview.h>
+#include <shell/U_NORVA.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString g_database;
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+QDate g_today;
+QString g_key;
+
+const char *kFill = R"SQL(
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1), (2, 'Frigorífico Dois', 'MT', 1);
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, id_modelo_documento_efd)
+SELECT c, 'Categoria ' || c, CASE WHEN c = 5 THEN 1 ELSE 0 END, 1 FROM generate_series(1, 5) c;
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, codigo_entidade)
+SELECT f, 'FORNECEDOR ' || f, lpad(CAST(f AS text), 14, '0'), 'MS', NULL FROM generate_series(1, 2000) f;
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
+       situacao, origem, codigo_indice, codigo_fornecedor, chave_acesso_nfe, data_emissao, data_entrada, valor_total, total_produtos, importada)
+SELECT g, 1 + g % 2, g, '1', 'NFE', 1 + g % 5, (ARRAY['A','D','V','F','C','R','O','L'])[1 + g % 8], 'M', 1, 1 + g % 2000,
+       '50261212345678000195550010' || lpad(CAST(g AS text), 18, '0'),
+       CASE WHEN g <= 2000 THEN current_date - (g % 60) ELSE current_date - 61 - (g % 3000) END,
+       CASE WHEN g <= 2000 THEN current_date - (g % 60) ELSE current_date - 61 - (g % 3000) END,
+       g * 1.5, g * 1.5, g % 2
+  FROM generate_series(1, 100000) g;
+INSERT INTO norva_nfe.historico_manifesto (chave_acesso, evento, data_evento)
+SELECT chave_acesso_nfe, CASE WHEN sequencial_nota_entrada % 3 = 0 THEN 'CO' ELSE 'CC' END, data_entrada
+  FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada % 4 = 0;
+INSERT INTO norva_fis.mde_consultaretorno (codigo_empresa, chave, dhemi, tipo_consulta, nnf, situacao_nfe)
+SELECT codigo_empresa, chave_acesso_nfe, data_emissao, 'NFE', nota_entrada, 'AUTORIZADA'
+  FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada % 2 = 0;
+SELECT setval('norva_mat.sq_nota_entrada', 100000);
+ANALYZE;
+)SQL";
+
+void die(const char *what, const char *message)
+{
+    std::fprintf(stderr, "bench: %s: %s\n", what, message);
+    std::exit(2);
+}
+
+void adminRun(PGconn *c, const QString &sql)
+{
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    const auto s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+        die("set-up", PQresultErrorMessage(r));
+    PQclear(r);
+}
+
+PGconn *connect(const QString &database, const QString &user)
+{
+    const QByteArray d = database.toUtf8(), u = user.toUtf8();
+    const char *keys[] = {"dbname", "user", nullptr};
+    const char *values[] = {d.constData(), u.constData(), nullptr};
+    PGconn *c = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(c) != CONNECTION_OK)
+        die("connect", PQerrorMessage(c));
+    return c;
+}
+
+void createDatabase()
+{
+    g_database = QStringLiteral("norva_bench_browse_%1").arg(QCoreApplication::applicationPid());
+    const QString admin = qEnvironmentVariable("NORVA_PG_ADMIN");
+    PGconn *c = connect(QStringLiteral("postgres"), admin);
+    tests::dropDatabase(g_database);
+    adminRun(c, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"")
+                    .arg(g_database, qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template"))));
+    QFile settings(qEnvironmentVariable("NORVA_DB_DIR") + QStringLiteral("/settings.sql"));
+    if (!settings.open(QIODevice::ReadOnly))
+        die("set-up", "cannot read settings.sql (NORVA_DB_DIR)");
+    QString sql = QString::fromUtf8(settings.readAll());
+    sql.replace(QStringLiteral(":\"dbname\""), QLatin1Char('"') + g_database + QLatin1Char('"'));
+    adminRun(c, sql);
+    PQfinish(c);
+    c = connect(g_database, admin);
+    adminRun(c, QStringLiteral("SET ROLE norva;") + QString::fromUtf8(kFill));
+    PQfinish(c);
+}
+
+// The statement and values the layer sends for q as it stands (after its named blocks were set).
+struct BareStatement
+{
+    QByteArray sql;
+    std::vector<QByteArray> values;
+    std::vector<Oid> types;
+};
+
+BareStatement bareStatementOf(db::Query &q)
+{
+    const db::ParsedSql parsed = db::parseSql(q.sql().text());
+    BareStatement b;
+    b.sql = parsed.sql.toUtf8();
+    for (const QString &name : parsed.names) {
+        const db::Param &p = q.paramByName(name);
+        const QVariant v = p.value();
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            b.types.push_back(1700);
+            b.values.push_back(QByteArray::number(v.toDouble(), 'g', 17));
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            b.types.push_back(20);
+            b.values.push_back(QByteArray::number(v.toLongLong()));
+            break;
+        case QMetaType::QDateTime:
+            b.types.push_back(1114);
+            b.values.push_back(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+            break;
+        default:
+            b.types.push_back(0);
+            b.values.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
+        }
+    }
+    return b;
+}
+
+// The bare loop: one PQexecParams, every value converted as the layer converts it.
+size_t bareRead(const BareStatement &b)
+{
+    std::vector<const char *> values;
+    for (const QByteArray &v : b.values)
+        values.push_back(v.isNull() ? nullptr : v.constData());
+    PGresult *r = PQexecParams(g_bare, b.sql.constData(), int(values.size()), b.types.data(), values.data(), nullptr,
+                               nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        die("bare", PQresultErrorMessage(r));
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    std::vector<db::FieldKind> kinds;
+    for (int col = 0; col < cols; ++col)
+        kinds.push_back(db::detail::kindOfType(PQftype(r, col)));
+    std::vector<std::vector<QVariant>> data(size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        auto &out = data[size_t(row)];
+        out.reserve(size_t(cols));
+        for (int col = 0; col < cols; ++col)
+            out.push_back(PQgetisnull(r, row, col) ? QVariant()
+                                                   : db::detail::decode(kinds[size_t(col)], PQgetvalue(r, row, col),
+                                                                        PQgetlength(r, row, col)));
+    }
+    PQclear(r);
+    return data.size();
+}
+
+// The browse's list and grid, set as the first showing sets them.
+struct List
+{
+    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
+    ui::GridBandedTableView view{nullptr, QStringLiteral("view_NotasEntrada")};
+    List()
+    {
+        browse::createNotasEntradaColumns(view);
+        view.resize(1400, 700);
+        view.show();
+        data.empresa().open();
+        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), EmpresaAtual());
+        data.setListParameters(data.selectedCompany(), browse::SituationFlags(), g_today.addDays(-60), g_today);
+        view.setDataSource(&data.dsNotaEntrada());
+    }
+    void open()
+    {
+        data.notaEntrada().close();
+        data.notaEntrada().open();
+        benchmark::DoNotOptimize(view.grab());
+    }
+    browse::SearchRequest keySearch() const
+    {
+        browse::SearchRequest r;
+        r.field = browse::SearchField::ChaveAcesso;
+        r.op = browse::SearchOperator::Igual;
+        r.text = g_key;
+        r.dataInicial = g_today.addDays(-60);
+        r.dataFinal = g_today;
+        return r;
+    }
+};
+
+void BM_ListFirstShowingAndPaint(benchmark::State &state)
+{
+    List l;
+    l.open();
+    for (auto _ : state)
+        l.open();
+    state.counters["rows"] = l.data.notaEntrada().rowCount();
+}
+BENCHMARK(BM_ListFirstShowingAndPaint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_BareListFirstShowing(benchmark::State &state)
+{
+    List l;
+    l.open();
+    const BareStatement b = bareStatementOf(l.data.notaEntrada());
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = bareRead(b);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareListFirstShowing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_KeySearch(benchmark::State &state)
+{
+    List l;
+    const QString original = l.data.notaEntrada().sql().text();
+    for (auto _ : state) {
+        browse::searchNotasEntrada(l.data, original, l.keySearch());
+        benchmark::DoNotOptimize(l.view.grab());
+    }
+    state.counters["rows"] = l.data.notaEntrada().rowCount();
+}
+BENCHMARK(BM_KeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_BareKeySearch(benchmark::State &state)
+{
+    List l;
+    browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
+    const BareStatement b = bareStatementOf(l.data.notaEntrada());
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = bareRead(b);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareKeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    createDatabase();
+    g_db = tests::openDatabase(g_database);
+    g_bare = connect(g_database, qEnvironmentVariable("PGUSER", QStringLiteral("norva_app")));
+    g_today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+    g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 77777")).toString();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    g_db.reset();
+    tests::dropDatabase(g_database);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The SQL texts of the browse's datasets, as lines the named-block and marker routines work on.
+
+#include <QString>
+
+namespace browse {
+
+/// Which browse a text belongs to: the classic list lacks the manifest, destined-document and
+/// Multi-CTe columns, the analysis situations, the date-filter switch and the search marker.
+enum class Generation { Classic, Unified };
+
+/// The list and master row of `Q_Nota_Entrada`.
+QString notaEntradaListSql(Generation generation);
+/// The statements of `Upd_Nota_Entrada`.
+QString notaEntradaInsertSql();
+QString notaEntradaModifySql();
+QString notaEntradaDeleteSql();
+/// The destined documents of a company not entered yet (`Q_ImportaXML`).
+QString importaXmlSql();
+/// The Multi-CTe rows not finalised (`Q_MultiCTE`).
+QString multiCteSql();
+/// The company box list (`Q_Empresa`).
+QString empresaListSql();
+
+} // namespace browse
