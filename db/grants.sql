@@ -20,3 +20,5 @@ REVOKE ALL ON norva.permissao_usuario FROM norva_user;
 GRANT SELECT ON norva.permissao_usuario TO norva_user;
 REVOKE ALL ON norva.senha_papel FROM norva_user;
 REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_user;
+-- The accounting-inconsistency list is private to the session: reached only through its view.
+REVOKE ALL ON norva_fis.inconsistencia_contabilizacao_sessao FROM norva_user;

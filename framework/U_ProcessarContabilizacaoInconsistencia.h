@@ -1,0 +1,41 @@
+#pragma once
+
+#include "C_Form5.h"
+
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+namespace ui {
+class GridTableView;
+class Panel;
+} // namespace ui
+
+/// The list of the session's accounting-posting inconsistencies, shown by the error dialog for
+/// an error of the online accounting posting. Created per use.
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
+{
+    Q_OBJECT
+
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *owner = nullptr);
+
+    /// The company and the period the report heads its pages with.
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    db::Query *Q_Inconsistencia;
+    db::DataSource *DS_Inconsistencia;
+    /// The grid (TcxGrid) holding its read-only table view.
+    ui::Panel *cxGrid1;
+    ui::GridTableView *cxGrid1DBTableView1;
+    ui::SpeedButton *B_Imprime;
+
+    /// The base creation, then the current company's name and the period (the server date).
+    void FormCreate() override;
+    void FormShow() override;
+    /// Prints the list.
+    virtual void B_ImprimeClick();
+};
+
+extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;
