@@ -42,8 +42,8 @@ void TF_DetailGrid5::NovoRegistro(db::Query *MTable)
 void TF_DetailGrid5::ExcluiRegistro(db::Query *MTable, bool Pergunta, int Retorno)
 {
     if (Pergunta)
-        Retorno = int(ui::ask(siLang_F_DetailGrid5->string(QStringLiteral("IDS_0")),
-                              ui::Buttons::YesNo));
+        Retorno =
+            int(ui::ask(siLang_F_DetailGrid5->string(QStringLiteral("IDS_0")), ui::Buttons::YesNo));
     if (Retorno != int(ui::ModalResult::Yes))
         return;
     MainTable = MTable;
@@ -117,9 +117,8 @@ void TF_DetailGrid5::FormCreate()
 
 void TF_DetailGrid5::FormClose(QObject *, ui::CloseAction &Action)
 {
-    if (closeMayAsk()
-        && (MainTable->state() == db::DataSetState::Insert
-            || MainTable->state() == db::DataSetState::Edit))
+    if (closeMayAsk() && (MainTable->state() == db::DataSetState::Insert ||
+                          MainTable->state() == db::DataSetState::Edit))
         ExecutaOnExit();
     askToSaveOnClose(Action, siLang_F_DetailGrid5->string(QStringLiteral("IDS_1")),
                      [this] { Grava(); });

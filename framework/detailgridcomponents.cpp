@@ -16,8 +16,8 @@ namespace framework {
 
 namespace {
 
-ui::SpeedButton *addToolBarButton(ui::ToolBar *toolBar, const QString &name,
-                                  const QString &caption, const QString &hint)
+ui::SpeedButton *addToolBarButton(ui::ToolBar *toolBar, const QString &name, const QString &caption,
+                                  const QString &hint)
 {
     auto *b = new ui::SpeedButton(toolBar, name, caption);
     b->setFlat(true);
@@ -52,9 +52,9 @@ void buildDetailGridComponents(ui::Form *form, DetailGridComponents &c,
     c.PopupMenu2 = new ui::PopupMenu(form, QStringLiteral("PopupMenu2"));
     c.Adiciona1 = c.PopupMenu2->addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
                                         QKeySequence(Qt::Key_Insert));
-    c.Modifica1 = c.PopupMenu2->addItem(
-        QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
-        five ? QKeySequence(Qt::Key_Return) : QKeySequence(Qt::ALT | Qt::Key_Return));
+    c.Modifica1 = c.PopupMenu2->addItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                                        five ? QKeySequence(Qt::Key_Return)
+                                             : QKeySequence(Qt::ALT | Qt::Key_Return));
     c.Exclui1 = c.PopupMenu2->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
                                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
@@ -62,8 +62,8 @@ void buildDetailGridComponents(ui::Form *form, DetailGridComponents &c,
     c.Panel_ToolBar->setAlign(ui::Align::Top);
     c.Panel_ToolBar->setHeight(37);
     c.Panel_ToolBar->setColor(ui::clWhite);
-    c.Bevel_Panel = new ui::Bevel(c.Panel_ToolBar, QStringLiteral("Bevel_Panel"),
-                                  ui::Bevel::Shape::BottomLine);
+    c.Bevel_Panel =
+        new ui::Bevel(c.Panel_ToolBar, QStringLiteral("Bevel_Panel"), ui::Bevel::Shape::BottomLine);
     c.Bevel_Panel->setHeight(2);
     c.Bevel_Panel->setAlign(ui::Align::Bottom);
     c.Panel_TopToolBar = new ui::Panel(c.Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
@@ -90,9 +90,9 @@ void buildDetailGridComponents(ui::Form *form, DetailGridComponents &c,
                                      : QStringLiteral("Fechar a tela"));
 
     form->setKeyPreview(true);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                            | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint;
     if (five)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     form->setWindowFlags(flags);

@@ -11,11 +11,9 @@
 
 namespace framework {
 
-DetailGridForm::DetailGridForm(QWidget *owner, const QString &name,
-                               DetailGridGeneration generation, ui::ToolButton **separator1,
-                               ui::ToolButton **separator2)
-    : ui::Form(owner, name)
-    , m_fixedSize(generation == DetailGridGeneration::Five)
+DetailGridForm::DetailGridForm(QWidget *owner, const QString &name, DetailGridGeneration generation,
+                               ui::ToolButton **separator1, ui::ToolButton **separator2)
+    : ui::Form(owner, name), m_fixedSize(generation == DetailGridGeneration::Five)
 {
     buildDetailGridComponents(this, *this, generation, separator1, separator2);
     B_Sair->onClick = [this] { B_SairClick(); };
@@ -102,7 +100,9 @@ bool DetailGridForm::closeMayAsk() const
 void DetailGridForm::askToSaveOnClose(ui::CloseAction &Action, const QString &question,
                                       const std::function<void()> &save)
 {
-    if (!closeMayAsk() || !hasChangesToSave(MainTable))
+    // Typing still in the focused edit counts: closing must not drop it without a question.
+    if (!closeMayAsk() ||
+        !(hasChangesToSave(MainTable) || focusedControlHasTyping(*this, MainTable)))
         return;
     switch (ui::ask(question, ui::Buttons::YesNoCancel)) {
     case ui::ModalResult::Yes:

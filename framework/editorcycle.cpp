@@ -2,6 +2,8 @@
 
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
+#include <platform/ui/dbcontrol.h>
+#include <platform/ui/fieldlink.h>
 #include <platform/ui/form.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/vclclass.h>
@@ -37,14 +39,13 @@ void setOwnEnabled(QObject *object, bool enabled)
         item->setEnabled(enabled);
 }
 
-// Components of other windows (a sub-form created with this form as owner) are theirs to lock.
+// Components of another form (a sub-form created with this form as owner) are its own to lock.
+// Menus are windows of their own in Qt, so the test is the nearest form, not the nearest window.
 bool belongsTo(const QObject *object, const ui::Form &form)
 {
     for (const QObject *o = object->parent(); o; o = o->parent()) {
-        if (o == &form)
-            return true;
-        if (auto *w = qobject_cast<const QWidget *>(o); w && w->isWindow())
-            return false;
+        if (auto *f = qobject_cast<const ui::Form *>(o))
+            return f == &form;
     }
     return false;
 }
@@ -100,24 +101,35 @@ void runUnit(db::Query &table, const std::function<void()> &write, CommitHook on
 
 void saveRecord(db::Query &table, CommitHook onCommit, const std::function<void()> &backToEdit)
 {
-    runUnit(table, [&] { table.post(); }, onCommit, false, backToEdit);
+    runUnit(
+        table, [&] { table.post(); }, onCommit, false, backToEdit);
 }
 
 void deleteRecord(db::Query &table, CommitHook onCommit, const std::function<void()> &cancelAll)
 {
-    runUnit(table, [&] { table.deleteRecord(); }, onCommit, true, cancelAll);
+    runUnit(
+        table, [&] { table.deleteRecord(); }, onCommit, true, cancelAll);
 }
 
 void cancelRowInEdit(db::Query *table)
 {
-    if (table && (table->state() == db::DataSetState::Insert
-                  || table->state() == db::DataSetState::Edit))
+    if (table &&
+        (table->state() == db::DataSetState::Insert || table->state() == db::DataSetState::Edit))
         table->cancel();
 }
 
 bool hasChangesToSave(const db::Query *table)
 {
     return table && (table->updatesPending() || RegistroAlterado(table));
+}
+
+bool focusedControlHasTyping(const ui::Form &form, const db::Query *table)
+{
+    for (QWidget *w = form.activeControl(); w && w != &form; w = w->parentWidget()) {
+        if (auto *c = dynamic_cast<ui::DBControl *>(w))
+            return c->fieldLink()->isModified() && c->fieldLink()->dataSet() == table;
+    }
+    return false;
 }
 
 void lockForReading(ui::Form &form, TSavedObjects &saved, int &count, const QObject *keepButton,
@@ -133,8 +145,8 @@ void lockForReading(ui::Form &form, TSavedObjects &saved, int &count, const QObj
         if (!belongsTo(c, form))
             continue;
         const QString cls = QString::fromLatin1(ui::vclClassName(c));
-        const bool lockable = (cls == kSpeedButton && c != keepButton)
-                              || (cls == kMenuItem && c != keepItem) || cls == kDBGrid;
+        const bool lockable = (cls == kSpeedButton && c != keepButton) ||
+                              (cls == kMenuItem && c != keepItem) || cls == kDBGrid;
         if (!lockable)
             continue;
         TSavedObject &e = entry(saved, count++);

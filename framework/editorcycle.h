@@ -46,6 +46,10 @@ void cancelRowInEdit(db::Query *table);
 /// True when table has pending cached updates or its current row was changed.
 bool hasChangesToSave(const db::Query *table);
 
+/// True when the focused control of form is a data-aware control of table holding typing not
+/// yet handed to its field (the field gets it only when the focus leaves).
+bool focusedControlHasTyping(const ui::Form &form, const db::Query *table);
+
 /// The read-only lock: keeps the form's OnShow handler in entry 0 and detaches it, disables
 /// every component of exactly the class "TSpeedButton" (but keepButton) and "TMenuItem" (but
 /// keepItem), makes every "TDBGrid" read-only, recording each one with its state. A lock already
