@@ -160,7 +160,7 @@ size_t bareRead(const BareStatement &b)
     std::vector<db::FieldKind> kinds;
     for (int col = 0; col < cols; ++col)
         kinds.push_back(db::detail::kindOfType(PQftype(r, col)));
-    std::vector<std::vector<QVariant>> data(size_t(rows));
+    std::vector<std::vector<QVariant>> data(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         auto &out = data[size_t(row)];
         out.reserve(size_t(cols));
@@ -263,7 +263,7 @@ int main(int argc, char **argv)
     g_db = tests::openDatabase(g_database);
     g_bare = connect(g_database, qEnvironmentVariable("PGUSER", QStringLiteral("norva_app")));
     g_today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
-    g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 77777")).toString();
+    g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 77776")).toString();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the browses do alike with their header editor: the controls "&Novo" opens and "&Altera"
+// locks, and the dataset's hooks into the editor.
+
+#include "notaentradadataset.h"
+
+#include <platform/ui/dbdateedit.h>
+#include <platform/ui/dbedit.h>
+#include <platform/ui/image.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/vclcolor.h>
+
+namespace browse {
+
+/// "&Novo": company, its lookup, the entry and emission dates open for typing.
+template <typename Editor>
+void enableNewDocumentControls(Editor *editor, QWidget *dataEmissao)
+{
+    editor->DBEdit5->setEnabled(true);
+    editor->DBEdit5->setColor(ui::clWindow);
+    editor->b_empresa->setEnabled(true);
+    editor->DBDateEdit1->setEnabled(true);
+    dataEmissao->setEnabled(true);
+}
+
+/// "&Altera": company, its lookup and the entry date locked.
+template <typename Editor>
+void disableExistingDocumentControls(Editor *editor)
+{
+    editor->DBEdit5->setEnabled(false);
+    editor->DBEdit5->setColor(ui::clMenu);
+    editor->b_empresa->setEnabled(false);
+    editor->DBDateEdit1->setEnabled(false);
+}
+
+/// The dataset's hooks into a header editor.
+template <typename Editor>
+HeaderEditorHooks editorHooks(Editor *editor)
+{
+    HeaderEditorHooks h;
+    h.lockCategory = [editor] {
+        editor->DBEdit28->setEnabled(false);
+        editor->DBEdit28->setColor(ui::clMenu);
+        editor->b_categoria->setEnabled(false);
+    };
+    h.lockCompany = [editor] {
+        editor->DBEdit5->setEnabled(false);
+        editor->DBEdit5->setColor(ui::clMenu);
+        editor->b_empresa->setEnabled(false);
+    };
+    if constexpr (requires { editor->HabilitaFornecedorOuCliente(0); })
+        h.bindParties = [editor](int devolucao) { editor->HabilitaFornecedorOuCliente(devolucao); };
+    if constexpr (requires { editor->imgChaveValidaSefaz; })
+        h.showImportedKey = [editor](bool on) { editor->imgChaveValidaSefaz->setVisible(on); };
+    return h;
+}
+
+} // namespace browse

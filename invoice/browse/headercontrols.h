@@ -1,0 +1,72 @@
+#pragma once
+
+// The controls both minimal header editors share, bound to the browse's row.
+
+#include <QString>
+
+class QWidget;
+
+namespace db {
+class DataSource;
+}
+namespace ui {
+class DBDateEdit;
+class DBEdit;
+class Label;
+class PageControl;
+class SpeedButton;
+class TabSheet;
+} // namespace ui
+
+namespace browse {
+
+struct HeaderControls
+{
+    ui::PageControl *PageControl1;
+    ui::TabSheet *TabSheetDados;
+    ui::TabSheet *TabSheetItens;
+    ui::DBEdit *DBEdit5;
+    ui::SpeedButton *b_empresa;
+    ui::DBDateEdit *DBDateEdit1;
+    ui::DBEdit *DBEdit28;
+    ui::SpeedButton *b_categoria;
+    ui::Label *Label1;
+    ui::DBEdit *DBEdit1;
+    ui::DBEdit *DBEdit3;
+    ui::DBEdit *DBEdit4;
+    ui::DBEdit *DBEdit10;
+};
+
+/// Builds the shared controls on form: company, entry date, category, party, series, number and
+/// total on the "Dados" tab of `PageControl1`, next to an "Itens" tab.
+HeaderControls buildHeaderControls(QWidget *form, db::DataSource *ds);
+
+/// A data-aware edit on ds.field, labelled, on the next row of parent.
+ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds,
+                         const QString &field);
+ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds,
+                             const QString &field);
+
+/// The shared controls into the members of the same names of an editor.
+template <typename Editor>
+void assignHeaderControls(Editor *e, const HeaderControls &c)
+{
+    e->PageControl1 = c.PageControl1;
+    e->TabSheetDados = c.TabSheetDados;
+    e->TabSheetItens = c.TabSheetItens;
+    e->DBEdit5 = c.DBEdit5;
+    e->b_empresa = c.b_empresa;
+    e->DBDateEdit1 = c.DBDateEdit1;
+    e->DBEdit28 = c.DBEdit28;
+    e->b_categoria = c.b_categoria;
+    e->Label1 = c.Label1;
+    e->DBEdit1 = c.DBEdit1;
+    e->DBEdit3 = c.DBEdit3;
+    e->DBEdit4 = c.DBEdit4;
+    e->DBEdit10 = c.DBEdit10;
+}
+
+/// `HabilitaFornecedorOuCliente`: the party edit on the supplier or, for 1, the customer.
+void bindParty(const HeaderControls &c, int devolucao);
+
+} // namespace browse

@@ -1,0 +1,111 @@
+// The minimal header editor on the browse's row: a new document typed and saved, a change, a
+// refused and an accepted deletion, each checked in the database.
+#include "fixture.h"
+
+#include <invoice/browse/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/browse/editorhooks.h>
+#include <invoice/browse/notaentradadataset.h>
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/query.h>
+#include <platform/ui/dbedit.h>
+#include <platform/ui/label.h>
+#include <platform/ui/speedbutton.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ui::test;
+
+class HeaderEditor : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        browsetest::loadFixture();
+        m_db = tests::openDatabase();
+        const QDate today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+        m_data = std::make_unique<browse::NotaEntradaDataSet>(browse::Generation::Unified, nullptr);
+        m_data->empresa().open();
+        m_data->empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+        m_data->setListParameters(1, browse::SituationFlags::all(), today.addDays(-60), today);
+        m_data->notaEntrada().open();
+        m_editor = ui::createForm<TF_Nota_Entrada_Detalhe_Novo>(nullptr, &m_data->dsNotaEntrada());
+        m_data->hooks = browse::editorHooks(m_editor);
+    }
+    void TearDown() override
+    {
+        delete m_editor;
+        m_data.reset();
+        ScreenTest::TearDown();
+    }
+    int count(const QString &where)
+    {
+        return m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE ") + where).toInt();
+    }
+
+    std::unique_ptr<db::Database> m_db;
+    std::unique_ptr<browse::NotaEntradaDataSet> m_data;
+    TF_Nota_Entrada_Detalhe_Novo *m_editor = nullptr;
+};
+
+TEST_F(HeaderEditor, NewDocumentIsTypedAndSavedWithItsDefaults)
+{
+    TF_Nota_Entrada_Detalhe_Novo *e = m_editor;
+    m_data->hooks.bindParties(1); // a return bound earlier: the new row goes back to the supplier
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(e->Label1->caption(), QStringLiteral("Fornecedor"));
+        typeInto(e->DBEdit28, QStringLiteral("1"));
+        typeInto(e->DBEdit1, QStringLiteral("11"));
+        typeInto(e->DBEdit4, QStringLiteral("4242"));
+        typeInto(e->DBEdit3, QStringLiteral("2"));
+        click(e->B_Grava);
+    });
+    e->NovoRegistro(&m_data->notaEntrada());
+    EXPECT_EQ(count(QStringLiteral("nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'A' AND origem = 'M' "
+                                   "AND codigo_empresa = 1 AND data_entrada = current_date AND tipo_frete = 'C' AND codigo_indice = 1 "
+                                   "AND senha > 0 AND conferida = 'N' AND tipo_documentos_relacionados = 'NE'")),
+              1);
+    // The first save locks company and category.
+    EXPECT_FALSE(e->DBEdit28->isEnabled());
+    EXPECT_FALSE(e->b_categoria->isEnabled());
+    EXPECT_FALSE(e->DBEdit5->isEnabled());
+}
+
+TEST_F(HeaderEditor, ChangeAndDeletionOfTheCurrentDocument)
+{
+    TF_Nota_Entrada_Detalhe_Novo *e = m_editor;
+    db::Query &q = m_data->notaEntrada();
+    ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    QTimer::singleShot(0, [&] {
+        focus(e->DBEdit10);
+        e->DBEdit10->selectAll();
+        typeInto(e->DBEdit10, QStringLiteral("777,50"));
+        click(e->B_Grava);
+    });
+    e->AlteraRegistro(&q);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 777.50")), 1);
+
+    m_db->exec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue (sequencial_ordem_compra, sequencial_nota_entrada) VALUES (9, 1)"));
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("Deseja excluir registro?"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("POSSUI ORDEM DE COMPRA"));
+    EXPECT_THROW(e->ExcluiRegistro(&q), db::Abort); // silent: the guard of the button swallows it
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 1);
+    EXPECT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+
+    m_db->exec(QStringLiteral("DELETE FROM norva_mat.ordem_compra_entregue"));
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("Deseja excluir registro?"));
+    e->ExcluiRegistro(&q);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 0);
+    EXPECT_FALSE(m_db->inTransaction());
+}
+
+} // namespace
