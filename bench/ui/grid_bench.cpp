@@ -96,6 +96,23 @@ void BM_ScrollToLastRow(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond);
 
+// Grouping 100,000 rows by a column with two values, expanding every group and painting.
+void BM_GroupAndExpandAll(benchmark::State &state)
+{
+    View v;
+    v.view.setDataSource(&v.ds);
+    v.q.open();
+    ui::GridColumn *ativo = v.view.columnByField(QStringLiteral("ativo"));
+    for (auto _ : state) {
+        ativo->setGroupIndex(0);
+        v.view.fullExpand();
+        benchmark::DoNotOptimize(v.view.grab());
+        ativo->setGroupIndex(-1);
+    }
+    state.counters["groups"] = 2;
+}
+BENCHMARK(BM_GroupAndExpandAll)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

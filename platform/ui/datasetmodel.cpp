@@ -1,9 +1,12 @@
 #include "datasetmodel.h"
 
+#include "editmask.h"
 #include "formats.h"
+#include "gridroles.h"
 #include "guard.h"
 
 #include <platform/db/datasource.h>
+#include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 
@@ -20,8 +23,15 @@ void DataSetModel::setDataSource(db::DataSource *source)
     for (const auto &c : m_connections)
         disconnect(c);
     m_connections.clear();
+    if (m_source && m_updateHandler)
+        m_source->removeUpdateDataHandler(m_updateHandler);
+    m_updateHandler = 0;
     m_source = source;
     if (source) {
+        m_updateHandler = source->addUpdateDataHandler(this, [this] {
+            if (m_openEditor)
+                m_openEditor();
+        });
         m_connections << connect(source, &db::DataSource::rowsReset, this, &DataSetModel::reset);
         m_connections << connect(source, &db::DataSource::stateChanged, this, [this] {
             // closing or disabling without a reset of rows (enable/disable of the source)
@@ -207,6 +217,22 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
             return {};
         return q->valueAt(source, f);
     }
+    case SourceRowRole:
+        return sourceRow(index.row());
+    case RowKindRole:
+        return int(GridRowKind::Record);
+    case EditTextRole:
+        return editText(index.row(), index.column());
+    case InputMaskRole: {
+        db::Field *f = fieldOf(index.column());
+        return f && !f->editMask().isEmpty() ? EditMask(f->editMask()).qtInputMask() : QString();
+    }
+    case Qt::ToolTipRole: {
+        QString hint = c->hint();
+        if (c->onGetCellHint)
+            guard(const_cast<DataSetModel *>(this), [&] { c->onGetCellHint(c, sourceRow(index.row()), hint); });
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
     case Qt::CheckStateRole:
         if (!c->isCheckBox())
             return {};
@@ -228,6 +254,10 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::ToolTipRole && !m_columns.at(section)->hint().isEmpty())
+        return m_columns.at(section)->hint();
+    if (role == Qt::TextAlignmentRole)
+        return int(m_columns.at(section)->titleAlignment() | Qt::AlignVCenter);
     if (role == Qt::DisplayRole) {
         GridColumn *c = m_columns.at(section);
         if (!c->caption().isEmpty())
@@ -246,12 +276,70 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     GridColumn *c = m_columns.value(index.column());
     if (c && c->isCheckBox() && !c->isReadOnly() && !m_readOnly)
         f |= Qt::ItemIsUserCheckable;
+    if (isEditable(index.column()))
+        f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool DataSetModel::isEditable(int column) const
+{
+    GridColumn *c = m_columns.value(column);
+    db::Field *f = fieldOf(column);
+    return c && f && !m_readOnly && !c->isReadOnly() && !c->isCheckBox() && !f->isReadOnly() && !f->isCalculated();
+}
+
+bool DataSetModel::beginEdit(int row)
+{
+    db::Query *q = dataSet();
+    if (!q || row < 0 || row >= m_rowCount)
+        return false;
+    bool editing = false;
+    guard(this, [&] {
+        if (q->currentRow() != row)
+            q->setCurrentRow(row);
+        editing = q->currentRow() == row && m_source->edit();
+    });
+    return editing;
+}
+
+QString DataSetModel::editText(int row, int column) const
+{
+    db::Query *q = dataSet();
+    db::Field *f = fieldOf(column);
+    const int source = sourceRow(row);
+    if (!q || !f || source < 0 || source >= q->rowCount())
+        return {};
+    const QString text = source == q->currentRow() ? f->asString() : f->format(q->valueAt(source, f->index()), false);
+    return f->editMask().isEmpty() ? text : EditMask(f->editMask()).editText(text);
+}
+
+void DataSetModel::writeEditText(int column, const QString &text)
+{
+    db::Field *f = fieldOf(column);
+    if (!f)
+        return;
+    // without the literals the mask does not store
+    f->setAsString(f->editMask().isEmpty() ? text : EditMask(f->editMask()).value(text));
 }
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::CheckStateRole || index.row() >= m_rowCount)
+    if (!index.isValid() || index.row() >= m_rowCount)
+        return false;
+    if (role == Qt::EditRole) {
+        if (!isEditable(index.column()))
+            return false;
+        return guard(this, [&] {
+            db::Query *q = dataSet();
+            if (q->currentRow() != index.row() || (q->state() != db::DataSetState::Edit
+                                                    && q->state() != db::DataSetState::Insert)) {
+                if (!beginEdit(index.row()))
+                    throw db::Abort();
+            }
+            writeEditText(index.column(), value.toString());
+        });
+    }
+    if (role != Qt::CheckStateRole)
         return false;
     GridColumn *c = m_columns.at(index.column());
     db::Field *f = fieldOf(index.column());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 #include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
@@ -53,8 +54,26 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     /// A check column posts at once: the row becomes current, goes into edit, takes the value and
-    /// is posted. Errors go to the application's handler; false then.
+    /// is posted. Other editable columns take the typed text (EditRole) into the field and leave
+    /// the row in edit: the dataset posts when the row is left. Errors go to the application's
+    /// handler; false then.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    /// Whether the user may type into column: not read-only (model, column or field), a data
+    /// field (not calculated), not a check column.
+    bool isEditable(int column) const;
+    /// The user starts typing into row: it becomes the dataset's current row and the dataset goes
+    /// into edit (auto-edit). False, with the error shown, when that is refused.
+    bool beginEdit(int row);
+    /// Writes an edit text (as the editor shows it, mask literals included) to the field of
+    /// column in the current row, through the field (mask, conversion, validation).
+    /// @throw what the field raises (a text that is no valid value).
+    void writeEditText(int column, const QString &text);
+    /// The edit text of row, column: the field's text without display format.
+    QString editText(int row, int column) const;
+    /// The open cell editor's writer, run when the dataset posts or scrolls (its updateData), so a
+    /// value still being typed is not lost. Cleared with {} when the editor closes.
+    void setOpenEditor(std::function<void()> commit) { m_openEditor = std::move(commit); }
 
     /// The text shown in row, column (the field's display text).
     QString displayText(int row, int column) const;
@@ -93,6 +112,8 @@ private:
     mutable std::vector<double> m_footer;
     mutable bool m_footerValid = false;
     bool m_readOnly = false;
+    std::function<void()> m_openEditor;
+    int m_updateHandler = 0;
 };
 
 } // namespace ui

@@ -20,10 +20,12 @@ DBGrid::DBGrid(QWidget *parent, const QString &name)
     setObjectName(name);
     Control::setColor(clWindow);
     setModel(m_model);
+    m_delegate->setDataModel(m_model);
+    m_delegate->setView(this);
     setItemDelegate(m_delegate);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsClickable(true);
@@ -181,6 +183,8 @@ void DBGrid::setReadOnly(bool readOnly)
 {
     Control::setReadOnly(readOnly);
     m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
 }
 
 void DBGrid::applyColor(const QColor &color)

@@ -22,7 +22,9 @@ class GridDelegate;
 /// columns with title, field, width, visibility, alignment and read-only flag (without columns
 /// of its own it shows every visible field). The current row follows the dataset both ways. A
 /// selected column (SelectedIndex) that selectNextColumn() moves right, from the last back to
-/// the first (the Enter convention of the forms). Title clicks and a per-cell draw hook.
+/// the first (the Enter convention of the forms). Title clicks and a per-cell draw hook. Typing
+/// into an editable cell puts the dataset in edit; the text goes to the field when the cell is
+/// left and the row posts when it is left (unless the grid is read-only).
 class DBGrid : public QTableView, public Control
 {
     Q_OBJECT

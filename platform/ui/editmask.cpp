@@ -86,8 +86,9 @@ QString EditMask::qtInputMask() const
         case '0': out += QLatin1Char('9'); break;
         case '9': out += QLatin1Char('0'); break;
         case '#': out += QLatin1Char('#'); break;
-        case 'L': out += QLatin1Char('L'); break;
-        case 'l': out += QLatin1Char('l'); break;
+        // Qt spells a letter A/a and a letter or digit N/n
+        case 'L': out += QLatin1Char('A'); break;
+        case 'l': out += QLatin1Char('a'); break;
         case 'A': out += QLatin1Char('N'); break;
         case 'a': out += QLatin1Char('n'); break;
         case 'C': out += QLatin1Char('X'); break;

@@ -1,6 +1,7 @@
 #include "gridbinding.h"
 
 #include "datasetmodel.h"
+#include "gridrowsmodel.h"
 #include "guard.h"
 
 #include <platform/db/datasource.h>
@@ -8,20 +9,21 @@
 
 #include <QItemSelectionModel>
 #include <QTableView>
-#include <QTimer>
 
 namespace ui {
 
-GridBinding::GridBinding(QTableView *view, DataSetModel *model) : QObject(view), m_view(view), m_model(model)
+GridBinding::GridBinding(QTableView *view, DataSetModel *model, GridRowsModel *rows)
+    : QObject(view), m_view(view), m_model(model), m_rows(rows)
 {
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_syncing && current.isValid())
                     viewRowChanged(current.row());
             });
-    connect(model, &QAbstractItemModel::modelReset, this, &GridBinding::syncToDataSet);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &GridBinding::syncToDataSet);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &GridBinding::syncToDataSet);
+    QAbstractItemModel *shown = view->model();
+    connect(shown, &QAbstractItemModel::modelReset, this, &GridBinding::syncToDataSet);
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &GridBinding::syncToDataSet);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &GridBinding::syncToDataSet);
     connectSource();
 }
 
@@ -31,7 +33,30 @@ void GridBinding::connectSource()
         disconnect(c);
     m_connections.clear();
     if (db::DataSource *s = m_model->dataSource())
-        m_connections << connect(s, &db::DataSource::currentRowChanged, this, &GridBinding::syncToDataSet);
+        m_connections << connect(s, &db::DataSource::currentRowChanged, this, [this] {
+            // the dataset moved: its record is shown even inside a collapsed group
+            db::Query *q = m_model->dataSet();
+            if (m_rows && q && q->currentRow() >= 0 && m_rows->rowOfRecord(q->currentRow()) < 0) {
+                const bool was = m_syncing;
+                m_syncing = true;
+                m_rows->setGroupExpanded(m_rows->groupOfRecord(q->currentRow()), true);
+                m_syncing = was;
+            }
+            syncToDataSet();
+        });
+}
+
+void GridBinding::select(int viewRow)
+{
+    QItemSelectionModel *sel = m_view->selectionModel();
+    if (viewRow < 0 || viewRow >= m_view->model()->rowCount()) {
+        sel->clear();
+        return;
+    }
+    const int column = qMax(0, sel->currentIndex().column());
+    const QModelIndex index = m_view->model()->index(viewRow, column);
+    if (sel->currentIndex() != index || !sel->isRowSelected(viewRow, {}))
+        sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GridBinding::syncToDataSet()
@@ -39,27 +64,30 @@ void GridBinding::syncToDataSet()
     if (m_connections.isEmpty() && m_model->dataSource())
         connectSource();
     db::Query *q = m_model->dataSet();
-    const int row = q ? q->currentRow() : -1;
-    QItemSelectionModel *sel = m_view->selectionModel();
-    m_syncing = true;
-    if (row < 0 || row >= m_model->rowCount()) {
-        sel->clear();
-    } else {
-        const int column = qMax(0, sel->currentIndex().column());
-        const QModelIndex index = m_model->index(row, column);
-        if (sel->currentIndex() != index || !sel->isRowSelected(row, {}))
-            sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const int record = q ? q->currentRow() : -1;
+    int row = record;
+    if (m_rows && record >= 0) {
+        row = m_rows->rowOfRecord(record);
+        if (row < 0) // inside a collapsed group: its group row
+            row = m_rows->rowOfGroup(m_rows->groupOfRecord(record));
     }
-    m_syncing = false;
+    const bool was = m_syncing;
+    m_syncing = true;
+    if (record < 0 || record >= m_model->rowCount())
+        m_view->selectionModel()->clear();
+    else
+        select(row);
+    m_syncing = was;
 }
 
 void GridBinding::viewRowChanged(int row)
 {
     db::Query *q = m_model->dataSet();
-    if (!q || row == q->currentRow())
+    const int record = m_rows ? m_rows->recordAt(row) : row;
+    if (!q || record < 0 || record == q->currentRow())
         return;
-    guard(m_view, [&] { q->setCurrentRow(row); });
-    if (q->currentRow() != row)
+    guard(m_view, [&] { q->setCurrentRow(record); });
+    if (q->currentRow() != record)
         syncToDataSet();
 }
 

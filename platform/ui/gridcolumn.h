@@ -1,6 +1,10 @@
 #pragma once
 
+#include "event.h"
+#include "grideditproperties.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace ui {
@@ -11,7 +15,9 @@ enum class FooterKind { None, Count, Sum };
 /// A column of a data grid or table view (TColumn, TcxGridDBColumn): the field it shows, its
 /// title, width, visibility, alignment, read-only flag, its band (banded views), a check-box
 /// editor with its checked/unchecked values, and its footer summary with a display format
-/// ("Total:,0"). The grid that owns it is told of every change.
+/// ("Total:,0"), its title alignment (listings read it), its editor (button, hyperlink or memo,
+/// chosen per row when it wishes), its hints, and its grouping. The grid that owns it is told of
+/// every change.
 class GridColumn : public QObject
 {
     Q_OBJECT
@@ -33,7 +39,30 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; changed(); }
     int band() const { return m_band; }
+    /// Moves the column to another band (banded views show it there).
     void setBand(int band) { m_band = band; changed(); }
+    /// Alignment of the title (listings print the title with it).
+    Qt::Alignment titleAlignment() const { return m_titleAlignment; }
+    void setTitleAlignment(Qt::Alignment a) { m_titleAlignment = a; changed(); }
+
+    /// The hint of the column's title and cells (a cell's own hint comes from onGetCellHint).
+    const QString &hint() const { return m_hint; }
+    void setHint(const QString &hint) { m_hint = hint; }
+
+    /// The column's editor; nullptr = plain text (check columns have their own).
+    GridEditProperties *properties() const { return m_properties; }
+    void setProperties(GridEditProperties *properties) { m_properties = properties; changed(); }
+    /// The editor of one record: properties(), unless onGetProperties chooses another.
+    GridEditProperties *propertiesFor(int record);
+
+    /// Grouping position (0 = the view groups its records by this column); -1 = not grouped.
+    int groupIndex() const { return m_groupIndex; }
+    void setGroupIndex(int index) { m_groupIndex = index; Q_EMIT groupingChanged(this); }
+
+    /// GetProperties: the column, the record (dataset row), the editor to use (may be replaced).
+    Event<GridColumn *, int, GridEditProperties *&> onGetProperties;
+    /// GetCellHint: the column, the record, the hint to show (may be replaced).
+    Event<GridColumn *, int, QString &> onGetCellHint;
 
     /// A check-box column: checked when the field's text is valueChecked.
     bool isCheckBox() const { return m_checkBox; }
@@ -62,6 +91,7 @@ public:
 
 Q_SIGNALS:
     void columnChanged(ui::GridColumn *column);
+    void groupingChanged(ui::GridColumn *column);
 
 private:
     friend class DataSetModel;
@@ -74,6 +104,10 @@ private:
     Qt::Alignment m_alignment;
     bool m_readOnly = false;
     int m_band = 0;
+    Qt::Alignment m_titleAlignment = Qt::AlignLeft;
+    QString m_hint;
+    QPointer<GridEditProperties> m_properties;
+    int m_groupIndex = -1;
     bool m_checkBox = false;
     QString m_checked;
     QString m_unchecked;

@@ -3,6 +3,9 @@
 #include "datasetmodel.h"
 #include "gridbinding.h"
 #include "griddelegate.h"
+#include "griddetaillevel.h"
+#include "gridroles.h"
+#include "gridrowsmodel.h"
 #include "stylerepository.h"
 #include "stylesheet.h"
 #include "guard.h"
@@ -62,16 +65,19 @@ GridTableView::GridTableView(QWidget *parent, const QString &name)
 }
 
 GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteArray &vclClass, const QString &sheet)
-    : QWidget(parent), Control(this, vclClass), m_model(new DataSetModel(this)), m_table(new QTableView(this)),
-      m_delegate(new GridDelegate(this))
+    : QWidget(parent), Control(this, vclClass), m_model(new DataSetModel(this)),
+      m_rows(new GridRowsModel(m_model, this)), m_table(new QTableView(this)), m_delegate(new GridDelegate(this))
 {
     setObjectName(name);
     m_table->setObjectName(name + QStringLiteral("_Table"));
-    m_table->setModel(m_model);
+    m_table->setModel(m_rows);
+    m_delegate->setDataModel(m_model);
+    m_delegate->setView(m_table);
+    m_delegate->toggleRow = [this](int row) { toggleRow(row); };
     m_table->setItemDelegate(m_delegate);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -87,7 +93,15 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
     layout->addWidget(m_topBar);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_footer);
-    m_binding = new GridBinding(m_table, m_model);
+    m_binding = new GridBinding(m_table, m_model, m_rows);
+    connect(m_rows, &GridRowsModel::groupExpanded, this, [this](int g) {
+        if (onGroupRowExpanded)
+            guard(this, [&] { onGroupRowExpanded(this, g); });
+    });
+    connect(m_rows, &GridRowsModel::groupCollapsed, this, [this](int g) {
+        if (onGroupRowCollapsed)
+            guard(this, [&] { onGroupRowCollapsed(this, g); });
+    });
     m_delegate->customDraw = [this](int row, int col, GridCellStyle &style) {
         if (onCustomDrawCell)
             guard(this, [&] { onCustomDrawCell(this, row, column(col), style); });
@@ -96,14 +110,26 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
         if (GridColumn *c = column(section); c && onColumnHeaderClick)
             guard(this, [&] { onColumnHeaderClick(c); });
     });
-    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { fire(onDblClick); });
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (m_rows->rowKind(index.row()) == GridRowKind::Group)
+            toggleRow(index.row());
+        else
+            fire(onDblClick);
+    });
     connect(m_model, &DataSetModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     setStyleSheetName(sheet);
 }
 
-GridTableView::~GridTableView() = default;
+GridTableView::~GridTableView()
+{
+    // the Qt view (and the detail tables on it) before the models it shows
+    delete m_level;
+    m_level = nullptr;
+    delete m_table;
+    m_table = nullptr;
+}
 
 db::DataSource *GridTableView::dataSource() const
 {
@@ -127,6 +153,7 @@ GridColumn *GridTableView::createColumn(const QString &name, const QString &fiel
     m_columns << c;
     m_model->setColumns(m_columns);
     connect(c, &GridColumn::columnChanged, this, &GridTableView::columnChanged);
+    connect(c, &GridColumn::groupingChanged, this, &GridTableView::groupingChanged);
     applyColumns();
     return c;
 }
@@ -157,7 +184,8 @@ void GridTableView::applyColumns()
 {
     for (int i = 0; i < m_columns.size(); ++i) {
         GridColumn *c = m_columns.at(i);
-        m_table->setColumnHidden(i, !c->isVisible());
+        // a grouped column shows its values in the group rows
+        m_table->setColumnHidden(i, !c->isVisible() || c->groupIndex() >= 0);
         if (m_table->horizontalHeader()->sectionSize(i) != c->width())
             m_table->setColumnWidth(i, c->width());
     }
@@ -247,7 +275,12 @@ QString GridTableView::footerText(int column) const
 
 int GridTableView::displayedRecordCount() const
 {
-    return m_model->rowCount();
+    return m_rows->orderedRecordCount();
+}
+
+int GridTableView::displayedRecordIndex(int position) const
+{
+    return m_rows->orderedRecord(position);
 }
 
 QString GridTableView::displayedText(int record, int column) const
@@ -263,14 +296,127 @@ QVariant GridTableView::displayedValue(int record, const QString &fieldName) con
 int GridTableView::focusedRecordIndex() const
 {
     const QModelIndex i = m_table->currentIndex();
-    return i.isValid() ? i.row() : -1;
+    return i.isValid() && m_rows->rowKind(i.row()) == GridRowKind::Record ? m_rows->recordAt(i.row()) : -1;
 }
 
 void GridTableView::setFocusedRecordIndex(int record)
 {
     if (record < 0 || record >= m_model->rowCount())
         return;
-    m_table->setCurrentIndex(m_model->index(record, qMax(0, m_table->currentIndex().column())));
+    if (m_rows->rowOfRecord(record) < 0)
+        m_rows->setGroupExpanded(m_rows->groupOfRecord(record), true);
+    m_table->setCurrentIndex(m_rows->index(m_rows->rowOfRecord(record), qMax(0, m_table->currentIndex().column())));
+}
+
+void GridTableView::setReadOnly(bool readOnly)
+{
+    Control::setReadOnly(readOnly);
+    m_model->setReadOnly(readOnly);
+    m_table->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                      : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+}
+
+void GridTableView::groupingChanged()
+{
+    int grouped = -1;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i)->groupIndex() == 0)
+            grouped = i;
+    m_rows->setGroupColumn(grouped);
+    applyColumns();
+}
+
+GridColumn *GridTableView::groupingColumn() const
+{
+    return column(m_rows->groupColumn());
+}
+
+int GridTableView::groupCount() const
+{
+    return m_rows->groupCount();
+}
+
+QString GridTableView::groupCaption(int group) const
+{
+    const int row = m_rows->rowOfGroup(group);
+    return row < 0 ? QString() : m_rows->index(row, 0).data().toString();
+}
+
+bool GridTableView::isGroupExpanded(int group) const
+{
+    return m_rows->isGroupExpanded(group);
+}
+
+void GridTableView::setGroupExpanded(int group, bool expanded)
+{
+    m_rows->setGroupExpanded(group, expanded);
+}
+
+void GridTableView::fullExpand()
+{
+    m_rows->setAllExpanded(true);
+}
+
+void GridTableView::fullCollapse()
+{
+    m_rows->setAllExpanded(false);
+}
+
+void GridTableView::toggleRow(int row)
+{
+    switch (m_rows->rowKind(row)) {
+    case GridRowKind::Group: {
+        const int g = m_rows->groupAt(row);
+        m_rows->setGroupExpanded(g, !m_rows->isGroupExpanded(g));
+        break;
+    }
+    case GridRowKind::Record: {
+        const int record = m_rows->recordAt(row);
+        setDetailExpanded(record, !isDetailExpanded(record));
+        break;
+    }
+    case GridRowKind::Detail:
+        break;
+    }
+}
+
+void GridTableView::setDetailView(GridTableView *detail, const QString &masterKeyFields, const QString &detailKeyFields)
+{
+    m_rows->setDetailsEnabled(false);
+    delete m_level;
+    m_level = detail ? new GridDetailLevel(this, m_rows, detail, masterKeyFields, detailKeyFields) : nullptr;
+    m_rows->setDetailsEnabled(m_level && m_detailVisible);
+}
+
+GridTableView *GridTableView::detailView() const
+{
+    return m_level ? m_level->detailView() : nullptr;
+}
+
+void GridTableView::setDetailVisible(bool visible)
+{
+    m_detailVisible = visible;
+    m_rows->setDetailsEnabled(m_level && visible);
+}
+
+int GridTableView::detailRecordCount(int record) const
+{
+    return m_level ? m_level->detailRecordCount(record) : 0;
+}
+
+bool GridTableView::isDetailExpanded(int record) const
+{
+    return m_rows->isDetailExpanded(record);
+}
+
+void GridTableView::setDetailExpanded(int record, bool expanded)
+{
+    m_rows->setDetailExpanded(record, expanded);
+}
+
+QTableView *GridTableView::detailTable(int record) const
+{
+    return m_level ? m_level->table(record) : nullptr;
 }
 
 GridCellStyle GridTableView::cellStyle(int record, int column) const

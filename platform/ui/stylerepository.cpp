@@ -39,12 +39,19 @@ StyleRepository *StyleRepository::createMain(QObject *parent, const QString &nam
     table.setStyle(E::Preview, style(clWhite, 6956042));
     repository->addStyleSheet(table);
 
-    StyleSheet banded(QStringLiteral("Default2"), QStringLiteral("Windows Standard"));
-    for (E e : {E::Content, E::ContentEven, E::ContentOdd, E::Inactive, E::Selection, E::Footer,
-                E::Group, E::GroupByBox, E::Header, E::Indicator, E::Preview})
-        banded.setStyle(e, *table.style(e));
+    const auto copyOfTable = [&table](const QString &name) {
+        StyleSheet sheet(name, table.caption());
+        for (E e : {E::Content, E::ContentEven, E::ContentOdd, E::Inactive, E::Selection, E::Footer,
+                    E::Group, E::GroupByBox, E::Header, E::Indicator, E::Preview})
+            sheet.setStyle(e, *table.style(e));
+        return sheet;
+    };
+    StyleSheet banded = copyOfTable(QStringLiteral("Default2"));
     banded.setStyle(E::BandHeader, style(13160660, clBlack));
     repository->addStyleSheet(banded);
+
+    // detail views; no colours of its own are known, so it repeats the table view's pairs
+    repository->addStyleSheet(copyOfTable(QStringLiteral("SubGrid")));
     return repository;
 }
 

@@ -10,7 +10,7 @@
 namespace ui {
 
 /// The shared grid styles (TcxStyleRepository, the data module's Main_StyleRepository): style
-/// sheets that grids apply by name ("Default" for table views, "Default2" for banded views) and
+/// sheets that grids apply by name ("Default" for table views, "Default2" for banded views, "SubGrid" for detail views) and
 /// single named styles.
 class StyleRepository : public QObject
 {
@@ -19,7 +19,7 @@ class StyleRepository : public QObject
 public:
     explicit StyleRepository(QObject *parent = nullptr, const QString &name = {});
 
-    /// A repository holding the built-in sheets "Default" and "Default2".
+    /// A repository holding the built-in sheets "Default", "Default2" and "SubGrid".
     static StyleRepository *createMain(QObject *parent, const QString &name = QStringLiteral("Main_StyleRepository"));
     /// The font of every built-in style: Verdana, 8 points.
     static QFont defaultFont();

@@ -1,0 +1,286 @@
+// Typing into grid cells, the column editors (button, hyperlink, memo), hints and title
+// alignment, on real offscreen grids over the suppliers of the fixture.
+
+#include "uidatatest.h"
+
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/ui/datasetmodel.h>
+#include <platform/ui/dbgrid.h>
+#include <platform/ui/grideditproperties.h>
+#include <platform/ui/gridbandedtableview.h>
+#include <platform/ui/gridrowsmodel.h>
+#include <platform/ui/gridtableview.h>
+#include <platform/ui/vclclass.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using GridEditingTest = UiDataTest;
+
+QPoint cellCenter(QTableView *t, int row, int column)
+{
+    return t->visualRect(t->model()->index(row, column)).center();
+}
+
+void clickCell(QTableView *t, int row, int column)
+{
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellCenter(t, row, column));
+}
+
+// Clicks the cell and types text key by key, as a user does (the first key opens the editor).
+void typeIntoCell(QTableView *t, int row, int column, const QString &text)
+{
+    clickCell(t, row, column);
+    for (QChar c : text) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : t;
+        QTest::keyClicks(target, QString(c));
+    }
+}
+
+// A grid under test: the DBGrid or a table view, with the columns codigo, nome, valor.
+struct Grid
+{
+    QTableView *table;
+    ui::DataSetModel *model;
+    std::function<void(bool)> setReadOnly;
+};
+
+using GridMaker = std::function<Grid(ui::Form *, db::DataSource *)>;
+
+const std::vector<std::pair<const char *, GridMaker>> &gridMakers()
+{
+    static const std::vector<std::pair<const char *, GridMaker>> makers = {
+        {"DBGrid",
+         [](ui::Form *form, db::DataSource *ds) {
+             auto *g = new ui::DBGrid(form, QStringLiteral("Grid"));
+             g->resize(600, 250);
+             g->addColumn(QStringLiteral("codigo"));
+             g->addColumn(QStringLiteral("nome"), {}, 200);
+             g->addColumn(QStringLiteral("valor"), {}, 100);
+             g->setDataSource(ds);
+             return Grid{g, g->dataModel(), [g](bool r) { g->setReadOnly(r); }};
+         }},
+        {"GridBandedTableView",
+         [](ui::Form *form, db::DataSource *ds) {
+             auto *v = new ui::GridBandedTableView(form, QStringLiteral("view_Fornecedor"));
+             v->resize(600, 250);
+             v->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
+             v->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), {}, 200);
+             v->createColumn(QStringLiteral("c3"), QStringLiteral("valor"), {}, 100);
+             v->setDataSource(ds);
+             return Grid{v->tableView(), v->dataModel(), [v](bool r) { v->setReadOnly(r); }};
+         }},
+    };
+    return makers;
+}
+
+TEST_F(GridEditingTest, TypedCellIsWrittenOnLeavingAndTheRowPostsOnLeavingIt)
+{
+    for (const auto &[kind, make] : gridMakers()) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        q->fieldByName(QStringLiteral("nome")).setEditMask(QStringLiteral(">LLL-000;0;_"));
+        const Grid g = make(form.get(), ds.get());
+        QAbstractItemModelTester tester(g.table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        showForm();
+
+        typeIntoCell(g.table, 1, 2, QStringLiteral("77,5"));
+        EXPECT_EQ(q->state(), db::DataSetState::Edit) << "typing puts the dataset in edit";
+        EXPECT_EQ(q->currentRow(), 1);
+        EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 10.0) << "not yet: the cell is still edited";
+
+        typeIntoCell(g.table, 1, 1, QStringLiteral("abc123"));
+        EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 77.5) << "leaving the cell writes it";
+        EXPECT_EQ(q->state(), db::DataSetState::Edit) << "the row stays in edit while it is not left";
+
+        clickCell(g.table, 0, 0);
+        EXPECT_EQ(q->state(), db::DataSetState::Browse) << "leaving the row posts it";
+        EXPECT_EQ(q->currentRow(), 0);
+        q->setCurrentRow(1);
+        EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("ABC123"))
+            << "through the field's mask: upper case, literals not stored";
+        EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 77.5);
+        EXPECT_TRUE(q->updatesPending());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
+}
+
+TEST_F(GridEditingTest, AFailedPostKeepsTheRowInEditAndShowsTheError)
+{
+    for (const auto &[kind, make] : gridMakers()) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        q->beforePost = [](db::Query &) { throw db::Error(QStringLiteral("Valor inválido!")); };
+        const Grid g = make(form.get(), ds.get());
+        showForm();
+        typeIntoCell(g.table, 1, 1, QStringLiteral("X"));
+        clickCell(g.table, 2, 1);
+        EXPECT_EQ(errors, QStringList{QStringLiteral("Valor inválido!")});
+        EXPECT_EQ(q->state(), db::DataSetState::Edit);
+        EXPECT_EQ(q->currentRow(), 1);
+        EXPECT_EQ(g.table->currentIndex().row(), 1) << "the grid goes back to the row in edit";
+        EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("X"));
+        q->beforePost = nullptr;
+    }
+}
+
+TEST_F(GridEditingTest, APostWhileTheCellIsStillEditedTakesItsText)
+{
+    const Grid g = gridMakers().back().second(form.get(), ds.get());
+    showForm();
+    typeIntoCell(g.table, 0, 1, QStringLiteral("NOVO"));
+    ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr) << "the cell editor is open";
+    q->post(); // the save cycle posts without leaving the cell
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("NOVO"));
+    EXPECT_EQ(q->state(), db::DataSetState::Browse);
+}
+
+TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(const Grid &)> lock;
+    };
+    const std::vector<Case> cases = {
+        {"read-only grid", [](const Grid &g) { g.setReadOnly(true); }},
+        {"read-only column", [](const Grid &g) { g.model->column(1)->setReadOnly(true); }},
+        {"read-only field", [this](const Grid &) { q->fieldByName(QStringLiteral("nome")).setReadOnly(true); }},
+        {"auto-edit off", [this](const Grid &) { ds->setAutoEdit(false); }},
+    };
+    for (const auto &[kind, make] : gridMakers())
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(kind) + ": " + c.what);
+            TearDown();
+            SetUp();
+            const Grid g = make(form.get(), ds.get());
+            c.lock(g);
+            showForm();
+            typeIntoCell(g.table, 0, 1, QStringLiteral("Z"));
+            clickCell(g.table, 1, 1);
+            EXPECT_EQ(q->state(), db::DataSetState::Browse);
+            EXPECT_FALSE(q->updatesPending());
+            q->setCurrentRow(0);
+            EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDOR A"));
+        }
+}
+
+TEST_F(GridEditingTest, ButtonEditorChosenPerRowClicksOnTheFocusedRowOnly)
+{
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
+    view->resize(600, 250);
+    view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
+    auto *nome = view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), {}, 200);
+    view->createColumn(QStringLiteral("c3"), QStringLiteral("ativo"));
+    view->setReadOnly(true);
+    auto *button = new ui::GridEditProperties(form.get(), QStringLiteral("cxEditRepository1ButtonItem1"),
+                                              ui::GridEditProperties::Kind::Button);
+    button->setHint(QStringLiteral("Histórico de Manifesto"));
+    QList<int> clicks;
+    button->onButtonClick = [&](ui::GridColumn *c, int record) {
+        EXPECT_EQ(c, nome);
+        EXPECT_EQ(q->currentRow(), record);
+        clicks << record;
+    };
+    nome->onGetProperties = [&](ui::GridColumn *, int record, ui::GridEditProperties *&p) {
+        if (view->displayedValue(record, QStringLiteral("ativo")).toString() == QLatin1String("S"))
+            p = button;
+    };
+    view->setDataSource(ds.get());
+    showForm();
+    QTableView *t = view->tableView();
+    const auto buttonPoint = [&](int row) {
+        const QRect r = t->visualRect(t->model()->index(row, 1));
+        return QPoint(r.right() - 5, r.center().y());
+    };
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(2));
+    EXPECT_TRUE(clicks.isEmpty()) << "the first click focuses the row; its button is not drawn yet";
+    EXPECT_EQ(q->currentRow(), 2);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(2));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(1)); // focuses row 1 ("N": no button)
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(1));
+    EXPECT_EQ(clicks, QList<int>{2});
+
+    button->setShowButtons(ui::GridEditProperties::ShowButtons::Always);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(0));
+    EXPECT_EQ(clicks, (QList<int>{2, 0})) << "a button shown on every row clicks at once";
+    EXPECT_EQ(ui::vclClassName(button), "TcxEditRepositoryButtonItem");
+}
+
+TEST_F(GridEditingTest, HyperlinkMemoAndHints)
+{
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
+    view->resize(600, 250);
+    view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"))->setHint(QStringLiteral("Código do fornecedor"));
+    auto *nome = view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), {}, 200);
+    auto *tipo = view->createColumn(QStringLiteral("c3"), QStringLiteral("tipo"));
+    tipo->setTitleAlignment(Qt::AlignRight);
+    auto *link = new ui::GridEditProperties(form.get(), QStringLiteral("link"), ui::GridEditProperties::Kind::HyperLink);
+    auto *memo = new ui::GridEditProperties(form.get(), QStringLiteral("memo"), ui::GridEditProperties::Kind::Memo);
+    QStringList opened;
+    link->onHyperLinkClick = [&](ui::GridColumn *, int record, const QString &text) {
+        opened << QStringLiteral("%1:%2").arg(record).arg(text);
+    };
+    tipo->setProperties(link);
+    nome->setProperties(memo);
+    nome->onGetCellHint = [&](ui::GridColumn *, int record, QString &hint) {
+        hint = QStringLiteral("Linha %1").arg(record);
+    };
+    view->setDataSource(ds.get());
+    showForm();
+    QTableView *t = view->tableView();
+    const QAbstractItemModel *m = t->model();
+    EXPECT_EQ(m->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Código do fornecedor"));
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Código do fornecedor"));
+    EXPECT_EQ(m->index(2, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Linha 2"));
+    EXPECT_TRUE(m->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+        << "listings read the title alignment";
+
+    clickCell(t, 1, 2);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("1:J")});
+
+    clickCell(t, 0, 1);
+    QTest::keyClick(t, Qt::Key_F2);
+    auto *box = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr) << "a memo is edited in a multi-line box";
+    EXPECT_GT(box->height(), t->rowHeight(0));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("LINHA 1"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("LINHA 2"));
+    EXPECT_EQ(q->state(), db::DataSetState::Edit);
+    clickCell(t, 1, 0);
+    q->setCurrentRow(0);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("LINHA 1\nLINHA 2"));
+}
+
+TEST_F(GridEditingTest, MovingAColumnToAnotherBandMovesItThere)
+{
+    auto *view = new ui::GridBandedTableView(form.get(), QStringLiteral("view_Bandas"));
+    view->addBand(QStringLiteral("Documento"));
+    view->addBand(QStringLiteral("Valores"));
+    auto *codigo = view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
+    auto *valor = view->createColumn(QStringLiteral("c2"), QStringLiteral("valor"));
+    auto *nome = view->createColumn(QStringLiteral("c3"), QStringLiteral("nome"));
+    valor->setBand(1);
+    view->setDataSource(ds.get());
+    QHeaderView *h = view->tableView()->horizontalHeader();
+    EXPECT_EQ(h->visualIndex(nome->index()), 1);
+    EXPECT_EQ(h->visualIndex(valor->index()), 2);
+    codigo->setBand(1);
+    EXPECT_EQ(h->visualIndex(nome->index()), 0);
+    EXPECT_EQ(h->visualIndex(codigo->index()), 1) << "the band keeps its columns in their order";
+    EXPECT_EQ(h->visualIndex(valor->index()), 2);
+}
+
+} // namespace
