@@ -40,3 +40,18 @@ CREATE TABLE norva_mat.item_entrada (
 CREATE INDEX item_entrada_i1 ON norva_mat.item_entrada (sequencial_nota_entrada);
 
 CREATE SEQUENCE norva_mat.sq_item_entrada;
+
+-- ---------------------------------------------------------------------------------------------
+-- Integration console: the outside APIs and their resources (read by IntegracaoConfigurada).
+CREATE TABLE norva_mat.integracao_api (
+    id_integracao_api numeric PRIMARY KEY,
+    nome              varchar(100) NOT NULL,
+    url               varchar(500)
+);
+
+CREATE TABLE norva_mat.integracao_recurso (
+    id_integracao_recurso numeric PRIMARY KEY,
+    id_integracao_api     numeric NOT NULL REFERENCES norva_mat.integracao_api,
+    nome_recurso          varchar(100) NOT NULL
+);
+CREATE INDEX integracao_recurso_i1 ON norva_mat.integracao_recurso (id_integracao_api);
