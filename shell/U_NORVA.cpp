@@ -11,9 +11,8 @@
 
 bool LogAuditoriaAtivo = false;
 
-namespace {
+namespace shell {
 
-// A query of its own on "Data_Base", freed when the routine returns.
 std::unique_ptr<db::Query> novaQuery(const QString &sql)
 {
     auto q = std::make_unique<db::Query>();
@@ -21,6 +20,12 @@ std::unique_ptr<db::Query> novaQuery(const QString &sql)
     q->setSql(sql);
     return q;
 }
+
+} // namespace shell
+
+namespace {
+
+using shell::novaQuery;
 
 QVariant primeiroValor(const QString &sql, const QString &campo)
 {

@@ -72,3 +72,82 @@ namespace shell {
 /// one '.'; with allowList, several such names separated by ',' and blanks.
 QString checkedIdentifier(const QString &name, bool allowList = false);
 } // namespace shell
+
+// --- Files, export, PDF and documents ---------------------------------------------------------
+
+class QWidget;
+namespace ui {
+class GridTableView;
+class ToolBar;
+} // namespace ui
+
+namespace shell {
+
+/// A query of its own on "Data_Base" with sql (not opened), freed by the caller.
+std::unique_ptr<db::Query> novaQuery(const QString &sql);
+
+/// Opening and printing a file with the desktop's programs; tests install their own.
+class DesktopFiles
+{
+public:
+    virtual ~DesktopFiles() = default;
+    /// Hands the file to the desktop's opener; false when it refuses.
+    virtual bool open(const QString &path);
+    /// Sends the file to the default print queue (`lp`); false when the queue refuses it.
+    virtual bool print(const QString &path);
+};
+DesktopFiles &desktopFiles();
+/// Replaces the opener (nullptr restores the desktop's).
+void setDesktopFiles(std::shared_ptr<DesktopFiles> files);
+
+/// Registration of COM servers and elevated starts exist only on the original platform: every
+/// request is answered with "not applicable" and nothing is elevated.
+class WindowsOnlyServices
+{
+public:
+    virtual ~WindowsOnlyServices() = default;
+    /// The answer given to every request.
+    virtual QString notApplicable() const;
+    /// Never starts anything; false.
+    virtual bool runElevated(const QString &program, const QString &parameters);
+};
+WindowsOnlyServices &windowsOnlyServices();
+
+/// The workstation name from the terminal client's name and the computer's name.
+QString workstationName(const QString &clientName, const QString &computerName);
+
+} // namespace shell
+
+/// Asks for an XLSX file and writes every record of the view to it. A ".xls" name is refused
+/// with "Extensão de arquivo não suportada!" (only XLSX is written).
+void ExportaGridExcel(ui::GridTableView *grid);
+/// Boleto printing is homologated for the account and collection species; warns when not.
+bool VerificaHomologacaoBoleto(const QString &conta, double especie, double chaveConta);
+/// The PDFs merged, in list order, into the temporary folder under nome; its path.
+/// @throw shell::Error when nome has a folder part or a PDF cannot be read or written.
+QString JuntaPDFs(const QStringList &arquivos, const QString &nome);
+/// False when the file does not exist or the desktop refuses it.
+bool AbreArquivo(const QString &caminho);
+/// False when the file does not exist or the print queue refuses it.
+bool ImprimeArquivo(const QString &caminho);
+/// Not applicable here: with mostra, says so.
+void InstalaPDFSplitMerge(bool mostra);
+/// Not applicable here: with mostra, says so.
+void RegistraDLL(const QString &, const QString &dll, bool registra, bool mostra);
+/// Never elevates: false.
+bool ExecutaComoAdministrador(const QString &programa, const QString &parametros);
+/// The library loads (dlopen by name or path).
+bool DLLDisponivel(const QString &nome);
+/// Aborts silently (after the warning) when the user may not bill a CT-e.
+void VerificaPermissaoFaturarCTe();
+/// The ATIVA flag of the entity; 0 when there is no such entity.
+int EntidadeAtiva(double id);
+bool IntegracaoConfigurada(const QString &api, const QString &recurso);
+/// The package's user text for a database error, else the text itself.
+QString TraduzMensagemErro(const QString &texto);
+/// Lays the bar's controls out by their Tag.
+void OrganizaBotoesBarra(ui::ToolBar *barra);
+/// Brings the control forward (its pages become active) and gives it the focus.
+void FocaCampo(QWidget *controle);
+/// The terminal client's name or the computer's name, in capitals.
+QString NomeEstacao();

@@ -9,3 +9,12 @@ LANGUAGE sql STABLE AS $$
           ORDER BY length(e.trecho) DESC LIMIT 1),
         p_mensagem)
 $$;
+
+-- NORVA.PKG_ERRO.MENSAGEM_PKG: the message a package raised for the user, taken out of the full
+-- server text ("ORA-20001: texto" or the first line after "ERRO:"); NULL when it holds none.
+CREATE FUNCTION pkg_erro.mensagem_pkg(p_mensagem text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT nullif(trim(coalesce(
+        substring(p_mensagem from 'ORA-20[0-9]{3}: *([^\r\n]*)'),
+        substring(p_mensagem from '(?:^|\n)(?:ERRO|ERROR): +([^\r\n]*)'))), '')
+$$;

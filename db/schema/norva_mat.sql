@@ -187,3 +187,16 @@ ALTER TABLE norva_mat.modalidade_transporte
     ADD COLUMN IF NOT EXISTS codigo        varchar(5),
     ADD COLUMN IF NOT EXISTS descricao     varchar(100),
     ADD COLUMN IF NOT EXISTS utiliza_placa numeric(1);
+-- Integration console: the outside APIs and their resources (read by IntegracaoConfigurada).
+CREATE TABLE norva_mat.integracao_api (
+    id_integracao_api numeric PRIMARY KEY,
+    nome              varchar(100) NOT NULL,
+    url               varchar(500)
+);
+
+CREATE TABLE norva_mat.integracao_recurso (
+    id_integracao_recurso numeric PRIMARY KEY,
+    id_integracao_api     numeric NOT NULL REFERENCES norva_mat.integracao_api,
+    nome_recurso          varchar(100) NOT NULL
+);
+CREATE INDEX integracao_recurso_i1 ON norva_mat.integracao_recurso (id_integracao_api);

@@ -1,0 +1,12 @@
+-- NORVA_RH: staff. Only what the module reads so far.
+CREATE SCHEMA IF NOT EXISTS norva_rh;
+
+CREATE TABLE norva_rh.funcionario (
+    codigo_funcionario   numeric PRIMARY KEY,
+    nome                 varchar(100),
+    username             varchar(30),
+    id_entidade          numeric,
+    -- 0: may not bill a CT-e; NULL counts as allowed
+    cte_permitir_faturar numeric(1)
+);
+CREATE INDEX funcionario_i1 ON norva_rh.funcionario (username);

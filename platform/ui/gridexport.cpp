@@ -1,0 +1,180 @@
+#include "gridexport.h"
+
+#include "datasetmodel.h"
+#include "dbgrid.h"
+#include "gridcolumn.h"
+#include "gridtableview.h"
+
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+struct Column
+{
+    QString caption;
+    int field = -1;
+    db::FieldKind kind = db::FieldKind::String;
+    int width = 64;
+};
+
+// The visible columns of a header in the order the user sees them.
+QList<GridColumn *> shownOrder(const QList<GridColumn *> &columns, const QHeaderView *header)
+{
+    QList<GridColumn *> ordered;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical >= 0 && logical < columns.size())
+            ordered << columns.at(logical);
+    }
+    // Columns the header does not know yet keep their own order.
+    for (GridColumn *c : columns)
+        if (!ordered.contains(c))
+            ordered << c;
+    return ordered;
+}
+
+lxw_datetime excelDateTime(const QDateTime &value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                        t.second() + t.msec() / 1000.0};
+}
+
+[[noreturn]] void cannotWrite(const QString &path, const QString &reason)
+{
+    throw db::UsageError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
+}
+
+struct WorkbookCloser
+{
+    void operator()(lxw_workbook *wb) const { workbook_close(wb); }
+};
+
+// Opens, writes and closes the workbook at file; the error of the first failing step.
+lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::vector<Column> &columns)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
+    if (!wb)
+        return LXW_ERROR_CREATING_XLSX_FILE;
+    lxw_worksheet *sheet = workbook_add_worksheet(wb.get(), nullptr);
+    lxw_format *header = workbook_add_format(wb.get());
+    format_set_bold(header);
+    lxw_format *date = workbook_add_format(wb.get());
+    format_set_num_format(date, "dd/mm/yyyy");
+    lxw_format *dateTime = workbook_add_format(wb.get());
+    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
+
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto col = lxw_col_t(c);
+        worksheet_set_column_pixels(sheet, col, col, uint32_t(std::max(1, columns[c].width)), nullptr);
+        worksheet_write_string(sheet, 0, col, columns[c].caption.toUtf8().constData(), header);
+    }
+    const int rows = q.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        const auto row = lxw_row_t(r + 1);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const Column &column = columns[c];
+            const QVariant v = q.valueAt(r, column.field);
+            if (v.isNull())
+                continue;
+            const auto col = lxw_col_t(c);
+            lxw_error e = LXW_NO_ERROR;
+            switch (column.kind) {
+            case db::FieldKind::Float:
+            case db::FieldKind::Integer:
+                e = worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
+                break;
+            case db::FieldKind::DateTime: {
+                const QDateTime dt = v.toDateTime();
+                lxw_datetime x = excelDateTime(dt);
+                e = worksheet_write_datetime(sheet, row, col, &x, dt.time() == QTime(0, 0) ? date : dateTime);
+                break;
+            }
+            case db::FieldKind::Boolean:
+                e = worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+                break;
+            case db::FieldKind::Blob:
+                break;
+            case db::FieldKind::String:
+            case db::FieldKind::Memo:
+                e = worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr);
+                break;
+            }
+            if (e != LXW_NO_ERROR)
+                return e;
+        }
+    }
+    return workbook_close(wb.release());
+}
+
+} // namespace
+
+void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns, const QString &path)
+{
+    const db::Query *q = model.dataSet();
+    if (!q || q->state() == db::DataSetState::Inactive)
+        throw db::UsageError(QStringLiteral("O grid não tem dados abertos para exportar."));
+    std::vector<Column> shown;
+    for (GridColumn *c : columns) {
+        if (!c->isVisible())
+            continue;
+        const int index = model.columns().indexOf(c);
+        db::Field *f = index >= 0 ? model.fieldOf(index) : nullptr;
+        if (!f)
+            continue;
+        shown.push_back({c->caption().isEmpty() ? f->displayLabel() : c->caption(), f->index(), f->kind(),
+                         c->width()});
+    }
+
+    // Written beside the target and moved over it once complete: a failure leaves the old file.
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!temp.open())
+        cannotWrite(path, temp.errorString());
+    temp.close();
+    const QByteArray tempName = QFile::encodeName(temp.fileName());
+    const lxw_error e = writeWorkbook(tempName, *q, shown);
+    if (e != LXW_NO_ERROR)
+        cannotWrite(path, QString::fromUtf8(lxw_strerror(e)));
+    // Readable as a normal document, never executable.
+    QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
+    temp.setAutoRemove(false);
+}
+
+void exportGridToXlsx(const GridTableView &view, const QString &path)
+{
+    exportToXlsx(*view.dataModel(), shownOrder(view.columns(), view.tableView()->horizontalHeader()), path);
+}
+
+void exportGridToXlsx(const DBGrid &grid, const QString &path)
+{
+    exportToXlsx(*grid.dataModel(), shownOrder(grid.columns(), grid.horizontalHeader()), path);
+}
+
+} // namespace ui

@@ -1,0 +1,124 @@
+// XLSX export of every record of a grid, read back from the sheet's XML.
+#include "uidatatest.h"
+#include "xlsxsheet.h"
+
+#include <platform/db/error.h>
+#include <platform/ui/datasetmodel.h>
+#include <platform/ui/dbgrid.h>
+#include <platform/ui/gridbandedtableview.h>
+#include <platform/ui/gridexport.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+class GridExportTest : public UiDataTest
+{
+protected:
+    QString file(const QString &name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+// Width attributes of the <col> elements, in column order.
+QList<double> columnWidths(const QByteArray &sheet)
+{
+    QList<double> widths;
+    static const QRegularExpression col(QStringLiteral("<col [^>]*width=\"([0-9.]+)\""));
+    for (auto it = col.globalMatch(QString::fromUtf8(sheet)); it.hasNext();)
+        widths << it.next().captured(1).toDouble();
+    return widths;
+}
+
+TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
+{
+    auto *view = new ui::GridBandedTableView(form.get(), QStringLiteral("view_Fornecedor"));
+    QAbstractItemModelTester tester(view->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    view->addBand(QStringLiteral("Fornecedor"));
+    view->createColumn(QStringLiteral("view_FornecedorCODIGO"), QStringLiteral("codigo"), QStringLiteral("Código"), 60);
+    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("nome"), QStringLiteral("Nome"), 240);
+    view->createColumn(QStringLiteral("view_FornecedorATIVO"), QStringLiteral("ativo"), QStringLiteral("Ativo"))
+        ->setVisible(false);
+    view->createColumn(QStringLiteral("view_FornecedorVALOR"), QStringLiteral("valor"), QStringLiteral("Valor"), 90);
+    view->createColumn(QStringLiteral("view_FornecedorDATA"), QStringLiteral("data"), QString(), 90);
+    view->setDataSource(ds.get());
+    showForm();
+    // The user dragged the name before the code.
+    QHeaderView *header = view->tableView()->horizontalHeader();
+    header->moveSection(header->visualIndex(1), 0);
+    // A row edited in the cache is exported as the grid shows it.
+    q->setCurrentRow(1);
+    q->edit();
+    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("FORNECEDOR B & FILHOS <LTDA>"));
+    q->post();
+
+    ui::exportGridToXlsx(*view, file(QStringLiteral("fornecedores.xlsx")));
+
+    const QByteArray sheet = tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")));
+    EXPECT_EQ(tests::xlsxRows(sheet).join(QLatin1Char('\n')).toStdString(),
+              "A1=s:Nome B1=s:Código C1=s:Valor D1=s:data\n"
+              "A2=s:FORNECEDOR A B2=n:1001 C2=n:1234.56 D2=d2:46372\n"
+              "A3=s:FORNECEDOR B & FILHOS <LTDA> B3=n:1002 C3=n:10 D3=d2:46024\n"
+              "A4=s:FORNECEDOR C B4=n:1003");
+    const QList<double> widths = columnWidths(sheet);
+    ASSERT_EQ(widths.size(), 4);
+    EXPECT_GT(widths[0], widths[1] * 3) << "240 px against 60 px";
+    // The date style is a date format.
+    const QByteArray styles = tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")), QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("formatCode=\"dd/mm/yyyy\"")) << styles.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(GridExportTest, DataGridWithoutColumnsWritesEveryVisibleField)
+{
+    q->fieldByName(QStringLiteral("empresa")).setVisible(false);
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
+    QAbstractItemModelTester tester(grid->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid->setDataSource(ds.get());
+    showForm();
+
+    ui::exportGridToXlsx(*grid, file(QStringLiteral("grid.xlsx")));
+
+    const QStringList rows = tests::xlsxRows(tests::xlsxPart(file(QStringLiteral("grid.xlsx"))));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].toStdString(), "A1=s:codigo B1=s:nome C1=s:valor D1=s:ativo E1=s:tipo F1=s:data");
+    EXPECT_EQ(rows[2].toStdString(), "A3=n:1002 B3=s:FORNECEDOR B C3=n:10 D3=s:N E3=s:J F3=d2:46024");
+}
+
+TEST_F(GridExportTest, ReplacesAnExecutableFileWithAPlainOneAndAFailureKeepsTheOldFile)
+{
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
+    grid->setDataSource(ds.get());
+    const QString target = file(QStringLiteral("antigo.xlsx"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                      | QFileDevice::ExeOther);
+
+    ui::exportGridToXlsx(*grid, target);
+    const auto exec = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ExeUser;
+    EXPECT_FALSE(QFile::permissions(target) & exec);
+    EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(target)).size(), 4);
+
+    // A closed dataset or a folder that does not exist: a Portuguese message, the old file stays.
+    const qint64 written = QFileInfo(target).size();
+    q->close();
+    EXPECT_THROW(ui::exportGridToXlsx(*grid, target), db::UsageError);
+    EXPECT_EQ(QFileInfo(target).size(), written);
+    q->open();
+    try {
+        ui::exportGridToXlsx(*grid, file(QStringLiteral("nao/existe.xlsx")));
+        ADD_FAILURE() << "no error";
+    } catch (const db::UsageError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << e.what();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("antigo.xlsx")});
+}
+
+} // namespace
