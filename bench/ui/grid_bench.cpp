@@ -9,6 +9,8 @@
 
 #include <tests/support/db_environment.h>
 
+#include "benchrows.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
@@ -18,13 +20,6 @@
 
 namespace {
 
-const QString kSql = QStringLiteral(
-    "SELECT g AS codigo, 'FORNECEDOR ' || g AS nome, CAST(g * 1.5 AS numeric(12,2)) AS valor, "
-    "CASE WHEN g % 2 = 0 THEN 'S' ELSE 'N' END AS ativo, "
-    "CAST(TIMESTAMP '2026-01-01' + g * INTERVAL '1 minute' AS timestamp(0)) AS data "
-    "FROM generate_series(1, 100000) g");
-
-std::unique_ptr<db::Database> g_db;
 
 long residentKb()
 {
@@ -44,11 +39,7 @@ struct View
     {
         q.setSql(kSql);
         view.resize(1000, 700);
-        view.createColumn(QStringLiteral("c1"), QStringLiteral("codigo"), QStringLiteral("Código"), 80);
-        view.createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"), 250);
-        view.createColumn(QStringLiteral("c3"), QStringLiteral("valor"), QStringLiteral("Valor"), 120);
-        view.createColumn(QStringLiteral("c4"), QStringLiteral("ativo"), QStringLiteral("Ativo"), 50);
-        view.createColumn(QStringLiteral("c5"), QStringLiteral("data"), QStringLiteral("Data"), 150);
+        addBenchColumns(view);
         ds.setDataSet(&q);
         view.show();
     }

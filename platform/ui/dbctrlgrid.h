@@ -20,8 +20,11 @@ class Panel;
 
 /// A data-aware control grid (TDBCtrlGrid): one panel per row of a data source's dataset,
 /// rowCount() of them stacked. The data-aware controls placed on panel() sit on the current row;
-/// every other visible row shows the same controls' field texts, read-only, in the same places
-/// (labels named "<grid>_Row<slot>_<control>"). A click on a row makes it current; Up/Down move.
+/// every other visible row is painted as a look-alike of the panel: each data-aware control drawn
+/// as its kind of control (edit, memo, check box, combo, radio group, label) showing that row's
+/// value, the other controls as they are, in the same places. The look-alikes are QLabels named
+/// "<grid>_Row<slot>_<control>" whose text is the value they show. A click on a row makes it
+/// current; Up/Down move.
 class DBCtrlGrid : public QFrame, public Control
 {
     Q_OBJECT
@@ -59,6 +62,7 @@ private:
     db::Query *dataSet() const;
     void buildSlots();
     void fillSlot(int slot, int row);
+    void addLookAlikes(QWidget *slot, QWidget *parent, int row);
     void moveTo(int row);
 
     QPointer<db::DataSource> m_source;
