@@ -1,16 +1,30 @@
 #include "sharedinstances.h"
 
+#include <framework/C_PesquisaGlobal.h>
+#include <framework/C_PesquisaGlobal2.h>
+#include <framework/C_PesquisaGlobal5.h>
+#include <framework/C_PesquisaGlobal5Report.h>
 #include <platform/ui/form.h>
 
-QObject *F_PesquisaGlobal = nullptr;
-QObject *F_PesquisaGlobal2 = nullptr;
-QObject *F_PesquisaGlobal5 = nullptr;
-QObject *F_PesquisaGlobal5Report = nullptr;
 QObject *F_Erro = nullptr;
 
 namespace notaentrada {
 
 namespace {
+
+// The shell's handles of the lookup dialogs; the typed globals follow them (they clear themselves
+// when the instance goes).
+QObject *pesquisaGlobal = nullptr;
+QObject *pesquisaGlobal2 = nullptr;
+QObject *pesquisaGlobal5 = nullptr;
+QObject *pesquisaGlobal5Report = nullptr;
+
+template<typename T>
+QObject *lookup(QWidget *owner, QPointer<T> &global)
+{
+    global = ui::createForm<T>(owner);
+    return global;
+}
 
 QObject *placeholder(QWidget *owner)
 {
@@ -33,10 +47,10 @@ shell::LibraryParts libraryParts()
     // Created in this order; LibExit frees by releaseOrder, F_PesquisaGlobal5Report stays with
     // the application object until the library unloads.
     parts.sharedInstances = {
-        {"F_PesquisaGlobal", placeholder, &F_PesquisaGlobal, true, 1},
-        {"F_PesquisaGlobal2", placeholder, &F_PesquisaGlobal2, true, 2},
-        {"F_PesquisaGlobal5", placeholder, &F_PesquisaGlobal5, true, 3},
-        {"F_PesquisaGlobal5Report", placeholder, &F_PesquisaGlobal5Report, false, 0},
+        {"F_PesquisaGlobal", [](QWidget *o) { return lookup(o, F_PesquisaGlobal); }, &pesquisaGlobal, true, 1},
+        {"F_PesquisaGlobal2", [](QWidget *o) { return lookup(o, F_PesquisaGlobal2); }, &pesquisaGlobal2, true, 2},
+        {"F_PesquisaGlobal5", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5); }, &pesquisaGlobal5, true, 3},
+        {"F_PesquisaGlobal5Report", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5Report); }, &pesquisaGlobal5Report, false, 0},
         {"F_Erro", placeholder, &F_Erro, true, 4},
     };
     parts.createClassicBrowse = [](QWidget *owner) { return browsePlaceholder(owner, QStringLiteral("F_Nota_Entrada")); };

@@ -5,10 +5,7 @@
 class QObject;
 
 // The module's shared instances until the framework's own forms take their places.
-extern QObject *F_PesquisaGlobal;
-extern QObject *F_PesquisaGlobal2;
-extern QObject *F_PesquisaGlobal5;
-extern QObject *F_PesquisaGlobal5Report;
+// The lookup dialogs' globals are the framework's (F_PesquisaGlobal... in framework/C_PesquisaGlobal*.h).
 extern QObject *F_Erro;
 
 namespace notaentrada {

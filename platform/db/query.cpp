@@ -121,7 +121,9 @@ void Query::run(bool describeOnly, std::source_location loc)
         reparse();
     detail::Binder b;
     b.addParams(m_params, m_params.names());
-    detail::Result r = detail::execute(d, m_parsedSql, b, m_sql.text(), loc, describeOnly);
+    detail::Result r = m_readOnlyOpen && !describeOnly
+                           ? detail::executeReadOnly(d, m_parsedSql, b, m_sql.text(), loc)
+                           : detail::execute(d, m_parsedSql, b, m_sql.text(), loc, describeOnly);
     const auto status = PQresultStatus(r.get());
     if (status != PGRES_TUPLES_OK && !(describeOnly && status == PGRES_COMMAND_OK && PQnfields(r.get()) > 0))
         throw UsageError(QStringLiteral("%1: o comando não retorna linhas").arg(objectName()));

@@ -76,6 +76,11 @@ public:
     void close();
     bool isActive() const { return m_state != DataSetState::Inactive; }
     void setActive(bool active);
+    /// Opens that run read-only: the statement cannot write or change session state (its
+    /// set_config calls are undone) and the open transaction, if any, stays writable. For SQL
+    /// that holds a condition the user typed.
+    bool readOnlyOpen() const { return m_readOnlyOpen; }
+    void setReadOnlyOpen(bool on) { m_readOnlyOpen = on; }
     /// Runs a statement that needs no cursor (DML, CALL). OUT/INOUT values of a CALL are read
     /// back into the parameters. @throw Error.
     void execSql(std::source_location loc = std::source_location::current());
@@ -280,6 +285,7 @@ private:
     mutable int m_contextRow = -1;       // row read by fields while computing calculated values
     mutable bool m_inCalc = false;
 
+    bool m_readOnlyOpen = false;
     bool m_cachedUpdates = false;
     UpdateSql *m_updateObject = nullptr;
     QString m_filterText;

@@ -262,6 +262,32 @@ Result execute(Database &db, const QString &sql, const Binder &b, const QString 
     return executeOnce(db, sql, b.untypedAsText(), originalSql, loc, describeOnly);
 }
 
+Result executeReadOnly(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
+                       std::source_location loc)
+{
+    PGconn *c = db.connection(loc);
+    const bool inTransaction = PQtransactionStatus(c) == PQTRANS_INTRANS;
+    const char *enter = inTransaction
+        ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on"
+        : "BEGIN READ ONLY";
+    const char *leave = inTransaction
+        ? "ROLLBACK TO SAVEPOINT norva_read_only; RELEASE SAVEPOINT norva_read_only"
+        : "ROLLBACK";
+    Result begin(PQexec(c, enter));
+    if (failed(begin.get()))
+        raise(c, begin.get(), originalSql, loc);
+    try {
+        Result r = execute(db, sql, b, originalSql, loc);
+        Result end(PQexec(c, leave));
+        if (failed(end.get()))
+            raise(c, end.get(), originalSql, loc);
+        return r;
+    } catch (...) {
+        Result end(PQexec(c, leave));
+        throw;
+    }
+}
+
 static Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                           std::source_location loc, bool describeOnly)
 {

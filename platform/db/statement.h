@@ -62,6 +62,12 @@ Oid bindTypeOf(FieldKind kind);
 Result execute(Database &db, const QString &sql, const Binder &binds, const QString &originalSql,
                std::source_location loc, bool describeOnly = false);
 
+/// Runs one statement so that it cannot change data or session state: inside a savepoint with
+/// SET LOCAL transaction_read_only = on (rolled back once the rows are fetched) in an open
+/// transaction, else between BEGIN READ ONLY and ROLLBACK. The transaction stays as it was.
+Result executeReadOnly(Database &db, const QString &sql, const Binder &binds,
+                       const QString &originalSql, std::source_location loc);
+
 /// The server's full text of a failed result: primary message, then detail and hint.
 QString errorText(const PGresult *r);
 [[noreturn]] void raise(PGconn *conn, const PGresult *r, const QString &sql, std::source_location loc);

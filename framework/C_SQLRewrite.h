@@ -1,0 +1,131 @@
+#pragma once
+
+// The text conventions of the SQL the framework rewrites at run time (filters, title sorts and
+// lookup searches), as plain functions over SQL texts. Values typed by the user reach these
+// texts only through literalSql.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace db {
+class Field;
+}
+
+namespace framework {
+
+inline const QString kClausulaWhere = QStringLiteral("/* Clausula WHERE */");
+inline const QString kClausulaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+inline const QString kOrderAsc = QStringLiteral(" ASC /* ORDER ASC */");
+inline const QString kOrderDesc = QStringLiteral(" DESC /* ORDER DESC */");
+
+// --- names and literals ---
+
+/// A column name as the server returned it, in double quotes (embedded quotes doubled).
+QString nomeColuna(const QString &campo);
+/// The column as text, for Upper, Lower and LIKE (number and date columns search as text).
+QString colunaComoTexto(const QString &campo);
+
+/// How a typed value is written for a field.
+enum class TipoValor { Texto, Data, Numero };
+/// By the field's exact class: text and memo fields take text, date-time fields a date, every
+/// other field a number.
+TipoValor tipoValor(const db::Field &field);
+
+/// A string literal: in single quotes, each single quote doubled.
+QString literalTexto(const QString &valor);
+/// A typed date (dd/mm/yyyy) as TO_DATE('dd/mm/yyyy', 'DD-MM-YYYY'); nothing when unreadable.
+std::optional<QString> literalData(const QString &digitado);
+/// A typed number in plain notation (sign, digits, '.' decimals); a decimal comma and
+/// thousand dots are accepted. Nothing when the text is not a number.
+std::optional<QString> literalNumero(const QString &digitado);
+/// The one way a typed value becomes SQL: trimmed, then written by tipo; nothing when the text
+/// is not a valid value of that kind.
+std::optional<QString> literalSql(TipoValor tipo, const QString &digitado);
+
+/// The first statement separator or comment marker outside string literals and quoted names,
+/// or -1. A dollar sign outside them counts too (dollar quoting could hide the rest).
+int posicaoSeparadorOuComentario(const QString &condicao);
+
+// --- comma texts of the sort columns ---
+
+/// The list as one comma text: an item holding a blank, comma or quote goes in double quotes.
+QString commaText(const QStringList &items);
+QStringList fromCommaText(const QString &text);
+
+// --- title sorts ---
+
+/// Cut at the ORDER BY marker (or wrap the whole text) and order by campo, ascending.
+QString ordenaPorColunaSql(const QString &sql, const QString &campo);
+/// The same with a direction: descending when the text is already ordered ascending by campo.
+QString cliqueTituloAlternaSql(const QString &sql, const QString &campo);
+/// Generation-5 browse: drop the last ORDER BY marker line and after it, keep (or add) the WHERE
+/// marker, order by campo; direcao ("ASC"/"DESC") follows the column when given.
+QStringList cliqueTituloEntryGrid5Sql(const QStringList &linhas, const QString &campo,
+                                      const QString &direcao = {});
+/// Detail grids and consultations: the WHERE marker is added only when no ORDER BY marker was found.
+QStringList cliqueTituloDetalheSql(const QStringList &linhas, const QString &campo);
+/// Lookup dialogs: drop the last ORDER BY marker line and after it, order by campo.
+QStringList cliqueTituloPesquisaSql(const QStringList &linhas, const QString &campo);
+/// The lower-case "where" / "order by" rewrite of the generation-1 lookup: toggles the
+/// direction; ordered exactly by campo before, the order goes.
+QString alternaOrdemColunaSql(const QString &sql, const QString &campo);
+
+// --- free-text filter ---
+
+struct FiltroLivreSql
+{
+    QString resultado;
+    QString teste;
+};
+/// The clause "/* Clausula ORDER BY */ order by ..." of the chosen columns (each "X" or "X desc").
+QString clausulaOrdemFiltro(const QStringList &ordem);
+FiltroLivreSql filtroLivreSql(const QString &base, const QString &condicao, const QString &extra,
+                              const QStringList &ordem);
+
+// --- criteria filter ---
+
+struct Criterio
+{
+    QString conector;
+    QString campo;
+    QString operador;
+    QString valor1;
+    QString valor2;
+};
+
+enum class FalhaCriterio { Nenhuma, DataInvalida, ValorInvalido };
+
+struct CriterioSql
+{
+    QStringList linhas;  ///< the text with the new filter, without the sort part
+    QStringList ordem;   ///< the sort part set aside
+    QStringList teste;   ///< the test text (nothing can come back)
+    FalhaCriterio falha = FalhaCriterio::Nenhuma;
+    bool ok() const { return falha == FalhaCriterio::Nenhuma; }
+};
+
+/// The twelve operator names of the criteria grid, sorted.
+QStringList operadoresCriterio();
+/// Rewrites linhas with the criteria; tipoDoCampo gives the kind of each named field (nothing
+/// for a field the query does not have).
+CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criterios,
+                        const std::function<std::optional<TipoValor>(const QString &)> &tipoDoCampo);
+
+// --- word search of the lookup dialogs ---
+
+enum class Caixa { Minusculas, Maiusculas, Identico };
+/// The predicate of the word search ("LIKE '%x%' ", "= 'x' ").
+QString Predicado(const QString &operador, const QString &valor);
+/// "WHERE " + column expression + " " + predicate.
+QString condicaoPesquisa(Caixa caixa, const QString &campo, const QString &operador,
+                         const QString &texto);
+/// Replaces the lines from the WHERE marker up to the ORDER BY marker by the marker and condicao
+/// (plus extra lines after it).
+QStringList insereCondicaoPesquisa(const QStringList &linhas, const QString &condicao,
+                                   const QStringList &extra = {});
+
+} // namespace framework

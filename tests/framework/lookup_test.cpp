@@ -1,0 +1,229 @@
+// The shared lookup dialogs against a real table.
+
+#include "modalcall.h"
+
+#include <framework/C_PesquisaGlobal.h>
+#include <framework/C_PesquisaGlobal2.h>
+#include <framework/C_PesquisaGlobal5.h>
+#include <framework/C_PesquisaGlobal5Report.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/query.h>
+#include <platform/ui/checkbox.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/dbgrid.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/gridcolumn.h>
+#include <platform/ui/gridtableview.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+
+#include <QAbstractItemModelTester>
+#include <QRadioButton>
+
+using namespace ui::test;
+using tests::duringModal;
+
+namespace {
+
+const QString kSql = QStringLiteral(
+    "SELECT id AS \"Código\", nome AS \"Descrição\", ativo AS ATIVO FROM norva.pesquisa_teste WHERE grupo = :grupo");
+
+class Lookups : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        tests::adminExec(QStringLiteral(
+            "DROP TABLE IF EXISTS norva.pesquisa_teste;"
+            "CREATE TABLE norva.pesquisa_teste (id numeric, nome varchar(40), ativo numeric, grupo numeric);"
+            "INSERT INTO norva.pesquisa_teste VALUES (11, 'Abacaxi', 1, 1), (12, 'Banana', 1, 1),"
+            " (21, 'Bergamota', 0, 1), (30, 'Caju d''Oeste', 1, 1), (99, 'Outro grupo', 1, 2);"
+            "GRANT ALL ON norva.pesquisa_teste TO norva_user"));
+        db = tests::openDatabase();
+    }
+    void TearDown() override
+    {
+        db.reset();
+        ScreenTest::TearDown();
+    }
+    static db::Binds grupo1() { return {{QStringLiteral("grupo"), 1.0}}; }
+
+    std::unique_ptr<db::Database> db;
+};
+
+// types and searches; Enter in the search text searches
+void search(framework::PesquisaGlobalBase *f, const QString &column, const QString &op, const QString &text)
+{
+    f->ComboBox1->setItemIndex(int(f->ComboBox1->items().indexOf(column)));
+    f->ComboBox2->setItemIndex(int(f->ComboBox2->items().indexOf(op)));
+    typeInto(f->Word_Search, text);
+    pressKey(f->Word_Search, Qt::Key_Return);
+}
+
+TEST_F(Lookups, Generation2ReturnsTheChosenColumnOrNull)
+{
+    auto f = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+    QVariant result = 1;
+    duringModal([&] { result = f->Open(kSql, 2, 2, 1, pgWordSearch, grupo1()); },
+                {[&] {
+                     QAbstractItemModelTester tester(f->DBGrid1->model());
+                     EXPECT_EQ(f->Query->recordCount(), 4) << "the bound group";
+                     EXPECT_EQ(f->ComboBox1->text(), "Descrição");
+                     EXPECT_EQ(f->ComboBox2->text(), "Contendo");
+                     search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Contendo"), QStringLiteral("ber"));
+                     EXPECT_EQ(f->Query->recordCount(), 1);
+                     click(f->B_Cancela);
+                 }});
+    EXPECT_TRUE(result.isNull());
+
+    duringModal([&] { result = f->Open(kSql, 1, 1, 1, pgWordSearch, grupo1()); },
+                {[&] {
+                     // a LIKE on a number column searches its text; a quote is searched as typed
+                     search(f.get(), QStringLiteral("Código"), QStringLiteral("Finalizado"), QStringLiteral("1"));
+                     EXPECT_EQ(f->Query->recordCount(), 2);
+                     f->ComboBox1->setItemIndex(1);
+                     f->ComboBox2->setItemIndex(0);
+                     f->Word_Search->setText(QStringLiteral("d'o"));
+                     click(f->botaoPesquisa);
+                     EXPECT_EQ(f->Query->recordCount(), 1);
+                     pressKey(f->DBGrid1, Qt::Key_Return);
+                 }});
+    EXPECT_EQ(result.toDouble(), 30);
+}
+
+TEST_F(Lookups, Generation2WithoutSearchAndAWrongSql)
+{
+    auto f = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+    QVariant result;
+    duringModal([&] { result = f->Open(kSql + " ORDER BY id", 2, 1, 1, pgSingle, grupo1()); },
+                {[&] {
+                     EXPECT_FALSE(f->Panel1->isVisible());
+                     EXPECT_FALSE(f->Pesquisar1->isEnabled());
+                     f->Query->setRecNo(2);
+                     click(f->B_OK);
+                 }});
+    EXPECT_EQ(result.toString(), "Banana");
+    EXPECT_THROW(f->Open(QStringLiteral("SELECT nada FROM norva.nao_existe"), 1, 1, 1, pgSingle), db::Error);
+}
+
+TEST_F(Lookups, Generation5ChoosesASingleMatchAtOnce)
+{
+    auto f = std::unique_ptr<TF_PesquisaGlobal5>(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+    const QString sql = QStringLiteral("SELECT CAST(id AS VARCHAR) ROWID, id AS \"Código\", nome AS \"Descrição\" "
+                                       "FROM norva.pesquisa_teste WHERE grupo = :grupo");
+    QVariant result;
+    duringModal([&] { result = f->Open(sql, 2, 3, 1, pgWordSearch, QStringLiteral("Descrição"), grupo1()); },
+                {[&] {
+                     EXPECT_EQ(f->ComboBox1->items(), (QStringList{"Código", "Descrição"})) << "ROWID left out";
+                     EXPECT_EQ(f->ComboBox1->text(), "Descrição");
+                     EXPECT_FALSE(f->DBGrid1->columnByField(QStringLiteral("rowid"))->isVisible());
+                     EXPECT_FALSE(f->botaoPesquisa->isEnabled());
+                     search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Iniciado"), QStringLiteral("b"));
+                     ASSERT_TRUE(f->isVisible()) << "two matches keep the dialog open";
+                     EXPECT_EQ(f->Query->recNo(), 1);
+                     f->DBGrid1TitleClick(f->DBGrid1->columnByField(QStringLiteral("Código")));
+                     f->Word_Search->setText(QStringLiteral("bana"));
+                     click(f->botaoPesquisa);
+                 }});
+    EXPECT_EQ(result.toDouble(), 12);
+}
+
+TEST_F(Lookups, Generation1SearchesWithItsBoundParameter)
+{
+    auto f = std::unique_ptr<TF_PesquisaGlobal>(ui::createForm<TF_PesquisaGlobal>(nullptr));
+    f->Query->setSql(QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
+                                    "AND upper(nome) LIKE :WordSearch ORDER BY id"));
+    f->ResultField = 1;
+    f->WordSearch = true;
+    QVariant result;
+    duringModal([&] { result = f->Open(grupo1()); },
+                {[&] {
+                     EXPECT_EQ(f->Query->recordCount(), 4);
+                     f->RadioButton2->setChecked(true);
+                     typeInto(f->Word_Search, QStringLiteral("ba"));
+                     pressKey(f->Word_Search, Qt::Key_Return);
+                     EXPECT_EQ(f->Query->recordCount(), 1);
+                     click(f->B_OK);
+                 }});
+    EXPECT_EQ(result.toDouble(), 12);
+    EXPECT_EQ(f->GetResults(2).toString(), "Banana");
+}
+
+class MultiSelect : public Lookups
+{
+protected:
+    void SetUp() override
+    {
+        Lookups::SetUp();
+        f.reset(ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
+    }
+    std::unique_ptr<TF_PesquisaGlobal5Report> f;
+};
+
+TEST_F(MultiSelect, MarkedRowsOfTheActiveOnesComeBack)
+{
+    f->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, ") + kSql.mid(7);
+    f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    f->parametrosPesquisa.Parametros = grupo1();
+    std::optional<QStringList> result;
+    duringModal([&] { result = f->Open(); },
+                {[&] {
+                     EXPECT_TRUE(f->pnlAtivo->isVisible()) << "an ATIVO column in the SQL";
+                     EXPECT_EQ(f->Query->recordCount(), 3) << "the active ones";
+                     click(f->b_SelecionarTodos);
+                     click(f->b_InverterSelecao);
+                     f->Query->setRecNo(2);
+                     f->Query->edit();
+                     f->Query->fieldByName(QStringLiteral("SEL")).setValue(1);
+                     f->Query->post();
+                     f->Query->setRecNo(3);
+                     f->Query->edit();
+                     f->Query->fieldByName(QStringLiteral("SEL")).setValue(1);
+                     f->Query->post();
+                     click(f->B_OK);
+                 }});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->join(QLatin1Char(',')), "12,30");
+    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.pesquisa_teste")).toInt(), 5);
+    EXPECT_TRUE(f->parametrosPesquisa.Sql.isEmpty()) << "parameters reset";
+    EXPECT_FALSE(f->parametrosPesquisa.utilizaMultiplasSelecao);
+}
+
+TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)
+{
+    f->parametrosPesquisa.Sql = kSql;
+    f->parametrosPesquisa.Parametros = grupo1();
+    std::optional<QStringList> result{QStringList{"x"}};
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("Informe uma das situações"));
+    duringModal([&] { result = f->Open(); },
+                {[&] {
+                     f->chkInativos->setChecked(true);
+                     EXPECT_EQ(f->Query->recordCount(), 4);
+                     f->chkAtivos->setChecked(false);
+                     EXPECT_EQ(f->Query->recordCount(), 1) << "only the inactive one";
+                     f->chkInativos->setChecked(false);
+                     EXPECT_EQ(f->Query->recordCount(), 1) << "the list stays as it was";
+                     click(f->B_Cancela);
+                 }});
+    EXPECT_FALSE(result);
+
+    // one match without multiple selection returns at once, the first column as text
+    f->parametrosPesquisa.Sql = kSql + " AND nome = 'Banana'";
+    f->parametrosPesquisa.Parametros = grupo1();
+    EXPECT_EQ(f->Open(), QStringList{"12"});
+
+    f->parametrosPesquisa.Sql = QStringLiteral("SELECT nada FROM norva.nao_existe");
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("nao_existe"));
+    EXPECT_FALSE(f->Open());
+    EXPECT_TRUE(f->parametrosPesquisa.Sql.isEmpty());
+}
+
+} // namespace
