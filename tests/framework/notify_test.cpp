@@ -1,0 +1,315 @@
+// The notification queue: address and size rules, tag substitution, and the rows written.
+#include <framework/TAnexo.h>
+#include <framework/TEntidade.h>
+#include <framework/TNotificacoes.h>
+#include <framework/TTag.h>
+#include <framework/notificacaofila.h>
+#include <framework/U_Notify.h>
+#include <framework/notificacaotexto.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/gridtableview.h>
+#include <platform/ui/datasetmodel.h>
+#include <platform/ui/dblookupcombobox.h>
+#include <platform/ui/memo.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <QAbstractItemModelTester>
+#include <QTreeWidget>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using ui::MessageKind;
+using ui::ModalResult;
+
+TEST(ValidaEmail, AcceptsOnlyWellFormedAddresses)
+{
+    struct Case
+    {
+        const char *name;
+        QString email;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"8 characters", "ab@cd.ef", true},
+        {"7 characters", "a@cd.ef", false},
+        {"plain", "compras@frigorifico.com.br", true},
+        {"no at", "compras.frigorifico.com", false},
+        {"two ats", "compras@x@frigorifico.com", false},
+        {"no dot", "compras@frigorifico", false},
+        {"dot first", ".compras@frigorifico.com", false},
+        {"at last", "compras.frigorifico.com@", false},
+        {"dot after at", "compras@.frigorifico.com", false},
+        {"dot before at", "compras.@frigorifico.com", false},
+        {"cedilla", "cobrança@frigorifico.com", false},
+        {"plus", "compras+nf@frigorifico.com", false},
+        {"blank kept", " compras@frigorifico.com", true},
+        {"empty", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ValidaEmail(c.email), c.valid);
+    }
+}
+
+class FormataTamanho : public ui::test::ScreenTest
+{
+};
+
+TEST_F(FormataTamanho, ChoosesTheUnitByTheSize)
+{
+    struct Case
+    {
+        qint64 bytes;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1024, "1024 bytes"},
+        {1025, "1 Kb"},
+        {1536, "1,5 Kb"},
+        {1048576, "1024 Kb"},
+        {1048577 + 1048576 / 4, "1,25 Mb"},
+        {1073741825LL * 2, "2 Gb"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormataTamanhoArquivo(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+}
+
+TEST(SubstituiVariavelMensagem, ReplacesEveryTagIgnoringCase)
+{
+    TEntidade e;
+    e.adicionarTag(QStringLiteral("<EMPRESA_CNPJ>"), QStringLiteral("12.345.678/0001-90"));
+    e.adicionarTag(QStringLiteral("<TITULO_NUMERO_NOTA>"), 1234);
+    EXPECT_EQ(SubstituiVariavelMensagem(e.ListaTags, QStringLiteral("CNPJ <empresa_cnpj>, nota <TITULO_NUMERO_NOTA> (<Empresa_Cnpj>)")),
+              QStringLiteral("CNPJ 12.345.678/0001-90, nota 1234 (12.345.678/0001-90)"));
+}
+
+class NotificarTest : public ui::test::ScreenTest
+{
+protected:
+    static void SetUpTestSuite() { s_db = tests::openDatabase().release(); }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        tests::adminExec(QStringLiteral("TRUNCATE norva.notificacao_anexo, norva.notificacao"));
+    }
+    std::shared_ptr<TAnexo> anexo(const QString &nome, double entidade, const QByteArray &bytes)
+    {
+        auto a = std::make_shared<TAnexo>();
+        a->nomeArquivo = nome;
+        a->caminhoArquivo = m_dir.filePath(nome);
+        a->idEntidade = entidade;
+        if (!bytes.isNull()) {
+            QFile f(a->caminhoArquivo);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+        }
+        return a;
+    }
+    std::unique_ptr<TNotificacoes> notificacao(double entidade, const std::vector<std::shared_ptr<TAnexo>> &anexos)
+    {
+        auto n = std::make_unique<TNotificacoes>();
+        n->chave = entidade;
+        n->tabela = QStringLiteral("NORVA_FIN.TITULO_RECEBER");
+        n->remetente = QStringLiteral("cobranca@frigorifico.com.br");
+        n->destinatario = QStringLiteral("cliente%1@exemplo.com.br").arg(entidade);
+        n->assunto = QStringLiteral("Boleto <TITULO_NUMERO_NOTA>");
+        n->mensagem = QStringLiteral("Segue: <lista_anexo>");
+        n->codigoEmpresa = 1;
+        n->idProcesso = 1;
+        n->ListaAnexos = anexos;
+        n->Entidade->idEntidade = entidade;
+        n->Entidade->adicionarTag(QStringLiteral("<LISTA_ANEXO>"), QString());
+        n->Entidade->adicionarTag(QStringLiteral("<TITULO_NUMERO_NOTA>"), 900 + entidade);
+        return n;
+    }
+    static QString rowsInOtherSession()
+    {
+        return tests::valueInOtherSession(QStringLiteral(
+            "SELECT string_agg(n.chave || ':' || n.assunto || ':' || n.mensagem || ':' || n.tipo || n.enviado\n"
+            "         || ':' || (n.usuario_criacao = upper(session_user)) || ':' || coalesce(\n"
+            "         (SELECT string_agg(a.nome_arquivo || '=' || convert_from(a.anexo, 'UTF8'), ',' ORDER BY a.nome_arquivo)\n"
+            "            FROM norva.notificacao_anexo a WHERE a.id_notificacao = n.id_notificacao), '-'), '|' ORDER BY n.chave)\n"
+            "  FROM norva.notificacao n")).toString();
+    }
+
+    static inline db::Database *s_db = nullptr;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(NotificarTest, EachNotificationGoesWithItsOwnAndTheSharedAttachmentsInOneCommit)
+{
+    const auto todos = anexo(QStringLiteral("boleto.pdf"), 0, "B");
+    const auto do10 = anexo(QStringLiteral("nota10.xml"), 10, "N10");
+    const auto do20 = anexo(QStringLiteral("nota20.xml"), 20, "N20");
+    auto n10 = notificacao(10, {todos, do10, do20});
+    auto n20 = notificacao(20, {todos, do10, do20});
+    EXPECT_TRUE(gravaNotificacoes({n10.get(), n20.get()}));
+    EXPECT_EQ(rowsInOtherSession(),
+              "10:Boleto 910:Segue: boleto.pdf; nota10.xml:E0:true:boleto.pdf=B,nota10.xml=N10|"
+              "20:Boleto 920:Segue: boleto.pdf; nota20.xml:E0:true:boleto.pdf=B,nota20.xml=N20");
+}
+
+TEST_F(NotificarTest, AFailingAttachmentLeavesNothingOfItsNotificationAndTheOthersGoOn)
+{
+    const auto bom = anexo(QStringLiteral("boleto.pdf"), 0, "B");
+    const auto sumiu = anexo(QStringLiteral("sumiu.pdf"), 10, QByteArray());
+    auto n10 = notificacao(10, {bom, sumiu});
+    auto n20 = notificacao(20, {bom, sumiu});
+    auto longa = notificacao(30, {bom});
+    longa->chave = QString(200, QLatin1Char('9')); // longer than the column
+    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, "Erro ao gerar Anexo Notificação. Erro: ");
+    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, "Erro ao gerar Notificação. Erro: ");
+    EXPECT_FALSE(gravaNotificacoes({n10.get(), n20.get(), longa.get()}));
+    EXPECT_EQ(rowsInOtherSession(), "20:Boleto 920:Segue: boleto.pdf:E0:true:boleto.pdf=B");
+    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.notificacao_anexo")).toInt(), 1);
+    EXPECT_FALSE(s_db->inTransaction());
+}
+
+class NotifyDialogTest : public NotificarTest
+{
+protected:
+    void SetUp() override
+    {
+        NotificarTest::SetUp();
+        tests::adminExec(QStringLiteral(
+            "TRUNCATE norva.processo_notificacao, norva_ven.entidade, norva_ven.entidade_email, norva_rh.funcionario;\n"
+            "INSERT INTO norva.processo_notificacao VALUES (1, 'Boletos', 'financeiro@frigorifico.com.br');\n"
+            "INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome) VALUES\n"
+            "  (100, 10, 'Cliente Dez'), (200, 20, 'Cliente Vinte'), (300, 30, 'Sem Email'), (990, 99, 'Eu');\n"
+            "INSERT INTO norva_ven.entidade_email VALUES (1, 10, 'FI', 'fin10@cliente.com.br'),\n"
+            "  (2, 10, 'CP', 'compras10@cliente.com.br'), (3, 10, 'FI', 'fin10b@cliente.com.br'),\n"
+            "  (4, 20, 'FI', 'fin20@cliente.com.br'), (5, 99, 'PE', 'eu@frigorifico.com.br');\n"
+            "SELECT setval('norva_ven.sq_entidade_email', 100);\n"
+            "INSERT INTO norva_rh.funcionario (username, id_entidade) VALUES (' NORVA_APP', 99);"));
+        form = ui::createForm<TF_Notify>();
+        tester = std::make_unique<QAbstractItemModelTester>(form->grdDestinatarioDBTableView1->dataModel());
+    }
+    void TearDown() override
+    {
+        tester.reset();
+        delete form;
+        NotificarTest::TearDown();
+    }
+    static std::shared_ptr<TEntidade> entidade(double id)
+    {
+        auto e = std::make_shared<TEntidade>();
+        e->idEntidade = id;
+        return e;
+    }
+    QString destinatarios() const
+    {
+        QStringList rows;
+        auto *v = form->grdDestinatarioDBTableView1;
+        for (int r = 0; r < v->displayedRecordCount(); ++r)
+            rows << v->displayedValue(r, "SELECIONADO").toString() + '|' + v->displayedText(r, 1) + '|'
+                        + v->displayedText(r, 2) + '|' + v->displayedText(r, 3);
+        return rows.join('\n');
+    }
+    void marca(int row, bool marcado)
+    {
+        auto *model = form->grdDestinatarioDBTableView1->dataModel();
+        model->setData(model->index(row, 0), marcado ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+
+    TF_Notify *form = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(NotifyDialogTest, RecipientsComeWithTheAddressesOfTheProcessTypeAndTheSelectionButtonsWork)
+{
+    form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10), entidade(20), entidade(30)}, true, 1, 1);
+    EXPECT_EQ(destinatarios(), "1|100|Cliente Dez|fin10@cliente.com.br;fin10b@cliente.com.br\n"
+                               "1|200|Cliente Vinte|fin20@cliente.com.br\n"
+                               "1|300|Sem Email|");
+    EXPECT_EQ(form->cmbRemetente->keyValue().toString(), "financeiro@frigorifico.com.br");
+    EXPECT_EQ(form->qryRemetente->rowCount(), 2) << "the user's own address is the second sender";
+    EXPECT_TRUE(form->pnlAnexo->isVisibleTo(form));
+    EXPECT_EQ(form->meMensagens->height(), 248);
+
+    struct Step
+    {
+        ui::SpeedButton *button;
+        const char *marks;
+    };
+    marca(1, false);
+    const Step steps[] = {{form->b_InverterSelecao, "010"}, {form->b_SelecionarTodos, "111"},
+                          {form->b_DesmarcarTodos, "000"}};
+    for (const Step &s : steps) {
+        ui::test::click(s.button);
+        QString marks;
+        for (int r = 0; r < 3; ++r)
+            marks += form->grdDestinatarioDBTableView1->displayedValue(r, "SELECIONADO").toString();
+        EXPECT_EQ(marks, s.marks) << s.button->objectName().toStdString();
+    }
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "Deseja Enviar as Notificações?");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Não existe(m) destinatário(s) selecionado(s)");
+    ui::test::click(form->btnEnviar);
+}
+
+TEST_F(NotifyDialogTest, SendingQueuesOneNotificationPerSelectedRecipientAndStoresNewAddresses)
+{
+    auto dez = entidade(10);
+    dez->adicionarTag("<CLIENTE>", "Dez");
+    form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {dez, entidade(30)}, true, 1, 1);
+    ui::test::showAndActivate(form);
+    ui::test::typeInto(form->edtAssunto, "Seus boletos");
+    ui::test::typeInto(form->meMensagens, "Ola <cliente>, anexos: <lista_anexo>");
+    dez->adicionarTag("<LISTA_ANEXO>", QString());
+
+    const QString arquivo = m_dir.filePath("boleto.pdf");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1536, 'x'));
+    f.close();
+    dialogs().expectOpenFile(arquivo);
+    ui::test::click(form->btnAnexarArquivo);
+    dialogs().expectOpenFile(arquivo);
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                            "ATENÇÃO: O Arquivo \" boleto.pdf\" já foi anexado. Por favor verifique.");
+    ui::test::click(form->btnAnexarArquivo);
+    ASSERT_EQ(form->lvAnexos->topLevelItemCount(), 1);
+    EXPECT_EQ(form->lvAnexos->topLevelItem(0)->text(1), "1,5 Kb");
+
+    // The recipient without an address stops the sending before anything is written.
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "Enviar");
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                            "É Necessário informar o Email para a Entidade: 30 - Sem Email!");
+    ui::test::click(form->btnEnviar);
+    EXPECT_EQ(tests::valueInOtherSession("SELECT count(*) FROM norva.notificacao").toInt(), 0);
+
+    marca(1, false);
+    form->qryDestinatario->setCurrentRow(0);
+    form->qryDestinatario->edit();
+    db::Field &email = form->qryDestinatario->fieldByName("EMAIL");
+    email.setAsString(email.asString() + "; Novo10@Cliente.com.br");
+    form->qryDestinatario->post();
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "Enviar");
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, "Notificações Geradas com Sucesso!");
+    ui::test::click(form->btnEnviar);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(rowsInOtherSession(), "10:Seus boletos:Ola Dez, anexos: boleto.pdf:E0:true:boleto.pdf=" + QString(1536, 'x'));
+    EXPECT_EQ(tests::valueInOtherSession(
+                  "SELECT string_agg(tipo_mail || ':' || email, ',' ORDER BY id_entidade_email)\n"
+                  "  FROM norva_ven.entidade_email WHERE id_entidade = 10").toString(),
+              "FI:fin10@cliente.com.br,CP:compras10@cliente.com.br,FI:fin10b@cliente.com.br,"
+              "FI:novo10@cliente.com.br");
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The report parameter dialogs: the click guard and the spreadsheet exports read back from the
+// written XLSX.
+#include "xlsxreader.h"
+
+#include <framework/C_Print_Form.h>
+#include <framework/C_Print_Form5.h>
+#include <framework/U_RelatorioExportar.h>
+#include <framework/fileopener.h>
+
+#include <platform/db/database.h>
+#include <platform/db/query.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/speedbutton.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+using ui::MessageKind;
+using ui::ModalResult;
+
+class RecordingOpener : public framework::FileOpener
+{
+public:
+    explicit RecordingOpener(bool works) : m_works(works) {}
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return m_works;
+    }
+    QStringList opened;
+
+private:
+    bool m_works;
+};
+
+// A derived dialog whose preview runs a nested event loop, as a real preview window does.
+class PrintDialog : public TF_Print_Form
+{
+public:
+    PrintDialog()
+    {
+        B_Visualiza->onClick = [this](QObject *sender) {
+            ++runs;
+            EXPECT_EQ(sender, B_Visualiza);
+            B_Visualiza->click(); // a second click while the preview is still open
+            if (fail)
+                throw std::runtime_error("falhou");
+        };
+    }
+    int runs = 0;
+    bool fail = false;
+};
+
+class PrintFormTest : public ui::test::ScreenTest
+{
+};
+
+TEST_F(PrintFormTest, ASecondClickWhilePreviewingDoesNothingAndTheGuardIsClearedAfterAnError)
+{
+    auto *form = ui::createForm<PrintDialog>();
+    ui::test::showAndActivate(form);
+    form->fail = true;
+    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, "falhou");
+    ui::test::click(form->B_Visualiza);
+    EXPECT_EQ(form->runs, 1);
+    form->fail = false;
+    ui::test::click(form->B_Visualiza);
+    EXPECT_EQ(form->runs, 2);
+    delete form;
+}
+
+class ExportTest : public ui::test::ScreenTest
+{
+protected:
+    static void SetUpTestSuite() { s_db = tests::openDatabase().release(); }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        form = ui::createForm<TF_Print_Form5>();
+        m_previousOpener = framework::setFileOpener(opener);
+    }
+    void TearDown() override
+    {
+        framework::setFileOpener(m_previousOpener);
+        delete form;
+        ScreenTest::TearDown();
+    }
+    std::unique_ptr<db::Query> rows(const QString &where = {})
+    {
+        auto q = std::make_unique<db::Query>(*s_db);
+        q->setSql(QStringLiteral(
+            "SELECT CAST(codigo AS numeric) \"CODIGO\", CAST(nome AS varchar(40)) \"NOME\",\n"
+            "       CAST(emissao AS timestamp(0)) \"EMISSAO\", CAST(qtd AS int4) \"QTD\",\n"
+            "       CAST(texto AS varchar(20)) \"TEXTO\"\n"
+            "  FROM (VALUES (1.5, 'Boi gordo', TIMESTAMP '2024-03-05 00:00:00', 7, '12,5'),\n"
+            "               (22, NULL, TIMESTAMP '2024-03-06 10:30:00', 8, '05/03/2024')) t(codigo, nome, emissao, qtd, texto)\n")
+            + where);
+        q->open();
+        return q;
+    }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static inline db::Database *s_db = nullptr;
+    TF_Print_Form5 *form = nullptr;
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>(true);
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<framework::FileOpener> m_previousOpener;
+};
+
+TEST_F(ExportTest, AutomationLayoutTypesEachValueByItsTextAndLimitsTheColumns)
+{
+    struct Case
+    {
+        const char *name;
+        int columns;
+        QString cells;
+    };
+    const Case cases[] = {
+        {"every field", 0,
+         "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
+         "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=n:12.5\n"
+         "A3=n:22|C3=d:45357.4375|D3=n:8|E3=d:45356"},
+        {"first two", 2, "A1=s:CODIGO|B1=s:NOME\nA2=n:1.5|B2=s:Boi gordo\nA3=n:22"},
+    };
+    auto q = rows();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("%1.xlsx").arg(c.columns));
+        dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
+        form->exportar_excel(*q, file, c.columns);
+        EXPECT_EQ(tests::xlsxCells(file), c.cells);
+    }
+    // Widths: a name widens to its length + 3, a longer value to its length + 5.
+    const QByteArray sheet = tests::zipEntry(path("0.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("<col min=\"2\" max=\"2\" width=\"14.7109375\"")) << sheet.constData();
+    EXPECT_TRUE(sheet.contains("<col min=\"3\" max=\"3\" width=\"24.7109375\"")) << sheet.constData();
+    EXPECT_FALSE(sheet.contains("<col min=\"1\" max=\"1\"")) << "CODIGO fits the default width";
+}
+
+TEST_F(ExportTest, AutomationLayoutAsksBeforeReplacingAFile)
+{
+    const QString file = path("existe.xlsx");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    }
+    auto q = rows();
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::No,
+                            "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+    form->exportar_excel(*q, file, 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+    f.close();
+
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Yes, "sobrescrever");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "exportado");
+    form->exportar_excel(*q, file, 1);
+    EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO\nA2=n:1.5\nA3=n:22");
+    EXPECT_FALSE(QFile::permissions(file) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+}
+
+TEST_F(ExportTest, WorkbookLayoutTypesCellsByFieldKindAndOffersToOpenTheFile)
+{
+    const QString file = path("relatorio.xlsx");
+    auto q = rows();
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                            "Exportação concluída! \nDeseja visualizar a planilha?");
+    form->exportar_excel2(*q, file);
+    EXPECT_EQ(tests::xlsxCells(file),
+              "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
+              "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=s:12,5\n"
+              "A3=n:22|C3=d:45357.4375|D3=n:8|E3=s:05/03/2024");
+    EXPECT_TRUE(tests::zipEntry(file, "xl/workbook.xml").contains("name=\"Relatório\""));
+    EXPECT_EQ(opener->opened, QStringList{file});
+    EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Processo Concluído ::."));
+}
+
+TEST_F(ExportTest, WorkbookLayoutOfNoRowsWritesTheHeaderAndReplacesWithoutAsking)
+{
+    const QString file = path("vazio.xlsx");
+    QFile(file).open(QIODevice::WriteOnly);
+    auto q = rows(QStringLiteral(" WHERE 1 = 2"));
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, "Deseja visualizar");
+    form->exportar_excel2(*q, file);
+    EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO");
+    EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+TEST_F(ExportTest, FailuresOfTheWorkbookLayoutAndOfOpeningShowTheirMessages)
+{
+    auto q = rows();
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                            "Office ou OpenOffice.");
+    form->exportar_excel2(*q, path("sem/pasta/relatorio.xlsx"));
+
+    framework::setFileOpener(std::make_shared<RecordingOpener>(false));
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "visualizar");
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                            "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
+                            "Verifique se algum destes softwares estão instalado!");
+    form->exportar_excel2(*q, path("ok.xlsx"));
+    EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Advertência ::."));
+    EXPECT_TRUE(QFile::exists(path("ok.xlsx")));
+}
+
+} // namespace
+
+namespace {
+
+class RelatorioExportarTest : public ExportTest
+{
+};
+
+TEST_F(RelatorioExportarTest, SalvarExportsAtThePathTypedAndTheDialogStaysOpen)
+{
+    auto *dialogo = ui::createForm<TF_RelatorioExportar>();
+    auto q = rows();
+    dialogo->Q_Registro = q.get();
+    ui::test::showAndActivate(dialogo);
+    EXPECT_EQ(dialogo->cxComboFormaExportar->currentText(), "Excel");
+
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
+    ui::test::click(dialogo->B_Localiza);
+    EXPECT_EQ(QApplication::focusWidget(), dialogo->caminho);
+
+    dialogs().expectSaveFile(path("escolhido"));
+    ui::test::click(dialogo->b_arquivo);
+    EXPECT_EQ(dialogo->caminho->text(), path("escolhido.xlsx"));
+
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, "Deseja visualizar a planilha?");
+    ui::test::click(dialogo->B_Localiza);
+    EXPECT_EQ(tests::xlsxCells(path("escolhido.xlsx")).section('\n', 0, 0),
+              "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO");
+    EXPECT_TRUE(dialogo->isVisible());
+
+    dialogo->cxComboFormaExportar->setCurrentIndex(1);
+    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, "PDF não está disponível");
+    ui::test::click(dialogo->B_Localiza);
+    EXPECT_FALSE(QFile::exists(path("escolhido.xlsx.pdf")));
+    delete dialogo;
+    EXPECT_EQ(F_Print_Form5, nullptr);
+}
+
+} // namespace
