@@ -275,7 +275,8 @@ TEST_F(ControlsTest, StyleSheetsCarryTheSharedGridColours)
     EXPECT_EQ(table->style(E::Header)->font->pointSize(), 8);
     EXPECT_FALSE(table->hasStyle(E::BandHeader));
     EXPECT_EQ(banded->style(E::BandHeader)->color, ui::colorFromVcl(13160660));
-    EXPECT_EQ(repository->styleSheet(QStringLiteral("SubGrid")), nullptr);
+    ASSERT_NE(repository->styleSheet(QStringLiteral("SubGrid")), nullptr) << "the detail views' sheet";
+    EXPECT_FALSE(repository->styleSheet(QStringLiteral("SubGrid"))->hasStyle(E::BandHeader));
 }
 
 } // namespace
