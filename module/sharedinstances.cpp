@@ -1,5 +1,7 @@
 #include "sharedinstances.h"
 
+#include <framework/U_Erro.h>
+
 #include <platform/ui/form.h>
 
 QObject *F_PesquisaGlobal = nullptr;
@@ -37,10 +39,11 @@ shell::LibraryParts libraryParts()
         {"F_PesquisaGlobal2", placeholder, &F_PesquisaGlobal2, true, 2},
         {"F_PesquisaGlobal5", placeholder, &F_PesquisaGlobal5, true, 3},
         {"F_PesquisaGlobal5Report", placeholder, &F_PesquisaGlobal5Report, false, 0},
-        {"F_Erro", placeholder, &F_Erro, true, 4},
+        {"F_Erro", [](QWidget *owner) -> QObject * { return ui::createForm<TF_Erro>(owner); }, &F_Erro, true, 4},
     };
     parts.createClassicBrowse = [](QWidget *owner) { return browsePlaceholder(owner, QStringLiteral("F_Nota_Entrada")); };
     parts.createUnifiedBrowse = [](QWidget *owner) { return browsePlaceholder(owner, QStringLiteral("F_Nota_Entrada_Novo")); };
+    parts.installExceptionHandler = [] { installErrorDialog(&F_Erro); };
     return parts;
 }
 
