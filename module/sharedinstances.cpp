@@ -4,6 +4,7 @@
 #include <framework/C_PesquisaGlobal2.h>
 #include <framework/C_PesquisaGlobal5.h>
 #include <framework/C_PesquisaGlobal5Report.h>
+#include <framework/U_Erro.h>
 #include <platform/ui/form.h>
 
 QObject *F_Erro = nullptr;
@@ -26,11 +27,6 @@ QObject *lookup(QWidget *owner, QPointer<T> &global)
     return global;
 }
 
-QObject *placeholder(QWidget *owner)
-{
-    return new ui::Form(owner);
-}
-
 ui::Form *browsePlaceholder(QWidget *owner, const QString &name)
 {
     auto *form = ui::createForm<ui::Form>(owner, name);
@@ -51,10 +47,11 @@ shell::LibraryParts libraryParts()
         {"F_PesquisaGlobal2", [](QWidget *o) { return lookup(o, F_PesquisaGlobal2); }, &pesquisaGlobal2, true, 2},
         {"F_PesquisaGlobal5", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5); }, &pesquisaGlobal5, true, 3},
         {"F_PesquisaGlobal5Report", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5Report); }, &pesquisaGlobal5Report, false, 0},
-        {"F_Erro", placeholder, &F_Erro, true, 4},
+        {"F_Erro", [](QWidget *owner) -> QObject * { return ui::createForm<TF_Erro>(owner); }, &F_Erro, true, 4},
     };
     parts.createClassicBrowse = [](QWidget *owner) { return browsePlaceholder(owner, QStringLiteral("F_Nota_Entrada")); };
     parts.createUnifiedBrowse = [](QWidget *owner) { return browsePlaceholder(owner, QStringLiteral("F_Nota_Entrada_Novo")); };
+    parts.installExceptionHandler = [] { installErrorDialog(&F_Erro); };
     return parts;
 }
 
