@@ -41,6 +41,7 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget *owner)
     Senha->setGeometry(80, 112, 180, 21);
     Senha->setCharCase(ui::Edit::CharCase::Lower);
     Senha->setEchoMode(QLineEdit::Password);
+    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
 
     // Not the form's menu: its Enter item would take the Enter that the password field needs.
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));

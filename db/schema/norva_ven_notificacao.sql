@@ -6,12 +6,11 @@ CREATE SCHEMA IF NOT EXISTS norva_rh;
 
 CREATE TABLE IF NOT EXISTS norva_ven.entidade (
     codigo_entidade numeric PRIMARY KEY,
+    id_entidade     numeric NOT NULL UNIQUE,
     nome            varchar(100),
     ativa           varchar(1)
 );
-ALTER TABLE norva_ven.entidade ADD COLUMN IF NOT EXISTS id_entidade numeric;
 ALTER TABLE norva_ven.entidade ADD COLUMN IF NOT EXISTS e_mail varchar(200);
-CREATE UNIQUE INDEX IF NOT EXISTS entidade_id_entidade ON norva_ven.entidade (id_entidade);
 
 -- TIPO_MAIL: FI Financeiro, FA Faturamento, CO Comercial, EX Exportação, PE Pessoal, CP Compras.
 CREATE SEQUENCE IF NOT EXISTS norva_ven.sq_entidade_email;
@@ -24,7 +23,8 @@ CREATE TABLE IF NOT EXISTS norva_ven.entidade_email (
 CREATE INDEX IF NOT EXISTS entidade_email_entidade ON norva_ven.entidade_email (id_entidade);
 
 CREATE TABLE IF NOT EXISTS norva_rh.funcionario (
-    username varchar(30)
+    codigo_funcionario numeric PRIMARY KEY
 );
+ALTER TABLE norva_rh.funcionario ADD COLUMN IF NOT EXISTS username varchar(30);
 ALTER TABLE norva_rh.funcionario ADD COLUMN IF NOT EXISTS id_entidade numeric;
 ALTER TABLE norva_rh.funcionario ADD COLUMN IF NOT EXISTS permite_cliente_dev_romaneio numeric(1);

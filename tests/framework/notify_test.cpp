@@ -1,4 +1,6 @@
 // The notification queue: address and size rules, tag substitution, and the rows written.
+#include "databasescreentest.h"
+
 #include <framework/TAnexo.h>
 #include <framework/TEntidade.h>
 #include <framework/TNotificacoes.h>
@@ -95,15 +97,9 @@ TEST(SubstituiVariavelMensagem, ReplacesEveryTagIgnoringCase)
               QStringLiteral("CNPJ 12.345.678/0001-90, nota 1234 (12.345.678/0001-90)"));
 }
 
-class NotificarTest : public ui::test::ScreenTest
+class NotificarTest : public tests::DatabaseScreenTest
 {
 protected:
-    static void SetUpTestSuite() { s_db = tests::openDatabase().release(); }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -149,7 +145,6 @@ protected:
             "  FROM norva.notificacao n")).toString();
     }
 
-    static inline db::Database *s_db = nullptr;
     QTemporaryDir m_dir;
 };
 
@@ -197,7 +192,7 @@ protected:
             "  (2, 10, 'CP', 'compras10@cliente.com.br'), (3, 10, 'FI', 'fin10b@cliente.com.br'),\n"
             "  (4, 20, 'FI', 'fin20@cliente.com.br'), (5, 99, 'PE', 'eu@frigorifico.com.br');\n"
             "SELECT setval('norva_ven.sq_entidade_email', 100);\n"
-            "INSERT INTO norva_rh.funcionario (username, id_entidade) VALUES (' NORVA_APP', 99);"));
+            "INSERT INTO norva_rh.funcionario (codigo_funcionario, username, id_entidade) VALUES (1, ' NORVA_APP', 99);"));
         form = ui::createForm<TF_Notify>();
         tester = std::make_unique<QAbstractItemModelTester>(form->grdDestinatarioDBTableView1->dataModel());
     }

@@ -1,5 +1,6 @@
 // The report parameter dialogs: the click guard and the spreadsheet exports read back from the
 // written XLSX.
+#include "databasescreentest.h"
 #include "xlsxreader.h"
 
 #include <framework/C_Print_Form.h>
@@ -80,15 +81,9 @@ TEST_F(PrintFormTest, ASecondClickWhilePreviewingDoesNothingAndTheGuardIsCleared
     delete form;
 }
 
-class ExportTest : public ui::test::ScreenTest
+class ExportTest : public tests::DatabaseScreenTest
 {
 protected:
-    static void SetUpTestSuite() { s_db = tests::openDatabase().release(); }
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -116,7 +111,6 @@ protected:
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static inline db::Database *s_db = nullptr;
     TF_Print_Form5 *form = nullptr;
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>(true);
 
