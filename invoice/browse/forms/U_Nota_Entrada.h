@@ -1,0 +1,83 @@
+#pragma once
+
+// The classic incoming-invoice browse: the list with company, entry-date and situation filters,
+// and the record commands through the classic header editor.
+
+#include "browseparameters.h"
+#include "notaentradadataset.h"
+
+#include <framework/C_EntryGrid2.h>
+
+namespace db {
+class DataSource;
+class Query;
+class UpdateSql;
+} // namespace db
+namespace ui {
+class CheckBox;
+class DBGrid;
+class DBLookupComboBox;
+class DateEdit;
+class Label;
+class Panel;
+} // namespace ui
+
+class TF_Nota_Entrada : public TF_EntryGrid2
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Nota_Entrada(QWidget *owner = nullptr);
+    ~TF_Nota_Entrada() override;
+
+    db::Query *Q_Nota_Entrada;
+    db::UpdateSql *Upd_Nota_Entrada;
+    db::DataSource *DS_Nota_Entrada;
+    db::Query *Q_Empresa;
+    db::DataSource *DSEmpresa;
+    ui::Panel *Panel1;
+    ui::DBLookupComboBox *Combo_Empresa;
+    ui::CheckBox *CheckBox6;
+    ui::DateEdit *DataInicialEd;
+    ui::DateEdit *DataFinalEd;
+    ui::CheckBox *CkbAbertas;
+    ui::CheckBox *CkbAdvertencia;
+    ui::CheckBox *CkbDivergentes;
+    ui::CheckBox *CkbCanceladas;
+    ui::CheckBox *CkbDenegadas;
+    ui::CheckBox *CkbFechadas;
+    ui::SpeedButton *b_executa;
+    ui::Label *Label5;
+    ui::MenuItem *ExecutaConsulta1;
+    ui::DBGrid *DBGrid1;
+
+    QString vFluxoEntrada;
+    bool v_AprovacaoTituloPagar = false;
+    int utiliza_nfe = 0;
+    int tipo_ambiente = 0;
+    int tipo_emissor = 0;
+    QString vCalculoFaturamento;
+    bool telaChamadaNotaEntrada = false;
+
+    browse::NotaEntradaDataSet &dataSet() const { return *m_data; }
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormDestroy() override;
+    void B_NovoClick();
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    void Combo_EmpresaCloseUp();
+    void CheckBox6Click();
+    void b_executaClick();
+    void b_cancela_notaClick();
+
+private:
+    bool vAtivaCadNotaEntrada = true;
+    browse::NotaEntradaDataSet *m_data;
+    browse::NfeParameters m_nfe;
+
+    void buildFilterPanel();
+};
+
+// The instance is the shell's F_Nota_Entrada (shell/U_Library.h).
