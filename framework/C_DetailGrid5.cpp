@@ -1,4 +1,5 @@
 #include "C_DetailGrid5.h"
+#include "C_OrdenaColuna.h"
 
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
@@ -127,6 +128,11 @@ void TF_DetailGrid5::FormClose(QObject *, ui::CloseAction &Action)
 void TF_DetailGrid5::ExecutaOnExit()
 {
     runExitOnce(*this, true);
+}
+
+void TF_DetailGrid5::CliqueTitulo(ui::GridColumn *Column)
+{
+    cliqueTituloDetalhe(Column);
 }
 
 } // namespace framework

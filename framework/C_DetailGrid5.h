@@ -7,6 +7,7 @@ class Query;
 }
 namespace ui {
 class Lang;
+class GridColumn;
 class ToolButton;
 } // namespace ui
 
@@ -47,6 +48,8 @@ public:
     void FormClose(QObject *Sender, ui::CloseAction &Action);
     /// Makes the focused control hand its value to its field and run its exit check once.
     void ExecutaOnExit();
+    /// The title sort of a data grid of the editor.
+    void CliqueTitulo(ui::GridColumn *Column);
 };
 
 } // namespace framework

@@ -1,14 +1,22 @@
 #include "C_EntryGrid2.h"
+#include "C_AplicaFiltro.h"
+#include "U_Listagem.h"
+#include "U_Listagem5.h"
 
 #include "C_EnterKey.h"
 #include "C_FormBrowse.h"
 #include "C_Form_Direitos.h"
 
+#include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
 
 #include <platform/db/query.h>
+#include <platform/report/label.h>
+#include <platform/ui/gridcolumn.h>
 #include <platform/ui/eventloop.h>
 #include <platform/ui/toolbutton.h>
+
+#include <memory>
 
 TF_EntryGrid2::TF_EntryGrid2(QWidget *owner, const QString &name) : ui::Form(owner, name)
 {
@@ -58,7 +66,24 @@ void TF_EntryGrid2::B_SairClick()
     close();
 }
 
-void TF_EntryGrid2::B_PrintClick() {}
+void TF_EntryGrid2::B_PrintClick()
+{
+    const QString titulo = QStringLiteral("Listagem ") + caption();
+    if (Grid) {
+        std::unique_ptr<TF_Listagem> listagem(new TF_Listagem(shell::application()));
+        listagem->CriaRelatorio(Grid);
+        listagem->QRLabel1->setCaption(titulo);
+        listagem->Preview();
+    } else if (cxGridTV || cxGridBandTV) {
+        std::unique_ptr<TF_Listagem5> listagem(new TF_Listagem5(shell::application()));
+        if (cxGridTV)
+            listagem->CriaRelatorio(cxGridTV);
+        else
+            listagem->CriaRelatorio(cxGridBandTV);
+        listagem->QRLabel1->setCaption(titulo);
+        listagem->Preview();
+    }
+}
 
 void TF_EntryGrid2::FormCreate()
 {
@@ -95,9 +120,25 @@ void TF_EntryGrid2::Sair1Click()
     B_Sair->click();
 }
 
-void TF_EntryGrid2::B_FiltroClick() {}
+void TF_EntryGrid2::OnCliqueTitulo(ui::GridColumn *Column)
+{
+    if (db::Query *q = framework::queryDaColuna(Column))
+        framework::cliqueTituloAlterna(*q, Column->fieldName());
+}
 
-void TF_EntryGrid2::AplicaFiltro(const QString &) {}
+void TF_EntryGrid2::B_FiltroClick()
+{
+    framework::filtraEntryGrid2(MainTableFiltro, {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro,
+                                                  ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA});
+}
+
+void TF_EntryGrid2::AplicaFiltro(const QString &Condicao)
+{
+    framework::filtraEntryGrid2(MainTableFiltro,
+                                {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro,
+                                 ULTIMA_CONDICAO_EXTRA},
+                                Condicao);
+}
 
 void TF_EntryGrid2::FormShow()
 {

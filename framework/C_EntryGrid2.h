@@ -1,5 +1,7 @@
 #pragma once
 
+#include "C_OrdenaColuna.h"
+
 #include <platform/ui/form.h>
 
 #include <QString>
@@ -10,6 +12,7 @@ class Query;
 namespace ui {
 class Bevel;
 class DBGrid;
+class GridColumn;
 class GridBandedTableView;
 class GridTableView;
 class MenuItem;
@@ -27,7 +30,7 @@ class ToolButton;
 /// cxGridTV or cxGridBandTV) in its FormCreate, binds its own B_Novo handler and rebinds
 /// B_Altera and B_Exclui to handlers that call the base ones first. The handlers are virtual;
 /// a derived browse that overrides FormDestroy calls runDestroy() in its destructor.
-class TF_EntryGrid2 : public ui::Form
+class TF_EntryGrid2 : public ui::Form, public framework::GuardaOrdemFiltro
 {
     Q_OBJECT
 
@@ -115,4 +118,9 @@ public:
     /// Re-reads the current row of MainTable from the database by its key column, without
     /// writing anything and without touching other pending cached changes.
     void AtualizaValueFields(const QString &pChaveUnica);
+    /// The toggling title sort; a sort of the filter's query is kept for the next filter.
+    void OnCliqueTitulo(ui::GridColumn *Column);
+
+    db::Query *queryDoFiltro() const override { return MainTableFiltro ? MainTableFiltro : MainTable; }
+    void guardaOrdem(const QString &colunaQuoted) override { ULTIMO_ORDER_BY_Filtro = colunaQuoted; }
 };

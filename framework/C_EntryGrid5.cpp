@@ -1,19 +1,27 @@
 #include "C_EntryGrid5.h"
+#include "C_AplicaFiltro.h"
+#include "C_OrdenaColuna.h"
+#include "C_FiltroGlobal2.h"
+#include "U_Listagem5.h"
 
 #include "C_EnterKey.h"
 #include "C_FormBrowse.h"
 #include "C_Form_Direitos.h"
 
+#include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
+#include <platform/report/label.h>
 #include <platform/db/updatesql.h>
 #include <platform/ui/eventloop.h>
 #include <platform/ui/lang.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/toolbutton.h>
+
+#include <memory>
 
 namespace {
 
@@ -101,7 +109,20 @@ void TF_EntryGrid5::B_SairClick()
     close();
 }
 
-void TF_EntryGrid5::B_PrintClick() {}
+void TF_EntryGrid5::B_PrintClick()
+{
+    if (!Grid && !cxGridTV && !cxGridBandTV)
+        return;
+    std::unique_ptr<TF_Listagem5> listagem(new TF_Listagem5(shell::application()));
+    if (Grid)
+        listagem->CriaRelatorio(Grid);
+    else if (cxGridTV)
+        listagem->CriaRelatorio(cxGridTV);
+    else
+        listagem->CriaRelatorio(cxGridBandTV);
+    listagem->QRLabel1->setCaption(siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")) + caption());
+    listagem->Preview();
+}
 
 void TF_EntryGrid5::FormCreate()
 {
@@ -138,7 +159,17 @@ void TF_EntryGrid5::Sair1Click()
     B_Sair->click();
 }
 
-void TF_EntryGrid5::B_FiltroClick() {}
+void TF_EntryGrid5::B_FiltroClick()
+{
+    TF_FiltroGlobal2 *filtro = nullptr;
+    F_FiltroGlobal2 = nullptr;
+    framework::filtraEntryGrid5(this, *MainTable, *Q_Criterio_Filtro2, filtro);
+}
+
+void TF_EntryGrid5::CliqueTitulo(ui::GridColumn *Column)
+{
+    framework::cliqueTituloEntryGrid5(Column);
+}
 
 void TF_EntryGrid5::B_LocalizaClick()
 {

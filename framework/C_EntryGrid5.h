@@ -12,6 +12,7 @@ class UpdateSql;
 namespace ui {
 class Bevel;
 class DBGrid;
+class GridColumn;
 class GridBandedTableView;
 class GridTableView;
 class Lang;
@@ -98,6 +99,8 @@ public:
     virtual void B_FiltroClick();
     /// Takes the focus away from the active control, so that a pending edit is written.
     virtual void B_LocalizaClick();
+    /// The title sort of the data grid (ascending, then descending on the same column).
+    void CliqueTitulo(ui::GridColumn *Column);
     /// Opens the criteria rows, reads the rights, opens MainTable and sets the buttons.
     /// @throw db::Error when the rights cannot be read (MainTable stays closed).
     virtual void FormShow();

@@ -98,12 +98,4 @@ void buildDetailGridComponents(ui::Form *form, DetailGridComponents &c,
     form->setWindowFlags(flags);
 }
 
-void centreOnScreen(ui::Form *window)
-{
-    if (QScreen *screen = window->screen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
-}
-
 } // namespace framework

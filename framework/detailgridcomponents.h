@@ -43,7 +43,4 @@ void buildDetailGridComponents(ui::Form *form, DetailGridComponents &c,
                                ui::ToolButton **separator1 = nullptr,
                                ui::ToolButton **separator2 = nullptr);
 
-/// Places a window in the middle of its screen (the forms' "centred on the screen").
-void centreOnScreen(ui::Form *window);
-
 } // namespace framework

@@ -1,5 +1,7 @@
 #include "detailgridform.h"
 
+#include <QScreen>
+
 #include "C_EnterKey.h"
 
 #include <platform/db/query.h>
@@ -120,7 +122,12 @@ void DetailGridForm::askToSaveOnClose(ui::CloseAction &Action, const QString &qu
 void DetailGridForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        centreOnScreen(this);
+        // Centred at every showing, as the editors are shown again for each record.
+        if (QScreen *screen = this->screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
         // A single border: the form keeps the size it was built with.
         if (m_fixedSize)
             setFixedSize(size());

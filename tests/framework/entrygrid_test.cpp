@@ -13,6 +13,8 @@
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
+#include <platform/ui/dbgrid.h>
+#include <platform/ui/gridcolumn.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
 
@@ -263,6 +265,47 @@ TEST_F(EntryGridTest, SingleRowRefreshKeepsTheOtherPendingChanges)
     q.commitUpdates();
     EXPECT_EQ(database->value(QStringLiteral("SELECT string_agg(id || ':' || nome, ' ' ORDER BY id) FROM norva.baseforms_registro WHERE grupo = 1")).toString(),
               QStringLiteral("1:UM EDITADO 2:DOIS NO BANCO"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EntryGridTest, Generation2HiddenFilterAndTitleSortStartFromTheShownSql)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva.baseforms_registro VALUES (1, 'B', 1), (2, 'A', 1), (3, 'C', 2)"));
+    std::unique_ptr<TF_Registro2> f(ui::createForm<TF_Registro2>());
+    auto *source = new db::DataSource(f.get());
+    source->setDataSet(f->Q_Registro);
+    auto *grid = new ui::DBGrid(f.get(), QStringLiteral("DBGrid1"));
+    grid->setDataSource(source);
+    ui::GridColumn *nome = grid->addColumn(QStringLiteral("nome"));
+    ui::test::showAndActivate(f.get());
+    const QString shown = f->GetSQLPrincipal();
+
+    f->OnCliqueTitulo(nome);
+    EXPECT_FALSE(f->ULTIMO_ORDER_BY_Filtro.isEmpty());
+    f->Q_Registro->first();
+    EXPECT_EQ(f->Q_Registro->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("A"));
+
+    f->AplicaFiltro(QStringLiteral("nome = 'B'"));
+    EXPECT_EQ(f->Q_Registro->recordCount(), 1);
+    EXPECT_EQ(f->GetSQLPrincipal(), shown);
+    // A filter never stacks on an earlier one.
+    f->AplicaFiltro(QStringLiteral("nome <> 'B'"));
+    EXPECT_EQ(f->Q_Registro->recordCount(), 1);
+    EXPECT_EQ(f->Q_Registro->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("A"));
+}
+
+TEST_F(EntryGridTest, ListingWithoutASourcePrintsNothing)
+{
+    std::unique_ptr<TF_Registro2> f2(ui::createForm<TF_Registro2>());
+    ui::test::showAndActivate(f2.get());
+    f2->B_PrintClick();
+    std::unique_ptr<TF_Registro5> f5(ui::createForm<TF_Registro5>());
+    ui::test::showAndActivate(f5.get());
+    f5->B_PrintClick();
+    EXPECT_TRUE(dialogs().texts().isEmpty());
 }
 
 } // namespace
