@@ -15,6 +15,7 @@
 #include <platform/ui/gridcolumn.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
+#include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>

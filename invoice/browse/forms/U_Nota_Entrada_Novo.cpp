@@ -18,6 +18,7 @@
 #include <platform/ui/edit.h>
 #include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/label.h>
+#include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/richedit.h>
@@ -88,7 +89,7 @@ void TF_Nota_Entrada_Novo::buildSearchPanel()
     ComboOperador->setBounds(464, 8, 90, 24);
     ComboOperador->onCloseUp = [this] { Word_Search->setFocus(); };
     Word_Search = new ui::Edit(Panel1, QStringLiteral("Word_Search"));
-    Word_Search->setCharCase(ui::CharCase::Upper);
+    Word_Search->setCharCase(ui::Edit::CharCase::Upper);
     Word_Search->setBounds(562, 8, 280, 24);
     Word_Search->onChange = [this] { Word_SearchChange(); };
     Word_Search->onExit = [this] { Word_SearchExit(); };

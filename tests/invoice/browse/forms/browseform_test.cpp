@@ -10,6 +10,7 @@
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>
+#include <platform/ui/button.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/datasetmodel.h>
@@ -82,7 +83,7 @@ TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel
     // The session's company (1) is chosen; closed, cancelled and denied documents are left out.
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));
     EXPECT_EQ(f->CkbAbertas->caption(), QStringLiteral("* Abertas"));
-    EXPECT_FALSE(f->tsMultiCte->isTabVisible());
+    EXPECT_FALSE(f->tsMultiCte->tabVisible());
 
     // A key search ignores the situation boxes.
     f->ComboCampo->setItemIndex(1);
