@@ -1,4 +1,5 @@
 #include "detailgridcomponents.h"
+#include "C_FormFrame.h"
 
 #include <platform/ui/bevel.h>
 #include <platform/ui/form.h>
@@ -13,24 +14,6 @@
 #include <QScreen>
 
 namespace framework {
-
-namespace {
-
-ui::SpeedButton *addToolBarButton(ui::ToolBar *toolBar, const QString &name, const QString &caption,
-                                  const QString &hint)
-{
-    auto *b = new ui::SpeedButton(toolBar, name, caption);
-    b->setFlat(true);
-    QFont font = b->font();
-    font.setFamily(QStringLiteral("MS Sans Serif"));
-    b->setFont(font);
-    b->setFontBold(true);
-    b->setFontColor(ui::clNavy);
-    b->setHint(hint);
-    return b;
-}
-
-} // namespace
 
 void buildDetailGridComponents(ui::Form *form, DetailGridComponents &c,
                                DetailGridGeneration generation, ui::ToolButton **separator1,

@@ -1,4 +1,5 @@
 #include "toolbarform.h"
+#include "C_FormFrame.h"
 
 #include <platform/ui/bevel.h>
 #include <platform/ui/panel.h>
@@ -33,13 +34,7 @@ ToolBarForm::ToolBarForm(QWidget *owner, const QString &name, const QString &cap
 
 ui::SpeedButton *ToolBarForm::addButton(const QString &name, const QString &caption, const QString &hint)
 {
-    auto *b = new ui::SpeedButton(ToolBar1, name, caption);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setBold(true);
-    b->setFont(f);
-    b->setFontColor(ui::clNavy);
-    b->setHint(hint);
-    return b;
+    return addToolBarButton(ToolBar1, name, caption, hint);
 }
 
 ui::ToolButton *ToolBarForm::addDivider(const QString &name)
