@@ -1,6 +1,7 @@
 #include "C_Consult_Form5.h"
 
 #include "C_FormFrame.h"
+#include "C_OrdenaColuna.h"
 
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>
@@ -29,4 +30,9 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *owner, const QString &name) : TF_Sin
 void TF_Consult_Form5::B_LocalizaClick()
 {
     setActiveControl(nullptr);
+}
+
+void TF_Consult_Form5::CliqueTitulo(ui::GridColumn *Column)
+{
+    framework::cliqueTituloDetalhe(Column);
 }

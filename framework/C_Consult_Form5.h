@@ -3,8 +3,9 @@
 #include "C_Form5.h"
 
 namespace ui {
+class GridColumn;
 class ToolButton;
-}
+} // namespace ui
 
 /// The consultation base (generation 5): the single form with the maximise icon and the commands
 /// to search, show details, print and chart. Only B_Localiza has a base handler; derived screens
@@ -26,4 +27,7 @@ public:
 
     /// Takes the focus away from the active control, so that a pending edit is written.
     virtual void B_LocalizaClick();
+    /// The title sort of a data grid of the consultation (ascending); derived screens bind it to
+    /// their grid's title click.
+    void CliqueTitulo(ui::GridColumn *Column);
 };

@@ -171,6 +171,11 @@ void TF_EntryGrid5::CliqueTitulo(ui::GridColumn *Column)
     framework::cliqueTituloEntryGrid5(Column);
 }
 
+void TF_EntryGrid5::CliqueTituloCxGrid(ui::GridTableView *pGrid, ui::GridColumn *Column)
+{
+    framework::cliqueTituloVisao(pGrid, Column);
+}
+
 void TF_EntryGrid5::B_LocalizaClick()
 {
     setActiveControl(nullptr);

@@ -99,8 +99,12 @@ public:
     virtual void B_FiltroClick();
     /// Takes the focus away from the active control, so that a pending edit is written.
     virtual void B_LocalizaClick();
-    /// The title sort of the data grid (ascending, then descending on the same column).
+    /// The title sort of a data grid over MainTable (ascending); derived browses bind it to their
+    /// grid's title click.
     void CliqueTitulo(ui::GridColumn *Column);
+    /// The title sort of a table view (bound to its column header click): ascending, then
+    /// descending while the view shows that column ascending.
+    void CliqueTituloCxGrid(ui::GridTableView *pGrid, ui::GridColumn *Column);
     /// Opens the criteria rows, reads the rights, opens MainTable and sets the buttons.
     /// @throw db::Error when the rights cannot be read (MainTable stays closed).
     virtual void FormShow();

@@ -11,6 +11,9 @@
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/waitcursor.h>
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace framework {
 
 db::Query *queryDaGrade(const ui::DBGrid *grid)
@@ -40,6 +43,28 @@ void cliqueTituloDetalhe(ui::GridColumn *column)
 {
     if (db::Query *q = queryDaColuna(column))
         cliqueTituloDetalhe(*q, column->fieldName());
+}
+
+// The direction a table view shows for a column, kept on the column (the view sorts nothing
+// itself: the order comes from the query).
+static const char kOrdemVisao[] = "ordemTitulo";
+
+void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column)
+{
+    db::DataSource *ds = view && column ? view->dataSource() : nullptr;
+    db::Query *q = ds ? ds->dataSet() : nullptr;
+    if (!q)
+        return;
+    const bool ascendente = column->property(kOrdemVisao).toInt() == Qt::AscendingOrder + 1;
+    const Qt::SortOrder ordem = ascendente ? Qt::DescendingOrder : Qt::AscendingOrder;
+    cliqueTituloEntryGrid5(*q, column->fieldName(),
+                           ordem == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    for (ui::GridColumn *c : view->columns())
+        c->setProperty(kOrdemVisao, QVariant());
+    column->setProperty(kOrdemVisao, int(ordem) + 1);
+    QHeaderView *header = view->tableView()->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(int(view->columns().indexOf(column)), ordem);
 }
 
 void reabre(db::Query &q, const QString &sql)

@@ -11,6 +11,7 @@ class Query;
 namespace ui {
 class DBGrid;
 class GridColumn;
+class GridTableView;
 } // namespace ui
 
 namespace framework {
@@ -42,6 +43,10 @@ void cliqueTituloPesquisa(db::Query &q, const QString &campo);
 /// The title click of a base form's grid: the sort above on the query of the column's grid.
 void cliqueTituloEntryGrid5(ui::GridColumn *column, const QString &direcao = {});
 void cliqueTituloDetalhe(ui::GridColumn *column);
+/// The title click of a browse's table view: the browse's sort on the view's query by column,
+/// descending when the view shows column sorted ascending, else ascending; the view then shows
+/// column sorted that way (and no other column sorted).
+void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column);
 
 } // namespace framework
 
