@@ -80,6 +80,15 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     };
     DBGrid1->onDblClick = [this] { B_OK->click(); };
     DBGrid1->onTitleClick = [this](ui::GridColumn *c) { DBGrid1TitleClick(c); };
+    // the list's menu cancels on Esc only while the list has the focus; from the search panel
+    // Esc cancels too
+    setKeyPreview(true);
+    onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Escape) {
+            key = 0;
+            B_Cancela->click();
+        }
+    };
     onShow = [this] {
         if (WordSearch)
             Word_Search->setFocus();

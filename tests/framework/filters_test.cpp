@@ -183,6 +183,81 @@ TEST_F(Filters, TypedConditionsThatCouldWriteAreRefused)
     EXPECT_EQ(ids(), "1,2,3");
 }
 
+TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
+{
+    struct Case
+    {
+        const char *name;
+        const char *field;
+        const char *button;
+        std::vector<std::optional<QString>> inputs;
+        const char *memo;
+        const char *rows;
+    };
+    const Case cases[] = {
+        {"range of numbers", "valor", "SpeedButton12", {"7", "20,5"}, " \"valor\" BETWEEN 7 AND 20.5", "1,3"},
+        {"range of dates", "data", "SpeedButton12", {"01/02/2024", "05/03/2024"},
+         " \"data\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND TO_DATE('05/03/2024', 'DD-MM-YYYY')", "2,3"},
+        {"starting with", "nome", "SpeedButton7", {" Be "}, " CAST(\"nome\" AS VARCHAR) like 'Be%'", "2"},
+        {"containing a quote", "nome", "SpeedButton11", {"'Á"}, " CAST(\"nome\" AS VARCHAR) like '%''Á%'", "1"},
+        // a number column searches its text
+        {"number ending with", "valor", "SpeedButton10", {"0"}, " CAST(\"valor\" AS VARCHAR) like '%0'", "2"},
+        {"range without its end", "valor", "SpeedButton12", {"7", std::nullopt}, "", "1,2,3"},
+        {"pattern without a value", "nome", "SpeedButton11", {QString()}, "", "1,2,3"},
+    };
+    db::Query *q = table.get();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &input : c.inputs)
+            dialogs().expectInput(input);
+        const size_t before = dialogs().shown().size();
+        duringModal([&] { framework::filtraEntryGrid2(q, estado); },
+                    {[&] {
+                        auto *f = activeDialog<TF_FiltroGlobal>();
+                        click(f->SpeedButton1); // the previous run's condition goes
+                        choose(f->ListFieldWhere, QString::fromLatin1(c.field));
+                        click(f->findChild<ui::SpeedButton *>(QString::fromLatin1(c.button)));
+                        EXPECT_EQ(f->MemoWhere->text().toStdString(), c.memo);
+                        click(f->B_OK);
+                    }});
+        EXPECT_EQ(ids().toStdString(), c.rows);
+        EXPECT_EQ(criterio.toStdString(), c.memo);
+        QStringList titles;
+        for (size_t i = before; i < dialogs().shown().size(); ++i)
+            titles << dialogs().shown()[i].title;
+        const QString button = QString::fromLatin1(c.button);
+        const QStringList expected = button == "SpeedButton12" ? QStringList{"Valor Inicial", "Valor Final"}
+                                     : button == "SpeedButton7" ? QStringList{"Iniciado por"}
+                                     : button == "SpeedButton11" ? QStringList{"Contendo"}
+                                                                 : QStringList{"Finalizado por"};
+        EXPECT_EQ(titles, expected.mid(0, qsizetype(c.inputs.size())));
+    }
+}
+
+TEST_F(Filters, RangeAndPatternButtonsWithoutAFieldOrWithABadDate)
+{
+    db::Query *q = table.get();
+    const QString before = table->sql().text();
+    dialogs()
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Selecione um campo disponível!"))
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Nenhum campo foi selecionado !"))
+        .expectInput(QStringLiteral("31/02/2024"))
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Data Inválida!"));
+    duringModal([&] { framework::filtraEntryGrid2(q, estado); },
+                {[&] {
+                    auto *f = activeDialog<TF_FiltroGlobal>();
+                    f->ListFieldWhere->setItemIndex(-1);
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton12")));
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton7")));
+                    choose(f->ListFieldWhere, QStringLiteral("data"));
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton12")));
+                    EXPECT_EQ(f->MemoWhere->text(), QString());
+                    click(f->B_Cancela);
+                }});
+    EXPECT_EQ(table->sql().text(), before);
+    EXPECT_EQ(ids(), "1,2,3");
+}
+
 // --- criteria filter ---
 
 void addCriterion(db::Query &q, const framework::Criterio &c)

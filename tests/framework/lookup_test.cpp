@@ -27,6 +27,8 @@
 #include <QAbstractItemModelTester>
 #include <QRadioButton>
 
+#include <functional>
+
 using namespace ui::test;
 using tests::duringModal;
 
@@ -224,6 +226,114 @@ TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)
     dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("nao_existe"));
     EXPECT_FALSE(f->Open());
     EXPECT_TRUE(f->parametrosPesquisa.Sql.isEmpty());
+}
+
+// The ways a user leaves a lookup without choosing.
+struct CloseWithoutOK
+{
+    const char *name;
+    std::function<void(ui::Form *, ui::SpeedButton *cancel, QWidget *list)> close;
+};
+
+const CloseWithoutOK kClosesWithoutOK[] = {
+    {"Cancela", [](ui::Form *, ui::SpeedButton *cancel, QWidget *) { click(cancel); }},
+    {"Esc in the search text",
+     [](ui::Form *f, ui::SpeedButton *, QWidget *) {
+         auto *text = find<ui::Edit>(f, QStringLiteral("Word_Search"));
+         focus(text);
+         pressKey(text, Qt::Key_Escape);
+     }},
+    {"Esc on the list",
+     [](ui::Form *, ui::SpeedButton *, QWidget *list) {
+         focus(list);
+         pressKey(list, Qt::Key_Escape);
+     }},
+    {"window closed", [](ui::Form *f, ui::SpeedButton *, QWidget *) { f->close(); }},
+};
+
+TEST_F(Lookups, SingleChoiceLookupsGiveNullHoweverTheyCloseWithoutOK)
+{
+    auto f2 = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+    auto f5 = std::unique_ptr<TF_PesquisaGlobal5>(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+    auto f1 = std::unique_ptr<TF_PesquisaGlobal>(ui::createForm<TF_PesquisaGlobal>(nullptr));
+    f1->Query->setSql(QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
+                                     "AND upper(nome) LIKE :WordSearch"));
+    f1->WordSearch = true;
+    for (const CloseWithoutOK &c : kClosesWithoutOK) {
+        SCOPED_TRACE(c.name);
+        QVariant result = 1;
+        duringModal([&] { result = f1->Open(grupo1()); },
+                    {[&] {
+                        ASSERT_TRUE(f1->isVisible());
+                        c.close(f1.get(), f1->B_Cancela, f1->DBGrid1);
+                    }});
+        EXPECT_TRUE(result.isNull());
+        EXPECT_TRUE(f1->GetResults(1).isNull());
+        EXPECT_FALSE(f1->isVisible());
+        result = 1;
+        duringModal([&] { result = f2->Open(kSql, 1, 2, 1, pgWordSearch, grupo1()); },
+                    {[&] {
+                        ASSERT_TRUE(f2->isVisible());
+                        c.close(f2.get(), f2->B_Cancela, f2->DBGrid1);
+                    }});
+        EXPECT_TRUE(result.isNull());
+        EXPECT_FALSE(f2->isVisible());
+        result = 1;
+        duringModal([&] { result = f5->Open(kSql, 1, 2, 1, pgWordSearch, QString(), grupo1()); },
+                    {[&] {
+                        ASSERT_TRUE(f5->isVisible());
+                        c.close(f5.get(), f5->B_Cancela, f5->DBGrid1);
+                    }});
+        EXPECT_TRUE(result.isNull());
+        EXPECT_FALSE(f5->isVisible());
+    }
+}
+
+TEST_F(MultiSelect, EveryCloseWithoutOKResetsTheParametersAndGivesNothing)
+{
+    for (const CloseWithoutOK &c : kClosesWithoutOK) {
+        SCOPED_TRACE(c.name);
+        TParametrosPesquisa &p = f->parametrosPesquisa;
+        p.Sql = QStringLiteral("SELECT 0 SEL, ") + kSql.mid(7);
+        p.utilizaMultiplasSelecao = true;
+        p.ResultField = 2;
+        p.DefaultField = 1;
+        p.DefaultOperator = 1;
+        p.Style = pgSingle;
+        p.Parametros = grupo1();
+        std::optional<QStringList> result{QStringList{"x"}};
+        duringModal([&] { result = f->Open(); },
+                    {[&] {
+                        ASSERT_TRUE(f->isVisible());
+                        click(f->b_SelecionarTodos);
+                        c.close(f.get(), f->B_Cancela, f->cxGrid1DBTableView1->tableView());
+                    }});
+        EXPECT_FALSE(result) << "nothing comes back";
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_FALSE(f->Query->isActive());
+        EXPECT_TRUE(p.Sql.isEmpty());
+        EXPECT_FALSE(p.utilizaMultiplasSelecao);
+        EXPECT_TRUE(p.nomeCampoAtivo.isEmpty());
+        EXPECT_EQ(p.ResultField.toInt(), 1);
+        EXPECT_EQ(p.DefaultField.toInt(), 2);
+        EXPECT_EQ(p.DefaultOperator.toInt(), 3);
+        EXPECT_EQ(p.Style, pgWordSearch);
+        EXPECT_TRUE(p.Parametros.isEmpty());
+    }
+
+    // the next caller sets only the SQL: the first column comes back, the second is searched
+    // with "Contendo"
+    f->parametrosPesquisa.Sql = QStringLiteral("SELECT id AS \"Código\", nome AS \"Descrição\" FROM norva.pesquisa_teste");
+    std::optional<QStringList> result;
+    duringModal([&] { result = f->Open(); },
+                {[&] {
+                    EXPECT_FALSE(f->pnlMultiplasSelecao->isVisible());
+                    EXPECT_FALSE(f->pnlAtivo->isVisible());
+                    EXPECT_EQ(f->ComboBox1->text(), "Descrição");
+                    EXPECT_EQ(f->ComboBox2->text(), "Contendo");
+                    search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Contendo"), QStringLiteral("grupo"));
+                }});
+    EXPECT_EQ(result, QStringList{"99"}) << "the single match is chosen at once";
 }
 
 } // namespace
