@@ -5,6 +5,7 @@
 #include "U_RelatorioExportar.h"
 #include "spreadsheetwriter.h"
 
+#include <platform/report/report.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/lang.h>
 #include <platform/ui/speedbutton.h>
@@ -110,12 +111,20 @@ void TF_Print_Form5::AbrePlanilha(const QString &caminho)
                         QStringLiteral(".:: Advertência ::."));
 }
 
-void TF_Print_Form5::exportar_pdf(QObject *, const QString &)
+void TF_Print_Form5::exportar_pdf(report::Report *ppRelatorio, const QString &caminho)
 {
-    throw shell::Error(QStringLiteral("A exportação do relatório para PDF não está disponível nesta versão."));
+    if (!ppRelatorio)
+        throw shell::Error(QStringLiteral("Não foi informado o relatório a exportar."));
+    if (!confirmaSobrescrever(caminho))
+        return;
+    {
+        ui::WaitCursor wait;
+        ppRelatorio->exportPdf(caminho);
+    }
+    ui::showInformation(QStringLiteral("Relatório exportado com sucesso"));
 }
 
-void TF_Print_Form5::exportar_relatorio(const db::Query *Q_Registro, QObject *ppRelatorio, int NumeroTotalColunas)
+void TF_Print_Form5::exportar_relatorio(const db::Query *Q_Registro, report::Report *ppRelatorio, int NumeroTotalColunas)
 {
     F_RelatorioExportar = ui::createForm<TF_RelatorioExportar>();
     std::unique_ptr<TF_RelatorioExportar> dialogo(F_RelatorioExportar);

@@ -5,12 +5,16 @@
 namespace db {
 class Query;
 }
+namespace report {
+class Report;
+}
 namespace ui {
 class Lang;
 }
 
 /// The report parameter dialog base of the second generation (caption "Relatorio"), with the
-/// export services of the framework: rows to a spreadsheet file and opening it.
+/// export services of the framework: rows to a spreadsheet file and opening it, a report to a
+/// PDF file.
 class TF_Print_Form5 : public framework::ReportParameterForm
 {
     Q_OBJECT
@@ -29,10 +33,11 @@ public:
     /// The rows in the workbook layout, overwriting without a question; offers to open the file.
     /// Any error shows its own message and nothing else happens.
     void exportar_excel2(const db::Query &Q_Registro, const QString &caminho);
-    /// The report to a PDF file. The report engine is not in this version: raises its error.
-    void exportar_pdf(QObject *ppRelatorio, const QString &caminho);
+    /// The report to a PDF file. Asks before overwriting an existing file; errors of the report
+    /// pass to the caller.
+    void exportar_pdf(report::Report *ppRelatorio, const QString &caminho);
     /// Shows the export dialog for the rows and the report, modally.
-    void exportar_relatorio(const db::Query *Q_Registro, QObject *ppRelatorio, int NumeroTotalColunas);
+    void exportar_relatorio(const db::Query *Q_Registro, report::Report *ppRelatorio, int NumeroTotalColunas);
 
 private:
     void AbrePlanilha(const QString &caminho);

@@ -1,5 +1,7 @@
 #include "U_Notify.h"
 
+#include "C_FormFrame.h"
+#include "C_PesquisaGlobal2.h"
 #include "TAnexo.h"
 #include "TEntidade.h"
 #include "TNotificacoes.h"
@@ -50,17 +52,12 @@ QString textoDoErro(const std::exception &e)
 
 } // namespace
 
-TF_Notify::TF_Notify(QWidget *owner)
-    : framework::ToolBarForm(owner, QStringLiteral("F_Notify"), QStringLiteral("Notificação"))
+TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_Notify"))
 {
+    setCaption(QStringLiteral("Notificação"));
     resize(640, 600);
-    btnEnviar = addButton(QStringLiteral("btnEnviar"), QStringLiteral("&Enviar"),
-                                QStringLiteral("Enviar Notificação"));
-    B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    PopupMenu3 = new ui::PopupMenu(this, QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
-    setPopupMenu(PopupMenu3);
-    setKeyPreview(true);
+    btnEnviar = framework::addToolBarButton(ToolBar1, QStringLiteral("btnEnviar"), QStringLiteral("&Enviar"),
+                                            QStringLiteral("Enviar Notificação"));
 
     qryDestinatario = novaQuery(this, "qryDestinatario",
                                 QStringLiteral("SELECT 0 SELECIONADO, ID_ENTIDADE, CODIGO_ENTIDADE AS CODIGO_CLIENTE,\n"
@@ -149,16 +146,14 @@ TF_Notify::TF_Notify(QWidget *owner)
     btnRemoverAnexo->setGeometry(504, 24, 110, 21);
 
     btnEnviar->onClick = [this] { btnEnviarClick(); };
-    B_Sair->onClick = [this] { B_SairClick(); };
-    Sair1->onClick = [this] { B_Sair->click(); };
+    btnLocalizarAssunto->onClick = [this] { btnLocalizarAssuntoClick(); };
+    btnEmailDestinatario->onClick = [this] { btnEmailDestinatarioClick(); };
     b_SelecionarTodos->onClick = [this] { b_SelecionarTodosClick(); };
     b_DesmarcarTodos->onClick = [this] { b_DesmarcarTodosClick(); };
     b_InverterSelecao->onClick = [this] { b_InverterSelecaoClick(); };
     btnAnexarArquivo->onClick = [this] { btnAnexarArquivoClick(); };
     btnRemoverAnexo->onClick = [this] { btnRemoverAnexoClick(); };
     connect(lvAnexos, &QTreeWidget::itemDoubleClicked, this, ui::guarded(this, [this] { lvAnexosDblClick(); }));
-    onCreate = [this] { FormCreate(); };
-    onShow = [this] { FormShow(); };
 }
 
 TF_Notify::~TF_Notify()
@@ -168,19 +163,18 @@ TF_Notify::~TF_Notify()
 
 void TF_Notify::FormCreate()
 {
+    TF_Single_Form5::FormCreate();
+    if (!F_PesquisaGlobal2)
+        F_PesquisaGlobal2 = ui::createForm<TF_PesquisaGlobal2>(this);
     grdDestinatarioDBTableView1->setStyleSheetName(QStringLiteral("Default"));
 }
 
 void TF_Notify::FormShow()
 {
+    TF_Single_Form5::FormShow();
     lvAnexos->clear();
     for (const auto &a : listaAnexos)
         mostraAnexo(*a);
-}
-
-void TF_Notify::B_SairClick()
-{
-    close();
 }
 
 bool TF_Notify::notificar(const QList<TNotificacoes *> &pListaNotificacoes)
@@ -250,6 +244,68 @@ void TF_Notify::alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>
         }
     }
     qryEntidade->close();
+}
+
+void TF_Notify::postaDestinatario()
+{
+    if (qryDestinatario->state() == db::DataSetState::Edit || qryDestinatario->state() == db::DataSetState::Insert)
+        qryDestinatario->post();
+}
+
+void TF_Notify::btnLocalizarAssuntoClick()
+{
+    const db::Binds processo{{QStringLiteral("id_processo"), idProcesso}};
+    const QVariant codigo = F_PesquisaGlobal2->Open(
+        QStringLiteral("SELECT id_auto_texto AS \"Código\", assunto AS \"Assunto\", mensagem AS \"Mensagem\"\n"
+                       "  FROM NORVA.AUTO_TEXTO\n"
+                       " WHERE id_processo_notificacao = :id_processo"),
+        1, 2, 1, pgWordSearch, processo);
+    if (codigo.isNull())
+        return;
+    std::unique_ptr<db::Query> texto(novaQuery(nullptr, "qryAutoTexto",
+                                               QStringLiteral("SELECT assunto, mensagem\n"
+                                                              "  FROM NORVA.auto_texto\n"
+                                                              " WHERE id_auto_texto = :id_auto_texto\n"
+                                                              "   AND id_processo_notificacao = :id_processo")));
+    texto->paramByName(QStringLiteral("id_auto_texto")).setValue(codigo);
+    texto->paramByName(QStringLiteral("id_processo")).setValue(idProcesso);
+    texto->open();
+    if (texto->isEmpty())
+        return;
+    edtAssunto->setText(texto->fieldByName(QStringLiteral("assunto")).asString());
+    QStringList linhas = meMensagens->lines();
+    linhas << texto->fieldByName(QStringLiteral("mensagem")).asString().split(QLatin1Char('\n'));
+    meMensagens->setLines(linhas);
+}
+
+void TF_Notify::btnEmailDestinatarioClick()
+{
+    postaDestinatario();
+    if (qryDestinatario->isEmpty())
+        return;
+    // Processes 1 and 2 leave out the addresses of their own type, which the row already has;
+    // any other process lists every type.
+    const QString tipo = idProcesso == 1 ? QStringLiteral("FI") : idProcesso == 2 ? QStringLiteral("CP") : QStringLiteral("TODOS");
+    const db::Binds parametros{
+        {QStringLiteral("codigo_cliente"), qryDestinatario->fieldByName(QStringLiteral("CODIGO_CLIENTE")).value()},
+        {QStringLiteral("tipo_email"), tipo}};
+    const QVariant email = F_PesquisaGlobal2->Open(
+        QStringLiteral("SELECT em.email AS \"Email\",\n"
+                       "       CASE em.tipo_mail WHEN 'FI' THEN 'Financeiro' WHEN 'FA' THEN 'Faturamento'\n"
+                       "                         WHEN 'CO' THEN 'Comercial' WHEN 'EX' THEN 'Exportação'\n"
+                       "                         WHEN 'PE' THEN 'Pessoal' WHEN 'CP' THEN 'Compras'\n"
+                       "                         ELSE 'Transferencia de Arquivos' END AS \"Tipo de Email\"\n"
+                       "  FROM NORVA_VEN.ENTIDADE_EMAIL em\n"
+                       "  JOIN NORVA_VEN.ENTIDADE e ON e.id_entidade = em.id_entidade\n"
+                       " WHERE e.codigo_entidade = :codigo_cliente\n"
+                       "   AND em.tipo_mail IS DISTINCT FROM :tipo_email"),
+        1, 1, 1, pgWordSearch, parametros);
+    if (email.isNull())
+        return;
+    db::Field &campo = qryDestinatario->fieldByName(QStringLiteral("EMAIL"));
+    qryDestinatario->edit();
+    campo.setAsString(campo.asString().isEmpty() ? email.toString() : campo.asString() + QLatin1Char(';') + email.toString());
+    qryDestinatario->post();
 }
 
 void TF_Notify::marcaDestinatarios(const std::function<int(int)> &novoValor)
@@ -449,8 +505,7 @@ void TF_Notify::btnEnviarClick()
 {
     if (!ui::confirm(QStringLiteral("Deseja Enviar as Notificações?")))
         return;
-    if (qryDestinatario->state() == db::DataSetState::Edit || qryDestinatario->state() == db::DataSetState::Insert)
-        qryDestinatario->post();
+    postaDestinatario();
     if (!existeDestinatarioSelecionado()) {
         ui::showInformation(QStringLiteral("ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."));
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbarform.h"
+#include "C_Form5.h"
 
 #include <QList>
 #include <QVariant>
@@ -35,7 +35,7 @@ class ToolBar;
 /// The e-mail notification queue writer and the dialog that composes a notification for several
 /// recipients (caption "Notificação"). The module sends nothing itself: another service of the
 /// suite sends the queued rows.
-class TF_Notify : public framework::ToolBarForm
+class TF_Notify : public TF_Single_Form5
 {
     Q_OBJECT
 public:
@@ -43,9 +43,6 @@ public:
     ~TF_Notify() override;
 
     ui::SpeedButton *btnEnviar;
-    ui::SpeedButton *B_Sair;
-    ui::PopupMenu *PopupMenu3;
-    ui::MenuItem *Sair1;
     ui::Label *lblRemetente;
     ui::DBLookupComboBox *cmbRemetente;
     ui::Label *lblAssunto;
@@ -90,20 +87,27 @@ public:
     void alimentarListaNotificacoes();
     void alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>> &ListaEntidade);
 
-    void FormCreate();
-    void FormShow();
+    /// The base creation, the shared lookup when there is none yet, the grid's style sheet.
+    void FormCreate() override;
+    void FormShow() override;
     void btnEnviarClick();
+    /// Picks a stored text of the process: its subject replaces the subject, its text is
+    /// appended to the message.
+    void btnLocalizarAssuntoClick();
+    /// Picks another address of the current recipient's entity and appends it to the row's.
+    void btnEmailDestinatarioClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
     void btnAnexarArquivoClick();
     void btnRemoverAnexoClick();
     void lvAnexosDblClick();
-    void B_SairClick();
 
 private:
     /// The e-mail type of the process: "FI" for 1, "CP" for 2, else "PE" (when storing).
     QString tipoEmailProcesso() const;
+    /// Posts a pending edit of the recipient list.
+    void postaDestinatario();
     void marcaDestinatarios(const std::function<int(int)> &novoValor);
     void mostraAnexo(const TAnexo &anexo);
     void liberaListaNotificacoes();

@@ -6,6 +6,10 @@ namespace db {
 class DataSource;
 class Query;
 } // namespace db
+namespace report {
+class Label;
+class Report;
+} // namespace report
 namespace ui {
 class GridTableView;
 class Panel;
@@ -30,12 +34,19 @@ public:
     ui::Panel *cxGrid1;
     ui::GridTableView *cxGrid1DBTableView1;
     ui::SpeedButton *B_Imprime;
+    /// The printed list over the same rows (A4 portrait): heading with the company and the
+    /// period, one line per inconsistency with its whole description.
+    report::Report *Relatorio;
+    report::Label *pplbEmpresa;
+    report::Label *pplbPeriodo;
 
     /// The base creation, then the current company's name and the period (the server date).
     void FormCreate() override;
     void FormShow() override;
-    /// Prints the list.
+    /// Prints the list on the printer the print dialog confirms.
     virtual void B_ImprimeClick();
+    /// Heads the report with the company and the period.
+    void RelatorioBeforePrint();
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;

@@ -13,15 +13,14 @@
 TF_RelatorioExportar *F_RelatorioExportar = nullptr;
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget *owner)
-    : framework::ToolBarForm(owner, QStringLiteral("F_RelatorioExportar"), QStringLiteral("Exportar"))
+    : TF_Consult_Form5(owner, QStringLiteral("F_RelatorioExportar"))
 {
+    setCaption(QStringLiteral("Exportar"));
     resize(460, 150);
-    B_Localiza = addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Salvar"), QStringLiteral("Salvar"));
-    b_detalhe = addButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"));
+    B_Localiza->setCaption(QStringLiteral("&Salvar"));
+    B_Localiza->setHint(QStringLiteral("Salvar"));
     b_detalhe->setVisible(false);
-    b_imprime = addButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"));
     b_imprime->setVisible(false);
-    B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Formato"));
     Label1->setGeometry(8, 60, 60, 16);
     cxComboFormaExportar = new ui::ComboBox(this, QStringLiteral("cxComboFormaExportar"));
@@ -34,12 +33,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *owner)
     b_arquivo = new ui::SpeedButton(this, QStringLiteral("b_arquivo"), QStringLiteral("..."));
     b_arquivo->setGeometry(414, 90, 24, 21);
 
-    B_Localiza->onClick = [this] { B_LocalizaClick(); };
-    B_Sair->onClick = [this] { close(); };
     b_arquivo->onClick = [this] { b_arquivoClick(); };
-    onCreate = [this] { FormCreate(); };
-    onShow = [this] { FormShow(); };
-    onDestroy = [this] { FormDestroy(); };
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar()
@@ -51,18 +45,25 @@ TF_RelatorioExportar::~TF_RelatorioExportar()
 
 void TF_RelatorioExportar::FormCreate()
 {
+    TF_Consult_Form5::FormCreate();
     m_anterior = F_Print_Form5;
-    F_Print_Form5 = ui::createForm<TF_Print_Form5>();
+    m_servicos = ui::createForm<TF_Print_Form5>();
+    F_Print_Form5 = m_servicos;
 }
 
 void TF_RelatorioExportar::FormDestroy()
 {
-    delete F_Print_Form5;
+    TF_Consult_Form5::FormDestroy();
+    if (!m_servicos)
+        return;
+    delete m_servicos;
+    m_servicos = nullptr;
     F_Print_Form5 = m_anterior;
 }
 
 void TF_RelatorioExportar::FormShow()
 {
+    TF_Consult_Form5::FormShow();
     cxComboFormaExportar->setCurrentIndex(0);
 }
 
@@ -78,7 +79,7 @@ void TF_RelatorioExportar::b_arquivoClick()
 
 void TF_RelatorioExportar::B_LocalizaClick()
 {
-    setActiveControl(nullptr);
+    TF_Consult_Form5::B_LocalizaClick();
     const QString destino = caminho->text();
     if (destino.isEmpty()) {
         ui::showInformation(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "toolbarform.h"
+#include "C_Consult_Form5.h"
 
 class TF_Print_Form5;
 namespace db {
 class Query;
+}
+namespace report {
+class Report;
 }
 namespace ui {
 class ComboBox;
@@ -14,17 +17,13 @@ class Label;
 
 /// The export dialog of a report: the rows to an XLSX file or the report to a PDF file, at the
 /// path the user gives (caption "Exportar"). "&Salvar" exports and the dialog stays open.
-class TF_RelatorioExportar : public framework::ToolBarForm
+class TF_RelatorioExportar : public TF_Consult_Form5
 {
     Q_OBJECT
 public:
     explicit TF_RelatorioExportar(QWidget *owner = nullptr);
     ~TF_RelatorioExportar() override;
 
-    ui::SpeedButton *B_Localiza;
-    ui::SpeedButton *b_detalhe;
-    ui::SpeedButton *b_imprime;
-    ui::SpeedButton *B_Sair;
     ui::Label *Label1;
     ui::ComboBox *cxComboFormaExportar;
     ui::Label *Label2;
@@ -33,16 +32,19 @@ public:
 
     // Set by the caller.
     const db::Query *Q_Registro = nullptr;
-    QObject *ppRelatorio = nullptr;
+    report::Report *ppRelatorio = nullptr;
     int NumeroTotalColunas = 0;
 
-    void FormCreate();
-    void FormShow();
-    void FormDestroy();
+    void FormCreate() override;
+    void FormShow() override;
+    void FormDestroy() override;
     void b_arquivoClick();
-    void B_LocalizaClick();
+    /// "&Salvar".
+    void B_LocalizaClick() override;
 
 private:
+    /// The export services this dialog created, and the instance they stand in for meanwhile.
+    TF_Print_Form5 *m_servicos = nullptr;
     TF_Print_Form5 *m_anterior = nullptr;
 };
 

@@ -2,13 +2,17 @@
 
 #include "units.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace report {
@@ -65,36 +69,51 @@ void paintPage(QPainter &painter, const Page &page, double pixelsPerUnit)
 
 void writePdf(const Document &document, const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("NORVA - Sistemas Corporativos"));
-    const auto layoutOf = [](const Page &page) {
-        return QPageLayout(QPageSize(QPageSize::A4),
-                           page.size.width() > page.size.height() ? QPageLayout::Landscape
-                                                                  : QPageLayout::Portrait,
-                           QMarginsF());
+    const auto cannotWrite = [&path] {
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
     };
-    if (!document.isEmpty())
-        writer.setPageLayout(layoutOf(document.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
-    const double s = writer.resolution() / unitsPerInch;
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(layoutOf(document.pages[i]));
-            writer.newPage();
+    // Written beside the target and moved over it once complete: a failure leaves the old file.
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!temp.open())
+        cannotWrite();
+    {
+        QPdfWriter writer(&temp);
+        writer.setResolution(1200);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("NORVA - Sistemas Corporativos"));
+        const auto layoutOf = [](const Page &page) {
+            return QPageLayout(QPageSize(QPageSize::A4),
+                               page.size.width() > page.size.height() ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait,
+                               QMarginsF());
+        };
+        if (!document.isEmpty())
+            writer.setPageLayout(layoutOf(document.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            cannotWrite();
+        const double s = writer.resolution() / unitsPerInch;
+        for (int i = 0; i < document.pageCount(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layoutOf(document.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, document.pages[i], s);
         }
-        paintPage(painter, document.pages[i], s);
+        painter.end();
     }
-    painter.end();
-    QFile file(path);
-    if (!file.exists())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
+    if (!temp.flush() || temp.error() != QFileDevice::NoError)
+        cannotWrite();
     // Files the module writes carry no execute permission.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
+    temp.close();
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData())
+        != 0)
+        cannotWrite();
+    temp.setAutoRemove(false);
 }
 
 } // namespace report

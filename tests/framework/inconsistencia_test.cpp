@@ -1,4 +1,4 @@
-// The accounting-inconsistency list: private to each session, its heading and its print command.
+// The accounting-inconsistency list: private to each session, its heading and its printed report.
 #include <framework/U_Erro.h>
 #include <framework/U_ProcessarContabilizacaoInconsistencia.h>
 
@@ -11,13 +11,20 @@
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/query.h>
+#include <platform/report/document.h>
+#include <platform/report/pagepainter.h>
+#include <platform/report/printer.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/speedbutton.h>
 
 #include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,13 +98,77 @@ TEST_F(InconsistenciaTest, TheListIsHeadedWithTheCompanyAndTheServerDay)
     EXPECT_TRUE(f->Q_Inconsistencia->isActive());
 }
 
-TEST_F(InconsistenciaTest, PrintingSaysTheReportIsNotAvailable)
+class RecordingPrinter : public report::Printer
 {
+public:
+    void print(const report::Document &document, int copies) override
+    {
+        documents.push_back(document);
+        this->copies = copies;
+    }
+    std::vector<report::Document> documents;
+    int copies = 0;
+};
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(InconsistenciaTest, ImprimePrintsTheHeadedListWithTheWholeDescriptions)
+{
+    const QString longa = QStringLiteral("Conta contábil 3.1.01 inexistente no plano de contas da empresa; ")
+                              .repeated(6)
+                              .trimmed();
+    ASSERT_GT(longa.size(), 250);
+    (void)database->exec(QStringLiteral("INSERT INTO norva_fis.inconsistencia_contabilizacao "
+                                        "(codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES "
+                                        "(7, TIMESTAMP '2026-03-02 00:00:00', 'NF 10', 'NFE', '10', :longa),"
+                                        "(7, TIMESTAMP '2026-03-01 00:00:00', 'NF 9', 'CTE', '9', 'Centro de custo ausente')"),
+                         db::Binds{{QStringLiteral("longa"), longa}});
     std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> f(
         ui::createForm<TF_ProcessarContabilizacaoInconsistencia>());
     ui::test::showAndActivate(f.get());
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("não disponível"));
+    auto printer = std::make_shared<RecordingPrinter>();
+    auto previous = report::setPrinter(printer);
+
+    dialogs().expectPrint(std::nullopt);
     ui::test::click(f->B_Imprime);
+    EXPECT_TRUE(printer->documents.empty()) << "the print dialog was cancelled";
+
+    dialogs().expectPrint(2);
+    ui::test::click(f->B_Imprime);
+    report::setPrinter(previous);
+    ASSERT_EQ(printer->documents.size(), 1u);
+    EXPECT_EQ(printer->copies, 2);
+    const report::Document &doc = printer->documents.front();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const report::Page &page = doc.pages[0];
+    EXPECT_GT(page.size.height(), page.size.width()) << "A4 portrait";
+    EXPECT_EQ(page.textsOf(QStringLiteral("pplbEmpresa")), QStringList{f->sEmpresaContabil});
+    EXPECT_EQ(page.textsOf(QStringLiteral("pplbPeriodo")), QStringList{f->sPeriodoContabil});
+    // The rows in the list's order (date, then kind); the description whole, not the list's 250.
+    EXPECT_EQ(page.textsOf(QStringLiteral("ppDBText_CHAVE")), (QStringList{"NF 9", "NF 10"}));
+    EXPECT_EQ(page.textsOf(QStringLiteral("ppDBText_DESCRICAO_ERRO")),
+              (QStringList{"Centro de custo ausente", longa}));
+    EXPECT_EQ(page.textsOf(QStringLiteral("ppSystemVariablePagina")), QStringList{"1"});
+
+    QTemporaryDir dir;
+    report::writePdf(doc, dir.filePath(QStringLiteral("inconsistencias.pdf")));
+    const QString text = pdfText(dir.filePath(QStringLiteral("inconsistencias.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Relação Inconsistências Contabilização")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa:\\s+FRIGORÍFICO SERRA AZUL LTDA"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Período:\\s+") + f->sPeriodoContabil)));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa\\s+Data\\s+Chave\\s+Espécie\\s+Documento\\s+Descrição"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("7\\s+01/03/2026\\s+NF 9\\s+CTE\\s+9\\s+Centro de custo ausente"))));
+    // The long description goes on over wrapped lines of its own.
+    EXPECT_TRUE(text.simplified().contains(longa));
+    EXPECT_TRUE(text.contains(QStringLiteral("Norva - Sistemas Corporativos - RB")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Emissão:\\s+\\d\\d/\\d\\d/\\d{4}"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+1"))));
 }
 
 } // namespace

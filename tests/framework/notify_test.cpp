@@ -1,6 +1,8 @@
 // The notification queue: address and size rules, tag substitution, and the rows written.
 #include "databasescreentest.h"
+#include "modalcall.h"
 
+#include <framework/C_PesquisaGlobal2.h>
 #include <framework/TAnexo.h>
 #include <framework/TEntidade.h>
 #include <framework/TNotificacoes.h>
@@ -12,6 +14,8 @@
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/dbgrid.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/datasetmodel.h>
@@ -305,6 +309,96 @@ TEST_F(NotifyDialogTest, SendingQueuesOneNotificationPerSelectedRecipientAndStor
                   "  FROM norva_ven.entidade_email WHERE id_entidade = 10").toString(),
               "FI:fin10@cliente.com.br,CP:compras10@cliente.com.br,FI:fin10b@cliente.com.br,"
               "FI:novo10@cliente.com.br");
+}
+
+TEST_F(NotifyDialogTest, IsASingleFormThatClosesWithEscAndOwnsTheLookupItMade)
+{
+    ASSERT_TRUE(F_PesquisaGlobal2) << "made at creation when the module has none";
+    EXPECT_EQ(F_PesquisaGlobal2->parent(), form);
+    EXPECT_EQ(form->caption(), "Notificação");
+    ui::test::showAndActivate(form);
+    ui::test::pressKey(form->edtAssunto, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    delete form;
+    form = nullptr;
+    tester.reset();
+    EXPECT_FALSE(F_PesquisaGlobal2) << "freed with the form";
+}
+
+TEST_F(NotifyDialogTest, TheSubjectLookupOffersTheProcessTextsAndAppendsTheChosenText)
+{
+    tests::adminExec(QStringLiteral(
+        "TRUNCATE norva.auto_texto;\n"
+        "INSERT INTO norva.auto_texto VALUES (1, 'Boleto do mês', E'Segue o boleto.\\nAtenciosamente', 1),\n"
+        "  (2, 'Aviso de atraso', 'Consta em aberto', 1), (3, 'Pedido d''compra', 'Outro processo', 2);"));
+    form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10)}, false, 1, 1);
+    ui::test::showAndActivate(form);
+    ui::test::typeInto(form->meMensagens, "Prezado cliente,");
+
+    tests::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
+                       {[&] {
+                           ASSERT_TRUE(F_PesquisaGlobal2->isVisible());
+                           EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 2) << "only the process's texts";
+                           EXPECT_EQ(F_PesquisaGlobal2->ComboBox1->text(), "Assunto");
+                           ui::test::click(F_PesquisaGlobal2->B_Cancela);
+                       }});
+    EXPECT_EQ(form->edtAssunto->text(), "");
+    EXPECT_EQ(form->meMensagens->text(), "Prezado cliente,");
+
+    tests::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
+                       {[&] {
+                           ui::test::typeInto(F_PesquisaGlobal2->Word_Search, "boleto");
+                           ui::test::pressKey(F_PesquisaGlobal2->Word_Search, Qt::Key_Return);
+                           ASSERT_EQ(F_PesquisaGlobal2->Query->recordCount(), 1);
+                           ui::test::pressKey(F_PesquisaGlobal2->DBGrid1, Qt::Key_Return);
+                       }});
+    EXPECT_EQ(form->edtAssunto->text(), "Boleto do mês");
+    EXPECT_EQ(form->meMensagens->lines(), (QStringList{"Prezado cliente,", "Segue o boleto.", "Atenciosamente"}));
+}
+
+TEST_F(NotifyDialogTest, TheAddressLookupOffersTheEntityAddressesOfOtherTypesAndAppendsTheChosenOne)
+{
+    struct Case
+    {
+        const char *name;
+        double processo;
+        const char *oferecidos; // "address=type" of the rows the lookup lists
+        int escolhido;          // 1-based row chosen
+        const char *email;      // the recipient's addresses afterwards
+    };
+    const Case cases[] = {
+        {"process 1 leaves out its own type", 1, "compras10@cliente.com.br=Compras", 1,
+         "fin10@cliente.com.br;fin10b@cliente.com.br;compras10@cliente.com.br"},
+        {"another process lists every type", 3,
+         "fin10@cliente.com.br=Financeiro,compras10@cliente.com.br=Compras,fin10b@cliente.com.br=Financeiro", 3,
+         "fin10b@cliente.com.br"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10), entidade(30)}, false, 1, c.processo);
+        form->qryDestinatario->first();
+        tests::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
+                           {[&] {
+                               db::Query *q = F_PesquisaGlobal2->Query;
+                               QStringList oferecidos;
+                               for (q->first(); !q->eof(); q->next())
+                                   oferecidos << q->fieldByName("Email").asString() + '='
+                                                     + q->fieldByName("Tipo de Email").asString();
+                               EXPECT_EQ(oferecidos.join(','), c.oferecidos);
+                               q->setRecNo(c.escolhido);
+                               ui::test::click(F_PesquisaGlobal2->B_OK);
+                           }});
+        EXPECT_EQ(form->qryDestinatario->fieldByName("EMAIL").asString(), c.email);
+        EXPECT_EQ(form->qryDestinatario->state(), db::DataSetState::Browse);
+    }
+    // An entity without addresses: an empty list, and OK changes nothing.
+    form->qryDestinatario->last();
+    tests::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
+                       {[&] {
+                           EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 0);
+                           ui::test::click(F_PesquisaGlobal2->B_OK);
+                       }});
+    EXPECT_EQ(form->qryDestinatario->fieldByName("EMAIL").asString(), "");
 }
 
 } // namespace

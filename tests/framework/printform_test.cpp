@@ -1,5 +1,5 @@
-// The report parameter dialogs: the click guard and the spreadsheet exports read back from the
-// written XLSX.
+// The report parameter dialogs: the click guard, the spreadsheet exports read back from the
+// written XLSX and the PDF export read back with pdftotext.
 #include "databasescreentest.h"
 #include "xlsxreader.h"
 
@@ -10,6 +10,9 @@
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>
+#include <platform/report/band.h>
+#include <platform/report/dbtext.h>
+#include <platform/report/report.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/speedbutton.h>
@@ -21,8 +24,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -110,6 +117,27 @@ protected:
         return q;
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    /// A report of the rows' code and name, one line each.
+    static std::unique_ptr<report::Report> nomes(db::Query &q)
+    {
+        auto r = std::make_unique<report::Report>();
+        r->setDataSet(&q);
+        auto *detalhe = new report::Band(r.get(), report::BandKind::Detail, QStringLiteral("Detalhe"));
+        auto *codigo = new report::DBText(detalhe, QStringLiteral("Codigo"));
+        codigo->setDataField(QStringLiteral("CODIGO"));
+        codigo->setBounds(0, 0, 60, 17);
+        auto *nome = new report::DBText(detalhe, QStringLiteral("Nome"));
+        nome->setDataField(QStringLiteral("NOME"));
+        nome->setBounds(80, 0, 200, 17);
+        return r;
+    }
+    static QString pdfText(const QString &file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
 
     TF_Print_Form5 *form = nullptr;
     std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>(true);
@@ -250,12 +278,64 @@ TEST_F(RelatorioExportarTest, SalvarExportsAtThePathTypedAndTheDialogStaysOpen)
               "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO");
     EXPECT_TRUE(dialogo->isVisible());
 
+    // The report goes to the path typed with ".pdf" added, even behind another extension.
+    auto relatorio = nomes(*q);
+    dialogo->ppRelatorio = relatorio.get();
     dialogo->cxComboFormaExportar->setCurrentIndex(1);
-    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, "PDF não está disponível");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
     ui::test::click(dialogo->B_Localiza);
-    EXPECT_FALSE(QFile::exists(path("escolhido.xlsx.pdf")));
+    EXPECT_TRUE(pdfText(path("escolhido.xlsx.pdf")).contains(QRegularExpression("1,5\\s+Boi gordo")));
+    EXPECT_TRUE(dialogo->isVisible());
     delete dialogo;
     EXPECT_EQ(F_Print_Form5, nullptr);
+}
+
+TEST_F(RelatorioExportarTest, IsAConsultationWithSalvarAsItsSearchCommand)
+{
+    std::unique_ptr<TF_RelatorioExportar> dialogo(ui::createForm<TF_RelatorioExportar>());
+    ui::test::showAndActivate(dialogo.get());
+    EXPECT_EQ(dialogo->caption(), "Exportar");
+    EXPECT_EQ(dialogo->B_Localiza->caption(), "&Salvar");
+    EXPECT_EQ(dialogo->B_Localiza->hint(), "Salvar");
+    EXPECT_FALSE(dialogo->b_detalhe->isVisible());
+    EXPECT_FALSE(dialogo->b_imprime->isVisible());
+    EXPECT_FALSE(dialogo->b_grafico->isVisible());
+    ui::test::pressKey(dialogo->caminho, Qt::Key_Escape);
+    EXPECT_FALSE(dialogo->isVisible()) << "Esc closes it, as every single form";
+}
+
+TEST_F(ExportTest, PdfExportAsksBeforeReplacingAndWritesANonExecutableFileWhole)
+{
+    auto q = rows();
+    auto relatorio = nomes(*q);
+    const QString file = path("relatorio.pdf");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    }
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::No,
+                            "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+    form->exportar_pdf(relatorio.get(), file);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+    }
+
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Yes, "sobrescrever");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
+    form->exportar_pdf(relatorio.get(), file);
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QRegularExpression("1,5\\s+Boi gordo")));
+    EXPECT_TRUE(text.contains("22"));
+    EXPECT_FALSE(QFile::permissions(file) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({"*relatorio.pdf*"}, QDir::Files | QDir::Hidden),
+              QStringList{"relatorio.pdf"});
+
+    // A folder that does not exist: the report's error reaches the caller, no success message.
+    EXPECT_THROW(form->exportar_pdf(relatorio.get(), path("sem/pasta/relatorio.pdf")), std::runtime_error);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <platform/report/pagepainter.h>
 #include <platform/report/printer.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -55,6 +57,23 @@ TEST_F(ReportTest, LandscapePdfAndAFileThatCannotBeWritten)
     } catch (const std::runtime_error &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Não foi possível gravar o arquivo"));
     }
+}
+
+TEST_F(ReportTest, APdfReplacesAnOlderFileWholeAndLeavesNoWorkFile)
+{
+    openRows(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("relatorio.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+        old.setPermissions(old.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    }
+    rep->exportPdf(path);
+    EXPECT_TRUE(pdfText(path).contains("Item 2"));
+    EXPECT_FALSE(QFileInfo(path).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"relatorio.pdf"});
 }
 
 TEST_F(ReportTest, PrintGoesToThePrinterServiceAndPaintsOnAQPrinter)
