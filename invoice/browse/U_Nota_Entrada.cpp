@@ -15,12 +15,12 @@
 #include <platform/ui/gridcolumn.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
-#include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
+#include <framework/C_OrdenaColuna.h>
 #include <shell/U_NORVA.h>
 
 
@@ -55,8 +55,10 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
         {"CODIGO_CLIENTE_FORNECEDOR", "Remetente", 62}, {"NOME_CLIENTE_FORNECEDOR", "Razão Social", 243},
         {"DATA_EMISSAO", "Emissão", 67}, {"DATA_ENTRADA", "Entrada", 67}, {"VALOR_TOTAL", "Valor Total", 140},
         {"CRIACAO", "Criação", 211}};
+    // The columns name their fields as the server returns them (unquoted names in lower case),
+    // so that the title sort writes them back into the SQL as they are.
     for (const Column &c : columns)
-        DBGrid1->addColumn(QLatin1String(c.field), QString::fromUtf8(c.caption), c.width);
+        DBGrid1->addColumn(QString::fromLatin1(c.field).toLower(), QString::fromUtf8(c.caption), c.width);
     DBGrid1->setDataSource(DS_Nota_Entrada);
     DBGrid1->onDrawColumnCell = [this](int row, ui::GridColumn *, ui::GridCellStyle &style) {
         if (style.selected && DBGrid1->hasFocus()) {
@@ -73,6 +75,7 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
                 style.textColor = ui::colorFromVcl(box->fontColor());
     };
     DBGrid1->onDblClick = [this] { B_Altera->click(); };
+    DBGrid1->onTitleClick = [this](ui::GridColumn *column) { DBGrid1TitleClick(column); };
     Grid = DBGrid1;
 
     ExecutaConsulta1 = PopupMenu1->addItem(QStringLiteral("ExecutaConsulta1"), QStringLiteral("Executa Consulta"),
@@ -87,6 +90,9 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
 TF_Nota_Entrada::~TF_Nota_Entrada()
 {
     runDestroy();
+    // The window closes (and its controls hide) only after this class is gone.
+    Combo_Empresa->onCloseUp = {};
+    CheckBox6->onClick = {};
 }
 
 void TF_Nota_Entrada::buildFilterPanel()
@@ -231,6 +237,9 @@ void TF_Nota_Entrada::B_ExcluiClick()
 
 void TF_Nota_Entrada::Combo_EmpresaCloseUp()
 {
+    // The list of a box that is not on screen closes with its window: no choice of the user.
+    if (!Combo_Empresa->isVisible())
+        return;
     Q_Nota_Entrada->close();
     Q_Nota_Entrada->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_data->selectedCompany());
     Q_Nota_Entrada->open();
@@ -244,6 +253,11 @@ void TF_Nota_Entrada::b_executaClick()
                                        false,                      CkbFechadas->isChecked()};
     m_data->setListParameters(m_data->selectedCompany(), flags, DataInicialEd->date(), DataFinalEd->date());
     Q_Nota_Entrada->open();
+}
+
+void TF_Nota_Entrada::DBGrid1TitleClick(ui::GridColumn *Column)
+{
+    OrdenaPorColuna(DBGrid1, Column);
 }
 
 void TF_Nota_Entrada::b_cancela_notaClick()

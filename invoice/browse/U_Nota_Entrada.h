@@ -17,6 +17,7 @@ namespace ui {
 class CheckBox;
 class DBGrid;
 class DBLookupComboBox;
+class GridColumn;
 class DateEdit;
 class Label;
 class Panel;
@@ -70,6 +71,7 @@ public:
     void Combo_EmpresaCloseUp();
     void CheckBox6Click();
     void b_executaClick();
+    void DBGrid1TitleClick(ui::GridColumn *Column);
     void b_cancela_notaClick();
 
 private:

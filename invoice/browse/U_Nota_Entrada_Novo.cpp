@@ -27,6 +27,7 @@
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/ui/waitcursor.h>
+#include <framework/C_PesquisaGlobal5Report.h>
 #include <shell/U_NORVA.h>
 
 
@@ -58,11 +59,20 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(QWidget *owner)
 
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Localiza->onClick = [this] { btnLocaliza->click(); };
+    ImportaXML1 = PopupMenu1->addItem(QStringLiteral("ImportaXML1"), QStringLiteral("Importa XML"));
+    ImportaXML1->onClick = [this] { btnLocalizaClick(ImportaXML1); };
 }
 
 TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo()
 {
     runDestroy();
+    // The window closes (and its controls hide) only after this class is gone: a control hidden
+    // or removed then must not reach the handlers of this form.
+    Combo_Empresa->onCloseUp = {};
+    pgPrincipal->onChange = {};
+    Word_Search->onChange = {};
+    Word_Search->onExit = {};
+    Word_Search->onKeyDown = {};
 }
 
 void TF_Nota_Entrada_Novo::buildSearchPanel()
@@ -101,6 +111,7 @@ void TF_Nota_Entrada_Novo::buildSearchPanel()
     };
     btnPesquisaEmitente = new ui::SpeedButton(Panel1, QStringLiteral("btnPesquisaEmitente"), QStringLiteral("..."));
     btnPesquisaEmitente->setBounds(616, 8, 24, 24);
+    btnPesquisaEmitente->onClick = [this] { btnPesquisaEmitenteClick(); };
     lbEmitente = new ui::Label(Panel1, QStringLiteral("lbEmitente"));
     lbEmitente->setBounds(646, 12, 200, 20);
     btnLocaliza = new ui::Button(Panel1, QStringLiteral("btnLocaliza"), QStringLiteral("&Localiza"));
@@ -135,15 +146,13 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     CkbFechadas = box("CkbFechadas", "* Fechadas", false, 1079);
     ChkAgAnalise = box("ChkAgAnalise", "* Ag. Análise", true, 890);
     ChkAnalisado = box("ChkAnalisado", "* Analisado", true, 985);
-    auto *exporta = new ui::SpeedButton(filters, QStringLiteral("btn_ExportaExcelNotaEntrada"), QStringLiteral("Excel"));
-    exporta->setHint(QStringLiteral("Exportar para Excel"));
-    exporta->setBounds(1195, 5, 60, 24);
-    exporta->onClick = [this] {
-        if (Q_Nota_Entrada->isActive() && !Q_Nota_Entrada->isEmpty())
-            ExportaGridExcel(view_NotasEntrada);
-    };
+    btn_ExportaExcelNotaEntrada = new ui::SpeedButton(filters, QStringLiteral("btn_ExportaExcelNotaEntrada"), QStringLiteral("Excel"));
+    btn_ExportaExcelNotaEntrada->setHint(QStringLiteral("Exportar para Excel"));
+    btn_ExportaExcelNotaEntrada->setBounds(1195, 5, 60, 24);
+    btn_ExportaExcelNotaEntrada->onClick = [this] { btn_ExportaExcelNotaEntradaClick(); };
     view_NotasEntrada = new ui::GridBandedTableView(tsNotasEntrada, QStringLiteral("view_NotasEntrada"));
     view_NotasEntrada->setAlign(ui::Align::Client);
+    view_NotasEntrada->setReadOnly(true);
     browse::createNotasEntradaColumns(*view_NotasEntrada);
     view_NotasEntrada->setDataSource(DS_Nota_Entrada);
     view_NotasEntrada->onCustomDrawCell = [this](ui::GridTableView *, int record, ui::GridColumn *, ui::GridCellStyle &style) {
@@ -190,7 +199,6 @@ void TF_Nota_Entrada_Novo::buildImportaXmlTab()
     redtResultado->setHeight(90);
     redtResultado->setReadOnly(true);
     view_ImportacaoXml = new ui::GridBandedTableView(tsImportacaoXML, QStringLiteral("view_ImportacaoXml"));
-    view_ImportacaoXml->setObjectName(QStringLiteral("grd_ImportacaoXml"));
     view_ImportacaoXml->setAlign(ui::Align::Client);
     browse::createImportaXmlColumns(*view_ImportacaoXml);
     view_ImportacaoXml->setDataSource(DS_ImportaXML);
@@ -307,6 +315,19 @@ void TF_Nota_Entrada_Novo::FormShow()
     updateRecordButtons();
 }
 
+void TF_Nota_Entrada_Novo::FormKeyPress(QObject *sender, QChar &key)
+{
+    // The form previews the key press before the edit sees the key: Enter typed in the search
+    // text runs the search here instead of moving on.
+    if (key == QChar(u'\r') && activeControl() == Word_Search) {
+        key = QChar();
+        if (btnLocaliza->isEnabled())
+            btnLocalizaClick(btnLocaliza);
+        return;
+    }
+    TF_EntryGrid2::FormKeyPress(sender, key);
+}
+
 void TF_Nota_Entrada_Novo::FormDestroy()
 {
     if (!vAtivaCadNotaEntrada)
@@ -365,6 +386,9 @@ void TF_Nota_Entrada_Novo::view_NotasEntradaDblClick()
 
 void TF_Nota_Entrada_Novo::Combo_EmpresaCloseUp()
 {
+    // The list of a box that is not on screen closes with its window: no choice of the user.
+    if (!Combo_Empresa->isVisible())
+        return;
     btnLocalizaClick(Combo_Empresa);
 }
 
@@ -456,6 +480,27 @@ void TF_Nota_Entrada_Novo::ComboCampoCloseUp()
     Word_Search->setWidth(emitente ? 50 : 280);
     ComboOperador->setItemIndex(ComboCampo->itemIndex() == int(SearchField::NomeEmitente) ? 0 : 3);
     Word_Search->setFocus();
+}
+
+void TF_Nota_Entrada_Novo::btnPesquisaEmitenteClick()
+{
+    Word_Search->setFocus();
+    if (!F_PesquisaGlobal5Report)
+        return;
+    TParametrosPesquisa &p = F_PesquisaGlobal5Report->parametrosPesquisa;
+    p.Sql = QStringLiteral(" SELECT CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\", CGC \"CNPJ\" FROM NORVA_MAT.FORNECEDOR ");
+    p.utilizaMultiplasSelecao = true;
+    const std::optional<QStringList> escolhidos = F_PesquisaGlobal5Report->Open();
+    if (!escolhidos || escolhidos->isEmpty())
+        return;
+    Word_Search->setText(escolhidos->constFirst());
+    Word_SearchExit();
+}
+
+void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick()
+{
+    if (Q_Nota_Entrada->isActive() && !Q_Nota_Entrada->isEmpty())
+        ExportaGridExcel(view_NotasEntrada);
 }
 
 void TF_Nota_Entrada_Novo::Word_SearchChange()

@@ -67,6 +67,9 @@ public:
     ui::CheckBox *ChkAnalisado;
     ui::CheckBox *CkbFechadas;
     ui::GridBandedTableView *view_NotasEntrada;
+    ui::SpeedButton *btn_ExportaExcelNotaEntrada;
+    /// The pop-up menu's "Importa XML": runs the search as btnLocaliza does.
+    ui::MenuItem *ImportaXML1;
     // "Importação XML"
     db::Query *Q_ImportaXML;
     db::UpdateSql *UpImportaXML;
@@ -103,6 +106,8 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void FormDestroy() override;
+    /// Enter in `Word_Search` runs the search; elsewhere the base's Enter.
+    void FormKeyPress(QObject *sender, QChar &key) override;
     void B_NovoClick();
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
@@ -111,6 +116,8 @@ public:
     void pgPrincipalChange();
     void btnLocalizaClick(QObject *Sender);
     void ComboCampoCloseUp();
+    void btnPesquisaEmitenteClick();
+    void btn_ExportaExcelNotaEntradaClick();
     void Word_SearchChange();
     void Word_SearchExit();
     /// Cancels the current document (no control offers it; see cancelaNota).

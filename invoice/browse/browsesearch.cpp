@@ -123,8 +123,10 @@ SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOpe
                      + QStringLiteral(" CAST(") + param + QStringLiteral(" AS NUMERIC) ");
         result.value = *number;
     } else {
-        result.sql = QStringLiteral(" AND CAST(") + column + QStringLiteral(" AS VARCHAR) ") + comparisonOf(op)
-                     + QStringLiteral(" CAST(") + param + QStringLiteral(" AS VARCHAR) ");
+        // The text columns compare as they are, so that their indexes serve the search (the access
+        // key above all); only the bound value is typed.
+        result.sql = QStringLiteral(" AND ") + column + QLatin1Char(' ') + comparisonOf(op) + QStringLiteral(" CAST(")
+                     + param + QStringLiteral(" AS VARCHAR) ");
         result.value = value;
     }
     result.ignoresDatesAndStates = field == SearchField::ChaveAcesso;

@@ -21,12 +21,6 @@ QDateTime midnight(const QDate &d)
     return QDateTime(d, QTime(0, 0));
 }
 
-void setIfPresent(db::Query &q, const char *name, const QVariant &value)
-{
-    if (db::Field *f = q.findField(QLatin1String(name)))
-        f->setValue(value);
-}
-
 } // namespace
 
 SituationFlags SituationFlags::all()
@@ -103,8 +97,15 @@ void NotaEntradaDataSet::setListParameters(double company, const SituationFlags 
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(company);
     setSituationFlags(flags);
     q.paramByName(QStringLiteral("CHAVE")).setAsFloat(0);
-    q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(midnight(dataInicial));
-    q.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(midnight(dataFinal));
+    // A cleared date box (the classic range switched off) binds no date.
+    for (const auto &[name, date] : {std::pair{"DATA_INICIAL", dataInicial}, std::pair{"DATA_FINAL", dataFinal}}) {
+        db::Param &p = q.paramByName(QLatin1String(name));
+        p.setDataType(db::DataType::DateTime);
+        if (date.isValid())
+            p.setAsDateTime(midnight(date));
+        else
+            p.clear();
+    }
     if (m_generation == Generation::Unified) {
         setEliminarFiltroData(false);
         db::Param &seq = q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));

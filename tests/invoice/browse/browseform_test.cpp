@@ -22,11 +22,22 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 
+#include <platform/ui/dateedit.h>
+#include <platform/ui/dbgrid.h>
+#include <platform/ui/gridcolumn.h>
+#include <platform/ui/label.h>
+#include <platform/ui/vclcolor.h>
+
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
 #include <QAbstractItemModelTester>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,6 +77,20 @@ protected:
             s << QString::number(v);
         return s.join(QLatin1Char(','));
     }
+    // A date chosen in a date box (as its calendar sets it).
+    static void typeDate(ui::DateEdit *edit, const QDate &date)
+    {
+        focus(edit);
+        edit->setDate(date);
+        EXPECT_EQ(edit->date(), date);
+    }
+    // Types over what an edit shows.
+    static void retype(QWidget *edit, const QString &text)
+    {
+        focus(edit);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
     int count(const QString &where)
     {
         return m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE ") + where).toInt();
@@ -85,13 +110,21 @@ TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel
     EXPECT_EQ(f->CkbAbertas->caption(), QStringLiteral("* Abertas"));
     EXPECT_FALSE(f->tsMultiCte->tabVisible());
 
-    // A key search ignores the situation boxes.
+    // A key search, typed as printed (dots, dashes, a slash), ignores the situation boxes and
+    // the dates: 4 is closed, 10 is 90 days old.
     f->ComboCampo->setItemIndex(1);
     f->ComboCampoCloseUp();
-    typeInto(f->Word_Search, QStringLiteral("0000-00400"));
+    EXPECT_EQ(f->ComboOperador->itemIndex(), 3); // "="
+    typeInto(f->Word_Search, QStringLiteral("50-2612-12.345.678/0001-95-55-001-000000400-100000001-0"));
     EXPECT_FALSE(f->CkbAbertas->isEnabled());
+    EXPECT_FALSE(f->DataInicialEd->isEnabled());
+    EXPECT_TRUE(f->ChkAgAnalise->isEnabled());
     pressKey(f->Word_Search, Qt::Key_Return);
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("4"));
+    f->Word_Search->setText(QString());
+    typeInto(f->Word_Search, QStringLiteral("50261212345678000195550010000010001000000010"));
+    click(f->btnLocaliza);
+    EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("10"));
 
     // Not a number for "Documento": refused, the list stays closed.
     f->ComboCampo->setItemIndex(0);
@@ -162,7 +195,7 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
     ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
     QTimer::singleShot(0, [&] {
         EXPECT_FALSE(e->DBEdit5->isEnabled());
-        typeInto(e->DBEdit10, QStringLiteral("777,50"));
+        retype(e->DBEdit10, QStringLiteral("777,50"));
         click(e->B_Grava);
     });
     click(f->B_Altera);
@@ -192,6 +225,264 @@ TEST_F(BrowseForm, ClassicListsEverySituationAndAcceptsAllCompaniesForNovo)
     });
     click(m_classic->B_Novo);
     EXPECT_EQ(count(QStringLiteral("nota_entrada = 5151 AND codigo_empresa = 1")), 1);
+}
+
+// What the first showing puts on the screen: the permitted companies with "<Todas>", the
+// captions and colours the database gives the situation boxes, the grid's columns, and each
+// row in the colour of its situation's box.
+TEST_F(BrowseForm, CompanyBoxCaptionsColumnsAndRowColours)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_nfe.situacao_descricao SET descricao = '* Div. de teste', cor_label = 'clFuchsia' "
+                                    "WHERE tipo = 'TELAS' AND situacao = 'I'"));
+    TF_Nota_Entrada_Novo *f = openUnified();
+    EXPECT_EQ(f->Combo_Empresa->items().join(QLatin1Char('|')),
+              QStringLiteral("( 01) Frigorífico Um|( 02) Frigorífico Dois|<Todas>"));
+    EXPECT_EQ(f->Combo_Empresa->keyValue().toInt(), 1);
+    QStringList boxes;
+    for (ui::CheckBox *b : {f->CkbAbertas, f->CkbAdvertencia, f->CkbDivergentes, f->CkbCanceladas, f->CkbDenegadas,
+                            f->CkbFechadas, f->ChkAgAnalise, f->ChkAnalisado})
+        boxes << b->caption() + (b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
+    EXPECT_EQ(boxes.join(QLatin1Char('|')),
+              QStringLiteral("* Abertas [x]|* Advertências [x]|* Div. de teste [x]|* Canceladas [ ]|* Denegadas [ ]|"
+                             "* Fechadas [ ]|* Ag. Análise [x]|* Analisado [x]"));
+    // Company 1 has no divergence console: no analysis boxes, "Fechadas" moved left.
+    EXPECT_FALSE(f->ChkAgAnalise->isVisible());
+    EXPECT_EQ(f->CkbFechadas->x(), 897);
+
+    QStringList columns;
+    for (ui::GridColumn *c : f->view_NotasEntrada->columns())
+        columns << (c->isVisible() ? c->caption() : QStringLiteral("(") + c->fieldName() + QStringLiteral(")"));
+    EXPECT_EQ(columns.join(QLatin1Char('|')),
+              QStringLiteral("Emp.|Mod.|Esp.|Série|Documento|Situação|Modo|Categoria|Remetente|Razão Social|Emissão|"
+                             "Entrada|Valor Total|Chave de Acesso|Criação|Importada|(SITUACAO)|(SEQUENCIAL_NOTA_ENTRADA)|"
+                             "MDe|(MDE)|Multi Cte"));
+    EXPECT_TRUE(f->view_NotasEntrada->isReadOnly());
+
+    db::Query &q = *f->Q_Nota_Entrada;
+    auto colourOf = [&](int key) {
+        EXPECT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), double(key)));
+        const int focused = q.recNo() - 1;
+        q.first(); // the colour of a row that is not the focused one
+        if (focused == 0)
+            q.next();
+        return f->view_NotasEntrada->cellStyle(focused, 0).textColor.name();
+    };
+    EXPECT_EQ(colourOf(2), ui::colorFromVcl(ui::clFuchsia).name()); // "D": the divergence box
+    EXPECT_EQ(colourOf(1), ui::colorFromVcl(ui::clBlack).name());   // "A"
+    EXPECT_EQ(colourOf(7), ui::colorFromVcl(ui::clPurple).name());  // "O"
+    EXPECT_EQ(colourOf(8), ui::colorFromVcl(ui::clTeal).name());    // "L"
+    ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 2.0));
+    const ui::GridCellStyle selected = f->view_NotasEntrada->cellStyle(q.recNo() - 1, 0);
+    EXPECT_EQ(selected.textColor, QColor(Qt::white));
+    EXPECT_EQ(selected.background, ui::colorFromVcl(ui::clNavy));
+
+    // The Excel button exports what the grid shows.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notas.xlsx"));
+    dialogs().expectSaveFile(file);
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("Exportação do grid concluída."));
+    click(f->btn_ExportaExcelNotaEntrada);
+    EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+// The filters as the user sets them: company box, ticked boxes and typed dates, then "&Localiza".
+TEST_F(BrowseForm, CompanyDatesAndSituationBoxesChooseTheList)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    const QDate today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+    struct Case
+    {
+        const char *name;
+        int company;
+        std::vector<ui::CheckBox *TF_Nota_Entrada_Novo::*> ticked;
+        int daysBack;
+        const char *expected;
+    } cases[] = {
+        {"company 1, open only", 1, {&TF_Nota_Entrada_Novo::CkbAbertas}, 60, "1,11"},
+        {"every company, open only", 0, {&TF_Nota_Entrada_Novo::CkbAbertas}, 60, "1,11"},
+        {"every company, warnings", 0, {&TF_Nota_Entrada_Novo::CkbAdvertencia}, 60, "3"},
+        {"closed: letter F or discharged", 1, {&TF_Nota_Entrada_Novo::CkbFechadas}, 60, "4,9"},
+        {"cancelled and denied of every company", 0, {&TF_Nota_Entrada_Novo::CkbCanceladas, &TF_Nota_Entrada_Novo::CkbDenegadas}, 60, "5,6"},
+        {"open, 120 days back", 1, {&TF_Nota_Entrada_Novo::CkbAbertas}, 120, "1,10,11"},
+        {"divergent, one day back: midnight of today ends the range", 1, {&TF_Nota_Entrada_Novo::CkbDivergentes, &TF_Nota_Entrada_Novo::CkbAbertas}, 1, "1"},
+    };
+    ui::CheckBox *TF_Nota_Entrada_Novo::*all[] = {&TF_Nota_Entrada_Novo::CkbAbertas, &TF_Nota_Entrada_Novo::CkbAdvertencia,
+                                                  &TF_Nota_Entrada_Novo::CkbDivergentes, &TF_Nota_Entrada_Novo::CkbCanceladas,
+                                                  &TF_Nota_Entrada_Novo::CkbDenegadas, &TF_Nota_Entrada_Novo::CkbFechadas,
+                                                  &TF_Nota_Entrada_Novo::ChkAgAnalise, &TF_Nota_Entrada_Novo::ChkAnalisado};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto box : all) {
+            const bool want = std::find(c.ticked.begin(), c.ticked.end(), box) != c.ticked.end();
+            if ((f->*box)->isChecked() != want)
+                (f->*box)->setChecked(want); // the analysis boxes are hidden here: no click reaches them
+        }
+        typeDate(f->DataInicialEd, today.addDays(-c.daysBack));
+        typeDate(f->DataFinalEd, today);
+        f->Combo_Empresa->setKeyValue(c.company);
+        f->Combo_EmpresaCloseUp(); // closing the box runs the search
+        EXPECT_EQ(listed(*f->Q_Nota_Entrada), QLatin1String(c.expected));
+    }
+    // A box ticked by a click counts at the next search.
+    typeDate(f->DataInicialEd, today.addDays(-60));
+    click(f->CkbFechadas);
+    click(f->btnLocaliza);
+    EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,4,9,11"));
+}
+
+// The search panel on each tab with values holding a quote: bound, so they find their rows.
+TEST_F(BrowseForm, SearchPanelOnEveryTabWithAQuoteInTheValue)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva_mat.fornecedor SET razao_social = 'BOA VISTA D''OESTE' WHERE codigo_fornecedor = 11;
+INSERT INTO norva_fis.mde_consultaretorno (id_mdeconsultaretorno, codigo_empresa, chave, dhemi, tipo_consulta, nnf, cnpj_emitente, nome_emitente, valor_total)
+VALUES (5, 1, '50261299999999000199550010000000551000000055', current_date, 'NFE', 55, '99999999000199', 'CASA D''OESTE', 9),
+       (6, 1, '50261299999999000199550010000000661000000066', current_date, 'NFE', 66, '99999999000199', 'CASA DO OESTE', 9);
+INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) VALUES (1, 1);
+)SQL"));
+    TF_Nota_Entrada_Novo *f = openUnified();
+    ASSERT_TRUE(f->tsMultiCte->tabVisible());
+    struct Case
+    {
+        const char *name;
+        ui::TabSheet *TF_Nota_Entrada_Novo::*tab;
+        int field;
+        int op;
+        const char *text;
+        const char *column;
+        const char *expected;
+    } cases[] = {
+        {"invoices: name contains", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 0, "D'AVILA", "NOTA_ENTRADA", "1100,120,1212"},
+        {"invoices: name equals", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 3, "BOA VISTA D'OESTE", "NOTA_ENTRADA", "700,800"},
+        {"invoices: name differs", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 8, "BOA VISTA D'OESTE", "NOTA_ENTRADA", "1100,120,1212,912"},
+        {"destined: name begins", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 1, "CASA D'", "NNF", "55"},
+        {"destined: name ends", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 2, "A D'OESTE", "NNF", "55"},
+        {"destined: name below", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 4, "CASA DO", "NNF", "55"},
+        {"Multi CTe: issuer name contains", &TF_Nota_Entrada_Novo::tsMultiCte, 4, 0, "D'OESTE", "CTE_NUMERO", "77,99"},
+        {"Multi CTe: key equals", &TF_Nota_Entrada_Novo::tsMultiCte, 1, 3, "5026.1223.4567.8900.0106.5700.1000.0000.9910.0000.0099", "CTE_NUMERO", "99"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f->pgPrincipal->setActivePage(f->*(c.tab));
+        f->pgPrincipalChange();
+        if (c.tab == &TF_Nota_Entrada_Novo::tsMultiCte)
+            typeDate(f->cxDataInicialMultiCTE, f->cxDataFinalMultiCTE->date().addDays(-5));
+        f->ComboCampo->setItemIndex(c.field);
+        f->ComboCampoCloseUp();
+        f->ComboOperador->setItemIndex(c.op);
+        typeInto(f->Word_Search, QString::fromUtf8(c.text));
+        click(f->btnLocaliza);
+        db::Query *q = f->pgPrincipal->activePage() == f->tsNotasEntrada ? f->Q_Nota_Entrada
+                       : f->pgPrincipal->activePage() == f->tsImportacaoXML ? f->Q_ImportaXML
+                                                                             : f->Q_MultiCTE;
+        QStringList v;
+        for (int row = 0; row < q->rowCount(); ++row)
+            v << q->valueAt(row, q->fieldByName(QLatin1String(c.column)).index()).toString();
+        std::sort(v.begin(), v.end());
+        EXPECT_EQ(v.join(QLatin1Char(',')), QLatin1String(c.expected));
+    }
+    // "<Todas>" is refused on the destined tab before anything is cleared.
+    f->pgPrincipal->setActivePage(f->tsImportacaoXML);
+    f->Combo_Empresa->setKeyValue(0);
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("Empresa não foi selecionada."));
+    click(f->btnLocaliza);
+    EXPECT_EQ(f->dataSet().selectedCompany(), 1);
+    EXPECT_TRUE(f->Q_ImportaXML->isActive());
+
+    // "Código Emitente" shows the supplier's name when the code is left.
+    f->pgPrincipal->setActivePage(f->tsNotasEntrada);
+    f->ComboCampo->setItemIndex(2);
+    f->ComboCampoCloseUp();
+    EXPECT_TRUE(f->btnPesquisaEmitente->isVisible());
+    EXPECT_EQ(f->Word_Search->width(), 50);
+    typeInto(f->Word_Search, QStringLiteral("11"));
+    focus(f->btnLocaliza);
+    EXPECT_EQ(f->lbEmitente->caption(), QStringLiteral("BOA VISTA D'OESTE"));
+}
+
+// Cancellation has no control in either browse: its handler, called as a command would call it.
+TEST_F(BrowseForm, CancellationRefusesTheOwnEmitterAsksAndHandsTheDocumentToTheDatabase)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva_ven.parametros (codigo_empresa, utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor) "
+                                    "VALUES (1, 1, 1, 1)"));
+    TF_Nota_Entrada_Novo *f = openUnified();
+    db::Query &q = *f->Q_Nota_Entrada;
+    // 2 has an NF-e of the firm's own emitter, in production.
+    ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 2.0));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Norva."));
+    f->b_cancela_notaClick();
+    // 1 has no NF-e: the emitter reads 1. No keeps it; Yes cancels it and the list is read again.
+    ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::No, QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
+    f->b_cancela_notaClick();
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND situacao = 'A'")), 1);
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes, QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
+    f->b_cancela_notaClick();
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND situacao = 'C' AND situacao_anterior = 'A'")), 1);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 2 AND situacao = 'D'")), 1);
+    EXPECT_EQ(listed(q), QStringLiteral("2,7,8,9,11"));
+
+    // The classic browse in test environment may cancel even the firm's own NF-e.
+    tests::adminExec(QStringLiteral("UPDATE norva_ven.parametros SET identificacao_ambiente_nfe = 2"));
+    m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
+    showAndActivate(m_classic);
+    ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 2.0));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes, QStringLiteral("Confirma o cancelamento"));
+    m_classic->b_cancela_notaClick();
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 2 AND situacao = 'C'")), 1);
+    EXPECT_EQ(m_classic->Q_Nota_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asInteger(), 2);
+}
+
+// "&Exclui" of a document with a delivered purchase order: refused, nothing deleted; a double
+// click opens the header on the row; the supply mode is on while the browse lives.
+TEST_F(BrowseForm, DeletionRefusedDoubleClickAndSupplyMode)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada) VALUES (1)"));
+    TF_Nota_Entrada_Novo *f = openUnified();
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT pkg_nota_entrada.get_nota_suprimento()")).toInt(), 1);
+    ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("Deseja excluir registro?"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("POSSUI ORDEM DE COMPRA"));
+    click(f->B_Exclui);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 1);
+    EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));
+
+    QPointer<TF_Nota_Entrada_Detalhe_Novo> e = F_Nota_Entrada_Detalhe_Novo;
+    auto shown = std::make_shared<QString>(QStringLiteral("not shown"));
+    QTimer::singleShot(0, [e, shown] {
+        if (!e || !e->isShowingModal())
+            return;
+        *shown = e->DBEdit4->text();
+        EXPECT_EQ(e->PageControl1->activePage(), e->TabSheetItens);
+        click(e->B_Sair);
+    });
+    QTableView *table = f->view_NotasEntrada->tableView();
+    ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 11.0));
+    const QRect cell = table->visualRect(table->model()->index(f->Q_Nota_Entrada->recNo() - 1, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(*shown, QStringLiteral("1100"));
+
+    delete m_unified;
+    m_unified = nullptr;
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT pkg_nota_entrada.get_nota_suprimento()")).toInt(), 0);
+}
+
+// The classic list sorts by the clicked title.
+TEST_F(BrowseForm, ClassicTitleClickSortsTheList)
+{
+    m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
+    showAndActivate(m_classic);
+    QHeaderView *header = m_classic->DBGrid1->horizontalHeader();
+    const int documento = 4;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(documento) + header->sectionSize(documento) / 2, header->height() / 2));
+    db::Query &q = *m_classic->Q_Nota_Entrada;
+    QStringList numeros;
+    for (int row = 0; row < q.rowCount(); ++row)
+        numeros << q.valueAt(row, q.fieldByName(QStringLiteral("NOTA_ENTRADA")).index()).toString();
+    EXPECT_EQ(numeros.join(QLatin1Char(',')), QStringLiteral("120,400,500,912,1100,1212"));
 }
 
 } // namespace

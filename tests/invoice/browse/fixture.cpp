@@ -25,6 +25,7 @@ TRUNCATE norva_mat.categoria_nota_entrada, norva_mat.categoria_entrada_usuario, 
 DELETE FROM norva_fis.empresa;
 SELECT setval('norva_mat.sq_nota_entrada', 1000);
 INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1);
+UPDATE norva_nfe.situacao_descricao SET descricao = '* Divergentes', cor_label = 'clRed' WHERE tipo = 'TELAS' AND situacao = 'I';
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil'), (2, 598, 'Uruguai');
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais)
 VALUES (1, 'Frigorífico Um', 'MS', 1), (2, 'Frigorífico Dois', 'UY', 2), (3, 'Frigorífico Três', 'SP', 1);
