@@ -86,8 +86,11 @@ public:
     /// The summary with the column's footer format ("Total:,0"); empty for no summary.
     QString footerText(int column) const;
 
-    /// Whether the model row maps to a dataset row now (false only inside a notification).
+    /// The dataset row of a model row: they differ only inside a row notification (-1 for the
+    /// row being removed).
     int sourceRow(int row) const;
+    /// True while a row insert or remove is being announced (the dataset has made it already).
+    bool isChangingRows() const { return m_pending != Pending::None; }
 
 Q_SIGNALS:
     /// Footer summaries must be shown again.

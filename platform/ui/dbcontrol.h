@@ -12,7 +12,10 @@ class DBControl
 {
 public:
     explicit DBControl(QWidget *self) : m_self(self), m_link(new FieldLink(self)) {}
-    virtual ~DBControl() = default;
+    /// Runs after the control's own destructor and before its widget's (the mixin is the second
+    /// base): the link lets go while the widget still stands, so the focus-out of a dying
+    /// control neither writes nor shows anything.
+    virtual ~DBControl() { m_link->release(); }
     DBControl(const DBControl &) = delete;
     DBControl &operator=(const DBControl &) = delete;
 

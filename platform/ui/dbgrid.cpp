@@ -45,7 +45,10 @@ DBGrid::DBGrid(QWidget *parent, const QString &name)
     });
 }
 
-DBGrid::~DBGrid() = default;
+DBGrid::~DBGrid()
+{
+    m_delegate->release();
+}
 
 db::DataSource *DBGrid::dataSource() const
 {

@@ -43,12 +43,7 @@ void FieldLink::setDataSource(db::DataSource *source)
 {
     if (m_source == source)
         return;
-    for (const auto &c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    if (m_source && m_handlerId)
-        m_source->removeUpdateDataHandler(m_handlerId);
-    m_handlerId = 0;
+    leaveSource();
     m_source = source;
     if (m_source)
         connectSource();
@@ -70,6 +65,26 @@ void FieldLink::connectSource()
     });
     m_connections << connect(s, &QObject::destroyed, this, [this] { reload(); });
     m_handlerId = s->addUpdateDataHandler(this, [this] { store(); });
+}
+
+void FieldLink::leaveSource()
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    if (m_source && m_handlerId)
+        m_source->removeUpdateDataHandler(m_handlerId);
+    m_handlerId = 0;
+    m_source = nullptr;
+}
+
+void FieldLink::release()
+{
+    m_widget->removeEventFilter(this);
+    leaveSource();
+    m_modified = false;
+    load = nullptr;
+    write = nullptr;
 }
 
 void FieldLink::setDataField(const QString &name)

@@ -71,6 +71,11 @@ public:
     /// Writes the control to the field when it was modified. @throw what the field raises.
     void store();
 
+    /// The control (or its form) is being destroyed: the link leaves its data source and from
+    /// now on neither loads nor stores. The focus-out Qt sends to a dying widget then reaches
+    /// nothing, and nothing typed is written by a control that goes.
+    void release();
+
     std::function<void()> load;
     std::function<void()> write;
 
@@ -79,6 +84,7 @@ protected:
 
 private:
     void connectSource();
+    void leaveSource();
 
     QWidget *m_widget;
     QPointer<db::DataSource> m_source;

@@ -1,5 +1,8 @@
 #include "form.h"
 
+#include "datasetmodel.h" // griddelegate.h holds a QPointer to it
+#include "fieldlink.h"
+#include "griddelegate.h"
 #include "guard.h"
 #include "menuitem.h"
 #include "popupmenu.h"
@@ -94,6 +97,12 @@ Form::Form(QWidget *owner, const QString &name) : QWidget(owner, Qt::Window)
 Form::~Form()
 {
     runDestroy();
+    // The form's own class is gone already and its widgets go next: whatever focus changes the
+    // teardown brings, its data-aware controls and grids write nothing from here on.
+    for (FieldLink *link : findChildren<FieldLink *>())
+        link->release();
+    for (GridDelegate *delegate : findChildren<GridDelegate *>())
+        delegate->release();
     if (m_loop)
         m_loop->exit();
 }

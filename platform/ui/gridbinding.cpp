@@ -82,6 +82,11 @@ void GridBinding::syncToDataSet()
 
 void GridBinding::viewRowChanged(int row)
 {
+    // A view moves its current row off a row being removed, in the model's numbering from before
+    // the removal. The dataset has already chosen its current row; the view follows it once the
+    // notification ends.
+    if (m_model->isChangingRows())
+        return;
     db::Query *q = m_model->dataSet();
     const int record = m_rows ? m_rows->recordAt(row) : row;
     if (!q || record < 0 || record == q->currentRow())

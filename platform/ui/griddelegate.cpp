@@ -312,6 +312,19 @@ void GridDelegate::setView(QTableView *view)
     view->viewport()->installEventFilter(this);
 }
 
+void GridDelegate::release()
+{
+    if (m_model)
+        m_model->setOpenEditor({});
+    m_model = nullptr;
+    if (m_view) {
+        m_view->viewport()->removeEventFilter(this);
+        // the editor's focus-out would commit into a view that is half gone
+        disconnect(this, nullptr, m_view, nullptr);
+    }
+    m_view = nullptr;
+}
+
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_view && watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {

@@ -39,6 +39,9 @@ public:
     /// expand boxes).
     void setDataModel(DataSetModel *model) { m_model = model; }
     void setView(QTableView *view);
+    /// The grid (or its form) is being destroyed: an open editor writes nothing any more and
+    /// the delegate no longer reaches the view or the model.
+    void release();
 
     /// Called for each painted cell with its record (dataset row) and column.
     std::function<void(int row, int column, GridCellStyle &style)> customDraw;

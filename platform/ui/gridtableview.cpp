@@ -124,6 +124,7 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
 
 GridTableView::~GridTableView()
 {
+    m_delegate->release();
     // the Qt view (and the detail tables on it) before the models it shows
     delete m_level;
     m_level = nullptr;

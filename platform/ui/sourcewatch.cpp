@@ -18,6 +18,8 @@ std::vector<QMetaObject::Connection> watchDataSource(db::DataSource *source, QOb
         QObject::connect(source, &db::DataSource::rowRemoved, context, run),
         QObject::connect(source, &db::DataSource::rowChanged, context, run),
         QObject::connect(source, &db::DataSource::currentRowChanged, context, run),
+        // a data source that goes first leaves its watchers showing no dataset
+        QObject::connect(source, &QObject::destroyed, context, run),
     };
 }
 

@@ -13,7 +13,8 @@ class DataSource;
 namespace ui {
 
 /// Runs update (in context) on every notification of source that can change what a
-/// navigator or a row view shows: state, data, rows and current row. Returns the connections.
+/// navigator or a row view shows: state, data, rows and current row, and when source is
+/// destroyed (its QPointer holders then see none). Returns the connections.
 std::vector<QMetaObject::Connection> watchDataSource(db::DataSource *source, QObject *context,
                                                      const std::function<void()> &update);
 
