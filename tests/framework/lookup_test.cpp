@@ -25,7 +25,9 @@
 #include <platform/ui/speedbutton.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 
@@ -157,6 +159,90 @@ TEST_F(Lookups, Generation1SearchesWithItsBoundParameter)
                  }});
     EXPECT_EQ(result.toDouble(), 12);
     EXPECT_EQ(f->GetResults(2).toString(), "Banana");
+}
+
+void clickTitle(ui::DBGrid *grid, const QString &field)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(grid->columnByField(field)->index()) + 5,
+                             header->height() / 2));
+}
+
+QString firstColumn(db::Query &q)
+{
+    QStringList out;
+    for (int r = 0; r < q.rowCount(); ++r)
+        out << q.valueAt(r, 0).toString();
+    return out.join(QLatin1Char(','));
+}
+
+TEST_F(Lookups, TitleClicksOrderTheListsAndKeepTheSearch)
+{
+    // generations 2 and 5: the search condition stays, the sort after the marker is replaced
+    auto f2 = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+    auto f5 = std::unique_ptr<TF_PesquisaGlobal5>(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+    const QString sql = QStringLiteral("SELECT id AS \"Código\", nome AS \"Descrição\", 100 - id AS \"Inverso\" "
+                                       "FROM norva.pesquisa_teste WHERE grupo = :grupo");
+    struct Generation
+    {
+        framework::PesquisaGlobalBase *form;
+        ui::DBGrid *grid;
+        std::function<void()> open;
+    };
+    const Generation generations[] = {
+        {f2.get(), f2->DBGrid1, [&] { f2->Open(sql, 1, 2, 1, pgWordSearch, grupo1()); }},
+        {f5.get(), f5->DBGrid1, [&] { f5->Open(sql, 1, 2, 3, pgWordSearch, QStringLiteral("Código"), grupo1()); }},
+    };
+    for (const Generation &g : generations) {
+        SCOPED_TRACE(g.form->objectName().toStdString());
+        duringModal(g.open, {[&] {
+                        db::Query &q = *g.form->Query;
+                        search(g.form, QStringLiteral("Descrição"), QStringLiteral("Contendo"), QStringLiteral("a"));
+                        clickTitle(g.grid, QStringLiteral("Inverso"));
+                        EXPECT_EQ(firstColumn(q), "30,21,12,11");
+                        clickTitle(g.grid, QStringLiteral("Código"));
+                        EXPECT_EQ(firstColumn(q), "11,12,21,30");
+                        clickTitle(g.grid, QStringLiteral("Inverso"));
+                        const QStringList lines = q.sql().lines();
+                        EXPECT_EQ(lines.mid(lines.size() - 4),
+                                  (QStringList{"/* Clausula WHERE */",
+                                               "WHERE Upper(CAST(\"Descrição\" AS VARCHAR)) LIKE '%A%' ",
+                                               "/* Clausula ORDER BY */", "ORDER BY \"Inverso\""}));
+                        EXPECT_EQ(lines.count(QStringLiteral("/* Clausula ORDER BY */")), 1);
+                        EXPECT_EQ(firstColumn(q), "30,21,12,11");
+                        // the next search keeps the sort
+                        g.form->Word_Search->setText(QStringLiteral("b"));
+                        click(g.form->botaoPesquisa);
+                        EXPECT_EQ(firstColumn(q), "21,12,11");
+                        EXPECT_EQ(q.sql().lines().last(), "ORDER BY \"Inverso\"");
+                        click(g.form->B_Cancela);
+                    }});
+    }
+
+    // generation 1: the lower-case rewrite toggles, the bound values survive
+    auto f1 = std::unique_ptr<TF_PesquisaGlobal>(ui::createForm<TF_PesquisaGlobal>(nullptr));
+    const QString sql1 = QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
+                                        "AND upper(nome) LIKE :WordSearch ORDER BY id");
+    f1->Query->setSql(sql1);
+    f1->WordSearch = true;
+    duringModal([&] { f1->Open(grupo1()); },
+                {[&] {
+                    db::Query &q = *f1->Query;
+                    clickTitle(f1->DBGrid1, QStringLiteral("nome"));
+                    // (each rewrite keeps the blank before "where" and adds its own)
+                    const QString head = QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste where grupo = :grupo "
+                                                        "AND upper(nome) LIKE :WordSearch");
+                    EXPECT_EQ(q.sql().text().simplified(), head.simplified() + " order by \"nome\" ASC /* ORDER ASC */");
+                    EXPECT_EQ(firstColumn(q), "11,12,21,30");
+                    clickTitle(f1->DBGrid1, QStringLiteral("nome"));
+                    EXPECT_EQ(q.sql().text().simplified(), head.simplified() + " order by \"nome\" DESC /* ORDER DESC */");
+                    EXPECT_EQ(firstColumn(q), "30,21,12,11");
+                    clickTitle(f1->DBGrid1, QStringLiteral("nome"));
+                    EXPECT_EQ(q.sql().text().simplified(), head.simplified() + " order by \"nome\" ASC /* ORDER ASC */");
+                    EXPECT_EQ(firstColumn(q), "11,12,21,30");
+                    click(f1->B_Cancela);
+                }});
 }
 
 class MultiSelect : public Lookups
