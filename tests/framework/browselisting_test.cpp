@@ -1,4 +1,6 @@
 // The browses' "&Imprime": the listing of the browse's own grid, read in the preview and as PDF.
+#include "pdftext.h"
+
 #include <framework/C_EntryGrid2.h>
 #include <framework/C_EntryGrid5.h>
 #include <framework/U_Preview.h>
@@ -18,7 +20,6 @@
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/speedbutton.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,14 +101,6 @@ public:
         criaFonte(this, DS_MainTable, fonte);
     }
 };
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class BrowseListingTest : public ui::test::ScreenTest
 {
@@ -196,7 +189,7 @@ TEST_F(BrowseListingTest, ImprimeListsTheBrowsesGridWithItsColumnsAndRows)
 
         QTemporaryDir dir;
         report::writePdf(doc, dir.filePath(QStringLiteral("listagem.pdf")));
-        const QString text = pdfText(dir.filePath(QStringLiteral("listagem.pdf")));
+        const QString text = tests::pdfText(dir.filePath(QStringLiteral("listagem.pdf")));
         EXPECT_TRUE(text.contains(QStringLiteral("Listagem Produtos")));
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(c.titulos)))) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(c.preco ? QStringLiteral("2\\s+Produto 2\\s+2469")

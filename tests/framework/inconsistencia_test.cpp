@@ -1,4 +1,6 @@
 // The accounting-inconsistency list: private to each session, its heading and its printed report.
+#include "pdftext.h"
+
 #include <framework/U_Erro.h>
 #include <framework/U_ProcessarContabilizacaoInconsistencia.h>
 
@@ -18,7 +20,6 @@
 #include <platform/ui/speedbutton.h>
 
 #include <QDate>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,14 +111,6 @@ public:
     int copies = 0;
 };
 
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(InconsistenciaTest, ImprimePrintsTheHeadedListWithTheWholeDescriptions)
 {
     const QString longa = QStringLiteral("Conta contábil 3.1.01 inexistente no plano de contas da empresa; ")
@@ -158,7 +151,7 @@ TEST_F(InconsistenciaTest, ImprimePrintsTheHeadedListWithTheWholeDescriptions)
 
     QTemporaryDir dir;
     report::writePdf(doc, dir.filePath(QStringLiteral("inconsistencias.pdf")));
-    const QString text = pdfText(dir.filePath(QStringLiteral("inconsistencias.pdf")));
+    const QString text = tests::pdfText(dir.filePath(QStringLiteral("inconsistencias.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Relação Inconsistências Contabilização")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa:\\s+FRIGORÍFICO SERRA AZUL LTDA"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Período:\\s+") + f->sPeriodoContabil)));

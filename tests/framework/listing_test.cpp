@@ -1,3 +1,5 @@
+#include "pdftext.h"
+
 #include <framework/U_Listagem.h>
 #include <framework/U_Listagem5.h>
 #include <framework/U_Preview.h>
@@ -22,21 +24,12 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 
 namespace {
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Three products over a grid: code, name, price and date.
 class ListingTest : public ui::test::ScreenTest
@@ -119,7 +112,7 @@ TEST_F(ListingTest, ColumnsThatFitGiveAPortraitListing)
 
     QTemporaryDir dir;
     listing.exportPdf(dir.filePath("listagem.pdf"));
-    const QString text = pdfText(dir.filePath("listagem.pdf"));
+    const QString text = tests::pdfText(dir.filePath("listagem.pdf"));
     EXPECT_TRUE(text.contains(QRegularExpression("Código\\s+Nome\\s+Preço")));
     EXPECT_TRUE(text.contains(QRegularExpression("2\\s+Produto 2\\s+2469")));
     EXPECT_TRUE(text.contains("NORVA - Sistemas Corporativos"));
@@ -142,7 +135,7 @@ TEST_F(ListingTest, AWideColumnTurnsThePageToLandscapeOnce)
 
     QTemporaryDir dir;
     listing.exportPdf(dir.filePath("paisagem.pdf"));
-    const QString text = pdfText(dir.filePath("paisagem.pdf"));
+    const QString text = tests::pdfText(dir.filePath("paisagem.pdf"));
     EXPECT_TRUE(text.contains(QRegularExpression("Produto 3\\s+3703,5\\s+04/12/2026")));
 }
 
@@ -160,7 +153,7 @@ TEST_F(ListingTest, AColumnThatDoesNotFitEvenInLandscapeIsLeftOut)
     EXPECT_TRUE(doc.pages[0].textsOf("QRDBText_NOME").isEmpty());
     QTemporaryDir dir;
     listing.exportPdf(dir.filePath("sem_coluna.pdf"));
-    const QString text = pdfText(dir.filePath("sem_coluna.pdf"));
+    const QString text = tests::pdfText(dir.filePath("sem_coluna.pdf"));
     EXPECT_FALSE(text.contains("Produto"));
     EXPECT_TRUE(text.contains(QRegularExpression("Código\\s+Preço\\s+Data")));
 }

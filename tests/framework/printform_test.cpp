@@ -1,6 +1,7 @@
 // The report parameter dialogs: the click guard, the spreadsheet exports read back from the
 // written XLSX and the PDF export read back with pdftotext.
 #include "databasescreentest.h"
+#include "pdftext.h"
 #include "xlsxreader.h"
 
 #include <framework/C_Print_Form.h>
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -130,13 +130,6 @@ protected:
         nome->setDataField(QStringLiteral("NOME"));
         nome->setBounds(80, 0, 200, 17);
         return r;
-    }
-    static QString pdfText(const QString &file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     TF_Print_Form5 *form = nullptr;
@@ -284,7 +277,7 @@ TEST_F(RelatorioExportarTest, SalvarExportsAtThePathTypedAndTheDialogStaysOpen)
     dialogo->cxComboFormaExportar->setCurrentIndex(1);
     dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
     ui::test::click(dialogo->B_Localiza);
-    EXPECT_TRUE(pdfText(path("escolhido.xlsx.pdf")).contains(QRegularExpression("1,5\\s+Boi gordo")));
+    EXPECT_TRUE(tests::pdfText(path("escolhido.xlsx.pdf")).contains(QRegularExpression("1,5\\s+Boi gordo")));
     EXPECT_TRUE(dialogo->isVisible());
     delete dialogo;
     EXPECT_EQ(F_Print_Form5, nullptr);
@@ -327,7 +320,7 @@ TEST_F(ExportTest, PdfExportAsksBeforeReplacingAndWritesANonExecutableFileWhole)
     dialogs().expectMessage(MessageKind::Warning, ModalResult::Yes, "sobrescrever");
     dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
     form->exportar_pdf(relatorio.get(), file);
-    const QString text = pdfText(file);
+    const QString text = tests::pdfText(file);
     EXPECT_TRUE(text.contains(QRegularExpression("1,5\\s+Boi gordo")));
     EXPECT_TRUE(text.contains("22"));
     EXPECT_FALSE(QFile::permissions(file) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
