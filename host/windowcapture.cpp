@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -32,7 +33,15 @@ WindowCapture::WindowCapture(QString file) : m_file(std::move(file))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, [this] { capture(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        // Outside any event loop the module is still opening its screen (a form that lets
+        // pending events run while it is shown): wait for the modal loop, or for finish().
+        if (QThread::currentThread()->loopLevel() == 0) {
+            m_timer.start();
+            return;
+        }
+        capture();
+    });
 }
 
 void WindowCapture::arm()

@@ -5,6 +5,8 @@
 #include <framework/C_PesquisaGlobal5.h>
 #include <framework/C_PesquisaGlobal5Report.h>
 #include <framework/U_Erro.h>
+#include <invoice/browse/U_Nota_Entrada.h>
+#include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <platform/ui/form.h>
 
 QObject *F_Erro = nullptr;
@@ -27,14 +29,6 @@ QObject *lookup(QWidget *owner, QPointer<T> &global)
     return global;
 }
 
-ui::Form *browsePlaceholder(QWidget *owner, const QString &name)
-{
-    auto *form = ui::createForm<ui::Form>(owner, name);
-    form->setCaption(QStringLiteral("Notas Entrada"));
-    form->resize(800, 500);
-    return form;
-}
-
 } // namespace
 
 shell::LibraryParts libraryParts()
@@ -49,8 +43,8 @@ shell::LibraryParts libraryParts()
         {"F_PesquisaGlobal5Report", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5Report); }, &pesquisaGlobal5Report, false, 0},
         {"F_Erro", [](QWidget *owner) -> QObject * { return ui::createForm<TF_Erro>(owner); }, &F_Erro, true, 4},
     };
-    parts.createClassicBrowse = [](QWidget *owner) { return browsePlaceholder(owner, QStringLiteral("F_Nota_Entrada")); };
-    parts.createUnifiedBrowse = [](QWidget *owner) { return browsePlaceholder(owner, QStringLiteral("F_Nota_Entrada_Novo")); };
+    parts.createClassicBrowse = [](QWidget *owner) -> ui::Form * { return ui::createForm<TF_Nota_Entrada>(owner); };
+    parts.createUnifiedBrowse = [](QWidget *owner) -> ui::Form * { return ui::createForm<TF_Nota_Entrada_Novo>(owner); };
     parts.installExceptionHandler = [] { installErrorDialog(&F_Erro); };
     return parts;
 }

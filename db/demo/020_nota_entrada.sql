@@ -18,12 +18,12 @@ VALUES (1, 'Compra de gado para abate', 0, 1, 1, 0, 0, 0, 1),
        (3, 'Compra de material de uso e consumo', 0, 1, 1, 0, 0, 0, 1),
        (4, 'Devolução de venda', 1, 1, 1, 0, 1, 1, 1);
 
-INSERT INTO norva_ven.entidade (codigo_entidade, nome, ativa, cpf_cnpj, tipo_entidade, simples_nacional)
-VALUES (101, 'Pecuária Boa Vista Ltda', 'S', '12345678000195', 'PJ', 0),
-       (102, 'Transportes Rodoserra Ltda', 'S', '23456789000106', 'PJ', 1),
-       (103, 'Casa das Embalagens ME', 'S', '34567890000117', 'PJ', 1),
-       (104, 'João Pereira da Silva', 'S', '52998224725', 'PF', 0),
-       (201, 'Supermercado Central Ltda', 'S', '45678901000128', 'PJ', 0);
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, tipo_entidade, simples_nacional)
+VALUES (101, 101, 'Pecuária Boa Vista Ltda', '1', '12345678000195', 'PJ', 0),
+       (102, 102, 'Transportes Rodoserra Ltda', '1', '23456789000106', 'PJ', 1),
+       (103, 103, 'Casa das Embalagens ME', '1', '34567890000117', 'PJ', 1),
+       (104, 104, 'João Pereira da Silva', '1', '52998224725', 'PF', 0),
+       (201, 201, 'Supermercado Central Ltda', '1', '45678901000128', 'PJ', 0);
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, codigo_entidade, forma_calculo_difal, natureza_estabelecimento)
 VALUES (101, 'Pecuária Boa Vista Ltda', '12345678000195', 'MS', 101, 'U', 0),
        (102, 'Transportes Rodoserra Ltda', '23456789000106', 'MT', 102, 'U', 0),

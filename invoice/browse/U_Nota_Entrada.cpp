@@ -28,7 +28,7 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
     : TF_EntryGrid2(owner, QStringLiteral("F_Nota_Entrada"))
 {
     setCaption(QStringLiteral("Notas Entrada"));
-    resize(1180, 680);
+    resize(1290, 680);
     m_data = new browse::NotaEntradaDataSet(browse::Generation::Classic, this);
     m_data->dateRangeEnabled = [this] { return CheckBox6->isChecked(); };
     Q_Nota_Entrada = &m_data->notaEntrada();
@@ -117,17 +117,17 @@ void TF_Nota_Entrada::buildFilterPanel()
     auto box = [this](const char *name, const char *caption, int left) {
         auto *c = new ui::CheckBox(Panel1, QLatin1String(name), QString::fromUtf8(caption));
         c->setChecked(true);
-        c->setBounds(left, 10, 95, 20);
+        c->setBounds(left, 10, 110, 20);
         return c;
     };
     CkbAbertas = box("CkbAbertas", "* Abertas", 582);
-    CkbAdvertencia = box("CkbAdvertencia", "* Advertências", 680);
-    CkbDivergentes = box("CkbDivergentes", "* Divergentes", 778);
-    CkbCanceladas = box("CkbCanceladas", "* Canceladas", 876);
-    CkbDenegadas = box("CkbDenegadas", "* Denegadas", 974);
-    CkbFechadas = box("CkbFechadas", "* Fechadas", 1072);
+    CkbAdvertencia = box("CkbAdvertencia", "* Advertências", 694);
+    CkbDivergentes = box("CkbDivergentes", "* Divergentes", 806);
+    CkbCanceladas = box("CkbCanceladas", "* Canceladas", 918);
+    CkbDenegadas = box("CkbDenegadas", "* Denegadas", 1030);
+    CkbFechadas = box("CkbFechadas", "* Fechadas", 1142);
     b_executa = new ui::SpeedButton(Panel1, QStringLiteral("b_executa"), QStringLiteral(">"));
-    b_executa->setBounds(1150, 8, 24, 24);
+    b_executa->setBounds(1256, 8, 24, 24);
     b_executa->onClick = [this] { b_executaClick(); };
     Label5 = new ui::Label(Panel1, QStringLiteral("Label5"),
                            QStringLiteral("* Essas descrições e cores são preenchidas em tempo de execução padronizando  a "

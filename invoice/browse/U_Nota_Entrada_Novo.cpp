@@ -132,10 +132,10 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     DataInicialEd->setBounds(100, 5, 100, 24);
     DataFinalEd = new ui::DateEdit(filters, QStringLiteral("DataFinalEd"));
     DataFinalEd->setBounds(206, 5, 100, 24);
-    auto box = [filters](const char *name, const char *caption, bool checked, int left) {
+    auto box = [filters](const char *name, const char *caption, bool checked, int left, int width = 112) {
         auto *c = new ui::CheckBox(filters, QLatin1String(name), QString::fromUtf8(caption));
         c->setChecked(checked);
-        c->setBounds(left, 7, 120, 20);
+        c->setBounds(left, 7, width, 20);
         return c;
     };
     CkbAbertas = box("CkbAbertas", "* Abertas", true, 315);
@@ -144,8 +144,8 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     CkbCanceladas = box("CkbCanceladas", "* Canceladas", false, 660);
     CkbDenegadas = box("CkbDenegadas", "* Denegadas", false, 775);
     CkbFechadas = box("CkbFechadas", "* Fechadas", false, 1079);
-    ChkAgAnalise = box("ChkAgAnalise", "* Ag. Análise", true, 890);
-    ChkAnalisado = box("ChkAnalisado", "* Analisado", true, 985);
+    ChkAgAnalise = box("ChkAgAnalise", "* Ag. Análise", true, 890, 92);
+    ChkAnalisado = box("ChkAnalisado", "* Analisado", true, 985, 92);
     btn_ExportaExcelNotaEntrada = new ui::SpeedButton(filters, QStringLiteral("btn_ExportaExcelNotaEntrada"), QStringLiteral("Excel"));
     btn_ExportaExcelNotaEntrada->setHint(QStringLiteral("Exportar para Excel"));
     btn_ExportaExcelNotaEntrada->setBounds(1195, 5, 60, 24);

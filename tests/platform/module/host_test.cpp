@@ -188,8 +188,8 @@ TEST_F(HostTest, screenshotSavesTheWindowTheModuleOpens)
     }
 }
 
-// The real library end to end: load, DBSync with the host's handle, a modal browse opened and
-// closed, LibExit, unload; the hand-over rows are gone.
+// The real library end to end: load, DBSync with the host's handle, the real browse of either
+// generation opened modally and closed, LibExit, unload; the hand-over rows are gone.
 TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
 {
     for (const char *generation : {"--classic", "--language"}) {
@@ -200,7 +200,9 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
         arguments << QStringLiteral("--screenshot") << path("browse.png");
         const HostRun r = run(arguments);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(QImage(path("browse.png")).size(), QSize(800, 500));
+        // The picture is the browse's window: the classic one or the unified one.
+        EXPECT_EQ(QImage(path("browse.png")).size(),
+                  QLatin1String(generation) == "--classic" ? QSize(1290, 680) : QSize(1280, 720));
         EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT count(*) FROM norva.norva_session_sessao"),
                                       HostDatabase::name),
                   QStringLiteral("0"));

@@ -1,10 +1,17 @@
 #include <module/notaentrada.h>
 
+#include <tests/support/db_environment.h>
+
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <dlfcn.h>
+#include <libpq-fe.h>
 
 #include <string>
 #include <type_traits>
@@ -64,6 +71,88 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
     }
 }
 
+// What the host sees of the windows the module shows modally: every modal window closed as it
+// appears, recorded as "object name|title|text of a message box".
+class ModalWatch
+{
+public:
+    ModalWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            QString text;
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                text = box->text();
+            seen << w->objectName() + u'|' + w->windowTitle() + u'|' + text;
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                box->buttons().constFirst()->click();
+            else
+                w->close();
+        });
+        m_timer.start(50);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+QString value(PGconn *c, const char *sql)
+{
+    PGresult *r = PQexec(c, sql);
+    const QString v = PQresultStatus(r) == PGRES_TUPLES_OK ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                                            : QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    return v;
+}
+
+bool browseAlive()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("F_Nota_Entrada_Novo"))
+            return true;
+    return false;
+}
+
+// The host's order with the real browse: DBSync with the host's session, a modal opening that
+// shows the unified browse and frees it on return, and one refused by the clock check when the
+// server's clock (the host's session time zone) is nine hours off the workstation's.
+TEST_F(ModuleLibraryTest, modalUnifiedBrowseThroughTheEntryPointWithTheClockCheck)
+{
+    PGconn *host = PQconnectdb(QStringLiteral("dbname=%1").arg(tests::DbEnvironment::databaseName()).toUtf8().constData());
+    ASSERT_EQ(PQstatus(host), CONNECTION_OK) << PQerrorMessage(host);
+    const auto dbSync = reinterpret_cast<notaentrada::DBSyncFunction>(dlsym(handle, "DBSync"));
+    const auto open = reinterpret_cast<notaentrada::OpenBrowseFunction>(dlsym(handle, "Ex_F_Nota_Entrada_Novo"));
+    const auto libExit = reinterpret_cast<notaentrada::LibExitFunction>(dlsym(handle, "LibExit"));
+    dbSync(nullptr, host, nullptr);
+    {
+        ModalWatch watch;
+        open(nullptr, true);
+        EXPECT_EQ(watch.seen, QStringList{QStringLiteral("F_Nota_Entrada_Novo|Notas Entrada|")});
+    }
+    EXPECT_FALSE(browseAlive());
+    // The browse switched the supply mode on in the host's session and off when it was freed.
+    EXPECT_EQ(value(host, "SELECT current_setting('norva.nota_suprimento', true)"), QStringLiteral("0"));
+
+    // Nine hours away from the workstation's clock, on whichever side keeps it more than three off.
+    const QDateTime local = QDateTime::currentDateTime();
+    const char *zone = local.offsetFromUtc() > 0 ? "Etc/GMT+9" : "Etc/GMT-9";
+    value(host, "SELECT sysdate()");
+    PQclear(PQexec(host, (QByteArray("SET orafce.timezone = '") + zone + "'").constData()));
+    {
+        ModalWatch watch;
+        open(nullptr, true);
+        EXPECT_EQ(watch.seen,
+                  QStringList{QStringLiteral("|Aviso|Data/hora do servidor é muito diferente do computador local.")});
+    }
+    EXPECT_FALSE(browseAlive());
+    libExit();
+    PQfinish(host);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,5 +160,6 @@ int main(int argc, char **argv)
     // The module's screens need the host's application object before it is loaded.
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new tests::DbEnvironment);
     return RUN_ALL_TESTS();
 }
