@@ -1,9 +1,11 @@
 // The unified list over 100,000 documents (2,000 of them in the last 60 days): the first showing's
 // open with the grid's first paint, and the key search, each against the same statement with the
-// same bound values read by a bare libpq loop in the same process. Run with the libpq environment
+// same bound values read by a bare libpq loop in the same process; and the browse's whole
+// FormShow, as a figure. Run with the libpq environment
 // of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped
 // at the end.
 
+#include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/browse/browsesearch.h>
 #include <invoice/browse/notaentradacolumns.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -251,6 +253,21 @@ void BM_BareKeySearch(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_BareKeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The whole showing of the unified browse on the open form (as the import forms run it again):
+// captions, company list, the list with its first paint, the supply mode, the company parameters.
+// A figure with no target.
+void BM_FormShow(benchmark::State &state)
+{
+    std::unique_ptr<TF_Nota_Entrada_Novo> f(ui::createForm<TF_Nota_Entrada_Novo>(nullptr));
+    f->show();
+    for (auto _ : state) {
+        f->FormShow();
+        benchmark::DoNotOptimize(f->view_NotasEntrada->grab());
+    }
+    state.counters["rows"] = f->Q_Nota_Entrada->rowCount();
+}
+BENCHMARK(BM_FormShow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
