@@ -2,6 +2,7 @@
 
 #include "C_EnterKey.h"
 #include "fileopener.h"
+#include "reportframe.h"
 #include "U_RelatorioExportar.h"
 #include "spreadsheetwriter.h"
 
@@ -63,6 +64,11 @@ TF_Print_Form5::TF_Print_Form5(QWidget *owner, const QString &name)
 void TF_Print_Form5::FormKeyPress(QChar &key)
 {
     framework::handleEnterKey(this, key, framework::EnterKeyRule::MemoKeeps);
+}
+
+void TF_Print_Form5::Preview(QObject *, report::Report *Report)
+{
+    framework::showPreview(Report);
 }
 
 bool confirmaSobrescrever(const QString &caminho)

@@ -27,6 +27,9 @@ public:
 
     void FormKeyPress(QChar &key);
 
+    /// Shows the report in a new preview window (modal), freed afterwards, also on error.
+    void Preview(QObject *Sender, report::Report *Report);
+
     /// The rows in the office-automation layout (NumeroTotalColunas 0: every field). Asks before
     /// overwriting an existing file; errors pass to the caller.
     void exportar_excel(const db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas);

@@ -7,12 +7,14 @@
 #include <framework/C_Print_Form.h>
 #include <framework/C_Print_Form5.h>
 #include <framework/U_RelatorioExportar.h>
+#include <framework/U_Preview.h>
 #include <framework/fileopener.h>
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>
 #include <platform/report/band.h>
 #include <platform/report/dbtext.h>
+#include <platform/report/previewview.h>
 #include <platform/report/report.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/edit.h>
@@ -28,6 +30,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -295,6 +298,32 @@ TEST_F(RelatorioExportarTest, IsAConsultationWithSalvarAsItsSearchCommand)
     EXPECT_FALSE(dialogo->b_grafico->isVisible());
     ui::test::pressKey(dialogo->caminho, Qt::Key_Escape);
     EXPECT_FALSE(dialogo->isVisible()) << "Esc closes it, as every single form";
+}
+
+TEST_F(ExportTest, PreviewShowsTheReportAndFreesTheWindowAlsoOnError)
+{
+    auto q = rows();
+    auto relatorio = nomes(*q);
+    QStringList codigosVistos;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!F_Preview || !F_Preview->isVisible())
+            return;
+        watch.stop();
+        const report::Document &doc = F_Preview->ppViewer1->document();
+        if (!doc.isEmpty())
+            codigosVistos = doc.pages.front().textsOf(QStringLiteral("Codigo"));
+        ui::test::click(F_Preview->B_Sair);
+    });
+    watch.start(10);
+    form->Preview(form->B_Visualiza, relatorio.get());
+    EXPECT_EQ(codigosVistos, (QStringList{"1,5", "22"}));
+    EXPECT_EQ(F_Preview, nullptr);
+
+    relatorio->beforePrint = [](report::Report &, bool &) { throw std::runtime_error("sem dados"); };
+    EXPECT_THROW(form->Preview(form->B_Visualiza, relatorio.get()), std::runtime_error);
+    EXPECT_EQ(F_Preview, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ExportTest, PdfExportAsksBeforeReplacingAndWritesANonExecutableFileWhole)
