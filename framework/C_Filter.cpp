@@ -1,12 +1,15 @@
 #include "C_Filter.h"
 
 #include "C_EnterKey.h"
+#include "C_FormFrame.h"
 
 #include <platform/ui/speedbutton.h>
 
 TFilter::TFilter(QWidget *owner, const QString &name)
     : framework::ToolBarForm(owner, name, QStringLiteral("Filter"))
 {
+    framework::setBorder(this, framework::Border::Single);
+    framework::centreOnScreen(this);
     B_OK = addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
     B_Cancela = addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     B_OK->onClick = [this] { B_OKClick(); };

@@ -1,5 +1,7 @@
 #include "reportparameterform.h"
 
+#include "C_FormFrame.h"
+
 #include <platform/ui/dialogs.h>
 #include <platform/ui/eventloop.h>
 #include <platform/ui/speedbutton.h>
@@ -9,6 +11,8 @@ namespace framework {
 ReportParameterForm::ReportParameterForm(QWidget *owner, const QString &name, const Hints &hints)
     : ToolBarForm(owner, name, QStringLiteral("Relatorio"))
 {
+    setBorder(this, Border::Single);
+    centreOnScreen(this);
     B_Visualiza = addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), hints.visualiza);
     B_Imprime = addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), hints.imprime);
     B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), hints.sair);

@@ -4,6 +4,7 @@
 #include "pdftext.h"
 #include "xlsxreader.h"
 
+#include <framework/C_Filter.h>
 #include <framework/C_Print_Form.h>
 #include <framework/C_Print_Form5.h>
 #include <framework/U_RelatorioExportar.h>
@@ -25,6 +26,7 @@
 #include <tests/support/ui_screentest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +91,21 @@ TEST_F(PrintFormTest, ASecondClickWhilePreviewingDoesNothingAndTheGuardIsCleared
     ui::test::click(form->B_Visualiza);
     EXPECT_EQ(form->runs, 2);
     delete form;
+}
+
+TEST_F(PrintFormTest, ParameterDialogsAndTheOkCancelBaseAreFixedWindowsCentredOnTheScreen)
+{
+    std::unique_ptr<ui::Form> forms[] = {std::unique_ptr<ui::Form>(ui::createForm<TF_Print_Form>()),
+                                         std::unique_ptr<ui::Form>(ui::createForm<TF_Print_Form5>()),
+                                         std::unique_ptr<ui::Form>(ui::createForm<TFilter>())};
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_TRUE(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+        EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        form->move(0, 0);
+        ui::test::showAndActivate(form.get());
+        EXPECT_EQ(form->frameGeometry().center(), form->screen()->availableGeometry().center());
+    }
 }
 
 class ExportTest : public tests::DatabaseScreenTest
