@@ -12,6 +12,7 @@
 #include <platform/dotmatrix/printer.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QTextStream>
 
 #include <algorithm>
@@ -168,8 +169,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    // The host owns the application object; the module only uses it.
+    // The host owns the application object; the module only uses it. The suite's hosts run with
+    // the firm's Brazilian regional settings, which the screens' number and date texts follow.
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     try {
         return run(options);
     } catch (const db::Abort &) {

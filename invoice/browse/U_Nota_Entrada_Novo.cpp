@@ -127,11 +127,11 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     filters->setAlign(ui::Align::Top);
     filters->setHeight(34);
     Label4 = new ui::Label(filters, QStringLiteral("Label4"), QStringLiteral("Período Entrada"));
-    Label4->setBounds(8, 8, 90, 20);
+    Label4->setBounds(8, 8, 100, 20);
     DataInicialEd = new ui::DateEdit(filters, QStringLiteral("DataInicialEd"));
-    DataInicialEd->setBounds(100, 5, 100, 24);
+    DataInicialEd->setBounds(108, 5, 100, 24);
     DataFinalEd = new ui::DateEdit(filters, QStringLiteral("DataFinalEd"));
-    DataFinalEd->setBounds(206, 5, 100, 24);
+    DataFinalEd->setBounds(211, 5, 100, 24);
     auto box = [filters](const char *name, const char *caption, bool checked, int left, int width = 112) {
         auto *c = new ui::CheckBox(filters, QLatin1String(name), QString::fromUtf8(caption));
         c->setChecked(checked);
