@@ -10,7 +10,8 @@ namespace framework {
 
 /// Writes the rows of a dataset to an XLSX file in the two layouts of the report dialogs. The
 /// dataset is read by row index, so its current row and its events stay untouched. The file is
-/// left without execute permission.
+/// written beside the target and moved over it once complete (a failure leaves an older file as
+/// it was) and gets no execute permission.
 ///
 /// Office-automation layout: one sheet; row 1 holds the display names; a value goes in as a
 /// number when its text reads as a number, else as a date-time when it reads as a date, else as

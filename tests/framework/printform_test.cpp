@@ -213,6 +213,8 @@ TEST_F(ExportTest, AutomationLayoutAsksBeforeReplacingAFile)
     form->exportar_excel(*q, file, 1);
     EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO\nA2=n:1.5\nA3=n:22");
     EXPECT_FALSE(QFile::permissions(file) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"existe.xlsx"})
+        << "written beside and moved over it";
 }
 
 TEST_F(ExportTest, WorkbookLayoutTypesCellsByFieldKindAndOffersToOpenTheFile)
