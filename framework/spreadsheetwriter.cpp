@@ -3,19 +3,14 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/formats.h>
+#include <platform/os/replacingfile.h>
 #include <shell/error.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 #include <cmath>
 #include <optional>
@@ -31,15 +26,12 @@ constexpr double kDefaultWidth = 8.43;
 class Workbook
 {
 public:
-    // Written beside the target and moved over it once complete: a failure leaves an older file.
-    explicit Workbook(const QString &path)
-        : m_path(path),
-          m_temp(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(path).fileName())))
+    explicit Workbook(const QString &path) : m_path(path), m_file(path)
     {
-        if (!m_temp.open())
-            fail(m_temp.errorString());
-        m_temp.close();
-        m_bytes = QFile::encodeName(m_temp.fileName());
+        if (!m_file.open())
+            fail(m_file.errorString());
+        m_file.device().close();
+        m_bytes = QFile::encodeName(m_file.path());
         m_book = workbook_new(m_bytes.constData());
         if (!m_book)
             fail(QStringLiteral("não foi possível criar o arquivo"));
@@ -87,12 +79,8 @@ public:
     {
         lxw_workbook *book = std::exchange(m_book, nullptr);
         check(workbook_close(book));
-        // An export is data, never a program.
-        QFile::setPermissions(m_temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        if (std::rename(m_bytes.constData(), QFile::encodeName(QFileInfo(m_path).absoluteFilePath()).constData()) != 0)
-            fail(QString::fromLocal8Bit(std::strerror(errno)));
-        m_temp.setAutoRemove(false);
+        if (!m_file.commit())
+            fail(m_file.errorString());
     }
 
 private:
@@ -107,7 +95,7 @@ private:
     }
 
     QString m_path;
-    QTemporaryFile m_temp;
+    os::ReplacingFile m_file;
     QByteArray m_bytes;
     lxw_workbook *m_book = nullptr;
     lxw_format *m_dateFormat = nullptr;

@@ -4,6 +4,7 @@
 #include "error.h"
 
 #include <platform/db/error.h>
+#include <platform/os/replacingfile.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/gridexport.h>
 #include <platform/ui/gridtableview.h>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QUrl>
 
 // qpdf's own pointers only; its transitional smart pointer stays out.
@@ -106,10 +106,10 @@ QString JuntaPDFs(const QStringList &arquivos, const QString &nome)
         || nome.contains(QLatin1Char('\\')))
         throw shell::Error(QStringLiteral("Nome de arquivo inválido para o PDF: \"%1\"").arg(nome));
     const QString destino = QDir(QDir::tempPath()).filePath(nome);
-    QTemporaryFile temp(destino + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw shell::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, temp.errorString()));
-    temp.close();
+    os::ReplacingFile arquivo(destino);
+    if (!arquivo.open())
+        throw shell::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, arquivo.errorString()));
+    arquivo.device().close();
     try {
         QPDF junto;
         junto.emptyPDF();
@@ -123,16 +123,13 @@ QString JuntaPDFs(const QStringList &arquivos, const QString &nome)
                 paginas.addPage(pagina, false);
             origens.push_back(std::move(origem));
         }
-        QPDFWriter escritor(junto, QFile::encodeName(temp.fileName()).constData());
+        QPDFWriter escritor(junto, QFile::encodeName(arquivo.path()).constData());
         escritor.write();
     } catch (const std::exception &e) {
         throw shell::Error(QStringLiteral("Não foi possível juntar os arquivos PDF: %1").arg(QString::fromUtf8(e.what())));
     }
-    QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(destino).constData()) != 0)
+    if (!arquivo.commit())
         throw shell::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(destino));
-    temp.setAutoRemove(false);
     return destino;
 }
 

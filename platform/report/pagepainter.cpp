@@ -2,17 +2,14 @@
 
 #include "units.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <platform/os/replacingfile.h>
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace report {
@@ -72,13 +69,11 @@ void writePdf(const Document &document, const QString &path)
     const auto cannotWrite = [&path] {
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
     };
-    // Written beside the target and moved over it once complete: a failure leaves the old file.
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temp.open())
+    os::ReplacingFile file(path);
+    if (!file.open())
         cannotWrite();
     {
-        QPdfWriter writer(&temp);
+        QPdfWriter writer(&file.device());
         writer.setResolution(1200);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("NORVA - Sistemas Corporativos"));
@@ -103,17 +98,8 @@ void writePdf(const Document &document, const QString &path)
         }
         painter.end();
     }
-    if (!temp.flush() || temp.error() != QFileDevice::NoError)
+    if (!file.commit())
         cannotWrite();
-    // Files the module writes carry no execute permission.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0)
-        cannotWrite();
-    temp.setAutoRemove(false);
 }
 
 } // namespace report

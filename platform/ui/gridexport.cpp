@@ -8,18 +8,15 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/os/replacingfile.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -149,22 +146,15 @@ void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns,
                          c->width()});
     }
 
-    // Written beside the target and moved over it once complete: a failure leaves the old file.
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temp.open())
-        cannotWrite(path, temp.errorString());
-    temp.close();
-    const QByteArray tempName = QFile::encodeName(temp.fileName());
-    const lxw_error e = writeWorkbook(tempName, *q, shown);
+    os::ReplacingFile file(path);
+    if (!file.open())
+        cannotWrite(path, file.errorString());
+    file.device().close();
+    const lxw_error e = writeWorkbook(QFile::encodeName(file.path()), *q, shown);
     if (e != LXW_NO_ERROR)
         cannotWrite(path, QString::fromUtf8(lxw_strerror(e)));
-    // Readable as a normal document, never executable.
-    QFile::setPermissions(temp.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
-    temp.setAutoRemove(false);
+    if (!file.commit())
+        cannotWrite(path, file.errorString());
 }
 
 void exportGridToXlsx(const GridTableView &view, const QString &path)
