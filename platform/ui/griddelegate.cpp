@@ -327,7 +327,8 @@ void GridDelegate::release()
 
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The type first: a view being destroyed still sends its viewport's last events here.
+    if (event->type() == QEvent::MouseButtonPress && m_view && watched == m_view->viewport()) {
         // seen before the view moves the selection: a button shows on the focused row only
         const auto *me = static_cast<QMouseEvent *>(event);
         const QPoint pos = me->position().toPoint();

@@ -44,6 +44,15 @@ GridDetailLevel::GridDetailLevel(GridTableView *master, GridRowsModel *rows, Gri
     connect(t->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridDetailLevel::layout);
     connect(t->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridDetailLevel::layout);
     connect(t->horizontalHeader(), &QHeaderView::sectionResized, this, &GridDetailLevel::layout);
+    // A detail view that goes first takes its tables along (they read its model) and leaves the
+    // master without details. Its destroyed() comes before its model goes.
+    connect(detail, &QObject::destroyed, this, [this] {
+        m_detail = nullptr; // a widget's guards are cleared only after this signal
+        for (const QPointer<QTableView> &table : std::as_const(m_tables))
+            delete table.data();
+        m_tables.clear();
+        m_rows->setDetailsEnabled(false);
+    });
 }
 
 GridDetailLevel::~GridDetailLevel()

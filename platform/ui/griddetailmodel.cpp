@@ -34,6 +34,16 @@ GridDetailModel::GridDetailModel(DataSetModel *detail, const QStringList &keyFie
     connect(detail, &QAbstractItemModel::rowsRemoved, this, &GridDetailModel::refilter);
     connect(detail, &QAbstractItemModel::dataChanged, this, &GridDetailModel::refilter);
     connect(detail, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    connect(detail, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+    });
+}
+
+DataSetModel *GridDetailModel::detailModel() const
+{
+    return m_detail;
 }
 
 std::vector<int> GridDetailModel::matchingRows(const DataSetModel &detail, const QStringList &keyFields,
@@ -56,7 +66,7 @@ std::vector<int> GridDetailModel::matchingRows(const DataSetModel &detail, const
 void GridDetailModel::refilter()
 {
     beginResetModel();
-    m_rows = matchingRows(*m_detail, m_keyFields, m_keyValues);
+    m_rows = m_detail ? matchingRows(*m_detail, m_keyFields, m_keyValues) : std::vector<int>();
     endResetModel();
 }
 
@@ -67,12 +77,12 @@ int GridDetailModel::rowCount(const QModelIndex &parent) const
 
 int GridDetailModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_detail->columnCount();
+    return parent.isValid() || !m_detail ? 0 : m_detail->columnCount();
 }
 
 QVariant GridDetailModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || size_t(index.row()) >= m_rows.size())
+    if (!index.isValid() || size_t(index.row()) >= m_rows.size() || !m_detail)
         return {};
     const int record = m_rows[size_t(index.row())];
     if (role == SourceRowRole)
@@ -82,7 +92,7 @@ QVariant GridDetailModel::data(const QModelIndex &index, int role) const
 
 QVariant GridDetailModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal)
+    if (orientation == Qt::Horizontal && m_detail)
         return m_detail->headerData(section, orientation, role);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

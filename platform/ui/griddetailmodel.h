@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 
@@ -12,7 +13,8 @@ class DataSetModel;
 
 /// The detail records of one master record: the rows of the detail view's dataset model whose
 /// key fields hold the master's key values. Keeps the matching row numbers only; the values are
-/// read from the detail model when shown. Follows the detail dataset's changes.
+/// read from the detail model when shown. Follows the detail dataset's changes; empty once the
+/// detail model is gone.
 class GridDetailModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     static std::vector<int> matchingRows(const DataSetModel &detail, const QStringList &keyFields,
                                          const QVariantList &keyValues);
 
-    DataSetModel *detailModel() const { return m_detail; }
+    DataSetModel *detailModel() const;
     /// The detail dataset's row shown in row.
     int recordAt(int row) const { return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)] : -1; }
 
@@ -37,7 +39,7 @@ public:
 private:
     void refilter();
 
-    DataSetModel *m_detail;
+    QPointer<DataSetModel> m_detail;
     QStringList m_keyFields;
     QVariantList m_keyValues;
     std::vector<int> m_rows;

@@ -198,7 +198,6 @@ TEST_F(ControlsTest, LookupShowsTheListTextAndStoresTheKey)
     EXPECT_EQ(q->state(), db::DataSetState::Edit);
     EXPECT_EQ(q->fieldByName(QStringLiteral("empresa")).asInteger(), 1);
     EXPECT_EQ(list.currentRow(), 0) << "the list follows the choice";
-    form.reset();
 }
 
 TEST_F(ControlsTest, RadioGroupMemoAndTextShowTheRecord)

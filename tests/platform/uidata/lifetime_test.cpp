@@ -85,14 +85,17 @@ const ControlKind controlKinds[] = {
      [](QWidget *w) { QTest::keyClick(w, Qt::Key_Space); }},
 };
 
-// What dies first; the rest follows in the fixture's order (form, data source, dataset).
-enum class FirstToGo { Form, Control, DataSet, DataSource };
+// What dies first; the rest follows in the fixture's order (form, data source, dataset). A form
+// inside another window goes without being deactivated first.
+enum class FirstToGo { Form, FormInsideAWindow, Control, DataSet, DataSource };
 
 const char *nameOf(FirstToGo f)
 {
     switch (f) {
     case FirstToGo::Form:
         return "Form";
+    case FirstToGo::FormInsideAWindow:
+        return "FormInsideAWindow";
     case FirstToGo::Control:
         return "Control";
     case FirstToGo::DataSet:
@@ -145,8 +148,18 @@ TEST_P(FocusedControlLifetime, GoesWithoutWritingOrTouchingWhatIsGone)
     }
     int exits = 0;
     ui::control(control)->onExit = [&] { ++exits; };
-    showForm();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    std::unique_ptr<QWidget> host;
+    if (first == FirstToGo::FormInsideAWindow) {
+        host = std::make_unique<QWidget>();
+        host->resize(700, 400);
+        form->setParent(host.get());
+        form->show();
+        host->show();
+    } else {
+        showForm();
+    }
+    QWidget *window = host ? host.get() : form.get();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     control->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), control.data());
     kind.userChanges(control);
@@ -154,6 +167,7 @@ TEST_P(FocusedControlLifetime, GoesWithoutWritingOrTouchingWhatIsGone)
 
     switch (first) {
     case FirstToGo::Form:
+    case FirstToGo::FormInsideAWindow:
         form.reset();
         break;
     case FirstToGo::Control:
@@ -174,7 +188,7 @@ TEST_P(FocusedControlLifetime, GoesWithoutWritingOrTouchingWhatIsGone)
     EXPECT_TRUE(control.isNull());
     EXPECT_EQ(errors.join('\n').toStdString(), "");
     EXPECT_EQ(exits, 0) << "a control that goes does not leave";
-    if (q && (first == FirstToGo::Form || first == FirstToGo::Control)) {
+    if (q && (first == FirstToGo::Form || first == FirstToGo::FormInsideAWindow || first == FirstToGo::Control)) {
         if (kind.name == std::string_view("DBLookupComboBox") || kind.name == std::string_view("DBCheckBox"))
             EXPECT_NE(q->fieldByName(field).asString(), before) << "a choice is written at once";
         else
@@ -185,8 +199,8 @@ TEST_P(FocusedControlLifetime, GoesWithoutWritingOrTouchingWhatIsGone)
 INSTANTIATE_TEST_SUITE_P(
     EveryOrder, FocusedControlLifetime,
     ::testing::Combine(::testing::Range(0, int(std::size(controlKinds))),
-                       ::testing::Values(FirstToGo::Form, FirstToGo::Control, FirstToGo::DataSet,
-                                         FirstToGo::DataSource)),
+                       ::testing::Values(FirstToGo::Form, FirstToGo::FormInsideAWindow, FirstToGo::Control,
+                                         FirstToGo::DataSet, FirstToGo::DataSource)),
     [](const ::testing::TestParamInfo<std::tuple<int, FirstToGo>> &info) {
         std::string n = controlKinds[std::get<0>(info.param)].name;
         for (char &ch : n)
@@ -272,7 +286,7 @@ TEST_F(LifetimeTest, AGridGoesWhileItsCellEditorHasTheFocus)
                 q.reset();
                 form.reset();
                 break;
-            case FirstToGo::DataSource:
+            default:
                 break;
             }
             QApplication::processEvents();
@@ -367,6 +381,55 @@ TEST_F(LifetimeTest, ControlsOutliveTheirDataSourceAndDataSetInEitherOrder)
             delete w;
         EXPECT_EQ(errors.join('\n').toStdString(), "");
         form->hide(); // the next round's widgets show with the form
+    }
+}
+
+// A master view whose detail view, or the detail's data source, goes first: the detail tables
+// under the expanded records go or empty, and the master still paints.
+TEST_F(LifetimeTest, AMasterViewOutlivesItsDetailViewAndItsDataSource)
+{
+    for (const bool viewFirst : {true, false}) {
+        SCOPED_TRACE(viewFirst ? "detail view first" : "detail data source first");
+        db::Query itens(*db);
+        itens.setSql(QStringLiteral("SELECT codigo, nome FROM fornecedor_teste ORDER BY codigo"));
+        itens.open();
+        auto *dsItens = new db::DataSource;
+        dsItens->setDataSet(&itens);
+        auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Mestre"));
+        view->resize(500, 300);
+        view->createColumn(QStringLiteral("view_MestreCODIGO"), QStringLiteral("codigo"));
+        view->setDataSource(ds.get());
+        QPointer<ui::GridTableView> detail = new ui::GridTableView(form.get(), QStringLiteral("view_Detalhe"));
+        detail->createColumn(QStringLiteral("view_DetalheNOME"), QStringLiteral("nome"));
+        detail->setDataSource(dsItens);
+        view->setDetailView(detail, QStringLiteral("codigo"), QStringLiteral("codigo"));
+        QAbstractItemModelTester tester(view->tableView()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        showForm();
+        view->setDetailExpanded(0, true);
+        QPointer<QTableView> table = view->detailTable(0);
+        ASSERT_FALSE(table.isNull());
+        EXPECT_EQ(table->model()->rowCount(), 1);
+
+        if (viewFirst) {
+            delete detail.data();
+            EXPECT_TRUE(table.isNull()) << "the detail tables go with the detail view";
+            EXPECT_EQ(view->detailTable(0), nullptr);
+            EXPECT_EQ(view->detailRecordCount(0), 0);
+            delete dsItens;
+        } else {
+            delete dsItens;
+            ASSERT_FALSE(table.isNull());
+            EXPECT_EQ(table->model()->rowCount(), 0);
+            (void)table->grab();
+        }
+        (void)view->grab();
+        view->setDetailExpanded(1, true);
+        q->next();
+        (void)view->grab();
+        EXPECT_EQ(errors.join('\n').toStdString(), "");
+        delete view;
+        delete detail.data();
+        form->hide();
     }
 }
 
