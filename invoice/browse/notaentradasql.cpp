@@ -134,7 +134,7 @@ QString notaEntradaListSql(Generation generation)
         s << QStringLiteral("     OR (:AG_ANALISE = 'S' AND N.SITUACAO = 'O')")
           << QStringLiteral("     OR (:ANALISADO = 'S' AND N.SITUACAO = 'L')");
     s << QStringLiteral("     OR (:FECHADA = 'S' AND (N.SITUACAO = 'F' OR N.DATA_BAIXA_DIVERGENCIA IS NOT NULL)))")
-      << QStringLiteral("   AND (NVL(T.UTILIZA_PERMISSAO_USUARIO, 0) = 0")
+      << QStringLiteral("   AND (T.UTILIZA_PERMISSAO_USUARIO = 0")
       << QStringLiteral("     OR (T.UTILIZA_PERMISSAO_USUARIO = 1 AND EXISTS (SELECT 1 FROM NORVA_MAT.CATEGORIA_ENTRADA_USUARIO CU")
       << QStringLiteral("          WHERE CU.SEQUENCIAL_CATEGORIA_ENTRADA = T.SEQUENCIAL_CATEGORIA_ENTRADA AND CU.USUARIO = UPPER(SESSION_USER))))");
     if (unified)

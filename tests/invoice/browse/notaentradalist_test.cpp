@@ -95,6 +95,24 @@ TEST_F(NotaEntradaList, SituationsCompanyDatesAndPermissionsSelectTheDocuments)
     }
 }
 
+// A category is open to everyone only when its flag says 0; without a flag it is not.
+TEST_F(NotaEntradaList, CategoryWithoutPermissionFlagHidesItsDocuments)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, imprime_nota_devolucao)"
+        " VALUES (4, 'Sem indicação', NULL, 0);"
+        "UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = 4 WHERE sequencial_nota_entrada = 1"));
+    for (Generation g : {Generation::Unified, Generation::Classic}) {
+        browse::NotaEntradaDataSet data(g, nullptr);
+        data.setListParameters(1, SituationFlags::all(), m_today.addDays(-60), m_today);
+        data.notaEntrada().open();
+        EXPECT_FALSE(keys(data.notaEntrada()).split(QLatin1Char(',')).contains(QLatin1String("1")));
+    }
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = 1 WHERE sequencial_nota_entrada = 1;"
+        "DELETE FROM norva_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada = 4"));
+}
+
 TEST_F(NotaEntradaList, KeyIgnoresDatesAndSingleDocumentKeepsThem)
 {
     for (Generation g : {Generation::Unified, Generation::Classic}) {
