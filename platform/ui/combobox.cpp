@@ -1,8 +1,11 @@
 #include "combobox.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace ui {
 
@@ -84,14 +87,24 @@ void ComboBox::setReadOnly(bool readOnly)
 
 void ComboBox::showPopup()
 {
-    if (!m_readOnly)
-        QComboBox::showPopup();
+    if (m_readOnly)
+        return;
+    QComboBox::showPopup();
+    if (view() && view()->isVisible())
+        m_droppedDown = true;
 }
 
 void ComboBox::hidePopup()
 {
+    // Qt also calls this when the box itself hides (its window closing or being destroyed)
+    // without any list open: only a list that dropped down closes up.
+    const bool closing = std::exchange(m_droppedDown, false);
     QComboBox::hidePopup();
-    fire(onCloseUp);
+    if (!closing)
+        return;
+    // Qt closes the list before it makes the clicked item current: the close-up comes after
+    // the choice, as the original's (a box destroyed meanwhile drops it).
+    QMetaObject::invokeMethod(this, [this] { fire(onCloseUp); }, Qt::QueuedConnection);
 }
 
 void ComboBox::keyPressEvent(QKeyEvent *event)

@@ -9,7 +9,8 @@ namespace ui {
 
 /// A combo box (TComboBox): Items, ItemIndex, Text, Sorted, the drop-down-list style (choose
 /// only) or the editable style. OnChange runs when the user chooses or types, not when code
-/// sets ItemIndex or Text; OnCloseUp when the list closes.
+/// sets ItemIndex or Text; OnCloseUp once each time a list that dropped down closes (chosen,
+/// cancelled or left), after the choice is made, never for a box that hides or goes.
 class ComboBox : public QComboBox, public Control
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
 
     void showPopup() override;
     void hidePopup() override;
+    /// True while the list is dropped down.
+    bool isDroppedDown() const { return m_droppedDown; }
 
     NotifyEvent onChange;
     NotifyEvent onCloseUp;
@@ -51,6 +54,7 @@ private:
     bool m_sorted = false;
     bool m_readOnly = false;
     bool m_byCode = false;
+    bool m_droppedDown = false;
 };
 
 } // namespace ui

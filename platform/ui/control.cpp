@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include "guard.h"
+#include "keydispatcher.h"
 #include "vclclass.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ public:
             break;
         case QEvent::KeyPress:
             return keyPress(static_cast<QKeyEvent *>(event));
+        case QEvent::KeyRelease:
+            return keyRelease(static_cast<QKeyEvent *>(event));
         case QEvent::Show:
         case QEvent::Hide:
             if (m_control->align() != Align::None && m_control->controlWidget()->parentWidget())
@@ -51,8 +54,12 @@ public:
     }
 
 private:
+    // The key stroke of the focused control ran its events already (keydispatcher.cpp); these
+    // are the keys sent to another widget or passed on by a child that ignored them.
     bool keyPress(QKeyEvent *event)
     {
+        if (detail::isDispatchedKey(event))
+            return false;
         QWidget *self = m_control->controlWidget();
         if (m_control->onKeyDown) {
             int key = event->key();
@@ -67,6 +74,16 @@ private:
                 return true;
         }
         return false;
+    }
+
+    bool keyRelease(QKeyEvent *event)
+    {
+        if (!m_control->onKeyUp)
+            return false;
+        QWidget *self = m_control->controlWidget();
+        int key = event->key();
+        guard(self, [&] { m_control->onKeyUp(self, key, event->modifiers()); });
+        return key == 0;
     }
 
     Control *m_control;
@@ -97,6 +114,7 @@ Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
     self->setProperty("ui_control", QVariant::fromValue(static_cast<void *>(this)));
     m_hooks = new ControlHooks(this);
     self->installEventFilter(m_hooks);
+    detail::installKeyDispatcher();
 }
 
 Control::~Control()

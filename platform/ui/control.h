@@ -10,7 +10,7 @@
 
 namespace ui {
 
-/// OnKeyDown: the key (a Qt::Key, set to 0 to swallow it) and the modifiers.
+/// OnKeyDown and OnKeyUp: the key (a Qt::Key, set to 0 to swallow it) and the modifiers.
 using KeyDownEvent = Event<QObject *, int &, Qt::KeyboardModifiers>;
 /// OnKeyPress: the character typed ('\r' for Enter); set it to QChar() to swallow it.
 using KeyPressEvent = Event<QObject *, QChar &>;
@@ -20,7 +20,8 @@ enum class Align { None, Top, Bottom, Left, Right, Client };
 
 /// What every visual component of the screens layer has, whatever its Qt widget: the original
 /// class name, Tag, colours, tab stop, read-only, geometry and the run-time replaceable events
-/// OnEnter, OnExit, OnClick, OnDblClick, OnKeyDown and OnKeyPress (each run through ui::guard).
+/// OnEnter, OnExit, OnClick, OnDblClick, OnKeyDown, OnKeyPress and OnKeyUp (each run through
+/// ui::guard; the key events in the order the form's key preview takes part in, see ui::Form).
 ///
 /// Derive a component from its Qt widget and from Control, and pass `this` and the original
 /// class name: `class Edit : public QLineEdit, public Control`. Rules reach the mixin from any
@@ -42,6 +43,7 @@ public:
     NotifyEvent onDblClick;
     KeyDownEvent onKeyDown;
     KeyPressEvent onKeyPress;
+    KeyDownEvent onKeyUp;
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }

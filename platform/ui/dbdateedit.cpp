@@ -1,25 +1,44 @@
 #include "dbdateedit.h"
 
+#include "dateedit.h"
+#include "datedropdown.h"
 #include "formats.h"
 #include "guard.h"
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 
-#include <QAction>
-#include <QCalendarWidget>
-#include <QStyle>
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace ui {
 
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name) : DBDateEdit(parent, name, "TDBDateEdit") {}
 
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, const QByteArray &vclClass)
-    : DBEdit(parent, name, vclClass)
+    : DBEdit(parent, name, vclClass),
+      m_dropDown(new DateDropDown(
+          this,
+          [this] {
+              const QDateTime d = date();
+              return d.isValid() ? d.date() : QDate();
+          },
+          [this](const QDate &d) {
+              guard(this, [&] { setDate(QDateTime(d, QTime())); });
+          },
+          [this] { fire(onCloseUp); }))
 {
-    QAction *button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    button->setObjectName(QStringLiteral("dropDown"));
-    connect(button, &QAction::triggered, this, [this] { showCalendar(); });
+    loadField(); // in the date mask now that this class can say so
+}
+
+QString DBDateEdit::editMaskFor(const db::Field *field) const
+{
+    if (field && !field->editMask().isEmpty())
+        return field->editMask();
+    // The display format cannot live in the mask: it shows only while the date is not edited.
+    if (field && !field->displayFormat().isEmpty() && !hasFocus())
+        return QString();
+    return dateEditMask();
 }
 
 QString DBDateEdit::fieldText(const db::Field &field, bool editing) const
@@ -29,31 +48,31 @@ QString DBDateEdit::fieldText(const db::Field &field, bool editing) const
         return {};
     if (!editing && !field.displayFormat().isEmpty())
         return formatDateTime(field.displayFormat(), v);
-    return formatDateTime(formatSettings().shortDateFormat, v);
+    return formatDateTime(editDateFormat(), v);
 }
 
 void DBDateEdit::writeText(db::Field &field, const QString &text)
 {
-    const QString t = text.trimmed();
+    const QString t = typedDate(text);
     if (t.isEmpty()) {
         field.clear();
         return;
     }
     const std::optional<QDateTime> d = parseDateTime(t);
     if (!d)
-        throw db::UsageError(QStringLiteral("'%1' não é uma data válida").arg(t));
+        throw db::UsageError(QStringLiteral("'%1' não é uma data válida").arg(text.trimmed()));
     field.setAsDateTime(*d);
 }
 
 QDateTime DBDateEdit::date() const
 {
-    const std::optional<QDateTime> d = parseDateTime(text().trimmed());
+    const std::optional<QDateTime> d = parseDateTime(typedDate(text()));
     return d ? *d : QDateTime();
 }
 
 void DBDateEdit::setDate(const QDateTime &date)
 {
-    const QString shown = date.isValid() ? formatDateTime(formatSettings().shortDateFormat, date) : QString();
+    const QString shown = date.isValid() ? formatDateTime(editDateFormat(), date) : QString();
     if (!m_link->field()) {
         setText(shown);
         return;
@@ -67,35 +86,40 @@ void DBDateEdit::setDate(const QDateTime &date)
 
 void DBDateEdit::showCalendar()
 {
-    if (!m_calendar) {
-        m_calendar = new QCalendarWidget(this);
-        m_calendar->setObjectName(QStringLiteral("calendar"));
-        m_calendar->setWindowFlags(Qt::Popup);
-        connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &d) { chooseInCalendar(d); });
-        connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate &d) { chooseInCalendar(d); });
-    }
-    const QDateTime current = date();
-    m_calendar->setSelectedDate(current.isValid() ? current.date() : QDate::currentDate());
-    m_calendar->move(mapToGlobal(QPoint(0, height())));
-    m_calendar->show();
+    if (m_link->field() && m_link->isReadOnly())
+        return;
+    m_dropDown->show();
 }
 
 void DBDateEdit::chooseInCalendar(const QDate &date)
 {
-    if (m_calendar)
-        m_calendar->hide();
-    guard(this, [&] {
-        if (m_link->field()) {
-            if (!beginChange())
-                return;
-            setText(formatDateTime(formatSettings().shortDateFormat, QDateTime(date, QTime())));
-            m_link->setModified();
-            m_link->store();
-        } else {
-            setText(formatDateTime(formatSettings().shortDateFormat, QDateTime(date, QTime())));
-        }
-        fire(onCloseUp);
-    });
+    m_dropDown->choose(date);
+}
+
+QCalendarWidget *DBDateEdit::calendar() const
+{
+    return m_dropDown->calendar();
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (m_dropDown->handleKey(event)) {
+        event->accept();
+        return;
+    }
+    DBEdit::keyPressEvent(event);
+}
+
+void DBDateEdit::focusInEvent(QFocusEvent *event)
+{
+    DBEdit::focusInEvent(event);
+    selectDateOnEntry(this, event);
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    DBEdit::focusOutEvent(event);
+    noteDateEditLeft(this, event);
 }
 
 } // namespace ui

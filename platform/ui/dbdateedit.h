@@ -8,11 +8,15 @@ class QCalendarWidget;
 
 namespace ui {
 
-/// A data-aware date edit (TDBDateEdit): a date typed as dd/mm/yyyy (two-digit years allowed),
-/// or chosen from the calendar that drops down from its button; the empty text stores NULL.
-/// Shows the field's DisplayFormat when it has one, else the short date. Without a data source
-/// it works as a plain date edit (date()/setDate()). OnCloseUp runs when the calendar closes
-/// with a choice.
+class DateDropDown;
+
+/// A data-aware date edit (TDBDateEdit): the date is typed into the mask of the short date
+/// ("17122026" or "17/12/2026"; two-digit years allowed) or chosen from the calendar that drops
+/// down from its button (Alt+Down, F4); the empty box stores NULL. Out of focus it shows the
+/// field's DisplayFormat when it has one, else the short date. Entering it by keyboard or code
+/// selects the date, so typing replaces it. Without a data source it works as a plain date edit
+/// (date()/setDate()). OnCloseUp runs when the calendar that dropped down closes, after the
+/// chosen date went to the field.
 class DBDateEdit : public DBEdit
 {
     Q_OBJECT
@@ -26,9 +30,10 @@ public:
 
     /// Drops the calendar down (the button does it).
     void showCalendar();
-    /// Chooses date in the open calendar, as a click on it (for the keyboard and tests).
+    /// Chooses date in the calendar, as a click on it (for the keyboard and tests).
     void chooseInCalendar(const QDate &date);
-    QCalendarWidget *calendar() const { return m_calendar; }
+    /// The calendar; nullptr until it first drops down.
+    QCalendarWidget *calendar() const;
 
     NotifyEvent onCloseUp;
 
@@ -36,9 +41,13 @@ protected:
     DBDateEdit(QWidget *parent, const QString &name, const QByteArray &vclClass);
     QString fieldText(const db::Field &field, bool editing) const override;
     void writeText(db::Field &field, const QString &text) override;
+    QString editMaskFor(const db::Field *field) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QCalendarWidget *m_calendar = nullptr;
+    DateDropDown *m_dropDown;
 };
 
 /// The DevExpress data-aware date edit (TcxDBDateEdit): the same behaviour, its own class.

@@ -46,10 +46,15 @@ void DBEdit::loaded(const db::Field *field)
                                              : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QString DBEdit::editMaskFor(const db::Field *field) const
+{
+    return field ? field->editMask() : QString();
+}
+
 void DBEdit::loadField()
 {
     db::Field *f = m_link->field();
-    const QString fieldMask = f ? f->editMask() : QString();
+    const QString fieldMask = editMaskFor(f);
     if (fieldMask != editMask())
         setEditMask(fieldMask);
     if (mask().isEmpty())

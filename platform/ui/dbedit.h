@@ -31,6 +31,8 @@ protected:
     virtual void writeText(db::Field &field, const QString &text);
     /// Called after each load (e.g. to adjust alignment or the mask).
     virtual void loaded(const db::Field *field);
+    /// The edit mask for field (nullptr when unbound): the field's EditMask.
+    virtual QString editMaskFor(const db::Field *field) const;
 
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -4,7 +4,7 @@
 #include "fieldlink.h"
 #include "griddelegate.h"
 #include "guard.h"
-#include "menuitem.h"
+#include "keydispatcher.h"
 #include "popupmenu.h"
 #include "vclclass.h"
 
@@ -13,77 +13,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QTimer>
 
 namespace ui {
 
-namespace {
-
-/// Pop-up menu shortcuts and the forms' key preview, for every window of the application.
-class KeyDispatcher : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
-        auto *widget = static_cast<QWidget *>(watched);
-        QWidget *window = widget->window();
-        // Only the first receiver: a key the control ignores travels on to its parents.
-        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
-        if (widget != target)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        for (QWidget *w = widget; w; w = w->parentWidget()) {
-            if (PopupMenu *menu = popupMenuOf(w)) {
-                if (MenuItem *item = menu->itemForKey(key->key(), key->modifiers())) {
-                    item->click();
-                    return true;
-                }
-            }
-            if (w->isWindow())
-                break;
-        }
-        auto *form = qobject_cast<Form *>(window);
-        if (!form || !form->keyPreview())
-            return false;
-        int code = key->key();
-        QChar ch = key->text().isEmpty() ? QChar() : key->text().at(0);
-        const QChar typed = ch;
-        if (form->previewKey(code, key->modifiers(), ch))
-            return true;
-        if (ch != typed && !typed.isNull()) {
-            // The form replaced the character: deliver the replacement instead.
-            QKeyEvent replaced(QEvent::KeyPress, code, key->modifiers(), QString(ch));
-            QCoreApplication::sendEvent(widget, &replaced);
-            return true;
-        }
-        return false;
-    }
-};
-
-QPointer<KeyDispatcher> &keyDispatcher()
-{
-    static QPointer<KeyDispatcher> dispatcher;
-    return dispatcher;
-}
-
-void installKeyDispatcher()
-{
-    QPointer<KeyDispatcher> &dispatcher = keyDispatcher();
-    if (!dispatcher && qApp) {
-        dispatcher = new KeyDispatcher;
-        dispatcher->setParent(qApp);
-        qApp->installEventFilter(dispatcher);
-    }
-}
-
-} // namespace
-
 void releaseApplicationHelpers()
 {
-    delete keyDispatcher().data();
+    detail::releaseKeyDispatcher();
 }
 
 Form::Form(QWidget *owner, const QString &name) : QWidget(owner, Qt::Window)
@@ -91,7 +27,7 @@ Form::Form(QWidget *owner, const QString &name) : QWidget(owner, Qt::Window)
     setObjectName(name);
     setVclClass(this, "TForm");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    installKeyDispatcher();
+    detail::installKeyDispatcher();
 }
 
 Form::~Form()
@@ -226,21 +162,6 @@ void Form::setPopupMenu(PopupMenu *menu)
 {
     m_popupMenu = menu;
     ui::setPopupMenu(this, menu);
-}
-
-bool Form::previewKey(int &key, Qt::KeyboardModifiers modifiers, QChar &ch)
-{
-    if (onKeyDown) {
-        guard(this, [&] { onKeyDown(this, key, modifiers); });
-        if (key == 0)
-            return true;
-    }
-    if (onKeyPress && !ch.isNull()) {
-        guard(this, [&] { onKeyPress(this, ch); });
-        if (ch.isNull())
-            return true;
-    }
-    return false;
 }
 
 void Form::setVisible(bool visible)

@@ -34,9 +34,12 @@ using CloseQueryEvent = Event<QObject *, bool &>;
 ///    None keeps the form open, Hide hides it, Free hides and destroys it later, Minimize
 ///    minimises it; a modal form always ends its modal loop on Hide or Free;
 ///  - OnDestroy when the form is destroyed (children are still alive).
-/// With keyPreview on, OnKeyDown and OnKeyPress see every key before the focused control;
-/// setting the key to 0 (or QChar()) swallows it. Shortcuts of the pop-up menus of the focused
-/// control, its parents and the form run before that.
+/// With keyPreview on, the form's key events take part in every key stroke of its controls, in
+/// the original's order: form OnKeyDown, control OnKeyDown, form OnKeyPress, control OnKeyPress,
+/// then the control's own handling (and form OnKeyUp, control OnKeyUp on the release). A key
+/// set to 0 in OnKeyDown stops the later OnKeyDown and the control's handling of the key but
+/// not the character; a character set to QChar() stops the later OnKeyPress and the typing.
+/// Shortcuts of the pop-up menus of the focused control, its parents and the form run first.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -107,9 +110,7 @@ public:
     CloseEvent onClose;
     KeyDownEvent onKeyDown;
     KeyPressEvent onKeyPress;
-
-    /// Runs the form's key preview for one key; true when the key was swallowed.
-    bool previewKey(int &key, Qt::KeyboardModifiers modifiers, QChar &ch);
+    KeyDownEvent onKeyUp;
 
 protected:
     void setVisible(bool visible) override;
@@ -146,7 +147,8 @@ void registerComponentRoot(QObject *root);
 QObject *findComponent(const QString &qualifiedName);
 
 /// Deletes the helpers the screens layer hung on the application object (the key dispatcher),
-/// so that nothing of a library that is being unloaded outlives it; the next form makes them anew.
+/// so that nothing of a library that is being unloaded outlives it; the next form or control
+/// makes them anew.
 void releaseApplicationHelpers();
 
 /// Constructs a form and runs its OnCreate, as the application's form creation does.

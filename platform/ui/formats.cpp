@@ -441,6 +441,42 @@ std::optional<double> parseFloat(const QString &text, const FormatSettings &sett
     return value;
 }
 
+QString editDateFormat(const FormatSettings &settings)
+{
+    QString out;
+    const QString &f = settings.shortDateFormat;
+    for (int i = 0; i < f.size();) {
+        const QChar c = f[i].toLower();
+        int run = 1;
+        while (i + run < f.size() && f[i + run].toLower() == c)
+            ++run;
+        if (c == QLatin1Char('d') || c == QLatin1Char('m'))
+            out += QString(2, c);
+        else if (c == QLatin1Char('y'))
+            out += run > 2 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+        else if (c == QLatin1Char('/'))
+            out += QString(run, settings.dateSeparator);
+        else
+            out += f.mid(i, run);
+        i += run;
+    }
+    return out;
+}
+
+QString dateEditMask(const FormatSettings &settings)
+{
+    QString mask = QStringLiteral("!");
+    for (const QChar c : editDateFormat(settings)) {
+        if (c == QLatin1Char('d') || c == QLatin1Char('m') || c == QLatin1Char('y'))
+            mask += QLatin1Char('9');
+        else if (c.isLetterOrNumber() || QStringLiteral("\\_!<>#;").contains(c))
+            mask += QLatin1Char('\\') + QString(c);
+        else
+            mask += c;
+    }
+    return mask + QStringLiteral(";1;_");
+}
+
 std::optional<QDateTime> parseDateTime(const QString &text, const FormatSettings &settings)
 {
     const QString sep = QRegularExpression::escape(settings.dateSeparator);

@@ -43,6 +43,12 @@ QString formatFloat(const QString &format, double value,
 QString formatDateTime(const QString &format, const QDateTime &value,
                        const FormatSettings &settings = formatSettings());
 
+/// The short date as date edits show and take it: day and month of two digits, the year of
+/// four when the short date has more than two ("dd/mm/yyyy").
+QString editDateFormat(const FormatSettings &settings = formatSettings());
+/// The edit mask of date edits for that format ("!99/99/9999;1;_"), literals kept.
+QString dateEditMask(const FormatSettings &settings = formatSettings());
+
 /// Reads a number typed by the user: optional sign, thousand separators ignored, the decimal
 /// separator of the settings. Nothing for text that is not a number (or is empty).
 std::optional<double> parseFloat(const QString &text,

@@ -70,12 +70,25 @@ void click(ui::MenuItem *item)
     item->trigger();
 }
 
-void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
+namespace {
+
+QWidget *keyTarget(QWidget *widget)
 {
     QWidget *target = widget->window()->focusWidget();
     if (!target || !widget->window()->isAncestorOf(target))
         target = widget;
-    QTest::keyClick(target, Qt::Key(key), modifiers);
+    return target;
+}
+
+} // namespace
+
+void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QPointer<QWidget> self(widget);
+    QTest::keyPress(keyTarget(widget), Qt::Key(key), modifiers);
+    // As a keyboard does: a key that moved the focus is released where the focus went.
+    if (self)
+        QTest::keyRelease(keyTarget(self), Qt::Key(key), modifiers);
 }
 
 void closeModalForms()

@@ -43,7 +43,8 @@ void typeInto(QWidget *widget, const QString &text);
 void click(QWidget *widget);
 /// Triggers a menu item as the user picking it (disabled items do nothing).
 void click(ui::MenuItem *item);
-/// A key press and release sent to the focused widget of the widget's window (or the widget).
+/// A key press sent to the focused widget of the widget's window (or the widget), then its
+/// release to the widget focused by then.
 void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 using Step = std::function<void()>;

@@ -29,6 +29,7 @@
 #include <platform/ui/vclclass.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -229,6 +230,80 @@ TEST_F(ControlsTest, DateEditMayBeEmpty)
     EXPECT_EQ(date->text().toStdString(), "05/03/2024");
     date->setDate(QDate());
     EXPECT_TRUE(date->isEmpty());
+    EXPECT_EQ(date->text().toStdString(), "");
+}
+
+TEST_F(ControlsTest, DateEditTakesTheDateAsTyped)
+{
+    auto *date = new ui::DateEdit(form.get(), QStringLiteral("DataInicialEd"));
+    auto *other = new ui::Edit(form.get(), QStringLiteral("Edit1"));
+    other->move(0, 40);
+    showAndActivate(form.get());
+    struct Case
+    {
+        const char *name;
+        QDate before;
+        QString typed;
+        QDate expected; // invalid: no date
+        const char *shownAfterExit;
+    };
+    const Case cases[] = {
+        {"digits only into an empty box", QDate(), QStringLiteral("17122026"), QDate(2026, 12, 17), "17/12/2026"},
+        {"with the separators", QDate(), QStringLiteral("17/12/2026"), QDate(2026, 12, 17), "17/12/2026"},
+        {"over a date: entering selects it", QDate(2026, 2, 5), QStringLiteral("31122026"), QDate(2026, 12, 31),
+         "31/12/2026"},
+        {"a day the old month lacks", QDate(2026, 2, 5), QStringLiteral("29/02/2024"), QDate(2024, 2, 29),
+         "29/02/2024"},
+        {"two-digit year", QDate(), QStringLiteral("171226"), QDate(2026, 12, 17), "17/12/2026"},
+        {"one-digit day and month", QDate(2026, 2, 5), QStringLiteral("1/2/2026"), QDate(2026, 2, 1), "01/02/2026"},
+        {"a day that does not exist", QDate(2026, 2, 5), QStringLiteral("31022026"), QDate(), "31/02/2026"},
+        {"half a date", QDate(2026, 2, 5), QStringLiteral("1712"), QDate(), "17/12/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        date->setDate(c.before);
+        focus(other);
+        typeInto(date, c.typed);
+        EXPECT_EQ(date->date(), c.expected);
+        focus(other);
+        EXPECT_EQ(date->date(), c.expected);
+        EXPECT_EQ(date->text().toStdString(), c.shownAfterExit);
+    }
+
+    // Tab into it, select all by hand and retype: the same.
+    date->setDate(QDate(2024, 3, 5));
+    focus(other);
+    pressKey(other, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClicks(date, QStringLiteral("01012025"));
+    EXPECT_EQ(date->date(), QDate(2025, 1, 1));
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("02/01/2025"));
+    EXPECT_EQ(date->date(), QDate(2025, 1, 2));
+}
+
+TEST_F(ControlsTest, DateEditClosesUpOnceForEachCalendarThatDroppedDown)
+{
+    auto *date = new ui::DateEdit(form.get(), QStringLiteral("cxDataInicial"));
+    QList<QDate> closeUps;
+    date->onCloseUp = [&] { closeUps << date->date(); };
+    showAndActivate(form.get());
+    focus(date);
+
+    form->hide(); // the box hides with its window: no calendar was open
+    showAndActivate(form.get());
+    focus(date);
+    date->chooseInCalendar(QDate(2026, 1, 2)); // by code, nothing dropped down
+    EXPECT_TRUE(closeUps.isEmpty());
+
+    pressKey(date, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(date->calendar() && date->calendar()->isVisible());
+    QTest::keyClick(date->calendar(), Qt::Key_Escape); // closed without a choice
+    EXPECT_FALSE(date->calendar()->isVisible());
+    date->showCalendar();
+    date->chooseInCalendar(QDate(2026, 7, 1));
+    EXPECT_FALSE(date->calendar()->isVisible());
+    EXPECT_EQ(closeUps, (QList<QDate>{QDate(2026, 1, 2), QDate(2026, 7, 1)}));
 }
 
 TEST_F(ControlsTest, ColoursAndReadOnlyAreSetAtRunTime)

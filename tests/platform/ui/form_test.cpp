@@ -128,6 +128,82 @@ TEST_F(FormTest, EnterMovesToTheNextControlBeforeTheControlSeesIt)
     EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
 }
 
+TEST_F(FormTest, KeyEventsOfFormAndControlRunInTheOriginalOrder)
+{
+    // Form OnKeyDown, control OnKeyDown, form OnKeyPress, control OnKeyPress, then the typing;
+    // form OnKeyUp, control OnKeyUp on the release.
+    struct Case
+    {
+        const char *name;
+        int key;
+        std::function<void(int &)> formDown, editDown;
+        std::function<void(QChar &)> formPress;
+        const char *log;
+        const char *typed;
+    };
+    const auto none = [](auto &) {};
+    const Case cases[] = {
+        {"a letter", Qt::Key_A, none, none, none, "fd:65 ed:65 fp:a ep:a fu:65 eu:65", "a"},
+        {"form key-down takes the key, the character still comes", Qt::Key_B, [](int &k) { k = 0; }, none, none,
+         "fd:66 fp:b ep:b fu:66 eu:66", "b"},
+        {"control key-down takes it: the character still comes", Qt::Key_C, none, [](int &k) { k = 0; }, none,
+         "fd:67 ed:67 fp:c ep:c fu:67 eu:67", "c"},
+        {"form key press swallows the character", Qt::Key_D, none, none, [](QChar &c) { c = QChar(); },
+         "fd:68 ed:68 fp:d fu:68 eu:68", ""},
+        {"form key press replaces it", Qt::Key_Period, none, none, [](QChar &c) { c = QLatin1Char(','); },
+         "fd:46 ed:46 fp:. ep:, fu:46 eu:46", ","},
+        {"a key without character taken by the form", Qt::Key_F3, [](int &k) { k = 0; }, none, none,
+         "fd:16777266 fu:16777266 eu:16777266", ""},
+    };
+    showAndActivate(form);
+    form->setKeyPreview(true);
+    form->onKeyPress.clear();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList log;
+        form->onKeyDown = [&](QObject *, int &k, Qt::KeyboardModifiers) {
+            log << QStringLiteral("fd:%1").arg(k);
+            c.formDown(k);
+        };
+        form->Edit1->onKeyDown = [&](QObject *, int &k, Qt::KeyboardModifiers) {
+            log << QStringLiteral("ed:%1").arg(k);
+            c.editDown(k);
+        };
+        form->onKeyPress = [&](QObject *, QChar &ch) {
+            log << QStringLiteral("fp:") + ch;
+            c.formPress(ch);
+        };
+        form->Edit1->onKeyPress = [&](QObject *, QChar &ch) { log << QStringLiteral("ep:") + ch; };
+        form->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) { log << QStringLiteral("fu:%1").arg(k); };
+        form->Edit1->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) { log << QStringLiteral("eu:%1").arg(k); };
+        form->Edit1->clear();
+        focus(form->Edit1);
+        pressKey(form->Edit1, c.key);
+        EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(), c.log);
+        EXPECT_EQ(form->Edit1->text().toStdString(), c.typed);
+    }
+}
+
+TEST_F(FormTest, ControlSeesEnterBeforeTheFormMovesOn)
+{
+    // The search edit runs its search on Enter; the form's Enter-as-Tab moves on afterwards.
+    QStringList log;
+    form->Edit1->onKeyDown = [&](QObject *sender, int &k, Qt::KeyboardModifiers) {
+        if (k == Qt::Key_Return)
+            log << QStringLiteral("search in ") + sender->objectName()
+                    + QStringLiteral(", focus in ") + QApplication::focusWidget()->objectName();
+    };
+    form->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) {
+        if (k == Qt::Key_Return)
+            log << QStringLiteral("released in ") + QApplication::focusWidget()->objectName();
+    };
+    showAndActivate(form);
+    typeInto(form->Edit1, QStringLiteral("12"));
+    pressKey(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(), "search in Edit1, focus in Edit1|released in Edit2");
+    EXPECT_EQ(form->Edit1->text().toStdString(), "12");
+}
+
 TEST_F(FormTest, PopupMenuShortcutsClickTheirButtons)
 {
     // A control's own menu wins over the form's for the same key.

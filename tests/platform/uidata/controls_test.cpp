@@ -2,6 +2,9 @@
 
 #include "uidatatest.h"
 
+#include <tests/support/ui_driver.h>
+
+#include <platform/db/updatesql.h>
 #include <platform/ui/dbcheckbox.h>
 #include <platform/ui/dbcombobox.h>
 #include <platform/ui/dbcurrencyedit.h>
@@ -13,7 +16,11 @@
 #include <platform/ui/dbtext.h>
 #include <platform/ui/vclclass.h>
 
+#include <QAbstractItemView>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -138,6 +145,59 @@ TEST_F(ControlsTest, DateEditShowsAndStoresDates)
     EXPECT_EQ(data->text(), QString()) << "a null date shows empty";
 }
 
+TEST_F(ControlsTest, DateEditStoresTheDateAsTypedAndTheRowPosts)
+{
+    auto *update = new db::UpdateSql(q.get());
+    update->setModifySql(QStringLiteral("UPDATE fornecedor_teste SET data = :DATA WHERE codigo = :OLD_CODIGO"));
+    q->setUpdateObject(update);
+    auto *data = new ui::DBDateEdit(form.get(), QStringLiteral("DBDateEdit1"));
+    auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    other->move(0, 40);
+    data->setDataSource(ds.get());
+    data->setDataField(QStringLiteral("data"));
+    other->setDataSource(ds.get());
+    other->setDataField(QStringLiteral("nome"));
+    showForm();
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QVariant stored; // what the table holds once the row is posted and applied
+    };
+    const Case cases[] = {
+        {"digits only", QStringLiteral("17122026"), QDate(2026, 12, 17)},
+        {"with the separators", QStringLiteral("05/03/2027"), QDate(2027, 3, 5)},
+        {"two-digit year", QStringLiteral("010226"), QDate(2026, 2, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        q->first();
+        ui::test::typeInto(data, c.typed); // entering selects the shown date: typing replaces it
+        EXPECT_EQ(q->state(), db::DataSetState::Edit);
+        ui::test::focus(other);
+        EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(), QDateTime(c.stored.toDate(), QTime(0, 0)));
+        EXPECT_EQ(data->text(), c.stored.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        q->post();
+        q->applyUpdates();
+        q->commitUpdates();
+        EXPECT_EQ(db->value(QStringLiteral("SELECT data FROM fornecedor_teste WHERE codigo = 1001")).toDateTime(),
+                  QDateTime(c.stored.toDate(), QTime(0, 0)));
+    }
+
+    // Emptied: NULL. No valid date: the error, the text and the focus stay, nothing is written.
+    q->first();
+    ui::test::focus(data);
+    QTest::keyClick(data, Qt::Key_Delete);
+    ui::test::focus(other);
+    EXPECT_TRUE(q->fieldByName(QStringLiteral("data")).isNull());
+    ui::test::typeInto(data, QStringLiteral("31022026"));
+    ui::test::focus(other);
+    QApplication::processEvents();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'31/02/2026' não é uma data válida")});
+    EXPECT_TRUE(data->hasFocus());
+    EXPECT_TRUE(q->fieldByName(QStringLiteral("data")).isNull());
+}
+
 TEST_F(ControlsTest, CheckBoxMapsConfiguredValues)
 {
     struct Case
@@ -198,6 +258,83 @@ TEST_F(ControlsTest, LookupShowsTheListTextAndStoresTheKey)
     EXPECT_EQ(q->state(), db::DataSetState::Edit);
     EXPECT_EQ(q->fieldByName(QStringLiteral("empresa")).asInteger(), 1);
     EXPECT_EQ(list.currentRow(), 0) << "the list follows the choice";
+}
+
+TEST_F(ControlsTest, ComboBoxesCloseUpOnlyForAListThatDroppedDown)
+{
+    db::Query list(*db);
+    list.setSql(QStringLiteral("SELECT 1 AS codigo_empresa, 'EMPRESA UM' AS razao_social UNION ALL "
+                               "SELECT 2, 'EMPRESA DOIS' ORDER BY 1"));
+    list.open();
+    db::DataSource listSource;
+    listSource.setDataSet(&list);
+    struct Case
+    {
+        const char *name;
+        std::function<ui::ComboBox *(QWidget *)> make;
+    };
+    const Case cases[] = {
+        {"combo box",
+         [](QWidget *p) {
+             auto *box = new ui::ComboBox(p, QStringLiteral("ComboCampo"));
+             box->setItems({QStringLiteral("EMPRESA UM"), QStringLiteral("EMPRESA DOIS")});
+             box->setItemIndex(0);
+             return box;
+         }},
+        {"data-aware combo box",
+         [this](QWidget *p) {
+             auto *box = new ui::DBComboBox(p, QStringLiteral("DBComboBox1"));
+             box->setItems({QStringLiteral("F"), QStringLiteral("J")});
+             box->setDataSource(ds.get());
+             box->setDataField(QStringLiteral("tipo"));
+             return box;
+         }},
+        {"lookup combo box",
+         [&](QWidget *p) {
+             auto *box = new ui::DBLookupComboBox(p, QStringLiteral("Combo_Empresa"));
+             box->setListSource(&listSource);
+             box->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+             box->setListField(QStringLiteral("RAZAO_SOCIAL"));
+             box->setKeyValue(1);
+             return box;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_unique<ui::Form>(nullptr, QStringLiteral("F_CloseUp"));
+        ui::ComboBox *box = c.make(owner.get());
+        QStringList closeUps; // the item shown when the close-up ran
+        box->onCloseUp = [&] { closeUps << box->currentText(); };
+        ui::test::showAndActivate(owner.get());
+        box->setFocus();
+        owner->hide();
+        ui::test::showAndActivate(owner.get());
+        QApplication::processEvents();
+        EXPECT_TRUE(closeUps.isEmpty()) << "the box hid with its window, no list was open";
+
+        // Chosen with the mouse: the close-up sees the choice.
+        box->showPopup();
+        ASSERT_TRUE(box->isDroppedDown());
+        QAbstractItemView *view = box->view();
+        const QRect second = view->visualRect(view->model()->index(1, 0)) & view->viewport()->rect();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+        QApplication::processEvents();
+        EXPECT_FALSE(box->isDroppedDown());
+        EXPECT_EQ(closeUps, QStringList{box->itemText(1)});
+
+        // Left with Esc: one close-up, nothing chosen.
+        box->showPopup();
+        QTest::keyClick(view, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(closeUps, (QStringList{box->itemText(1), box->itemText(1)}));
+
+        // Destroyed with its handler in place, list closed or open: nothing more runs.
+        box->showPopup();
+        owner.reset();
+        QApplication::processEvents();
+        EXPECT_EQ(closeUps.size(), 2);
+        q->cancelUpdates();
+    }
 }
 
 TEST_F(ControlsTest, RadioGroupMemoAndTextShowTheRecord)
