@@ -1,6 +1,7 @@
 #include "datasetmodel.h"
 
 #include "editmask.h"
+#include "fieldtext.h"
 #include "formats.h"
 #include "gridroles.h"
 #include "guard.h"
@@ -186,7 +187,8 @@ QString DataSetModel::displayText(int row, int column) const
     if (!q || source < 0 || source >= q->rowCount() || column < 0 || size_t(column) >= m_fieldIndex.size()
         || m_fieldIndex[size_t(column)] < 0)
         return {};
-    return q->displayTextAt(source, m_fieldIndex[size_t(column)]);
+    const int f = m_fieldIndex[size_t(column)];
+    return fieldText(q->field(f), q->valueAt(source, f), true);
 }
 
 QVariant DataSetModel::value(int row, const QString &fieldName) const
@@ -309,7 +311,7 @@ QString DataSetModel::editText(int row, int column) const
     const int source = sourceRow(row);
     if (!q || !f || source < 0 || source >= q->rowCount())
         return {};
-    const QString text = source == q->currentRow() ? f->asString() : f->format(q->valueAt(source, f->index()), false);
+    const QString text = fieldText(*f, q->valueAt(source, f->index()), false);
     return f->editMask().isEmpty() ? text : EditMask(f->editMask()).editText(text);
 }
 
@@ -319,7 +321,7 @@ void DataSetModel::writeEditText(int column, const QString &text)
     if (!f)
         return;
     // without the literals the mask does not store
-    f->setAsString(f->editMask().isEmpty() ? text : EditMask(f->editMask()).value(text));
+    setFieldText(*f, f->editMask().isEmpty() ? text : EditMask(f->editMask()).value(text));
 }
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -1,5 +1,6 @@
 #include "dbcheckbox.h"
 
+#include "fieldtext.h"
 #include "guard.h"
 #include "vclclass.h"
 
@@ -41,7 +42,7 @@ DBCheckBox::DBCheckBox(QWidget *parent, const QString &name, const QString &capt
         else if (checkState() == Qt::PartiallyChecked)
             f->clear();
         else
-            f->setAsString(firstValue(checkState() == Qt::Checked ? m_checked : m_unchecked));
+            setFieldText(*f, firstValue(checkState() == Qt::Checked ? m_checked : m_unchecked));
     };
 }
 
@@ -70,9 +71,9 @@ void DBCheckBox::loadField()
     if (f && !f->isNull()) {
         if (f->kind() == db::FieldKind::Boolean)
             state = f->asBoolean() ? Qt::Checked : Qt::Unchecked;
-        else if (matches(m_checked, f->asString()))
+        else if (matches(m_checked, fieldText(*f, false)))
             state = Qt::Checked;
-        else if (matches(m_unchecked, f->asString()))
+        else if (matches(m_unchecked, fieldText(*f, false)))
             state = Qt::Unchecked;
     }
     if (state == Qt::PartiallyChecked && !isTristate())

@@ -1,5 +1,6 @@
 #include "dbcombobox.h"
 
+#include "fieldtext.h"
 #include "guard.h"
 
 #include <platform/db/field.h>
@@ -13,7 +14,7 @@ DBComboBox::DBComboBox(QWidget *parent, const QString &name, Style style)
 {
     m_link->load = [this] {
         db::Field *f = m_link->field();
-        const QString text = f ? f->asString() : QString();
+        const QString text = f ? fieldText(*f, false) : QString();
         const int index = findText(text);
         setCurrentIndex(index);
         if (isEditable())
@@ -21,7 +22,7 @@ DBComboBox::DBComboBox(QWidget *parent, const QString &name, Style style)
     };
     m_link->write = [this] {
         if (db::Field *f = m_link->field())
-            f->setAsString(currentText());
+            setFieldText(*f, currentText());
     };
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (!beginChange()) {

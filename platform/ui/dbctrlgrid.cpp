@@ -1,9 +1,10 @@
 #include "dbctrlgrid.h"
 
 #include "dbcontrol.h"
+#include "fieldtext.h"
 #include "guard.h"
-#include "sourcewatch.h"
 #include "panel.h"
+#include "sourcewatch.h"
 #include "vclclass.h"
 
 #include <platform/db/datasource.h>
@@ -267,7 +268,7 @@ LookAlike *lookAlikeOf(QWidget *slot, QWidget *control, const db::Query &q, int 
         const db::Field *text = list ? list->findField(lookup->listField()) : nullptr;
         for (int r = 0; key && text && !value.isNull() && r < list->rowCount(); ++r)
             if (list->valueAt(r, key->index()).toString() == value.toString()) {
-                shown = list->displayTextAt(r, text->index());
+                shown = fieldText(*text, list->valueAt(r, text->index()), true);
                 break;
             }
         return new LookAlike(slot, control, name, Look::ComboBox, shown, place);
@@ -290,7 +291,7 @@ LookAlike *lookAlikeOf(QWidget *slot, QWidget *control, const db::Query &q, int 
         const QString shown = value.isNull() ? QString() : formatFloat(format, value.toDouble());
         return new LookAlike(slot, control, name, Look::Edit, shown, place);
     }
-    const QString shown = q.displayTextAt(row, column);
+    const QString shown = fieldText(q.field(column), q.valueAt(row, column), true);
     if (qobject_cast<QLineEdit *>(control))
         return new LookAlike(slot, control, name, Look::Edit, shown, place);
     if (qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QTextEdit *>(control))

@@ -1,5 +1,6 @@
 #include "dbedit.h"
 
+#include "fieldtext.h"
 #include "guard.h"
 
 #include <platform/db/field.h>
@@ -31,13 +32,13 @@ void DBEdit::setReadOnly(bool readOnly)
 QString DBEdit::fieldText(const db::Field &field, bool editing) const
 {
     if (!mask().isEmpty())
-        return field.asString(); // the mask places it
-    return editing ? field.asString() : field.displayText();
+        return ui::fieldText(field, false); // the mask places it
+    return ui::fieldText(field, !editing);
 }
 
 void DBEdit::writeText(db::Field &field, const QString &text)
 {
-    field.setAsString(text); // without the literals the mask does not store
+    setFieldText(field, text); // without the literals the mask does not store
 }
 
 void DBEdit::loaded(const db::Field *field)

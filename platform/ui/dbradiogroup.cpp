@@ -1,5 +1,6 @@
 #include "dbradiogroup.h"
 
+#include "fieldtext.h"
 #include "guard.h"
 #include "vclclass.h"
 
@@ -22,14 +23,14 @@ DBRadioGroup::DBRadioGroup(QWidget *parent, const QString &name, const QString &
     m_link->load = [this] {
         db::Field *f = m_link->field();
         m_loading = true;
-        setValue(f && !f->isNull() ? f->asString() : QString());
+        setValue(f && !f->isNull() ? fieldText(*f, false) : QString());
         if (!f || f->isNull())
             setItemIndex(-1);
         m_loading = false;
     };
     m_link->write = [this] {
         if (db::Field *f = m_link->field())
-            f->setAsString(value());
+            setFieldText(*f, value());
     };
     // Runs after the group's own handler has chosen the item.
     if (auto *group = findChild<QButtonGroup *>())
@@ -47,7 +48,7 @@ void DBRadioGroup::userChose()
     if (m_loading || RadioGroup::isReadOnly())
         return;
     db::Field *f = m_link->field();
-    if (f && f->asString() == value() && !f->isNull())
+    if (f && fieldText(*f, false) == value() && !f->isNull())
         return;
     const int chosen = itemIndex();
     bool ok = false;

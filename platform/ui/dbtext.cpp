@@ -1,5 +1,6 @@
 #include "dbtext.h"
 
+#include "fieldtext.h"
 #include "vclclass.h"
 
 #include <platform/db/field.h>
@@ -11,7 +12,7 @@ DBText::DBText(QWidget *parent, const QString &name) : Label(parent, name), DBCo
     setVclClass(this, "TDBText");
     m_link->load = [this] {
         db::Field *f = m_link->field();
-        setText(f ? f->displayText() : QString());
+        setText(f ? fieldText(*f, true) : QString());
     };
 }
 

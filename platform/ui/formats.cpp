@@ -429,7 +429,17 @@ QString formatDateTime(const QString &format, const QDateTime &value,
 std::optional<double> parseFloat(const QString &text, const FormatSettings &settings)
 {
     QString t = text.trimmed();
-    t.remove(settings.thousandSeparator);
+    // Thousand separators only between groups of three: "1234.56" typed with a point where
+    // the decimal comma belongs is no number, never 123456.
+    const int decimal = int(t.indexOf(settings.decimalSeparator));
+    const QString integral = decimal < 0 ? t : t.left(decimal);
+    if (integral.contains(settings.thousandSeparator)) {
+        const QString sep = QRegularExpression::escape(QString(settings.thousandSeparator));
+        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+$").arg(sep));
+        if (!grouped.match(integral).hasMatch())
+            return std::nullopt;
+        t = QString(integral).remove(settings.thousandSeparator) + (decimal < 0 ? QString() : t.mid(decimal));
+    }
     t.replace(settings.decimalSeparator, QLatin1Char('.'));
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!number.match(t).hasMatch())

@@ -49,8 +49,9 @@ QString editDateFormat(const FormatSettings &settings = formatSettings());
 /// The edit mask of date edits for that format ("!99/99/9999;1;_"), literals kept.
 QString dateEditMask(const FormatSettings &settings = formatSettings());
 
-/// Reads a number typed by the user: optional sign, thousand separators ignored, the decimal
-/// separator of the settings. Nothing for text that is not a number (or is empty).
+/// Reads a number typed by the user: optional sign, thousand separators between groups of three
+/// digits ("1.234.567,8"), the decimal separator of the settings. Nothing for text that is not a
+/// number (or is empty), also for a thousand separator out of place ("1234.56", "1.5").
 std::optional<double> parseFloat(const QString &text,
                                  const FormatSettings &settings = formatSettings());
 

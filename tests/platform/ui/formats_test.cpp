@@ -83,6 +83,11 @@ TEST(ParseTypedValues, ReadsNumbersAndDatesAsTyped)
     EXPECT_EQ(ui::parseFloat(QStringLiteral("-0,5")), -0.5);
     EXPECT_EQ(ui::parseFloat(QStringLiteral("12a")), std::nullopt);
     EXPECT_EQ(ui::parseFloat(QString()), std::nullopt);
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("1.234.567,8")), 1234567.8);
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("12.345")), 12345.0);
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("1234.56")), std::nullopt) << "a point typed for the comma";
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("1.5")), std::nullopt);
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("1,234.5")), std::nullopt);
     EXPECT_EQ(ui::parseDateTime(QStringLiteral("31/12/2024")), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
     EXPECT_EQ(ui::parseDateTime(QStringLiteral("05/03/24 14:07")), QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
     EXPECT_EQ(ui::parseDateTime(QStringLiteral("31/02/2024")), std::nullopt);

@@ -3,9 +3,12 @@
 
 #include "uidatatest.h"
 
+#include <platform/db/error.h>
 #include <platform/ui/datasetmodel.h>
+#include <platform/ui/dbedit.h>
 #include <platform/ui/dbgrid.h>
 #include <platform/ui/gridbandedtableview.h>
+#include <platform/ui/dbtext.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/vclclass.h>
 
@@ -63,6 +66,55 @@ TEST_F(GridsTest, TableViewShowsRowsFollowsTheDataSetAndMovesIt)
     view->onDblClick = [&] { ++doubleClicks; };
     QTest::mouseDClick(view->tableView()->viewport(), Qt::LeftButton, {}, cellCenter(view->tableView(), 1, 1));
     EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(GridsTest, GridsAndControlsFormatByTheLayersSettingsWhateverTheLocale)
+{
+    // The process runs under the C locale; dates and numbers still follow the format settings
+    // (dd/mm/yyyy, decimal comma, thousand point), in the grid and in the controls alike.
+    QLocale::setDefault(QLocale::c());
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
+    grid->resize(600, 200);
+    grid->setDataSource(ds.get());
+    auto *valor = new ui::DBEdit(form.get(), QStringLiteral("DBE_Valor"));
+    valor->move(0, 210);
+    valor->setDataSource(ds.get());
+    valor->setDataField(QStringLiteral("valor"));
+    auto *data = new ui::DBText(form.get(), QStringLiteral("DBT_Data"));
+    data->move(0, 240);
+    data->setDataSource(ds.get());
+    data->setDataField(QStringLiteral("data"));
+    showForm();
+    EXPECT_EQ(rendered(*grid->model()).toStdString(), "1001|FORNECEDOR A|1234,56|S|F|16/12/2026|1\n"
+                                                      "1002|FORNECEDOR B|10|N|J|02/01/2026|2\n"
+                                                      "1003|FORNECEDOR C||S|F||1");
+    EXPECT_EQ(valor->text().toStdString(), "1234,56");
+    EXPECT_EQ(data->text().toStdString(), "16/12/2026");
+
+    q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    q->edit();
+    q->fieldByName(QStringLiteral("data")).setAsDateTime(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    q->post();
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString().toStdString(), "1.234,56");
+    EXPECT_EQ(grid->model()->index(0, 5).data().toString().toStdString(), "14/12/2026 10:30:00");
+    EXPECT_EQ(data->text().toStdString(), "14/12/2026 10:30:00");
+
+    // Typed as the user types under these settings, in the edit and in a grid cell.
+    valor->setFocus();
+    EXPECT_EQ(valor->text().toStdString(), "1234,56") << "the edit text while focused";
+    valor->selectAll();
+    QTest::keyClicks(valor, QStringLiteral("48.500,25"));
+    grid->setFocus();
+    EXPECT_DOUBLE_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 48500.25);
+    EXPECT_EQ(valor->text().toStdString(), "48.500,25");
+    auto *model = qobject_cast<ui::DataSetModel *>(grid->model());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->editText(0, 2).toStdString(), "48500,25");
+    model->writeEditText(2, QStringLiteral("7,5"));
+    EXPECT_DOUBLE_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 7.5);
+    EXPECT_THROW(model->writeEditText(2, QStringLiteral("1234.56")), db::UsageError)
+        << "a point typed for the comma is refused, not read as 123456";
+    EXPECT_DOUBLE_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 7.5);
 }
 
 TEST_F(GridsTest, CustomDrawFootersAndSelectionColours)
