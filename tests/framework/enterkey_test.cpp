@@ -1,8 +1,13 @@
 #include <framework/C_EnterKey.h>
 
+#include "databasescreentest.h"
+
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
+#include <platform/db/datasource.h>
+#include <platform/db/query.h>
+#include <platform/ui/dbgrid.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/form.h>
 #include <platform/ui/memo.h>
@@ -77,6 +82,39 @@ TEST_F(EnterKeyTest, EnterInAMemoFollowsTheRule)
             EXPECT_EQ(QApplication::focusWidget(), f.memo);
             EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("a\n"));
         }
+    }
+}
+
+class EnterKeyGridTest : public tests::DatabaseScreenTest
+{
+};
+
+TEST_F(EnterKeyGridTest, EnterInADataGridSelectsTheNextColumn)
+{
+    db::Query q(*s_db);
+    q.setSql(QStringLiteral("SELECT 1 AS codigo, 'um' AS nome, 2 AS valor"));
+    q.open();
+    db::DataSource ds;
+    ds.setDataSet(&q);
+    for (auto rule : {EnterKeyRule::MemoMoves, EnterKeyRule::MemoKeeps, EnterKeyRule::Filter5,
+                      EnterKeyRule::AlwaysNextControl}) {
+        SCOPED_TRACE(int(rule));
+        EnterForm f(rule);
+        auto *grid = new ui::DBGrid(f.form, QStringLiteral("DBGrid1"));
+        grid->setGeometry(100, 0, 300, 100);
+        grid->setDataSource(&ds);
+        grid->show();
+        ui::test::focus(grid);
+        grid->setSelectedIndex(1);
+        ui::test::pressKey(grid, Qt::Key_Return);
+        if (rule == EnterKeyRule::AlwaysNextControl) {
+            EXPECT_NE(QApplication::focusWidget(), grid);
+            continue;
+        }
+        EXPECT_EQ(grid->selectedIndex(), 2);
+        ui::test::pressKey(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->selectedIndex(), 0) << "from the last column back to the first";
+        EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == grid);
     }
 }
 
