@@ -237,9 +237,6 @@ void TF_Nota_Entrada::B_ExcluiClick()
 
 void TF_Nota_Entrada::Combo_EmpresaCloseUp()
 {
-    // The list of a box that is not on screen closes with its window: no choice of the user.
-    if (!Combo_Empresa->isVisible())
-        return;
     Q_Nota_Entrada->close();
     Q_Nota_Entrada->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_data->selectedCompany());
     Q_Nota_Entrada->open();

@@ -103,12 +103,7 @@ void TF_Nota_Entrada_Novo::buildSearchPanel()
     Word_Search->setBounds(562, 8, 280, 24);
     Word_Search->onChange = [this] { Word_SearchChange(); };
     Word_Search->onExit = [this] { Word_SearchExit(); };
-    Word_Search->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnLocaliza->isEnabled()) {
-            key = 0;
-            btnLocalizaClick(btnLocaliza);
-        }
-    };
+    Word_Search->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { Word_SearchKeyDown(key); };
     btnPesquisaEmitente = new ui::SpeedButton(Panel1, QStringLiteral("btnPesquisaEmitente"), QStringLiteral("..."));
     btnPesquisaEmitente->setBounds(616, 8, 24, 24);
     btnPesquisaEmitente->onClick = [this] { btnPesquisaEmitenteClick(); };
@@ -315,19 +310,6 @@ void TF_Nota_Entrada_Novo::FormShow()
     updateRecordButtons();
 }
 
-void TF_Nota_Entrada_Novo::FormKeyPress(QObject *sender, QChar &key)
-{
-    // The form previews the key press before the edit sees the key: Enter typed in the search
-    // text runs the search here instead of moving on.
-    if (key == QChar(u'\r') && activeControl() == Word_Search) {
-        key = QChar();
-        if (btnLocaliza->isEnabled())
-            btnLocalizaClick(btnLocaliza);
-        return;
-    }
-    TF_EntryGrid2::FormKeyPress(sender, key);
-}
-
 void TF_Nota_Entrada_Novo::FormDestroy()
 {
     if (!vAtivaCadNotaEntrada)
@@ -386,9 +368,6 @@ void TF_Nota_Entrada_Novo::view_NotasEntradaDblClick()
 
 void TF_Nota_Entrada_Novo::Combo_EmpresaCloseUp()
 {
-    // The list of a box that is not on screen closes with its window: no choice of the user.
-    if (!Combo_Empresa->isVisible())
-        return;
     btnLocalizaClick(Combo_Empresa);
 }
 
@@ -488,7 +467,9 @@ void TF_Nota_Entrada_Novo::btnPesquisaEmitenteClick()
     if (!F_PesquisaGlobal5Report)
         return;
     TParametrosPesquisa &p = F_PesquisaGlobal5Report->parametrosPesquisa;
-    p.Sql = QStringLiteral(" SELECT CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\", CGC \"CNPJ\" FROM NORVA_MAT.FORNECEDOR ");
+    // The multi-select lookup marks its rows in the selection column, which the statement
+    // selects first; without it no marked supplier could come back.
+    p.Sql = QStringLiteral(" SELECT 0 SEL, CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\", CGC \"CNPJ\" FROM NORVA_MAT.FORNECEDOR ");
     p.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> escolhidos = F_PesquisaGlobal5Report->Open();
     if (!escolhidos || escolhidos->isEmpty())
@@ -511,6 +492,12 @@ void TF_Nota_Entrada_Novo::Word_SearchChange()
                                                        cxDataInicialMultiCTE, cxDataFinalMultiCTE, Label4, Label6, Label7,
                                                        lbPeriodoMultiCTE})
         w->setEnabled(!porChave);
+}
+
+void TF_Nota_Entrada_Novo::Word_SearchKeyDown(int key)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnLocaliza->isEnabled())
+        btnLocalizaClick(btnLocaliza);
 }
 
 void TF_Nota_Entrada_Novo::Word_SearchExit()

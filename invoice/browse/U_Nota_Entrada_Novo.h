@@ -106,8 +106,6 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void FormDestroy() override;
-    /// Enter in `Word_Search` runs the search; elsewhere the base's Enter.
-    void FormKeyPress(QObject *sender, QChar &key) override;
     void B_NovoClick();
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
@@ -120,6 +118,8 @@ public:
     void btn_ExportaExcelNotaEntradaClick();
     void Word_SearchChange();
     void Word_SearchExit();
+    /// Enter runs the search (the form's Enter then moves on, as for every control).
+    void Word_SearchKeyDown(int key);
     /// Cancels the current document (no control offers it; see cancelaNota).
     void b_cancela_notaClick();
 

@@ -2,7 +2,6 @@
 
 #include <platform/ui/form.h>
 
-#include <QApplication>
 #include <QStringList>
 
 namespace detailgridtest {
@@ -37,9 +36,6 @@ void DetailGridTest::SetUp()
 
 void DetailGridTest::TearDown()
 {
-    // A data-aware edit must not lose the focus while its form is being destroyed.
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
     editor5.reset();
     editor.reset();
     ds.reset();

@@ -65,6 +65,15 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+void doubleClick(QWidget *widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos); // QTest sends the double click alone
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
 void click(ui::MenuItem *item)
 {
     item->trigger();

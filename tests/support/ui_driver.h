@@ -41,6 +41,9 @@ void focus(QWidget *widget);
 void typeInto(QWidget *widget, const QString &text);
 /// A mouse click in the middle of the widget (a real click: disabled widgets ignore it).
 void click(QWidget *widget);
+/// A double click as the mouse makes it (press, release, double click, release) at pos, the
+/// middle of the widget by default: the first press selects what is under it.
+void doubleClick(QWidget *widget, QPoint pos = QPoint());
 /// Triggers a menu item as the user picking it (disabled items do nothing).
 void click(ui::MenuItem *item);
 /// A key press sent to the focused widget of the widget's window (or the widget), then its

@@ -8,6 +8,8 @@
 #include <invoice/browse/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 
+#include <framework/C_PesquisaGlobal5Report.h>
+
 #include <platform/db/database.h>
 #include <platform/db/query.h>
 #include <platform/ui/button.h>
@@ -25,6 +27,7 @@
 #include <platform/ui/dateedit.h>
 #include <platform/ui/dbgrid.h>
 #include <platform/ui/gridcolumn.h>
+#include <platform/ui/gridtableview.h>
 #include <platform/ui/label.h>
 #include <platform/ui/vclcolor.h>
 
@@ -33,11 +36,14 @@
 #include <tests/support/ui_screentest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -77,12 +83,36 @@ protected:
             s << QString::number(v);
         return s.join(QLatin1Char(','));
     }
-    // A date chosen in a date box (as its calendar sets it).
-    static void typeDate(ui::DateEdit *edit, const QDate &date)
+    // A date typed into a date box as the user types it (entering selects what it shows).
+    static void typeDate(ui::DateEdit *edit, const QDate &date, const QString &format = QStringLiteral("ddMMyyyy"))
     {
-        focus(edit);
-        edit->setDate(date);
+        typeInto(edit, date.toString(format));
         EXPECT_EQ(edit->date(), date);
+    }
+    // Drops the box down and clicks the item of that row, as the user chooses one.
+    static void chooseItem(ui::ComboBox *box, int row)
+    {
+        focus(box);
+        box->showPopup();
+        ASSERT_TRUE(box->isDroppedDown());
+        QAbstractItemView *view = box->view();
+        const QModelIndex item = view->model()->index(row, 0);
+        view->scrollTo(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, (view->visualRect(item) & view->viewport()->rect()).center());
+        QApplication::processEvents(); // the close-up comes once the choice is made
+        EXPECT_FALSE(box->isDroppedDown());
+        EXPECT_EQ(box->itemIndex(), row);
+    }
+    // Chooses the company of that code in the company box.
+    static void chooseCompany(ui::DBLookupComboBox *box, int company)
+    {
+        const db::Query *list = box->listSource()->dataSet();
+        const int key = list->fieldByName(box->keyField()).index();
+        int row = 0;
+        while (row < list->rowCount() && list->valueAt(row, key).toInt() != company)
+            ++row;
+        ASSERT_LT(row, list->rowCount());
+        chooseItem(box, row);
     }
     // Types over what an edit shows.
     static void retype(QWidget *edit, const QString &text)
@@ -112,23 +142,22 @@ TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel
 
     // A key search, typed as printed (dots, dashes, a slash), ignores the situation boxes and
     // the dates: 4 is closed, 10 is 90 days old.
-    f->ComboCampo->setItemIndex(1);
-    f->ComboCampoCloseUp();
+    chooseItem(f->ComboCampo, 1);
     EXPECT_EQ(f->ComboOperador->itemIndex(), 3); // "="
     typeInto(f->Word_Search, QStringLiteral("50-2612-12.345.678/0001-95-55-001-000000400-100000001-0"));
     EXPECT_FALSE(f->CkbAbertas->isEnabled());
     EXPECT_FALSE(f->DataInicialEd->isEnabled());
     EXPECT_TRUE(f->ChkAgAnalise->isEnabled());
-    pressKey(f->Word_Search, Qt::Key_Return);
+    pressKey(f->Word_Search, Qt::Key_Return); // the search text runs the search, then Enter moves on
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("4"));
+    EXPECT_EQ(QApplication::focusWidget(), f->btnLocaliza);
     f->Word_Search->setText(QString());
     typeInto(f->Word_Search, QStringLiteral("50261212345678000195550010000010001000000010"));
     click(f->btnLocaliza);
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("10"));
 
     // Not a number for "Documento": refused, the list stays closed.
-    f->ComboCampo->setItemIndex(0);
-    f->ComboCampoCloseUp();
+    chooseItem(f->ComboCampo, 0);
     typeInto(f->Word_Search, QStringLiteral("12A"));
     dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
                             QStringLiteral("Conteúdo digitado é inválido para pesquisar o campo \"Documento\"."));
@@ -319,8 +348,7 @@ TEST_F(BrowseForm, CompanyDatesAndSituationBoxesChooseTheList)
         }
         typeDate(f->DataInicialEd, today.addDays(-c.daysBack));
         typeDate(f->DataFinalEd, today);
-        f->Combo_Empresa->setKeyValue(c.company);
-        f->Combo_EmpresaCloseUp(); // closing the box runs the search
+        chooseCompany(f->Combo_Empresa, c.company); // closing the box runs the search
         EXPECT_EQ(listed(*f->Q_Nota_Entrada), QLatin1String(c.expected));
     }
     // A box ticked by a click counts at the next search.
@@ -366,9 +394,8 @@ INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) V
         f->pgPrincipal->setActivePage(f->*(c.tab));
         f->pgPrincipalChange();
         if (c.tab == &TF_Nota_Entrada_Novo::tsMultiCte)
-            typeDate(f->cxDataInicialMultiCTE, f->cxDataFinalMultiCTE->date().addDays(-5));
-        f->ComboCampo->setItemIndex(c.field);
-        f->ComboCampoCloseUp();
+            typeDate(f->cxDataInicialMultiCTE, f->cxDataFinalMultiCTE->date().addDays(-5), QStringLiteral("dd/MM/yyyy"));
+        chooseItem(f->ComboCampo, c.field);
         f->ComboOperador->setItemIndex(c.op);
         typeInto(f->Word_Search, QString::fromUtf8(c.text));
         click(f->btnLocaliza);
@@ -391,13 +418,75 @@ INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) V
 
     // "Código Emitente" shows the supplier's name when the code is left.
     f->pgPrincipal->setActivePage(f->tsNotasEntrada);
-    f->ComboCampo->setItemIndex(2);
-    f->ComboCampoCloseUp();
+    chooseItem(f->ComboCampo, 2);
     EXPECT_TRUE(f->btnPesquisaEmitente->isVisible());
     EXPECT_EQ(f->Word_Search->width(), 50);
     typeInto(f->Word_Search, QStringLiteral("11"));
     focus(f->btnLocaliza);
     EXPECT_EQ(f->lbEmitente->caption(), QStringLiteral("BOA VISTA D'OESTE"));
+}
+
+// The emitter lookup of the search panel, driven through the real multi-select lookup over the
+// suppliers: the first value chosen goes into the search text and its exit shows the name.
+TEST_F(BrowseForm, EmitterLookupPutsTheFirstChosenSupplierIntoTheSearch)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    std::unique_ptr<TF_PesquisaGlobal5Report> lookup(ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
+    F_PesquisaGlobal5Report = lookup.get();
+    chooseItem(f->ComboCampo, 2); // "Código Emitente"
+    ASSERT_TRUE(f->btnPesquisaEmitente->isVisible());
+    struct Case
+    {
+        const char *name;
+        std::function<void(TF_PesquisaGlobal5Report &)> choose;
+        const char *searched;
+        const char *emitente;
+    };
+    const Case cases[] = {
+        {"cancelled: the text and the label stay", [](TF_PesquisaGlobal5Report &l) { click(l.B_Cancela); }, "", ""},
+        {"every supplier marked: the first one",
+         [](TF_PesquisaGlobal5Report &l) {
+             click(l.b_SelecionarTodos);
+             click(l.B_OK);
+         },
+         "10", "D'AVILA CARNES LTDA"},
+        {"one chosen by a double click",
+         [](TF_PesquisaGlobal5Report &l) {
+             QTableView *grid = l.cxGrid1DBTableView1->tableView();
+             doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+         },
+         "11", "BOA VISTA PECUARIA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f->Word_Search->setText(QString());
+        f->lbEmitente->setCaption(QString());
+        QString offered;
+        QWidget *focusedInBrowse = nullptr;
+        ui::Form host(nullptr, QStringLiteral("F_Host"));
+        runModal(host, {[&] {
+                            click(f->btnPesquisaEmitente); // runs the lookup modally
+                            host.setModalResult(ui::ModalResult::Ok);
+                        },
+                        [&] {
+                            ASSERT_EQ(QApplication::activeModalWidget(), lookup.get());
+                            focusedInBrowse = f->focusWidget();
+                            db::Query &q = *lookup->Query;
+                            QStringList rows;
+                            for (int r = 0; r < q.rowCount(); ++r)
+                                rows << q.valueAt(r, q.fieldByName(QStringLiteral("Código")).index()).toString();
+                            offered = rows.join(QLatin1Char(','));
+                            c.choose(*lookup);
+                        }});
+        EXPECT_EQ(focusedInBrowse, f->Word_Search);
+        EXPECT_EQ(offered, QStringLiteral("10,11")) << "every supplier of the statement";
+        EXPECT_EQ(f->Word_Search->text(), QLatin1String(c.searched));
+        EXPECT_EQ(f->lbEmitente->caption(), QString::fromUtf8(c.emitente));
+        EXPECT_FALSE(lookup->isVisible());
+    }
+    // The code found searches as typed.
+    click(f->btnLocaliza);
+    EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("7,8"));
 }
 
 // Cancellation has no control in either browse: its handler, called as a command would call it.
