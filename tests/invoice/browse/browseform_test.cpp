@@ -356,6 +356,14 @@ TEST_F(BrowseForm, CompanyDatesAndSituationBoxesChooseTheList)
     click(f->CkbFechadas);
     click(f->btnLocaliza);
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,4,9,11"));
+
+    // Destroyed with the company list dropped down: the list goes with the form, no search runs.
+    focus(f->Combo_Empresa);
+    f->Combo_Empresa->showPopup();
+    ASSERT_TRUE(f->Combo_Empresa->isDroppedDown());
+    delete m_unified;
+    m_unified = nullptr;
+    QApplication::processEvents();
 }
 
 // The search panel on each tab with values holding a quote: bound, so they find their rows.
