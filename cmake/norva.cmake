@@ -13,9 +13,18 @@ if(NORVA_SANITIZE)
 endif()
 
 # One precompiled header shared by every target (same flags everywhere, so it is built once).
+# Off, the objects are plain compiles that ccache shares between checkouts of the same tree.
+option(NORVA_PCH "Use the shared precompiled header" ON)
 add_library(norva_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(norva_pch PUBLIC norva_common)
-target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+if(NORVA_PCH)
+  target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+endif()
+function(norva_use_pch name)
+  if(NORVA_PCH)
+    norva_use_pch(${name})
+  endif()
+endfunction()
 
 # norva_library(<name> SOURCES ... [DEPS ...]): one folder, one static library.
 function(norva_library name)
@@ -23,7 +32,7 @@ function(norva_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PUBLIC norva_common ${ARG_DEPS})
-  target_precompile_headers(${name} REUSE_FROM norva_pch)
+  norva_use_pch(${name})
 endfunction()
 
 # norva_test(<name> SOURCES ... DEPS ... [GUI]): a GoogleTest binary registered in CTest.
@@ -33,7 +42,7 @@ function(norva_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE norva_common norva_test_common norva_test_support ${ARG_DEPS}
     GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} REUSE_FROM norva_pch)
+  norva_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endfunction()
