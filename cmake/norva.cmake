@@ -13,12 +13,15 @@ if(NORVA_SANITIZE)
 endif()
 
 # One precompiled header shared by every target (same flags everywhere, so it is built once).
-# Off, the objects are plain compiles that ccache shares between checkouts of the same tree.
+# Off, the header is included as plain text: the objects are ordinary compiles that ccache shares
+# between checkouts of the same tree.
 option(NORVA_PCH "Use the shared precompiled header" ON)
 add_library(norva_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(norva_pch PUBLIC norva_common)
 if(NORVA_PCH)
   target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+else()
+  target_compile_options(norva_common INTERFACE -include ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 endif()
 function(norva_use_pch name)
   if(NORVA_PCH)
