@@ -25,7 +25,7 @@ else()
 endif()
 function(norva_use_pch name)
   if(NORVA_PCH)
-    norva_use_pch(${name})
+    target_precompile_headers(${name} REUSE_FROM norva_pch)
   endif()
 endfunction()
 
