@@ -1,8 +1,9 @@
 #include "printer.h"
 
+#include "platform/os/replacingfile.h"
+
 #include "error.h"
 
-#include <QSaveFile>
 
 namespace dotmatrix {
 
@@ -86,10 +87,11 @@ bool Printer::close()
     QList<Page> pages = m_pages;
     if (pages.size() > 1 && pages.last().isEmpty())
         pages.removeLast();
-    QSaveFile file(m_outputFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(textOf(pages).toUtf8()) < 0 || !file.commit())
+    os::ReplacingFile file(m_outputFile);
+    if (!file.open() || file.device().write(textOf(pages).toUtf8()) < 0 || !file.commit())
         throw Error(QStringLiteral("Não foi possível gravar a impressão no arquivo \"%1\": %2")
-                        .arg(m_outputFile, file.errorString()));
+                        .arg(m_outputFile, file.errorString().isEmpty() ? file.device().errorString()
+                                                                        : file.errorString()));
     m_pages = std::move(pages);
     m_open = false;
     ++m_documentsSent;
