@@ -5,7 +5,7 @@
 
 #include "C_EnterKey.h"
 #include "C_FormBrowse.h"
-#include "C_Form_Direitos.h"
+#include "editorcycle.h"
 
 #include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
@@ -147,10 +147,10 @@ void TF_EntryGrid2::FormShow()
     if (MainTableFiltro)
         SQL_INICIAL_Filtro = MainTableFiltro->sql().text();
     ui::processEvents();
-    const framework::Direitos direitos = framework::leDireitos();
-    NO_Insert = direitos.NO_Insert;
-    NO_Update = direitos.NO_Update;
-    NO_Delete = direitos.NO_Delete;
+    const framework::EditorRights rights = framework::readEditorRights();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
     B_Novo->setEnabled(!NO_Insert);
     // Without the update right the editor opens read-only, so the button stays enabled.
     B_Altera->setCaption(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));

@@ -6,7 +6,7 @@
 
 #include "C_EnterKey.h"
 #include "C_FormBrowse.h"
-#include "C_Form_Direitos.h"
+#include "editorcycle.h"
 
 #include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
@@ -186,10 +186,10 @@ void TF_EntryGrid5::FormShow()
     if (!Q_Criterio_Filtro2->isActive())
         Q_Criterio_Filtro2->open();
     ui::processEvents();
-    const framework::Direitos direitos = framework::leDireitos();
-    NO_Insert = direitos.NO_Insert;
-    NO_Update = direitos.NO_Update;
-    NO_Delete = direitos.NO_Delete;
+    const framework::EditorRights rights = framework::readEditorRights();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
     if (!MainTable->isActive())
         MainTable->open();
     Ativa_Desativa_Botoes();

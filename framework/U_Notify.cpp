@@ -41,15 +41,6 @@ db::Query *novaQuery(QObject *owner, const char *name, const QString &sql)
     return q;
 }
 
-QString textoDoErro(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->message();
-    if (auto *u = dynamic_cast<const db::UsageError *>(&e))
-        return u->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_Notify"))
@@ -522,7 +513,7 @@ void TF_Notify::btnEnviarClick()
         liberaListaNotificacoes();
         B_Sair->click();
     } catch (const std::exception &e) {
-        ui::showError(QStringLiteral("Erro: ") + textoDoErro(e));
+        ui::showError(QStringLiteral("Erro: ") + ui::exceptionMessage(e));
         liberaListaNotificacoes();
     }
 }

@@ -10,6 +10,7 @@
 #include <platform/db/error.h>
 #include <platform/db/savescope.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/guard.h>
 #include <shell/U_NORVA.h>
 #include <shell/error.h>
 
@@ -29,17 +30,6 @@ const QString kInsereNotificacao = QStringLiteral(
 const QString kInsereAnexo = QStringLiteral(
     "INSERT INTO NORVA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)\n"
     "  VALUES (nextval('norva.sq_notificacao_anexo'), :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)");
-
-QString textoDoErro(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->message();
-    if (auto *s = dynamic_cast<const shell::Error *>(&e))
-        return s->message();
-    if (auto *u = dynamic_cast<const db::UsageError *>(&e))
-        return u->message();
-    return QString::fromUtf8(e.what());
-}
 
 QByteArray conteudo(const TAnexo &anexo)
 {
@@ -88,7 +78,7 @@ bool gravaNotificacoes(const QList<TNotificacoes *> &lista)
                                          {QStringLiteral("CODIGO_EMPRESA"), n->codigoEmpresa}});
         } catch (const std::exception &e) {
             scope.rollback();
-            ui::showError(QStringLiteral("Erro ao gerar Notificação. Erro: ") + textoDoErro(e));
+            ui::showError(QStringLiteral("Erro ao gerar Notificação. Erro: ") + ui::exceptionMessage(e));
             gravouTodas = false;
             continue;
         }
@@ -101,7 +91,7 @@ bool gravaNotificacoes(const QList<TNotificacoes *> &lista)
             scope.commit();
         } catch (const std::exception &e) {
             scope.rollback();
-            ui::showError(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ") + textoDoErro(e));
+            ui::showError(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ") + ui::exceptionMessage(e));
             gravouTodas = false;
         }
     }

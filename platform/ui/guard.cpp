@@ -33,16 +33,21 @@ ExceptionHandler applicationExceptionHandler()
     return installedHandler();
 }
 
+QString exceptionMessage(const std::exception &error)
+{
+    if (auto *d = dynamic_cast<const db::Error *>(&error))
+        return d->message();
+    if (auto *u = dynamic_cast<const db::UsageError *>(&error))
+        return u->message();
+    return QString::fromUtf8(error.what());
+}
+
 QString exceptionMessage(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const db::Error &e) {
-        return e.message();
-    } catch (const db::UsageError &e) {
-        return e.message();
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return exceptionMessage(e);
     } catch (...) {
         return QStringLiteral("Erro desconhecido.");
     }

@@ -19,9 +19,10 @@ using ExceptionHandler = std::function<void(QObject *sender, std::exception_ptr 
 void setApplicationExceptionHandler(ExceptionHandler handler);
 ExceptionHandler applicationExceptionHandler();
 
-/// The text of an exception: db::Error's message, what() of other exceptions, a fixed text for
-/// anything else.
+/// The text of an exception: db::Error's message, what() of other exceptions (the shell's and the
+/// printer's errors carry their UTF-8 text there), a fixed text for anything else.
 QString exceptionMessage(std::exception_ptr error);
+QString exceptionMessage(const std::exception &error);
 
 /// Passes error to the application's exception handler (db::Abort is dropped silently).
 /// Never throws: a failing handler falls back to the default error box.

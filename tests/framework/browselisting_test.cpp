@@ -1,5 +1,5 @@
 // The browses' "&Imprime": the listing of the browse's own grid, read in the preview and as PDF.
-#include "pdftext.h"
+#include <tests/support/pdf.h>
 
 #include <framework/C_EntryGrid2.h>
 #include <framework/C_EntryGrid5.h>

@@ -1,5 +1,5 @@
 // The accounting-inconsistency list: private to each session, its heading and its printed report.
-#include "pdftext.h"
+#include <tests/support/pdf.h>
 
 #include <framework/U_Erro.h>
 #include <framework/U_ProcessarContabilizacaoInconsistencia.h>

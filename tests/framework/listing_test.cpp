@@ -1,4 +1,4 @@
-#include "pdftext.h"
+#include <tests/support/pdf.h>
 
 #include <framework/U_Listagem.h>
 #include <framework/U_Listagem5.h>

@@ -1,7 +1,7 @@
 // The report parameter dialogs: the click guard, the spreadsheet exports read back from the
 // written XLSX and the PDF export read back with pdftotext.
 #include "databasescreentest.h"
-#include "pdftext.h"
+#include <tests/support/pdf.h>
 #include "xlsxreader.h"
 
 #include <framework/C_Filter.h>

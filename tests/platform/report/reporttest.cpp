@@ -1,8 +1,5 @@
 #include "reporttest.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-
 void ReportTest::SetUp()
 {
     db = tests::openDatabase();
@@ -63,24 +60,4 @@ QString ReportTest::textsOf(const report::Document &document, const QString &nam
     for (const report::Page &page : document.pages)
         pages << page.textsOf(name).join(u',');
     return pages.join(u'|');
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfPageSize(const QString &path, int page)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                        QString::number(page), path});
-    p.waitForFinished(30000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const auto m = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+ x [0-9.]+)").arg(page)).match(out);
-    return m.captured(1);
 }

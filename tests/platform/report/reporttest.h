@@ -10,6 +10,7 @@
 #include <platform/report/units.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/pdf.h>
 
 #include <QRegularExpression>
 #include <QString>
@@ -39,7 +40,5 @@ protected:
     report::Band *footer = nullptr;
 };
 
-/// The text pdftotext reads from a PDF file (-layout keeps each line together).
-QString pdfText(const QString &path);
-/// The page size pdfinfo reports for a page, in points ("595 x 842").
-QString pdfPageSize(const QString &path, int page = 1);
+using tests::pdfPageSize;
+using tests::pdfText;
