@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+/// The reference file of a rendering: tests/<folder>/data/<name> in the source tree.
+QString goldenPath(const QString &folder, const QString &name);
+
+/// Compares a rendering (a printed page, a report's text, an exported sheet, a generated file)
+/// with tests/<folder>/data/<name>.txt and shows the difference. A missing reference fails;
+/// with NORVA_UPDATE_GOLDEN=1 the reference is written from the rendering instead.
+///   EXPECT_TRUE(tests::matchesGolden("framework", "listagem_paisagem", text));
+::testing::AssertionResult matchesGolden(const QString &folder, const QString &name, const QString &actual);
+
+/// The same for a rendered widget or page image, against tests/<folder>/data/<name>.png, pixel
+/// for pixel; on a difference the rendering is left beside the test binary as <name>.actual.png.
+::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name, const QImage &actual);
+
+} // namespace tests
