@@ -4,6 +4,8 @@
 #include "error.h"
 #include "query.h"
 
+#include <platform/text/formats.h>
+
 #include <QFile>
 #include <QLocale>
 
@@ -46,14 +48,14 @@ QString Field::format(const QVariant &v, bool display) const
     case FieldKind::Float:
     case FieldKind::Integer:
         if (display && !m_displayFormat.isEmpty())
-            return formatFloat(m_displayFormat, v.toDouble());
+            return text::formatFloat(m_displayFormat, v.toDouble());
         if (m_kind == FieldKind::Integer)
             return QString::number(v.toLongLong());
-        return floatToString(v.toDouble());
+        return text::formatFloat(QString(), v.toDouble());
     case FieldKind::DateTime:
         if (display && !m_displayFormat.isEmpty())
-            return formatDateTime(m_displayFormat, v.toDateTime());
-        return dateTimeToString(v.toDateTime());
+            return text::formatDateTime(m_displayFormat, v.toDateTime());
+        return text::formatDateTime(QString(), v.toDateTime());
     case FieldKind::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::Blob:
@@ -140,9 +142,9 @@ QVariant Field::coerce(const QVariant &v) const
     case FieldKind::Memo: {
         QString s;
         if (v.typeId() == QMetaType::Double)
-            s = floatToString(v.toDouble());
+            s = text::formatFloat(QString(), v.toDouble());
         else if (v.typeId() == QMetaType::QDateTime)
-            s = dateTimeToString(v.toDateTime());
+            s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
         return s.isEmpty() ? QVariant() : QVariant(s);

@@ -134,7 +134,7 @@ TEST_F(BrowseSearch, KeySearchIgnoresDatesAndSituationsOnEveryTab)
     // Without a key the period applies; a key already entered (1212) and company 2's row are left out.
     searchImportaXml(importa, importaXmlSql(), 1, request(SearchField::ChaveAcesso, SearchOperator::Contendo, QString()));
     EXPECT_EQ(column(importa, "NNF"), QStringLiteral("77"));
-    EXPECT_EQ(column(importa, "VALORTOTAL"), QStringLiteral("321.45"));
+    EXPECT_EQ(column(importa, "VALORTOTAL"), QStringLiteral("321,45"));
     EXPECT_EQ(column(importa, "NOMEEMITENTE"), QStringLiteral("BOA VISTA PECUARIA"));
 
     db::Query multi(*m_db);

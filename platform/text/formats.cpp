@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace text {
 
 namespace {
 
@@ -509,4 +509,4 @@ std::optional<QDateTime> parseDateTime(const QString &text, const FormatSettings
     return QDateTime(date, time);
 }
 
-} // namespace ui
+} // namespace text
