@@ -22,3 +22,6 @@ REVOKE ALL ON norva.senha_papel FROM norva_user;
 REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_user;
 -- The accounting-inconsistency list is private to the session: reached only through its view.
 REVOKE ALL ON norva_fis.inconsistencia_contabilizacao_sessao FROM norva_user;
+-- The role gate: logins do not inherit norva_user's rights; before SET ROLE NORVA_USER a login
+-- reaches only the names of schema norva, to call norva.habilita_papel (no table is granted).
+GRANT USAGE ON SCHEMA norva TO PUBLIC;

@@ -9,13 +9,29 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_user') THEN
     CREATE ROLE norva_user NOLOGIN;
   END IF;
-  -- the module's login role
-  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_app') THEN
-    CREATE ROLE norva_app LOGIN IN ROLE norva_user;
-  END IF;
-  -- a second login, for tests of logins and of two sessions
-  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_test') THEN
-    CREATE ROLE norva_test LOGIN IN ROLE norva_user;
-  END IF;
+END
+$$;
+
+-- Login roles, one per person or program. Members of norva_user that do not inherit its rights:
+-- a session holds them only after SET ROLE NORVA_USER, which the host and the module's own
+-- connections send once norva.habilita_papel has accepted the installation's role password.
+DO $$
+DECLARE
+  l text;
+BEGIN
+  FOREACH l IN ARRAY ARRAY[
+      'norva_app',   -- the tests' login
+      'norva_test',  -- a second login, for tests of two users
+      'maria'        -- the demo user of scripts/run
+  ] LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = l) THEN
+      EXECUTE format('CREATE ROLE %I LOGIN NOINHERIT', l);
+    END IF;
+    -- also on clusters made before the roles stopped inheriting
+    EXECUTE format('ALTER ROLE %I NOINHERIT', l);
+    IF NOT pg_has_role(l, 'norva_user', 'MEMBER') THEN
+      EXECUTE format('GRANT norva_user TO %I', l);
+    END IF;
+  END LOOP;
 END
 $$;

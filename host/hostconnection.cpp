@@ -1,5 +1,7 @@
 #include "hostconnection.h"
 
+#include <shell/deploymentsettings.h>
+
 #include <QByteArrayList>
 #include <QUrl>
 
@@ -18,6 +20,14 @@ std::string serverMessage(PGconn *conn)
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+/// The server's own sentence for a failed statement, without libpq's "ERROR:" and context lines.
+std::string resultMessage(PGconn *conn, const PGresult *result)
+{
+    if (const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY); primary && *primary)
+        return primary;
+    return serverMessage(conn);
+}
+
 } // namespace
 
 HostConnection::HostConnection(const QString &conninfo)
@@ -30,6 +40,31 @@ HostConnection::HostConnection(const QString &conninfo)
         throw std::runtime_error("Não foi possível conectar ao banco de dados: " + message);
     }
     PQsetClientEncoding(m_conn, "UTF8");
+    try {
+        enableRole(shell::DeploymentSettings::required(
+            QLatin1String(shell::DeploymentSettings::senhaPapel)));
+    } catch (...) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
+    }
+}
+
+void HostConnection::enableRole(const QString &password)
+{
+    // The server checks the bound password; only then is the role set for the whole session.
+    const QByteArray value = password.toUtf8();
+    const char *params[] = {value.constData()};
+    Result check(PQexecParams(m_conn, "SELECT norva.habilita_papel('NORVA_USER', $1)", 1, nullptr,
+                              params, nullptr, nullptr, 0),
+                 &PQclear);
+    if (PQresultStatus(check.get()) != PGRES_TUPLES_OK)
+        throw std::runtime_error("Não foi possível habilitar o papel NORVA_USER: "
+                                 + resultMessage(m_conn, check.get()));
+    Result set(PQexec(m_conn, "SET ROLE NORVA_USER"), &PQclear);
+    if (PQresultStatus(set.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error("Não foi possível habilitar o papel NORVA_USER: "
+                                 + resultMessage(m_conn, set.get()));
 }
 
 HostConnection::~HostConnection()

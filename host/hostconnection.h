@@ -8,8 +8,10 @@ typedef struct pg_conn PGconn;
 class HostConnection
 {
 public:
-    /// Connects with libpq; an empty conninfo takes everything from the libpq environment.
-    /// @throw std::runtime_error with the server's message when the connection fails.
+    /// Connects with libpq (an empty conninfo takes everything from the libpq environment) and
+    /// enables the role NORVA_USER with the installation's role password (the deployment
+    /// setting `seguranca/senha_papel`): a login holds no data rights of its own.
+    /// @throw std::runtime_error with the server's message when either fails.
     explicit HostConnection(const QString &conninfo);
     ~HostConnection();
     HostConnection(const HostConnection &) = delete;
@@ -34,5 +36,7 @@ public:
     QString clearHandOverRows() const;
 
 private:
+    void enableRole(const QString &password);
+
     PGconn *m_conn = nullptr;
 };

@@ -128,10 +128,92 @@ QString NomeInstalacao()
 
 namespace {
 
+// The column text of BuscaValor: an identifier, a number, or a call of one of the functions the
+// lookups use over such texts ("COUNT(1)", "NVL(MAX(VALOR), 0)"); nothing else reaches the SQL.
+class ColumnExpression
+{
+public:
+    explicit ColumnExpression(const QString &text) : m_text(text) {}
+
+    bool valid()
+    {
+        if (!expression())
+            return false;
+        skipBlanks();
+        return m_at == m_text.size();
+    }
+
+private:
+    bool expression(int depth = 0)
+    {
+        skipBlanks();
+        if (depth > 8 || m_at >= m_text.size())
+            return false;
+        if (m_text[m_at].isDigit())
+            return number();
+        static const QRegularExpression name(
+            QStringLiteral("[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?"));
+        const auto m = matchHere(name);
+        if (!m.hasMatch())
+            return false;
+        m_at += m.capturedLength();
+        skipBlanks();
+        if (m_at >= m_text.size() || m_text[m_at] != QLatin1Char('('))
+            return true;
+        static const QStringList functions{"COUNT", "MAX", "MIN", "SUM", "NVL", "UPPER", "LOWER",
+                                           "TRIM", "SUBSTR", "TO_CHAR"};
+        if (!functions.contains(m.captured().toUpper()))
+            return false;
+        ++m_at;
+        for (;;) {
+            if (!expression(depth + 1))
+                return false;
+            skipBlanks();
+            if (m_at >= m_text.size())
+                return false;
+            const QChar c = m_text[m_at++];
+            if (c == QLatin1Char(')'))
+                return true;
+            if (c != QLatin1Char(','))
+                return false;
+        }
+    }
+
+    QRegularExpressionMatch matchHere(const QRegularExpression &re) const
+    {
+        return re.match(m_text, m_at, QRegularExpression::NormalMatch,
+                        QRegularExpression::AnchorAtOffsetMatchOption);
+    }
+
+    bool number()
+    {
+        static const QRegularExpression digits(QStringLiteral("\\d+(\\.\\d+)?(?![A-Za-z0-9_$#.])"));
+        const auto m = matchHere(digits);
+        m_at += m.capturedLength();
+        return m.hasMatch();
+    }
+
+    void skipBlanks()
+    {
+        while (m_at < m_text.size() && m_text[m_at].isSpace())
+            ++m_at;
+    }
+
+    const QString &m_text;
+    qsizetype m_at = 0;
+};
+
+QString checkedColumnExpression(const QString &text)
+{
+    if (!ColumnExpression(text).valid())
+        throw db::UsageError(QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(text));
+    return text.trimmed();
+}
+
 std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &campos,
                                          const QString &chave, const QString &filtro, bool lista)
 {
-    auto q = novaQuery(QStringLiteral("SELECT ") + shell::checkedIdentifier(campos, lista)
+    auto q = novaQuery(QStringLiteral("SELECT ") + (lista ? shell::checkedIdentifier(campos, true) : checkedColumnExpression(campos))
                        + QStringLiteral(" FROM ") + shell::checkedIdentifier(tabela)
                        + QStringLiteral(" WHERE ") + shell::checkedIdentifier(chave)
                        + QStringLiteral(" = :1"));

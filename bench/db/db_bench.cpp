@@ -50,6 +50,14 @@ PGconn *connect(const QString &database, const QString &user)
     return c;
 }
 
+// The bench login holds no data rights of its own, as every login: the role gives them.
+PGconn *connectUser()
+{
+    PGconn *c = connect(g_database, qEnvironmentVariable("PGUSER"));
+    check(c, PQexec(c, "SET ROLE norva_user"));
+    return c;
+}
+
 void createDatabase()
 {
     g_database = QStringLiteral("norva_bench_%1").arg(getpid());
@@ -143,13 +151,14 @@ std::unique_ptr<db::Database> openDatabase()
     auto d = std::make_unique<db::Database>();
     d->setParams({QStringLiteral("SERVER NAME=") + g_database,
                   QStringLiteral("USER NAME=") + qEnvironmentVariable("PGUSER")});
+    d->afterConnect = [](db::Database &database) { (void)database.exec(QStringLiteral("SET ROLE norva_user")); };
     d->open();
     return d;
 }
 
 void BM_BareLibpqOpenAndWalk(benchmark::State &state)
 {
-    PGconn *c = connect(g_database, qEnvironmentVariable("PGUSER"));
+    PGconn *c = connectUser();
     for (auto _ : state)
         benchmark::DoNotOptimize(bareOpen(c));
     PQfinish(c);
@@ -166,7 +175,7 @@ constexpr int kInserts = 10000;
 
 void BM_BarePreparedInserts(benchmark::State &state)
 {
-    PGconn *c = connect(g_database, qEnvironmentVariable("PGUSER"));
+    PGconn *c = connectUser();
     for (auto _ : state) {
         check(c, PQexec(c, "BEGIN"));
         check(c, PQprepare(c, "ins", "INSERT INTO norva.bench_insert (id, nome, valor, data) VALUES ($1, $2, $3, $4)", 4, nullptr));
@@ -241,7 +250,7 @@ int main(int argc, char **argv)
         createDatabase();
         const long before = peakKilobytes();
         if (std::strcmp(argv[2], "bare") == 0) {
-            PGconn *c = connect(g_database, qEnvironmentVariable("PGUSER"));
+            PGconn *c = connectUser();
             bareOpen(c);
             PQfinish(c);
         } else {

@@ -279,6 +279,7 @@ int main(int argc, char **argv)
     createDatabase();
     g_db = tests::openDatabase(g_database);
     g_bare = connect(g_database, qEnvironmentVariable("PGUSER", QStringLiteral("norva_app")));
+    adminRun(g_bare, QStringLiteral("SET ROLE norva_user"));
     g_today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
     g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 77776")).toString();
     benchmark::Initialize(&argc, argv);

@@ -27,7 +27,7 @@ class LoginTest : public ui::test::ScreenTest
 protected:
     static void SetUpTestSuite()
     {
-        tests::adminExec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE norva_user").arg(kRole, kPassword),
+        tests::adminExec(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT PASSWORD '%2' IN ROLE norva_user").arg(kRole, kPassword),
                          {}, false);
     }
     static void TearDownTestSuite() { tests::adminExec(QStringLiteral("DROP ROLE %1").arg(kRole), {}, false); }

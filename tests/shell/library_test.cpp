@@ -60,8 +60,7 @@ protected:
         ui::setDialogs(m_dialogs);
         destroyed.clear();
         shell::libraryLoad(parts());
-        m_host = PQconnectdb(QStringLiteral("dbname=%1").arg(tests::DbEnvironment::databaseName()).toUtf8().constData());
-        ASSERT_EQ(PQstatus(m_host), CONNECTION_OK) << PQerrorMessage(m_host);
+        m_host = tests::connectAsHost();
     }
     void TearDown() override
     {
@@ -97,8 +96,9 @@ TEST_F(Library, DBSyncAdoptsTheHostSessionWithItsHandOverParameters)
                                         QStringLiteral("LANGUAGE=2")}));
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
     EXPECT_EQ(hostValue("SELECT count(*) FROM norva.norva_session"), QStringLiteral("0"));
-    // Attaching runs no set-up: the host's role is untouched.
-    EXPECT_EQ(hostValue("SELECT current_user"), QStringLiteral("norva_app"));
+    // Attaching runs no set-up: the host's login and role are untouched.
+    EXPECT_EQ(hostValue("SELECT session_user || ' ' || current_user"),
+              qEnvironmentVariable("PGUSER") + QStringLiteral(" norva_user"));
     EXPECT_EQ(d->value(QStringLiteral("SELECT pg_backend_pid()")).toInt(), PQbackendPID(m_host));
 
     struct Case

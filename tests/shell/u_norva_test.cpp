@@ -162,6 +162,53 @@ TEST_F(UNorva, LookupsBindTheKeyAndCompanyNames)
                                QStringLiteral("CODIGO_EMPRESA"), 8.0));
 }
 
+TEST_F(UNorva, LookupColumnIsAnIdentifierANumberOrACallOfTheListedFunctions)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_fis.empresa WHERE codigo_empresa = 17;"
+        "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VALUES (17, 'Frigo Sul', 'Frigorífico')"));
+    struct Case
+    {
+        const char *campo;
+        const char *valor; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"RAZAO_SOCIAL", "Frigo Sul"},
+        {"empresa.razao_social", "Frigo Sul"},
+        {"42", "42"},
+        {"1.5", "1.5"},
+        {"COUNT(1)", "1"},
+        {" count ( codigo_empresa ) ", "1"},
+        {"NVL(MAX(CODIGO_EMPRESA), 0)", "17"},
+        {"SUM(CODIGO_EMPRESA)", "17"},
+        {"TO_CHAR(MIN(CODIGO_EMPRESA))", "17"},
+        {"UPPER(TRIM(SUBSTR(RAZAO_SOCIAL, 1, 5)))", "FRIGO"},
+        {"LOWER(RAZAO_SOCIAL)", "frigo sul"},
+        {"SUM(CODIGO_EMPRESA) + 1", nullptr},
+        {"PG_TERMINATE_BACKEND(1)", nullptr},
+        {"(SELECT 1)", nullptr},
+        {"RAZAO_SOCIAL FROM dual; DELETE FROM norva.log_norva --", nullptr},
+        {"RAZAO_SOCIAL, CNPJ", nullptr},
+        {"UPPER('x')", nullptr},
+        {"NVL(MAX(CODIGO_EMPRESA)", nullptr},
+        {"COUNT()", nullptr},
+        {"COUNT(*)", nullptr},
+        {"1x", nullptr},
+        {"  ", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.campo);
+        auto busca = [&] {
+            return BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QString::fromUtf8(c.campo),
+                              QStringLiteral("CODIGO_EMPRESA"), 17.0);
+        };
+        if (c.valor)
+            EXPECT_EQ(busca().toString(), QString::fromUtf8(c.valor));
+        else
+            EXPECT_THROW(busca(), db::UsageError);
+    }
+}
+
 TEST_F(UNorva, NamedBlocksSwitchOffAndOnWithTheirParameters)
 {
     db::Query q(*m_db);

@@ -40,21 +40,26 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-PGconn *connectAdmin(const QString &database)
+PGconn *connectAs(const QString &database, const QString &user)
 {
-    const QString admin = env("NORVA_PG_ADMIN");
-    if (admin.isEmpty())
-        die(QStringLiteral("NORVA_PG_ADMIN is not set (source the env file of scripts/pg)"));
-    const QByteArray d = database.toUtf8(), u = admin.toUtf8();
+    const QByteArray d = database.toUtf8(), u = user.toUtf8();
     const char *keys[] = {"dbname", "user", nullptr};
     const char *values[] = {d.constData(), u.constData(), nullptr};
     PGconn *c = PQconnectdbParams(keys, values, 0);
     if (PQstatus(c) != CONNECTION_OK) {
         const QString m = QString::fromUtf8(PQerrorMessage(c));
         PQfinish(c);
-        die(QStringLiteral("cannot connect as %1 to %2: %3").arg(admin, database, m));
+        die(QStringLiteral("cannot connect as %1 to %2: %3").arg(user, database, m));
     }
     return c;
+}
+
+PGconn *connectAdmin(const QString &database)
+{
+    const QString admin = env("NORVA_PG_ADMIN");
+    if (admin.isEmpty())
+        die(QStringLiteral("NORVA_PG_ADMIN is not set (source the env file of scripts/pg)"));
+    return connectAs(database, admin);
 }
 
 void run(PGconn *c, const QString &sql)
@@ -145,13 +150,27 @@ QStringList connectionParams(const QString &database)
             QStringLiteral("USER NAME=") + env("PGUSER", "norva_app")};
 }
 
+void enableUserRole(db::Database &database)
+{
+    (void)database.exec(QStringLiteral("SET ROLE norva_user"));
+}
+
 std::unique_ptr<db::Database> openDatabase(const QString &database, const QString &name)
 {
     auto d = std::make_unique<db::Database>();
     d->setDatabaseName(name);
     d->setParams(connectionParams(database));
+    d->afterConnect = enableUserRole;
     d->open();
     return d;
+}
+
+PGconn *connectAsHost(const QString &database)
+{
+    PGconn *c = connectAs(database.isEmpty() ? DbEnvironment::databaseName() : database,
+                          env("PGUSER", "norva_app"));
+    run(c, QStringLiteral("SET ROLE norva_user"));
+    return c;
 }
 
 QVariant valueInOtherSession(const QString &sql, const QString &database)

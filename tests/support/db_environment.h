@@ -8,6 +8,8 @@
 
 #include <memory>
 
+typedef struct pg_conn PGconn;
+
 namespace db {
 class Database;
 }
@@ -43,12 +45,22 @@ void dropDatabase(const QString &name);
 void adminExec(const QString &sql, const QString &database = {}, bool asOwner = true);
 
 /// The parameter list of an own connection to database as the test login (PGUSER; password from
-/// PGPASSFILE): "SERVER NAME=<database>", "USER NAME=<PGUSER>".
+/// PGPASSFILE): "SERVER NAME=<database>", "USER NAME=<PGUSER>". Such a session holds no data
+/// rights until the role is set (enableUserRole).
 QStringList connectionParams(const QString &database = {});
 
-/// A Database named name, connected with connectionParams(database).
+/// Sets the role NORVA_USER on a session of a test login, which holds no data rights of its own
+/// (the host and the module check the installation's role password first; tests need not).
+void enableUserRole(db::Database &database);
+
+/// A Database named name, connected with connectionParams(database), the role NORVA_USER set after
+/// every connect.
 std::unique_ptr<db::Database> openDatabase(const QString &database = {},
                                            const QString &name = QStringLiteral("Data_Base"));
+
+/// A libpq session of the test login (PGUSER) as the host leaves it: connected to database with the
+/// role NORVA_USER set. The caller finishes it. Fails the binary on an error.
+PGconn *connectAsHost(const QString &database = {});
 
 /// One value read on a separate session as the test login (for what another session sees).
 QVariant valueInOtherSession(const QString &sql, const QString &database = {});

@@ -76,6 +76,7 @@ TEST_F(Session, ParamsOnlyChangeWhileInactiveAndAfterConnectRunsOnOwnConnections
     QStringList seen;
     own.afterConnect = [&](db::Database &d) {
         seen << d.value(QStringLiteral("SELECT current_user")).toString();
+        tests::enableUserRole(d);
         d.runBlock(QStringLiteral("CALL pkg_norva.set_empresa(:empresa)"), {{"empresa", 7.0}});
     };
     own.open();

@@ -116,6 +116,39 @@ TEST_F(HostTest, printsServerTime)
         << r.out.toStdString();
 }
 
+// The login holds no data rights: the host enables NORVA_USER with the installation's password
+// (the settings file scripts/pg writes, whose password db/build stored), or stops and says why.
+TEST_F(HostTest, theHostEnablesTheRoleWithTheInstallationPassword)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray settings;  // empty: the installation's own file
+        int exitCode;
+        QString message;
+    } cases[] = {
+        {"the installation's password", {}, 0, ""},
+        {"a wrong password", "[seguranca]\nsenha_papel=errada\n", 1,
+         "Não foi possível habilitar o papel NORVA_USER: Senha inválida para o papel norva_user"},
+        {"no password", "[seguranca]\n", 1, "Configuração da instalação ausente: defina \"seguranca/senha_papel\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = environment();
+        if (!c.settings.isEmpty()) {
+            QFile file(path("notaentrada.ini"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.settings);
+            file.close();
+            env.insert(QStringLiteral("NORVA_SETTINGS"), file.fileName());
+        }
+        const HostRun r = run({QStringLiteral("--server-time")}, env);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String("errada")));
+    }
+}
+
 TEST_F(HostTest, handOverRowsLetTheModuleConnectByItself)
 {
     const HostRun r = run({"--module", fakeModule, "--language", "2", "--company", "7", "--print",

@@ -122,8 +122,7 @@ bool browseAlive()
 // server's clock (the host's session time zone) is nine hours off the workstation's.
 TEST_F(ModuleLibraryTest, modalUnifiedBrowseThroughTheEntryPointWithTheClockCheck)
 {
-    PGconn *host = PQconnectdb(QStringLiteral("dbname=%1").arg(tests::DbEnvironment::databaseName()).toUtf8().constData());
-    ASSERT_EQ(PQstatus(host), CONNECTION_OK) << PQerrorMessage(host);
+    PGconn *host = tests::connectAsHost();
     const auto dbSync = reinterpret_cast<notaentrada::DBSyncFunction>(dlsym(handle, "DBSync"));
     const auto open = reinterpret_cast<notaentrada::OpenBrowseFunction>(dlsym(handle, "Ex_F_Nota_Entrada_Novo"));
     const auto libExit = reinterpret_cast<notaentrada::LibExitFunction>(dlsym(handle, "LibExit"));
