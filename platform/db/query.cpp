@@ -75,7 +75,8 @@ Database &Query::database() const
 void Query::reparse()
 {
     close();
-    ParsedSql parsed = parseSql(m_sql.text());
+    // an echoed bind variable gets its column name here: the filter lists the fields by name
+    ParsedSql parsed = parseSql(nameBindColumns(m_sql.text()));
     m_parsedSql = parsed.sql;
     m_params.rebuild(parsed.names);
     m_parsed = true;
