@@ -729,17 +729,22 @@ void Query::setFiltered(bool on)
 
 void Query::refilter()
 {
-        checkBrowse();
-        rebuildVisible();
-        m_current = m_visible.empty() ? -1 : 0;
-        m_bof = true;
-        m_eof = m_visible.empty();
-        m_calcRow = -1;
-        if (!controlsDisabled()) {
-            Q_EMIT rowsReset();
-            Q_EMIT currentRowChanged(m_current);
-        }
-        notifyData(nullptr);
+    checkBrowse();
+    rebuildVisible();
+    showRebuiltRows(0);
+}
+
+void Query::showRebuiltRows(int current)
+{
+    m_current = m_visible.empty() ? -1 : qBound(0, current, rowCount() - 1);
+    m_bof = m_current <= 0;
+    m_eof = m_visible.empty();
+    m_calcRow = -1;
+    if (!controlsDisabled()) {
+        Q_EMIT rowsReset();
+        Q_EMIT currentRowChanged(m_current);
+    }
+    notifyData(nullptr);
 }
 
 bool Query::rowPasses(qint32 ref) const
