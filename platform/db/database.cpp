@@ -5,8 +5,6 @@
 #include "sqlparser.h"
 #include "statement.h"
 
-#include <QRegularExpression>
-
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -21,11 +19,41 @@ std::vector<Database *> &registry()
     return all;
 }
 
-bool isCommit(const QString &statement)
+enum class BlockStatement { Plain, Commit, TransactionControl };
+
+// What a statement of a block does to the transaction, by its first words.
+BlockStatement classify(const QString &statement)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*COMMIT(\\s+WORK)?\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(statement).hasMatch();
+    const QStringList w = leadingWords(statement, 6);
+    if (w.isEmpty())
+        return BlockStatement::Plain;
+    const QString &first = w.first();
+    if (first == QLatin1String("COMMIT") || first == QLatin1String("END")) {
+        QStringList rest = w.mid(1);
+        if (!rest.isEmpty() && (rest.first() == QLatin1String("WORK") || rest.first() == QLatin1String("TRANSACTION")))
+            rest.removeFirst();
+        if (rest.isEmpty() || rest == QStringList{QStringLiteral("AND"), QStringLiteral("CHAIN")}
+            || rest == QStringList{QStringLiteral("AND"), QStringLiteral("NO"), QStringLiteral("CHAIN")})
+            return BlockStatement::Commit;
+        return BlockStatement::TransactionControl; // COMMIT PREPARED and the like
+    }
+    static const char *const control[] = {"ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE", "BEGIN", "START"};
+    for (const char *k : control)
+        if (first == QLatin1String(k))
+            return BlockStatement::TransactionControl;
+    const QString second = w.value(1);
+    if ((first == QLatin1String("SET") || first == QLatin1String("PREPARE")) && second == QLatin1String("TRANSACTION"))
+        return BlockStatement::TransactionControl;
+    if (first == QLatin1String("SET") && second == QLatin1String("SESSION")
+        && w.value(2) == QLatin1String("CHARACTERISTICS"))
+        return BlockStatement::TransactionControl;
+    return BlockStatement::Plain;
+}
+
+const QString &lostConnectionText()
+{
+    static const QString text = QStringLiteral("A conexão com o banco de dados foi perdida.");
+    return text;
 }
 
 } // namespace
@@ -67,17 +95,80 @@ QString Database::param(const QString &name) const
     return QString();
 }
 
-PGconn *Database::connection(std::source_location loc) const
+bool Database::lost() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_BAD;
+}
+
+bool Database::isConnected() const
+{
+    return m_conn && !lost();
+}
+
+PGconn *Database::connection(std::source_location loc)
 {
     if (!m_conn)
         throw ConnectionError(QStringLiteral("O banco de dados '%1' não está conectado").arg(m_name),
                               QStringLiteral("08003"), QString(), loc);
+    if (!lost())
+        return m_conn;
+    // An open transaction or unit is gone with the session: its owner must hear of it, so no
+    // new session is made under it. The host restores its own connection.
+    if (!m_owned || m_scopeDepth > 0 || m_transactionOpen)
+        throw ConnectionError(lostConnectionText(), QStringLiteral("08006"), QString(), loc);
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw ConnectionError(lostConnectionText(), QStringLiteral("08006"), QString(), loc);
+    m_memoColumns.clear();
+    if (afterConnect)
+        afterConnect(*this);
     return m_conn;
+}
+
+void Database::forgetLostConnection()
+{
+    m_transactionOpen = false;
+}
+
+void Database::checkSaveScopeTransaction(std::source_location loc)
+{
+    if (m_scopeDepth == 0 || !m_conn)
+        return;
+    const auto status = PQtransactionStatus(m_conn);
+    if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE)
+        return;
+    if (lost())
+        throw ConnectionError(lostConnectionText(), QStringLiteral("08006"), QString(), loc);
+    static const QString text = QStringLiteral(
+        "A transação da gravação foi encerrada por um comando do servidor; nada mais será gravado.");
+    m_scopeFailed = true;
+    m_scopeFailure = text;
+    throw Error(text, QStringLiteral("25000"), QString(), loc);
+}
+
+void Database::runUnitHooks(bool committed)
+{
+    std::vector<UnitHook> hooks;
+    hooks.swap(m_unitHooks);
+    if (!committed)
+        std::reverse(hooks.begin(), hooks.end());
+    for (UnitHook &h : hooks) {
+        try {
+            if (committed && h.committed)
+                h.committed();
+            else if (!committed && h.rolledBack)
+                h.rolledBack();
+        } catch (...) {
+            // the unit has ended either way; one hook's failure must not skip the others
+        }
+    }
 }
 
 void Database::connectWith(const QString &server, const QString &user, const QString &password,
                            std::source_location loc)
 {
+    if (lost() && m_owned)
+        close();
     if (m_conn)
         throw UsageError(QStringLiteral("O banco de dados '%1' já está conectado").arg(m_name));
     const QByteArray s = server.toUtf8(), u = user.toUtf8(), p = password.toUtf8();
@@ -152,10 +243,15 @@ void Database::close()
     m_owned = false;
     m_scopeDepth = 0;
     m_scopeFailed = false;
+    m_scopeFailure.clear();
+    m_transactionOpen = false;
+    m_unitHooks.clear();
 }
 
 void Database::attachHandle(PGconn *handle)
 {
+    if (lost() && !m_owned)
+        detachHandle();
     if (m_conn)
         throw UsageError(QStringLiteral("O banco de dados '%1' já está conectado").arg(m_name));
     m_conn = handle;
@@ -172,6 +268,9 @@ PGconn *Database::detachHandle()
     m_conn = nullptr;
     m_scopeDepth = 0;
     m_scopeFailed = false;
+    m_scopeFailure.clear();
+    m_transactionOpen = false;
+    m_unitHooks.clear();
     return h;
 }
 
@@ -180,7 +279,7 @@ void Database::simpleCommand(const char *sql, std::source_location loc)
     PGconn *c = connection(loc);
     detail::Result r(PQexec(c, sql));
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-        detail::raise(c, r.get(), QString::fromLatin1(sql), loc);
+        detail::raise(c, r.get(), QString::fromUtf8(sql), loc);
 }
 
 bool Database::inTransaction() const
@@ -196,10 +295,17 @@ void Database::startTransaction(std::source_location loc)
     if (inTransaction())
         throw UsageError(QStringLiteral("Já existe uma transação ativa"));
     simpleCommand("BEGIN", loc);
+    m_transactionOpen = true;
 }
 
 void Database::commit(std::source_location loc)
 {
+    if (lost()) {
+        // the transaction went with the session: a failure, reported once to its owner
+        forgetLostConnection();
+        throw ConnectionError(lostConnectionText(), QStringLiteral("08006"), QStringLiteral("COMMIT"), loc);
+    }
+    m_transactionOpen = false;
     // COMMIT of a failed transaction block "succeeds" by rolling back: report it as the failure
     if (m_conn && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         detail::Result r(PQexec(m_conn, "ROLLBACK"));
@@ -211,6 +317,10 @@ void Database::commit(std::source_location loc)
 
 void Database::rollback(std::source_location loc)
 {
+    m_transactionOpen = false;
+    // a lost session has rolled back already
+    if (lost())
+        return;
     simpleCommand("ROLLBACK", loc);
 }
 
@@ -311,11 +421,31 @@ void Database::runBlock(const QString &sql, const Binds &binds, std::source_loca
 
 void Database::runBlock(const QString &sql, Params *params, std::source_location loc)
 {
-    for (const QString &statement : splitStatements(sql)) {
-        if (isCommit(statement)) {
+    const QStringList statements = splitStatements(sql);
+    std::vector<BlockStatement> kinds;
+    kinds.reserve(size_t(statements.size()));
+    for (const QString &statement : statements) {
+        kinds.push_back(classify(statement));
+        if (m_scopeDepth > 0 && kinds.back() == BlockStatement::TransactionControl)
+            throw UsageError(QStringLiteral("O bloco de comandos controla a transação (%1), o que uma gravação não "
+                                            "permite; nenhum comando do bloco foi executado.")
+                                 .arg(leadingWords(statement, 3).join(QLatin1Char(' '))));
+    }
+    for (qsizetype k = 0; k < statements.size(); ++k) {
+        const QString &statement = statements[k];
+        if (kinds[size_t(k)] == BlockStatement::Commit) {
             // the block's own COMMIT: the save scope's owner commits the unit
             if (m_scopeDepth == 0 && inTransaction())
                 commit(loc);
+            continue;
+        }
+        if (kinds[size_t(k)] == BlockStatement::TransactionControl) {
+            // outside a unit, as written; not under a statement savepoint, which it would end
+            const QByteArray text = statement.toUtf8();
+            if (text.contains('\0'))
+                throw UsageError(QStringLiteral("O comando contém o caractere nulo (código 0)"));
+            simpleCommand(text.constData(), loc);
+            m_transactionOpen = m_transactionOpen && inTransaction();
             continue;
         }
         ParsedSql parsed = parseSql(statement);

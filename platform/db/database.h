@@ -63,7 +63,10 @@ public:
     void open(std::source_location loc = std::source_location::current());
     /// Closes the own connection (detaches an adopted one without closing it) and every dataset.
     void close();
-    bool isConnected() const { return m_conn != nullptr; }
+    /// False when inactive and after the connection was lost. An own lost connection is made
+    /// again on its next use (unless a transaction or save unit was open on it); an adopted one
+    /// stays lost until the host restores it.
+    bool isConnected() const;
 
     /// A separate connection from typed credentials (re-login): connects this inactive database
     /// with server, user and password without storing them, runs afterConnect, and reports
@@ -73,7 +76,7 @@ public:
 
     // --- adopted handle ---
     /// Adopts the host's open connection; runs no set-up statement. The handle is never closed
-    /// by this layer. @throw UsageError when already connected.
+    /// by this layer. @throw UsageError when already connected (a lost handle may be replaced).
     void attachHandle(PGconn *handle);
     /// Forgets the adopted handle (left open) and returns it; the database is inactive after.
     PGconn *detachHandle();
@@ -109,9 +112,13 @@ public:
              std::source_location loc = std::source_location::current());
 
     /// Runs a statement block: statements separated by semicolons (CALL, SELECT, DO, DML ...).
-    /// A statement that is just COMMIT is the block's own commit: outside a SaveScope it commits
-    /// the session (everything pending, as Oracle does); inside one it is left to the scope's
-    /// owner. Without COMMIT the block runs in the open transaction (or autocommits).
+    /// Each statement is known by its first words, comments and blanks skipped. COMMIT, END,
+    /// COMMIT WORK / TRANSACTION / AND [NO] CHAIN is the block's own commit: outside a SaveScope it
+    /// commits the session (everything pending, as Oracle does); inside one it is left to the
+    /// scope's owner. Inside a SaveScope a block holding ROLLBACK, ABORT, SAVEPOINT, RELEASE, BEGIN,
+    /// START TRANSACTION, SET TRANSACTION, PREPARE TRANSACTION or another COMMIT form is refused
+    /// whole (UsageError, nothing run). Without COMMIT the block runs in the open transaction (or
+    /// autocommits).
     /// Parameters are bound by name in each statement; OUT/INOUT values of a CALL are read back
     /// into params. @throw Error of the failing statement (the statements before it stay).
     void runBlock(const QString &sql, Params *params = nullptr,
@@ -124,8 +131,14 @@ public:
     /// A text literal in single quotes (quotes doubled), for SQL texts the system builds.
     static QString quoteLiteral(const QString &text);
 
-    /// The connection, or ConnectionError when inactive.
-    PGconn *connection(std::source_location loc) const;
+    /// The connection, or ConnectionError when inactive or lost (an own connection lost outside
+    /// a transaction is made again first).
+    PGconn *connection(std::source_location loc);
+
+    /// Inside a SaveScope: when the server's transaction is gone (a statement ended it), fails the
+    /// unit and throws Error, so that nothing more of the unit runs in autocommit. Reads the
+    /// connection's state only (no round trip). Run by the layer around every statement.
+    void checkSaveScopeTransaction(std::source_location loc);
 
 private:
     friend class Query;
@@ -136,6 +149,9 @@ private:
     void connectWith(const QString &server, const QString &user, const QString &password,
                      std::source_location loc);
     void simpleCommand(const char *sql, std::source_location loc);
+    bool lost() const;
+    void forgetLostConnection();
+    void runUnitHooks(bool committed);
 
     QString m_name;
     QStringList m_params;
@@ -144,6 +160,14 @@ private:
     std::vector<Query *> m_dataSets;
     int m_scopeDepth = 0;
     bool m_scopeFailed = false;
+    QString m_scopeFailure;     // why the unit failed, when a statement ended its transaction
+    bool m_transactionOpen = false; // begun by startTransaction, not yet ended
+    struct UnitHook
+    {
+        std::function<void()> committed;
+        std::function<void()> rolledBack;
+    };
+    std::vector<UnitHook> m_unitHooks; // of the open save unit
     QHash<quint32, QList<int>> m_memoColumns; // table oid -> columns of the clob domain
 };
 

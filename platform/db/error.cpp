@@ -16,7 +16,7 @@ void throwError(QString message, QString sqlState, QString sql, std::source_loca
         throw IntegrityError(message, sqlState, sql, location, transactionPoisoned);
     if (sqlState == QLatin1String("40001") || sqlState == QLatin1String("40P01"))
         throw SerializationError(message, sqlState, sql, location, transactionPoisoned);
-    if (sqlState.startsWith(QLatin1String("08")) || sqlState.isEmpty())
+    if (sqlState.startsWith(QLatin1String("08")))
         throw ConnectionError(message, sqlState, sql, location, transactionPoisoned);
     throw Error(message, sqlState, sql, location, transactionPoisoned);
 }

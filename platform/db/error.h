@@ -54,7 +54,7 @@ public:
     using Error::Error;
 };
 
-/// The connection to the server was lost (class 08, or no connection at all).
+/// The connection to the server was lost or is not there (class 08).
 class ConnectionError : public Error
 {
 public:

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
+
 namespace db {
 
 Field::Field(Query *query, QString name, FieldKind kind, int index, bool calculated)
@@ -81,7 +84,7 @@ double Field::asFloat() const
     if (v.isNull())
         return 0;
     if (v.typeId() == QMetaType::QString)
-        return coerceNumber(v.toString(), m_name).toDouble();
+        return coerceNumber(v.toString(), displayLabel()).toDouble();
     return v.toDouble();
 }
 
@@ -106,7 +109,7 @@ QDateTime Field::asDateTime() const
     if (v.isNull())
         return QDateTime();
     if (v.typeId() == QMetaType::QString)
-        return coerceDateTime(v.toString(), m_name).toDateTime();
+        return coerceDateTime(v.toString(), displayLabel()).toDateTime();
     return v.toDateTime();
 }
 
@@ -147,23 +150,33 @@ QVariant Field::coerce(const QVariant &v) const
             s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
+        if (s.contains(QChar(0)))
+            throw UsageError(QStringLiteral("O texto do campo %1 contém o caractere nulo (código 0), que não pode ser "
+                                            "gravado.").arg(displayLabel()));
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:
-        if (v.typeId() == QMetaType::QString)
-            return coerceNumber(v.toString(), m_name);
-        return QVariant(v.toDouble());
-    case FieldKind::Integer:
+    case FieldKind::Integer: {
+        QVariant d;
         if (v.typeId() == QMetaType::QString) {
-            QVariant d = coerceNumber(v.toString(), m_name);
-            return d.isNull() ? d : QVariant(int(qRound64(d.toDouble())));
+            d = coerceNumber(v.toString(), displayLabel());
+            if (d.isNull())
+                return d;
+        } else if (m_kind == FieldKind::Integer && v.typeId() != QMetaType::Double) {
+            bool ok = false;
+            const qint64 i = v.toLongLong(&ok);
+            d = ok ? QVariant(double(i)) : QVariant(v.toDouble());
+        } else {
+            d = QVariant(v.toDouble());
         }
-        if (v.typeId() == QMetaType::Double)
-            return QVariant(int(qRound64(v.toDouble())));
-        return QVariant(v.toInt());
+        checkRange(d.toDouble(), v);
+        if (m_kind == FieldKind::Integer)
+            return QVariant(int(qRound64(d.toDouble())));
+        return d;
+    }
     case FieldKind::DateTime:
         if (v.typeId() == QMetaType::QString)
-            return coerceDateTime(v.toString(), m_name);
+            return coerceDateTime(v.toString(), displayLabel());
         if (v.typeId() == QMetaType::QDate)
             return QVariant(v.toDate().startOfDay());
         return QVariant(v.toDateTime());
@@ -175,6 +188,36 @@ QVariant Field::coerce(const QVariant &v) const
         return QVariant(v.toBool());
     }
     return v;
+}
+
+void Field::checkRange(double d, const QVariant &given) const
+{
+    const QString text = given.typeId() == QMetaType::QString
+                             ? given.toString().trimmed()
+                             : QString::number(d, 'f', m_scale > 0 ? m_scale : 0);
+    if (!std::isfinite(d))
+        throw UsageError(QStringLiteral("'%1' não é um valor numérico válido para o campo %2").arg(text, displayLabel()));
+    if (m_kind == FieldKind::Integer) {
+        if (d >= std::numeric_limits<int>::max() + 0.5 || d < std::numeric_limits<int>::min() - 0.5)
+            throw UsageError(QStringLiteral("O valor %1 está fora do limite do campo %2 (de %3 a %4); nada foi gravado.")
+                                 .arg(text, displayLabel())
+                                 .arg(std::numeric_limits<int>::min())
+                                 .arg(std::numeric_limits<int>::max()));
+        return;
+    }
+    int digits = -1; // digits before the decimal point the column holds
+    if (m_size > 0 && m_scale >= 0 && m_scale <= m_size) {
+        // as the server rounds it to the column's scale
+        const double factor = std::pow(10.0, m_scale);
+        const double rounded = std::round(std::fabs(d) * factor) / factor;
+        if (rounded >= std::pow(10.0, m_size - m_scale))
+            digits = m_size - m_scale;
+    }
+    if (digits >= 0)
+        throw UsageError(QStringLiteral("O valor %1 é grande demais para o campo %2 (no máximo %3 dígitos antes da "
+                                        "vírgula); nada foi gravado.")
+                             .arg(text, displayLabel())
+                             .arg(digits));
 }
 
 void Field::setValue(const QVariant &v)

@@ -109,11 +109,16 @@ public:
     QString format(const QVariant &value, bool display) const;
 
     /// Converts value to the field's kind (used by the dataset; empty text -> NULL).
-    /// @throw UsageError (Portuguese message) when the value is not valid for the kind.
+    /// @throw UsageError (Portuguese message naming displayLabel()) when the value is not valid
+    ///        for the kind, is a number beyond the column's precision or range, or a text
+    ///        holding a NUL character.
     QVariant coerce(const QVariant &value) const;
 
 private:
     friend class Query;
+    // Refuses a number the column cannot hold (its precision, or the integer's range), naming
+    // the field by its caption.
+    void checkRange(double value, const QVariant &given) const;
     Query *m_query;
     QString m_name;
     FieldKind m_kind;

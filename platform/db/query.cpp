@@ -75,7 +75,8 @@ Database &Query::database() const
 void Query::reparse()
 {
     close();
-    ParsedSql parsed = parseSql(m_sql.text());
+    // an echoed bind variable gets its column name here: the filter lists the fields by name
+    ParsedSql parsed = parseSql(nameBindColumns(m_sql.text()));
     m_parsedSql = parsed.sql;
     m_params.rebuild(parsed.names);
     m_parsed = true;
@@ -728,17 +729,22 @@ void Query::setFiltered(bool on)
 
 void Query::refilter()
 {
-        checkBrowse();
-        rebuildVisible();
-        m_current = m_visible.empty() ? -1 : 0;
-        m_bof = true;
-        m_eof = m_visible.empty();
-        m_calcRow = -1;
-        if (!controlsDisabled()) {
-            Q_EMIT rowsReset();
-            Q_EMIT currentRowChanged(m_current);
-        }
-        notifyData(nullptr);
+    checkBrowse();
+    rebuildVisible();
+    showRebuiltRows(0);
+}
+
+void Query::showRebuiltRows(int current)
+{
+    m_current = m_visible.empty() ? -1 : qBound(0, current, rowCount() - 1);
+    m_bof = m_current <= 0;
+    m_eof = m_visible.empty();
+    m_calcRow = -1;
+    if (!controlsDisabled()) {
+        Q_EMIT rowsReset();
+        Q_EMIT currentRowChanged(m_current);
+    }
+    notifyData(nullptr);
 }
 
 bool Query::rowPasses(qint32 ref) const

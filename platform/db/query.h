@@ -22,6 +22,7 @@ typedef struct pg_result PGresult;
 namespace db {
 
 class Database;
+class SaveScope;
 class UpdateSql;
 class FilterExpression;
 class DataSource;
@@ -158,6 +159,12 @@ public:
     void applyUpdates(std::source_location loc = std::source_location::current());
     /// Accepts the applied rows: the cache is cleared, current values become the fetched ones.
     void commitUpdates();
+    /// commitUpdates for a save joined to an outer unit (scope is not the outermost): the rows
+    /// count as written while the unit goes on (a second save of the unit writes only what
+    /// changed since); when the unit commits they stay accepted, when it rolls back every row
+    /// accepted so is pending again as it was before the first such save, with its values as
+    /// they are then, so that the save can be repeated.
+    void commitUpdatesInUnit(SaveScope &scope);
     /// Restores every row as fetched: deleted rows come back, inserted rows go.
     void cancelUpdates();
     /// Restores the current row only.
@@ -241,6 +248,8 @@ private:
     void notifyData(Field *f);
     void notifyState();
     void rebuildVisible();
+    // After rebuildVisible: current row (clamped), flags and a reset for the controls.
+    void showRebuiltRows(int current);
     void refilter();
     bool rowPasses(qint32 ref) const;
     void beginInsert(bool append);
@@ -250,6 +259,7 @@ private:
     QVariant baseValue(qint32 ref, int column) const;
     void requestUpdateData();
     void removeRef(qint32 ref);
+    void endUnit(bool committed);
     int columnCount() const;
 
     QPointer<Database> m_db; // cleared when the database goes

@@ -148,6 +148,7 @@ void Query::applyUpdates(std::source_location loc)
 
     Database &d = database();
     PGconn *c = d.connection(loc);
+    d.checkSaveScopeTransaction(loc);
     if (PQtransactionStatus(c) == PQTRANS_INERROR)
         throw Error(QStringLiteral("A transação tem um erro; desfaça-a antes de gravar"), QStringLiteral("25P02"),
                     QString(), loc, true);
@@ -159,6 +160,7 @@ void Query::applyUpdates(std::source_location loc)
     std::vector<Sent> sent;
     QString failure, failureState, failureSql;
     bool broken = false;
+    bool badValue = false; // a value the layer refuses to send (UsageError)
 
     auto readBatch = [&]() {
         if (!PQpipelineSync(c)) {
@@ -232,9 +234,17 @@ void Query::applyUpdates(std::source_location loc)
         if (s.noop)
             continue;
         b.clear();
-        for (size_t p = 0; p < s.columns.size(); ++p) {
-            const int col = s.columns[p];
-            b.add(s.old[p] ? baseValue(ref, col) : rec.cur[size_t(col)], s.types[p]);
+        try {
+            for (size_t p = 0; p < s.columns.size(); ++p) {
+                const int col = s.columns[p];
+                b.add(s.old[p] ? baseValue(ref, col) : rec.cur[size_t(col)], s.types[p]);
+            }
+        } catch (const UsageError &e) {
+            // still in the pipeline: end it and undo what was sent
+            failure = e.message();
+            failureSql = s.original;
+            badValue = true;
+            break;
         }
         const int k = rec.status == UpdateStatus::Inserted ? 0 : rec.status == UpdateStatus::Modified ? 1 : 2;
         if (!PQsendQueryPrepared(c, s.name.constData(), b.count(), b.values(), b.lengths(), b.formats(), 0))
@@ -268,6 +278,8 @@ void Query::applyUpdates(std::source_location loc)
                                             : QByteArray("ROLLBACK TO SAVEPOINT norva_apply; RELEASE SAVEPOINT norva_apply;"))
                             + (ok ? QByteArray() : deallocate);
     detail::Result r(PQexec(c, undo.constData()));
+    if (badValue)
+        throw UsageError(failure);
     throwError(failure, failureState, failureSql, loc, PQtransactionStatus(c) == PQTRANS_INERROR);
 }
 

@@ -2,6 +2,8 @@
 
 #include "query.h"
 
+#include "savescope.h"
+
 #include "database.h"
 #include "error.h"
 #include "queryprivate.h"
@@ -305,6 +307,74 @@ void Query::commitUpdates()
     }
 }
 
+void Query::commitUpdatesInUnit(SaveScope &scope)
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+    bool any = false;
+    for (auto &r : m_records) {
+        Record &rec = *r;
+        if (rec.removed || !rec.posted || rec.status == UpdateStatus::Unmodified)
+            continue;
+        any = true;
+        if (!rec.inUnit) {
+            rec.inUnit = true;
+            rec.unitStatus = rec.status;
+            rec.unitBase = rec.base;
+            rec.unitSeq = rec.seq;
+        }
+        if (rec.status == UpdateStatus::Deleted) {
+            rec.removed = true; // kept in the row order, to come back on a rollback
+        } else {
+            rec.base = rec.cur;
+            rec.status = UpdateStatus::Unmodified;
+        }
+    }
+    if (!any)
+        return;
+    QPointer<Query> self(this);
+    const quint64 generation = m_generation;
+    auto end = [self, generation](bool committed) {
+        if (self && self->isActive() && self->m_generation == generation)
+            self->endUnit(committed);
+    };
+    scope.whenUnitEnds([end] { end(true); }, [end] { end(false); });
+}
+
+void Query::endUnit(bool committed)
+{
+    bool restored = false;
+    for (auto &r : m_records) {
+        Record &rec = *r;
+        if (!rec.inUnit)
+            continue;
+        rec.inUnit = false;
+        if (committed)
+            continue;
+        const UpdateStatus was = rec.unitStatus;
+        if (was == UpdateStatus::Inserted) {
+            if (rec.removed)
+                continue; // deleted again before the unit ended: it never was in the database
+            rec.status = UpdateStatus::Inserted;
+        } else {
+            const bool deleted = rec.removed || rec.status == UpdateStatus::Deleted || was == UpdateStatus::Deleted;
+            rec.removed = false;
+            rec.status = deleted ? UpdateStatus::Deleted : UpdateStatus::Modified;
+        }
+        rec.base = std::move(rec.unitBase);
+        rec.unitBase.clear();
+        rec.seq = rec.unitSeq;
+        restored = true;
+    }
+    if (!restored)
+        return;
+    // the edit buffer is left alone: a row being edited keeps what is typed
+    const qint32 currentRef = m_current >= 0 ? refAt(m_current) : 0;
+    rebuildVisible();
+    auto it = std::find(m_visible.begin(), m_visible.end(), currentRef);
+    showRebuiltRows(it != m_visible.end() ? int(it - m_visible.begin()) : m_current);
+}
+
 void Query::cancelUpdates()
 {
     if (!isActive())
@@ -330,15 +400,7 @@ void Query::cancelUpdates()
         rec.status = UpdateStatus::Unmodified;
     }
     rebuildVisible();
-    m_current = m_visible.empty() ? -1 : qBound(0, m_current, rowCount() - 1);
-    m_bof = m_current <= 0;
-    m_eof = m_visible.empty();
-    m_calcRow = -1;
-    if (!controlsDisabled()) {
-        Q_EMIT rowsReset();
-        Q_EMIT currentRowChanged(m_current);
-    }
-    notifyData(nullptr);
+    showRebuiltRows(m_current);
 }
 
 void Query::revertRecord()

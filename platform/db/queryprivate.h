@@ -21,6 +21,12 @@ struct Query::Record
     quint64 seq = 0;             // order of the first pending change
     bool posted = true;          // false while an inserted row is still being edited
     bool removed = false;        // an inserted row cancelled or deleted
+    // accepted for an open save unit only: how the row was pending before, to be pending again
+    // when the unit rolls back
+    bool inUnit = false;
+    UpdateStatus unitStatus = UpdateStatus::Unmodified;
+    std::vector<QVariant> unitBase;
+    quint64 unitSeq = 0;
 };
 
 } // namespace db

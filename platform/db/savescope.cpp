@@ -10,6 +10,8 @@ SaveScope::SaveScope(Database &db, std::source_location loc) : m_db(db)
     if (m_db.m_scopeDepth == 0) {
         m_outermost = true;
         m_db.m_scopeFailed = false;
+        m_db.m_scopeFailure.clear();
+        m_db.m_unitHooks.clear();
         // join a plain transaction someone opened, or start one
         if (!m_db.inTransaction())
             m_db.startTransaction(loc);
@@ -23,23 +25,51 @@ SaveScope::~SaveScope()
         rollback();
 }
 
+void SaveScope::whenUnitEnds(std::function<void()> committed, std::function<void()> rolledBack)
+{
+    m_db.m_unitHooks.push_back(Database::UnitHook{std::move(committed), std::move(rolledBack)});
+}
+
 void SaveScope::commit(std::source_location loc)
 {
     if (m_done)
         return;
+    if (!m_outermost) {
+        m_done = true;
+        --m_db.m_scopeDepth;
+        return;
+    }
+    if (!m_db.m_scopeFailed) {
+        // a statement may have ended the transaction without anyone noticing
+        try {
+            m_db.checkSaveScopeTransaction(loc);
+        } catch (const Error &) {
+            if (!m_db.m_scopeFailed) { // the connection is lost
+                m_done = true;
+                --m_db.m_scopeDepth;
+                endInRollback();
+                throw;
+            }
+        }
+    }
     m_done = true;
     --m_db.m_scopeDepth;
-    if (!m_outermost)
-        return;
     if (m_db.m_scopeFailed) {
+        const QString why = m_db.m_scopeFailure.isEmpty()
+                                ? QStringLiteral("Uma gravação desta operação falhou; nada foi gravado")
+                                : m_db.m_scopeFailure;
         m_db.m_scopeFailed = false;
-        if (m_db.isConnected() && m_db.inTransaction())
-            m_db.rollback(loc);
-        throw Error(QStringLiteral("Uma gravação desta operação falhou; nada foi gravado"), QString(),
-                    QString(), loc);
+        m_db.m_scopeFailure.clear();
+        endInRollback();
+        throw Error(why, QString(), QString(), loc);
     }
-    if (m_db.isConnected() && m_db.inTransaction())
+    try {
         m_db.commit(loc);
+    } catch (...) {
+        m_db.runUnitHooks(false);
+        throw;
+    }
+    m_db.runUnitHooks(true);
 }
 
 void SaveScope::rollback()
@@ -54,12 +84,19 @@ void SaveScope::rollback()
         return;
     }
     m_db.m_scopeFailed = false;
+    m_db.m_scopeFailure.clear();
+    endInRollback();
+}
+
+void SaveScope::endInRollback()
+{
     try {
-        if (m_db.isConnected() && m_db.inTransaction())
+        if (m_db.handle() && (!m_db.isConnected() || m_db.inTransaction()))
             m_db.rollback();
     } catch (...) {
         // a lost connection has rolled back already
     }
+    m_db.runUnitHooks(false);
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <source_location>
 
 namespace db {
@@ -15,7 +16,12 @@ class Database;
 ///   commit() (a failed save) marks the unit failed.
 /// - commit() of the outermost scope commits, unless the unit failed: then it rolls back and
 ///   throws Error. Its destruction without commit() rolls back.
-/// - A statement block with its own COMMIT (Database::runBlock) commits nothing inside a scope.
+/// - A statement block with its own COMMIT (Database::runBlock) commits nothing inside a scope;
+///   one that would end or split the transaction otherwise is refused.
+/// - After every statement inside a scope the layer checks that the server's transaction is still
+///   there; when a statement ended it, the unit fails and nothing more of it runs.
+/// - whenUnitEnds() lets a joined save learn how the unit ended (a record save accepts its
+///   cached rows only when the outermost scope has committed).
 ///
 ///   db::SaveScope scope(db); q.post(); q.applyUpdates(); onCommit(false); scope.commit();
 ///   q.commitUpdates();
@@ -32,8 +38,13 @@ public:
     /// Gives up: rolls back (outermost) or marks the unit failed (nested).
     void rollback();
     bool isOutermost() const { return m_outermost; }
+    /// Registers what to run when the whole unit ends: committed after the outermost commit
+    /// succeeded, rolledBack when the unit was rolled back (in reverse order of registration).
+    /// Neither may throw (a throw is ignored); both are dropped when the database closes.
+    void whenUnitEnds(std::function<void()> committed, std::function<void()> rolledBack);
 
 private:
+    void endInRollback();
     Database &m_db;
     bool m_outermost = false;
     bool m_done = false;

@@ -1,5 +1,9 @@
 #include "sqlparser.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -18,8 +22,15 @@ int skippedLength(const QString &s, int i, bool *comment = nullptr)
     if (comment)
         *comment = false;
     if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        // E'...' takes backslash escapes; a plain literal only doubled quotes
+        const bool escapes = c == QLatin1Char('\'') && i > 0 && (s[i - 1] == QLatin1Char('E') || s[i - 1] == QLatin1Char('e'))
+                             && !(i > 1 && isNameChar(s[i - 2]));
         int j = i + 1;
         while (j < n) {
+            if (escapes && s[j] == QLatin1Char('\\')) {
+                j += 2;
+                continue;
+            }
             if (s[j] == c) {
                 if (j + 1 < n && s[j + 1] == c) {
                     j += 2;
@@ -38,10 +49,23 @@ int skippedLength(const QString &s, int i, bool *comment = nullptr)
         return (j < 0 ? n : j) - i;
     }
     if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-        int j = s.indexOf(QLatin1String("*/"), i + 2);
+        // block comments nest, as the server reads them
+        int depth = 1;
+        int j = i + 2;
+        while (j < n && depth > 0) {
+            if (s[j] == QLatin1Char('/') && j + 1 < n && s[j + 1] == QLatin1Char('*')) {
+                ++depth;
+                j += 2;
+            } else if (s[j] == QLatin1Char('*') && j + 1 < n && s[j + 1] == QLatin1Char('/')) {
+                --depth;
+                j += 2;
+            } else {
+                ++j;
+            }
+        }
         if (comment)
             *comment = true;
-        return (j < 0 ? n : j + 2) - i;
+        return j - i;
     }
     if (c == QLatin1Char('$')) {
         // $tag$ ... $tag$ (tag empty or an identifier not starting with a digit)
@@ -147,6 +171,162 @@ bool isOnlyComments(const QString &text)
         i += len;
     }
     return true;
+}
+
+QStringList leadingWords(const QString &statement, int count)
+{
+    QStringList words;
+    const int n = int(statement.size());
+    int i = 0;
+    while (i < n && words.size() < count) {
+        if (statement[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        bool comment = false;
+        if (int len = skippedLength(statement, i, &comment); len > 0 && comment) {
+            i += len;
+            continue;
+        }
+        if (!statement[i].isLetter())
+            break;
+        int j = i;
+        while (j < n && isNameChar(statement[j]))
+            ++j;
+        words << statement.mid(i, j - i).toUpper();
+        i = j;
+    }
+    return words;
+}
+
+namespace {
+
+// The text without its comments, trimmed.
+QString withoutComments(const QString &s)
+{
+    QString out;
+    const int n = int(s.size());
+    for (int i = 0; i < n;) {
+        bool comment = false;
+        if (int len = skippedLength(s, i, &comment)) {
+            if (comment)
+                out += QLatin1Char(' ');
+            else
+                out += QStringView(s).mid(i, len);
+            i += len;
+            continue;
+        }
+        out += s[i++];
+    }
+    return out.trimmed();
+}
+
+// The bind variable a select-list item consists of (":x", "CAST(:x AS t)", ":x::t"), or nothing.
+QString echoedBind(const QString &item)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(?:DISTINCT\\s+|ALL\\s+)?(?:"
+                       ":([\\w$#]+)"
+                       "|CAST\\s*\\(\\s*:([\\w$#]+)\\s+AS\\s+[\\w\\s.]+(?:\\([\\d\\s,]*\\))?\\s*\\)"
+                       "|:([\\w$#]+)\\s*::\\s*[\\w.]+(?:\\s*\\([\\d\\s,]*\\))?"
+                       ")$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = re.match(withoutComments(item));
+    if (!m.hasMatch())
+        return QString();
+    for (int g = 1; g <= 3; ++g)
+        if (m.capturedLength(g) > 0)
+            return m.captured(g);
+    return QString();
+}
+
+bool endsSelectList(const QString &word)
+{
+    static const char *const words[] = {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION",
+                                        "INTERSECT", "EXCEPT", "MINUS", "LIMIT", "OFFSET", "FETCH",
+                                        "FOR", "WINDOW"};
+    for (const char *w : words)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString nameBindColumns(const QString &text)
+{
+    if (!text.contains(QLatin1Char(':')))
+        return text;
+    struct List
+    {
+        int depth;
+        int itemStart;
+    };
+    std::vector<List> lists;
+    std::vector<std::pair<int, QString>> inserts; // position, alias
+    const int n = int(text.size());
+    int depth = 0;
+    auto closeItem = [&](int end) {
+        const List &l = lists.back();
+        const QString item = text.mid(l.itemStart, end - l.itemStart);
+        const QString bind = echoedBind(item);
+        if (bind.isEmpty())
+            return;
+        // right after the item's last significant character
+        int pos = end;
+        while (pos > l.itemStart && text[pos - 1].isSpace())
+            --pos;
+        inserts.emplace_back(pos, QStringLiteral(" AS \":%1\"").arg(bind.toUpper()));
+    };
+    int i = 0;
+    while (i < n) {
+        bool comment = false;
+        if (int len = skippedLength(text, i, &comment)) {
+            i += len;
+            continue;
+        }
+        const QChar c = text[i];
+        const bool inList = !lists.empty() && lists.back().depth == depth;
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') || c == QLatin1Char(';')) {
+            if (inList) {
+                closeItem(i);
+                lists.pop_back();
+            }
+            if (c == QLatin1Char(')'))
+                depth = std::max(0, depth - 1);
+        } else if (c == QLatin1Char(',') && inList) {
+            closeItem(i);
+            lists.back().itemStart = i + 1;
+        } else if (c.isLetter() && !(i > 0 && isNameChar(text[i - 1]))) {
+            int j = i;
+            while (j < n && isNameChar(text[j]))
+                ++j;
+            const QString word = text.mid(i, j - i);
+            if (inList && endsSelectList(word)) {
+                closeItem(i);
+                lists.pop_back();
+            }
+            if (word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+                lists.push_back(List{depth, j});
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    while (!lists.empty()) {
+        if (lists.back().depth == depth)
+            closeItem(n);
+        lists.pop_back();
+    }
+    if (inserts.empty())
+        return text;
+    QString out = text;
+    std::sort(inserts.begin(), inserts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[pos, alias] : inserts)
+        out.insert(pos, alias);
+    return out;
 }
 
 } // namespace db

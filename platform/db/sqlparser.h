@@ -13,8 +13,9 @@ struct ParsedSql
 };
 
 /// Finds the parameters of an SQL text: `:name` and `:1`, letter case ignored (a name used twice
-/// is one parameter), skipping string literals, quoted identifiers, dollar-quoted bodies, `--` and
-/// `/* */` comments; `::` is no parameter and is passed through unchanged.
+/// is one parameter), skipping string literals (E'' ones with backslash escapes), quoted
+/// identifiers, dollar-quoted bodies, `--` and nested `/* */` comments; `::` is no parameter and is
+/// passed through unchanged.
 ParsedSql parseSql(const QString &text);
 
 /// Splits a block of statements at top-level semicolons (the same lexical rules as parseSql).
@@ -23,5 +24,14 @@ QStringList splitStatements(const QString &text);
 
 /// True when the text holds nothing but white space and comments (a no-op update statement).
 bool isOnlyComments(const QString &text);
+
+/// The first count words of a statement in capitals, comments and blanks skipped; stops at the
+/// first token that is no word ("COMMIT /*x*/ WORK" -> COMMIT, WORK).
+QStringList leadingWords(const QString &statement, int count);
+
+/// The text with every unaliased select-list item that is only a bind variable (`:x`,
+/// `CAST(:x AS t)`, `:x::t`) named after it, `AS ":X"`, as the suite's database names such a
+/// column (the server would call it "?column?" or after the type).
+QString nameBindColumns(const QString &text);
 
 } // namespace db

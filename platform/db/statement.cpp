@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace db::detail {
 
@@ -15,11 +16,20 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText
               kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
               kNumeric = 1700;
 
+// The shortest text that reads back as d, never with an exponent: "1e+20" would be taken by
+// the server, but the text also reaches texts and messages.
 QByteArray numberText(double d)
 {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    char buf[400]; // the longest fixed form of a double is 309 digits and a sign
+    auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
     return QByteArray(buf, int(res.ptr - buf));
+}
+
+const QString &nulText()
+{
+    static const QString text = QStringLiteral(
+        "O texto contém o caractere nulo (código 0), que o banco de dados não grava; nada foi gravado.");
+    return text;
 }
 
 QByteArray dateTimeText(const QDateTime &dt)
@@ -79,7 +89,7 @@ void Binder::add(const QVariant &value, DataType type)
         if (!null) {
             bool ok = true;
             double d = value.toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(d))
                 throw UsageError(QStringLiteral("'%1' não é um número válido").arg(value.toString()));
             data = numberText(d);
         }
@@ -125,6 +135,8 @@ void Binder::add(const QVariant &value, DataType type)
             QString s = value.toString();
             if (s.isEmpty())
                 null = true;
+            else if (s.contains(QChar(0)))
+                throw UsageError(nulText()); // libpq would send the text cut at the NUL
             else
                 data = s.toUtf8();
         }
@@ -198,8 +210,12 @@ void raise(PGconn *conn, const PGresult *r, const QString &sql, std::source_loca
         if (message.isEmpty())
             message = QStringLiteral("Falha na comunicação com o banco de dados");
     }
-    if (PQstatus(conn) == CONNECTION_BAD && state.isEmpty())
+    if (PQstatus(conn) == CONNECTION_BAD) {
+        // libpq's English text would come again with every action; the host or the next use
+        // makes the session again
+        message = QStringLiteral("A conexão com o banco de dados foi perdida.");
         state = QStringLiteral("08006");
+    }
     bool poisoned = PQtransactionStatus(conn) == PQTRANS_INERROR;
     throwError(message, state, sql, loc, poisoned);
 }
@@ -293,6 +309,10 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b, con
 {
     PGconn *c = db.connection(loc);
     const QByteArray q = sql.toUtf8();
+    if (q.contains('\0'))
+        throw UsageError(nulText());
+    // a unit whose transaction is gone runs nothing more (it would autocommit)
+    db.checkSaveScopeTransaction(loc);
     if (PQtransactionStatus(c) != PQTRANS_INTRANS) {
         Result r = runPlain(c, q, b, describeOnly);
         if (failed(r.get()))
@@ -350,8 +370,12 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b, con
         if (!failed(results[0].get())) {
             Result undo(PQexec(c, "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt"));
         }
+        if (PQstatus(c) != CONNECTION_BAD)
+            db.checkSaveScopeTransaction(loc);
         raise(c, bad, originalSql, loc);
     }
+    // the statement itself may have ended the unit's transaction (COMMIT, ROLLBACK)
+    db.checkSaveScopeTransaction(loc);
     return std::move(stmt);
 }
 

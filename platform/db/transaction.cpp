@@ -28,7 +28,8 @@ void Transaction::rollback()
         return;
     m_done = true;
     try {
-        if (m_db.isConnected() && m_db.inTransaction())
+        // a lost session is rolled back already, but the database must hear that it ended
+        if (m_db.handle() && (!m_db.isConnected() || m_db.inTransaction()))
             m_db.rollback();
     } catch (...) {
         // a lost connection has rolled back already

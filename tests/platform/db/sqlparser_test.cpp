@@ -32,6 +32,11 @@ const ParseCase kParseCases[] = {
     {"names with underscore and digits", "VALUES (:OLD_CODIGO_1, :p_valorImposto)", "OLD_CODIGO_1,p_valorImposto",
      nullptr},
     {"a lone colon", "SELECT ':' || : FROM t", "", nullptr},
+    {"escaped quote inside an E-string", "SELECT E'a\\':b' || :c FROM t", "c", "SELECT E'a\\':b' || $1 FROM t"},
+    {"escaped backslash ends an E-string", "SELECT e'\\\\' || :a", "a", "SELECT e'\\\\' || $1"},
+    {"backslash is plain in a standard literal", "SELECT 'a\\' || :b", "b", "SELECT 'a\\' || $1"},
+    {"a name ending in e before a literal", "SELECT name'x' || :b", "b", nullptr},
+    {"nested block comment", "SELECT /* a /* b */ :x */ :y FROM t", "y", "SELECT /* a /* b */ :x */ $1 FROM t"},
 };
 
 TEST(SqlParameters, FoundOutsideQuotesAndComments)
@@ -69,6 +74,55 @@ TEST(SqlParameters, StatementsAndCommentOnlyTexts)
     EXPECT_TRUE(db::isOnlyComments(QStringLiteral(" /* nada */\n-- nada\n")));
     EXPECT_TRUE(db::isOnlyComments(QString()));
     EXPECT_FALSE(db::isOnlyComments(QStringLiteral("/* x */ UPDATE t SET a = 1")));
+}
+
+TEST(SqlStatements, LeadingWordsSkipCommentsAndBlanks)
+{
+    const struct
+    {
+        const char *sql;
+        const char *words;
+    } cases[] = {
+        {"COMMIT /*PRG#1*/", "COMMIT"},
+        {"/* x */ commit -- fim", "COMMIT"},
+        {"\n  End /* a /* b */ c */ Transaction", "END TRANSACTION"},
+        {"commit and no chain", "COMMIT AND NO CHAIN"},
+        {"CALL x(:a)", "CALL X"},
+        {"-- só comentário", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(db::leadingWords(QString::fromUtf8(c.sql), 6).join(QLatin1Char(' ')).toStdString(), c.words);
+    }
+}
+
+TEST(SqlStatements, EchoedBindVariablesAreNamedAfterThemselves)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *named; // nullptr = unchanged
+    } cases[] = {
+        {"bare bind", "SELECT a, :ELIMINAR_FILTRO_DATA FROM t", "SELECT a, :ELIMINAR_FILTRO_DATA AS \":ELIMINAR_FILTRO_DATA\" FROM t"},
+        {"cast of a bind, name in capitals", "SELECT a,\n CAST(:eliminar AS INTEGER)\nFROM t",
+         "SELECT a,\n CAST(:eliminar AS INTEGER) AS \":ELIMINAR\"\nFROM t"},
+        {"server cast", "SELECT :x::numeric(15, 2) FROM t", "SELECT :x::numeric(15, 2) AS \":X\" FROM t"},
+        {"last item of a text without FROM", "SELECT 1, :x", "SELECT 1, :x AS \":X\""},
+        {"comment after the item", "SELECT :x /* c */ FROM t", "SELECT :x /* c */ AS \":X\" FROM t"},
+        {"inner select of a wrapped list", "SELECT * FROM (SELECT a, :x FROM t) X",
+         "SELECT * FROM (SELECT a, :x AS \":X\" FROM t) X"},
+        {"aliased", "SELECT :CHAVE WP_CHAVE, :d AS wp_d FROM t", nullptr},
+        {"an expression", "SELECT :x + 1, NVL(:y, 0) FROM t", nullptr},
+        {"a condition", "SELECT a FROM t WHERE a = :x OR (:e = 1)", nullptr},
+        {"inside a literal or comment", "SELECT ':x', /* :y, */ b FROM t", nullptr},
+        {"function argument list", "SELECT f(:x, :y) FROM t", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql = QString::fromUtf8(c.sql);
+        EXPECT_EQ(db::nameBindColumns(sql).toStdString(), c.named ? c.named : c.sql);
+    }
 }
 
 TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)

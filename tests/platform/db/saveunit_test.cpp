@@ -1,0 +1,426 @@
+// Save units that a statement cannot end half-way, lost connections, and typed values the
+// layer refuses before anything is written.
+
+#include "dbtest.h"
+
+#include <platform/db/params.h>
+#include <platform/db/savescope.h>
+#include <platform/db/updatesql.h>
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <typeinfo>
+
+namespace {
+
+using tests::valueInOtherSession;
+
+const QString kLost = QStringLiteral("A conexão com o banco de dados foi perdida.");
+const QString kEnded =
+    QStringLiteral("A transação da gravação foi encerrada por um comando do servidor; nada mais será gravado.");
+
+class SaveUnit : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        tests::adminExec(QStringLiteral("DROP TABLE IF EXISTS norva.unidade_teste;"
+                                        "CREATE TABLE norva.unidade_teste (id numeric PRIMARY KEY, nome varchar(20),"
+                                        " valor numeric(15,2), quantidade integer, livre numeric);"
+                                        "GRANT ALL ON norva.unidade_teste TO norva_user"));
+    }
+    void TearDown() override
+    {
+        if (db && db->isConnected() && db->inTransaction())
+            db->rollback();
+        DbTest::TearDown();
+    }
+    int committed() { return valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.unidade_teste")).toInt(); }
+    int mine() { return db->value(QStringLiteral("SELECT count(*) FROM norva.unidade_teste")).toInt(); }
+    void insert(int id) { db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (:id)"), {{"id", id}}); }
+    QString block(int id, const QString &ending)
+    {
+        return QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (%1);\n%2").arg(id).arg(ending);
+    }
+    int backend() { return db->value(QStringLiteral("SELECT pg_backend_pid()")).toInt(); }
+    static void terminate(int pid)
+    {
+        tests::adminExec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid), QString(), false);
+    }
+};
+
+TEST_F(SaveUnit, EverySpellingOfTheBlocksCommitIsLeftToTheScope)
+{
+    const char *endings[] = {"COMMIT",          "COMMIT /*PRG#1*/",   "/* x */ COMMIT", "COMMIT -- fim",
+                             "COMMIT WORK",     "COMMIT TRANSACTION", "END",            "END TRANSACTION",
+                             "COMMIT AND CHAIN", "COMMIT AND NO CHAIN"};
+    int id = 0;
+    for (const char *e : endings)
+        for (bool semicolon : {false, true})
+            for (bool lower : {false, true}) {
+                QString ending = QString::fromLatin1(e);
+                if (lower)
+                    ending = ending.toLower();
+                if (semicolon)
+                    ending += QLatin1Char(';');
+                SCOPED_TRACE(ending.toStdString());
+                const int before = committed();
+                {
+                    db::SaveScope scope(*db);
+                    insert(++id);
+                    db->runBlock(block(++id, ending));
+                    insert(++id);
+                    EXPECT_TRUE(db->inTransaction());
+                    EXPECT_EQ(committed(), before) << "visible to others in the middle of the unit";
+                } // rolled back
+                EXPECT_EQ(committed(), before);
+                {
+                    db::SaveScope scope(*db);
+                    insert(++id);
+                    db->runBlock(block(++id, ending));
+                    EXPECT_EQ(committed(), before);
+                    scope.commit();
+                }
+                EXPECT_EQ(committed(), before + 2);
+                EXPECT_FALSE(db->inTransaction());
+            }
+}
+
+TEST_F(SaveUnit, BlocksThatWouldEndOrSplitTheTransactionAreRefusedWhole)
+{
+    const char *refused[] = {"ROLLBACK",           "rollback work",          "ABORT",
+                             "SAVEPOINT s",        "RELEASE SAVEPOINT s",    "/* x */ BEGIN",
+                             "START TRANSACTION",  "SET TRANSACTION READ ONLY", "PREPARE TRANSACTION 'x'",
+                             "COMMIT PREPARED 'x'"};
+    int id = 100;
+    for (const char *r : refused) {
+        SCOPED_TRACE(r);
+        db::SaveScope scope(*db);
+        insert(++id);
+        try {
+            db->runBlock(block(id + 1000, QString::fromLatin1(r)));
+            ADD_FAILURE() << "block accepted";
+        } catch (const db::UsageError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("nenhum comando do bloco foi executado"))) << e.what();
+        }
+        EXPECT_EQ(mine(), 1) << "the block's insert ran";
+        scope.commit();
+        EXPECT_EQ(committed(), 1);
+        db->exec(QStringLiteral("DELETE FROM norva.unidade_teste"));
+    }
+    // outside a unit the same block runs as written
+    db->startTransaction();
+    db->runBlock(block(1, QStringLiteral("ROLLBACK;")));
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(committed(), 0);
+}
+
+TEST_F(SaveUnit, AStatementThatEndsTheTransactionFailsTheUnitAndNothingRunsInAutocommit)
+{
+    const char *enders[] = {"COMMIT", "ROLLBACK", "END"};
+    int id = 0;
+    for (const char *ender : enders) {
+        SCOPED_TRACE(ender);
+        db->exec(QStringLiteral("DELETE FROM norva.unidade_teste"));
+        {
+            db::SaveScope scope(*db);
+            insert(++id);
+            try {
+                db->exec(QString::fromLatin1(ender)); // not through a block
+                ADD_FAILURE() << "no error";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), kEnded);
+            }
+            // a caller that swallows the error and goes on: refused, never autocommitted
+            try {
+                insert(++id);
+                ADD_FAILURE() << "a later statement ran";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), kEnded);
+            }
+            db::Query q(*db);
+            q.setSql(QStringLiteral("SELECT 1 FROM dual"));
+            EXPECT_THROW(q.open(), db::Error);
+            try {
+                scope.commit();
+                ADD_FAILURE() << "the unit reported success";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), kEnded);
+            }
+        }
+        EXPECT_EQ(valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.unidade_teste WHERE id = %1").arg(id))
+                      .toInt(),
+                  0);
+        // the database is usable again once the unit has ended
+        insert(++id);
+        EXPECT_FALSE(db->inTransaction());
+    }
+}
+
+TEST_F(SaveUnit, JoinedCacheIsPendingAgainWhenTheUnitRollsBack)
+{
+    db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um'), (2, 'dois')"));
+    db::UpdateSql update;
+    update.setInsertSql(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (:ID, :NOME)"));
+    update.setModifySql(QStringLiteral("UPDATE norva.unidade_teste SET nome = :NOME WHERE id = :OLD_ID"));
+    update.setDeleteSql(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id = :OLD_ID"));
+    db::Query q(*db);
+    q.setSql(QStringLiteral("SELECT id, nome FROM norva.unidade_teste ORDER BY id"));
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&update);
+    q.open();
+    auto table = [&] {
+        auto t = open(QStringLiteral("SELECT id || ':' || nome FROM norva.unidade_teste ORDER BY id"));
+        QStringList out;
+        for (int r = 0; r < t->rowCount(); ++r)
+            out << t->valueAt(r, 0).toString();
+        return out.join(',');
+    };
+    auto joinedSave = [&](db::SaveScope &outer) {
+        db::SaveScope save(*db);
+        EXPECT_FALSE(save.isOutermost());
+        q.applyUpdates();
+        save.commit();
+        q.commitUpdatesInUnit(outer);
+    };
+
+    for (bool commitAtTheEnd : {false, true}) {
+        SCOPED_TRACE(commitAtTheEnd ? "committed" : "rolled back");
+        db::SaveScope outer(*db);
+        q.locate(QStringLiteral("id"), 1.0);
+        q.edit();
+        q.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("UM"));
+        q.post();
+        q.append();
+        q.fieldByName(QStringLiteral("id")).setAsFloat(3);
+        q.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("tres"));
+        q.post();
+        joinedSave(outer);
+        EXPECT_FALSE(q.updatesPending()) << "written for the unit";
+        // a second save of the unit writes only what changed since the first
+        q.locate(QStringLiteral("id"), 2.0);
+        q.deleteRecord();
+        q.locate(QStringLiteral("id"), 3.0);
+        q.edit();
+        q.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("TRES"));
+        q.post();
+        joinedSave(outer);
+        EXPECT_EQ(table(), "1:UM,3:TRES");
+        if (commitAtTheEnd) {
+            outer.commit();
+            EXPECT_FALSE(q.updatesPending());
+            EXPECT_EQ(valueInOtherSession(QStringLiteral("SELECT string_agg(id || ':' || nome, ',' ORDER BY id) "
+                                                         "FROM norva.unidade_teste")).toString(),
+                      "1:UM,3:TRES");
+        } else {
+            outer.rollback();
+            EXPECT_EQ(table(), "1:um,2:dois");
+            EXPECT_TRUE(q.updatesPending()) << "the rows look saved and are not";
+            EXPECT_EQ(q.recordCount(), 2);
+            // saved again, alone: every change of the unit is written
+            db::SaveScope again(*db);
+            q.applyUpdates();
+            again.commit();
+            q.commitUpdates();
+            EXPECT_EQ(table(), "1:UM,3:TRES");
+            // back to the first state for the committed round
+            db->exec(QStringLiteral("DELETE FROM norva.unidade_teste"));
+            db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um'), (2, 'dois')"));
+            q.close();
+            q.open();
+        }
+    }
+}
+
+TEST_F(SaveUnit, OwnLostConnectionSaysSoAndIsMadeAgainOnTheNextUse)
+{
+    int afterConnectRuns = 0;
+    db->afterConnect = [&](db::Database &) { ++afterConnectRuns; };
+    const int first = backend();
+    terminate(first);
+    try {
+        (void)backend();
+        ADD_FAILURE() << "no error";
+    } catch (const db::ConnectionError &e) {
+        EXPECT_EQ(e.message(), kLost);
+        EXPECT_EQ(e.sqlState(), "08006");
+    }
+    EXPECT_FALSE(db->isConnected());
+    EXPECT_NE(backend(), first) << "made again on the next use";
+    EXPECT_TRUE(db->isConnected());
+    EXPECT_EQ(afterConnectRuns, 1);
+
+    // lost inside a unit: no new session under it; the unit fails, then the next use reconnects
+    {
+        db::SaveScope scope(*db);
+        insert(1);
+        terminate(backend());
+        try {
+            insert(2);
+            ADD_FAILURE() << "no error";
+        } catch (const db::ConnectionError &e) {
+            EXPECT_EQ(e.message(), kLost);
+        }
+        EXPECT_THROW(insert(3), db::ConnectionError);
+        EXPECT_THROW(scope.commit(), db::ConnectionError);
+    }
+    insert(4);
+    EXPECT_EQ(committed(), 1);
+    EXPECT_EQ(mine(), 1);
+
+    // a plain transaction lost: its commit fails, once
+    db->startTransaction();
+    insert(5);
+    terminate(backend());
+    EXPECT_THROW(insert(6), db::ConnectionError);
+    EXPECT_THROW(db->commit(), db::ConnectionError);
+    insert(7);
+    EXPECT_EQ(committed(), 2);
+}
+
+TEST_F(SaveUnit, AdoptedLostConnectionIsLeftToTheHost)
+{
+    const QByteArray dbname = tests::DbEnvironment::databaseName().toUtf8();
+    PGconn *host = PQconnectdbParams(std::array<const char *, 2>{"dbname", nullptr}.data(),
+                                     std::array<const char *, 2>{dbname.constData(), nullptr}.data(), 0);
+    ASSERT_EQ(PQstatus(host), CONNECTION_OK);
+    db::Database adopted;
+    adopted.attachHandle(host);
+    const int pid = adopted.value(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    terminate(pid);
+    for (int action = 0; action < 2; ++action) {
+        try {
+            (void)adopted.value(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "no error";
+        } catch (const db::ConnectionError &e) {
+            EXPECT_EQ(e.message(), kLost);
+        }
+        EXPECT_FALSE(adopted.isConnected());
+    }
+    EXPECT_EQ(adopted.handle(), host);
+    PQreset(host); // the host restores its session
+    EXPECT_TRUE(adopted.isConnected());
+    EXPECT_EQ(adopted.value(QStringLiteral("SELECT 1")).toInt(), 1);
+    adopted.detachHandle();
+    PQfinish(host);
+}
+
+TEST_F(SaveUnit, RowNotFoundForTheCacheIsADatabaseErrorNotALostConnection)
+{
+    db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um')"));
+    db::UpdateSql update;
+    update.setModifySql(QStringLiteral("UPDATE norva.unidade_teste SET nome = :NOME WHERE id = :OLD_ID"));
+    db::Query q(*db);
+    q.setObjectName(QStringLiteral("Q_Teste"));
+    q.setSql(QStringLiteral("SELECT id, nome FROM norva.unidade_teste"));
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&update);
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("outro"));
+    q.post();
+    tests::adminExec(QStringLiteral("DELETE FROM norva.unidade_teste"));
+    try {
+        q.applyUpdates();
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(typeid(e), typeid(db::Error));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("o registro não foi encontrado para gravação")));
+    }
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_TRUE(db->isConnected());
+}
+
+TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsWritten)
+{
+    db::UpdateSql update;
+    update.setInsertSql(QStringLiteral(
+        "INSERT INTO norva.unidade_teste (id, nome, valor, quantidade) VALUES (:ID, :NOME, :VALOR, :QUANTIDADE)"));
+    db::Query q(*db);
+    q.setSql(QStringLiteral("SELECT id, nome, valor, quantidade FROM norva.unidade_teste"));
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&update);
+    q.open();
+    q.fieldByName(QStringLiteral("nome")).setDisplayLabel(QStringLiteral("Descrição"));
+    q.fieldByName(QStringLiteral("valor")).setDisplayLabel(QStringLiteral("Valor Total"));
+    q.fieldByName(QStringLiteral("quantidade")).setDisplayLabel(QStringLiteral("Categoria"));
+    const struct
+    {
+        const char *field;
+        QString typed;
+        const char *refusal; // nullptr = accepted; else part of the message
+    } cases[] = {
+        {"valor", QStringLiteral("9999999999999,99"), nullptr},
+        {"valor", QStringLiteral("-9999999999999,99"), nullptr},
+        {"valor", QStringLiteral("99999999999999999999"), "grande demais para o campo Valor Total"},
+        {"valor", QStringLiteral("10000000000000"), "grande demais para o campo Valor Total"},
+        {"valor", QStringLiteral("-99999999999999"), "grande demais para o campo Valor Total"},
+        {"valor", QStringLiteral("abc"), "para o campo Valor Total"},
+        {"quantidade", QStringLiteral("2147483647"), nullptr},
+        {"quantidade", QStringLiteral("2147483648"), "fora do limite do campo Categoria"},
+        {"quantidade", QStringLiteral("x1"), "para o campo Categoria"},
+        {"nome", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "campo Descrição contém o caractere nulo"},
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        q.append();
+        q.fieldByName(QStringLiteral("id")).setAsInteger(++id);
+        try {
+            q.fieldByName(QString::fromLatin1(c.field)).setAsString(c.typed);
+            EXPECT_EQ(c.refusal, nullptr) << "accepted";
+        } catch (const db::UsageError &e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("campo ") + QLatin1String(c.field))) << "named by the column";
+        }
+        q.post();
+    }
+    {
+        db::SaveScope scope(*db);
+        q.applyUpdates();
+        scope.commit();
+        q.commitUpdates();
+    }
+    EXPECT_EQ(valueInOtherSession(QStringLiteral(
+                  "SELECT string_agg(id || '=' || coalesce(valor::text, quantidade::text, nome, '-'), ' ' ORDER BY id) "
+                  "FROM norva.unidade_teste")).toString(),
+              "1=9999999999999.99 2=-9999999999999.99 3=- 4=- 5=- 6=- 7=2147483647 8=- 9=- 10=-");
+}
+
+TEST_F(SaveUnit, LargeAndSmallNumbersAreStoredExactlyAndTextsWithANulAreRefused)
+{
+    db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, livre) VALUES (1, :n), (2, :m)"),
+             {{"n", 1e20}, {"m", 1.5e-7}});
+    EXPECT_EQ(db->value(QStringLiteral("SELECT string_agg(livre::text, ' ' ORDER BY id) FROM norva.unidade_teste"))
+                  .toString(),
+              "100000000000000000000 0.00000015");
+
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (3, :t)"), {{"t", nul}}),
+                 db::UsageError);
+    db::Query q(*db);
+    q.setSql(QStringLiteral("UPDATE norva.unidade_teste SET nome = :t"));
+    q.paramByName(QStringLiteral("t")).setAsString(nul);
+    EXPECT_THROW(q.execSql(), db::UsageError);
+    EXPECT_THROW(db->exec(QStringLiteral("UPDATE norva.unidade_teste SET nome = 'a") + QChar(0) + QStringLiteral("'")),
+                 db::UsageError);
+    EXPECT_EQ(valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.unidade_teste WHERE id = 3 OR nome IS NOT NULL"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(SaveUnit, EchoedBindVariableHasItsOwnColumnName)
+{
+    db::Query q(*db);
+    q.setSql(QStringLiteral("SELECT 1 um, CAST(:ELIMINAR_FILTRO_DATA AS INTEGER), :CHAVE FROM dual"));
+    q.paramByName(QStringLiteral("ELIMINAR_FILTRO_DATA")).setAsInteger(1);
+    q.paramByName(QStringLiteral("CHAVE")).setAsFloat(0);
+    q.open();
+    EXPECT_EQ(q.fieldNames(), QStringList({"um", ":ELIMINAR_FILTRO_DATA", ":CHAVE"}));
+    EXPECT_EQ(q.fieldByName(QStringLiteral(":eliminar_filtro_data")).asInteger(), 1);
+}
+
+} // namespace
