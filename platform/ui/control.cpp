@@ -4,6 +4,7 @@
 #include "keydispatcher.h"
 #include "vclclass.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -20,8 +21,12 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_control->controlWidget())
+        // A scroll area (grid, list, memo) gets its mouse events on its viewport.
+        if (watched != m_control->controlWidget()) {
+            if (event->type() == QEvent::MouseButtonDblClick && isViewport(watched))
+                m_control->fire(m_control->onDblClick);
             return false;
+        }
         switch (event->type()) {
         case QEvent::FocusIn: {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -54,6 +59,11 @@ public:
     }
 
 private:
+    bool isViewport(QObject *watched) const
+    {
+        return watched == m_control->m_viewport.data();
+    }
+
     // The key stroke of the focused control ran its events already (keydispatcher.cpp); these
     // are the keys sent to another widget or passed on by a child that ignored them.
     bool keyPress(QKeyEvent *event)
@@ -114,6 +124,10 @@ Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
     self->setProperty("ui_control", QVariant::fromValue(static_cast<void *>(this)));
     m_hooks = new ControlHooks(this);
     self->installEventFilter(m_hooks);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(self)) {
+        m_viewport = area->viewport();
+        m_viewport->installEventFilter(m_hooks);
+    }
     detail::installKeyDispatcher();
 }
 
@@ -123,6 +137,8 @@ Control::~Control()
     // the mixin is the first base, so detach explicitly.
     m_self->setProperty("ui_control", QVariant());
     m_self->removeEventFilter(m_hooks);
+    if (m_viewport)
+        m_viewport->removeEventFilter(m_hooks);
 }
 
 QByteArray Control::vclClass() const

@@ -107,6 +107,7 @@ private:
     friend class ControlHooks;
     QWidget *m_self;
     QObject *m_hooks;
+    QPointer<QWidget> m_viewport; // a scroll area's, where its mouse events arrive
     int m_tag = 0;
     int m_color = clBtnFace;
     int m_fontColor = clWindowText;

@@ -16,7 +16,8 @@ enum class MessageKind { Information, Warning, Error, Confirmation, Plain };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 
 /// Every system message, question, input box and file/print dialog goes through this service,
-/// so tests can answer them (ScriptedDialogs in tests/support).
+/// so tests can answer them (ScriptedDialogs in tests/support). The dialogs belong to the active
+/// form (ui::activeOwner) and open centred on it; closing one never ends the program.
 class Dialogs
 {
 public:
@@ -32,6 +33,7 @@ public:
                                          const QString &defaultText) = 0;
 
     /// Open/save file dialogs; filter in Qt form ("XML (*.xml);;Todos (*)"). Empty = cancelled.
+    /// Without a folder in initialPath they open in the user's documents folder.
     virtual QString openFileName(const QString &title, const QString &filter,
                                  const QString &initialPath = {}) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter,

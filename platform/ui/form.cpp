@@ -13,9 +13,35 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTimer>
 
 namespace ui {
+
+namespace {
+
+QPointer<Form> &lastActiveForm()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
+} // namespace
+
+QWidget *activeOwner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    // Right after a file dialog closes no window is active yet.
+    if (Form *form = lastActiveForm(); form && form->isVisible())
+        return form;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<Form *>(w) && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen))
+            return w;
+    return nullptr;
+}
 
 void releaseApplicationHelpers()
 {
@@ -73,6 +99,7 @@ ModalResult Form::showModal()
     m_loop = &loop;
     m_inModal = true;
     setWindowModality(Qt::ApplicationModal);
+    centreOnOwner();
     if (m_maximized)
         showMaximized();
     else
@@ -113,6 +140,27 @@ void Form::closeForResult()
     m_closingForResult = false;
     if (!closed)
         m_modalResult = ModalResult::None;
+}
+
+void Form::centreOnOwner()
+{
+    // Placed once: a form positioned by its code or moved by the user stays where it is.
+    if (m_placed || m_maximized || testAttribute(Qt::WA_Moved))
+        return;
+    m_placed = true;
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible() || owner == this)
+        owner = activeOwner();
+    if (owner == this)
+        owner = nullptr;
+    QRect r = frameGeometry();
+    if (owner)
+        r.moveCenter(owner->frameGeometry().center());
+    else if (QScreen *s = screen())
+        r.moveCenter(s->availableGeometry().center());
+    else
+        return;
+    move(r.topLeft());
 }
 
 void Form::postClose()
@@ -238,6 +286,8 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        lastActiveForm() = this;
     if (event->type() == QEvent::ActivationChange)
         runEvent(isActiveWindow() ? onActivate : onDeactivate);
 }

@@ -56,7 +56,8 @@ public:
     void create();
 
     /// Shows the form modally and returns when it closes; the result set by setModalResult,
-    /// Cancel when it was closed otherwise.
+    /// Cancel when it was closed otherwise. At its first showing a form nobody placed opens
+    /// centred on its owner (activeOwner(), else the screen).
     /// @throw db::UsageError when the form is already visible.
     ModalResult showModal();
     bool isShowingModal() const { return m_inModal; }
@@ -122,6 +123,7 @@ protected:
 private:
     void runEvent(const NotifyEvent &event);
     void closeForResult();
+    void centreOnOwner();
 
     bool m_created = false;
     bool m_destroyed = false;
@@ -129,12 +131,17 @@ private:
     bool m_closingForResult = false;
     bool m_keyPreview = false;
     bool m_maximized = false;
+    bool m_placed = false;
     int m_tag = 0;
     ModalResult m_modalResult = ModalResult::None;
     ModalResult *m_resultSink = nullptr;
     QEventLoop *m_loop = nullptr;
     QPointer<PopupMenu> m_popupMenu;
 };
+
+/// The window a dialog belongs to: the active modal window, else the active window, else the
+/// form the user last worked in while it is still shown; nullptr when no form is shown.
+QWidget *activeOwner();
 
 /// The form of that object name among the application's windows; nullptr when none.
 Form *findForm(const QString &name);

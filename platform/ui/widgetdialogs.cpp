@@ -1,19 +1,56 @@
 #include "widgetdialogs.h"
 
+#include "form.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
 
 namespace ui {
 
 namespace {
 
+// Every dialog belongs to the form the user works in, and closing it never ends the program,
+// whether or not another window counts as open at that moment.
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    return activeOwner();
+}
+
+void prepare(QDialog &dialog)
+{
+    dialog.setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+// A file dialog opens in the user's documents folder unless given a folder of its own.
+QString startPath(const QString &initialPath)
+{
+    const QFileInfo given(initialPath);
+    if (!initialPath.isEmpty() && (given.isAbsolute() || initialPath.contains(QLatin1Char('/'))))
+        return initialPath;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
+        documents = QDir::homePath();
+    return initialPath.isEmpty() ? documents : QDir(documents).filePath(initialPath);
+}
+
+QString fileName(QFileDialog::AcceptMode mode, const QString &title, const QString &filter,
+                 const QString &initialPath)
+{
+    QFileDialog dialog(dialogParent(), title, startPath(initialPath), filter);
+    prepare(dialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -22,6 +59,7 @@ ModalResult WidgetDialogs::message(MessageKind kind, const QString &text, Button
                                    const QString &title)
 {
     QMessageBox box(dialogParent());
+    prepare(box);
     box.setWindowTitle(title.isEmpty() ? defaultTitle(kind) : title);
     box.setText(text);
     switch (kind) {
@@ -67,6 +105,7 @@ std::optional<QString> WidgetDialogs::input(const QString &title, const QString 
                                             const QString &defaultText)
 {
     QInputDialog dialog(dialogParent());
+    prepare(dialog);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
@@ -80,13 +119,13 @@ std::optional<QString> WidgetDialogs::input(const QString &title, const QString 
 QString WidgetDialogs::openFileName(const QString &title, const QString &filter,
                                     const QString &initialPath)
 {
-    return QFileDialog::getOpenFileName(dialogParent(), title, initialPath, filter);
+    return fileName(QFileDialog::AcceptOpen, title, filter, initialPath);
 }
 
 QString WidgetDialogs::saveFileName(const QString &title, const QString &filter,
                                     const QString &initialPath)
 {
-    return QFileDialog::getSaveFileName(dialogParent(), title, initialPath, filter);
+    return fileName(QFileDialog::AcceptSave, title, filter, initialPath);
 }
 
 std::optional<int> WidgetDialogs::print(int copies)
@@ -94,6 +133,7 @@ std::optional<int> WidgetDialogs::print(int copies)
     QPrinter printer;
     printer.setCopyCount(copies);
     QPrintDialog dialog(&printer, dialogParent());
+    prepare(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return printer.copyCount();

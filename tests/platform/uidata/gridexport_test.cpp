@@ -4,12 +4,20 @@
 
 #include <platform/db/error.h>
 #include <platform/ui/datasetmodel.h>
+#include <platform/ui/dialogs.h>
 #include <platform/ui/dbgrid.h>
 #include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/gridexport.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -119,6 +127,90 @@ TEST_F(GridExportTest, ReplacesAnExecutableFileWithAPlainOneAndAFailureKeepsTheO
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << e.what();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("antigo.xlsx")});
+}
+
+} // namespace
+
+namespace {
+
+// The modal widget that is not the given form, once it shows up (the dialog opened by the step).
+QWidget *waitForDialog(QWidget *besides)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (QWidget *w = QApplication::activeModalWidget(); w && w != besides)
+            return w;
+        QTest::qWait(10);
+    }
+    return nullptr;
+}
+
+TEST_F(GridExportTest, ClosingTheBoxAfterAnExportFromAModelessFormLeavesTheProgramRunning)
+{
+    ui::setDialogs(nullptr); // the real dialogs
+    // As the library builds it: the browse is a modeless window owned by a hidden application object.
+    QWidget application(nullptr, Qt::Window);
+    application.setAttribute(Qt::WA_DontShowOnScreen);
+    auto *browse = new ui::Form(&application, QStringLiteral("F_Browse"));
+    browse->setGeometry(300, 200, 700, 400);
+    auto *grid = new ui::DBGrid(browse, QStringLiteral("DBGrid1"));
+    grid->setDataSource(ds.get());
+    browse->show();
+    QApplication::setActiveWindow(browse);
+    QApplication::processEvents();
+    const QString target = file(QStringLiteral("exportado.xlsx"));
+    const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+    QString boxText;
+    QWidget *boxParent = nullptr;
+    QPoint boxCentre;
+    QTimer::singleShot(0, browse, [&] {
+        QTimer::singleShot(0, [&] {
+            auto *fileDialog = qobject_cast<QFileDialog *>(waitForDialog(nullptr));
+            if (!fileDialog)
+                return;
+            fileDialog->selectFile(target);
+            auto *buttons = fileDialog->findChild<QDialogButtonBox *>();
+            ASSERT_NE(buttons, nullptr);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+        const QString chosen = ui::dialogs().saveFileName(QStringLiteral("Exportar dados do grid"),
+                                                          QStringLiteral("Excel XLSX (*.xlsx *.XLSX)"));
+        // The file dialog has closed: no window is active at this moment.
+        QApplication::setActiveWindow(nullptr);
+        ui::exportGridToXlsx(*grid, chosen);
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(waitForDialog(nullptr));
+            if (!box)
+                return;
+            boxText = box->text();
+            boxParent = box->parentWidget();
+            boxCentre = box->frameGeometry().center();
+            QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
+        });
+        ui::showInformation(QStringLiteral("Exportação do grid concluída."));
+        QTimer::singleShot(200, [] { qApp->exit(42); });
+    });
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [] {
+        while (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+        qApp->exit(1);
+    });
+    safetyNet.start(10000);
+    const int ended = QApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+
+    EXPECT_EQ(ended, 42) << "the program ended when the box closed";
+    EXPECT_EQ(lastClosed.count(), 0);
+    EXPECT_EQ(boxText.toStdString(), "Exportação do grid concluída.");
+    EXPECT_EQ(boxParent, browse);
+    EXPECT_LE((boxCentre - browse->frameGeometry().center()).manhattanLength(), 2) << "centred on its owner";
+    EXPECT_TRUE(browse->isVisible());
+    EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(target)).size(), 4);
+    delete browse;
 }
 
 } // namespace

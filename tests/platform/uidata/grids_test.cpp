@@ -12,6 +12,8 @@
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/vclclass.h>
 
+#include <tests/support/ui_driver.h>
+
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QTableView>
@@ -242,6 +244,34 @@ TEST_F(GridsTest, ModelNotifiesInsertCancelDeleteFilterAndReopen)
     q->open();
     EXPECT_EQ(rendered(model), QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     EXPECT_EQ(spy.mid(0, 3).join(';'), QStringLiteral("+1,1;-1,1;-2,2"));
+}
+
+TEST_F(GridsTest, ADoubleClickOnARowOfEveryGridRunsItsDoubleClickOnThatRow)
+{
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
+    grid->setGeometry(0, 0, 600, 180);
+    grid->setDataSource(ds.get());
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
+    view->setGeometry(0, 200, 600, 180);
+    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+    view->setDataSource(ds.get());
+    showForm();
+    struct Case
+    {
+        const char *name;
+        ui::Control *control;
+        QTableView *table;
+    };
+    for (const Case &c : {Case{"DBGrid", grid, grid}, Case{"GridTableView", view, view->tableView()}}) {
+        SCOPED_TRACE(c.name);
+        q->setCurrentRow(0);
+        int rowAtDblClick = -1;
+        c.control->onDblClick = [&] { rowAtDblClick = q->currentRow(); };
+        ui::test::doubleClick(c.table->viewport(), cellCenter(c.table, 2, 0));
+        EXPECT_EQ(rowAtDblClick, 2);
+        c.control->onDblClick.clear();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
