@@ -37,8 +37,10 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
     const QCommandLineOption language(QStringLiteral("language"),
         QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("N"),
         QStringLiteral("1"));
-    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Empresa padrão."),
-                                     QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption company(QStringLiteral("company"),
+        QStringLiteral("Empresa padrão das conexões que o módulo abre por conta própria; a "
+                       "consulta segue a empresa da sessão do programa, que esta opção não muda."),
+        QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption classic(QStringLiteral("classic"),
                                      QStringLiteral("Abre a consulta clássica."));
     const QCommandLineOption modeless(QStringLiteral("modeless"),

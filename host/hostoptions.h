@@ -12,7 +12,7 @@ struct HostOptions
     QString conninfo;    ///< empty: the libpq environment (PGHOST, PGDATABASE, ...)
     QString modulePath;  ///< empty: the module next to the host
     int language = 1;
-    int company = 1;
+    int company = 1;     ///< "DEFAULT COMPANY" of the module's own connections only
     bool classic = false;
     bool modeless = false;
     QString printEntryPoint;

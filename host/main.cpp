@@ -157,10 +157,10 @@ int main(int argc, char **argv)
 
     if (!hasDisplay()) {
         if (options.mode == HostOptions::Mode::OpenBrowse) {
+            // Offscreen alone would open an invisible modal screen that never returns.
             report(QStringLiteral(
                 "Sem tela gráfica (DISPLAY e WAYLAND_DISPLAY vazios) não é possível abrir a "
-                "consulta. Use --screenshot <arquivo> para gravar a tela em PNG, ou defina "
-                "QT_QPA_PLATFORM=offscreen."));
+                "consulta. Use --screenshot <arquivo> para gravar a tela em PNG."));
             return exitUsage;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -41,3 +41,18 @@ as_pg_user() {
 admin_psql() {
   psql -X -q -v ON_ERROR_STOP=1 -h "$NORVA_PG_DIR/socket" -p 5432 -U "$pg_admin_role" "$@"
 }
+
+# Qt wants a runtime folder of the user's own (mode 0700); a session without one (su, ssh, a
+# container) gets a private one: the same folder each run while it is a real folder of ours, else a
+# fresh one (another user may have taken the name).
+ensure_runtime_dir() {
+  [ -n "${XDG_RUNTIME_DIR:-}" ] && return 0
+  local d="${TMPDIR:-/tmp}/norva-runtime-$(id -u)"
+  mkdir -m 700 "$d" 2>/dev/null || true
+  if [ -d "$d" ] && [ ! -L "$d" ] && [ -O "$d" ]; then
+    chmod 700 "$d"
+  else
+    d=$(mktemp -d "${TMPDIR:-/tmp}/norva-runtime-XXXXXX")
+  fi
+  export XDG_RUNTIME_DIR=$d
+}

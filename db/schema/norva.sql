@@ -4,10 +4,10 @@ CREATE SCHEMA norva;
 -- The single configuration row, read one column at a time.
 CREATE TABLE norva.config_norva (
     ativa_log_auditoria         numeric(1),
-    codigo_pais_empresa         numeric,
-    moeda_nacional              numeric,
+    codigo_pais_empresa         numeric(5),
+    moeda_nacional              numeric(10),
     utiliza_academico           numeric(1),
-    versao_controle_estoque     numeric,
+    versao_controle_estoque     numeric(2),
     insere_titulo_automatico_nf numeric(1),
     imprime_nota_entrada        varchar(100)
 );

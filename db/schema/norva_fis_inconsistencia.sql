@@ -2,7 +2,7 @@
 -- kept per session like NORVA.CLAUSULA_IN, so that each user lists and clears only their own.
 CREATE TABLE norva_fis.inconsistencia_contabilizacao_sessao (
     sessao         numeric DEFAULT norva.sessao_atual() NOT NULL,
-    codigo_empresa numeric,
+    codigo_empresa numeric(10),
     data           timestamp(0),
     chave          varchar(100),
     especie        varchar(30),

@@ -4,23 +4,23 @@ CREATE SCHEMA norva_mat;
 CREATE SEQUENCE norva_mat.sq_nota_entrada;
 
 CREATE TABLE norva_mat.natureza_operacao (
-    codigo_natureza_operacao numeric PRIMARY KEY,
+    codigo_natureza_operacao numeric(5) PRIMARY KEY,
     descricao                varchar(200),
     tipo_natureza            varchar(10),
-    operacao_st_dief         numeric,
-    operacao_st_dief_sem     numeric
+    operacao_st_dief         numeric(5),
+    operacao_st_dief_sem     numeric(5)
 );
 
 -- The incoming fiscal document and its items (one definition each; later work adds columns).
 CREATE TABLE norva_mat.nota_entrada (
-    sequencial_nota_entrada numeric PRIMARY KEY,
-    codigo_empresa          numeric,
-    nota_entrada            numeric,
+    sequencial_nota_entrada numeric(10) PRIMARY KEY,
+    codigo_empresa          numeric(10),
+    nota_entrada            numeric(10),
     serie                   varchar(5),
     data_emissao            timestamp(0),
     data_entrada            timestamp(0),
     situacao                varchar(1) DEFAULT 'A',
-    codigo_indice           numeric,
+    codigo_indice           numeric(10),
     total_produtos          numeric(15, 2),
     valor_servico           numeric(15, 2),
     desconto                numeric(15, 2),
@@ -29,8 +29,8 @@ CREATE TABLE norva_mat.nota_entrada (
 );
 
 CREATE TABLE norva_mat.item_entrada (
-    sequencial_item_entrada numeric PRIMARY KEY,
-    sequencial_nota_entrada numeric NOT NULL REFERENCES norva_mat.nota_entrada ON DELETE CASCADE,
+    sequencial_item_entrada numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada numeric(10) NOT NULL REFERENCES norva_mat.nota_entrada ON DELETE CASCADE,
     valor_mercadoria        numeric(15, 2),
     desconto_nota           numeric(15, 2),
     despesas_acessorias     numeric(15, 2),
@@ -49,23 +49,23 @@ CREATE SEQUENCE IF NOT EXISTS norva_mat.sq_senha_nota;
 
 ALTER TABLE norva_mat.nota_entrada
     ADD COLUMN IF NOT EXISTS especie                      varchar(5),
-    ADD COLUMN IF NOT EXISTS id_modelo_documento_efd      numeric,
+    ADD COLUMN IF NOT EXISTS id_modelo_documento_efd      numeric(10),
     ADD COLUMN IF NOT EXISTS chave_acesso_nfe             varchar(44),
     ADD COLUMN IF NOT EXISTS documento                    varchar(60),
-    ADD COLUMN IF NOT EXISTS numero_complemento           numeric,
-    ADD COLUMN IF NOT EXISTS numero_documento             numeric,
-    ADD COLUMN IF NOT EXISTS senha                        numeric,
+    ADD COLUMN IF NOT EXISTS numero_complemento           numeric(10),
+    ADD COLUMN IF NOT EXISTS numero_documento             numeric(10),
+    ADD COLUMN IF NOT EXISTS senha                        numeric(10),
     ADD COLUMN IF NOT EXISTS importada                    numeric(1) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS codigo_fornecedor            numeric,
-    ADD COLUMN IF NOT EXISTS codigo_cliente               numeric,
-    ADD COLUMN IF NOT EXISTS sequencial_transportadora    numeric,
-    ADD COLUMN IF NOT EXISTS codigo_funcionario           numeric,
-    ADD COLUMN IF NOT EXISTS id_propriedade_rural         numeric,
-    ADD COLUMN IF NOT EXISTS id_conta_corrente_agente     numeric,
-    ADD COLUMN IF NOT EXISTS id_conta_corrente_entidade   numeric,
+    ADD COLUMN IF NOT EXISTS codigo_fornecedor            numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_cliente               numeric(10),
+    ADD COLUMN IF NOT EXISTS sequencial_transportadora    numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_funcionario           numeric(10),
+    ADD COLUMN IF NOT EXISTS id_propriedade_rural         numeric(10),
+    ADD COLUMN IF NOT EXISTS id_conta_corrente_agente     numeric(10),
+    ADD COLUMN IF NOT EXISTS id_conta_corrente_entidade   numeric(10),
     ADD COLUMN IF NOT EXISTS uf_destino                   varchar(2),
     ADD COLUMN IF NOT EXISTS vencimento_parcela           timestamp(0),
-    ADD COLUMN IF NOT EXISTS sequencial_categoria_entrada numeric,
+    ADD COLUMN IF NOT EXISTS sequencial_categoria_entrada numeric(10),
     ADD COLUMN IF NOT EXISTS origem                       varchar(1) DEFAULT 'M',
     ADD COLUMN IF NOT EXISTS conferida                    varchar(1) DEFAULT 'N',
     ADD COLUMN IF NOT EXISTS usuario_baixa_divergencia    varchar(30),
@@ -81,32 +81,32 @@ ALTER TABLE norva_mat.nota_entrada
     ADD COLUMN IF NOT EXISTS quantidade_volumes           numeric(15, 3),
     ADD COLUMN IF NOT EXISTS especie_volumes              varchar(30),
     ADD COLUMN IF NOT EXISTS tipo_frete                   varchar(1),
-    ADD COLUMN IF NOT EXISTS id_modalidade_transporte     numeric,
+    ADD COLUMN IF NOT EXISTS id_modalidade_transporte     numeric(10),
     ADD COLUMN IF NOT EXISTS placa_veiculo                varchar(10),
     ADD COLUMN IF NOT EXISTS uf_placa                     varchar(2),
-    ADD COLUMN IF NOT EXISTS origem_frete                 numeric,
-    ADD COLUMN IF NOT EXISTS destino_frete                numeric,
-    ADD COLUMN IF NOT EXISTS nota_complemento             numeric,
+    ADD COLUMN IF NOT EXISTS origem_frete                 numeric(10),
+    ADD COLUMN IF NOT EXISTS destino_frete                numeric(10),
+    ADD COLUMN IF NOT EXISTS nota_complemento             numeric(10),
     ADD COLUMN IF NOT EXISTS serie_complemento            varchar(5),
-    ADD COLUMN IF NOT EXISTS id_boletim_ocorrencia_dev    numeric,
-    ADD COLUMN IF NOT EXISTS regra_financeira_devolucao   numeric,
-    ADD COLUMN IF NOT EXISTS nota_saida                   numeric,
-    ADD COLUMN IF NOT EXISTS codigo_empenho               numeric,
-    ADD COLUMN IF NOT EXISTS codigo_objeto_custo          numeric,
+    ADD COLUMN IF NOT EXISTS id_boletim_ocorrencia_dev    numeric(10),
+    ADD COLUMN IF NOT EXISTS regra_financeira_devolucao   numeric(10),
+    ADD COLUMN IF NOT EXISTS nota_saida                   numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_empenho               numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_objeto_custo          numeric(10),
     ADD COLUMN IF NOT EXISTS rateio_manual                numeric(1),
     ADD COLUMN IF NOT EXISTS forma_pagamento              varchar(30),
-    ADD COLUMN IF NOT EXISTS id_recepcao_produto          numeric,
-    ADD COLUMN IF NOT EXISTS id_ordem_compra_animal       numeric,
-    ADD COLUMN IF NOT EXISTS id_contrato                  numeric,
-    ADD COLUMN IF NOT EXISTS sequencial_titulo_pagar      numeric,
-    ADD COLUMN IF NOT EXISTS id_controle_timbrado         numeric,
+    ADD COLUMN IF NOT EXISTS id_recepcao_produto          numeric(10),
+    ADD COLUMN IF NOT EXISTS id_ordem_compra_animal       numeric(10),
+    ADD COLUMN IF NOT EXISTS id_contrato                  numeric(10),
+    ADD COLUMN IF NOT EXISTS sequencial_titulo_pagar      numeric(10),
+    ADD COLUMN IF NOT EXISTS id_controle_timbrado         numeric(10),
     ADD COLUMN IF NOT EXISTS tipo_documentos_relacionados varchar(2),
-    ADD COLUMN IF NOT EXISTS codigo_tipo_ligacao          numeric,
-    ADD COLUMN IF NOT EXISTS codigo_grupo_tensao          numeric,
+    ADD COLUMN IF NOT EXISTS codigo_tipo_ligacao          numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_grupo_tensao          numeric(10),
     ADD COLUMN IF NOT EXISTS voucher                      numeric(15, 2),
     ADD COLUMN IF NOT EXISTS voucher_utilizado            numeric(15, 2),
     ADD COLUMN IF NOT EXISTS observacoes                  varchar(4000),
-    ADD COLUMN IF NOT EXISTS id_nota_fiscal               numeric,
+    ADD COLUMN IF NOT EXISTS id_nota_fiscal               numeric(10),
     ADD COLUMN IF NOT EXISTS situacao_anterior            varchar(1),
     ADD COLUMN IF NOT EXISTS importacao_quintara_api      timestamp(0);
 
@@ -120,7 +120,7 @@ CREATE INDEX IF NOT EXISTS nota_entrada_i_categoria ON norva_mat.nota_entrada (s
 CREATE INDEX IF NOT EXISTS nota_entrada_i_numero ON norva_mat.nota_entrada (nota_entrada);
 
 CREATE TABLE IF NOT EXISTS norva_mat.categoria_nota_entrada (
-    sequencial_categoria_entrada numeric PRIMARY KEY
+    sequencial_categoria_entrada numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_mat.categoria_nota_entrada
     ADD COLUMN IF NOT EXISTS descricao                     varchar(100),
@@ -138,31 +138,31 @@ ALTER TABLE norva_mat.categoria_nota_entrada
     ADD COLUMN IF NOT EXISTS exige_os_mnt_aplicacao_direta numeric(1),
     ADD COLUMN IF NOT EXISTS devolucao                     numeric(1),
     ADD COLUMN IF NOT EXISTS nota_complemento              numeric(1),
-    ADD COLUMN IF NOT EXISTS id_modelo_documento_efd       numeric,
+    ADD COLUMN IF NOT EXISTS id_modelo_documento_efd       numeric(10),
     ADD COLUMN IF NOT EXISTS validar_emissao_ordem_compra  numeric(1);
 
 CREATE TABLE IF NOT EXISTS norva_mat.categoria_entrada_usuario (
-    sequencial_categoria_entrada numeric NOT NULL,
+    sequencial_categoria_entrada numeric(10) NOT NULL,
     usuario                      varchar(30) NOT NULL,
     PRIMARY KEY (sequencial_categoria_entrada, usuario)
 );
 
 CREATE TABLE IF NOT EXISTS norva_mat.fornecedor (
-    codigo_fornecedor numeric PRIMARY KEY
+    codigo_fornecedor numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_mat.fornecedor
     ADD COLUMN IF NOT EXISTS razao_social                  varchar(100),
     ADD COLUMN IF NOT EXISTS cgc                           varchar(20),
     ADD COLUMN IF NOT EXISTS cgc_matriz                    varchar(20),
     ADD COLUMN IF NOT EXISTS uf                            varchar(2),
-    ADD COLUMN IF NOT EXISTS codigo_entidade               numeric,
+    ADD COLUMN IF NOT EXISTS codigo_entidade               numeric(10),
     ADD COLUMN IF NOT EXISTS forma_calculo_difal           varchar(1),
-    ADD COLUMN IF NOT EXISTS natureza_estabelecimento      numeric,
+    ADD COLUMN IF NOT EXISTS natureza_estabelecimento      numeric(2),
     ADD COLUMN IF NOT EXISTS liminar_excluir_icms_base_pis numeric(1);
 CREATE INDEX IF NOT EXISTS fornecedor_i_cgc ON norva_mat.fornecedor (cgc);
 
 CREATE TABLE IF NOT EXISTS norva_mat.nota_entrada_parametros (
-    codigo_empresa numeric PRIMARY KEY
+    codigo_empresa numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_mat.nota_entrada_parametros
     ADD COLUMN IF NOT EXISTS mascara_numero_documento     varchar(30),
@@ -170,18 +170,18 @@ ALTER TABLE norva_mat.nota_entrada_parametros
     ADD COLUMN IF NOT EXISTS utiliza_console_divergencia  numeric(1);
 
 CREATE TABLE IF NOT EXISTS norva_mat.entrada_transferencia (
-    sequencial_nota_entrada numeric NOT NULL
+    sequencial_nota_entrada numeric(10) NOT NULL
 );
 CREATE INDEX IF NOT EXISTS entrada_transferencia_i1 ON norva_mat.entrada_transferencia (sequencial_nota_entrada);
 
 CREATE TABLE IF NOT EXISTS norva_mat.ordem_compra_entregue (
-    sequencial_ordem_compra numeric,
-    sequencial_nota_entrada numeric
+    sequencial_ordem_compra numeric(10),
+    sequencial_nota_entrada numeric(10)
 );
 CREATE INDEX IF NOT EXISTS ordem_compra_entregue_i_nota ON norva_mat.ordem_compra_entregue (sequencial_nota_entrada);
 
 CREATE TABLE IF NOT EXISTS norva_mat.modalidade_transporte (
-    id_modalidade_transporte numeric PRIMARY KEY
+    id_modalidade_transporte numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_mat.modalidade_transporte
     ADD COLUMN IF NOT EXISTS codigo        varchar(5),
@@ -189,14 +189,14 @@ ALTER TABLE norva_mat.modalidade_transporte
     ADD COLUMN IF NOT EXISTS utiliza_placa numeric(1);
 -- Integration console: the outside APIs and their resources (read by IntegracaoConfigurada).
 CREATE TABLE norva_mat.integracao_api (
-    id_integracao_api numeric PRIMARY KEY,
+    id_integracao_api numeric(10) PRIMARY KEY,
     nome              varchar(100) NOT NULL,
     url               varchar(500)
 );
 
 CREATE TABLE norva_mat.integracao_recurso (
-    id_integracao_recurso numeric PRIMARY KEY,
-    id_integracao_api     numeric NOT NULL REFERENCES norva_mat.integracao_api,
+    id_integracao_recurso numeric(10) PRIMARY KEY,
+    id_integracao_api     numeric(10) NOT NULL REFERENCES norva_mat.integracao_api,
     nome_recurso          varchar(100) NOT NULL
 );
 CREATE INDEX integracao_recurso_i1 ON norva_mat.integracao_recurso (id_integracao_api);

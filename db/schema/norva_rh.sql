@@ -2,11 +2,12 @@
 CREATE SCHEMA IF NOT EXISTS norva_rh;
 
 CREATE TABLE norva_rh.funcionario (
-    codigo_funcionario   numeric PRIMARY KEY,
-    nome                 varchar(100),
-    username             varchar(30),
-    id_entidade          numeric,
+    codigo_funcionario           numeric(10) PRIMARY KEY,
+    nome                         varchar(100),
+    username                     varchar(30),
+    id_entidade                  numeric(10),
     -- 0: may not bill a CT-e; NULL counts as allowed
-    cte_permitir_faturar numeric(1)
+    cte_permitir_faturar         numeric(1),
+    permite_cliente_dev_romaneio numeric(1)
 );
 CREATE INDEX funcionario_i1 ON norva_rh.funcionario (username);

@@ -1,27 +1,14 @@
 -- The neighbours of the incoming-invoice browse in the sales, finance, staff, NF-e and management
 -- schemas: parties, cities, titles, own NF-e rows, manifest history, Multi-CTe rows and the
--- per-company parameters. Each table is created when missing and given the columns the browse
--- reads, so that other definitions of the same table can come first.
-CREATE SCHEMA IF NOT EXISTS norva_ven;
-CREATE SCHEMA IF NOT EXISTS norva_fin;
-CREATE SCHEMA IF NOT EXISTS norva_rh;
+-- per-company parameters. The entities (norva_ven.sql) and the employees (norva_rh.sql) are
+-- defined with their schemas.
 CREATE SCHEMA IF NOT EXISTS norva_nfe;
 CREATE SCHEMA IF NOT EXISTS norva_ger;
 
 -- NORVA_VEN ----------------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS norva_ven.entidade (
-    codigo_entidade numeric PRIMARY KEY,
-    nome            varchar(100),
-    ativa           varchar(1)
-);
-ALTER TABLE norva_ven.entidade
-    ADD COLUMN IF NOT EXISTS cpf_cnpj         varchar(20),
-    ADD COLUMN IF NOT EXISTS tipo_entidade    varchar(2),
-    ADD COLUMN IF NOT EXISTS simples_nacional numeric(1);
-CREATE INDEX IF NOT EXISTS entidade_i_cpf_cnpj ON norva_ven.entidade (cpf_cnpj);
 
 CREATE TABLE IF NOT EXISTS norva_ven.parametros (
-    codigo_empresa numeric PRIMARY KEY
+    codigo_empresa numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_ven.parametros
     ADD COLUMN IF NOT EXISTS fluxo_entrada                 varchar(2),
@@ -29,45 +16,45 @@ ALTER TABLE norva_ven.parametros
     ADD COLUMN IF NOT EXISTS identificacao_ambiente_nfe    numeric(1),
     ADD COLUMN IF NOT EXISTS tipo_emissor                  numeric(1),
     ADD COLUMN IF NOT EXISTS ativar_integracao_multi_cte   numeric(1),
-    ADD COLUMN IF NOT EXISTS multicte_categoria            numeric,
-    ADD COLUMN IF NOT EXISTS multicte_comp_categoria       numeric,
-    ADD COLUMN IF NOT EXISTS multicte_conta_contabil       numeric,
-    ADD COLUMN IF NOT EXISTS multicte_objeto_custo         numeric;
+    ADD COLUMN IF NOT EXISTS multicte_categoria            numeric(10),
+    ADD COLUMN IF NOT EXISTS multicte_comp_categoria       numeric(10),
+    ADD COLUMN IF NOT EXISTS multicte_conta_contabil       numeric(10),
+    ADD COLUMN IF NOT EXISTS multicte_objeto_custo         numeric(10);
 
 CREATE TABLE IF NOT EXISTS norva_ven.devolucao_cliente (
-    id_devolucao_cliente    numeric PRIMARY KEY,
-    sequencial_nota_entrada numeric
+    id_devolucao_cliente    numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada numeric(10)
 );
 CREATE INDEX IF NOT EXISTS devolucao_cliente_i_nota ON norva_ven.devolucao_cliente (sequencial_nota_entrada);
 
 CREATE TABLE IF NOT EXISTS norva_ven.boletim_ocorrencia_dev (
-    id_boletim_ocorrencia_dev numeric PRIMARY KEY,
-    sequencial_pedido         numeric,
+    id_boletim_ocorrencia_dev numeric(10) PRIMARY KEY,
+    sequencial_pedido         numeric(10),
     operacao                  varchar(1),
     situacao                  varchar(1)
 );
 
 CREATE TABLE IF NOT EXISTS norva_ven.transportadora (
-    sequencial_transportadora numeric PRIMARY KEY,
+    sequencial_transportadora numeric(10) PRIMARY KEY,
     razao_social              varchar(100)
 );
 
 CREATE TABLE IF NOT EXISTS norva_ven.v_propriedade_rural (
-    id_propriedade_rural numeric PRIMARY KEY,
+    id_propriedade_rural numeric(10) PRIMARY KEY,
     descricao            varchar(100),
     cep                  varchar(9)
 );
 
 CREATE SEQUENCE IF NOT EXISTS norva_ven.sq_item_multicte;
 CREATE TABLE IF NOT EXISTS norva_ven.item_multicte (
-    id_item_multicte           numeric PRIMARY KEY DEFAULT nextval('norva_ven.sq_item_multicte'),
-    sequencial_romaneio        numeric,
-    sequencial_pedido          numeric,
+    id_item_multicte           numeric(10) PRIMARY KEY DEFAULT nextval('norva_ven.sq_item_multicte'),
+    sequencial_romaneio        numeric(10),
+    sequencial_pedido          numeric(10),
     integrado                  numeric(1),
     protocolo_integracao       varchar(60),
     protocolo_integracao_carga varchar(60),
     token_nf                   varchar(100),
-    cte_numero                 numeric,
+    cte_numero                 numeric(10),
     cte_serie                  varchar(5),
     cte_chave_acesso           varchar(44),
     cte_data_emissao           timestamp(0),
@@ -80,8 +67,8 @@ CREATE TABLE IF NOT EXISTS norva_ven.item_multicte (
 CREATE INDEX IF NOT EXISTS item_multicte_i_chave ON norva_ven.item_multicte (cte_chave_acesso);
 
 CREATE TABLE IF NOT EXISTS norva_ven.multicte_complementar (
-    id_multicte_complementar numeric PRIMARY KEY DEFAULT nextval('norva_ven.sq_item_multicte'),
-    cte_numero               numeric,
+    id_multicte_complementar numeric(10) PRIMARY KEY DEFAULT nextval('norva_ven.sq_item_multicte'),
+    cte_numero               numeric(10),
     cte_serie                varchar(5),
     cte_chave_acesso         varchar(44),
     cte_data_emissao         timestamp(0),
@@ -95,14 +82,14 @@ CREATE TABLE IF NOT EXISTS norva_ven.multicte_complementar (
 
 -- NORVA_FIN ----------------------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS norva_fin.indice (
-    codigo_indice numeric PRIMARY KEY
+    codigo_indice numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_fin.indice ADD COLUMN IF NOT EXISTS descricao varchar(60);
 INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (1, 'REAL')
     ON CONFLICT (codigo_indice) DO NOTHING;
 
 CREATE TABLE IF NOT EXISTS norva_fin.cidade (
-    codigo_cidade numeric PRIMARY KEY
+    codigo_cidade numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_fin.cidade
     ADD COLUMN IF NOT EXISTS nome varchar(100),
@@ -111,56 +98,48 @@ ALTER TABLE norva_fin.cidade
 CREATE TABLE IF NOT EXISTS norva_fin.cep (
     cep varchar(9) PRIMARY KEY
 );
-ALTER TABLE norva_fin.cep ADD COLUMN IF NOT EXISTS codigo_cidade numeric;
+ALTER TABLE norva_fin.cep ADD COLUMN IF NOT EXISTS codigo_cidade numeric(10);
 
 CREATE TABLE IF NOT EXISTS norva_fin.cliente (
-    codigo_cliente numeric PRIMARY KEY
+    codigo_cliente numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_fin.cliente
     ADD COLUMN IF NOT EXISTS razao_social     varchar(100),
     ADD COLUMN IF NOT EXISTS cgc              varchar(20),
     ADD COLUMN IF NOT EXISTS uf               varchar(2),
-    ADD COLUMN IF NOT EXISTS codigo_entidade  numeric,
+    ADD COLUMN IF NOT EXISTS codigo_entidade  numeric(10),
     ADD COLUMN IF NOT EXISTS consumidor_final numeric(1);
 CREATE INDEX IF NOT EXISTS cliente_i_cgc ON norva_fin.cliente (cgc);
 
 CREATE TABLE IF NOT EXISTS norva_fin.titulo_pagar (
-    sequencial_titulo_pagar numeric PRIMARY KEY
+    sequencial_titulo_pagar numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_fin.titulo_pagar
     ADD COLUMN IF NOT EXISTS numero_titulo varchar(30),
     ADD COLUMN IF NOT EXISTS valor_titulo  numeric(15, 2);
 
 CREATE TABLE IF NOT EXISTS norva_fin.contrato (
-    id_contrato numeric PRIMARY KEY
+    id_contrato numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_fin.contrato ADD COLUMN IF NOT EXISTS descricao varchar(400);
 
--- NORVA_RH -----------------------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS norva_rh.funcionario (
-    codigo_funcionario numeric PRIMARY KEY
-);
-ALTER TABLE norva_rh.funcionario
-    ADD COLUMN IF NOT EXISTS nome     varchar(100),
-    ADD COLUMN IF NOT EXISTS username varchar(30);
-
 -- NORVA_GER ----------------------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS norva_ger.empenho (
-    codigo_empenho numeric PRIMARY KEY
+    codigo_empenho numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_ger.empenho ADD COLUMN IF NOT EXISTS descricao varchar(200);
 
 CREATE TABLE IF NOT EXISTS norva_ger.objeto_custo (
-    codigo_objeto_custo numeric PRIMARY KEY
+    codigo_objeto_custo numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_ger.objeto_custo ADD COLUMN IF NOT EXISTS descricao varchar(200);
 
 -- NORVA_NFE ----------------------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS norva_nfe.nota_fiscal (
-    id_nota_fiscal numeric PRIMARY KEY
+    id_nota_fiscal numeric(10) PRIMARY KEY
 );
 ALTER TABLE norva_nfe.nota_fiscal
-    ADD COLUMN IF NOT EXISTS sequencial_nota  numeric,
+    ADD COLUMN IF NOT EXISTS sequencial_nota  numeric(10),
     ADD COLUMN IF NOT EXISTS emitente         numeric(1),
     ADD COLUMN IF NOT EXISTS situacao         varchar(1),
     ADD COLUMN IF NOT EXISTS forma_emissao    numeric(1),
@@ -170,7 +149,7 @@ CREATE INDEX IF NOT EXISTS nota_fiscal_i_sequencial_nota ON norva_nfe.nota_fisca
 
 CREATE SEQUENCE IF NOT EXISTS norva_nfe.sq_historico_manifesto;
 CREATE TABLE IF NOT EXISTS norva_nfe.historico_manifesto (
-    id_historico_manifesto numeric PRIMARY KEY DEFAULT nextval('norva_nfe.sq_historico_manifesto'),
+    id_historico_manifesto numeric(10) PRIMARY KEY DEFAULT nextval('norva_nfe.sq_historico_manifesto'),
     chave_acesso           varchar(44),
     evento                 varchar(2),
     data_evento            timestamp(0),
@@ -239,7 +218,7 @@ $$;
 -- No row for a user: every company. With rows: only those companies.
 CREATE TABLE IF NOT EXISTS norva.empresa_usuario (
     usuario        varchar(30) NOT NULL,
-    codigo_empresa numeric NOT NULL,
+    codigo_empresa numeric(10) NOT NULL,
     PRIMARY KEY (usuario, codigo_empresa)
 );
 

@@ -24,6 +24,11 @@ class TF_Nota_Entrada_Detalhe : public framework::TF_DetailGrid2
 public:
     TF_Nota_Entrada_Detalhe(QWidget *owner, db::DataSource *dsNotaEntrada);
 
+    /// The base form's showing, then the controls set for the row being shown.
+    void FormShow();
+    /// The typed model gives the row its description and model id; an unknown one is refused.
+    void DBEdtModeloDocumentoExit();
+
     ui::PageControl *PageControl1;
     ui::TabSheet *TabSheetDados;
     ui::TabSheet *TabSheetItens;

@@ -1,5 +1,6 @@
 #include "U_Nota_Entrada_Detalhe_Novo.h"
 
+#include "editorhooks.h"
 #include "headercontrols.h"
 
 #include <platform/ui/image.h>
@@ -31,7 +32,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner, db::D
     imgChaveValidaSefaz->setVisible(false);
     layout->addWidget(imgChaveValidaSefaz);
     FirstTabField = DBEdit5;
+    onShow = [this] { FormShow(); };
     resize(640, 420);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormShow()
+{
+    TF_DetailGrid2::FormShow();
+    browse::showRowControls(this, DBEdit28, TabSheetItens);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao)

@@ -29,6 +29,9 @@ public:
     /// The controls bind to the browse's `DS_Nota_Entrada`.
     TF_Nota_Entrada_Detalhe_Novo(QWidget *owner, db::DataSource *dsNotaEntrada);
 
+    /// The base form's showing, then the controls set for the row being shown.
+    void FormShow();
+
     ui::PageControl *PageControl1;
     ui::TabSheet *TabSheetDados;
     ui::TabSheet *TabSheetItens;

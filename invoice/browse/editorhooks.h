@@ -5,10 +5,13 @@
 
 #include "notaentradadataset.h"
 
+#include <platform/db/query.h>
 #include <platform/ui/dbdateedit.h>
 #include <platform/ui/dbedit.h>
 #include <platform/ui/image.h>
+#include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
 
 namespace browse {
@@ -32,6 +35,30 @@ void disableExistingDocumentControls(Editor *editor)
     editor->DBEdit5->setColor(ui::clMenu);
     editor->b_empresa->setEnabled(false);
     editor->DBDateEdit1->setEnabled(false);
+}
+
+/// The header's showing, per row. A row being inserted takes its category (enabled, white) and
+/// the focus goes to insertFocus on the data tab, where the minimal editors keep the header
+/// fields. A stored row keeps its category (locked, clMenu) and the focus goes to the number, else
+/// to otherwiseTab. The minimal editors have no lookup behind their "..." buttons yet, so those
+/// stay disabled whatever the row.
+template <typename Editor>
+void showRowControls(Editor *editor, QWidget *insertFocus, ui::TabSheet *otherwiseTab)
+{
+    const bool inserting = editor->MainTable && editor->MainTable->state() == db::DataSetState::Insert;
+    editor->DBEdit28->setEnabled(inserting);
+    editor->DBEdit28->setColor(inserting ? ui::clWindow : ui::clMenu);
+    if (inserting) {
+        editor->PageControl1->setActivePage(editor->TabSheetDados);
+        if (ui::Control *c = ui::control(insertFocus); !c || c->canFocus())
+            editor->setActiveControl(insertFocus);
+    } else if (editor->DBEdit4->canFocus()) {
+        editor->setActiveControl(editor->DBEdit4);
+    } else {
+        editor->PageControl1->setActivePage(otherwiseTab);
+    }
+    editor->b_empresa->setEnabled(false);
+    editor->b_categoria->setEnabled(false);
 }
 
 /// The dataset's hooks into a header editor.

@@ -256,6 +256,94 @@ TEST_F(BrowseForm, ClassicListsEverySituationAndAcceptsAllCompaniesForNovo)
     EXPECT_EQ(count(QStringLiteral("nota_entrada = 5151 AND codigo_empresa = 1")), 1);
 }
 
+// After a saved change (whose save locks the category), "&Novo" of the browse and of the editor
+// open the category again, so the new documents are saved with theirs and stay in the list.
+// The "..." buttons, which have no lookup behind them yet, stay disabled.
+TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    TF_Nota_Entrada_Detalhe_Novo *e = F_Nota_Entrada_Detalhe_Novo;
+    ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(e->DBEdit28->isEnabled());
+        click(e->B_Grava);
+    });
+    click(f->B_Altera);
+    auto expectNewRowControls = [&] {
+        EXPECT_TRUE(e->DBEdit28->isEnabled());
+        EXPECT_EQ(e->DBEdit28->color(), ui::clWindow);
+        EXPECT_EQ(e->focusWidget(), e->DBEdit28);
+        EXPECT_FALSE(e->b_categoria->isEnabled());
+        EXPECT_FALSE(e->b_empresa->isEnabled());
+    };
+    QTimer::singleShot(0, [&] {
+        expectNewRowControls();
+        typeInto(e->DBEdit28, QStringLiteral("1"));
+        typeInto(e->DBEdit1, QStringLiteral("11"));
+        typeInto(e->DBEdit4, QStringLiteral("4343"));
+        click(e->B_Novo); // saves this one and starts the next
+        expectNewRowControls();
+        typeInto(e->DBEdit28, QStringLiteral("2"));
+        typeInto(e->DBEdit1, QStringLiteral("10"));
+        typeInto(e->DBEdit4, QStringLiteral("4344"));
+        click(e->B_Grava);
+    });
+    click(f->B_Novo);
+    EXPECT_EQ(count(QStringLiteral("(nota_entrada = 4343 AND sequencial_categoria_entrada = 1) "
+                                   "OR (nota_entrada = 4344 AND sequencial_categoria_entrada = 2)")),
+              2);
+    click(f->btnLocaliza);
+    EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4343.0));
+    EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4344.0));
+}
+
+// The classic header: the category as in the unified one; the typed model stores the model's id,
+// an unknown model is refused with nothing written, an emptied one clears it.
+TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
+{
+    m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
+    showAndActivate(m_classic);
+    TF_Nota_Entrada_Detalhe *e = F_Nota_Entrada_Detalhe;
+    EXPECT_FALSE(e->b_conferir_nota->isEnabled());
+    ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(e->DBEdit28->isEnabled());
+        EXPECT_EQ(e->focusWidget(), e->DBEdit4);
+        retype(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        click(e->B_Grava);
+    });
+    click(m_classic->B_Altera);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd = 1")), 1);
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(e->DBEdit28->isEnabled());
+        EXPECT_FALSE(e->b_categoria->isEnabled());
+        typeInto(e->DBEdit28, QStringLiteral("1"));
+        typeInto(e->DBEdit4, QStringLiteral("5252"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("99"));
+        dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                                QStringLiteral("Modelo do Documento inválido ou não cadastrado!"));
+        click(e->B_Grava);
+        EXPECT_EQ(count(QStringLiteral("nota_entrada = 5252")), 0);
+        EXPECT_EQ(e->focusWidget(), e->DBEdtModeloDocumento);
+        retype(e->DBEdtModeloDocumento, QStringLiteral("57"));
+        click(e->B_Grava);
+    });
+    click(m_classic->B_Novo);
+    EXPECT_EQ(count(QStringLiteral("nota_entrada = 5252 AND sequencial_categoria_entrada = 1 AND id_modelo_documento_efd = 2")), 1);
+
+    ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(e->DBEdtModeloDocumento->text(), QStringLiteral("55"));
+        focus(e->DBEdtModeloDocumento);
+        QTest::keyClick(e->DBEdtModeloDocumento, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e->DBEdtModeloDocumento, Qt::Key_Delete);
+        click(e->B_Grava);
+    });
+    click(m_classic->B_Altera);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd IS NULL")), 1);
+}
+
 // What the first showing puts on the screen: the permitted companies with "<Todas>", the
 // captions and colours the database gives the situation boxes, the grid's columns, and each
 // row in the colour of its situation's box.

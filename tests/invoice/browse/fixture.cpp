@@ -21,11 +21,13 @@ TRUNCATE norva_mat.categoria_nota_entrada, norva_mat.categoria_entrada_usuario, 
          norva_fis.pais, norva_fis.mde_consultaretorno, norva_fis.mde_xmlnfe, norva_nfe.nota_fiscal,
          norva_nfe.historico_manifesto, norva_ven.parametros, norva_ven.devolucao_cliente,
          norva_ven.item_multicte, norva_ven.multicte_complementar, norva_ven.boletim_ocorrencia_dev,
-         norva.empresa_usuario, norva.config_norva;
+         norva.empresa_usuario, norva.config_norva, norva_fis.modelo_documento_efd;
 DELETE FROM norva_fis.empresa;
 SELECT setval('norva_mat.sq_nota_entrada', 1000);
 INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1);
 UPDATE norva_nfe.situacao_descricao SET descricao = '* Divergentes', cor_label = 'clRed' WHERE tipo = 'TELAS' AND situacao = 'I';
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao)
+VALUES (1, '55', 'NOTA FISCAL ELETRÔNICA'), (2, '57', 'CONHECIMENTO DE TRANSPORTE ELETRÔNICO');
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil'), (2, 598, 'Uruguai');
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais)
 VALUES (1, 'Frigorífico Um', 'MS', 1), (2, 'Frigorífico Dois', 'UY', 2), (3, 'Frigorífico Três', 'SP', 1);

@@ -80,6 +80,42 @@ TEST_F(HeaderEditor, NewDocumentIsTypedAndSavedWithItsDefaults)
     EXPECT_FALSE(e->DBEdit5->isEnabled());
 }
 
+// A number beyond its column's precision is never stored rounded: the save fails with a message,
+// nothing is written and the editor stays open on the typed row.
+TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
+{
+    TF_Nota_Entrada_Detalhe_Novo *e = m_editor;
+    const struct Case
+    {
+        const char *name;
+        ui::DBEdit *TF_Nota_Entrada_Detalhe_Novo::*edit;
+        const char *typed;
+    } cases[] = {
+        {"category of twenty digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit28, "99999999999999999999"},
+        {"document number of eleven digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "12345678901"},
+        {"total of fourteen whole digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "12345678901234,00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTimer::singleShot(0, [&] {
+            typeInto(e->DBEdit28, QStringLiteral("1"));
+            typeInto(e->DBEdit1, QStringLiteral("11"));
+            typeInto(e->DBEdit4, QStringLiteral("4242"));
+            focus(e->*c.edit);
+            (e->*c.edit)->selectAll();
+            typeInto(e->*c.edit, QString::fromLatin1(c.typed));
+            dialogs().expectMessage(ui::MessageKind::Error);
+            click(e->B_Grava);
+            EXPECT_TRUE(e->isShowingModal());
+            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No, QStringLiteral("Dados alterados"));
+            click(e->B_Sair);
+        });
+        e->NovoRegistro(&m_data->notaEntrada());
+        EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada >= 1000")), 0);
+        EXPECT_FALSE(m_db->inTransaction());
+    }
+}
+
 TEST_F(HeaderEditor, ChangeAndDeletionOfTheCurrentDocument)
 {
     TF_Nota_Entrada_Detalhe_Novo *e = m_editor;

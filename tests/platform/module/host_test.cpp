@@ -249,7 +249,8 @@ TEST_F(HostTest, withoutDisplayNamesTheScreenshotOption)
         env.remove(QLatin1String(name));
     const HostRun r = run({}, env);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains(QLatin1String("--screenshot")) && r.err.contains(QLatin1String("QT_QPA_PLATFORM=offscreen")))
+    // Offscreen alone would open a modal screen that never returns: only the screenshot is named.
+    EXPECT_TRUE(r.err.contains(QLatin1String("--screenshot")) && !r.err.contains(QLatin1String("QT_QPA_PLATFORM")))
         << r.err.toStdString();
 }
 

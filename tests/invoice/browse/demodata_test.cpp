@@ -1,0 +1,154 @@
+// The demo database as the scripts make it (db/build database NAME --demo): names in upper case,
+// tax ids and access keys whose check digits the module's own routines accept, each key agreeing
+// with its document, and a demo user who sees the customer-return category.
+#include "fixture.h"
+
+#include <shell/Rotinas.h>
+#include <shell/U_NORVA_Texto.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QHash>
+#include <QProcess>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoData : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_name = QStringLiteral("demodata_%1").arg(QCoreApplication::applicationPid());
+        QProcess build;
+        build.setProcessChannelMode(QProcess::MergedChannels);
+        build.start(QStringLiteral(NORVA_SOURCE_DIR "/db/build"), {QStringLiteral("database"), s_name, QStringLiteral("--demo")});
+        ASSERT_TRUE(build.waitForFinished(120000));
+        ASSERT_EQ(build.exitCode(), 0) << build.readAll().toStdString();
+    }
+    static void TearDownTestSuite() { tests::dropDatabase(s_name); }
+    void SetUp() override { m_db = tests::openDatabase(s_name); }
+
+    // Every row of a statement, its columns joined by "|".
+    QStringList rows(const QString &sql)
+    {
+        db::Query q(*m_db);
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) {
+            QStringList columns;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                columns << q.field(i).asString();
+            out << columns.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    static QString s_name;
+    std::unique_ptr<db::Database> m_db;
+};
+
+QString DemoData::s_name;
+
+// The rows a check refuses, each with the check's message, joined by ";" (empty: none refused).
+QString refusedRows(const QStringList &rows, const std::function<QString(const QStringList &columns)> &check)
+{
+    QStringList refused;
+    for (const QString &row : rows)
+        if (const QString message = check(row.split(QLatin1Char('|'))); !message.isEmpty())
+            refused << row + QStringLiteral(": ") + message;
+    return refused.join(QLatin1Char(';'));
+}
+
+bool taxIdIsValid(const QString &id)
+{
+    // CNPJ: weights 2 to 9 from the right; CPF: 2 to 11. Both digits by modulus 11.
+    const int maiorPeso = id.size() == 14 ? 9 : 11;
+    if (id.size() != 14 && id.size() != 11)
+        return false;
+    const QString first = DigitoModulo11(id.left(id.size() - 2), maiorPeso, false);
+    const QString second = DigitoModulo11(id.left(id.size() - 2) + first, maiorPeso, false);
+    return id.right(2) == first + second;
+}
+
+TEST_F(DemoData, TaxIdsHaveValidCheckDigits)
+{
+    const QStringList ids = rows(QStringLiteral(
+        "SELECT 'empresa ' || codigo_empresa, cnpj FROM norva_fis.empresa "
+        "UNION ALL SELECT 'fornecedor ' || codigo_fornecedor, cgc FROM norva_mat.fornecedor "
+        "UNION ALL SELECT 'cliente ' || codigo_cliente, cgc FROM norva_fin.cliente "
+        "UNION ALL SELECT 'entidade ' || codigo_entidade, cpf_cnpj FROM norva_ven.entidade "
+        "UNION ALL SELECT 'destinada ' || nnf, cnpj_emitente FROM norva_fis.mde_consultaretorno"));
+    EXPECT_GE(ids.size(), 12);
+    EXPECT_EQ(refusedRows(ids, [](const QStringList &c) { return taxIdIsValid(c[1]) ? QString() : QStringLiteral("inválido"); }),
+              QString());
+}
+
+TEST_F(DemoData, AccessKeysHaveValidCheckDigitsAndAgreeWithTheirDocuments)
+{
+    const QStringList keys = rows(QStringLiteral(
+        "SELECT 'nota ' || nota_entrada, chave_acesso_nfe FROM norva_mat.nota_entrada WHERE chave_acesso_nfe IS NOT NULL "
+        "UNION ALL SELECT 'destinada ' || nnf, chave FROM norva_fis.mde_consultaretorno "
+        "UNION ALL SELECT 'manifesto ' || evento, chave_acesso FROM norva_nfe.historico_manifesto "
+        "UNION ALL SELECT 'multicte ' || cte_numero, cte_chave_acesso FROM norva_ven.item_multicte"));
+    EXPECT_GE(keys.size(), 19);
+    EXPECT_EQ(refusedRows(keys,
+                          [](const QStringList &c) {
+                              QString mensagens;
+                              ValidaChaveAcesso(c[1], 0, QString(), mensagens);
+                              return mensagens.simplified();
+                          }),
+              QString());
+
+    // Each document's key names its state, emission month, issuer (a CPF padded to 14), model,
+    // series and number, as the header's key check compares them.
+    const QStringList documents = rows(QStringLiteral(
+        "SELECT n.chave_acesso_nfe, f.uf, f.cgc, e.cnpj, n.nota_entrada, n.serie, m.codigo_modelo, "
+        "       to_char(n.data_emissao, 'YYYY-MM-DD') "
+        "  FROM norva_mat.nota_entrada n JOIN norva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor "
+        "  JOIN norva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa "
+        "  JOIN norva_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = n.id_modelo_documento_efd"));
+    EXPECT_GE(documents.size(), 12);
+    const QHash<QString, int> ibge{{QStringLiteral("MS"), 50}, {QStringLiteral("MT"), 51}, {QStringLiteral("SP"), 35}};
+    EXPECT_EQ(refusedRows(documents,
+                          [&ibge](const QStringList &c) {
+                              QString mensagens;
+                              ValidaChaveAcesso(c[0], ibge.value(c[1]), c[2], mensagens, c[3], c[4].toInt(), c[5].toInt(),
+                                                c[6].toInt(), QDate::fromString(c[7], Qt::ISODate));
+                              return mensagens.simplified();
+                          }),
+              QString());
+}
+
+TEST_F(DemoData, NamesAreInUpperCase)
+{
+    const QStringList names = rows(QStringLiteral(
+        "SELECT razao_social FROM norva_fis.empresa UNION ALL SELECT razao_social FROM norva_mat.fornecedor "
+        "UNION ALL SELECT razao_social FROM norva_fin.cliente UNION ALL SELECT nome FROM norva_ven.entidade "
+        "UNION ALL SELECT nome_emitente FROM norva_fis.mde_consultaretorno WHERE nome_emitente IS NOT NULL "
+        "UNION ALL SELECT descricao FROM norva_mat.categoria_nota_entrada"));
+    EXPECT_EQ(refusedRows(names, [](const QStringList &c) { return c[0] == c[0].toUpper() ? QString() : QStringLiteral("minúsculas"); }),
+              QString());
+}
+
+TEST_F(DemoData, DemoUserSeesTheCustomerReturnCategory)
+{
+    // The list's category rule: a flag of 0 opens it to all, a flag of 1 to the users given it.
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT t.descricao FROM norva_mat.categoria_nota_entrada t WHERE t.devolucao = 1 "
+                  "   AND (t.utiliza_permissao_usuario = 0 OR (t.utiliza_permissao_usuario = 1 AND EXISTS ("
+                  "        SELECT 1 FROM norva_mat.categoria_entrada_usuario u "
+                  "         WHERE u.sequencial_categoria_entrada = t.sequencial_categoria_entrada AND u.usuario = 'MARIA')))")),
+              QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA")});
+}
+
+} // namespace
