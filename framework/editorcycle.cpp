@@ -204,6 +204,10 @@ void runExitOnce(ui::Form &form, bool anyControl)
             form.setActiveControl(kept);
     };
     try {
+        // A text the field refuses stops the command here, with one message: the focus-out
+        // would show it and let the command go on to fail on the same text again.
+        if (auto *data = dynamic_cast<ui::DBControl *>(active))
+            data->fieldLink()->store();
         form.setActiveControl(nullptr);
         if (exit)
             exit(active);

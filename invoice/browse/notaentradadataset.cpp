@@ -201,6 +201,16 @@ void NotaEntradaDataSet::afterOpen(db::Query &q)
         q.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral(",0.00"));
     q.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE"))
         .setEditMask(QStringLiteral("99-9999-99.999.999/9999-99-99-999-999999999-999999999-9;0;_"));
+    // Messages about a typed value name the field as the header shows it.
+    static const std::pair<const char *, const char *> labels[] = {
+        {"CODIGO_EMPRESA", "Empresa"},   {"DATA_ENTRADA", "Entrada"},       {"DATA_EMISSAO", "Emissão"},
+        {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria"}, {"CODIGO_FORNECEDOR", "Fornecedor"},
+        {"CODIGO_CLIENTE", "Cliente"},   {"SERIE", "Série"},                {"NOTA_ENTRADA", "Documento"},
+        {"VALOR_TOTAL", "Valor Total"},
+    };
+    for (const auto &[name, label] : labels)
+        if (db::Field *f = q.findField(QLatin1String(name)))
+            f->setDisplayLabel(QString::fromUtf8(label));
 }
 
 void NotaEntradaDataSet::afterScroll(db::Query &q)

@@ -90,10 +90,11 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
         const char *name;
         ui::DBEdit *TF_Nota_Entrada_Detalhe_Novo::*edit;
         const char *typed;
+        const char *named; // the message names the field as the header shows it
     } cases[] = {
-        {"category of twenty digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit28, "99999999999999999999"},
-        {"document number of eleven digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "12345678901"},
-        {"total of fourteen whole digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "12345678901234,00"},
+        {"category of twenty digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit28, "99999999999999999999", "campo Categoria"},
+        {"document number of eleven digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "12345678901", "campo Documento"},
+        {"total of fourteen whole digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "12345678901234,00", "campo Valor Total"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +105,7 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
             focus(e->*c.edit);
             (e->*c.edit)->selectAll();
             typeInto(e->*c.edit, QString::fromLatin1(c.typed));
-            dialogs().expectMessage(ui::MessageKind::Error);
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QString::fromUtf8(c.named));
             click(e->B_Grava);
             EXPECT_TRUE(e->isShowingModal());
             dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No, QStringLiteral("Dados alterados"));

@@ -237,7 +237,11 @@ TEST_F(SaveUnit, JoinedCacheIsPendingAgainWhenTheUnitRollsBack)
 TEST_F(SaveUnit, OwnLostConnectionSaysSoAndIsMadeAgainOnTheNextUse)
 {
     int afterConnectRuns = 0;
-    db->afterConnect = [&](db::Database &) { ++afterConnectRuns; };
+    db->afterConnect = [&, enable = db->afterConnect](db::Database &d) {
+        if (enable)
+            enable(d);
+        ++afterConnectRuns;
+    };
     const int first = backend();
     terminate(first);
     try {
