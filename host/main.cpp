@@ -33,6 +33,12 @@ bool hasDisplay()
            || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+bool isInvisiblePlatform()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 int printInvoice(const ModuleLibrary &module, const HostOptions &options)
 {
     const auto print = module.resolve<notaentrada::PrintEntryPoint>(
@@ -155,9 +161,16 @@ int main(int argc, char **argv)
     }
     const HostOptions &options = parsed.options;
 
+    // A browse opened offscreen is a modal screen nobody sees or closes: it would never return.
+    if (options.mode == HostOptions::Mode::OpenBrowse && isInvisiblePlatform()) {
+        report(QStringLiteral(
+            "Com QT_QPA_PLATFORM=%1 a consulta não aparece na tela e não se fecha. Use "
+            "--screenshot <arquivo> para gravar a tela em PNG.")
+                   .arg(qEnvironmentVariable("QT_QPA_PLATFORM")));
+        return exitUsage;
+    }
     if (!hasDisplay()) {
         if (options.mode == HostOptions::Mode::OpenBrowse) {
-            // Offscreen alone would open an invisible modal screen that never returns.
             report(QStringLiteral(
                 "Sem tela gráfica (DISPLAY e WAYLAND_DISPLAY vazios) não é possível abrir a "
                 "consulta. Use --screenshot <arquivo> para gravar a tela em PNG."));

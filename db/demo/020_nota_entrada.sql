@@ -51,7 +51,8 @@ INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, si
 VALUES (9001, 12, 0, 'A', 1, 'MARIA', date_trunc('minute', localtimestamp) - interval '3 days');
 
 -- Documents: every situation letter, one discharged, two older than 60 days, one of each company,
--- and a customer return that the company issues itself (its own NF-e, no access key typed).
+-- and a customer return whose note the company issues itself (origin "D", its own NF-e, no
+-- access key typed).
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, id_modelo_documento_efd,
         chave_acesso_nfe, codigo_fornecedor, codigo_cliente, sequencial_categoria_entrada, situacao, origem, conferida,
         data_emissao, data_entrada, total_produtos, descontos, frete, despesas_acessorias, valor_ipi, substituicao_icms,
@@ -59,7 +60,7 @@ INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, not
 SELECT nextval('norva_mat.sq_nota_entrada'), d.empresa, d.numero, '1', d.especie, d.modelo,
        CASE WHEN d.modelo IS NOT NULL
             THEN pg_temp.chave_acesso(f.uf, current_date - d.dias - 1, f.cgc, m.codigo_modelo, '1', d.numero) END,
-       d.fornecedor, d.cliente, d.categoria, d.situacao, 'M', 'N', current_date - d.dias - 1, current_date - d.dias, d.valor,
+       d.fornecedor, d.cliente, d.categoria, d.situacao, CASE WHEN c.imprime_nota_devolucao = 1 THEN 'D' ELSE 'M' END, 'N', current_date - d.dias - 1, current_date - d.dias, d.valor,
        0, 0, 0, 0, 0, 0, d.valor, 1, d.importada, 'C', nextval('norva_mat.sq_senha_nota'),
        CASE WHEN d.baixada THEN current_date - d.dias + 1 END, d.nfe
   FROM (VALUES
@@ -78,6 +79,7 @@ SELECT nextval('norva_mat.sq_nota_entrada'), d.empresa, d.numero, '1', d.especie
         (13, 2, 902,  'NFE', 1, 104, NULL, 1, 'A', 90, 18000.00, 0, false, NULL)
        ) AS d(n, empresa, numero, especie, modelo, fornecedor, cliente, categoria, situacao, dias, valor, importada, baixada, nfe)
   LEFT JOIN norva_mat.fornecedor f ON f.codigo_fornecedor = d.fornecedor
+  JOIN norva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = d.categoria
   LEFT JOIN norva_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = d.modelo
  ORDER BY d.n;
 

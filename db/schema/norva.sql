@@ -3,13 +3,16 @@ CREATE SCHEMA norva;
 
 -- The single configuration row, read one column at a time.
 CREATE TABLE norva.config_norva (
-    ativa_log_auditoria         numeric(1),
-    codigo_pais_empresa         numeric(5),
-    moeda_nacional              numeric(10),
-    utiliza_academico           numeric(1),
-    versao_controle_estoque     numeric(2),
-    insere_titulo_automatico_nf numeric(1),
-    imprime_nota_entrada        varchar(100)
+    ativa_log_auditoria          numeric(1),
+    codigo_pais_empresa          numeric(5),
+    moeda_nacional               numeric(10),
+    utiliza_academico            numeric(1),
+    versao_controle_estoque      numeric(2),
+    insere_titulo_automatico_nf  numeric(1),
+    imprime_nota_entrada         varchar(100),
+    -- read by the browses
+    ativa_nota_entrada_unificada numeric(1),
+    calculo_faturamento          varchar(1)
 );
 
 CREATE TABLE norva.log_norva (

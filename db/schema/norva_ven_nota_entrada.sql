@@ -232,8 +232,3 @@ $$;
 
 CREATE OR REPLACE VIEW norva.empresas_permitidas AS
     SELECT e.codigo_empresa FROM norva_fis.empresa e WHERE norva.permissao_empresa(e.codigo_empresa) = 1;
-
--- The configuration columns the browses read.
-ALTER TABLE norva.config_norva
-    ADD COLUMN IF NOT EXISTS ativa_nota_entrada_unificada numeric(1),
-    ADD COLUMN IF NOT EXISTS calculo_faturamento          varchar(1);

@@ -1,6 +1,7 @@
-// The demo database as the scripts make it (db/build database NAME --demo): names in upper case,
-// tax ids and access keys whose check digits the module's own routines accept, each key agreeing
-// with its document, and a demo user who sees the customer-return category.
+// The stand-in database: numeric columns with their precision. The demo database as the scripts
+// make it (db/build database NAME --demo): names in upper case, tax ids and access keys whose check
+// digits the module's own routines accept, each key agreeing with its document, and a demo user who
+// sees the customer-return category.
 #include "fixture.h"
 
 #include <shell/Rotinas.h>
@@ -149,6 +150,29 @@ TEST_F(DemoData, DemoUserSeesTheCustomerReturnCategory)
                   "        SELECT 1 FROM norva_mat.categoria_entrada_usuario u "
                   "         WHERE u.sequencial_categoria_entrada = t.sequencial_categoria_entrada AND u.usuario = 'MARIA')))")),
               QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA")});
+}
+
+} // namespace
+
+namespace {
+
+// Numbers are stored at the precision of the suite's columns, so an over-long number is refused
+// rather than kept rounded: only the session scratch tables and their generic values are unbounded.
+TEST(StandInSchema, NumericColumnsCarryAPrecision)
+{
+    const std::unique_ptr<db::Database> d = tests::openDatabase();
+    db::Query q(*d);
+    q.setSql(QStringLiteral(
+        "SELECT table_schema || '.' || table_name || '.' || column_name FROM information_schema.columns "
+        " WHERE data_type = 'numeric' AND numeric_precision IS NULL AND table_schema LIKE 'norva%' ESCAPE '' "
+        " ORDER BY 1"));
+    q.open();
+    QStringList unbounded;
+    for (; !q.eof(); q.next())
+        unbounded << q.field(0).asString();
+    // What the application's login can see (the session tables behind these views are not its).
+    EXPECT_EQ(unbounded.join(QLatin1Char(' ')),
+              QStringLiteral("norva.clausula_in.chave norva.clausula_in.numero norva.norva_session.n_value"));
 }
 
 } // namespace

@@ -242,16 +242,27 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
     }
 }
 
+// Without a display, or offscreen, a browse would be a modal screen that never returns: the host
+// refuses to open one and names the screenshot.
 TEST_F(HostTest, withoutDisplayNamesTheScreenshotOption)
 {
-    QProcessEnvironment env = environment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(name));
-    const HostRun r = run({}, env);
-    EXPECT_EQ(r.exitCode, 2);
-    // Offscreen alone would open a modal screen that never returns: only the screenshot is named.
-    EXPECT_TRUE(r.err.contains(QLatin1String("--screenshot")) && !r.err.contains(QLatin1String("QT_QPA_PLATFORM")))
-        << r.err.toStdString();
+    const struct
+    {
+        const char *name;
+        const char *platform; // nullptr: unset
+    } cases[] = {{"no display at all", nullptr}, {"offscreen", "offscreen"}, {"minimal", "minimal"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = environment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        if (c.platform)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(c.platform));
+        const HostRun r = run({}, env);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QLatin1String("--screenshot <arquivo>")) && !r.err.contains(QLatin1String("defina")))
+            << r.err.toStdString();
+    }
 }
 
 } // namespace
