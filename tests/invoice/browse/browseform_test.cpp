@@ -134,7 +134,7 @@ protected:
 TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel)
 {
     TF_Nota_Entrada_Novo *f = openUnified();
-    QAbstractItemModelTester tester(f->view_NotasEntrada->dataModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(f->view_NotasEntrada->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     // The session's company (1) is chosen; closed, cancelled and denied documents are left out.
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));
     EXPECT_EQ(f->CkbAbertas->caption(), QStringLiteral("* Abertas"));
