@@ -9,7 +9,6 @@
 
 #include <tests/support/db_environment.h>
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -131,11 +130,3 @@ TEST_F(RoleGate, TheUserAndTheAuditRowsNameTheLogin)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new tests::DbEnvironment);
-    return RUN_ALL_TESTS();
-}
