@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTextStream>
+#include <QWidget>
 
 #include <algorithm>
 

@@ -2,6 +2,8 @@
 
 #include "guard.h"
 
+#include <QWidget>
+
 namespace ui {
 
 bool DBControl::beginChange()

@@ -1,5 +1,7 @@
 #include "editmask.h"
 
+#include <QStringList>
+
 namespace ui {
 
 namespace {
