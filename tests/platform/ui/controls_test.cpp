@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTest>
 
 #include <memory>

@@ -8,6 +8,7 @@
 
 #include <tests/support/db_environment.h>
 
+#include <QApplication>
 #include <QLocale>
 #include <QStringList>
 
