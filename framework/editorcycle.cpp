@@ -76,25 +76,28 @@ EditorRights readEditorRights()
 namespace {
 
 // One unit of work on table's database: write, apply the cached updates, the hook, commit,
-// then clear the cache; on a failure roll back, undo, pass the exception on.
+// then clear the cache; on a failure roll back, undo, pass the exception on. A save joined to an
+// outer unit accepts its cache only for that unit: when the unit rolls back, the rows are
+// pending again and the user can save them again.
 void runUnit(db::Query &table, const std::function<void()> &write, CommitHook onCommit,
              bool deleting, const std::function<void()> &undo)
 {
-    {
-        db::SaveScope scope(table.database());
-        try {
-            write();
-            table.applyUpdates();
-            if (onCommit)
-                onCommit(deleting);
-            scope.commit();
-        } catch (...) {
-            scope.rollback();
-            undo();
-            throw;
-        }
+    db::SaveScope scope(table.database());
+    try {
+        write();
+        table.applyUpdates();
+        if (onCommit)
+            onCommit(deleting);
+        scope.commit();
+    } catch (...) {
+        scope.rollback();
+        undo();
+        throw;
     }
-    table.commitUpdates();
+    if (scope.isOutermost())
+        table.commitUpdates();
+    else
+        table.commitUpdatesInUnit(scope);
 }
 
 } // namespace

@@ -32,7 +32,8 @@ EditorRights readEditorRights();
 /// cached updates, onCommit(false), commit, then clear the cache. A block with its own COMMIT
 /// that runs inside commits nothing until the save does. On any failure the unit is rolled back,
 /// backToEdit runs (the row returns to edit with the typed values, the cache still pending) and
-/// the exception passes on.
+/// the exception passes on. Inside an outer unit the save joins it and its rows are accepted
+/// only for that unit (db::Query::commitUpdatesInUnit): rolled back, they are pending again.
 void saveRecord(db::Query &table, CommitHook onCommit, const std::function<void()> &backToEdit);
 
 /// One delete of the current row of table in one unit of work: delete, apply, onCommit(true),

@@ -459,9 +459,10 @@ QString LeParametrosSessao()
                      + QLatin1Char('=') + q->fieldByName(QStringLiteral("C_VALUE")).asString();
     }
     q->close();
-    // The rows carry the password in clear text: delete them and commit at once.
-    q->database().runBlock(QStringLiteral(
-        "delete from norva.norva_session where name like '*BDE*%';\ncommit;"));
+    // One statement, no COMMIT of its own: it commits by itself when the host's session has no
+    // open transaction and is part of the host's transaction when it has one.
+    q->setSql(QStringLiteral("delete from norva.norva_session where name like '*BDE*%'"));
+    q->execSql();
     return lines.join(QStringLiteral("\r\n"));
 }
 

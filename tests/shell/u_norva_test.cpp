@@ -37,13 +37,34 @@ TEST_F(UNorva, ConfigurationColumnIsNullWithoutRowAndNamesMustBeIdentifiers)
 
 TEST_F(UNorva, HandOverRowsBecomeOrderedParameterLinesAndAreDeleted)
 {
-    m_db->exec(QStringLiteral(
+    const QString rows = QStringLiteral(
         "INSERT INTO norva.norva_session (name, c_value, n_value) VALUES "
-        "('*BDE*USER NAME', 'U', 2), ('*BDE*PASSWORD', 'P', 1), ('*BDE*X*BDE*Y', 'v', 3), ('OUTRO', 'o', 0)"));
+        "('*BDE*USER NAME', 'U', 2), ('*BDE*PASSWORD', 'P', 1), ('*BDE*X*BDE*Y', 'v', 3), ('OUTRO', 'o', 0)");
+    const QString handOver = QStringLiteral("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'");
+    const QString all = QStringLiteral("SELECT count(*) FROM norva.norva_session");
+
+    // the host's session without a transaction: the delete commits by itself (the rows are
+    // private to the session, so a rollback after it shows that nothing was left open)
+    m_db->exec(rows);
     EXPECT_EQ(LeParametrosSessao(), QStringLiteral("PASSWORD=P\r\nUSER NAME=U\r\nXY=v"));
-    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'")).toInt(), 0);
-    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.norva_session")).toInt(), 1);
-    EXPECT_FALSE(m_db->inTransaction()); // deleted and committed at once
+    EXPECT_FALSE(m_db->inTransaction());
+    m_db->startTransaction();
+    m_db->rollback();
+    EXPECT_EQ(m_db->value(handOver).toInt(), 0);
+    EXPECT_EQ(m_db->value(all).toInt(), 1);
+
+    // with the host's transaction open: the delete is part of it, and the host's work stays
+    // pending (its rollback brings back the rows and undoes its own work)
+    m_db->exec(QStringLiteral("DELETE FROM norva.norva_session"));
+    m_db->exec(rows);
+    m_db->startTransaction();
+    m_db->exec(QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('HOST', 'h', 9)"));
+    EXPECT_EQ(LeParametrosSessao(), QStringLiteral("PASSWORD=P\r\nUSER NAME=U\r\nXY=v"));
+    EXPECT_TRUE(m_db->inTransaction());
+    EXPECT_EQ(m_db->value(handOver).toInt(), 0);
+    m_db->rollback();
+    EXPECT_EQ(m_db->value(handOver).toInt(), 3);
+    EXPECT_EQ(m_db->value(all).toInt(), 4);
 }
 
 TEST_F(UNorva, InListValuesGoToTheColumnOfTheirType)
