@@ -273,7 +273,7 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
     const QString pattern = opcao == 1 ? value + QLatin1Char('%')
                             : opcao == 3 ? QLatin1Char('%') + value
                                          : QLatin1Char('%') + value + QLatin1Char('%');
-    return QLatin1Char(' ') + colunaComoTexto(campo) + QStringLiteral(" like ") + literalTexto(pattern);
+    return QLatin1Char(' ') + colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(literalTexto(pattern), QStringLiteral("like"));
 }
 
 void TF_FiltroGlobal::SpeedButton12Click()

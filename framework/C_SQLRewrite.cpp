@@ -64,6 +64,11 @@ std::optional<QString> literalNumero(const QString &digitado)
     return out;
 }
 
+QString likeSql(const QString &padrao, const QString &palavra)
+{
+    return palavra + QLatin1Char(' ') + padrao + QStringLiteral(" ESCAPE ''");
+}
+
 std::optional<QString> literalSql(TipoValor tipo, const QString &digitado)
 {
     const QString valor = digitado.trimmed();
@@ -412,8 +417,9 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
         if (i == 0)
             out.linhas << kClausulaWhere << QStringLiteral("WHERE ");
         const QString juncao = i == 0 ? QString() : conector == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
-        out.linhas << juncao + QStringLiteral("  ") + (like ? colunaComoTexto(campo) : nomeColuna(campo))
-                          + QLatin1Char(' ') + QLatin1String(op->sql) + QLatin1Char(' ') + valor;
+        out.linhas << juncao + QStringLiteral("  ")
+                          + (like ? colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(valor)
+                                  : nomeColuna(campo) + QLatin1Char(' ') + QLatin1String(op->sql) + QLatin1Char(' ') + valor);
     }
     out.teste = out.linhas;
     out.teste << (criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
@@ -432,11 +438,11 @@ QString Predicado(const QString &operador, const QString &valor)
 {
     const QString v = valor.trimmed();
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + literalTexto(QLatin1Char('%') + v + QLatin1Char('%')) + QLatin1Char(' ');
+        return likeSql(literalTexto(QLatin1Char('%') + v + QLatin1Char('%'))) + QLatin1Char(' ');
     if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + literalTexto(v + QLatin1Char('%')) + QLatin1Char(' ');
+        return likeSql(literalTexto(v + QLatin1Char('%'))) + QLatin1Char(' ');
     if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + literalTexto(QLatin1Char('%') + v) + QLatin1Char(' ');
+        return likeSql(literalTexto(QLatin1Char('%') + v)) + QLatin1Char(' ');
     return operador + QLatin1Char(' ') + literalTexto(v) + QLatin1Char(' ');
 }
 

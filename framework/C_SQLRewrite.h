@@ -46,6 +46,11 @@ std::optional<QString> literalNumero(const QString &digitado);
 /// is not a valid value of that kind.
 std::optional<QString> literalSql(TipoValor tipo, const QString &digitado);
 
+/// "LIKE padrao ESCAPE ''": the suite's database knows no LIKE escape character, so a typed "\\"
+/// is a plain character. padrao is a literal (literalTexto) or a bound parameter (":p");
+/// palavra is the keyword as the text writes it ("like" in the free-text filter's memo).
+QString likeSql(const QString &padrao, const QString &palavra = QStringLiteral("LIKE"));
+
 /// The first statement separator or comment marker outside string literals and quoted names,
 /// or -1. A dollar sign outside them counts too (dollar quoting could hide the rest).
 int posicaoSeparadorOuComentario(const QString &condicao);

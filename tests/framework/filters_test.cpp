@@ -198,10 +198,10 @@ TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
         {"range of numbers", "valor", "SpeedButton12", {"7", "20,5"}, " \"valor\" BETWEEN 7 AND 20.5", "1,3"},
         {"range of dates", "data", "SpeedButton12", {"01/02/2024", "05/03/2024"},
          " \"data\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND TO_DATE('05/03/2024', 'DD-MM-YYYY')", "2,3"},
-        {"starting with", "nome", "SpeedButton7", {" Be "}, " CAST(\"nome\" AS VARCHAR) like 'Be%'", "2"},
-        {"containing a quote", "nome", "SpeedButton11", {"'Á"}, " CAST(\"nome\" AS VARCHAR) like '%''Á%'", "1"},
+        {"starting with", "nome", "SpeedButton7", {" Be "}, " CAST(\"nome\" AS VARCHAR) like 'Be%' ESCAPE ''", "2"},
+        {"containing a quote", "nome", "SpeedButton11", {"'Á"}, " CAST(\"nome\" AS VARCHAR) like '%''Á%' ESCAPE ''", "1"},
         // a number column searches its text
-        {"number ending with", "valor", "SpeedButton10", {"0"}, " CAST(\"valor\" AS VARCHAR) like '%0'", "2"},
+        {"number ending with", "valor", "SpeedButton10", {"0"}, " CAST(\"valor\" AS VARCHAR) like '%0' ESCAPE ''", "2"},
         {"range without its end", "valor", "SpeedButton12", {"7", std::nullopt}, "", "1,2,3"},
         {"pattern without a value", "nome", "SpeedButton11", {QString()}, "", "1,2,3"},
     };
@@ -312,7 +312,7 @@ TEST_F(CriteriaFilter, RowsBecomeTheWhereClauseAndComeBack)
         EXPECT_EQ(activeDialog<TF_FiltroGlobal2>()->Q_Criterio->recordCount(), 2);
         clickOK();
     }});
-    EXPECT_EQ(table->sql().text(), kBase5 + "\n/* Clausula WHERE */\nWHERE \n  CAST(\"valor\" AS VARCHAR) LIKE '%0%'\nOR  \"nome\" = 'D''Ávila'");
+    EXPECT_EQ(table->sql().text(), kBase5 + "\n/* Clausula WHERE */\nWHERE \n  CAST(\"valor\" AS VARCHAR) LIKE '%0%' ESCAPE ''\nOR  \"nome\" = 'D''Ávila'");
     EXPECT_EQ(ids(), "1,2");
     EXPECT_EQ(kept->recordCount(), 2);
 

@@ -214,9 +214,9 @@ TEST(SqlRewrite, CriteriaRowsForEachOperatorAndKind)
         {"less or equal", {"E", "VALOR", "MENOR IGUAL", "3", ""}, "  \"VALOR\" <= 3"},
         {"between dates", {"E", "DATA", "ENTRE", "01/01/2024", "31/01/2024"},
          "  \"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY')"},
-        {"starting", {"E", "NOME", "INICIADO", " ab ", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE 'ab%'"},
-        {"ending", {"E", "NOME", "FINALIZADO", "ab", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE '%ab'"},
-        {"containing on a number column", {"E", "VALOR", "CONTENDO", "12", ""}, "  CAST(\"VALOR\" AS VARCHAR) LIKE '%12%'"},
+        {"starting", {"E", "NOME", "INICIADO", " ab ", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE 'ab%' ESCAPE ''"},
+        {"ending", {"E", "NOME", "FINALIZADO", "ab", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE '%ab' ESCAPE ''"},
+        {"containing on a number column", {"E", "VALOR", "CONTENDO", "12", ""}, "  CAST(\"VALOR\" AS VARCHAR) LIKE '%12%' ESCAPE ''"},
         {"inside a list of texts", {"E", "NOME", "DENTRO", "A,B", ""}, "  \"NOME\" IN ('A','B')"},
         {"inside a list of numbers", {"E", "VALOR", "DENTRO", "1, 2", ""}, "  \"VALOR\" IN (1,2)"},
         {"null", {"E", "NOME", "NULO", "", ""}, "  \"NOME\" IS NULL "},
@@ -278,9 +278,9 @@ TEST(SqlRewrite, WordSearch)
         QString operador, texto, condicao;
     };
     const Case cases[] = {
-        {"capitals containing", Caixa::Maiusculas, "Contendo", " d'ávila ", "WHERE Upper(CAST(\"Nome\" AS VARCHAR)) LIKE '%D''ÁVILA%' "},
-        {"lower starting", Caixa::Minusculas, "Iniciado", "AB", "WHERE Lower(CAST(\"Nome\" AS VARCHAR)) LIKE 'ab%' "},
-        {"identical ending", Caixa::Identico, "Finalizado", "Ab", "WHERE CAST(\"Nome\" AS VARCHAR) LIKE '%Ab' "},
+        {"capitals containing", Caixa::Maiusculas, "Contendo", " d'ávila ", "WHERE Upper(CAST(\"Nome\" AS VARCHAR)) LIKE '%D''ÁVILA%' ESCAPE '' "},
+        {"lower starting", Caixa::Minusculas, "Iniciado", "AB", "WHERE Lower(CAST(\"Nome\" AS VARCHAR)) LIKE 'ab%' ESCAPE '' "},
+        {"identical ending", Caixa::Identico, "Finalizado", "Ab", "WHERE CAST(\"Nome\" AS VARCHAR) LIKE '%Ab' ESCAPE '' "},
         {"identical comparison", Caixa::Identico, ">=", "10", "WHERE \"Nome\" >= '10' "},
     };
     for (const Case &c : cases) {
