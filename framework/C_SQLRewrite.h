@@ -55,6 +55,12 @@ QString likeSql(const QString &padrao, const QString &palavra = QStringLiteral("
 /// or -1. A dollar sign outside them counts too (dollar quoting could hide the rest).
 int posicaoSeparadorOuComentario(const QString &condicao);
 
+/// Why a typed condition cannot stand as one condition of a list's WHERE (the text shown after
+/// "Erro no filtro!"), or nothing when it can: a separator or comment, parentheses that do not
+/// balance outside literals, UNION, INTERSECT, EXCEPT or INTO, or a SELECT that does not open a
+/// parenthesised sub-select.
+std::optional<QString> recusaCondicaoDigitada(const QString &condicao);
+
 // --- comma texts of the sort columns ---
 
 /// The list as one comma text: an item holding a blank, comma or quote goes in double quotes.

@@ -1,6 +1,7 @@
 // The filter editors on real queries: the free-text editor as a generation-2 browse runs it,
 // the criteria grid as a generation-5 browse runs it, and the title sorts.
 
+#include "filtertest.h"
 #include "modalcall.h"
 
 #include <framework/C_AplicaFiltro.h>
@@ -50,6 +51,7 @@ protected:
             "INSERT INTO norva.filtro_teste VALUES (1, 'D''Ávila', '2024-01-10', 10.5), (2, 'Bento', '2024-02-01', 120),"
             " (3, 'Carla', '2024-03-05', 7);"
             "GRANT ALL ON norva.filtro_teste TO norva_user;"
+            "GRANT SELECT ON norva.filtro_teste TO norva_consulta;"
             "CREATE OR REPLACE FUNCTION norva.grava_filtro_teste() RETURNS numeric LANGUAGE sql AS "
             "$$ INSERT INTO norva.filtro_teste VALUES (99, 'gravado', NULL, 0); SELECT CAST(1 AS numeric) $$;"
             "GRANT EXECUTE ON FUNCTION norva.grava_filtro_teste() TO norva_user"));
@@ -65,13 +67,7 @@ protected:
         db.reset();
         ScreenTest::TearDown();
     }
-    QString ids() const
-    {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out << table->valueAt(r, 0).toString();
-        return out.join(QLatin1Char(','));
-    }
+    QString ids() const { return filtertest::firstColumn(*table); }
     int rowsInTable() { return db->value(QStringLiteral("SELECT count(*) FROM norva.filtro_teste")).toInt(); }
 
     std::unique_ptr<db::Database> db;
@@ -260,16 +256,7 @@ TEST_F(Filters, RangeAndPatternButtonsWithoutAFieldOrWithABadDate)
 
 // --- criteria filter ---
 
-void addCriterion(db::Query &q, const framework::Criterio &c)
-{
-    q.append();
-    q.fieldByName(QStringLiteral("CONECTOR")).setAsString(c.conector);
-    q.fieldByName(QStringLiteral("CAMPO")).setAsString(c.campo);
-    q.fieldByName(QStringLiteral("OPERADOR")).setAsString(c.operador);
-    q.fieldByName(QStringLiteral("VALOR1")).setAsString(c.valor1);
-    q.fieldByName(QStringLiteral("VALOR2")).setAsString(c.valor2);
-    q.post();
-}
+using filtertest::addCriterion;
 
 class CriteriaFilter : public Filters
 {

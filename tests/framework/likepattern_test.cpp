@@ -61,7 +61,8 @@ protected:
             "CREATE TABLE norva.padrao_teste (id numeric, nome varchar(40));"
             "INSERT INTO norva.padrao_teste VALUES (1, 'A\\B'), (2, 'AB'), (3, '50%'), (4, '50 reais'),"
             " (5, 'a_b'), (6, 'axb'), (7, 'D''Ávila'), (8, 'fim\\');"
-            "GRANT ALL ON norva.padrao_teste TO norva_user"));
+            "GRANT ALL ON norva.padrao_teste TO norva_user;"
+            "GRANT SELECT ON norva.padrao_teste TO norva_consulta"));
         db = tests::openDatabase();
     }
     void TearDown() override
