@@ -59,3 +59,26 @@ LANGUAGE sql STABLE AS $$ SELECT CAST(oid AS integer) FROM pg_roles WHERE rolnam
 -- tells them from plain text through the catalog (the wire protocol reports a domain's base type).
 CREATE DOMAIN public.clob AS text;
 CREATE DOMAIN public.blob AS bytea;
+
+-- Typed conditions run under norva_consulta (db/roles.sql), and what they call must end with
+-- their read-only transaction. PostgreSQL lets PUBLIC call functions whose effect outlives it or
+-- reaches other sessions: settings (set_config could lift the time-out or switch the role),
+-- advisory locks, signalling other backends, orafce's pipes and alerts, dblink. They are taken
+-- from PUBLIC; only set_config, which the suite's packages use for their session state, is given
+-- back to the module's own roles.
+DO $$
+DECLARE
+    f regprocedure;
+BEGIN
+    FOR f IN SELECT p.oid::regprocedure FROM pg_proc p
+              WHERE (p.pronamespace = 'pg_catalog'::regnamespace
+                     AND (p.proname IN ('set_config', 'pg_terminate_backend', 'pg_cancel_backend')
+                          OR p.proname ~ '^pg_(try_)?advisory_'))
+                 OR p.proname ~ '^dblink'
+                 OR p.pronamespace IN (SELECT oid FROM pg_namespace WHERE nspname IN ('dbms_pipe', 'dbms_alert'))
+    LOOP
+        EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);
+    END LOOP;
+END
+$$;
+GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO norva, norva_user;

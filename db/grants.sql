@@ -11,17 +11,20 @@ BEGIN
         EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO norva_user', s);
         EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO norva_user', s);
         EXECUTE format('GRANT EXECUTE ON ALL PROCEDURES IN SCHEMA %I TO norva_user', s);
+        -- typed conditions only read
+        EXECUTE format('GRANT USAGE ON SCHEMA %I TO norva_consulta', s);
+        EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO norva_consulta', s);
     END LOOP;
 END
 $$;
-REVOKE ALL ON norva.clausula_in_sessao FROM norva_user;
-REVOKE ALL ON norva.norva_session_sessao FROM norva_user;
-REVOKE ALL ON norva.permissao_usuario FROM norva_user;
-GRANT SELECT ON norva.permissao_usuario TO norva_user;
-REVOKE ALL ON norva.senha_papel FROM norva_user;
-REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_user;
+REVOKE ALL ON norva.clausula_in_sessao FROM norva_user, norva_consulta;
+REVOKE ALL ON norva.norva_session_sessao FROM norva_user, norva_consulta;
+REVOKE ALL ON norva.permissao_usuario FROM norva_user, norva_consulta;
+GRANT SELECT ON norva.permissao_usuario TO norva_user, norva_consulta;
+REVOKE ALL ON norva.senha_papel FROM norva_user, norva_consulta;
+REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_user, norva_consulta;
 -- The accounting-inconsistency list is private to the session: reached only through its view.
-REVOKE ALL ON norva_fis.inconsistencia_contabilizacao_sessao FROM norva_user;
+REVOKE ALL ON norva_fis.inconsistencia_contabilizacao_sessao FROM norva_user, norva_consulta;
 -- The role gate: logins do not inherit norva_user's rights; before SET ROLE NORVA_USER a login
 -- reaches only the names of schema norva, to call norva.habilita_papel (no table is granted).
 GRANT USAGE ON SCHEMA norva TO PUBLIC;

@@ -35,3 +35,17 @@ BEGIN
   END LOOP;
 END
 $$;
+-- The role every open of a typed condition runs under (SET LOCAL ROLE in the read-only open): it
+-- may only read the lists' tables, and it is a member of no login role, so it can signal no
+-- backend. The application role may switch to it (SET ROLE follows the session user's
+-- memberships, inheriting or not).
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norva_consulta') THEN
+    CREATE ROLE norva_consulta NOLOGIN NOINHERIT;
+  END IF;
+  IF NOT pg_has_role('norva_user', 'norva_consulta', 'MEMBER') THEN
+    GRANT norva_consulta TO norva_user;
+  END IF;
+END
+$$;

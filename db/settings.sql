@@ -3,3 +3,5 @@
 ALTER DATABASE :"dbname" SET search_path = oracle, pg_catalog, public;
 ALTER DATABASE :"dbname" SET standard_conforming_strings = on;
 ALTER DATABASE :"dbname" SET datestyle = 'ISO, DMY';
+-- Time-out of every open of a typed condition, for the statement and for each lock it waits on.
+ALTER DATABASE :"dbname" SET norva.consulta_tempo_limite = '30s';

@@ -148,8 +148,8 @@ void TF_FiltroGlobal::B_OKClick()
 {
     static const QString kErro = QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
     const QString memo = MemoWhere->text();
-    if (posicaoSeparadorOuComentario(memo) >= 0) {
-        ui::showError(kErro + QStringLiteral("O critério não pode conter \";\", \"$\" nem comentários."));
+    if (const auto recusa = recusaCondicaoDigitada(memo)) {
+        ui::showError(kErro + *recusa);
         throw db::Abort();
     }
     const FiltroLivreSql sql = filtroLivreSql(SQL_MAINTABLE, memo, CONDICAO_EXTRA, ListFieldOrderSelect->items());
@@ -273,7 +273,7 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
     const QString pattern = opcao == 1 ? value + QLatin1Char('%')
                             : opcao == 3 ? QLatin1Char('%') + value
                                          : QLatin1Char('%') + value + QLatin1Char('%');
-    return QLatin1Char(' ') + colunaComoTexto(campo) + QStringLiteral(" like ") + literalTexto(pattern);
+    return QLatin1Char(' ') + colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(literalTexto(pattern), QStringLiteral("like"));
 }
 
 void TF_FiltroGlobal::SpeedButton12Click()

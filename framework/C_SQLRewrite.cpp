@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 namespace framework {
 
 QString nomeColuna(const QString &campo)
@@ -64,6 +67,11 @@ std::optional<QString> literalNumero(const QString &digitado)
     return out;
 }
 
+QString likeSql(const QString &padrao, const QString &palavra)
+{
+    return palavra + QLatin1Char(' ') + padrao + QStringLiteral(" ESCAPE ''");
+}
+
 std::optional<QString> literalSql(TipoValor tipo, const QString &digitado)
 {
     const QString valor = digitado.trimmed();
@@ -80,41 +88,68 @@ static bool isIdentifierChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+namespace {
+
+// The position of the quote that closes the literal or quoted name opening at i, or -1 when it
+// never closes (it would swallow what the framework appends).
+int fimDoTextoEntreAspas(const QString &s, int i)
+{
+    const QChar quote = s[i];
+    const int n = int(s.size());
+    // E'...' takes backslash escapes; plain literals do not (standard_conforming_strings)
+    const bool escapes = quote == QLatin1Char('\'') && i > 0 && s[i - 1].toLower() == QLatin1Char('e')
+                         && (i < 2 || !isIdentifierChar(s[i - 2]));
+    for (++i; i < n; ++i) {
+        if (escapes && s[i] == QLatin1Char('\\')) {
+            ++i;
+        } else if (s[i] == quote) {
+            if (i + 1 < n && s[i + 1] == quote)
+                ++i;
+            else
+                return i;
+        }
+    }
+    return -1;
+}
+
+bool abreAspas(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+// What the server reads as code in a typed condition (closed literals only): every string
+// literal and quoted name is one placeholder character, neither blank, nor part of a word, nor a
+// parenthesis.
+QString codigoDe(const QString &condicao)
+{
+    static constexpr QChar kValor = QChar(0x1);
+    QString out;
+    for (int i = 0; i < condicao.size(); ++i) {
+        if (!abreAspas(condicao[i])) {
+            out += condicao[i];
+            continue;
+        }
+        i = fimDoTextoEntreAspas(condicao, i);
+        if (i < 0)
+            break;
+        out += kValor;
+    }
+    return out;
+}
+
+} // namespace
+
 int posicaoSeparadorOuComentario(const QString &condicao)
 {
     const int n = int(condicao.size());
     for (int i = 0; i < n; ++i) {
         const QChar c = condicao[i];
         const QChar next = i + 1 < n ? condicao[i + 1] : QChar();
-        if (c == QLatin1Char('\'')) {
-            // E'...' takes backslash escapes; plain literals do not (standard_conforming_strings)
-            const bool escapes = i > 0 && condicao[i - 1].toLower() == QLatin1Char('e')
-                                 && (i < 2 || !isIdentifierChar(condicao[i - 2]));
-            const int start = i;
-            for (++i; i < n; ++i) {
-                if (escapes && condicao[i] == QLatin1Char('\\')) {
-                    ++i;
-                } else if (condicao[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && condicao[i + 1] == QLatin1Char('\''))
-                        ++i;
-                    else
-                        break;
-                }
-            }
-            if (i >= n)
-                return start; // an open literal would swallow what the framework appends
-        } else if (c == QLatin1Char('"')) {
-            const int start = i;
-            for (++i; i < n; ++i) {
-                if (condicao[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && condicao[i + 1] == QLatin1Char('"'))
-                        ++i;
-                    else
-                        break;
-                }
-            }
-            if (i >= n)
-                return start;
+        if (abreAspas(c)) {
+            const int end = fimDoTextoEntreAspas(condicao, i);
+            if (end < 0)
+                return i;
+            i = end;
         } else if (c == QLatin1Char(';') || c == QLatin1Char('$')
                    || (c == QLatin1Char('-') && next == QLatin1Char('-'))
                    || (c == QLatin1Char('/') && next == QLatin1Char('*'))
@@ -123,6 +158,48 @@ int posicaoSeparadorOuComentario(const QString &condicao)
         }
     }
     return -1;
+}
+
+std::optional<QString> recusaCondicaoDigitada(const QString &condicao)
+{
+    if (posicaoSeparadorOuComentario(condicao) >= 0)
+        return QStringLiteral("O critério não pode conter \";\", \"$\" nem comentários.");
+    const QString codigo = codigoDe(condicao);
+    int profundidade = 0;
+    for (QChar c : codigo) {
+        if (c == QLatin1Char('('))
+            ++profundidade;
+        else if (c == QLatin1Char(')') && --profundidade < 0)
+            break;
+    }
+    if (profundidade != 0)
+        return QStringLiteral("Os parênteses do critério não se fecham corretamente.");
+
+    static const QString kProibidas[] = {QStringLiteral("UNION"), QStringLiteral("INTERSECT"),
+                                         QStringLiteral("EXCEPT"), QStringLiteral("INTO")};
+    const int n = int(codigo.size());
+    for (int i = 0; i < n;) {
+        if (!isIdentifierChar(codigo[i])) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isIdentifierChar(codigo[i]))
+            ++i;
+        const QString w = codigo.mid(start, i - start).toUpper();
+        bool proibida = std::find(std::begin(kProibidas), std::end(kProibidas), w) != std::end(kProibidas);
+        if (w == QLatin1String("SELECT")) {
+            // only as the first word of a sub-select: "(SELECT ..."
+            int before = start - 1;
+            while (before >= 0 && codigo[before].isSpace())
+                --before;
+            proibida = before < 0 || codigo[before] != QLatin1Char('(');
+        }
+        if (proibida)
+            return QStringLiteral("O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
+                                  "fora de uma subconsulta entre parênteses.");
+    }
+    return std::nullopt;
 }
 
 QString commaText(const QStringList &items)
@@ -412,8 +489,9 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
         if (i == 0)
             out.linhas << kClausulaWhere << QStringLiteral("WHERE ");
         const QString juncao = i == 0 ? QString() : conector == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
-        out.linhas << juncao + QStringLiteral("  ") + (like ? colunaComoTexto(campo) : nomeColuna(campo))
-                          + QLatin1Char(' ') + QLatin1String(op->sql) + QLatin1Char(' ') + valor;
+        out.linhas << juncao + QStringLiteral("  ")
+                          + (like ? colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(valor)
+                                  : nomeColuna(campo) + QLatin1Char(' ') + QLatin1String(op->sql) + QLatin1Char(' ') + valor);
     }
     out.teste = out.linhas;
     out.teste << (criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
@@ -432,11 +510,11 @@ QString Predicado(const QString &operador, const QString &valor)
 {
     const QString v = valor.trimmed();
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + literalTexto(QLatin1Char('%') + v + QLatin1Char('%')) + QLatin1Char(' ');
+        return likeSql(literalTexto(QLatin1Char('%') + v + QLatin1Char('%'))) + QLatin1Char(' ');
     if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + literalTexto(v + QLatin1Char('%')) + QLatin1Char(' ');
+        return likeSql(literalTexto(v + QLatin1Char('%'))) + QLatin1Char(' ');
     if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + literalTexto(QLatin1Char('%') + v) + QLatin1Char(' ');
+        return likeSql(literalTexto(QLatin1Char('%') + v)) + QLatin1Char(' ');
     return operador + QLatin1Char(' ') + literalTexto(v) + QLatin1Char(' ');
 }
 

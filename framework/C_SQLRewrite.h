@@ -46,9 +46,20 @@ std::optional<QString> literalNumero(const QString &digitado);
 /// is not a valid value of that kind.
 std::optional<QString> literalSql(TipoValor tipo, const QString &digitado);
 
+/// "LIKE padrao ESCAPE ''": the suite's database knows no LIKE escape character, so a typed "\\"
+/// is a plain character. padrao is a literal (literalTexto) or a bound parameter (":p");
+/// palavra is the keyword as the text writes it ("like" in the free-text filter's memo).
+QString likeSql(const QString &padrao, const QString &palavra = QStringLiteral("LIKE"));
+
 /// The first statement separator or comment marker outside string literals and quoted names,
 /// or -1. A dollar sign outside them counts too (dollar quoting could hide the rest).
 int posicaoSeparadorOuComentario(const QString &condicao);
+
+/// Why a typed condition cannot stand as one condition of a list's WHERE (the text shown after
+/// "Erro no filtro!"), or nothing when it can: a separator or comment, parentheses that do not
+/// balance outside literals, UNION, INTERSECT, EXCEPT or INTO, or a SELECT that does not open a
+/// parenthesised sub-select.
+std::optional<QString> recusaCondicaoDigitada(const QString &condicao);
 
 // --- comma texts of the sort columns ---
 

@@ -1,5 +1,6 @@
 #include "browsesearch.h"
 
+#include <framework/C_SQLRewrite.h>
 #include <platform/db/query.h>
 #include <shell/U_NORVA.h>
 
@@ -114,7 +115,8 @@ SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOpe
     const QString param = QStringLiteral(":") + QLatin1String(kSearchParam);
     if (isLike(op)) {
         // LIKE compares as text, whatever the column's type.
-        result.sql = QStringLiteral(" AND CAST(") + column + QStringLiteral(" AS VARCHAR) LIKE ") + param + QStringLiteral(" ");
+        result.sql = QStringLiteral(" AND CAST(") + column + QStringLiteral(" AS VARCHAR) ") + framework::likeSql(param)
+                     + QStringLiteral(" ");
         result.value = op == SearchOperator::Contendo  ? QStringLiteral("%") + value + QStringLiteral("%")
                        : op == SearchOperator::Iniciado ? value + QStringLiteral("%")
                                                         : QStringLiteral("%") + value;

@@ -77,9 +77,11 @@ public:
     void close();
     bool isActive() const { return m_state != DataSetState::Inactive; }
     void setActive(bool active);
-    /// Opens that run read-only: the statement cannot write or change session state (its
-    /// set_config calls are undone) and the open transaction, if any, stays writable. For SQL
-    /// that holds a condition the user typed.
+    /// Opens that run read-only, for SQL that holds a condition the user typed: under the role
+    /// norva_consulta (it may only read, and cannot call set_config, advisory locks or signal
+    /// other backends) and the time-out of the setting norva.consulta_tempo_limite (default 30 s;
+    /// "A consulta excedeu o tempo limite."). The statement cannot write or change session
+    /// state, and the open transaction, if any, stays as it was.
     bool readOnlyOpen() const { return m_readOnlyOpen; }
     void setReadOnlyOpen(bool on) { m_readOnlyOpen = on; }
     /// Runs a statement that needs no cursor (DML, CALL). OUT/INOUT values of a CALL are read

@@ -281,23 +281,40 @@ Result execute(Database &db, const QString &sql, const Binder &b, const QString 
 Result executeReadOnly(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                        std::source_location loc)
 {
+    // One round trip in: read-only, the time-outs of the database's setting (set_config with
+    // is_local is SET LOCAL with a computed value), then the role that may only read and signal
+    // no one. The rollback that ends the open undoes all of it.
+    static const char kLimitsAndRole[] =
+        "SELECT set_config('statement_timeout', t, true), set_config('lock_timeout', t, true) "
+        "FROM (SELECT coalesce(nullif(current_setting('norva.consulta_tempo_limite', true), ''), '30s') AS t) limite; "
+        "SET LOCAL ROLE norva_consulta";
     PGconn *c = db.connection(loc);
     const bool inTransaction = PQtransactionStatus(c) == PQTRANS_INTRANS;
-    const char *enter = inTransaction
-        ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on"
-        : "BEGIN READ ONLY";
+    const QByteArray enter = QByteArray(inTransaction ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on; "
+                                                      : "BEGIN READ ONLY; ")
+                             + kLimitsAndRole;
     const char *leave = inTransaction
         ? "ROLLBACK TO SAVEPOINT norva_read_only; RELEASE SAVEPOINT norva_read_only"
         : "ROLLBACK";
-    Result begin(PQexec(c, enter));
-    if (failed(begin.get()))
+    Result begin(PQexec(c, enter.constData()));
+    if (failed(begin.get())) {
+        if (PQtransactionStatus(c) == PQTRANS_INERROR) {
+            Result undo(PQexec(c, leave)); // the savepoint or transaction it opened goes
+        }
         raise(c, begin.get(), originalSql, loc);
+    }
     try {
         Result r = execute(db, sql, b, originalSql, loc);
         Result end(PQexec(c, leave));
         if (failed(end.get()))
             raise(c, end.get(), originalSql, loc);
         return r;
+    } catch (const Error &e) {
+        Result end(PQexec(c, leave));
+        if (e.sqlState() == QLatin1String("57014") || e.sqlState() == QLatin1String("55P03"))
+            throwError(QStringLiteral("A consulta excedeu o tempo limite."), e.sqlState(), originalSql, loc,
+                       PQtransactionStatus(c) == PQTRANS_INERROR);
+        throw;
     } catch (...) {
         Result end(PQexec(c, leave));
         throw;

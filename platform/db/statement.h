@@ -64,7 +64,10 @@ Result execute(Database &db, const QString &sql, const Binder &binds, const QStr
 
 /// Runs one statement so that it cannot change data or session state: inside a savepoint with
 /// SET LOCAL transaction_read_only = on (rolled back once the rows are fetched) in an open
-/// transaction, else between BEGIN READ ONLY and ROLLBACK. The transaction stays as it was.
+/// transaction, else between BEGIN READ ONLY and ROLLBACK; under SET LOCAL ROLE norva_consulta
+/// with the statement and lock time-outs of norva.consulta_tempo_limite. The transaction stays
+/// as it was.
+/// @throw Error "A consulta excedeu o tempo limite." (SQLSTATE 57014 or 55P03) on a time-out.
 Result executeReadOnly(Database &db, const QString &sql, const Binder &binds,
                        const QString &originalSql, std::source_location loc);
 

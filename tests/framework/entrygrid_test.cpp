@@ -70,7 +70,8 @@ protected:
     {
         tests::adminExec(QStringLiteral(
             "CREATE TABLE norva.baseforms_registro (id numeric PRIMARY KEY, nome varchar(40), grupo numeric);"
-            "GRANT SELECT, INSERT, UPDATE, DELETE ON norva.baseforms_registro TO norva_user;"));
+            "GRANT SELECT, INSERT, UPDATE, DELETE ON norva.baseforms_registro TO norva_user;"
+            "GRANT SELECT ON norva.baseforms_registro TO norva_consulta;"));
     }
     static void TearDownTestSuite() { tests::adminExec(QStringLiteral("DROP TABLE norva.baseforms_registro")); }
     void SetUp() override

@@ -1,6 +1,7 @@
 // The filter editors on real queries: the free-text editor as a generation-2 browse runs it,
 // the criteria grid as a generation-5 browse runs it, and the title sorts.
 
+#include "filtertest.h"
 #include "modalcall.h"
 
 #include <framework/C_AplicaFiltro.h>
@@ -50,6 +51,7 @@ protected:
             "INSERT INTO norva.filtro_teste VALUES (1, 'D''Ávila', '2024-01-10', 10.5), (2, 'Bento', '2024-02-01', 120),"
             " (3, 'Carla', '2024-03-05', 7);"
             "GRANT ALL ON norva.filtro_teste TO norva_user;"
+            "GRANT SELECT ON norva.filtro_teste TO norva_consulta;"
             "CREATE OR REPLACE FUNCTION norva.grava_filtro_teste() RETURNS numeric LANGUAGE sql AS "
             "$$ INSERT INTO norva.filtro_teste VALUES (99, 'gravado', NULL, 0); SELECT CAST(1 AS numeric) $$;"
             "GRANT EXECUTE ON FUNCTION norva.grava_filtro_teste() TO norva_user"));
@@ -65,13 +67,7 @@ protected:
         db.reset();
         ScreenTest::TearDown();
     }
-    QString ids() const
-    {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out << table->valueAt(r, 0).toString();
-        return out.join(QLatin1Char(','));
-    }
+    QString ids() const { return filtertest::firstColumn(*table); }
     int rowsInTable() { return db->value(QStringLiteral("SELECT count(*) FROM norva.filtro_teste")).toInt(); }
 
     std::unique_ptr<db::Database> db;
@@ -198,10 +194,10 @@ TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
         {"range of numbers", "valor", "SpeedButton12", {"7", "20,5"}, " \"valor\" BETWEEN 7 AND 20.5", "1,3"},
         {"range of dates", "data", "SpeedButton12", {"01/02/2024", "05/03/2024"},
          " \"data\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND TO_DATE('05/03/2024', 'DD-MM-YYYY')", "2,3"},
-        {"starting with", "nome", "SpeedButton7", {" Be "}, " CAST(\"nome\" AS VARCHAR) like 'Be%'", "2"},
-        {"containing a quote", "nome", "SpeedButton11", {"'Á"}, " CAST(\"nome\" AS VARCHAR) like '%''Á%'", "1"},
+        {"starting with", "nome", "SpeedButton7", {" Be "}, " CAST(\"nome\" AS VARCHAR) like 'Be%' ESCAPE ''", "2"},
+        {"containing a quote", "nome", "SpeedButton11", {"'Á"}, " CAST(\"nome\" AS VARCHAR) like '%''Á%' ESCAPE ''", "1"},
         // a number column searches its text
-        {"number ending with", "valor", "SpeedButton10", {"0"}, " CAST(\"valor\" AS VARCHAR) like '%0'", "2"},
+        {"number ending with", "valor", "SpeedButton10", {"0"}, " CAST(\"valor\" AS VARCHAR) like '%0' ESCAPE ''", "2"},
         {"range without its end", "valor", "SpeedButton12", {"7", std::nullopt}, "", "1,2,3"},
         {"pattern without a value", "nome", "SpeedButton11", {QString()}, "", "1,2,3"},
     };
@@ -260,16 +256,7 @@ TEST_F(Filters, RangeAndPatternButtonsWithoutAFieldOrWithABadDate)
 
 // --- criteria filter ---
 
-void addCriterion(db::Query &q, const framework::Criterio &c)
-{
-    q.append();
-    q.fieldByName(QStringLiteral("CONECTOR")).setAsString(c.conector);
-    q.fieldByName(QStringLiteral("CAMPO")).setAsString(c.campo);
-    q.fieldByName(QStringLiteral("OPERADOR")).setAsString(c.operador);
-    q.fieldByName(QStringLiteral("VALOR1")).setAsString(c.valor1);
-    q.fieldByName(QStringLiteral("VALOR2")).setAsString(c.valor2);
-    q.post();
-}
+using filtertest::addCriterion;
 
 class CriteriaFilter : public Filters
 {
@@ -312,7 +299,7 @@ TEST_F(CriteriaFilter, RowsBecomeTheWhereClauseAndComeBack)
         EXPECT_EQ(activeDialog<TF_FiltroGlobal2>()->Q_Criterio->recordCount(), 2);
         clickOK();
     }});
-    EXPECT_EQ(table->sql().text(), kBase5 + "\n/* Clausula WHERE */\nWHERE \n  CAST(\"valor\" AS VARCHAR) LIKE '%0%'\nOR  \"nome\" = 'D''Ávila'");
+    EXPECT_EQ(table->sql().text(), kBase5 + "\n/* Clausula WHERE */\nWHERE \n  CAST(\"valor\" AS VARCHAR) LIKE '%0%' ESCAPE ''\nOR  \"nome\" = 'D''Ávila'");
     EXPECT_EQ(ids(), "1,2");
     EXPECT_EQ(kept->recordCount(), 2);
 

@@ -207,7 +207,7 @@ TEST_F(Lookups, TitleClicksOrderTheListsAndKeepTheSearch)
                         const QStringList lines = q.sql().lines();
                         EXPECT_EQ(lines.mid(lines.size() - 4),
                                   (QStringList{"/* Clausula WHERE */",
-                                               "WHERE Upper(CAST(\"Descrição\" AS VARCHAR)) LIKE '%A%' ",
+                                               "WHERE Upper(CAST(\"Descrição\" AS VARCHAR)) LIKE '%A%' ESCAPE '' ",
                                                "/* Clausula ORDER BY */", "ORDER BY \"Inverso\""}));
                         EXPECT_EQ(lines.count(QStringLiteral("/* Clausula ORDER BY */")), 1);
                         EXPECT_EQ(firstColumn(q), "30,21,12,11");

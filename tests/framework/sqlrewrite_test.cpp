@@ -148,6 +148,45 @@ TEST(SqlRewrite, TypedConditionsWithSeparatorsOrComments)
     }
 }
 
+TEST(SqlRewrite, TypedConditionsThatCannotStandAsOneCondition)
+{
+    const QString separador = QStringLiteral("O critério não pode conter \";\", \"$\" nem comentários.");
+    const QString parenteses = QStringLiteral("Os parênteses do critério não se fecham corretamente.");
+    const QString palavras = QStringLiteral("O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
+                                            "fora de uma subconsulta entre parênteses.");
+    struct Case
+    {
+        const char *name;
+        QString condicao;
+        std::optional<QString> recusa;
+    };
+    const Case cases[] = {
+        {"plain", "\"a\" = 1 AND (b < 2 OR c > 3)", std::nullopt},
+        {"sub-select", "id IN ( SELECT id FROM t WHERE x IN (SELECT 1))", std::nullopt},
+        {"exists", "EXISTS(select 1 from dual)", std::nullopt},
+        {"words inside literals", "a = 'x) UNION SELECT (' AND b = E'\\' union'", std::nullopt},
+        {"words in quoted names", "\"union\" = 1 AND \"(\" = 2", std::nullopt},
+        {"words that only hold them", "reunion = 1 AND selected = 2 AND intox = 3 AND except_ = 4", std::nullopt},
+        {"separator first", "1 = 1); DELETE FROM t", separador},
+        {"closing too early", "1=1) OR (1=1", parenteses},
+        {"left open", "(1=1", parenteses},
+        {"closed in a literal only", "(a = ')'", parenteses},
+        {"union", "1=0 UNION SELECT 1", palavras},
+        {"union in lower case inside", "id in (select 1 union select 2)", palavras},
+        {"intersect", "id IN (SELECT 1 INTERSECT SELECT 1)", palavras},
+        {"except", "id IN (SELECT 1 EXCEPT SELECT 2)", palavras},
+        {"into", "id IN (SELECT 1 INTO x)", palavras},
+        {"top-level select", "1 = 1 AND SELECT 1", palavras},
+        {"select after a literal", "id IN ('x' SELECT 1)", palavras},
+        {"select after a closing parenthesis", "id IN (WITH a AS (SELECT 1) SELECT * FROM a)", palavras},
+        {"union glued to a literal", "a = 'x'union select 'y'", palavras},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recusaCondicaoDigitada(c.condicao), c.recusa);
+    }
+}
+
 TEST(SqlRewrite, CommaTextRoundTrip)
 {
     const QStringList items{"VALOR desc", "NOME", "A,B", "x\"y"};
@@ -214,9 +253,9 @@ TEST(SqlRewrite, CriteriaRowsForEachOperatorAndKind)
         {"less or equal", {"E", "VALOR", "MENOR IGUAL", "3", ""}, "  \"VALOR\" <= 3"},
         {"between dates", {"E", "DATA", "ENTRE", "01/01/2024", "31/01/2024"},
          "  \"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY')"},
-        {"starting", {"E", "NOME", "INICIADO", " ab ", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE 'ab%'"},
-        {"ending", {"E", "NOME", "FINALIZADO", "ab", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE '%ab'"},
-        {"containing on a number column", {"E", "VALOR", "CONTENDO", "12", ""}, "  CAST(\"VALOR\" AS VARCHAR) LIKE '%12%'"},
+        {"starting", {"E", "NOME", "INICIADO", " ab ", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE 'ab%' ESCAPE ''"},
+        {"ending", {"E", "NOME", "FINALIZADO", "ab", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE '%ab' ESCAPE ''"},
+        {"containing on a number column", {"E", "VALOR", "CONTENDO", "12", ""}, "  CAST(\"VALOR\" AS VARCHAR) LIKE '%12%' ESCAPE ''"},
         {"inside a list of texts", {"E", "NOME", "DENTRO", "A,B", ""}, "  \"NOME\" IN ('A','B')"},
         {"inside a list of numbers", {"E", "VALOR", "DENTRO", "1, 2", ""}, "  \"VALOR\" IN (1,2)"},
         {"null", {"E", "NOME", "NULO", "", ""}, "  \"NOME\" IS NULL "},
@@ -278,9 +317,9 @@ TEST(SqlRewrite, WordSearch)
         QString operador, texto, condicao;
     };
     const Case cases[] = {
-        {"capitals containing", Caixa::Maiusculas, "Contendo", " d'ávila ", "WHERE Upper(CAST(\"Nome\" AS VARCHAR)) LIKE '%D''ÁVILA%' "},
-        {"lower starting", Caixa::Minusculas, "Iniciado", "AB", "WHERE Lower(CAST(\"Nome\" AS VARCHAR)) LIKE 'ab%' "},
-        {"identical ending", Caixa::Identico, "Finalizado", "Ab", "WHERE CAST(\"Nome\" AS VARCHAR) LIKE '%Ab' "},
+        {"capitals containing", Caixa::Maiusculas, "Contendo", " d'ávila ", "WHERE Upper(CAST(\"Nome\" AS VARCHAR)) LIKE '%D''ÁVILA%' ESCAPE '' "},
+        {"lower starting", Caixa::Minusculas, "Iniciado", "AB", "WHERE Lower(CAST(\"Nome\" AS VARCHAR)) LIKE 'ab%' ESCAPE '' "},
+        {"identical ending", Caixa::Identico, "Finalizado", "Ab", "WHERE CAST(\"Nome\" AS VARCHAR) LIKE '%Ab' ESCAPE '' "},
         {"identical comparison", Caixa::Identico, ">=", "10", "WHERE \"Nome\" >= '10' "},
     };
     for (const Case &c : cases) {

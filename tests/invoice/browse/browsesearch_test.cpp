@@ -71,7 +71,7 @@ TEST_F(BrowseSearch, EveryOperatorOnEveryFieldOfEveryTabRunsWithAQuoteInTheValue
             const SearchCondition c = searchMultiCte(multi, multiCteSql(), r);
             for (const SearchCondition *s : {&a, &b, &c}) {
                 EXPECT_EQ(s->valid, !numeric);
-                EXPECT_FALSE(s->sql.contains(QLatin1Char('\'')));
+                EXPECT_FALSE(s->sql.contains(QStringLiteral("O'12"))) << "the value is bound";
             }
             if (numeric) {
                 EXPECT_EQ(a.message, QStringLiteral("Conteúdo digitado é inválido para pesquisar o campo \"")
