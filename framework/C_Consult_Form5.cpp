@@ -1,7 +1,7 @@
 #include "C_Consult_Form5.h"
 
-#include "C_FormFrame.h"
-#include "C_OrdenaColuna.h"
+#include "formframe.h"
+#include "titlesort.h"
 
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>

@@ -1,5 +1,5 @@
 #include "C_DetailGrid5.h"
-#include "C_OrdenaColuna.h"
+#include "titlesort.h"
 
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>

@@ -1,10 +1,10 @@
 #include "C_EntryGrid2.h"
-#include "C_AplicaFiltro.h"
+#include "applyfilter.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 
-#include "C_EnterKey.h"
-#include "C_FormBrowse.h"
+#include "enterkey.h"
+#include "browsebase.h"
 #include "editorcycle.h"
 
 #include <shell/U_Library.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_OrdenaColuna.h"
+#include "titlesort.h"
 
 #include <platform/ui/form.h>
 

@@ -1,11 +1,11 @@
 #include "C_EntryGrid5.h"
-#include "C_AplicaFiltro.h"
-#include "C_OrdenaColuna.h"
+#include "applyfilter.h"
+#include "titlesort.h"
 #include "C_FiltroGlobal2.h"
 #include "U_Listagem5.h"
 
-#include "C_EnterKey.h"
-#include "C_FormBrowse.h"
+#include "enterkey.h"
+#include "browsebase.h"
 #include "editorcycle.h"
 
 #include <shell/U_Library.h>

@@ -1,7 +1,7 @@
 #include "C_Filter.h"
 
-#include "C_EnterKey.h"
-#include "C_FormFrame.h"
+#include "enterkey.h"
+#include "formframe.h"
 
 #include <platform/ui/speedbutton.h>
 

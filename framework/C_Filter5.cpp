@@ -1,6 +1,6 @@
 #include "C_Filter5.h"
 
-#include "C_EnterKey.h"
+#include "enterkey.h"
 
 #include <platform/ui/speedbutton.h>
 

@@ -1,6 +1,6 @@
 #include "C_FiltroGlobal.h"
 
-#include "C_SQLRewrite.h"
+#include "sqlrewrite.h"
 #include "dialogtoolbar.h"
 
 #include <platform/db/error.h>

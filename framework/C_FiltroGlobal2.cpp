@@ -1,7 +1,7 @@
 #include "C_FiltroGlobal2.h"
 
-#include "C_SQLRewrite.h"
-#include "C_Criterio.h"
+#include "sqlrewrite.h"
+#include "criteria.h"
 #include "dialogtoolbar.h"
 
 #include <platform/db/datasource.h>

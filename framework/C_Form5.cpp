@@ -1,7 +1,7 @@
 #include "C_Form5.h"
 
-#include "C_EnterKey.h"
-#include "C_FormSingle.h"
+#include "enterkey.h"
+#include "singleformbase.h"
 
 #include <platform/ui/eventloop.h>
 #include <platform/ui/speedbutton.h>

@@ -1,6 +1,6 @@
 #include "C_Global_Form.h"
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 TF_Global_Form::TF_Global_Form(QWidget *owner, const QString &name) : ui::Form(owner, name)
 {

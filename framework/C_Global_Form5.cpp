@@ -1,6 +1,6 @@
 #include "C_Global_Form5.h"
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <platform/ui/panel.h>
 #include <platform/ui/vclcolor.h>

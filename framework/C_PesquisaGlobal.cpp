@@ -1,6 +1,6 @@
 #include "C_PesquisaGlobal.h"
 
-#include "C_OrdenaColuna.h"
+#include "titlesort.h"
 #include "dialogtoolbar.h"
 #include "lookupresult.h"
 

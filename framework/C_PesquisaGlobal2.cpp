@@ -1,6 +1,6 @@
 #include "C_PesquisaGlobal2.h"
 
-#include "C_OrdenaColuna.h"
+#include "titlesort.h"
 #include "lookupresult.h"
 
 #include <platform/db/query.h>

@@ -1,6 +1,6 @@
 #include "C_Print_Form.h"
 
-#include "C_EnterKey.h"
+#include "enterkey.h"
 
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>

@@ -1,6 +1,6 @@
 #include "C_Print_Form5.h"
 
-#include "C_EnterKey.h"
+#include "enterkey.h"
 #include "fileopener.h"
 #include "reportframe.h"
 #include "U_RelatorioExportar.h"

@@ -1,6 +1,6 @@
 #include "U_Erro.h"
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <shell/U_Library.h>

@@ -1,6 +1,6 @@
 #include "U_Notify.h"
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 #include "C_PesquisaGlobal2.h"
 #include "TAnexo.h"
 #include "TEntidade.h"

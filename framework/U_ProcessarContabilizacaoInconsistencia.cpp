@@ -1,6 +1,6 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <shell/U_Library.h>
 #include <shell/U_NORVA.h>

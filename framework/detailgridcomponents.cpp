@@ -1,5 +1,5 @@
 #include "detailgridcomponents.h"
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <platform/ui/bevel.h>
 #include <platform/ui/form.h>

@@ -2,7 +2,7 @@
 
 #include <QScreen>
 
-#include "C_EnterKey.h"
+#include "enterkey.h"
 
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>

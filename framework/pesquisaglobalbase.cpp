@@ -1,6 +1,6 @@
 #include "pesquisaglobalbase.h"
 
-#include "C_OrdenaColuna.h"
+#include "titlesort.h"
 #include "dialogtoolbar.h"
 
 #include <platform/db/datasource.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_SQLRewrite.h"
+#include "sqlrewrite.h"
 
 #include <platform/db/database.h>
 #include <platform/ui/form.h>

@@ -1,6 +1,6 @@
 #include "reportparameterform.h"
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <platform/ui/dialogs.h>
 #include <platform/ui/eventloop.h>

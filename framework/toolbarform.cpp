@@ -1,5 +1,5 @@
 #include "toolbarform.h"
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <platform/ui/toolbutton.h>
 

@@ -20,7 +20,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
-#include <framework/C_OrdenaColuna.h>
+#include <framework/titlesort.h>
 #include <shell/U_NORVA.h>
 
 

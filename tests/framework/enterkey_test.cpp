@@ -1,4 +1,4 @@
-#include <framework/C_EnterKey.h>
+#include <framework/enterkey.h>
 
 #include "databasescreentest.h"
 

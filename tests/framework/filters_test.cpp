@@ -4,11 +4,11 @@
 #include "filtertest.h"
 #include "modalcall.h"
 
-#include <framework/C_AplicaFiltro.h>
-#include <framework/C_Criterio.h>
+#include <framework/applyfilter.h>
+#include <framework/criteria.h>
 #include <framework/C_FiltroGlobal.h>
 #include <framework/C_FiltroGlobal2.h>
-#include <framework/C_OrdenaColuna.h>
+#include <framework/titlesort.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -2,7 +2,7 @@
 
 // Helpers of the filter tests.
 
-#include <framework/C_SQLRewrite.h>
+#include <framework/sqlrewrite.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>

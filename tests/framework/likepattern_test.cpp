@@ -5,10 +5,10 @@
 
 #include "modalcall.h"
 
-#include <framework/C_AplicaFiltro.h>
+#include <framework/applyfilter.h>
 #include <framework/C_FiltroGlobal.h>
 #include <framework/C_PesquisaGlobal2.h>
-#include <framework/C_SQLRewrite.h>
+#include <framework/sqlrewrite.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -1,6 +1,6 @@
 // The SQL texts the framework writes for filters, title sorts and lookup searches.
 
-#include <framework/C_SQLRewrite.h>
+#include <framework/sqlrewrite.h>
 
 #include <gtest/gtest.h>
 

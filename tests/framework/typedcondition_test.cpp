@@ -5,8 +5,8 @@
 #include "filtertest.h"
 #include "modalcall.h"
 
-#include <framework/C_AplicaFiltro.h>
-#include <framework/C_Criterio.h>
+#include <framework/applyfilter.h>
+#include <framework/criteria.h>
 #include <framework/C_FiltroGlobal.h>
 #include <framework/C_FiltroGlobal2.h>
 

@@ -3,7 +3,7 @@
 // What the two browse bases share: the commands of the tool bar, the pop-up menu whose items
 // click them, and the wiring of the published handlers.
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <platform/ui/form.h>
 #include <platform/ui/menuitem.h>

@@ -2,7 +2,7 @@
 
 // The criteria rows of the criteria filter, kept in a query whose rows live only in the cache.
 
-#include "C_SQLRewrite.h"
+#include "sqlrewrite.h"
 
 class QObject;
 

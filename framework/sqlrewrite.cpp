@@ -1,4 +1,4 @@
-#include "C_SQLRewrite.h"
+#include "sqlrewrite.h"
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>

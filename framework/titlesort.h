@@ -1,6 +1,6 @@
 #pragma once
 
-// Title sorts: each rewrites the SQL of the grid's query (C_SQLRewrite) and re-opens it under
+// Title sorts: each rewrites the SQL of the grid's query (sqlrewrite) and re-opens it under
 // the hourglass cursor. The base forms and lookup dialogs call these from their title clicks.
 
 #include <QString>

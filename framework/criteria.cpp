@@ -1,4 +1,4 @@
-#include "C_Criterio.h"
+#include "criteria.h"
 
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>

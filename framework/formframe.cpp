@@ -1,4 +1,4 @@
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <platform/ui/bevel.h>
 #include <platform/ui/form.h>

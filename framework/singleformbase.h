@@ -2,7 +2,7 @@
 
 // What the two single-form bases share: their close command and the wiring of their handlers.
 
-#include "C_FormFrame.h"
+#include "formframe.h"
 
 #include <platform/ui/form.h>
 #include <platform/ui/menuitem.h>

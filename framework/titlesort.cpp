@@ -1,6 +1,6 @@
-#include "C_OrdenaColuna.h"
+#include "titlesort.h"
 
-#include "C_SQLRewrite.h"
+#include "sqlrewrite.h"
 
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>

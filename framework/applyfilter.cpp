@@ -1,6 +1,6 @@
-#include "C_AplicaFiltro.h"
+#include "applyfilter.h"
 
-#include "C_Criterio.h"
+#include "criteria.h"
 #include "C_FiltroGlobal.h"
 #include "C_FiltroGlobal2.h"
 

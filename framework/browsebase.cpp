@@ -1,4 +1,4 @@
-#include "C_FormBrowse.h"
+#include "browsebase.h"
 
 namespace framework {
 

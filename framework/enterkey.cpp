@@ -1,4 +1,4 @@
-#include "C_EnterKey.h"
+#include "enterkey.h"
 
 #include <platform/ui/dbgrid.h>
 #include <platform/ui/form.h>
