@@ -16,8 +16,8 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText
               kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
               kNumeric = 1700;
 
-// The shortest text that reads back as d, never with an exponent: "1e+20" would be taken by
-// the server, but the text also reaches texts and messages.
+// The shortest text that reads back as d, in plain digits ("100000000000000000000", never
+// "1e+20"), as the suite writes numbers.
 QByteArray numberText(double d)
 {
     char buf[400]; // the longest fixed form of a double is 309 digits and a sign
