@@ -19,7 +19,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 
 namespace {
@@ -64,13 +67,11 @@ TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Erro"))
     Memo1->setFontColor(ui::clNavy);
     ui::setPopupMenu(Memo1, PopupMenu1);
 
+    // A button as in every other box of the screens, not a flat caption.
     SpeedButton1 = new ui::SpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
-    SpeedButton1->setFlat(true);
-    QFont font = SpeedButton1->font();
-    font.setBold(true);
-    SpeedButton1->setFont(font);
-    SpeedButton1->setFontColor(ui::clNavy);
-    SpeedButton1->setBounds(383, 168, 80, 28);
+    SpeedButton1->setAutoRaise(false);
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SpeedButton1->setBounds(383, 168, 80, 25);
 
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
     Fechar1->onClick = [this] { SpeedButton1Click(); };
@@ -103,7 +104,26 @@ void TF_Erro::Translate(QObject *, std::exception_ptr E)
     q.paramByName(QStringLiteral("1")).setAsString(mensagem);
     q.open();
     Memo1->setText(q.fieldByName(QStringLiteral("mensagem")).asString());
+    ajustaAoTexto();
     showModal();
+}
+
+void TF_Erro::ajustaAoTexto()
+{
+    // As high as the text needs (a few lines usually), between the icon's height and a third of
+    // the screen; a longer text scrolls in the memo.
+    constexpr int margin = 16, gap = 12, iconHeight = 48;
+    const int frame = 2 * (Memo1->frameWidth() + 4);
+    const QRect needed = Memo1->fontMetrics().boundingRect(QRect(0, 0, Memo1->width() - frame, 0),
+                                                           Qt::TextWordWrap, Memo1->text());
+    int limit = 300;
+    if (const QScreen *s = screen())
+        limit = std::max(iconHeight, s->availableGeometry().height() / 3);
+    const int memo = std::clamp(needed.height() + frame, iconHeight, limit);
+    Memo1->setBounds(Memo1->x(), margin, Memo1->width(), memo);
+    const int buttonTop = margin + memo + gap;
+    SpeedButton1->setBounds(SpeedButton1->x(), buttonTop, SpeedButton1->width(), SpeedButton1->height());
+    setFixedSize(width(), buttonTop + SpeedButton1->height() + gap);
 }
 
 void TF_Erro::mostraInconsistenciasContabeis()

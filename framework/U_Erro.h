@@ -43,6 +43,8 @@ public:
 
 private:
     void mostraInconsistenciasContabeis();
+    /// Fits the dialog's height to the text of the memo.
+    void ajustaAoTexto();
 };
 
 /// Makes the error dialog that instance points to the application's exception handler; while

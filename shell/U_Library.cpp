@@ -4,10 +4,12 @@
 #include "U_NORVA.h"
 
 #include <platform/db/database.h>
+#include <platform/ui/defaultfont.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/langdispatcher.h>
+#include <platform/ui/qttranslations.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -50,6 +52,7 @@ QWidget *application()
 {
     Library &lib = library();
     if (!lib.application) {
+        ui::installDefaultFont(); // before the first widget, which every form descends from
         auto *app = new QWidget(nullptr, Qt::Window);
         app->setObjectName(QStringLiteral("Application"));
         app->setAttribute(Qt::WA_DontShowOnScreen);
@@ -116,6 +119,7 @@ void DBSync(PGconn *hostHandle)
     bool ok = false;
     int language = database->param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(ok ? language : 1);
+    ui::installQtTranslations(DataModule_Library->siLangDispatcher_Main->activeLanguage());
 }
 
 namespace {

@@ -14,7 +14,8 @@ CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption)
 
 bool CheckBox::hitButton(const QPoint &pos) const
 {
-    return !m_readOnly && QCheckBox::hitButton(pos);
+    // As in the original, the whole box answers a click, not only its mark and caption.
+    return !m_readOnly && rect().contains(pos);
 }
 
 void CheckBox::keyPressEvent(QKeyEvent *event)

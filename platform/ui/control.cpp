@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include "guard.h"
+#include "defaultfont.h"
 #include "keydispatcher.h"
 #include "vclclass.h"
 
@@ -128,6 +129,7 @@ Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
         m_viewport = area->viewport();
         m_viewport->installEventFilter(m_hooks);
     }
+    installDefaultFont();
     detail::installKeyDispatcher();
 }
 
@@ -229,10 +231,13 @@ void Control::applyColor(const QColor &color)
 
 void Control::applyFontColor(const QColor &color)
 {
+    // Enabled looks only: a disabled control keeps the style's grey text.
     QPalette p = m_self->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::WindowText, color);
+        p.setColor(g, QPalette::Text, color);
+        p.setColor(g, QPalette::ButtonText, color);
+    }
     m_self->setPalette(p);
 }
 

@@ -1,5 +1,7 @@
 #include "datedropdown.h"
 
+#include "qttranslations.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QEvent>
@@ -26,6 +28,7 @@ void DateDropDown::show()
     if (!m_calendar) {
         m_calendar = new QCalendarWidget(m_edit);
         m_calendar->setObjectName(QStringLiteral("calendar"));
+        m_calendar->setLocale(dialogsLocale());
         m_calendar->setWindowFlags(Qt::Popup);
         m_calendar->installEventFilter(this);
         connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &d) { choose(d); });

@@ -5,6 +5,8 @@
 #include "griddelegate.h"
 #include "guard.h"
 
+#include <QEvent>
+
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -31,8 +33,16 @@ DBGrid::DBGrid(QWidget *parent, const QString &name)
     horizontalHeader()->setSectionsClickable(true);
     m_binding = new GridBinding(this, m_model);
     m_delegate->customDraw = [this](int row, int col, GridCellStyle &style) {
-        if (onDrawColumnCell)
-            guard(this, [&] { onDrawColumnCell(row, column(col), style); });
+        if (!onDrawColumnCell)
+            return;
+        const GridCellStyle selection = style;
+        guard(this, [&] { onDrawColumnCell(row, column(col), style); });
+        // The selected row stays white on navy, with or without the focus: a situation colour
+        // on navy cannot be read.
+        if (selection.selected) {
+            style.textColor = selection.textColor;
+            style.background = selection.background;
+        }
     };
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (GridColumn *c = column(section); c && onTitleClick)
@@ -188,6 +198,14 @@ void DBGrid::setReadOnly(bool readOnly)
     m_model->setReadOnly(readOnly);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+}
+
+void DBGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // Rows as high as the face, also when the face arrives after the grid.
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 void DBGrid::applyColor(const QColor &color)

@@ -59,10 +59,12 @@ public:
     void setReadOnly(bool readOnly) override;
 
     TitleClickEvent onTitleClick;
+    /// Per cell; the selected row keeps its white on navy whatever the handler sets.
     DrawCellEvent onDrawColumnCell;
 
 protected:
     void applyColor(const QColor &color) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void rebuildAutoColumns();

@@ -4,6 +4,7 @@
 #include "fieldlink.h"
 #include "griddelegate.h"
 #include "guard.h"
+#include "defaultfont.h"
 #include "keydispatcher.h"
 #include "popupmenu.h"
 #include "vclclass.h"
@@ -53,6 +54,7 @@ Form::Form(QWidget *owner, const QString &name) : QWidget(owner, Qt::Window)
     setObjectName(name);
     setVclClass(this, "TForm");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    installDefaultFont();
     detail::installKeyDispatcher();
 }
 

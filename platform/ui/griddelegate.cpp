@@ -202,7 +202,22 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     }
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    // The check box keeps its own colours: in the row's white on navy its tick would vanish.
+    const bool check = opt.features & QStyleOptionViewItem::HasCheckIndicator;
+    QStyleOptionViewItem box = opt;
+    if (check) {
+        box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+        box.palette = widget ? widget->palette() : QApplication::palette();
+        box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange))
+                    | (opt.checkState == Qt::Checked     ? QStyle::State_On
+                       : opt.checkState == Qt::Unchecked ? QStyle::State_Off
+                                                         : QStyle::State_NoChange);
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.rect.setLeft(box.rect.right() + 1);
+    }
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (check)
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
     if (button) {
         QStyleOptionButton b;
         b.rect = buttonRect(option.rect);

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,67 @@ struct Column
     int field = -1;
     db::FieldKind kind = db::FieldKind::String;
     int width = 64;
+    QString numberFormat; // Excel's, from the field's display format
 };
+
+// One section of a display format ("###,###,##0.00", ",0.00", "0.000") as Excel writes it:
+// a comma anywhere in the digits means thousand separators; literals around the digits stay.
+QString excelSection(const QString &section)
+{
+    auto isDigitChar = [](QChar c) { return c == '0' || c == '#' || c == ',' || c == '.'; };
+    int first = -1, last = -1;
+    bool quoted = false;
+    QChar quote;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (quoted) {
+            quoted = c != quote;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quoted = true;
+            quote = c;
+            continue;
+        }
+        if (isDigitChar(c)) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    auto literal = [](QString text) { return text.replace(QLatin1Char('\''), QLatin1Char('"')); };
+    if (first < 0)
+        return literal(section);
+    const QString core = section.mid(first, last - first + 1);
+    const int point = core.indexOf(QLatin1Char('.'));
+    const QString integer = point < 0 ? core : core.left(point);
+    QString decimals;
+    if (point >= 0)
+        for (QChar c : core.mid(point + 1))
+            if (c == '0' || c == '#')
+                decimals += c;
+    const int zeros = int(integer.count(QLatin1Char('0')));
+    QString digits = integer.contains(QLatin1Char(',')) ? QStringLiteral("#,##") + QString(std::max(1, zeros), QLatin1Char('0'))
+                     : zeros == 0                      ? QStringLiteral("#")
+                                                       : QString(zeros, QLatin1Char('0'));
+    if (!decimals.isEmpty())
+        digits += QLatin1Char('.') + decimals;
+    return literal(section.left(first)) + digits + literal(section.mid(last + 1));
+}
+
+} // namespace
+
+QString excelNumberFormat(const QString &displayFormat)
+{
+    if (displayFormat.isEmpty())
+        return {};
+    QStringList sections;
+    for (const QString &section : displayFormat.split(QLatin1Char(';')))
+        sections << excelSection(section);
+    return sections.join(QLatin1Char(';'));
+}
+
+namespace {
 
 // The visible columns of a header in the order the user sees them.
 QList<GridColumn *> shownOrder(const QList<GridColumn *> &columns, const QHeaderView *header)
@@ -83,6 +144,19 @@ lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::v
     format_set_num_format(date, "dd/mm/yyyy");
     lxw_format *dateTime = workbook_add_format(wb.get());
     format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
+    std::vector<lxw_format *> numbers(columns.size(), nullptr);
+    std::map<QString, lxw_format *> byFormat;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const QString &f = columns[c].numberFormat;
+        if (f.isEmpty())
+            continue;
+        lxw_format *&shared = byFormat[f];
+        if (!shared) {
+            shared = workbook_add_format(wb.get());
+            format_set_num_format(shared, f.toUtf8().constData());
+        }
+        numbers[c] = shared;
+    }
 
     for (size_t c = 0; c < columns.size(); ++c) {
         const auto col = lxw_col_t(c);
@@ -102,7 +176,7 @@ lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::v
             switch (column.kind) {
             case db::FieldKind::Float:
             case db::FieldKind::Integer:
-                e = worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
+                e = worksheet_write_number(sheet, row, col, v.toDouble(), numbers[c]);
                 break;
             case db::FieldKind::DateTime: {
                 const QDateTime dt = v.toDateTime();
@@ -142,8 +216,9 @@ void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns,
         db::Field *f = index >= 0 ? model.fieldOf(index) : nullptr;
         if (!f)
             continue;
+        const bool number = f->kind() == db::FieldKind::Float || f->kind() == db::FieldKind::Integer;
         shown.push_back({c->caption().isEmpty() ? f->displayLabel() : c->caption(), f->index(), f->kind(),
-                         c->width()});
+                         c->width(), number ? excelNumberFormat(f->displayFormat()) : QString()});
     }
 
     os::ReplacingFile file(path);

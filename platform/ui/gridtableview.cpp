@@ -12,6 +12,7 @@
 
 #include <platform/db/error.h>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -240,6 +241,7 @@ void GridTableView::setStyleSheetName(const QString &name)
     const GridStyle content = s->style(StyleSheet::Element::Content).value_or(GridStyle{});
     const QFont font = content.font.value_or(StyleRepository::defaultFont());
     m_table->setFont(font);
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     m_footer->setFont(font);
     if (const auto header = s->style(StyleSheet::Element::Header)) {
         QPalette hp = m_table->horizontalHeader()->palette();

@@ -21,8 +21,10 @@ MenuItem::MenuItem(QObject *parent, const QString &name, const QString &caption,
 
 void MenuItem::setCaption(const QString &caption)
 {
-    setText(caption);
-    setSeparator(caption == QLatin1String("-"));
+    // A separator carries no text: the style would draw it beside the line.
+    const bool separator = caption == QLatin1String("-");
+    setSeparator(separator);
+    setText(separator ? QString() : caption);
 }
 
 bool MenuItem::matchesKey(int key, Qt::KeyboardModifiers modifiers) const

@@ -18,7 +18,7 @@ public:
     explicit MenuItem(QObject *parent, const QString &name = {}, const QString &caption = {},
                       const QKeySequence &shortcut = {});
 
-    QString caption() const { return text(); }
+    QString caption() const { return isSeparator() ? QStringLiteral("-") : text(); }
     void setCaption(const QString &caption);
 
     int tag() const { return m_tag; }

@@ -1,5 +1,6 @@
 #include "stylerepository.h"
 
+#include "defaultfont.h"
 #include "vclclass.h"
 #include "vclcolor.h"
 
@@ -13,9 +14,7 @@ StyleRepository::StyleRepository(QObject *parent, const QString &name) : QObject
 
 QFont StyleRepository::defaultFont()
 {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(8);
-    return font;
+    return ui::defaultFont();
 }
 
 StyleRepository *StyleRepository::createMain(QObject *parent, const QString &name)

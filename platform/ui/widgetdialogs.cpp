@@ -1,6 +1,7 @@
 #include "widgetdialogs.h"
 
 #include "form.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ QString fileName(QFileDialog::AcceptMode mode, const QString &title, const QStri
 {
     QFileDialog dialog(dialogParent(), title, startPath(initialPath), filter);
     prepare(dialog);
+    dialog.setLocale(dialogsLocale());
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

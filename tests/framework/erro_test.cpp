@@ -4,6 +4,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 #include <tests/support/ui_screentest.h>
 
 #include <platform/db/database.h>
@@ -94,6 +95,8 @@ TEST_F(ErroTest, AnUnhandledErrorShowsTheUserTextAndEnterClosesTheDialog)
     QString mostrado;
     clickAndThen([this] { return dialog(); }, [&] {
         mostrado = erro->Memo1->text();
+        // Sized to its two lines, with a button like the other boxes'.
+        ui::test::expectLooksLike(erro.get(), QStringLiteral("framework"), QStringLiteral("erro_dialog"));
         ui::test::pressKey(erro->Memo1, Qt::Key_Return);
     });
     EXPECT_EQ(mostrado, QStringLiteral("Fornecedor já cadastrado.\nVerifique o CNPJ."));

@@ -9,6 +9,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 #include <tests/support/ui_screentest.h>
 
 #include <platform/db/database.h>
@@ -283,6 +284,45 @@ TEST_F(MultiSelect, MarkedRowsOfTheActiveOnesComeBack)
     EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.pesquisa_teste")).toInt(), 5);
     EXPECT_TRUE(f->parametrosPesquisa.Sql.isEmpty()) << "parameters reset";
     EXPECT_FALSE(f->parametrosPesquisa.utilizaMultiplasSelecao);
+}
+
+TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
+{
+    f->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, ") + kSql.mid(7);
+    f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    f->parametrosPesquisa.ResultField = 1;
+    f->parametrosPesquisa.Parametros = grupo1();
+    std::optional<QStringList> result;
+    auto ticked = [&] {
+        QTableView *t = f->cxGrid1DBTableView1->tableView();
+        QStringList rows;
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            rows << (t->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("x")
+                                                                                               : QStringLiteral("_"));
+        return rows.join(QString()).toStdString();
+    };
+    duringModal([&] { result = f->Open(); },
+                {[&] {
+                     QTableView *t = f->cxGrid1DBTableView1->tableView();
+                     ASSERT_EQ(t->model()->rowCount(), 3);
+                     QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                       t->visualRect(t->model()->index(1, 0)).center());
+                     EXPECT_EQ(ticked(), "_x_") << "a click ticks";
+                     QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                       t->visualRect(t->model()->index(2, 1)).center());
+                     pressKey(t, Qt::Key_Left);
+                     pressKey(t, Qt::Key_Space);
+                     EXPECT_EQ(ticked(), "_xx") << "Space ticks the focused box";
+                     click(f->b_DesmarcarTodos);
+                     EXPECT_EQ(ticked(), "___");
+                     click(f->b_SelecionarTodos);
+                     EXPECT_EQ(ticked(), "xxx");
+                     expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
+                                     QStringLiteral("multiselect_all_ticked"));
+                     click(f->B_OK);
+                 }});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->join(QLatin1Char(',')), "11,12,30");
 }
 
 TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)

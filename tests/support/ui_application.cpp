@@ -1,5 +1,7 @@
 #include "ui_application.h"
 
+#include <platform/ui/defaultfont.h>
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -17,6 +19,7 @@ QApplication *ensureApplication()
     // Lives until the process ends: widgets of static fixtures may outlive main's scope.
     auto *app = new QApplication(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui::installDefaultFont(); // before any widget, as the library does
     return app;
 }
 

@@ -7,6 +7,7 @@
 #include <platform/ui/checkbox.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dateedit.h>
+#include <platform/ui/defaultfont.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/form.h>
 #include <platform/ui/groupbox.h>
@@ -347,8 +348,7 @@ TEST_F(ControlsTest, StyleSheetsCarryTheSharedGridColours)
     EXPECT_EQ(table->rowStyle(0).color, ui::colorFromVcl(15593713));
     EXPECT_EQ(table->rowStyle(1).color, QColor(Qt::white));
     EXPECT_EQ(table->style(E::Group)->color, ui::colorFromVcl(ui::clGray));
-    EXPECT_EQ(table->style(E::Header)->font->family().toStdString(), "Verdana");
-    EXPECT_EQ(table->style(E::Header)->font->pointSize(), 8);
+    EXPECT_EQ(*table->style(E::Header)->font, ui::defaultFont()) << "the screens' face";
     EXPECT_FALSE(table->hasStyle(E::BandHeader));
     EXPECT_EQ(banded->style(E::BandHeader)->color, ui::colorFromVcl(13160660));
     ASSERT_NE(repository->styleSheet(QStringLiteral("SubGrid")), nullptr) << "the detail views' sheet";

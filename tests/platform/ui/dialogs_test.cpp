@@ -5,11 +5,19 @@
 #include <platform/ui/clipboard.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/guard.h>
+#include <platform/ui/qttranslations.h>
 #include <platform/ui/waitcursor.h>
 
 #include <gtest/gtest-spi.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace ui::test;
 
@@ -85,6 +93,66 @@ TEST_F(ServicesTest, ClipboardIsReplaceable)
 {
     ui::clipboard().setText(QStringLiteral("****** Mensagem Exibida ******"));
     EXPECT_EQ(clipboard().text().toStdString(), "****** Mensagem Exibida ******");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServicesTest, QtsOwnDialogsSpeakTheModulesLanguage)
+{
+    struct Case
+    {
+        int language;
+        const char *locale, *save, *cancel;
+    };
+    const Case cases[] = {{1, "pt_BR", "Salvar", "Cancelar"}, {2, "es", "Guardar", "Cancelar"},
+                          {3, "en", "Save", "Cancel"},       {7, "pt_BR", "Salvar", "Cancelar"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(ui::installQtTranslations(c.language).toStdString(), c.locale);
+        QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')).toStdString(), c.save);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString(), c.cancel);
+    }
+    EXPECT_EQ(ui::dialogsLocale().name().toStdString(), "pt_BR");
+}
+
+TEST_F(ServicesTest, FileDialogsOpenInTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    ui::setDialogs(nullptr); // the real dialogs
+    struct Case
+    {
+        const char *name;
+        QString initial, folder;
+    };
+    const Case cases[] = {
+        {"no path", QString(), home.filePath(QStringLiteral("Documents"))},
+        {"a bare file name", QStringLiteral("notas.xlsx"), home.filePath(QStringLiteral("Documents"))},
+        {"a folder of its own", home.path() + QStringLiteral("/"), home.path()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        EXPECT_TRUE(ui::dialogs().saveFileName(QStringLiteral("Exportar"), QStringLiteral("*.xlsx"), c.initial).isEmpty());
+        EXPECT_EQ(opened, QDir(c.folder).absolutePath());
+    }
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 } // namespace

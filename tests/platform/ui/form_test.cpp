@@ -376,4 +376,38 @@ TEST_F(FormTest, ActivateRunsWhenTheModalFormComesUp)
     EXPECT_GE(seen, 1);
 }
 
+TEST_F(FormTest, AModalFormOpensCentredOnItsOwnerUnlessItWasPlaced)
+{
+    ui::Form owner(nullptr, QStringLiteral("F_Browse"));
+    owner.setGeometry(300, 200, 700, 400);
+    showAndActivate(&owner);
+    struct Case
+    {
+        const char *name;
+        QWidget *parent;
+        bool placed;
+    };
+    // A dialog owned by the browse, and one owned by the hidden application object while the
+    // browse is the active window.
+    QWidget application(nullptr, Qt::Window);
+    for (const Case &c : {Case{"owned by the browse", &owner, false}, Case{"owned by the application", &application, false},
+                          Case{"placed by its code", &owner, true}}) {
+        SCOPED_TRACE(c.name);
+        ui::Form dialog(c.parent, QStringLiteral("F_Filtro"));
+        dialog.resize(200, 100);
+        if (c.placed)
+            dialog.move(10, 20);
+        QPoint centre, topLeft;
+        runModal(dialog, {[&] {
+                     centre = dialog.frameGeometry().center();
+                     topLeft = dialog.pos();
+                     dialog.close();
+                 }});
+        if (c.placed)
+            EXPECT_EQ(topLeft, QPoint(10, 20));
+        else
+            EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 6) << "centred, to its frame";
+    }
+}
+
 } // namespace

@@ -63,13 +63,14 @@ TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
     q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("FORNECEDOR B & FILHOS <LTDA>"));
     q->post();
 
+    q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
     ui::exportGridToXlsx(*view, file(QStringLiteral("fornecedores.xlsx")));
 
     const QByteArray sheet = tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")));
     EXPECT_EQ(tests::xlsxRows(sheet).join(QLatin1Char('\n')).toStdString(),
               "A1=s:Nome B1=s:Código C1=s:Valor D1=s:data\n"
-              "A2=s:FORNECEDOR A B2=n:1001 C2=n:1234.56 D2=d2:46372\n"
-              "A3=s:FORNECEDOR B & FILHOS <LTDA> B3=n:1002 C3=n:10 D3=d2:46024\n"
+              "A2=s:FORNECEDOR A B2=n:1001 C2=d2:1234.56 D2=d3:46372\n"
+              "A3=s:FORNECEDOR B & FILHOS <LTDA> B3=n:1002 C3=d2:10 D3=d3:46024\n"
               "A4=s:FORNECEDOR C B4=n:1003");
     const QList<double> widths = columnWidths(sheet);
     ASSERT_EQ(widths.size(), 4);
@@ -77,7 +78,26 @@ TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
     // The date style is a date format.
     const QByteArray styles = tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")), QStringLiteral("xl/styles.xml"));
     EXPECT_TRUE(styles.contains("formatCode=\"dd/mm/yyyy\"")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << "money as the grid shows it (style 2)";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ExcelNumberFormat, FollowsTheDisplayFormat)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", ""},
+        {"###,###,##0.00", "#,##0.00"},
+        {",0.00", "#,##0.00"},
+        {",0.000", "#,##0.000"},
+        {"0.00", "0.00"},
+        {"#.##", "#.##"},
+        {"000000", "000000"},
+        {",0.00;-,0.00;'zero'", "#,##0.00;-#,##0.00;\"zero\""},
+        {"'R$ ',0.00", "\"R$ \"#,##0.00"},
+        {"0.00%", "0.00%"},
+    };
+    for (const auto &[display, excel] : cases)
+        EXPECT_EQ(ui::excelNumberFormat(QString::fromUtf8(display)).toStdString(), excel) << display;
 }
 
 TEST_F(GridExportTest, DataGridWithoutColumnsWritesEveryVisibleField)

@@ -13,6 +13,7 @@
 #include <platform/ui/vclclass.h>
 
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -182,6 +183,43 @@ TEST_F(GridsTest, CheckColumnPostsAtOnce)
     EXPECT_TRUE(q->updatesPending());
 }
 
+TEST_F(GridsTest, CheckColumnTicksByClickAndSpaceAndShowsValuesWrittenByCode)
+{
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Check"));
+    view->resize(400, 200);
+    view->createColumn(QStringLiteral("c1"), QStringLiteral("ativo"), QString(), 30)
+        ->setCheckBox(true, QStringLiteral("S"), QStringLiteral("N"));
+    view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"), 150)->setReadOnly(true);
+    view->setDataSource(ds.get());
+    showForm();
+    QTableView *t = view->tableView();
+    auto ativo = [&](int row) { return q->valueAt(row, q->fieldByName(QStringLiteral("ativo")).index()).toString(); };
+    auto shown = [&](int row) { return t->model()->index(row, 0).data(Qt::CheckStateRole).toInt(); };
+
+    // A click in the check cell of another row ticks it at once (rows: S, N, S).
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellCenter(t, 1, 0));
+    EXPECT_EQ(ativo(1).toStdString(), "S");
+    EXPECT_EQ(shown(1), Qt::Checked);
+    EXPECT_EQ(q->state(), db::DataSetState::Browse) << "posted";
+    // Space on the focused check cell unticks it.
+    ui::test::pressKey(t, Qt::Key_Space);
+    EXPECT_EQ(ativo(1).toStdString(), "N");
+    EXPECT_EQ(shown(1), Qt::Unchecked);
+
+    // Code marks every row with the controls off, as "Selecionar Todos" does: they look ticked.
+    q->disableControls();
+    for (int r = 0; r < q->rowCount(); ++r) {
+        q->setCurrentRow(r);
+        q->edit();
+        q->fieldByName(QStringLiteral("ativo")).setAsString(QStringLiteral("S"));
+        q->post();
+    }
+    q->enableControls();
+    for (int r = 0; r < q->rowCount(); ++r)
+        EXPECT_EQ(shown(r), Qt::Checked) << "row " << r;
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(GridsTest, DataGridEnterMovesTheSelectedColumnAndWraps)
 {
     auto *grid = new ui::DBGrid(form.get(), QStringLiteral("Grid"));
@@ -272,6 +310,27 @@ TEST_F(GridsTest, ADoubleClickOnARowOfEveryGridRunsItsDoubleClickOnThatRow)
         c.control->onDblClick.clear();
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The classic list colours its rows by situation; the selected row stays white on navy when
+// another control has the focus.
+TEST_F(GridsTest, DataGridSelectedRowIsWhiteOnNavyAlsoWithoutFocus)
+{
+    form->resize(330, 110);
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
+    grid->setGeometry(0, 0, 330, 80);
+    grid->addColumn(QStringLiteral("codigo"), QStringLiteral("Código"), 60);
+    grid->addColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 150);
+    grid->addColumn(QStringLiteral("data"), QStringLiteral("Emissão"), 67);
+    grid->setDataSource(ds.get());
+    grid->onDrawColumnCell = [](int, ui::GridColumn *, ui::GridCellStyle &style) { style.textColor = Qt::red; };
+    auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBEdit1"));
+    other->setGeometry(0, 84, 100, 22);
+    ui::test::showAndActivate(form.get());
+    q->setCurrentRow(1);
+    ui::test::focus(other);
+    ASSERT_FALSE(grid->hasFocus());
+    ui::test::expectLooksLike(form.get(), QStringLiteral("platform/uidata"), QStringLiteral("dbgrid_selection_unfocused"));
 }
 
 } // namespace
