@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace tests {
 
@@ -35,6 +38,15 @@ QString unifiedDiff(const QByteArray &expected, const QByteArray &actual)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The window shades of the style vary by a step or two with the window's activation history;
+// what a look is about (colours, text, lines) differs by far more.
+bool alike(QRgb a, QRgb b)
+{
+    constexpr int step = 3;
+    return std::abs(qRed(a) - qRed(b)) <= step && std::abs(qGreen(a) - qGreen(b)) <= step
+        && std::abs(qBlue(a) - qBlue(b)) <= step && qAlpha(a) == qAlpha(b);
+}
+
 } // namespace
 
 QString goldenPath(const QString &folder, const QString &name)
@@ -63,35 +75,50 @@ QString goldenPath(const QString &folder, const QString &name)
                                          << unifiedDiff(expected, bytes).toStdString();
 }
 
-::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name, const QImage &actual)
+::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name, const QImage &rendered)
 {
     const QString path = goldenPath(folder, name + QStringLiteral(".png"));
-    const QImage image = actual.convertToFormat(QImage::Format_ARGB32);
+    const QImage actual = rendered.convertToFormat(QImage::Format_ARGB32);
     if (updating()) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!image.save(path, "PNG"))
+        if (!actual.save(path, "PNG"))
             return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
         return ::testing::AssertionSuccess();
     }
-    QImage expected;
-    if (!expected.load(path))
-        return ::testing::AssertionFailure() << "no reference " << path.toStdString()
-                                             << " (NORVA_UPDATE_GOLDEN=1 writes it)";
-    expected = expected.convertToFormat(QImage::Format_ARGB32);
-    if (expected == image)
-        return ::testing::AssertionSuccess();
-    const QString left = name + QStringLiteral(".actual.png");
-    image.save(left, "PNG");
-    if (expected.size() != image.size())
-        return ::testing::AssertionFailure() << "size " << image.width() << "x" << image.height() << " against "
-                                             << expected.width() << "x" << expected.height() << " of "
-                                             << path.toStdString() << "; the rendering is in " << left.toStdString();
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    const QString kept = name + QStringLiteral(".actual.png");
+    if (expected.isNull()) {
+        actual.save(kept, "PNG");
+        return ::testing::AssertionFailure() << "no reference image " << path.toStdString()
+                                             << " (NORVA_UPDATE_GOLDEN=1 writes it); the rendering is in "
+                                             << kept.toStdString();
+    }
+    if (expected.size() != actual.size()) {
+        actual.save(kept, "PNG");
+        return ::testing::AssertionFailure() << name.toStdString() << ": size " << actual.width() << "x"
+                                             << actual.height() << ", reference " << expected.width() << "x"
+                                             << expected.height() << "; the rendering is in " << kept.toStdString();
+    }
     int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            differing += image.pixel(x, y) != expected.pixel(x, y);
-    return ::testing::AssertionFailure() << differing << " pixels differ from " << path.toStdString()
-                                         << "; the rendering is in " << left.toStdString();
+    QRect where;
+    QRgb first = 0, firstExpected = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (!alike(actual.pixel(x, y), expected.pixel(x, y))) {
+                if (!differing++) {
+                    first = actual.pixel(x, y);
+                    firstExpected = expected.pixel(x, y);
+                }
+                where |= QRect(x, y, 1, 1);
+            }
+    if (!differing)
+        return ::testing::AssertionSuccess();
+    actual.save(kept, "PNG");
+    return ::testing::AssertionFailure() << name.toStdString() << ": " << differing << " pixels differ from "
+                                         << path.toStdString() << " within (" << where.x() << "," << where.y()
+                                         << " " << where.width() << "x" << where.height() << "), first #"
+                                         << std::hex << first << " instead of #" << firstExpected << std::dec
+                                         << "; the rendering is in " << kept.toStdString();
 }
 
 } // namespace tests

@@ -17,7 +17,8 @@ QString goldenPath(const QString &folder, const QString &name);
 ::testing::AssertionResult matchesGolden(const QString &folder, const QString &name, const QString &actual);
 
 /// The same for a rendered widget or page image, against tests/<folder>/data/<name>.png, pixel
-/// for pixel; on a difference the rendering is left beside the test binary as <name>.actual.png.
+/// for pixel within three shade steps; on a difference (or a missing reference) the rendering is
+/// left in the working folder as <name>.actual.png for review.
 ::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name, const QImage &actual);
 
 } // namespace tests
