@@ -186,6 +186,11 @@ void TF_Nota_Entrada_Novo::buildImportaXmlTab()
     UpImportaXML = browse::neverAppliedUpdateObject(this, QStringLiteral("UpImportaXML"));
     Q_ImportaXML->setCachedUpdates(true);
     Q_ImportaXML->setUpdateObject(UpImportaXML);
+    // The document's total shows as money, like the totals of the document list.
+    Q_ImportaXML->afterOpen = [](db::Query &q) {
+        if (db::Field *total = q.findField(QStringLiteral("VALORTOTAL")))
+            total->setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    };
     DS_ImportaXML = new db::DataSource(this);
     DS_ImportaXML->setObjectName(QStringLiteral("DS_ImportaXML"));
     DS_ImportaXML->setDataSet(Q_ImportaXML);

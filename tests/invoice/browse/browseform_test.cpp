@@ -504,6 +504,10 @@ INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) V
         std::sort(v.begin(), v.end());
         EXPECT_EQ(v.join(QLatin1Char(',')), QLatin1String(c.expected));
     }
+    // The destined document's total shows as money.
+    ASSERT_EQ(f->Q_ImportaXML->rowCount(), 1);
+    EXPECT_EQ(f->Q_ImportaXML->fieldByName(QStringLiteral("VALORTOTAL")).displayText(), QStringLiteral("9,00"));
+
     // "<Todas>" is refused on the destined tab before anything is cleared.
     f->pgPrincipal->setActivePage(f->tsImportacaoXML);
     f->Combo_Empresa->setKeyValue(0);
