@@ -38,13 +38,26 @@ function(norva_library name)
   norva_use_pch(${name})
 endfunction()
 
-# norva_test(<name> SOURCES ... DEPS ... [GUI]): a GoogleTest binary registered in CTest.
+# norva_test(<name> SOURCES ... DEPS ... [DATABASE] [SCREENS] [OWN_MAIN]): a GoogleTest binary
+# registered in CTest. Its main is tests/support/test_main.cpp: SCREENS gives it the offscreen
+# application, DATABASE a private clone of the template; OWN_MAIN keeps a main of its own (the
+# host and module tests, which stand in for the host program).
 function(norva_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "DATABASE;SCREENS;OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
+  set(main)
+  if(NOT ARG_OWN_MAIN)
+    set(main ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  endif()
+  add_executable(${name} ${ARG_SOURCES} ${main})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE norva_common norva_test_common norva_test_support ${ARG_DEPS}
     GTest::gtest GTest::gmock)
+  if(ARG_DATABASE)
+    target_compile_definitions(${name} PRIVATE NORVA_TEST_DATABASE)
+  endif()
+  if(ARG_SCREENS)
+    target_compile_definitions(${name} PRIVATE NORVA_TEST_SCREENS)
+  endif()
   norva_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")

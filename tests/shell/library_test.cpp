@@ -241,10 +241,3 @@ TEST(DataModule, GridTextsFromTheLocalizationFileNextToTheProgram)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new tests::DbEnvironment);
-    ui::test::ensureApplication();
-    return RUN_ALL_TESTS();
-}

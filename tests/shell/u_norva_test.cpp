@@ -308,10 +308,3 @@ TEST_F(UNorva, ItemIcmsGivesTheApportionmentRemainderToTheLargestItem)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new tests::DbEnvironment);
-    return RUN_ALL_TESTS();
-}

@@ -139,8 +139,3 @@ TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
