@@ -1,4 +1,5 @@
--- NORVA: configuration, audit log, IN-list staging, session hand-over, installation parameters.
+-- NORVA: configuration, audit log, IN-list staging, session hand-over, installation parameters,
+-- the companies a user may see and the notification queue.
 CREATE SCHEMA norva;
 
 -- The single configuration row, read one column at a time.
@@ -116,3 +117,61 @@ BEGIN
     ON CONFLICT (papel) DO UPDATE SET sal = excluded.sal, hash = excluded.hash;
 END
 $$;
+
+-- Companies the user may see: no row for a user, every company; with rows, only those companies.
+-- The view over them is created with the companies (norva_fis.sql).
+CREATE TABLE norva.empresa_usuario (
+    usuario        varchar(30) NOT NULL,
+    codigo_empresa numeric(10) NOT NULL,
+    PRIMARY KEY (usuario, codigo_empresa)
+);
+
+CREATE FUNCTION norva.permissao_empresa(p_codigo_empresa numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM norva.empresa_usuario WHERE usuario = upper(session_user))
+                  OR EXISTS (SELECT 1 FROM norva.empresa_usuario
+                              WHERE usuario = upper(session_user) AND codigo_empresa = p_codigo_empresa)
+                THEN 1 ELSE 0 END
+$$;
+
+-- The e-mail notification queue (rows sent by another service of the suite), its attachments, the
+-- notification processes and their stored texts.
+CREATE SEQUENCE norva.sq_notificacao;
+CREATE SEQUENCE norva.sq_notificacao_anexo;
+
+CREATE TABLE norva.processo_notificacao (
+    id_processo_notificacao numeric(10) PRIMARY KEY,
+    descricao               varchar(100),
+    remetente_default       varchar(200)
+);
+
+CREATE TABLE norva.notificacao (
+    id_notificacao          numeric(10) PRIMARY KEY,
+    id_processo_notificacao numeric(10),
+    data_criacao            timestamp(0),
+    usuario_criacao         varchar(30),
+    tipo                    varchar(1),
+    remetente               varchar(200),
+    destinatario            varchar(4000),
+    assunto                 varchar(400),
+    mensagem                text,
+    enviado                 numeric(1) DEFAULT 0,
+    tabela                  varchar(100),
+    chave                   varchar(100),
+    codigo_empresa          numeric(10)
+);
+
+CREATE TABLE norva.notificacao_anexo (
+    id_notificacao_anexo numeric(10) PRIMARY KEY,
+    id_notificacao       numeric(10) NOT NULL REFERENCES norva.notificacao,
+    anexo                bytea,
+    nome_arquivo         varchar(400)
+);
+CREATE INDEX notificacao_anexo_notificacao ON norva.notificacao_anexo (id_notificacao);
+
+CREATE TABLE norva.auto_texto (
+    id_auto_texto           numeric(10) PRIMARY KEY,
+    assunto                 varchar(400),
+    mensagem                text,
+    id_processo_notificacao numeric(10)
+);

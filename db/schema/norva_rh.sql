@@ -1,5 +1,5 @@
 -- NORVA_RH: staff. Only what the module reads so far.
-CREATE SCHEMA IF NOT EXISTS norva_rh;
+CREATE SCHEMA norva_rh;
 
 CREATE TABLE norva_rh.funcionario (
     codigo_funcionario           numeric(10) PRIMARY KEY,

@@ -1,5 +1,6 @@
--- NORVA_VEN: sales and the registry of entities (persons and firms).
-CREATE SCHEMA IF NOT EXISTS norva_ven;
+-- NORVA_VEN: sales and the registry of entities (persons and firms): their e-mail addresses by
+-- type, the per-company parameters, customer returns, carriers, rural properties and Multi-CTe rows.
+CREATE SCHEMA norva_ven;
 
 -- The module finds an entity by id_entidade (the key other tables carry) and shows its code.
 CREATE TABLE norva_ven.entidade (
@@ -14,3 +15,86 @@ CREATE TABLE norva_ven.entidade (
     e_mail           varchar(200)
 );
 CREATE INDEX entidade_i_cpf_cnpj ON norva_ven.entidade (cpf_cnpj);
+
+-- E-mail addresses of an entity by type, read by the notification dialog.
+-- TIPO_MAIL: FI Financeiro, FA Faturamento, CO Comercial, EX Exportação, PE Pessoal, CP Compras.
+CREATE SEQUENCE norva_ven.sq_entidade_email;
+CREATE TABLE norva_ven.entidade_email (
+    id_entidade_email numeric(10) PRIMARY KEY,
+    id_entidade       numeric(10) NOT NULL,
+    tipo_mail         varchar(2),
+    email             varchar(200)
+);
+CREATE INDEX entidade_email_entidade ON norva_ven.entidade_email (id_entidade);
+
+CREATE TABLE norva_ven.parametros (
+    codigo_empresa              numeric(10) PRIMARY KEY,
+    fluxo_entrada               varchar(2),
+    utiliza_nfe                 numeric(1),
+    identificacao_ambiente_nfe  numeric(1),
+    tipo_emissor                numeric(1),
+    ativar_integracao_multi_cte numeric(1),
+    multicte_categoria          numeric(10),
+    multicte_comp_categoria     numeric(10),
+    multicte_conta_contabil     numeric(10),
+    multicte_objeto_custo       numeric(10)
+);
+
+CREATE TABLE norva_ven.devolucao_cliente (
+    id_devolucao_cliente    numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada numeric(10)
+);
+CREATE INDEX devolucao_cliente_i_nota ON norva_ven.devolucao_cliente (sequencial_nota_entrada);
+
+CREATE TABLE norva_ven.boletim_ocorrencia_dev (
+    id_boletim_ocorrencia_dev numeric(10) PRIMARY KEY,
+    sequencial_pedido         numeric(10),
+    operacao                  varchar(1),
+    situacao                  varchar(1)
+);
+
+CREATE TABLE norva_ven.transportadora (
+    sequencial_transportadora numeric(10) PRIMARY KEY,
+    razao_social              varchar(100)
+);
+
+CREATE TABLE norva_ven.v_propriedade_rural (
+    id_propriedade_rural numeric(10) PRIMARY KEY,
+    descricao            varchar(100),
+    cep                  varchar(9)
+);
+
+CREATE SEQUENCE norva_ven.sq_item_multicte;
+CREATE TABLE norva_ven.item_multicte (
+    id_item_multicte           numeric(10) PRIMARY KEY DEFAULT nextval('norva_ven.sq_item_multicte'),
+    sequencial_romaneio        numeric(10),
+    sequencial_pedido          numeric(10),
+    integrado                  numeric(1),
+    protocolo_integracao       varchar(60),
+    protocolo_integracao_carga varchar(60),
+    token_nf                   varchar(100),
+    cte_numero                 numeric(10),
+    cte_serie                  varchar(5),
+    cte_chave_acesso           varchar(44),
+    cte_data_emissao           timestamp(0),
+    cte_situacao               varchar(1),
+    cte_xml                    clob,
+    cte_pdf                    blob,
+    cte_log_erros              clob,
+    cte_finalizado             numeric(1) DEFAULT 0
+);
+CREATE INDEX item_multicte_i_chave ON norva_ven.item_multicte (cte_chave_acesso);
+
+CREATE TABLE norva_ven.multicte_complementar (
+    id_multicte_complementar numeric(10) PRIMARY KEY DEFAULT nextval('norva_ven.sq_item_multicte'),
+    cte_numero               numeric(10),
+    cte_serie                varchar(5),
+    cte_chave_acesso         varchar(44),
+    cte_data_emissao         timestamp(0),
+    cte_situacao             varchar(1),
+    cte_xml                  clob,
+    cte_log_erros            clob,
+    cte_finalizado           numeric(1) DEFAULT 0,
+    integrado                numeric(1),
+    protocolo_integracao     varchar(60)
+);
