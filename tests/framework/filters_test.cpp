@@ -2,7 +2,7 @@
 // the criteria grid as a generation-5 browse runs it, and the title sorts.
 
 #include "filtertest.h"
-#include "modalcall.h"
+#include <tests/support/ui_driver.h>
 
 #include <framework/applyfilter.h>
 #include <framework/criteria.h>
@@ -30,8 +30,8 @@
 #include <QAbstractItemModelTester>
 
 using namespace ui::test;
-using tests::activeDialog;
-using tests::duringModal;
+using ui::test::activeDialog;
+using ui::test::duringModal;
 
 namespace {
 

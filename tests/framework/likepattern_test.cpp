@@ -3,7 +3,7 @@
 // writes a LIKE: the free-text editor's pattern buttons, the criteria filter, the lookups' word
 // search.
 
-#include "modalcall.h"
+#include <tests/support/ui_driver.h>
 
 #include <framework/applyfilter.h>
 #include <framework/C_FiltroGlobal.h>
@@ -26,8 +26,8 @@
 #include <QRadioButton>
 
 using namespace ui::test;
-using tests::activeDialog;
-using tests::duringModal;
+using ui::test::activeDialog;
+using ui::test::duringModal;
 
 namespace {
 

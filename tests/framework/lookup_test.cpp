@@ -1,6 +1,6 @@
 // The shared lookup dialogs against a real table.
 
-#include "modalcall.h"
+#include <tests/support/ui_driver.h>
 
 #include <framework/C_PesquisaGlobal.h>
 #include <framework/C_PesquisaGlobal2.h>
@@ -33,7 +33,7 @@
 #include <functional>
 
 using namespace ui::test;
-using tests::duringModal;
+using ui::test::duringModal;
 
 namespace {
 

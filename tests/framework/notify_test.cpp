@@ -1,6 +1,6 @@
 // The notification queue: address and size rules, tag substitution, and the rows written.
 #include "databasescreentest.h"
-#include "modalcall.h"
+#include <tests/support/ui_driver.h>
 
 #include <framework/C_PesquisaGlobal2.h>
 #include <framework/TAnexo.h>
@@ -335,7 +335,7 @@ TEST_F(NotifyDialogTest, TheSubjectLookupOffersTheProcessTextsAndAppendsTheChose
     ui::test::showAndActivate(form);
     ui::test::typeInto(form->meMensagens, "Prezado cliente,");
 
-    tests::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
+    ui::test::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
                        {[&] {
                            ASSERT_TRUE(F_PesquisaGlobal2->isVisible());
                            EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 2) << "only the process's texts";
@@ -345,7 +345,7 @@ TEST_F(NotifyDialogTest, TheSubjectLookupOffersTheProcessTextsAndAppendsTheChose
     EXPECT_EQ(form->edtAssunto->text(), "");
     EXPECT_EQ(form->meMensagens->text(), "Prezado cliente,");
 
-    tests::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
+    ui::test::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
                        {[&] {
                            ui::test::typeInto(F_PesquisaGlobal2->Word_Search, "boleto");
                            ui::test::pressKey(F_PesquisaGlobal2->Word_Search, Qt::Key_Return);
@@ -377,7 +377,7 @@ TEST_F(NotifyDialogTest, TheAddressLookupOffersTheEntityAddressesOfOtherTypesAnd
         SCOPED_TRACE(c.name);
         form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10), entidade(30)}, false, 1, c.processo);
         form->qryDestinatario->first();
-        tests::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
+        ui::test::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
                            {[&] {
                                db::Query *q = F_PesquisaGlobal2->Query;
                                QStringList oferecidos;
@@ -393,7 +393,7 @@ TEST_F(NotifyDialogTest, TheAddressLookupOffersTheEntityAddressesOfOtherTypesAnd
     }
     // An entity without addresses: an empty list, and OK changes nothing.
     form->qryDestinatario->last();
-    tests::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
+    ui::test::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
                        {[&] {
                            EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 0);
                            ui::test::click(F_PesquisaGlobal2->B_OK);

@@ -3,7 +3,7 @@
 // session's settings or hold the screen past the time-out.
 
 #include "filtertest.h"
-#include "modalcall.h"
+#include <tests/support/ui_driver.h>
 
 #include <framework/applyfilter.h>
 #include <framework/criteria.h>
@@ -21,8 +21,8 @@
 #include <platform/ui/speedbutton.h>
 
 using namespace ui::test;
-using tests::activeDialog;
-using tests::duringModal;
+using ui::test::activeDialog;
+using ui::test::duringModal;
 
 namespace {
 

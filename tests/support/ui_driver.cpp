@@ -1,11 +1,15 @@
 #include "ui_driver.h"
 
+#include <platform/ui/combobox.h>
+#include <platform/ui/dateedit.h>
 #include <platform/ui/form.h>
 #include <platform/ui/menuitem.h>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDate>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -191,6 +195,46 @@ ui::ModalResult runModal(ui::Form &form, std::vector<Step> steps, int timeoutMs)
     const ui::ModalResult result = form.showModal();
     runner->failed = true; // steps left over must not run after the form closed
     return result;
+}
+
+void retype(QWidget *edit, const QString &text)
+{
+    focus(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+void typeDate(ui::DateEdit *edit, const QDate &date, const QString &format)
+{
+    typeInto(edit, date.toString(format));
+    EXPECT_EQ(edit->date(), date);
+}
+
+void chooseItem(ui::ComboBox *box, int row)
+{
+    focus(box);
+    box->showPopup();
+    ASSERT_TRUE(box->isDroppedDown());
+    QAbstractItemView *view = box->view();
+    const QModelIndex item = view->model()->index(row, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, (view->visualRect(item) & view->viewport()->rect()).center());
+    QApplication::processEvents(); // the close-up comes once the choice is made
+    EXPECT_FALSE(box->isDroppedDown());
+    EXPECT_EQ(box->itemIndex(), row);
+}
+
+void duringModal(const std::function<void()> &call, std::vector<Step> steps)
+{
+    ui::Form host(nullptr, QStringLiteral("F_Host"));
+    std::vector<Step> all;
+    all.push_back([&] {
+        call();
+        host.setModalResult(ui::ModalResult::Ok);
+    });
+    for (auto &step : steps)
+        all.push_back(std::move(step));
+    runModal(host, std::move(all));
 }
 
 } // namespace ui::test

@@ -2,6 +2,7 @@
 
 #include <platform/ui/modalresult.h>
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -11,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
+class QDate;
+
 namespace ui {
+class ComboBox;
+class DateEdit;
 class Form;
 class MenuItem;
 }
@@ -50,6 +57,13 @@ void click(ui::MenuItem *item);
 /// release to the widget focused by then.
 void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+/// Types over what an edit shows (select all, then the text key by key).
+void retype(QWidget *edit, const QString &text);
+/// A date typed into a date box as the user types it; checks the box took that date.
+void typeDate(ui::DateEdit *edit, const QDate &date, const QString &format = QStringLiteral("ddMMyyyy"));
+/// Drops the box down and clicks the item of that row, as the user chooses one.
+void chooseItem(ui::ComboBox *box, int row);
+
 using Step = std::function<void()>;
 
 /// Shows form modally and runs the steps inside its modal loop, in order (each is queued
@@ -61,4 +75,21 @@ ui::ModalResult runModal(ui::Form &form, std::vector<Step> steps, int timeoutMs 
 /// Closes the active modal forms whatever their close handlers say (the safety net).
 void closeModalForms();
 
+/// Runs call (which opens a modal dialog of its own) and the steps inside that dialog's modal
+/// loop, in order, with the driver's safety net. Steps left when call returns do not run.
+void duringModal(const std::function<void()> &call, std::vector<Step> steps);
+
+/// The active modal dialog as T (nullptr when it is another kind).
+template <typename T>
+T *activeDialog()
+{
+    return qobject_cast<T *>(QApplication::activeModalWidget());
+}
+
 } // namespace ui::test
+
+// Readable failures for texts.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

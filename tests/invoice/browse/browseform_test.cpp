@@ -83,26 +83,6 @@ protected:
             s << QString::number(v);
         return s.join(QLatin1Char(','));
     }
-    // A date typed into a date box as the user types it (entering selects what it shows).
-    static void typeDate(ui::DateEdit *edit, const QDate &date, const QString &format = QStringLiteral("ddMMyyyy"))
-    {
-        typeInto(edit, date.toString(format));
-        EXPECT_EQ(edit->date(), date);
-    }
-    // Drops the box down and clicks the item of that row, as the user chooses one.
-    static void chooseItem(ui::ComboBox *box, int row)
-    {
-        focus(box);
-        box->showPopup();
-        ASSERT_TRUE(box->isDroppedDown());
-        QAbstractItemView *view = box->view();
-        const QModelIndex item = view->model()->index(row, 0);
-        view->scrollTo(item);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, (view->visualRect(item) & view->viewport()->rect()).center());
-        QApplication::processEvents(); // the close-up comes once the choice is made
-        EXPECT_FALSE(box->isDroppedDown());
-        EXPECT_EQ(box->itemIndex(), row);
-    }
     // Chooses the company of that code in the company box.
     static void chooseCompany(ui::DBLookupComboBox *box, int company)
     {
@@ -113,13 +93,6 @@ protected:
             ++row;
         ASSERT_LT(row, list->rowCount());
         chooseItem(box, row);
-    }
-    // Types over what an edit shows.
-    static void retype(QWidget *edit, const QString &text)
-    {
-        focus(edit);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
     }
     int count(const QString &where)
     {

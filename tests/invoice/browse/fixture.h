@@ -17,10 +17,3 @@ QString loginName();
 
 } // namespace browsetest
 
-#include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
