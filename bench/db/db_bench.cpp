@@ -108,8 +108,13 @@ void readPipeline(PGconn *c)
     }
     while (true) {
         PGresult *r = PQgetResult(c);
-        if (!r)
+        if (!r) { // the end of one command's results
+            if (PQstatus(c) == CONNECTION_BAD) {
+                std::fprintf(stderr, "bench: %s\n", PQerrorMessage(c));
+                std::exit(2);
+            }
             continue;
+        }
         if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
             PQclear(r);
             return;
