@@ -3,20 +3,21 @@
 // clone of the template. `platform_db_bench --peak-memory bare|query` measures one open in a
 // process of its own and prints the peak resident size.
 
+#include <bench/support/benchsupport.h>
+
 #include <platform/db/database.h>
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
-#include <platform/db/statement.h>
 #include <platform/db/updatesql.h>
 
+#include <tests/support/db_environment.h>
+
 #include <QCoreApplication>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,58 +25,9 @@
 
 namespace {
 
-QString g_database;
-
-void check(PGconn *c, PGresult *r)
+// 100,000 rows x 20 columns (numeric, integer, varchar, timestamp) and an empty table for inserts.
+QString fixture()
 {
-    auto s = PQresultStatus(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "bench: %s\n", PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    PQclear(r);
-    (void)c;
-}
-
-PGconn *connect(const QString &database, const QString &user)
-{
-    const QByteArray d = database.toUtf8(), u = user.toUtf8();
-    const char *keys[] = {"dbname", "user", nullptr};
-    const char *values[] = {d.constData(), u.constData(), nullptr};
-    PGconn *c = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "bench: %s\n", PQerrorMessage(c));
-        std::exit(2);
-    }
-    return c;
-}
-
-// The bench login holds no data rights of its own, as every login: the role gives them.
-PGconn *connectUser()
-{
-    PGconn *c = connect(g_database, qEnvironmentVariable("PGUSER"));
-    check(c, PQexec(c, "SET ROLE norva_user"));
-    return c;
-}
-
-void createDatabase()
-{
-    g_database = QStringLiteral("norva_bench_%1").arg(getpid());
-    PGconn *admin = connect(QStringLiteral("postgres"), qEnvironmentVariable("NORVA_PG_ADMIN"));
-    check(admin, PQexec(admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"")
-                                   .arg(g_database, qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template")))
-                                   .toUtf8()));
-    QFile settings(qEnvironmentVariable("NORVA_DB_DIR") + QStringLiteral("/settings.sql"));
-    if (!settings.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "bench: cannot read settings.sql (NORVA_DB_DIR)\n");
-        std::exit(2);
-    }
-    QString sql = QString::fromUtf8(settings.readAll());
-    sql.replace(QStringLiteral(":\"dbname\""), QLatin1Char('"') + g_database + QLatin1Char('"'));
-    check(admin, PQexec(admin, sql.toUtf8()));
-    PQfinish(admin);
-
-    PGconn *owner = connect(g_database, qEnvironmentVariable("NORVA_PG_ADMIN"));
     QString columns, values;
     for (int i = 1; i <= 20; ++i) {
         const int kind = i % 5;
@@ -87,53 +39,20 @@ void createDatabase()
         columns += QStringLiteral("%1c%2 %3").arg(i > 1 ? ", " : "").arg(i).arg(QLatin1String(type));
         values += QStringLiteral("%1%2").arg(i > 1 ? ", " : "").arg(value);
     }
-    check(owner, PQexec(owner, QStringLiteral("SET ROLE norva; CREATE TABLE norva.bench_rows (%1);"
-                                              "INSERT INTO norva.bench_rows SELECT %2 FROM generate_series(1, 100000) n;"
-                                              "CREATE TABLE norva.bench_insert (id numeric PRIMARY KEY, nome varchar(40), valor numeric(15,2), data timestamp(0));"
-                                              "GRANT ALL ON norva.bench_rows, norva.bench_insert TO norva_user; ANALYZE norva.bench_rows")
-                                   .arg(columns, values)
-                                   .toUtf8()));
-    PQfinish(owner);
+    return QStringLiteral("CREATE TABLE norva.bench_rows (%1);"
+                          "INSERT INTO norva.bench_rows SELECT %2 FROM generate_series(1, 100000) n;"
+                          "CREATE TABLE norva.bench_insert (id numeric PRIMARY KEY, nome varchar(40), valor numeric(15,2), data timestamp(0));"
+                          "GRANT ALL ON norva.bench_rows, norva.bench_insert TO norva_user; ANALYZE norva.bench_rows")
+        .arg(columns, values);
 }
 
-void dropDatabase()
-{
-    PGconn *admin = connect(QStringLiteral("postgres"), qEnvironmentVariable("NORVA_PG_ADMIN"));
-    check(admin, PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(g_database).toUtf8()));
-    PQfinish(admin);
-}
-
-const char *kSelect = "SELECT * FROM norva.bench_rows";
-
-// The bare loop: one PQexec, every value converted into a vector of QVariant rows.
-size_t bareOpen(PGconn *c)
-{
-    PGresult *r = PQexec(c, kSelect);
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    std::vector<db::FieldKind> kinds;
-    for (int col = 0; col < cols; ++col)
-        kinds.push_back(db::detail::kindOfType(PQftype(r, col)));
-    std::vector<std::vector<QVariant>> data(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        auto &out = data[size_t(row)];
-        out.reserve(size_t(cols));
-        for (int col = 0; col < cols; ++col)
-            out.push_back(PQgetisnull(r, row, col)
-                              ? QVariant()
-                              : db::detail::decode(kinds[size_t(col)], PQgetvalue(r, row, col), PQgetlength(r, row, col)));
-    }
-    PQclear(r);
-    size_t n = 0;
-    for (const auto &row : data)
-        n += row.size();
-    return n;
-}
+const bench::Statement kSelect{"SELECT * FROM norva.bench_rows", {}, {}};
 
 // The layer: open the query and read every field of every row.
 size_t queryOpen(db::Database &d)
 {
     db::Query q(d);
-    q.setSql(QString::fromLatin1(kSelect));
+    q.setSql(QString::fromLatin1(kSelect.sql));
     q.open();
     size_t n = 0;
     const int cols = q.fieldCount();
@@ -146,49 +65,117 @@ size_t queryOpen(db::Database &d)
     return n;
 }
 
-std::unique_ptr<db::Database> openDatabase()
+// The floor of any client: the server plans and runs the statement, sending no rows.
+void BM_ServerOpenFloor(benchmark::State &state)
 {
-    auto d = std::make_unique<db::Database>();
-    d->setParams({QStringLiteral("SERVER NAME=") + g_database,
-                  QStringLiteral("USER NAME=") + qEnvironmentVariable("PGUSER")});
-    d->afterConnect = [](db::Database &database) { (void)database.exec(QStringLiteral("SET ROLE norva_user")); };
-    d->open();
-    return d;
+    PGconn *c = bench::bareSession();
+    for (auto _ : state)
+        state.SetIterationTime(bench::serverMilliseconds(c, kSelect) / 1000);
+    PQfinish(c);
 }
 
 void BM_BareLibpqOpenAndWalk(benchmark::State &state)
 {
-    PGconn *c = connectUser();
+    PGconn *c = bench::bareSession();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareOpen(c));
+        benchmark::DoNotOptimize(bench::readEveryCell(c, kSelect));
     PQfinish(c);
 }
 
 void BM_QueryOpenAndWalk(benchmark::State &state)
 {
-    auto d = openDatabase();
+    auto d = tests::openDatabase();
     for (auto _ : state)
         benchmark::DoNotOptimize(queryOpen(*d));
 }
 
 constexpr int kInserts = 10000;
+constexpr int kBatch = 1000; // rows per pipeline sync, as applyUpdates sends them
 
-void BM_BarePreparedInserts(benchmark::State &state)
+// The values of row i as text, as the layer sends them.
+struct InsertRow
 {
-    PGconn *c = connectUser();
-    for (auto _ : state) {
-        check(c, PQexec(c, "BEGIN"));
-        check(c, PQprepare(c, "ins", "INSERT INTO norva.bench_insert (id, nome, valor, data) VALUES ($1, $2, $3, $4)", 4, nullptr));
-        for (int i = 0; i < kInserts; ++i) {
-            const QByteArray id = QByteArray::number(i), nome = "nome " + id, valor = QByteArray::number(i * 1.5),
-                             data = "2026-12-16 10:00:00";
-            const char *values[] = {id.constData(), nome.constData(), valor.constData(), data.constData()};
-            check(c, PQexecPrepared(c, "ins", 4, values, nullptr, nullptr, 0));
+    QByteArray id, nome, valor, data = "2026-12-16 10:00:00";
+    explicit InsertRow(int i)
+        : id(QByteArray::number(i)), nome("nome " + id), valor(QByteArray::number(i * 1.5, 'g', 17)) {}
+};
+
+void readPipeline(PGconn *c)
+{
+    if (!PQpipelineSync(c)) {
+        std::fprintf(stderr, "bench: %s\n", PQerrorMessage(c));
+        std::exit(2);
+    }
+    while (true) {
+        PGresult *r = PQgetResult(c);
+        if (!r) { // the end of one command's results
+            if (PQstatus(c) == CONNECTION_BAD) {
+                std::fprintf(stderr, "bench: %s\n", PQerrorMessage(c));
+                std::exit(2);
+            }
+            continue;
         }
-        check(c, PQexec(c, "DEALLOCATE ins"));
-        check(c, PQexec(c, "COMMIT"));
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            return;
+        }
+        bench::check(r);
+    }
+}
+
+// What applyUpdates sends, bare: one pipeline of BEGIN, the prepare, the rows (a sync every
+// kBatch rows), DEALLOCATE and COMMIT.
+void BM_BarePipelinedInserts(benchmark::State &state)
+{
+    PGconn *c = bench::bareSession();
+    const Oid types[] = {1700, 1043, 1700, 1114};
+    for (auto _ : state) {
+        PQenterPipelineMode(c);
+        PQsendQueryParams(c, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendPrepare(c, "ins", "INSERT INTO norva.bench_insert (id, nome, valor, data) VALUES ($1, $2, $3, $4)", 4, types);
+        for (int i = 0; i < kInserts; ++i) {
+            const InsertRow row(i);
+            const char *values[] = {row.id.constData(), row.nome.constData(), row.valor.constData(), row.data.constData()};
+            PQsendQueryPrepared(c, "ins", 4, values, nullptr, nullptr, 0);
+            if ((i + 1) % kBatch == 0)
+                readPipeline(c);
+        }
+        PQsendQueryParams(c, "DEALLOCATE ins", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryParams(c, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        readPipeline(c);
+        PQexitPipelineMode(c);
         state.PauseTiming();
-        check(c, PQexec(c, "TRUNCATE norva.bench_insert"));
+        bench::exec(c, "TRUNCATE norva.bench_insert");
+        state.ResumeTiming();
+    }
+    PQfinish(c);
+}
+
+// The floor of bulk inserts: the same rows in one COPY, one transaction.
+void BM_CopyInserts(benchmark::State &state)
+{
+    PGconn *c = bench::bareSession();
+    for (auto _ : state) {
+        bench::exec(c, "BEGIN");
+        PGresult *r = PQexec(c, "COPY norva.bench_insert (id, nome, valor, data) FROM STDIN");
+        if (PQresultStatus(r) != PGRES_COPY_IN) {
+            std::fprintf(stderr, "bench: %s\n", PQresultErrorMessage(r));
+            std::exit(2);
+        }
+        PQclear(r);
+        QByteArray line;
+        for (int i = 0; i < kInserts; ++i) {
+            const InsertRow row(i);
+            line = row.id + '\t' + row.nome + '\t' + row.valor + '\t' + row.data + '\n';
+            PQputCopyData(c, line.constData(), int(line.size()));
+        }
+        PQputCopyEnd(c, nullptr);
+        bench::check(PQgetResult(c));
+        while (PGresult *rest = PQgetResult(c))
+            PQclear(rest);
+        bench::exec(c, "COMMIT");
+        state.PauseTiming();
+        bench::exec(c, "TRUNCATE norva.bench_insert");
         state.ResumeTiming();
     }
     PQfinish(c);
@@ -196,7 +183,7 @@ void BM_BarePreparedInserts(benchmark::State &state)
 
 void BM_QueryApplyCachedInserts(benchmark::State &state)
 {
-    auto d = openDatabase();
+    auto d = tests::openDatabase();
     db::UpdateSql update;
     update.setInsertSql(QStringLiteral("INSERT INTO norva.bench_insert (id, nome, valor, data) VALUES (:ID, :NOME, :VALOR, :DATA)"));
     const QDateTime when(QDate(2026, 12, 16), QTime(10, 0));
@@ -229,9 +216,11 @@ void BM_QueryApplyCachedInserts(benchmark::State &state)
     }
 }
 
+BENCHMARK(BM_ServerOpenFloor)->Unit(benchmark::kMillisecond)->MinTime(2)->UseManualTime();
 BENCHMARK(BM_BareLibpqOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QueryOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BarePreparedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CopyInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BarePipelinedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QueryApplyCachedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 long peakKilobytes()
@@ -246,25 +235,24 @@ long peakKilobytes()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
-        createDatabase();
+    const bool peak = argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0;
+    if (!peak)
+        benchmark::Initialize(&argc, argv);
+    bench::Environment environment(fixture());
+    if (peak) {
         const long before = peakKilobytes();
         if (std::strcmp(argv[2], "bare") == 0) {
-            PGconn *c = connectUser();
-            bareOpen(c);
+            PGconn *c = bench::bareSession();
+            bench::readEveryCell(c, kSelect);
             PQfinish(c);
         } else {
-            auto d = openDatabase();
+            auto d = tests::openDatabase();
             queryOpen(*d);
         }
         std::printf("%s peak RSS: %ld kB (before: %ld kB)\n", argv[2], peakKilobytes(), before);
-        dropDatabase();
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    createDatabase();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    dropDatabase();
     return 0;
 }

@@ -1,9 +1,11 @@
 // The unified list over 100,000 documents (2,000 of them in the last 60 days): the first showing's
 // open with the grid's first paint, and the key search, each against the same statement with the
-// same bound values read by a bare libpq loop in the same process; and the browse's whole
-// FormShow, as a figure. Run with the libpq environment
+// same bound values read by a bare libpq loop in the same process and the server's own time of
+// it; and the browse's whole FormShow, as a figure. Run with the libpq environment
 // of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped
 // at the end.
+
+#include <bench/support/benchsupport.h>
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/browse/browsesearch.h>
@@ -21,18 +23,13 @@
 #include <tests/support/db_environment.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
-QString g_database;
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
 QDate g_today;
@@ -64,64 +61,11 @@ SELECT setval('norva_mat.sq_nota_entrada', 100000);
 ANALYZE;
 )SQL";
 
-void die(const char *what, const char *message)
-{
-    std::fprintf(stderr, "bench: %s: %s\n", what, message);
-    std::exit(2);
-}
-
-void adminRun(PGconn *c, const QString &sql)
-{
-    PGresult *r = PQexec(c, sql.toUtf8().constData());
-    const auto s = PQresultStatus(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
-        die("set-up", PQresultErrorMessage(r));
-    PQclear(r);
-}
-
-PGconn *connect(const QString &database, const QString &user)
-{
-    const QByteArray d = database.toUtf8(), u = user.toUtf8();
-    const char *keys[] = {"dbname", "user", nullptr};
-    const char *values[] = {d.constData(), u.constData(), nullptr};
-    PGconn *c = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(c) != CONNECTION_OK)
-        die("connect", PQerrorMessage(c));
-    return c;
-}
-
-void createDatabase()
-{
-    g_database = QStringLiteral("norva_bench_browse_%1").arg(QCoreApplication::applicationPid());
-    const QString admin = qEnvironmentVariable("NORVA_PG_ADMIN");
-    PGconn *c = connect(QStringLiteral("postgres"), admin);
-    tests::dropDatabase(g_database);
-    adminRun(c, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"")
-                    .arg(g_database, qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template"))));
-    QFile settings(qEnvironmentVariable("NORVA_DB_DIR") + QStringLiteral("/settings.sql"));
-    if (!settings.open(QIODevice::ReadOnly))
-        die("set-up", "cannot read settings.sql (NORVA_DB_DIR)");
-    QString sql = QString::fromUtf8(settings.readAll());
-    sql.replace(QStringLiteral(":\"dbname\""), QLatin1Char('"') + g_database + QLatin1Char('"'));
-    adminRun(c, sql);
-    PQfinish(c);
-    c = connect(g_database, admin);
-    adminRun(c, QStringLiteral("SET ROLE norva;") + QString::fromUtf8(kFill));
-    PQfinish(c);
-}
-
 // The statement and values the layer sends for q as it stands (after its named blocks were set).
-struct BareStatement
-{
-    QByteArray sql;
-    std::vector<QByteArray> values;
-    std::vector<Oid> types;
-};
-
-BareStatement bareStatementOf(db::Query &q)
+bench::Statement bareStatementOf(db::Query &q)
 {
     const db::ParsedSql parsed = db::parseSql(q.sql().text());
-    BareStatement b;
+    bench::Statement b;
     b.sql = parsed.sql.toUtf8();
     for (const QString &name : parsed.names) {
         const db::Param &p = q.paramByName(name);
@@ -146,33 +90,6 @@ BareStatement bareStatementOf(db::Query &q)
         }
     }
     return b;
-}
-
-// The bare loop: one PQexecParams, every value converted as the layer converts it.
-size_t bareRead(const BareStatement &b)
-{
-    std::vector<const char *> values;
-    for (const QByteArray &v : b.values)
-        values.push_back(v.isNull() ? nullptr : v.constData());
-    PGresult *r = PQexecParams(g_bare, b.sql.constData(), int(values.size()), b.types.data(), values.data(), nullptr,
-                               nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        die("bare", PQresultErrorMessage(r));
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    std::vector<db::FieldKind> kinds;
-    for (int col = 0; col < cols; ++col)
-        kinds.push_back(db::detail::kindOfType(PQftype(r, col)));
-    std::vector<std::vector<QVariant>> data(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        auto &out = data[size_t(row)];
-        out.reserve(size_t(cols));
-        for (int col = 0; col < cols; ++col)
-            out.push_back(PQgetisnull(r, row, col) ? QVariant()
-                                                   : db::detail::decode(kinds[size_t(col)], PQgetvalue(r, row, col),
-                                                                        PQgetlength(r, row, col)));
-    }
-    PQclear(r);
-    return data.size();
 }
 
 // The browse's list and grid, set as the first showing sets them.
@@ -222,13 +139,24 @@ void BM_BareListFirstShowing(benchmark::State &state)
 {
     List l;
     l.open();
-    const BareStatement b = bareStatementOf(l.data.notaEntrada());
+    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
     size_t rows = 0;
     for (auto _ : state)
-        rows = bareRead(b);
+        rows = bench::readEveryCell(g_bare, b);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_BareListFirstShowing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The server's planning and execution of that statement: the floor of any client.
+void BM_ServerListFirstShowing(benchmark::State &state)
+{
+    List l;
+    l.open();
+    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
+    for (auto _ : state)
+        state.SetIterationTime(bench::serverMilliseconds(g_bare, b) / 1000);
+}
+BENCHMARK(BM_ServerListFirstShowing)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
 void BM_KeySearch(benchmark::State &state)
 {
@@ -246,13 +174,23 @@ void BM_BareKeySearch(benchmark::State &state)
 {
     List l;
     browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
-    const BareStatement b = bareStatementOf(l.data.notaEntrada());
+    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
     size_t rows = 0;
     for (auto _ : state)
-        rows = bareRead(b);
+        rows = bench::readEveryCell(g_bare, b);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_BareKeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ServerKeySearch(benchmark::State &state)
+{
+    List l;
+    browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
+    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
+    for (auto _ : state)
+        state.SetIterationTime(bench::serverMilliseconds(g_bare, b) / 1000);
+}
+BENCHMARK(BM_ServerKeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
 // The whole showing of the unified browse on the open form (as the import forms run it again):
 // captions, company list, the list with its first paint, the supply mode, the company parameters.
@@ -276,10 +214,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    createDatabase();
-    g_db = tests::openDatabase(g_database);
-    g_bare = connect(g_database, qEnvironmentVariable("PGUSER", QStringLiteral("norva_app")));
-    adminRun(g_bare, QStringLiteral("SET ROLE norva_user"));
+    bench::Environment environment(QString::fromUtf8(kFill));
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
     g_today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
     g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 77776")).toString();
     benchmark::Initialize(&argc, argv);
@@ -287,6 +224,5 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     PQfinish(g_bare);
     g_db.reset();
-    tests::dropDatabase(g_database);
     return 0;
 }

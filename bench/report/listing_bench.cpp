@@ -14,6 +14,8 @@
 
 #include <tests/support/db_environment.h>
 
+#include <bench/support/benchsupport.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <QPageLayout>
@@ -135,8 +137,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    tests::DbEnvironment env;
-    env.SetUp();
+    bench::Environment environment;
     g_db = tests::openDatabase();
     QTemporaryDir dir;
     g_dir = &dir;
@@ -144,6 +145,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_db.reset();
-    env.TearDown();
     return 0;
 }

@@ -9,6 +9,8 @@
 
 #include <tests/support/db_environment.h>
 
+#include <bench/support/benchsupport.h>
+
 #include "benchrows.h"
 
 #include <QApplication>
@@ -111,13 +113,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    tests::DbEnvironment env;
-    env.SetUp();
+    bench::Environment environment;
     g_db = tests::openDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_db.reset();
-    env.TearDown();
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "db_environment.h"
 
 #include <platform/db/database.h>
+#include <platform/db/sqlparser.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <libpq-fe.h>
 
@@ -33,12 +36,6 @@ QString env(const char *name, const char *fallback = "")
     return v.isEmpty() ? QString::fromLatin1(fallback) : v;
 }
 
-QString quoted(const QString &name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 PGconn *connectAs(const QString &database, const QString &user)
 {
@@ -74,20 +71,43 @@ void run(PGconn *c, const QString &sql)
     PQclear(r);
 }
 
-void createClone(const QString &name)
+// The text of an SQL file of db/ as psql reads it: `\ir file` lines replaced by that file (beside
+// this one), the variables :"name" by the quoted identifiers given.
+QString sqlFileText(const QString &path, const QHash<QString, QString> &names)
 {
-    PGconn *c = connectAdmin(QStringLiteral("postgres"));
-    run(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(name), quoted(env("NORVA_TEMPLATE_DB", "norva_template"))));
-    QFile settings(env("NORVA_DB_DIR", NORVA_SOURCE_DIR "/db") + QStringLiteral("/settings.sql"));
-    if (!settings.open(QIODevice::ReadOnly))
-        die(QStringLiteral("cannot read %1").arg(settings.fileName()));
-    QString sql = QString::fromUtf8(settings.readAll());
-    sql.replace(QStringLiteral(":\"dbname\""), quoted(name));
-    run(c, sql);
-    PQfinish(c);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        die(QStringLiteral("cannot read %1").arg(path));
+    QString out;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("\\ir ")))
+            out += sqlFileText(QFileInfo(path).dir().filePath(trimmed.mid(4).trimmed()), names);
+        else if (trimmed.startsWith(QLatin1Char('\\')))
+            die(QStringLiteral("%1: unknown command %2").arg(path, trimmed));
+        else
+            out += line + QLatin1Char('\n');
+    }
+    for (auto it = names.begin(); it != names.end(); ++it)
+        out.replace(QStringLiteral(":\"%1\"").arg(it.key()), db::Database::quoteName(it.value()));
+    return out;
 }
 
 } // namespace
+
+void createDatabaseFromTemplate(const QString &name)
+{
+    const QString file = env("NORVA_DB_DIR", NORVA_SOURCE_DIR "/db") + QStringLiteral("/clone.sql");
+    const QString sql = sqlFileText(file, {{QStringLiteral("dbname"), name},
+                                           {QStringLiteral("template"), env("NORVA_TEMPLATE_DB", "norva_template")}});
+    PGconn *c = connectAdmin(QStringLiteral("postgres"));
+    // One statement at a time, as psql sends them: CREATE DATABASE runs outside a transaction.
+    for (const QString &statement : db::splitStatements(sql))
+        if (!db::isOnlyComments(statement))
+            run(c, statement);
+    PQfinish(c);
+}
 
 void DbEnvironment::SetUp()
 {
@@ -96,12 +116,8 @@ void DbEnvironment::SetUp()
         binary = QStringLiteral("test");
     binary.replace(QLatin1Char('-'), QLatin1Char('_'));
     g_database = QStringLiteral("norva_t_%1_%2").arg(binary.toLower()).arg(getpid());
-    {
-        PGconn *c = connectAdmin(QStringLiteral("postgres"));
-        run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(g_database)));
-        PQfinish(c);
-    }
-    createClone(g_database);
+    dropDatabase(g_database);
+    createDatabaseFromTemplate(g_database);
 }
 
 void DbEnvironment::TearDown()
@@ -123,7 +139,7 @@ QString DbEnvironment::databaseName()
 QString cloneDatabase()
 {
     const QString name = QStringLiteral("%1_c%2").arg(DbEnvironment::databaseName()).arg(++g_cloneCount);
-    createClone(name);
+    createDatabaseFromTemplate(name);
     g_clones << name;
     return name;
 }
@@ -131,7 +147,7 @@ QString cloneDatabase()
 void dropDatabase(const QString &name)
 {
     PGconn *c = connectAdmin(QStringLiteral("postgres"));
-    run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(name)));
+    run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::Database::quoteName(name)));
     PQfinish(c);
 }
 

@@ -17,7 +17,7 @@ class Database;
 namespace tests {
 
 /// Gives the test binary its own database, cloned from the template (NORVA_TEMPLATE_DB) as the
-/// administrative role (NORVA_PG_ADMIN), with db/settings.sql applied; dropped at the end, with
+/// administrative role (NORVA_PG_ADMIN) by createDatabaseFromTemplate; dropped at the end, with
 /// every further clone. A missing server or template ends the binary with an error.
 ///
 ///   int main(int argc, char **argv) {
@@ -34,6 +34,10 @@ public:
     /// The binary's database.
     static QString databaseName();
 };
+
+/// Creates name from the template (NORVA_TEMPLATE_DB) with its settings, as db/build clone does:
+/// db/clone.sql (NORVA_DB_DIR) run as the administrative role. Fails the binary on an error.
+void createDatabaseFromTemplate(const QString &name);
 
 /// A fresh clone of the template (a clean slate), dropped when the binary ends.
 QString cloneDatabase();

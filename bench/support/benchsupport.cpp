@@ -1,0 +1,155 @@
+#include "benchsupport.h"
+
+#include <platform/db/statement.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+tests::DbEnvironment g_environment;
+
+[[noreturn]] void die(const char *message)
+{
+    std::fprintf(stderr, "bench: %s\n", message);
+    std::exit(2);
+}
+
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+// ISO text of a timestamp (datestyle ISO): YYYY-MM-DD[ HH:MM:SS[.fff...]].
+QDateTime dateTimeOf(const char *p, int length)
+{
+    if (length < 10)
+        return {};
+    QTime time(0, 0);
+    if (length >= 19) {
+        int msec = 0;
+        if (length > 20 && p[19] == '.')
+            for (int i = 20, scale = 100; i < length && i < 23 && p[i] >= '0' && p[i] <= '9'; ++i, scale /= 10)
+                msec += (p[i] - '0') * scale;
+        time = QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2), msec);
+    }
+    return QDateTime(QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2)), time);
+}
+
+PGresult *execParams(PGconn *c, const QByteArray &sql, const Statement &s)
+{
+    std::vector<const char *> values;
+    for (const QByteArray &v : s.values)
+        values.push_back(v.isNull() ? nullptr : v.constData());
+    return PQexecParams(c, sql.constData(), int(values.size()), s.types.empty() ? nullptr : s.types.data(),
+                        values.data(), nullptr, nullptr, 0);
+}
+
+} // namespace
+
+Environment::Environment(const QString &fixture)
+{
+    g_environment.SetUp();
+    if (!fixture.isEmpty())
+        tests::adminExec(fixture);
+}
+
+Environment::~Environment() { g_environment.TearDown(); }
+
+PGconn *bareSession() { return tests::connectAsHost(); }
+
+void check(PGresult *r)
+{
+    const auto s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+        die(PQresultErrorMessage(r));
+    PQclear(r);
+}
+
+void exec(PGconn *c, const char *sql) { check(PQexec(c, sql)); }
+
+size_t readEveryCell(PGconn *c, const Statement &s)
+{
+    PGresult *r = execParams(c, s.sql, s);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        die(PQresultErrorMessage(r));
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    std::vector<db::FieldKind> kinds;
+    for (int col = 0; col < cols; ++col)
+        kinds.push_back(db::detail::kindOfType(PQftype(r, col)));
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            if (PQgetisnull(r, row, col))
+                continue;
+            const char *p = PQgetvalue(r, row, col);
+            const int n = PQgetlength(r, row, col);
+            switch (kinds[size_t(col)]) {
+            case db::FieldKind::Float: {
+                double d = 0;
+                std::from_chars(p, p + n, d);
+                benchmark::DoNotOptimize(d);
+                break;
+            }
+            case db::FieldKind::Integer: {
+                int i = 0;
+                std::from_chars(p, p + n, i);
+                benchmark::DoNotOptimize(i);
+                break;
+            }
+            case db::FieldKind::DateTime: {
+                QDateTime t = dateTimeOf(p, n);
+                benchmark::DoNotOptimize(t);
+                break;
+            }
+            case db::FieldKind::Boolean: {
+                bool b = n > 0 && p[0] == 't';
+                benchmark::DoNotOptimize(b);
+                break;
+            }
+            case db::FieldKind::Blob: {
+                size_t size = 0;
+                unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &size);
+                QByteArray bytes(reinterpret_cast<const char *>(raw), qsizetype(size));
+                PQfreemem(raw);
+                benchmark::DoNotOptimize(bytes);
+                break;
+            }
+            case db::FieldKind::String:
+            case db::FieldKind::Memo: {
+                QString text = QString::fromUtf8(p, n);
+                benchmark::DoNotOptimize(text);
+                break;
+            }
+            }
+        }
+    PQclear(r);
+    return size_t(rows);
+}
+
+double serverMilliseconds(PGconn *c, const Statement &s)
+{
+    PGresult *r = execParams(c, "EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) " + s.sql, s);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        die(PQresultErrorMessage(r));
+    const QJsonObject plan = QJsonDocument::fromJson(QByteArray(PQgetvalue(r, 0, 0))).array().at(0).toObject();
+    PQclear(r);
+    return plan.value(QStringLiteral("Planning Time")).toDouble() + plan.value(QStringLiteral("Execution Time")).toDouble();
+}
+
+} // namespace bench

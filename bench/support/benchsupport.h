@@ -1,0 +1,55 @@
+#pragma once
+
+// What the benchmarks share: the binary's database (a clone of the template, dropped at the end),
+// sessions on it, and the bare libpq side's tools: a reader of every cell, the server's own time
+// of a statement.
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+typedef unsigned int Oid;
+
+namespace bench {
+
+/// The binary's database: tests::DbEnvironment's clone of the template, fixture (if any) run in it
+/// as the schema owner; dropped when this goes. Sessions: tests::openDatabase (the layer),
+/// bench::bareSession (libpq).
+class Environment
+{
+public:
+    explicit Environment(const QString &fixture = {});
+    ~Environment();
+    Environment(const Environment &) = delete;
+    Environment &operator=(const Environment &) = delete;
+};
+
+/// A libpq session of the test login with the role NORVA_USER set, as the host leaves it.
+PGconn *bareSession();
+
+/// Runs sql (no parameters); ends the binary on an error.
+void exec(PGconn *c, const char *sql);
+/// Ends the binary unless r succeeded; clears it.
+void check(PGresult *r);
+
+/// A statement with its `$n` values as text and their types (0: the server decides).
+struct Statement
+{
+    QByteArray sql;
+    std::vector<QByteArray> values;
+    std::vector<Oid> types;
+};
+
+/// Sends s with PQexecParams and reads every cell of the result, each converted straight to the
+/// type the layer gives it (double, int, QString, QDateTime, bool, QByteArray) and dropped; no rows
+/// are kept. The number of rows.
+size_t readEveryCell(PGconn *c, const Statement &s);
+
+/// The server's planning + execution time of s in milliseconds (EXPLAIN (ANALYZE, TIMING OFF)):
+/// the floor of any client, the rows never leave the server.
+double serverMilliseconds(PGconn *c, const Statement &s);
+
+} // namespace bench
