@@ -1,11 +1,11 @@
 #include "C_Print_Form5.h"
 
 #include "enterkey.h"
-#include "fileopener.h"
 #include "reportframe.h"
 #include "U_RelatorioExportar.h"
 #include "spreadsheetwriter.h"
 
+#include <platform/os/desktopfiles.h>
 #include <platform/report/report.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/lang.h>
@@ -111,7 +111,7 @@ void TF_Print_Form5::exportar_excel2(const db::Query &Q_Registro, const QString 
 
 void TF_Print_Form5::AbrePlanilha(const QString &caminho)
 {
-    if (!framework::fileOpener().open(caminho))
+    if (!os::desktopFiles().open(caminho))
         ui::showWarning(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
                                        "Verifique se algum destes softwares estão instalado!"),
                         QStringLiteral(".:: Advertência ::."));

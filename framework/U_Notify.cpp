@@ -5,7 +5,6 @@
 #include "TAnexo.h"
 #include "TEntidade.h"
 #include "TNotificacoes.h"
-#include "fileopener.h"
 #include "notificacaofila.h"
 #include "notificacaotexto.h"
 
@@ -14,6 +13,7 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/os/desktopfiles.h>
 #include <platform/ui/dblookupcombobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
@@ -398,7 +398,7 @@ void TF_Notify::btnRemoverAnexoClick()
 void TF_Notify::lvAnexosDblClick()
 {
     if (QTreeWidgetItem *item = lvAnexos->currentItem())
-        framework::fileOpener().open(item->data(0, Qt::UserRole).toString());
+        os::desktopFiles().open(item->data(0, Qt::UserRole).toString());
 }
 
 void TF_Notify::alimentarListaNotificacoes()

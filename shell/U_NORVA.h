@@ -86,20 +86,6 @@ namespace shell {
 /// A query of its own on "Data_Base" with sql (not opened), freed by the caller.
 std::unique_ptr<db::Query> novaQuery(const QString &sql);
 
-/// Opening and printing a file with the desktop's programs; tests install their own.
-class DesktopFiles
-{
-public:
-    virtual ~DesktopFiles() = default;
-    /// Hands the file to the desktop's opener; false when it refuses.
-    virtual bool open(const QString &path);
-    /// Sends the file to the default print queue (`lp`); false when the queue refuses it.
-    virtual bool print(const QString &path);
-};
-DesktopFiles &desktopFiles();
-/// Replaces the opener (nullptr restores the desktop's).
-void setDesktopFiles(std::shared_ptr<DesktopFiles> files);
-
 /// Registration of COM servers and elevated starts exist only on the original platform: every
 /// request is answered with "not applicable" and nothing is elevated.
 class WindowsOnlyServices

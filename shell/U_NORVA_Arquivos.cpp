@@ -4,18 +4,17 @@
 #include "error.h"
 
 #include <platform/db/error.h>
+#include <platform/os/desktopfiles.h>
 #include <platform/os/replacingfile.h>
+#include <platform/os/sharedlibrary.h>
+#include <platform/os/temporaryfiles.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/gridexport.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/waitcursor.h>
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
 
 // qpdf's own pointers only; its transitional smart pointer stays out.
 #define POINTERHOLDER_TRANSITION 4
@@ -23,43 +22,10 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <exception>
 
 namespace shell {
-
-namespace {
-std::shared_ptr<DesktopFiles> &installedDesktopFiles()
-{
-    static std::shared_ptr<DesktopFiles> files;
-    return files;
-}
-} // namespace
-
-bool DesktopFiles::open(const QString &path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-bool DesktopFiles::print(const QString &path)
-{
-    // The absolute path never reads as an option of lp.
-    return QProcess::execute(QStringLiteral("lp"), {QStringLiteral("--"), QFileInfo(path).absoluteFilePath()}) == 0;
-}
-
-DesktopFiles &desktopFiles()
-{
-    static DesktopFiles desktop;
-    const auto &installed = installedDesktopFiles();
-    return installed ? *installed : desktop;
-}
-
-void setDesktopFiles(std::shared_ptr<DesktopFiles> files)
-{
-    installedDesktopFiles() = std::move(files);
-}
 
 QString WindowsOnlyServices::notApplicable() const
 {
@@ -102,10 +68,9 @@ void ExportaGridExcel(ui::GridTableView *grid)
 QString JuntaPDFs(const QStringList &arquivos, const QString &nome)
 {
     // The name is a file in the temporary folder, never a path that leads out of it.
-    if (nome.isEmpty() || QFileInfo(nome).fileName() != nome || nome == QLatin1String("..")
-        || nome.contains(QLatin1Char('\\')))
+    const QString destino = os::temporaryFilePath(nome);
+    if (destino.isEmpty())
         throw shell::Error(QStringLiteral("Nome de arquivo inválido para o PDF: \"%1\"").arg(nome));
-    const QString destino = QDir(QDir::tempPath()).filePath(nome);
     os::ReplacingFile arquivo(destino);
     if (!arquivo.open())
         throw shell::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, arquivo.errorString()));
@@ -135,12 +100,12 @@ QString JuntaPDFs(const QStringList &arquivos, const QString &nome)
 
 bool AbreArquivo(const QString &caminho)
 {
-    return QFileInfo::exists(caminho) && shell::desktopFiles().open(caminho);
+    return QFileInfo::exists(caminho) && os::desktopFiles().open(caminho);
 }
 
 bool ImprimeArquivo(const QString &caminho)
 {
-    return QFileInfo::exists(caminho) && shell::desktopFiles().print(caminho);
+    return QFileInfo::exists(caminho) && os::desktopFiles().print(caminho);
 }
 
 void InstalaPDFSplitMerge(bool mostra)
@@ -163,9 +128,5 @@ bool ExecutaComoAdministrador(const QString &programa, const QString &parametros
 
 bool DLLDisponivel(const QString &nome)
 {
-    void *biblioteca = dlopen(QFile::encodeName(nome).constData(), RTLD_LAZY | RTLD_LOCAL);
-    if (!biblioteca)
-        return false;
-    dlclose(biblioteca);
-    return true;
+    return os::SharedLibrary(nome).isLoaded();
 }

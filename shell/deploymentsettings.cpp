@@ -1,42 +1,29 @@
 #include "deploymentsettings.h"
 #include "error.h"
 
-#include <QDir>
-#include <QHash>
-#include <QSettings>
-
-#include <mutex>
+#include <platform/os/settingsfile.h>
 
 namespace shell {
 
 namespace {
 
-std::mutex overridesMutex;
-QHash<QString, QString> overrides;
+os::SettingsFile &installationFile()
+{
+    static os::SettingsFile file(QStringLiteral("NORVA_SETTINGS"),
+                                 QStringLiteral("norva/notaentrada.ini"));
+    return file;
+}
 
 } // namespace
 
 QString DeploymentSettings::filePath()
 {
-    const QString explicitPath = qEnvironmentVariable("NORVA_SETTINGS");
-    if (!explicitPath.isEmpty())
-        return explicitPath;
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/norva/notaentrada.ini");
+    return installationFile().path();
 }
 
 QString DeploymentSettings::value(const QString &key)
 {
-    {
-        std::lock_guard lock(overridesMutex);
-        const auto it = overrides.constFind(key);
-        if (it != overrides.cend())
-            return *it;
-    }
-    const QSettings file(filePath(), QSettings::IniFormat);
-    return file.value(key).toString();
+    return installationFile().value(key);
 }
 
 QString DeploymentSettings::required(const QString &key)
@@ -52,14 +39,12 @@ QString DeploymentSettings::required(const QString &key)
 
 void DeploymentSettings::setOverride(const QString &key, const QString &value)
 {
-    std::lock_guard lock(overridesMutex);
-    overrides.insert(key, value);
+    installationFile().setOverride(key, value);
 }
 
 void DeploymentSettings::clearOverrides()
 {
-    std::lock_guard lock(overridesMutex);
-    overrides.clear();
+    installationFile().clearOverrides();
 }
 
 } // namespace shell

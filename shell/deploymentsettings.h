@@ -5,10 +5,11 @@
 namespace shell {
 
 /// Settings of the installation that stay out of the program and the database: secrets such as
-/// the scrambler's fixed key and the database role password. Read from an INI file: the path in
-/// the environment variable NORVA_SETTINGS, else $XDG_CONFIG_HOME/norva/notaentrada.ini (by
-/// default ~/.config/norva/notaentrada.ini). Values holding commas or semicolons must be written
-/// between double quotes in the file. Values are never logged.
+/// the scrambler's fixed key and the database role password. Read from an INI file
+/// (`os::SettingsFile`): the path in the environment variable NORVA_SETTINGS, else
+/// $XDG_CONFIG_HOME/norva/notaentrada.ini (by default ~/.config/norva/notaentrada.ini). Values
+/// holding commas or semicolons must be written between double quotes in the file. Values are
+/// never logged.
 class DeploymentSettings
 {
 public:

@@ -9,7 +9,6 @@
 #include <framework/C_Print_Form5.h>
 #include <framework/U_RelatorioExportar.h>
 #include <framework/U_Preview.h>
-#include <framework/fileopener.h>
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>
@@ -22,6 +21,7 @@
 #include <platform/ui/speedbutton.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/os_recordingdesktop.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
@@ -41,21 +41,6 @@ namespace {
 
 using ui::MessageKind;
 using ui::ModalResult;
-
-class RecordingOpener : public framework::FileOpener
-{
-public:
-    explicit RecordingOpener(bool works) : m_works(works) {}
-    bool open(const QString &path) override
-    {
-        opened << path;
-        return m_works;
-    }
-    QStringList opened;
-
-private:
-    bool m_works;
-};
 
 // A derived dialog whose preview runs a nested event loop, as a real preview window does.
 class PrintDialog : public TF_Print_Form
@@ -115,11 +100,9 @@ protected:
     {
         ScreenTest::SetUp();
         form = ui::createForm<TF_Print_Form5>();
-        m_previousOpener = framework::setFileOpener(opener);
     }
     void TearDown() override
     {
-        framework::setFileOpener(m_previousOpener);
         delete form;
         ScreenTest::TearDown();
     }
@@ -153,11 +136,10 @@ protected:
     }
 
     TF_Print_Form5 *form = nullptr;
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>(true);
+    tests::RecordingDesktopScope desktop;
 
 private:
     QTemporaryDir m_dir;
-    std::shared_ptr<framework::FileOpener> m_previousOpener;
 };
 
 TEST_F(ExportTest, AutomationLayoutTypesEachValueByItsTextAndLimitsTheColumns)
@@ -229,7 +211,7 @@ TEST_F(ExportTest, WorkbookLayoutTypesCellsByFieldKindAndOffersToOpenTheFile)
               "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=s:12,5\n"
               "A3=n:22|C3=d:45357.4375|D3=n:8|E3=s:05/03/2024");
     EXPECT_TRUE(tests::zipEntry(file, "xl/workbook.xml").contains("name=\"Relatório\""));
-    EXPECT_EQ(opener->opened, QStringList{file});
+    EXPECT_EQ(desktop.desktop->calls, QStringList{QStringLiteral("open ") + file});
     EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Processo Concluído ::."));
 }
 
@@ -241,7 +223,7 @@ TEST_F(ExportTest, WorkbookLayoutOfNoRowsWritesTheHeaderAndReplacesWithoutAsking
     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, "Deseja visualizar");
     form->exportar_excel2(*q, file);
     EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO");
-    EXPECT_TRUE(opener->opened.isEmpty());
+    EXPECT_TRUE(desktop.desktop->calls.isEmpty());
 }
 
 TEST_F(ExportTest, FailuresOfTheWorkbookLayoutAndOfOpeningShowTheirMessages)
@@ -252,7 +234,7 @@ TEST_F(ExportTest, FailuresOfTheWorkbookLayoutAndOfOpeningShowTheirMessages)
                             "Office ou OpenOffice.");
     form->exportar_excel2(*q, path("sem/pasta/relatorio.xlsx"));
 
-    framework::setFileOpener(std::make_shared<RecordingOpener>(false));
+    desktop.desktop->answer = false;
     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "visualizar");
     dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                             "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"

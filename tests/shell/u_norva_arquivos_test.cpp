@@ -17,6 +17,7 @@
 
 #include <tests/platform/uidata/xlsxsheet.h>
 #include <tests/support/db_environment.h>
+#include <tests/support/os_recordingdesktop.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
@@ -187,19 +188,10 @@ TEST_F(FileRoutines, MergeRefusesNamesWithFoldersAndReportsUnreadablePdfs)
 
 // ---- AbreArquivo, ImprimeArquivo and what has no counterpart here ----
 
-class RecordingDesktop : public shell::DesktopFiles
-{
-public:
-    bool open(const QString &p) override { calls << QStringLiteral("open ") + p; return answer; }
-    bool print(const QString &p) override { calls << QStringLiteral("print ") + p; return answer; }
-    QStringList calls;
-    bool answer = true;
-};
-
 TEST_F(FileRoutines, OpenAndPrintHandOverExistingFilesAndReportTheAnswer)
 {
-    auto desktop = std::make_shared<RecordingDesktop>();
-    shell::setDesktopFiles(desktop);
+    tests::RecordingDesktopScope scope;
+    const auto &desktop = scope.desktop;
     const QString file = writePdf(path(QStringLiteral("doc.pdf")), 1);
     const QString missing = path(QStringLiteral("nao_existe.pdf"));
 
@@ -211,7 +203,6 @@ TEST_F(FileRoutines, OpenAndPrintHandOverExistingFilesAndReportTheAnswer)
     EXPECT_FALSE(AbreArquivo(file)) << "a refusal is no success";
     EXPECT_EQ(desktop->calls, (QStringList{QStringLiteral("open ") + file, QStringLiteral("print ") + file,
                                            QStringLiteral("open ") + file}));
-    shell::setDesktopFiles(nullptr);
 }
 
 TEST_F(FileRoutines, RegistrationAndElevationAreNotApplicable)
