@@ -2,7 +2,10 @@
 add_library(norva_common INTERFACE)
 target_compile_options(norva_common INTERFACE -Wall -Wextra)
 target_include_directories(norva_common INTERFACE ${PROJECT_SOURCE_DIR})
-target_link_libraries(norva_common INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(norva_common INTERFACE Qt6::Core)
+# The screens layer and everything above it add Qt's widgets; the layers below have only Core.
+add_library(norva_screens INTERFACE)
+target_link_libraries(norva_screens INTERFACE norva_common Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
 target_compile_definitions(norva_common INTERFACE QT_NO_KEYWORDS)
 # Only tests read the source folder, so the libraries compile the same in every checkout.
 add_library(norva_test_common INTERFACE)
@@ -13,15 +16,13 @@ if(NORVA_SANITIZE)
 endif()
 
 # One precompiled header shared by every target (same flags everywhere, so it is built once).
-# Off, the header is included as plain text: the objects are ordinary compiles that ccache shares
-# between checkouts of the same tree.
+# Every file also compiles without it (NORVA_PCH=OFF): plain compiles that ccache shares between
+# checkouts of the same tree.
 option(NORVA_PCH "Use the shared precompiled header" ON)
 add_library(norva_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(norva_pch PUBLIC norva_common)
+target_link_libraries(norva_pch PUBLIC norva_screens)
 if(NORVA_PCH)
   target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
-else()
-  target_compile_options(norva_common INTERFACE -include ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 endif()
 function(norva_use_pch name)
   if(NORVA_PCH)
@@ -29,13 +30,19 @@ function(norva_use_pch name)
   endif()
 endfunction()
 
-# norva_library(<name> SOURCES ... [DEPS ...]): one folder, one static library.
+# norva_library(<name> SOURCES ... [DEPS ...] [BELOW_SCREENS]): one folder, one static library.
+# BELOW_SCREENS: a layer under the screens (Qt Core and what DEPS names, no precompiled header,
+# whose text is the widgets').
 function(norva_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "BELOW_SCREENS" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PUBLIC norva_common ${ARG_DEPS})
-  norva_use_pch(${name})
+  if(ARG_BELOW_SCREENS)
+    target_link_libraries(${name} PUBLIC norva_common ${ARG_DEPS})
+  else()
+    target_link_libraries(${name} PUBLIC norva_screens ${ARG_DEPS})
+    norva_use_pch(${name})
+  endif()
 endfunction()
 
 # norva_test(<name> SOURCES ... DEPS ... [DATABASE] [SCREENS] [OWN_MAIN]): a GoogleTest binary
@@ -50,7 +57,7 @@ function(norva_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${main})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE norva_common norva_test_common norva_test_support ${ARG_DEPS}
+  target_link_libraries(${name} PRIVATE norva_screens norva_test_common norva_test_support ${ARG_DEPS}
     GTest::gtest GTest::gmock)
   if(ARG_DATABASE)
     target_compile_definitions(${name} PRIVATE NORVA_TEST_DATABASE)
