@@ -11,7 +11,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QDialogButtonBox>
 #include <QMessageBox>
