@@ -15,7 +15,8 @@ class TF_Consult_Form5 : public TF_Single_Form5
     Q_OBJECT
 
 public:
-    explicit TF_Consult_Form5(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_Consult_Form5"));
+    explicit TF_Consult_Form5(QWidget *owner = nullptr,
+                              const QString &name = QStringLiteral("F_Consult_Form5"));
 
     ui::ToolButton *ToolButton1;
     ui::SpeedButton *B_Localiza;

@@ -1,19 +1,19 @@
 #include "C_EntryGrid2.h"
-#include "applyfilter.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
+#include "applyfilter.h"
 
-#include "enterkey.h"
 #include "browsebase.h"
 #include "editorcycle.h"
+#include "enterkey.h"
 
 #include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
 
 #include <platform/db/query.h>
 #include <platform/report/label.h>
-#include <platform/ui/gridcolumn.h>
 #include <platform/ui/eventloop.h>
+#include <platform/ui/gridcolumn.h>
 #include <platform/ui/toolbutton.h>
 
 #include <memory>
@@ -32,8 +32,8 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *owner, const QString &name) : ui::Form(own
     B_Print = framework::addPrintButton(ToolBar1);
     B_Print->setEnabled(false); // a browse enables it when it sets a listing source
     ToolButton6 = framework::addToolBarDivider(ToolBar1, QStringLiteral("ToolButton6"));
-    B_Sair = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                         QStringLiteral("Fechar a tela"));
+    B_Sair = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Sair"),
+                                         QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
 
     const framework::BrowseMenu menu = framework::buildBrowseMenu(this, true);
     N3 = menu.N3;
@@ -134,10 +134,10 @@ void TF_EntryGrid2::B_FiltroClick()
 
 void TF_EntryGrid2::AplicaFiltro(const QString &Condicao)
 {
-    framework::filtraEntryGrid2(MainTableFiltro,
-                                {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro,
-                                 ULTIMA_CONDICAO_EXTRA},
-                                Condicao);
+    framework::filtraEntryGrid2(
+        MainTableFiltro,
+        {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA},
+        Condicao);
 }
 
 void TF_EntryGrid2::FormShow()
@@ -181,7 +181,8 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica)
 {
     db::Query fresh;
     fresh.setDatabaseName(QStringLiteral("Data_Base"));
-    fresh.sql().add(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" ) registro"));
+    fresh.sql().add(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro +
+                    QStringLiteral(" ) registro"));
     fresh.sql().add(QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica"));
     for (int i = 0; i < fresh.paramCount(); ++i) {
         db::Param &p = fresh.params()[i];

@@ -35,7 +35,8 @@ class TF_EntryGrid2 : public ui::Form, public framework::GuardaOrdemFiltro
     Q_OBJECT
 
 public:
-    explicit TF_EntryGrid2(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_EntryGrid2"));
+    explicit TF_EntryGrid2(QWidget *owner = nullptr,
+                           const QString &name = QStringLiteral("F_EntryGrid2"));
     ~TF_EntryGrid2() override;
 
     ui::Panel *Panel_ToolBar;
@@ -121,6 +122,12 @@ public:
     /// The toggling title sort; a sort of the filter's query is kept for the next filter.
     void OnCliqueTitulo(ui::GridColumn *Column);
 
-    db::Query *queryDoFiltro() const override { return MainTableFiltro ? MainTableFiltro : MainTable; }
-    void guardaOrdem(const QString &colunaQuoted) override { ULTIMO_ORDER_BY_Filtro = colunaQuoted; }
+    db::Query *queryDoFiltro() const override
+    {
+        return MainTableFiltro ? MainTableFiltro : MainTable;
+    }
+    void guardaOrdem(const QString &colunaQuoted) override
+    {
+        ULTIMO_ORDER_BY_Filtro = colunaQuoted;
+    }
 };

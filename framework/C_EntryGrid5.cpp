@@ -1,20 +1,20 @@
 #include "C_EntryGrid5.h"
-#include "applyfilter.h"
-#include "titlesort.h"
 #include "C_FiltroGlobal2.h"
 #include "U_Listagem5.h"
+#include "applyfilter.h"
+#include "titlesort.h"
 
-#include "enterkey.h"
 #include "browsebase.h"
 #include "editorcycle.h"
+#include "enterkey.h"
 
 #include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/report/label.h>
 #include <platform/db/updatesql.h>
+#include <platform/report/label.h>
 #include <platform/ui/eventloop.h>
 #include <platform/ui/lang.h>
 #include <platform/ui/panel.h>
@@ -42,21 +42,26 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner, const QString &name) : ui::Form(own
     Template_Panel1 = new ui::Panel(Panel_ToolBar, QStringLiteral("Template_Panel1"));
     Template_Panel1->setAlign(ui::Align::Client);
     ToolBar1->setParent(Template_Panel1);
-    Template_Separator1 = framework::addToolBarDivider(ToolBar1, QStringLiteral("Template_Separator1"), true);
+    Template_Separator1 =
+        framework::addToolBarDivider(ToolBar1, QStringLiteral("Template_Separator1"), true);
     B_Novo = framework::addNovoButton(ToolBar1);
     B_Altera = framework::addAlteraButton(ToolBar1);
     B_Exclui = framework::addExcluiButton(ToolBar1);
-    Template_Separator2 = framework::addToolBarDivider(ToolBar1, QStringLiteral("Template_Separator2"));
-    B_Localiza = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+    Template_Separator2 =
+        framework::addToolBarDivider(ToolBar1, QStringLiteral("Template_Separator2"));
+    B_Localiza = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Localiza"),
+                                             QStringLiteral("&Localiza"),
                                              QStringLiteral("Localiza um registro"));
-    B_Pesquisa_Principal = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Pesquisa_Principal"),
-                                                       QStringLiteral("&Pesquisa"), QString());
+    B_Pesquisa_Principal = framework::addToolBarButton(
+        ToolBar1, QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"), QString());
     B_Pesquisa_Principal->hide();
     B_Filtro = framework::addFiltroButton(ToolBar1);
     B_Print = framework::addPrintButton(ToolBar1);
-    Template_Separator3 = framework::addToolBarDivider(ToolBar1, QStringLiteral("Template_Separator3"));
-    B_Sair = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                         QStringLiteral("Fechar a janela"));
+    Template_Separator3 =
+        framework::addToolBarDivider(ToolBar1, QStringLiteral("Template_Separator3"));
+    B_Sair =
+        framework::addToolBarButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                    QStringLiteral("Fechar a janela"));
 
     UPD_MainTable = new db::UpdateSql(this);
     UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
@@ -91,8 +96,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *owner, const QString &name) : ui::Form(own
                                               " where 1 = 0"));
 
     siLang_F_EntryGrid5 = new ui::Lang(this, QStringLiteral("siLang_F_EntryGrid5"));
-    siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"),
-                                   {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
+    siLang_F_EntryGrid5->addString(
+        QStringLiteral("IDS_0"),
+        {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
 
     framework::wireBrowse(this, framework::buildBrowseMenu(this, false));
     B_Localiza->onClick = [this] { B_LocalizaClick(); };
@@ -120,7 +126,8 @@ void TF_EntryGrid5::B_PrintClick()
         listagem->CriaRelatorio(cxGridTV);
     else
         listagem->CriaRelatorio(cxGridBandTV);
-    listagem->QRLabel1->setCaption(siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")) + caption());
+    listagem->QRLabel1->setCaption(siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")) +
+                                   caption());
     listagem->Preview();
 }
 

@@ -37,7 +37,8 @@ class TF_EntryGrid5 : public ui::Form
     Q_OBJECT
 
 public:
-    explicit TF_EntryGrid5(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_EntryGrid5"));
+    explicit TF_EntryGrid5(QWidget *owner = nullptr,
+                           const QString &name = QStringLiteral("F_EntryGrid5"));
     ~TF_EntryGrid5() override;
 
     ui::Panel *Panel_ToolBar;

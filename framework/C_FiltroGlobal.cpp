@@ -1,7 +1,7 @@
 #include "C_FiltroGlobal.h"
 
-#include "sqlrewrite.h"
 #include "dialogtoolbar.h"
+#include "sqlrewrite.h"
 
 #include <platform/db/error.h>
 #include <platform/db/query.h>
@@ -24,31 +24,38 @@
 
 using namespace framework;
 
-TF_FiltroGlobal::TF_FiltroGlobal(QWidget *owner)
-    : ui::Form(owner, QStringLiteral("F_FiltroGlobal"))
+TF_FiltroGlobal::TF_FiltroGlobal(QWidget *owner) : ui::Form(owner, QStringLiteral("F_FiltroGlobal"))
 {
     QVBoxLayout *layout = criaDialogoOkCancela(this, QStringLiteral("Filtro"), B_OK, B_Cancela);
 
     PageControl1 = new ui::PageControl(this, QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
-    TabSheet1 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Critério de Seleção"));
-    TabSheet2 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Classificação"));
+    TabSheet1 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet1"),
+                                 QStringLiteral("Critério de Seleção"));
+    TabSheet2 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet2"),
+                                 QStringLiteral("Classificação"));
 
     auto *where = new QGridLayout(TabSheet1);
-    where->addWidget(new ui::Label(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis")), 0, 0);
-    where->addWidget(new ui::Label(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério")), 0, 1);
+    where->addWidget(
+        new ui::Label(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis")), 0,
+        0);
+    where->addWidget(new ui::Label(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério")),
+                     0, 1);
     ListFieldWhere = new ui::ListBox(TabSheet1, QStringLiteral("ListFieldWhere"));
     ListFieldWhere->setSorted(true);
     MemoWhere = new ui::Memo(TabSheet1, QStringLiteral("MemoWhere"));
     where->addWidget(ListFieldWhere, 1, 0);
     where->addWidget(MemoWhere, 1, 1);
     auto *memoButtons = new QHBoxLayout;
-    SpeedButton1 = new ui::SpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
-    SpeedButton2 = new ui::SpeedButton(TabSheet1, QStringLiteral("SpeedButton2"), QStringLiteral("&Restaurar"));
+    SpeedButton1 =
+        new ui::SpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
+    SpeedButton2 = new ui::SpeedButton(TabSheet1, QStringLiteral("SpeedButton2"),
+                                       QStringLiteral("&Restaurar"));
     memoButtons->addWidget(SpeedButton1);
     memoButtons->addWidget(SpeedButton2);
     where->addLayout(memoButtons, 2, 1);
-    GroupBox1 = new ui::GroupBox(TabSheet1, QStringLiteral("GroupBox1"), QStringLiteral("Operadores"));
+    GroupBox1 =
+        new ui::GroupBox(TabSheet1, QStringLiteral("GroupBox1"), QStringLiteral("Operadores"));
     where->addWidget(GroupBox1, 3, 0, 1, 2);
     auto *operators = new QGridLayout(GroupBox1);
 
@@ -60,12 +67,18 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *owner)
         std::function<QString()> text;
     };
     const Button buttons[] = {
-        {"SpeedButton3", "=", "Igual", [this] { return Expressao(QStringLiteral("Valor igual a"), QStringLiteral("=")); }},
-        {"SpeedButton6", "<>", "Diferente", [this] { return Expressao(QStringLiteral("Diferente de"), QStringLiteral("<>")); }},
-        {"SpeedButton14", "<", "Menor", [this] { return Expressao(QStringLiteral("Menor que"), QStringLiteral("<")); }},
-        {"SpeedButton16", ">", "Maior", [this] { return Expressao(QStringLiteral("Maior que"), QStringLiteral(">")); }},
-        {"SpeedButton13", "<=", "Menor ou Igual", [this] { return Expressao(QStringLiteral("Menor ou igual a"), QStringLiteral("<=")); }},
-        {"SpeedButton15", ">=", "Maior ou Igual", [this] { return Expressao(QStringLiteral("Maior ou igual a"), QStringLiteral(">=")); }},
+        {"SpeedButton3", "=", "Igual",
+         [this] { return Expressao(QStringLiteral("Valor igual a"), QStringLiteral("=")); }},
+        {"SpeedButton6", "<>", "Diferente",
+         [this] { return Expressao(QStringLiteral("Diferente de"), QStringLiteral("<>")); }},
+        {"SpeedButton14", "<", "Menor",
+         [this] { return Expressao(QStringLiteral("Menor que"), QStringLiteral("<")); }},
+        {"SpeedButton16", ">", "Maior",
+         [this] { return Expressao(QStringLiteral("Maior que"), QStringLiteral(">")); }},
+        {"SpeedButton13", "<=", "Menor ou Igual",
+         [this] { return Expressao(QStringLiteral("Menor ou igual a"), QStringLiteral("<=")); }},
+        {"SpeedButton15", ">=", "Maior ou Igual",
+         [this] { return Expressao(QStringLiteral("Maior ou igual a"), QStringLiteral(">=")); }},
         {"SpeedButton9", "E", "", [] { return QStringLiteral(" AND "); }},
         {"SpeedButton8", "OU", "", [] { return QStringLiteral(" OR "); }},
         {"SpeedButton4", "(", "Abre Parênteses", [] { return QStringLiteral(" ( "); }},
@@ -76,26 +89,34 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *owner)
     };
     int i = 0;
     for (const Button &b : buttons) {
-        auto *button = new ui::SpeedButton(GroupBox1, QString::fromLatin1(b.name), QString::fromUtf8(b.caption));
+        auto *button = new ui::SpeedButton(GroupBox1, QString::fromLatin1(b.name),
+                                           QString::fromUtf8(b.caption));
         button->setHint(QString::fromUtf8(b.hint));
         operators->addWidget(button, i / 7, i % 7);
         button->onClick = [this, text = b.text] { appendToMemo(text()); };
         ++i;
     }
-    auto *periodo = new ui::SpeedButton(GroupBox1, QStringLiteral("SpeedButton12"), QStringLiteral("Período"));
+    auto *periodo =
+        new ui::SpeedButton(GroupBox1, QStringLiteral("SpeedButton12"), QStringLiteral("Período"));
     operators->addWidget(periodo, 1, 6);
     periodo->onClick = [this] { SpeedButton12Click(); };
 
     auto *order = new QGridLayout(TabSheet2);
-    order->addWidget(new ui::Label(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis")), 0, 0);
-    order->addWidget(new ui::Label(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por")), 0, 2);
+    order->addWidget(
+        new ui::Label(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis")), 0,
+        0);
+    order->addWidget(
+        new ui::Label(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por")), 0,
+        2);
     ListFieldOrder = new ui::ListBox(TabSheet2, QStringLiteral("ListFieldOrder"));
     ListFieldOrder->setSorted(true);
     ListFieldOrderSelect = new ui::ListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"));
     order->addWidget(ListFieldOrder, 1, 0, 3, 1);
     order->addWidget(ListFieldOrderSelect, 1, 2, 3, 1);
-    B_adiciona = new ui::SpeedButton(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
-    B_Remove = new ui::SpeedButton(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
+    B_adiciona = new ui::SpeedButton(TabSheet2, QStringLiteral("B_adiciona"),
+                                     QStringLiteral("&Adiciona >>"));
+    B_Remove =
+        new ui::SpeedButton(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
     ckDesc = new ui::CheckBox(TabSheet2, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
     order->addWidget(B_adiciona, 1, 1);
     order->addWidget(B_Remove, 2, 1);
@@ -146,13 +167,15 @@ QString TF_FiltroGlobal::Filtro(db::Query *&MainTable, bool Oculto)
 
 void TF_FiltroGlobal::B_OKClick()
 {
-    static const QString kErro = QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
+    static const QString kErro =
+        QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
     const QString memo = MemoWhere->text();
     if (const auto recusa = recusaCondicaoDigitada(memo)) {
         ui::showError(kErro + *recusa);
         throw db::Abort();
     }
-    const FiltroLivreSql sql = filtroLivreSql(SQL_MAINTABLE, memo, CONDICAO_EXTRA, ListFieldOrderSelect->items());
+    const FiltroLivreSql sql =
+        filtroLivreSql(SQL_MAINTABLE, memo, CONDICAO_EXTRA, ListFieldOrderSelect->items());
     try {
         Query1->close();
         Query1->setSql(sql.teste);
@@ -242,7 +265,8 @@ QString TF_FiltroGlobal::formatValue(const QString &value) const
     if (tipo == TipoValor::Data)
         ui::showError(QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
     else
-        ui::showError(QStringLiteral("Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."));
+        ui::showError(QStringLiteral(
+            "Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."));
     throw db::Abort();
 }
 
@@ -256,8 +280,8 @@ QString TF_FiltroGlobal::Expressao(const QString &titulo, const QString &operado
     }
     if (value.isEmpty())
         return {};
-    return QLatin1Char(' ') + nomeColuna(campo) + QLatin1Char(' ') + operador.trimmed() + QLatin1Char(' ')
-           + formatValue(value);
+    return QLatin1Char(' ') + nomeColuna(campo) + QLatin1Char(' ') + operador.trimmed() +
+           QLatin1Char(' ') + formatValue(value);
 }
 
 QString TF_FiltroGlobal::ExpressaoLike(int opcao)
@@ -267,13 +291,15 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
         throw std::runtime_error("Nenhum campo foi selecionado !");
     static const QString titulos[] = {QStringLiteral("Iniciado por"), QStringLiteral("Contendo"),
                                       QStringLiteral("Finalizado por")};
-    const QString value = ui::inputBox(titulos[std::clamp(opcao, 1, 3) - 1], QString(), QString()).trimmed();
+    const QString value =
+        ui::inputBox(titulos[std::clamp(opcao, 1, 3) - 1], QString(), QString()).trimmed();
     if (value.isEmpty())
         return {};
-    const QString pattern = opcao == 1 ? value + QLatin1Char('%')
+    const QString pattern = opcao == 1   ? value + QLatin1Char('%')
                             : opcao == 3 ? QLatin1Char('%') + value
                                          : QLatin1Char('%') + value + QLatin1Char('%');
-    return QLatin1Char(' ') + colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(literalTexto(pattern), QStringLiteral("like"));
+    return QLatin1Char(' ') + colunaComoTexto(campo) + QLatin1Char(' ') +
+           likeSql(literalTexto(pattern), QStringLiteral("like"));
 }
 
 void TF_FiltroGlobal::SpeedButton12Click()
@@ -291,6 +317,6 @@ void TF_FiltroGlobal::SpeedButton12Click()
     if (last.isEmpty())
         return;
     const QString lastSql = formatValue(last);
-    MemoWhere->setText(MemoWhere->text() + QLatin1Char(' ') + nomeColuna(campo) + QStringLiteral(" BETWEEN ")
-                       + firstSql + QStringLiteral(" AND ") + lastSql);
+    MemoWhere->setText(MemoWhere->text() + QLatin1Char(' ') + nomeColuna(campo) +
+                       QStringLiteral(" BETWEEN ") + firstSql + QStringLiteral(" AND ") + lastSql);
 }

@@ -1,8 +1,8 @@
 #include "C_FiltroGlobal2.h"
 
-#include "sqlrewrite.h"
 #include "criteria.h"
 #include "dialogtoolbar.h"
+#include "sqlrewrite.h"
 
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
@@ -28,7 +28,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner)
 {
     QVBoxLayout *layout = criaDialogoOkCancela(this, QStringLiteral("Filtro"), B_OK, B_Cancela);
 
-    Q_Criterio = criaQueryCriterios(this, QStringLiteral("Q_Criterio"), QStringLiteral("Upd_Criterio"));
+    Q_Criterio =
+        criaQueryCriterios(this, QStringLiteral("Q_Criterio"), QStringLiteral("Upd_Criterio"));
     Upd_Criterio = Q_Criterio->updateObject();
     DS_Criterio = new db::DataSource(this);
     DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));
@@ -69,9 +70,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner)
     DBComboBox2->setItems(operadoresCriterio());
     DBEdit1 = new ui::DBEdit(row, QStringLiteral("DBEdit1"));
     DBEdit2 = new ui::DBEdit(row, QStringLiteral("DBEdit2"));
-    const std::pair<QWidget *, const char *> bindings[] = {
-        {DBComboBox3, "CONECTOR"}, {DBComboBox1, "CAMPO"}, {DBComboBox2, "OPERADOR"},
-        {DBEdit1, "VALOR1"}, {DBEdit2, "VALOR2"}};
+    const std::pair<QWidget *, const char *> bindings[] = {{DBComboBox3, "CONECTOR"},
+                                                           {DBComboBox1, "CAMPO"},
+                                                           {DBComboBox2, "OPERADOR"},
+                                                           {DBEdit1, "VALOR1"},
+                                                           {DBEdit2, "VALOR2"}};
     for (const auto &[widget, field] : bindings) {
         auto *control = dynamic_cast<ui::DBControl *>(widget);
         control->setDataSource(DS_Criterio);
@@ -114,14 +117,16 @@ void TF_FiltroGlobal2::Filtro(db::Query &MTable)
 
 void TF_FiltroGlobal2::aplica(db::Query &MTable)
 {
-    if (Q_Criterio->state() == db::DataSetState::Edit || Q_Criterio->state() == db::DataSetState::Insert)
+    if (Q_Criterio->state() == db::DataSetState::Edit ||
+        Q_Criterio->state() == db::DataSetState::Insert)
         Q_Criterio->post();
-    const CriterioSql sql = criterioSql(MTable.sql().lines(), criteriosDe(*Q_Criterio),
-                                        [&MTable](const QString &campo) -> std::optional<TipoValor> {
-                                            if (db::Field *f = MTable.findField(campo))
-                                                return tipoValor(*f);
-                                            return std::nullopt;
-                                        });
+    const CriterioSql sql =
+        criterioSql(MTable.sql().lines(), criteriosDe(*Q_Criterio),
+                    [&MTable](const QString &campo) -> std::optional<TipoValor> {
+                        if (db::Field *f = MTable.findField(campo))
+                            return tipoValor(*f);
+                        return std::nullopt;
+                    });
     if (sql.falha == FalhaCriterio::DataInvalida) {
         ui::showError(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
         throw db::Abort();
@@ -175,7 +180,9 @@ void TF_FiltroGlobal2::Q_CriterioAfterInsert()
 
 QString TF_FiltroGlobal2::operador() const
 {
-    return Q_Criterio->isActive() ? Q_Criterio->fieldByName(QStringLiteral("OPERADOR")).asString().trimmed() : QString();
+    return Q_Criterio->isActive()
+               ? Q_Criterio->fieldByName(QStringLiteral("OPERADOR")).asString().trimmed()
+               : QString();
 }
 
 void TF_FiltroGlobal2::DBEdit1Click()

@@ -18,7 +18,8 @@ class TF_Single_Form : public TF_Global_Form
     Q_OBJECT
 
 public:
-    explicit TF_Single_Form(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_Single_Form"));
+    explicit TF_Single_Form(QWidget *owner = nullptr,
+                            const QString &name = QStringLiteral("F_Single_Form"));
     ~TF_Single_Form() override;
 
     ui::SpeedButton *B_Sair;

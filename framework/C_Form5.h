@@ -18,7 +18,8 @@ class TF_Single_Form5 : public TF_Global_Form5
     Q_OBJECT
 
 public:
-    explicit TF_Single_Form5(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_Single_Form5"));
+    explicit TF_Single_Form5(QWidget *owner = nullptr,
+                             const QString &name = QStringLiteral("F_Single_Form5"));
     ~TF_Single_Form5() override;
 
     ui::SpeedButton *B_Sair;

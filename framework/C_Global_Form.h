@@ -15,7 +15,8 @@ class TF_Global_Form : public ui::Form
     Q_OBJECT
 
 public:
-    explicit TF_Global_Form(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_Global_Form"));
+    explicit TF_Global_Form(QWidget *owner = nullptr,
+                            const QString &name = QStringLiteral("F_Global_Form"));
 
     ui::Panel *Panel_ToolBar;
     ui::Bevel *Bevel_Panel;

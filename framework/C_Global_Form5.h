@@ -15,7 +15,8 @@ class TF_Global_Form5 : public ui::Form
     Q_OBJECT
 
 public:
-    explicit TF_Global_Form5(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_Global_Form5"));
+    explicit TF_Global_Form5(QWidget *owner = nullptr,
+                             const QString &name = QStringLiteral("F_Global_Form5"));
 
     ui::Panel *Panel_ToolBar;
     ui::Bevel *Bevel_Panel;

@@ -1,8 +1,8 @@
 #include "C_PesquisaGlobal.h"
 
-#include "titlesort.h"
 #include "dialogtoolbar.h"
 #include "lookupresult.h"
+#include "titlesort.h"
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
@@ -26,7 +26,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     : ui::Form(owner, QStringLiteral("F_PesquisaGlobal"))
 {
     ui::ToolBar *toolBar = nullptr;
-    QVBoxLayout *layout = framework::criaDialogoOkCancela(this, QStringLiteral("Pesquisa "), B_OK, B_Cancela, &toolBar);
+    QVBoxLayout *layout = framework::criaDialogoOkCancela(this, QStringLiteral("Pesquisa "), B_OK,
+                                                          B_Cancela, &toolBar);
     B_Tabela = new ui::SpeedButton(toolBar, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
     B_Tabela->setVisible(false);
 
@@ -34,11 +35,15 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     auto *panel = new QHBoxLayout(Panel1);
     Word_Search = new ui::Edit(Panel1, QStringLiteral("Word_Search"));
     panel->addWidget(Word_Search);
-    panel->addWidget(new ui::Label(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:")));
+    panel->addWidget(
+        new ui::Label(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:")));
     const std::tuple<QRadioButton **, const char *, const char *, const char *> radios[] = {
-        {&RadioButton1, "RadioButton1", "Conteúdo", "Considera o conteúdo do campo para executar a pesquisa"},
-        {&RadioButton2, "RadioButton2", "Iniciado por", "Considera o início do campo para executar a pesquisa"},
-        {&RadioButton3, "RadioButton3", "Finalizado por", "Considera o final do campo para executar a pesquisa"}};
+        {&RadioButton1, "RadioButton1", "Conteúdo",
+         "Considera o conteúdo do campo para executar a pesquisa"},
+        {&RadioButton2, "RadioButton2", "Iniciado por",
+         "Considera o início do campo para executar a pesquisa"},
+        {&RadioButton3, "RadioButton3", "Finalizado por",
+         "Considera o final do campo para executar a pesquisa"}};
     for (const auto &[radio, name, caption, hint] : radios) {
         *radio = new QRadioButton(QString::fromUtf8(caption), Panel1);
         (*radio)->setObjectName(QString::fromLatin1(name));
@@ -46,11 +51,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
         panel->addWidget(*radio);
     }
     RadioButton1->setChecked(true);
-    B_Pesquisa = new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+    B_Pesquisa =
+        new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
     panel->addWidget(B_Pesquisa);
     layout->addWidget(Panel1);
     PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
-    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return));
+    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+                                     QKeySequence(Qt::Key_Return));
     ui::setPopupMenu(Panel1, PopupMenu2);
 
     Query = new db::Query(this);
@@ -63,9 +70,12 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     DBGrid1->setDataSource(DataSource1);
     layout->addWidget(DBGrid1, 1);
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                                     QKeySequence(Qt::Key_F3));
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
+                              QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                   QKeySequence(Qt::Key_Escape));
     ui::setPopupMenu(DBGrid1, PopupMenu1);
 
     B_OK->onClick = [this] { setModalResult(ui::ModalResult::Ok); };
@@ -138,9 +148,10 @@ void TF_PesquisaGlobal::abreQuery()
             p->setValue(it.value());
     if (WordSearch) {
         const QString text = Word_Search->text().toUpper().trimmed();
-        const QString pattern = RadioButton2->isChecked()   ? text + QLatin1Char('%')
-                                : RadioButton3->isChecked() ? QLatin1Char('%') + text
-                                                            : QLatin1Char('%') + text + QLatin1Char('%');
+        const QString pattern = RadioButton2->isChecked() ? text + QLatin1Char('%')
+                                : RadioButton3->isChecked()
+                                    ? QLatin1Char('%') + text
+                                    : QLatin1Char('%') + text + QLatin1Char('%');
         Query->paramByName(QStringLiteral("WordSearch")).setAsString(pattern);
     }
     Query->open();

@@ -1,7 +1,7 @@
 #include "C_PesquisaGlobal2.h"
 
-#include "titlesort.h"
 #include "lookupresult.h"
+#include "titlesort.h"
 
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
@@ -11,7 +11,6 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
-
 
 QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 
@@ -32,18 +31,19 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     };
 }
 
-QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style)
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style)
 {
     return Open(SQL, ResultField, DefaultField, DefaultOperator, Style, {});
 }
 
-QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const db::Binds &parametros)
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const db::Binds &parametros)
 {
     m_binds = parametros;
     Query->close();
-    Query->sql().setLines({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"), kClausulaWhere, kClausulaOrderBy});
+    Query->sql().setLines({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"),
+                           kClausulaWhere, kClausulaOrderBy});
     abreQuery();
     Word_Search->setText(QString());
     setSearchPanelVisible(Style == pgWordSearch);

@@ -19,10 +19,11 @@ public:
 
     /// Column ResultField (1-based) of the chosen row; Null on Cancel or an empty list.
     /// @throw db::Error when the caller's SQL cannot open.
-    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                  pgStyle Style);
     /// The same with values bound to the parameters of SQL (set before every open and search).
-    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                  const db::Binds &parametros);
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                  pgStyle Style, const db::Binds &parametros);
 
     void B_PesquisaClick();
     void DBGrid1TitleClick(ui::GridColumn *Column);

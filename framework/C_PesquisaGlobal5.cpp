@@ -1,7 +1,7 @@
 #include "C_PesquisaGlobal5.h"
 
-#include "titlesort.h"
 #include "lookupresult.h"
+#include "titlesort.h"
 
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
@@ -11,7 +11,6 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
-
 
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 
@@ -38,18 +37,20 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
     };
 }
 
-QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString &OrderField)
+QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString &OrderField)
 {
     return Open(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField, {});
 }
 
-QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString &OrderField, const db::Binds &parametros)
+QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString &OrderField,
+                                  const db::Binds &parametros)
 {
     m_binds = parametros;
     Query->close();
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"), kClausulaWhere, kClausulaOrderBy};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"), kClausulaWhere,
+                      kClausulaOrderBy};
     if (!OrderField.trimmed().isEmpty())
         lines << QStringLiteral("ORDER BY ") + nomeColuna(OrderField.trimmed());
     Query->sql().setLines(lines);
@@ -63,9 +64,10 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
         selecionaEntrada(ComboBox1, DefaultField);
         const QString chosen = ComboBox1->text();
         QStringList names = ComboBox1->items();
-        names.erase(std::remove_if(names.begin(), names.end(),
-                                   [](const QString &n) { return n.toUpper() == QLatin1String("ROWID"); }),
-                    names.end());
+        names.erase(
+            std::remove_if(names.begin(), names.end(),
+                           [](const QString &n) { return n.toUpper() == QLatin1String("ROWID"); }),
+            names.end());
         ComboBox1->setItems(names);
         ComboBox1->setItemIndex(int(names.indexOf(chosen)));
         selecionaEntrada(ComboBox2, DefaultOperator);

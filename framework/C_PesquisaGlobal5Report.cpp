@@ -32,16 +32,22 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     auto *ativo = new QHBoxLayout(pnlAtivo);
     chkAtivos = new ui::CheckBox(pnlAtivo, QStringLiteral("chkAtivos"), QStringLiteral("Ativos"));
     chkAtivos->setChecked(true);
-    chkInativos = new ui::CheckBox(pnlAtivo, QStringLiteral("chkInativos"), QStringLiteral("Inativos"));
+    chkInativos =
+        new ui::CheckBox(pnlAtivo, QStringLiteral("chkInativos"), QStringLiteral("Inativos"));
     ativo->addWidget(chkAtivos);
     ativo->addWidget(chkInativos);
     corpo()->addWidget(pnlAtivo);
 
     pnlMultiplasSelecao = new ui::Panel(this, QStringLiteral("pnlMultiplasSelecao"));
     auto *marks = new QHBoxLayout(pnlMultiplasSelecao);
-    b_SelecionarTodos = new ui::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = new ui::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = new ui::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
+    b_SelecionarTodos =
+        new ui::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
+                            QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodos = new ui::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
+                                           QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao =
+        new ui::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
+                            QStringLiteral("Inverter Seleção"));
     marks->addWidget(b_SelecionarTodos);
     marks->addWidget(b_DesmarcarTodos);
     marks->addWidget(b_InverterSelecao);
@@ -53,11 +59,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     cxGrid1DBTableView1 = new ui::GridTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
     grid->addWidget(cxGrid1DBTableView1);
     corpo()->addWidget(cxGrid1, 1);
-    grdColunSelecionado = cxGrid1DBTableView1->createColumn(QStringLiteral("grdColunSelecionado"), kSel, QString(), 30);
+    grdColunSelecionado = cxGrid1DBTableView1->createColumn(QStringLiteral("grdColunSelecionado"),
+                                                            kSel, QString(), 30);
     grdColunSelecionado->setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
     for (int i = 2; i <= 10; ++i)
-        colunas << cxGrid1DBTableView1->createColumn(QStringLiteral("cxGrid1DBTableView1Column%1").arg(i), QString(), QString(), 100);
-    grdAtivo = cxGrid1DBTableView1->createColumn(QStringLiteral("grdAtivo"), QString(), QString(), 40);
+        colunas << cxGrid1DBTableView1->createColumn(
+            QStringLiteral("cxGrid1DBTableView1Column%1").arg(i), QString(), QString(), 100);
+    grdAtivo =
+        cxGrid1DBTableView1->createColumn(QStringLiteral("grdAtivo"), QString(), QString(), 40);
     grdAtivo->setVisible(false);
     for (ui::GridColumn *c : colunas)
         c->setReadOnly(true);
@@ -80,14 +89,17 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     b_SelecionarTodos->onClick = [this] { b_SelecionarTodosClick(); };
     b_DesmarcarTodos->onClick = [this] { b_DesmarcarTodosClick(); };
     b_InverterSelecao->onClick = [this] { b_InverterSelecaoClick(); };
-    cxGrid1DBTableView1->onCustomDrawCell = [this](ui::GridTableView *, int row, ui::GridColumn *, ui::GridCellStyle &s) {
+    cxGrid1DBTableView1->onCustomDrawCell = [this](ui::GridTableView *, int row, ui::GridColumn *,
+                                                   ui::GridCellStyle &s) {
         if (s.selected) {
             s.textColor = Qt::white;
             s.background = ui::colorFromVcl(6956042);
             return;
         }
-        const bool inativo = pnlAtivo->isVisibleTo(this) && Query->findField(parametrosPesquisa.nomeCampoAtivo)
-                             && Query->valueAt(row, Query->fieldByName(parametrosPesquisa.nomeCampoAtivo).index()).toInt() != 1;
+        const bool inativo =
+            pnlAtivo->isVisibleTo(this) && Query->findField(parametrosPesquisa.nomeCampoAtivo) &&
+            Query->valueAt(row, Query->fieldByName(parametrosPesquisa.nomeCampoAtivo).index())
+                    .toInt() != 1;
         s.textColor = inativo ? Qt::red : Qt::black;
     };
     onCreate = [this] { FormCreate(); };
@@ -162,8 +174,8 @@ void TF_PesquisaGlobal5Report::fecha()
 void TF_PesquisaGlobal5Report::abreBase()
 {
     Query->close();
-    Query->sql().setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-                           kClausulaWhere, kClausulaOrderBy});
+    Query->sql().setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql,
+                           QStringLiteral(") T "), kClausulaWhere, kClausulaOrderBy});
     abreQuery();
 }
 
@@ -175,7 +187,8 @@ void TF_PesquisaGlobal5Report::ligaColunas()
     const int first = p.utilizaMultiplasSelecao ? 1 : 0;
     for (int i = 0; i < colunas.size(); ++i) {
         const int field = first + i;
-        const bool shown = field < names.size() && names[field].compare(p.nomeCampoAtivo, Qt::CaseInsensitive) != 0;
+        const bool shown = field < names.size() &&
+                           names[field].compare(p.nomeCampoAtivo, Qt::CaseInsensitive) != 0;
         colunas[i]->setFieldName(shown ? names[field] : QString());
         colunas[i]->setCaption(shown ? names[field] : QString());
         colunas[i]->setVisible(shown);
@@ -196,7 +209,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     const TParametrosPesquisa &p = parametrosPesquisa;
     const bool comAtivo = !p.nomeCampoAtivo.isEmpty();
     if (comAtivo && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::showInformation(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        ui::showInformation(
+            QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     QStringList extra;

@@ -2,8 +2,8 @@
 
 #include "pesquisaglobalbase.h"
 
-#include <QStringList>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>

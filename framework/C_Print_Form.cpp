@@ -12,7 +12,8 @@
 TF_Print_Form::TF_Print_Form(QWidget *owner, const QString &name)
     : framework::ReportParameterForm(owner, name,
                                      {QStringLiteral("Exibe o relatório no vídeo"),
-                                      QStringLiteral("Imprime o relatório"), QStringLiteral("Fecha a tela")})
+                                      QStringLiteral("Imprime o relatório"),
+                                      QStringLiteral("Fecha a tela")})
 {
     addDivider(QStringLiteral("ToolButton7"))->setTag(8);
     ToolBar1->arrangeByTag();
@@ -24,7 +25,8 @@ TF_Print_Form::TF_Print_Form(QWidget *owner, const QString &name)
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
     N1 = PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                                QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu1);
     onKeyPress = [this](QObject *, QChar &key) { FormKeyPress(key); };
 }

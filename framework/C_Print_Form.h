@@ -13,7 +13,8 @@ class TF_Print_Form : public framework::ReportParameterForm
 {
     Q_OBJECT
 public:
-    explicit TF_Print_Form(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_Print_Form"));
+    explicit TF_Print_Form(QWidget *owner = nullptr,
+                           const QString &name = QStringLiteral("F_Print_Form"));
 
     ui::PopupMenu *PopupMenu1;
     ui::MenuItem *Visualiza1;

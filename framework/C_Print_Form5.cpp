@@ -1,8 +1,8 @@
 #include "C_Print_Form5.h"
 
+#include "U_RelatorioExportar.h"
 #include "enterkey.h"
 #include "reportframe.h"
-#include "U_RelatorioExportar.h"
 #include "spreadsheetwriter.h"
 
 #include <platform/os/desktopfiles.h>
@@ -24,12 +24,15 @@ TF_Print_Form5 *F_Print_Form5 = nullptr;
 TF_Print_Form5::TF_Print_Form5(QWidget *owner, const QString &name)
     : framework::ReportParameterForm(owner, name,
                                      {QStringLiteral("Exibir o relatório em vídeo"),
-                                      QStringLiteral("Imprimir o relatório"), QStringLiteral("Fechar a janela")})
+                                      QStringLiteral("Imprimir o relatório"),
+                                      QStringLiteral("Fechar a janela")})
 {
-    B_Exportar = addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
+    B_Exportar = addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
+                           QStringLiteral("Exportar"));
     B_Exportar->setTag(3);
     B_Exportar->setVisible(false);
-    B_Envia = addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
+    B_Envia = addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
+                        QStringLiteral("Enviar E-mail"));
     B_Envia->setTag(4);
     B_Envia->setVisible(false);
     addDivider(QStringLiteral("ToolButton7"))->setTag(8);
@@ -43,19 +46,26 @@ TF_Print_Form5::TF_Print_Form5(QWidget *owner, const QString &name)
         QStringList caption;
         QStringList hint;
     } textos[] = {
-        {"B_Visualiza", {"&Visualiza", "&Visualizar", "&Preview"},
-         {"Exibir o relatório em vídeo", "Mostrar el informe en pantalla", "Show the report on screen"}},
-        {"B_Imprime", {"&Imprime", "&Imprimir", "&Print"},
+        {"B_Visualiza",
+         {"&Visualiza", "&Visualizar", "&Preview"},
+         {"Exibir o relatório em vídeo", "Mostrar el informe en pantalla",
+          "Show the report on screen"}},
+        {"B_Imprime",
+         {"&Imprime", "&Imprimir", "&Print"},
          {"Imprimir o relatório", "Imprimir el informe", "Print the report"}},
         {"B_Exportar", {"E&xportar", "E&xportar", "E&xport"}, {"Exportar", "Exportar", "Export"}},
-        {"B_Envia", {"&Envia", "&Enviar", "&Send"},
+        {"B_Envia",
+         {"&Envia", "&Enviar", "&Send"},
          {"Enviar E-mail", "Enviar E-mail", "Send E-mail"}},
-        {"B_Sair", {"&Sair", "&Salir", "&Exit"},
+        {"B_Sair",
+         {"&Sair", "&Salir", "&Exit"},
          {"Fechar a janela", "Cerrar la ventana", "Close the window"}},
     };
     for (const auto &t : textos) {
-        siLang_F_Print_Form5->addProperty(QString::fromLatin1(t.component), QStringLiteral("Caption"), t.caption);
-        siLang_F_Print_Form5->addProperty(QString::fromLatin1(t.component), QStringLiteral("Hint"), t.hint);
+        siLang_F_Print_Form5->addProperty(QString::fromLatin1(t.component),
+                                          QStringLiteral("Caption"), t.caption);
+        siLang_F_Print_Form5->addProperty(QString::fromLatin1(t.component), QStringLiteral("Hint"),
+                                          t.hint);
     }
 
     onKeyPress = [this](QObject *, QChar &key) { FormKeyPress(key); };
@@ -78,8 +88,7 @@ bool confirmaSobrescrever(const QString &caminho)
     return ui::dialogs().message(ui::MessageKind::Warning,
                                  QStringLiteral("O Arquivo informado já existe. \n"
                                                 "Deseja sobrescrever o arquivo existente?"),
-                                 ui::Buttons::YesNo)
-        == ui::ModalResult::Yes;
+                                 ui::Buttons::YesNo) == ui::ModalResult::Yes;
 }
 
 void TF_Print_Form5::exportar_excel(const db::Query &Q_Registro, const QString &caminho,
@@ -104,17 +113,18 @@ void TF_Print_Form5::exportar_excel2(const db::Query &Q_Registro, const QString 
         return;
     }
     if (ui::ask(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
-                ui::Buttons::YesNo, QStringLiteral(".:: Processo Concluído ::."))
-        == ui::ModalResult::Yes)
+                ui::Buttons::YesNo,
+                QStringLiteral(".:: Processo Concluído ::.")) == ui::ModalResult::Yes)
         AbrePlanilha(caminho);
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString &caminho)
 {
     if (!os::desktopFiles().open(caminho))
-        ui::showWarning(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
-                                       "Verifique se algum destes softwares estão instalado!"),
-                        QStringLiteral(".:: Advertência ::."));
+        ui::showWarning(
+            QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
+                           "Verifique se algum destes softwares estão instalado!"),
+            QStringLiteral(".:: Advertência ::."));
 }
 
 void TF_Print_Form5::exportar_pdf(report::Report *ppRelatorio, const QString &caminho)
@@ -130,7 +140,8 @@ void TF_Print_Form5::exportar_pdf(report::Report *ppRelatorio, const QString &ca
     ui::showInformation(QStringLiteral("Relatório exportado com sucesso"));
 }
 
-void TF_Print_Form5::exportar_relatorio(const db::Query *Q_Registro, report::Report *ppRelatorio, int NumeroTotalColunas)
+void TF_Print_Form5::exportar_relatorio(const db::Query *Q_Registro, report::Report *ppRelatorio,
+                                        int NumeroTotalColunas)
 {
     F_RelatorioExportar = ui::createForm<TF_RelatorioExportar>();
     std::unique_ptr<TF_RelatorioExportar> dialogo(F_RelatorioExportar);

@@ -19,7 +19,8 @@ class TF_Print_Form5 : public framework::ReportParameterForm
 {
     Q_OBJECT
 public:
-    explicit TF_Print_Form5(QWidget *owner = nullptr, const QString &name = QStringLiteral("F_Print_Form5"));
+    explicit TF_Print_Form5(QWidget *owner = nullptr,
+                            const QString &name = QStringLiteral("F_Print_Form5"));
 
     ui::SpeedButton *B_Exportar;
     ui::SpeedButton *B_Envia;
@@ -32,7 +33,8 @@ public:
 
     /// The rows in the office-automation layout (NumeroTotalColunas 0: every field). Asks before
     /// overwriting an existing file; errors pass to the caller.
-    void exportar_excel(const db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas);
+    void exportar_excel(const db::Query &Q_Registro, const QString &caminho,
+                        int NumeroTotalColunas);
     /// The rows in the workbook layout, overwriting without a question; offers to open the file.
     /// Any error shows its own message and nothing else happens.
     void exportar_excel2(const db::Query &Q_Registro, const QString &caminho);
@@ -40,7 +42,8 @@ public:
     /// pass to the caller.
     void exportar_pdf(report::Report *ppRelatorio, const QString &caminho);
     /// Shows the export dialog for the rows and the report, modally.
-    void exportar_relatorio(const db::Query *Q_Registro, report::Report *ppRelatorio, int NumeroTotalColunas);
+    void exportar_relatorio(const db::Query *Q_Registro, report::Report *ppRelatorio,
+                            int NumeroTotalColunas);
 
 private:
     void AbrePlanilha(const QString &caminho);

@@ -133,9 +133,9 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
     const bool clipboardKey = control && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X);
     const bool backspace = key == Qt::Key_Backspace;
     const QString typed = event->text();
-    if (!clipboardKey && !backspace
-        && (typed.isEmpty() || !typed.at(0).isPrint() || control
-            || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+    if (!clipboardKey && !backspace &&
+        (typed.isEmpty() || !typed.at(0).isPrint() || control || key == Qt::Key_Return ||
+         key == Qt::Key_Enter || key == Qt::Key_Escape)) {
         ui::Edit::keyPressEvent(event); // navigation and editing keys, Enter, Tab, Esc
         return;
     }
@@ -185,8 +185,8 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
         const QString now = QLineEdit::text();
         const int pos = cursorPosition();
         const int existing = int(now.indexOf(sep));
-        if (existing >= 0 && pos > existing && now.size() - existing - 1 >= FDecimals
-            && !hasSelectedText()) {
+        if (existing >= 0 && pos > existing && now.size() - existing - 1 >= FDecimals &&
+            !hasSelectedText()) {
             if (pos < now.size()) {
                 QLineEdit::setText(now.chopped(1)); // room for the typed decimal
                 setCursorPosition(pos);
@@ -257,9 +257,10 @@ void TNumEdit::paintEvent(QPaintEvent *event)
     QStyleOptionFrame frame;
     initStyleOption(&frame);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
-    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this)
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &frame, this)
                            .marginsRemoved(textMargins());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::Text));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.drawText(area.adjusted(2, 0, -2, 0), int(FAlignment) | Qt::AlignVCenter, paintedText());
 }

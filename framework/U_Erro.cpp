@@ -1,7 +1,7 @@
 #include "U_Erro.h"
 
-#include "formframe.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "formframe.h"
 
 #include <shell/U_Library.h>
 
@@ -23,7 +23,6 @@
 #include <QStyle>
 
 #include <algorithm>
-
 
 namespace {
 
@@ -53,12 +52,14 @@ TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Erro"))
     Image1->setStretch(true);
     Image2 = new ui::Image(this, QStringLiteral("Image2"));
     Image2->setBounds(16, 16, 48, 48);
-    Image2->setPicture(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    Image2->setPicture(
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
 
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 = PopupMenu1->addItem(QStringLiteral("Copiarinformaestcnicas1"),
                                                   QStringLiteral("Copiar informações técnicas"));
-    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QKeySequence(Qt::Key_Return));
+    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
+                                  QKeySequence(Qt::Key_Return));
 
     Memo1 = new ui::Memo(this, QStringLiteral("Memo1"));
     Memo1->setBounds(80, 16, 383, 140);
@@ -86,8 +87,9 @@ void TF_Erro::SpeedButton1Click()
 
 void TF_Erro::Copiarinformaestcnicas1Click()
 {
-    ui::clipboard().setText(QStringLiteral("****** Mensagem Exibida ******\n") + Memo1->text()
-                            + QStringLiteral("\n\n****** Mensagem Técnica ******\n") + sMensagemTecnica);
+    ui::clipboard().setText(QStringLiteral("****** Mensagem Exibida ******\n") + Memo1->text() +
+                            QStringLiteral("\n\n****** Mensagem Técnica ******\n") +
+                            sMensagemTecnica);
 }
 
 void TF_Erro::Translate(QObject *, std::exception_ptr E)
@@ -122,7 +124,8 @@ void TF_Erro::ajustaAoTexto()
     const int memo = std::clamp(needed.height() + frame, iconHeight, limit);
     Memo1->setBounds(Memo1->x(), margin, Memo1->width(), memo);
     const int buttonTop = margin + memo + gap;
-    SpeedButton1->setBounds(SpeedButton1->x(), buttonTop, SpeedButton1->width(), SpeedButton1->height());
+    SpeedButton1->setBounds(SpeedButton1->x(), buttonTop, SpeedButton1->width(),
+                            SpeedButton1->height());
     setFixedSize(width(), buttonTop + SpeedButton1->height() + gap);
 }
 

@@ -23,7 +23,8 @@ QString captionOf(const ui::GridColumn *column, const db::Field *field)
 
 } // namespace
 
-TF_Listagem5::TF_Listagem5(QObject *owner) : TF_Relatorio_Default5(owner, QStringLiteral("F_Listagem5"))
+TF_Listagem5::TF_Listagem5(QObject *owner)
+    : TF_Relatorio_Default5(owner, QStringLiteral("F_Listagem5"))
 {
     framework::addListingBands(this, ColumnHeaderBand1, DetailBand1);
     QRShape2->setEnabled(false);
@@ -38,9 +39,10 @@ void TF_Listagem5::CriaRelatorio(ui::DBGrid *Grid)
         return;
     for (ui::GridColumn *column : Grid->columns()) {
         const db::Field *field = dataSet->findField(column->fieldName());
-        const Qt::Alignment alignment = field && field->isNumeric() ? Qt::AlignRight : Qt::AlignLeft;
-        builder.addColumn(captionOf(column, field), column->width(), alignment,
-                          column->fieldName(), alignment);
+        const Qt::Alignment alignment =
+            field && field->isNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+        builder.addColumn(captionOf(column, field), column->width(), alignment, column->fieldName(),
+                          alignment);
     }
 }
 
@@ -72,11 +74,12 @@ void TF_Listagem5::addViewColumns(ui::GridTableView *view, bool visibleOnly)
             continue;
         const db::Field *field = dataSet->findField(column->fieldName());
         // The views right-align texts and dates as well as numbers.
-        const bool right = field
-            && (field->kind() == db::FieldKind::String || field->kind() == db::FieldKind::Integer
-                || field->kind() == db::FieldKind::Float || field->kind() == db::FieldKind::DateTime);
+        const bool right =
+            field &&
+            (field->kind() == db::FieldKind::String || field->kind() == db::FieldKind::Integer ||
+             field->kind() == db::FieldKind::Float || field->kind() == db::FieldKind::DateTime);
         const Qt::Alignment alignment = right ? Qt::AlignRight : Qt::AlignLeft;
-        builder.addColumn(captionOf(column, field), column->width(), alignment,
-                          column->fieldName(), alignment);
+        builder.addColumn(captionOf(column, field), column->width(), alignment, column->fieldName(),
+                          alignment);
     }
 }

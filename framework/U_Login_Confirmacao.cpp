@@ -28,7 +28,8 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget *owner)
 {
     setCaption(QStringLiteral("Login"));
     resize(300, 170);
-    Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Digite o nome do usuário e a senha"));
+    Label1 = new ui::Label(this, QStringLiteral("Label1"),
+                           QStringLiteral("Digite o nome do usuário e a senha"));
     Label1->setGeometry(16, 56, 260, 16);
     Label2 = new ui::Label(this, QStringLiteral("Label2"), QStringLiteral("Usuário"));
     Label2->setGeometry(16, 84, 60, 16);
@@ -45,7 +46,8 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget *owner)
 
     // Not the form's menu: its Enter item would take the Enter that the password field needs.
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-    Ok1 = PopupMenu1->addItem(QStringLiteral("Ok1"), QStringLiteral("Ok"), QKeySequence(Qt::Key_Return));
+    Ok1 = PopupMenu1->addItem(QStringLiteral("Ok1"), QStringLiteral("Ok"),
+                              QKeySequence(Qt::Key_Return));
     Cancel1 = PopupMenu1->addItem(QStringLiteral("Cancel1"), QStringLiteral("Cancel"),
                                   QKeySequence(Qt::Key_Escape));
     Cancel1->onClick = [this] { BitBtn2Click(); };
@@ -62,7 +64,9 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget *owner)
     onClose = [this](QObject *, ui::CloseAction &) { FormClose(); };
     onKeyPress = [](QObject *, QChar &) {};
     Usuario->onExit = [this] { UsuarioExit(); };
-    Usuario->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { UsuarioKeyDown(key); };
+    Usuario->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+        UsuarioKeyDown(key);
+    };
     Senha->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { SenhaKeyDown(key); };
 }
 
@@ -120,7 +124,8 @@ void TF_Login_Confirmacao::B_OKClick()
         // password libpq would fall back to the workstation's own login or password file.
         if (!usuario.isEmpty() && !senha.isEmpty()) {
             const db::Database *shared = db::Database::byName(QStringLiteral("Data_Base"));
-            const QString servidor = shared ? shared->param(QStringLiteral("SERVER NAME")) : QString();
+            const QString servidor =
+                shared ? shared->param(QStringLiteral("SERVER NAME")) : QString();
             // Login roles are the user names in the server's letter case (unquoted: lower).
             Database_Login->login(servidor, usuario.toLower(), senha);
         }
@@ -157,7 +162,9 @@ bool permiteClienteDevRomaneio()
     db::Query q;
     q.setSql(QStringLiteral("SELECT PERMITE_CLIENTE_DEV_ROMANEIO FROM NORVA_RH.FUNCIONARIO "
                             "WHERE USERNAME = :USUARIO"));
-    q.paramByName(QStringLiteral("USUARIO")).setAsString(F_Login_Confirmacao ? F_Login_Confirmacao->Usuario->text() : QString());
+    q.paramByName(QStringLiteral("USUARIO"))
+        .setAsString(F_Login_Confirmacao ? F_Login_Confirmacao->Usuario->text() : QString());
     q.open();
-    return !q.isEmpty() && q.fieldByName(QStringLiteral("PERMITE_CLIENTE_DEV_ROMANEIO")).asFloat() == 1;
+    return !q.isEmpty() &&
+           q.fieldByName(QStringLiteral("PERMITE_CLIENTE_DEV_ROMANEIO")).asFloat() == 1;
 }

@@ -1,10 +1,10 @@
 #include "U_Notify.h"
 
-#include "formframe.h"
 #include "C_PesquisaGlobal2.h"
 #include "TAnexo.h"
 #include "TEntidade.h"
 #include "TNotificacoes.h"
+#include "formframe.h"
 #include "notificacaofila.h"
 #include "notificacaotexto.h"
 
@@ -47,37 +47,41 @@ TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_
 {
     setCaption(QStringLiteral("Notificação"));
     resize(640, 600);
-    btnEnviar = framework::addToolBarButton(ToolBar1, QStringLiteral("btnEnviar"), QStringLiteral("&Enviar"),
+    btnEnviar = framework::addToolBarButton(ToolBar1, QStringLiteral("btnEnviar"),
+                                            QStringLiteral("&Enviar"),
                                             QStringLiteral("Enviar Notificação"));
 
-    qryDestinatario = novaQuery(this, "qryDestinatario",
-                                QStringLiteral("SELECT 0 SELECIONADO, ID_ENTIDADE, CODIGO_ENTIDADE AS CODIGO_CLIENTE,\n"
-                                               "       nome AS RAZAO_SOCIAL, e_mail AS EMAIL\n"
-                                               "  FROM NORVA_VEN.ENTIDADE\n"
-                                               " WHERE 1 = 2"));
+    qryDestinatario = novaQuery(
+        this, "qryDestinatario",
+        QStringLiteral("SELECT 0 SELECIONADO, ID_ENTIDADE, CODIGO_ENTIDADE AS CODIGO_CLIENTE,\n"
+                       "       nome AS RAZAO_SOCIAL, e_mail AS EMAIL\n"
+                       "  FROM NORVA_VEN.ENTIDADE\n"
+                       " WHERE 1 = 2"));
     qryDestinatario->setCachedUpdates(true);
     dsDestinatario = new db::DataSource(this);
     dsDestinatario->setObjectName(QStringLiteral("dsDestinatario"));
     dsDestinatario->setDataSet(qryDestinatario);
-    qryRemetente = novaQuery(this, "qryRemetente",
-                             QStringLiteral("SELECT 1 ORDEM, REMETENTE_DEFAULT\n"
-                                            "  FROM NORVA.PROCESSO_NOTIFICACAO\n"
-                                            " WHERE ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO\n"
-                                            "UNION\n"
-                                            "SELECT 2 ORDEM, EE.EMAIL\n"
-                                            "  FROM NORVA_VEN.ENTIDADE_EMAIL EE\n"
-                                            "  JOIN NORVA_RH.FUNCIONARIO F ON F.ID_ENTIDADE = EE.ID_ENTIDADE\n"
-                                            " WHERE TRIM(F.USERNAME) = TRIM(:USUARIO)\n"
-                                            " ORDER BY 1"));
+    qryRemetente =
+        novaQuery(this, "qryRemetente",
+                  QStringLiteral("SELECT 1 ORDEM, REMETENTE_DEFAULT\n"
+                                 "  FROM NORVA.PROCESSO_NOTIFICACAO\n"
+                                 " WHERE ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO\n"
+                                 "UNION\n"
+                                 "SELECT 2 ORDEM, EE.EMAIL\n"
+                                 "  FROM NORVA_VEN.ENTIDADE_EMAIL EE\n"
+                                 "  JOIN NORVA_RH.FUNCIONARIO F ON F.ID_ENTIDADE = EE.ID_ENTIDADE\n"
+                                 " WHERE TRIM(F.USERNAME) = TRIM(:USUARIO)\n"
+                                 " ORDER BY 1"));
     dsRemetente = new db::DataSource(this);
     dsRemetente->setObjectName(QStringLiteral("dsRemetente"));
     dsRemetente->setDataSet(qryRemetente);
-    qryEntidade = novaQuery(this, "qryEntidade",
-                            QStringLiteral("SELECT e.codigo_entidade, e.nome, em.email,\n"
-                                           "       nvl(em.tipo_mail,'PE') tipo_mail\n"
-                                           "  FROM NORVA_VEN.ENTIDADE e\n"
-                                           "  LEFT JOIN NORVA_VEN.ENTIDADE_EMAIL em ON em.id_entidade = e.id_entidade\n"
-                                           " WHERE e.id_entidade = :id_entidade"));
+    qryEntidade = novaQuery(
+        this, "qryEntidade",
+        QStringLiteral("SELECT e.codigo_entidade, e.nome, em.email,\n"
+                       "       nvl(em.tipo_mail,'PE') tipo_mail\n"
+                       "  FROM NORVA_VEN.ENTIDADE e\n"
+                       "  LEFT JOIN NORVA_VEN.ENTIDADE_EMAIL em ON em.id_entidade = e.id_entidade\n"
+                       " WHERE e.id_entidade = :id_entidade"));
     qryLocalizaEmailEntidade = novaQuery(this, "qryLocalizaEmailEntidade",
                                          QStringLiteral("SELECT 1\n"
                                                         "  FROM NORVA_VEN.ENTIDADE_EMAIL\n"
@@ -102,25 +106,33 @@ TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_
     meMensagens = new ui::Memo(this, QStringLiteral("meMensagens"));
     meMensagens->setGeometry(8, 106, 620, 378);
 
-    grdDestinatarioDBTableView1 = new ui::GridTableView(this, QStringLiteral("grdDestinatarioDBTableView1"));
+    grdDestinatarioDBTableView1 =
+        new ui::GridTableView(this, QStringLiteral("grdDestinatarioDBTableView1"));
     grdDestinatarioDBTableView1->setGeometry(8, 490, 520, 100);
-    grdDestinatarioDBTableView1->createColumn(QStringLiteral("grdDestinatarioDBTVSelecionado"),
-                                              QStringLiteral("SELECIONADO"), QString(), 24)
+    grdDestinatarioDBTableView1
+        ->createColumn(QStringLiteral("grdDestinatarioDBTVSelecionado"),
+                       QStringLiteral("SELECIONADO"), QString(), 24)
         ->setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
     grdDestinatarioDBTableView1->createColumn(QStringLiteral("grdDestinatarioDBTVCodigo"),
-                                              QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"), 60);
+                                              QStringLiteral("CODIGO_CLIENTE"),
+                                              QStringLiteral("Código"), 60);
     grdDestinatarioDBTableView1->createColumn(QStringLiteral("grdDestinatarioDBTVRazaoSocial"),
-                                              QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 200);
+                                              QStringLiteral("RAZAO_SOCIAL"),
+                                              QStringLiteral("Razão Social"), 200);
     grdDestinatarioDBTableView1->createColumn(QStringLiteral("grdDestinatarioDBTVEmail"),
-                                              QStringLiteral("EMAIL"), QStringLiteral("e-mail"), 220);
+                                              QStringLiteral("EMAIL"), QStringLiteral("e-mail"),
+                                              220);
     grdDestinatarioDBTableView1->setDataSource(dsDestinatario);
     btnEmailDestinatario = new ui::SpeedButton(this, QStringLiteral("btnEmailDestinatario"));
     btnEmailDestinatario->setGeometry(532, 490, 24, 21);
-    b_SelecionarTodos = new ui::SpeedButton(this, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
+    b_SelecionarTodos = new ui::SpeedButton(this, QStringLiteral("b_SelecionarTodos"),
+                                            QStringLiteral("Selecionar Todos"));
     b_SelecionarTodos->setGeometry(532, 514, 100, 21);
-    b_DesmarcarTodos = new ui::SpeedButton(this, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
+    b_DesmarcarTodos = new ui::SpeedButton(this, QStringLiteral("b_DesmarcarTodos"),
+                                           QStringLiteral("Desmarcar Todos"));
     b_DesmarcarTodos->setGeometry(532, 538, 100, 21);
-    b_InverterSelecao = new ui::SpeedButton(this, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
+    b_InverterSelecao = new ui::SpeedButton(this, QStringLiteral("b_InverterSelecao"),
+                                            QStringLiteral("Inverter Seleção"));
     b_InverterSelecao->setGeometry(532, 562, 100, 21);
 
     pnlAnexo = new ui::Panel(this, QStringLiteral("pnlAnexo"));
@@ -131,9 +143,11 @@ TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_
     lvAnexos->setRootIsDecorated(false);
     lvAnexos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
     lvAnexos->setGeometry(0, 0, 500, 124);
-    btnAnexarArquivo = new ui::SpeedButton(pnlAnexo, QStringLiteral("btnAnexarArquivo"), QStringLiteral("Anexar Arquivo"));
+    btnAnexarArquivo = new ui::SpeedButton(pnlAnexo, QStringLiteral("btnAnexarArquivo"),
+                                           QStringLiteral("Anexar Arquivo"));
     btnAnexarArquivo->setGeometry(504, 0, 110, 21);
-    btnRemoverAnexo = new ui::SpeedButton(pnlAnexo, QStringLiteral("btnRemoverAnexo"), QStringLiteral("Remover Anexo"));
+    btnRemoverAnexo = new ui::SpeedButton(pnlAnexo, QStringLiteral("btnRemoverAnexo"),
+                                          QStringLiteral("Remover Anexo"));
     btnRemoverAnexo->setGeometry(504, 24, 110, 21);
 
     btnEnviar->onClick = [this] { btnEnviarClick(); };
@@ -144,7 +158,8 @@ TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_
     b_InverterSelecao->onClick = [this] { b_InverterSelecaoClick(); };
     btnAnexarArquivo->onClick = [this] { btnAnexarArquivoClick(); };
     btnRemoverAnexo->onClick = [this] { btnRemoverAnexoClick(); };
-    connect(lvAnexos, &QTreeWidget::itemDoubleClicked, this, ui::guarded(this, [this] { lvAnexosDblClick(); }));
+    connect(lvAnexos, &QTreeWidget::itemDoubleClicked, this,
+            ui::guarded(this, [this] { lvAnexosDblClick(); }));
 }
 
 TF_Notify::~TF_Notify()
@@ -182,8 +197,10 @@ QString TF_Notify::tipoEmailProcesso() const
     return QStringLiteral("PE");
 }
 
-void TF_Notify::gerenciarNotificacoes(const QString &tabela, const QList<std::shared_ptr<TEntidade>> &ListaEntidade,
-                                      bool vExibiListaAnexos, double vCodigoEmpresa, double idTipoProcesso)
+void TF_Notify::gerenciarNotificacoes(const QString &tabela,
+                                      const QList<std::shared_ptr<TEntidade>> &ListaEntidade,
+                                      bool vExibiListaAnexos, double vCodigoEmpresa,
+                                      double idTipoProcesso)
 {
     idProcesso = idTipoProcesso;
     vTabela = tabela;
@@ -197,22 +214,26 @@ void TF_Notify::gerenciarNotificacoes(const QString &tabela, const QList<std::sh
     qryRemetente->paramByName(QStringLiteral("USUARIO")).setAsString(UsuarioAtual().trimmed());
     qryRemetente->open();
     if (!qryRemetente->isEmpty())
-        cmbRemetente->setKeyValue(qryRemetente->valueAt(0, qryRemetente->fieldByName(QStringLiteral("REMETENTE_DEFAULT")).index()));
+        cmbRemetente->setKeyValue(qryRemetente->valueAt(
+            0, qryRemetente->fieldByName(QStringLiteral("REMETENTE_DEFAULT")).index()));
     alimentarGridDestinatario(ListaEntidade);
     ListaEntidades = ListaEntidade;
 }
 
 void TF_Notify::alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>> &ListaEntidade)
 {
-    const QString tipo = idProcesso == 1 ? QStringLiteral("FI") : idProcesso == 2 ? QStringLiteral("CP") : QString();
+    const QString tipo = idProcesso == 1   ? QStringLiteral("FI")
+                         : idProcesso == 2 ? QStringLiteral("CP")
+                                           : QString();
     for (const auto &entidade : ListaEntidade) {
         qryEntidade->close();
         qryEntidade->paramByName(QStringLiteral("id_entidade")).setValue(entidade->idEntidade);
         qryEntidade->open();
         bool primeira = true;
         for (qryEntidade->first(); !qryEntidade->eof(); qryEntidade->next()) {
-            const bool doTipo = !tipo.isEmpty()
-                && qryEntidade->fieldByName(QStringLiteral("tipo_mail")).asString() == tipo;
+            const bool doTipo =
+                !tipo.isEmpty() &&
+                qryEntidade->fieldByName(QStringLiteral("tipo_mail")).asString() == tipo;
             const QString email = qryEntidade->fieldByName(QStringLiteral("email")).asString();
             if (primeira) {
                 qryDestinatario->append();
@@ -221,7 +242,8 @@ void TF_Notify::alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>
                     .setValue(qryEntidade->fieldByName(QStringLiteral("codigo_entidade")).value());
                 qryDestinatario->fieldByName(QStringLiteral("RAZAO_SOCIAL"))
                     .setValue(qryEntidade->fieldByName(QStringLiteral("nome")).value());
-                qryDestinatario->fieldByName(QStringLiteral("ID_ENTIDADE")).setValue(entidade->idEntidade);
+                qryDestinatario->fieldByName(QStringLiteral("ID_ENTIDADE"))
+                    .setValue(entidade->idEntidade);
                 if (doTipo)
                     qryDestinatario->fieldByName(QStringLiteral("EMAIL")).setAsString(email);
                 qryDestinatario->post();
@@ -229,7 +251,9 @@ void TF_Notify::alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>
             } else if (doTipo) {
                 db::Field &campo = qryDestinatario->fieldByName(QStringLiteral("EMAIL"));
                 qryDestinatario->edit();
-                campo.setAsString(campo.asString().isEmpty() ? email : campo.asString() + QLatin1Char(';') + email);
+                campo.setAsString(campo.asString().isEmpty()
+                                      ? email
+                                      : campo.asString() + QLatin1Char(';') + email);
                 qryDestinatario->post();
             }
         }
@@ -239,7 +263,8 @@ void TF_Notify::alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>
 
 void TF_Notify::postaDestinatario()
 {
-    if (qryDestinatario->state() == db::DataSetState::Edit || qryDestinatario->state() == db::DataSetState::Insert)
+    if (qryDestinatario->state() == db::DataSetState::Edit ||
+        qryDestinatario->state() == db::DataSetState::Insert)
         qryDestinatario->post();
 }
 
@@ -247,17 +272,19 @@ void TF_Notify::btnLocalizarAssuntoClick()
 {
     const db::Binds processo{{QStringLiteral("id_processo"), idProcesso}};
     const QVariant codigo = F_PesquisaGlobal2->Open(
-        QStringLiteral("SELECT id_auto_texto AS \"Código\", assunto AS \"Assunto\", mensagem AS \"Mensagem\"\n"
-                       "  FROM NORVA.AUTO_TEXTO\n"
-                       " WHERE id_processo_notificacao = :id_processo"),
+        QStringLiteral(
+            "SELECT id_auto_texto AS \"Código\", assunto AS \"Assunto\", mensagem AS \"Mensagem\"\n"
+            "  FROM NORVA.AUTO_TEXTO\n"
+            " WHERE id_processo_notificacao = :id_processo"),
         1, 2, 1, pgWordSearch, processo);
     if (codigo.isNull())
         return;
-    std::unique_ptr<db::Query> texto(novaQuery(nullptr, "qryAutoTexto",
-                                               QStringLiteral("SELECT assunto, mensagem\n"
-                                                              "  FROM NORVA.auto_texto\n"
-                                                              " WHERE id_auto_texto = :id_auto_texto\n"
-                                                              "   AND id_processo_notificacao = :id_processo")));
+    std::unique_ptr<db::Query> texto(
+        novaQuery(nullptr, "qryAutoTexto",
+                  QStringLiteral("SELECT assunto, mensagem\n"
+                                 "  FROM NORVA.auto_texto\n"
+                                 " WHERE id_auto_texto = :id_auto_texto\n"
+                                 "   AND id_processo_notificacao = :id_processo")));
     texto->paramByName(QStringLiteral("id_auto_texto")).setValue(codigo);
     texto->paramByName(QStringLiteral("id_processo")).setValue(idProcesso);
     texto->open();
@@ -276,26 +303,32 @@ void TF_Notify::btnEmailDestinatarioClick()
         return;
     // Processes 1 and 2 leave out the addresses of their own type, which the row already has;
     // any other process lists every type.
-    const QString tipo = idProcesso == 1 ? QStringLiteral("FI") : idProcesso == 2 ? QStringLiteral("CP") : QStringLiteral("TODOS");
+    const QString tipo = idProcesso == 1   ? QStringLiteral("FI")
+                         : idProcesso == 2 ? QStringLiteral("CP")
+                                           : QStringLiteral("TODOS");
     const db::Binds parametros{
-        {QStringLiteral("codigo_cliente"), qryDestinatario->fieldByName(QStringLiteral("CODIGO_CLIENTE")).value()},
+        {QStringLiteral("codigo_cliente"),
+         qryDestinatario->fieldByName(QStringLiteral("CODIGO_CLIENTE")).value()},
         {QStringLiteral("tipo_email"), tipo}};
     const QVariant email = F_PesquisaGlobal2->Open(
-        QStringLiteral("SELECT em.email AS \"Email\",\n"
-                       "       CASE em.tipo_mail WHEN 'FI' THEN 'Financeiro' WHEN 'FA' THEN 'Faturamento'\n"
-                       "                         WHEN 'CO' THEN 'Comercial' WHEN 'EX' THEN 'Exportação'\n"
-                       "                         WHEN 'PE' THEN 'Pessoal' WHEN 'CP' THEN 'Compras'\n"
-                       "                         ELSE 'Transferencia de Arquivos' END AS \"Tipo de Email\"\n"
-                       "  FROM NORVA_VEN.ENTIDADE_EMAIL em\n"
-                       "  JOIN NORVA_VEN.ENTIDADE e ON e.id_entidade = em.id_entidade\n"
-                       " WHERE e.codigo_entidade = :codigo_cliente\n"
-                       "   AND em.tipo_mail IS DISTINCT FROM :tipo_email"),
+        QStringLiteral(
+            "SELECT em.email AS \"Email\",\n"
+            "       CASE em.tipo_mail WHEN 'FI' THEN 'Financeiro' WHEN 'FA' THEN 'Faturamento'\n"
+            "                         WHEN 'CO' THEN 'Comercial' WHEN 'EX' THEN 'Exportação'\n"
+            "                         WHEN 'PE' THEN 'Pessoal' WHEN 'CP' THEN 'Compras'\n"
+            "                         ELSE 'Transferencia de Arquivos' END AS \"Tipo de Email\"\n"
+            "  FROM NORVA_VEN.ENTIDADE_EMAIL em\n"
+            "  JOIN NORVA_VEN.ENTIDADE e ON e.id_entidade = em.id_entidade\n"
+            " WHERE e.codigo_entidade = :codigo_cliente\n"
+            "   AND em.tipo_mail IS DISTINCT FROM :tipo_email"),
         1, 1, 1, pgWordSearch, parametros);
     if (email.isNull())
         return;
     db::Field &campo = qryDestinatario->fieldByName(QStringLiteral("EMAIL"));
     qryDestinatario->edit();
-    campo.setAsString(campo.asString().isEmpty() ? email.toString() : campo.asString() + QLatin1Char(';') + email.toString());
+    campo.setAsString(campo.asString().isEmpty()
+                          ? email.toString()
+                          : campo.asString() + QLatin1Char(';') + email.toString());
     qryDestinatario->post();
 }
 
@@ -344,9 +377,9 @@ bool TF_Notify::adicionarAnexo(const TAnexo &anexo, const QVariant &idEntidade)
 {
     for (const auto &a : listaAnexos)
         if (a->nomeArquivo == anexo.nomeArquivo) {
-            ui::showWarning(QStringLiteral("ATENÇÃO: O Arquivo ") + QLatin1Char('"') + QLatin1Char(' ')
-                            + anexo.nomeArquivo + QLatin1Char('"')
-                            + QStringLiteral(" já foi anexado. Por favor verifique."));
+            ui::showWarning(QStringLiteral("ATENÇÃO: O Arquivo ") + QLatin1Char('"') +
+                            QLatin1Char(' ') + anexo.nomeArquivo + QLatin1Char('"') +
+                            QStringLiteral(" já foi anexado. Por favor verifique."));
             return false;
         }
     auto copia = std::make_shared<TAnexo>(anexo);
@@ -373,7 +406,8 @@ void TF_Notify::mostraAnexo(const TAnexo &anexo)
 
 void TF_Notify::btnAnexarArquivoClick()
 {
-    const QString caminho = ui::dialogs().openFileName(QStringLiteral("Anexar Arquivo"), QStringLiteral("*.*"));
+    const QString caminho =
+        ui::dialogs().openFileName(QStringLiteral("Anexar Arquivo"), QStringLiteral("*.*"));
     if (caminho.isEmpty() || !QFileInfo::exists(caminho))
         return;
     TAnexo anexo;
@@ -434,7 +468,8 @@ bool TF_Notify::validarListaDeEmail(const QList<TNotificacoes *> &pListaNotifica
 {
     for (TNotificacoes *n : pListaNotificacoes) {
         auto falha = [n](const QString &prefixo) {
-            ui::showWarning(prefixo + n->chave.toString() + QStringLiteral(" - ") + n->nome + QLatin1Char('!'));
+            ui::showWarning(prefixo + n->chave.toString() + QStringLiteral(" - ") + n->nome +
+                            QLatin1Char('!'));
             return false;
         };
         if (n->mensagem.trimmed().isEmpty())
@@ -465,18 +500,23 @@ void TF_Notify::gravarEmailsEntidade(const QList<TNotificacoes *> &lista)
                 continue;
             try {
                 qryLocalizaEmailEntidade->close();
-                qryLocalizaEmailEntidade->paramByName(QStringLiteral("ID_ENTIDADE")).setValue(n->chave);
-                qryLocalizaEmailEntidade->paramByName(QStringLiteral("TIPO_EMAIL")).setAsString(tipo);
+                qryLocalizaEmailEntidade->paramByName(QStringLiteral("ID_ENTIDADE"))
+                    .setValue(n->chave);
+                qryLocalizaEmailEntidade->paramByName(QStringLiteral("TIPO_EMAIL"))
+                    .setAsString(tipo);
                 qryLocalizaEmailEntidade->paramByName(QStringLiteral("EMAIL")).setAsString(email);
                 qryLocalizaEmailEntidade->open();
                 if (!qryLocalizaEmailEntidade->isEmpty() || !database)
                     continue;
-                database->runBlock(QStringLiteral("INSERT INTO NORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL)\n"
-                                                  "  VALUES (nextval('norva_ven.sq_entidade_email'), :ID_ENTIDADE, :TIPO_MAIL, :EMAIL);\n"
-                                                  "COMMIT;"),
-                                   db::Binds{{QStringLiteral("ID_ENTIDADE"), n->chave},
-                                             {QStringLiteral("TIPO_MAIL"), tipo},
-                                             {QStringLiteral("EMAIL"), email.toLower()}});
+                database->runBlock(
+                    QStringLiteral("INSERT INTO NORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, "
+                                   "ID_ENTIDADE, TIPO_MAIL, EMAIL)\n"
+                                   "  VALUES (nextval('norva_ven.sq_entidade_email'), "
+                                   ":ID_ENTIDADE, :TIPO_MAIL, :EMAIL);\n"
+                                   "COMMIT;"),
+                    db::Binds{{QStringLiteral("ID_ENTIDADE"), n->chave},
+                              {QStringLiteral("TIPO_MAIL"), tipo},
+                              {QStringLiteral("EMAIL"), email.toLower()}});
             } catch (const std::exception &) {
                 // A new address that cannot be stored does not stop the notification.
             }
@@ -498,7 +538,8 @@ void TF_Notify::btnEnviarClick()
         return;
     postaDestinatario();
     if (!existeDestinatarioSelecionado()) {
-        ui::showInformation(QStringLiteral("ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."));
+        ui::showInformation(QStringLiteral(
+            "ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."));
         return;
     }
     try {

@@ -76,8 +76,10 @@ public:
 
     /// Queues every notification of the list; true only when all were written.
     bool notificar(const QList<TNotificacoes *> &pListaNotificacoes);
-    void gerenciarNotificacoes(const QString &tabela, const QList<std::shared_ptr<TEntidade>> &ListaEntidade,
-                               bool vExibiListaAnexos, double vCodigoEmpresa, double idTipoProcesso);
+    void gerenciarNotificacoes(const QString &tabela,
+                               const QList<std::shared_ptr<TEntidade>> &ListaEntidade,
+                               bool vExibiListaAnexos, double vCodigoEmpresa,
+                               double idTipoProcesso);
     bool adicionarAnexo(const TAnexo &anexo, const QVariant &idEntidade);
     void removerAnexo(const QString &arquivo);
     QString getTamanhoArquivoFormatado(const QString &Caminho) const;

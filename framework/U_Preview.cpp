@@ -22,10 +22,15 @@ TF_Preview *F_Preview = nullptr;
 
 namespace {
 
-const QStringList zoomChoices = {
-    QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-    QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-    QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%")};
+const QStringList zoomChoices = {QStringLiteral("Largura da Página"),
+                                 QStringLiteral("Página Inteira"),
+                                 QStringLiteral("Tamanho Normal"),
+                                 QStringLiteral("10%"),
+                                 QStringLiteral("25%"),
+                                 QStringLiteral("50%"),
+                                 QStringLiteral("75%"),
+                                 QStringLiteral("100%"),
+                                 QStringLiteral("150%")};
 
 } // namespace
 
@@ -39,17 +44,22 @@ TF_Preview::TF_Preview(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Previ
     ToolBar1->setFixedHeight(30);
     B_Sair = new ui::SpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
     B_Sair->setHint(QStringLiteral("Fechar a janela"));
-    B_Imprime = new ui::SpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"));
+    B_Imprime =
+        new ui::SpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"));
     B_Imprime->setHint(QStringLiteral("Imprimir o relatório"));
     ToolButton1 = new ui::ToolButton(ToolBar1, QStringLiteral("ToolButton1"));
     Label1 = new ui::Label(ToolBar1, QStringLiteral("Label1"), QStringLiteral("Paginação"));
-    SpeedButton3 = new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton3"), QStringLiteral("|<"));
+    SpeedButton3 =
+        new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton3"), QStringLiteral("|<"));
     SpeedButton3->setHint(QStringLiteral("Primeira página"));
-    SpeedButton4 = new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton4"), QStringLiteral("<"));
+    SpeedButton4 =
+        new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton4"), QStringLiteral("<"));
     SpeedButton4->setHint(QStringLiteral("Página anterior"));
-    SpeedButton5 = new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton5"), QStringLiteral(">"));
+    SpeedButton5 =
+        new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton5"), QStringLiteral(">"));
     SpeedButton5->setHint(QStringLiteral("Próxima página"));
-    SpeedButton6 = new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton6"), QStringLiteral(">|"));
+    SpeedButton6 =
+        new ui::SpeedButton(ToolBar1, QStringLiteral("SpeedButton6"), QStringLiteral(">|"));
     SpeedButton6->setHint(QStringLiteral("Última página"));
     NumEdit1 = new TNumEdit(ToolBar1, QStringLiteral("NumEdit1"));
     NumEdit1->setHint(QStringLiteral("Ir para a página ..."));
@@ -83,11 +93,13 @@ TF_Preview::TF_Preview(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Previ
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    Irparapgina1 = PopupMenu1->addItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
-                                       QKeySequence(Qt::CTRL | Qt::Key_G));
+    Irparapgina1 =
+        PopupMenu1->addItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                            QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = PopupMenu1->addItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
                                 QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"),
+                                QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu1);
 
     onShow = [this] { FormShow(); };
@@ -99,13 +111,16 @@ TF_Preview::TF_Preview(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Previ
     SpeedButton6->onClick = [this] { SpeedButton6Click(); };
     NumEdit1->onEnter = [this] { NumEdit1Enter(); };
     NumEdit1->onExit = [this] { NumEdit1Exit(); };
-    NumEdit1->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers m) { NumEdit1KeyDown(key, m); };
+    NumEdit1->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers m) {
+        NumEdit1KeyDown(key, m);
+    };
     AdrockComboBox1->onChange = [this] { AdrockComboBox1Change(); };
     Imprime1->onClick = [this] { Imprime1Click(); };
     Irparapgina1->onClick = [this] { Irparapgina1Click(); };
     Zoom1->onClick = [this] { Zoom1Click(); };
     Sair1->onClick = [this] { Sair1Click(); };
-    connect(ppViewer1, &report::PreviewView::statusChanged, this, [this] { ppViewer1StatusChange(); });
+    connect(ppViewer1, &report::PreviewView::statusChanged, this,
+            [this] { ppViewer1StatusChange(); });
     connect(ppViewer1, &report::PreviewView::pageChanged, this, [this] { ppViewer1PageChange(); });
 }
 
@@ -226,11 +241,20 @@ void TF_Preview::NumEdit1KeyDown(int &Key, Qt::KeyboardModifiers Shift)
         else
             ppViewer1->scrollToTop();
         break;
-    case Qt::Key_Left: ppViewer1->scrollSteps(-1, 0); break;
-    case Qt::Key_Right: ppViewer1->scrollSteps(1, 0); break;
-    case Qt::Key_Up: ppViewer1->scrollSteps(0, -1); break;
-    case Qt::Key_Down: ppViewer1->scrollSteps(0, 1); break;
-    default: break;
+    case Qt::Key_Left:
+        ppViewer1->scrollSteps(-1, 0);
+        break;
+    case Qt::Key_Right:
+        ppViewer1->scrollSteps(1, 0);
+        break;
+    case Qt::Key_Up:
+        ppViewer1->scrollSteps(0, -1);
+        break;
+    case Qt::Key_Down:
+        ppViewer1->scrollSteps(0, 1);
+        break;
+    default:
+        break;
     }
 }
 

@@ -13,12 +13,12 @@
 #include <platform/report/report.h>
 #include <platform/report/shape.h>
 #include <platform/report/sysdata.h>
+#include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/gridcolumn.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
-#include <platform/ui/dialogs.h>
 #include <platform/ui/vclclass.h>
 #include <platform/ui/waitcursor.h>
 
@@ -38,12 +38,13 @@ struct ColunaRelatorio
 
 // The printed columns; the description goes whole, wrapped over as many lines as it takes.
 const ColunaRelatorio colunasRelatorio[] = {
-    {"Empresa", "CODIGO_EMPRESA", 0, 50},  {"Data", "DATA", 55, 100},          {"Chave", "CHAVE", 160, 110},
-    {"Espécie", "ESPECIE", 275, 60},        {"Documento", "DOCUMENTO", 340, 80}, {"Descrição", "DESCRICAO_ERRO", 425, 320},
+    {"Empresa", "CODIGO_EMPRESA", 0, 50}, {"Data", "DATA", 55, 100},
+    {"Chave", "CHAVE", 160, 110},         {"Espécie", "ESPECIE", 275, 60},
+    {"Documento", "DOCUMENTO", 340, 80},  {"Descrição", "DESCRICAO_ERRO", 425, 320},
 };
 
-report::Label *rotulo(report::Band *band, const QString &name, const QString &caption, double left, double top,
-                      double width)
+report::Label *rotulo(report::Band *band, const QString &name, const QString &caption, double left,
+                      double top, double width)
 {
     auto *l = new report::Label(band, name, caption);
     l->setBounds(left, top, width, 17);
@@ -58,14 +59,16 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 {
     setCaption(QStringLiteral("Inconsistências Contábeis"));
     resize(760, 420);
-    B_Imprime = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QString());
+    B_Imprime = framework::addToolBarButton(ToolBar1, QStringLiteral("B_Imprime"),
+                                            QStringLiteral("&Imprime"), QString());
 
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Inconsistencia->setSql(QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao\n"
-                                            "  from NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO i\n"
-                                            " order by i.DATA, i.ESPECIE"));
+    Q_Inconsistencia->setSql(
+        QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao\n"
+                       "  from NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO i\n"
+                       " order by i.DATA, i.ESPECIE"));
     DS_Inconsistencia = new db::DataSource(this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setDataSet(Q_Inconsistencia);
@@ -83,17 +86,22 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         int largura;
     };
     const Coluna colunas[] = {
-        {"CODIGO_EMPRESA", "Empresa", 60}, {"DATA", "Data", 80},           {"CHAVE", "Chave", 90},
-        {"ESPECIE", "Espécie", 70},        {"DOCUMENTO", "Documento", 90}, {"DESCRICAO", "Descrição", 340},
+        {"CODIGO_EMPRESA", "Empresa", 60},
+        {"DATA", "Data", 80},
+        {"CHAVE", "Chave", 90},
+        {"ESPECIE", "Espécie", 70},
+        {"DOCUMENTO", "Documento", 90},
+        {"DESCRICAO", "Descrição", 340},
     };
     for (const Coluna &c : colunas) {
         const QString campo = QLatin1String(c.campo);
-        ui::GridColumn *coluna = cxGrid1DBTableView1->createColumn(QStringLiteral("cxGrid1DBTableView1") + campo,
-                                                                   campo, QString::fromUtf8(c.titulo), c.largura);
+        ui::GridColumn *coluna =
+            cxGrid1DBTableView1->createColumn(QStringLiteral("cxGrid1DBTableView1") + campo, campo,
+                                              QString::fromUtf8(c.titulo), c.largura);
         coluna->setReadOnly(true);
     }
-    cxGrid1DBTableView1->columnByField(QStringLiteral("CODIGO_EMPRESA"))->setFooter(ui::FooterKind::Count,
-                                                                                   QStringLiteral("Total:,0"));
+    cxGrid1DBTableView1->columnByField(QStringLiteral("CODIGO_EMPRESA"))
+        ->setFooter(ui::FooterKind::Count, QStringLiteral("Total:,0"));
     cxGrid1DBTableView1->setFooterVisible(true);
     cxGrid1DBTableView1->setReadOnly(true);
 
@@ -104,24 +112,30 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     pagina.leftMargin = pagina.topMargin = pagina.rightMargin = 6.35;
     pagina.bottomMargin = 19.05;
 
-    auto *cabecalho = new report::Band(Relatorio, report::BandKind::PageHeader, QStringLiteral("ppHeaderBand1"));
+    auto *cabecalho =
+        new report::Band(Relatorio, report::BandKind::PageHeader, QStringLiteral("ppHeaderBand1"));
     cabecalho->setHeight(96);
     const double largura = cabecalho->width();
-    report::Label *titulo = rotulo(cabecalho, QStringLiteral("ppLabelTitulo"),
-                                   QStringLiteral("Relação Inconsistências Contabilização"), 0, 0, largura);
+    report::Label *titulo =
+        rotulo(cabecalho, QStringLiteral("ppLabelTitulo"),
+               QStringLiteral("Relação Inconsistências Contabilização"), 0, 0, largura);
     titulo->setFontSize(12);
     titulo->setFontBold(true);
     titulo->setAlignment(Qt::AlignHCenter);
-    rotulo(cabecalho, QStringLiteral("ppLabelEmpresa"), QStringLiteral("Empresa:"), 0, 28, 60)->setFontBold(true);
+    rotulo(cabecalho, QStringLiteral("ppLabelEmpresa"), QStringLiteral("Empresa:"), 0, 28, 60)
+        ->setFontBold(true);
     pplbEmpresa = rotulo(cabecalho, QStringLiteral("pplbEmpresa"), QString(), 80, 28, largura - 80);
-    rotulo(cabecalho, QStringLiteral("ppLabelPeriodo"), QStringLiteral("Período:"), 0, 46, 60)->setFontBold(true);
+    rotulo(cabecalho, QStringLiteral("ppLabelPeriodo"), QStringLiteral("Período:"), 0, 46, 60)
+        ->setFontBold(true);
     pplbPeriodo = rotulo(cabecalho, QStringLiteral("pplbPeriodo"), QString(), 80, 46, largura - 80);
-    auto *detalhe = new report::Band(Relatorio, report::BandKind::Detail, QStringLiteral("ppDetailBand1"));
+    auto *detalhe =
+        new report::Band(Relatorio, report::BandKind::Detail, QStringLiteral("ppDetailBand1"));
     detalhe->setHeight(17);
     for (const ColunaRelatorio &c : colunasRelatorio) {
         const QString campo = QLatin1String(c.campo);
-        report::Label *tituloColuna = rotulo(cabecalho, QStringLiteral("ppLabel_") + campo,
-                                             QString::fromUtf8(c.titulo), c.esquerda, 72, c.largura);
+        report::Label *tituloColuna =
+            rotulo(cabecalho, QStringLiteral("ppLabel_") + campo, QString::fromUtf8(c.titulo),
+                   c.esquerda, 72, c.largura);
         tituloColuna->setFontSize(8);
         tituloColuna->setFontBold(true);
         auto *texto = new report::DBText(detalhe, QStringLiteral("ppDBText_") + campo);
@@ -135,15 +149,19 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     descricao->setStretch(true);
     (new report::Shape(cabecalho, QStringLiteral("ppLine1")))->setBounds(0, 89, largura, 6);
 
-    auto *rodape = new report::Band(Relatorio, report::BandKind::PageFooter, QStringLiteral("ppFooterBand1"));
+    auto *rodape =
+        new report::Band(Relatorio, report::BandKind::PageFooter, QStringLiteral("ppFooterBand1"));
     rodape->setHeight(24);
     (new report::Shape(rodape, QStringLiteral("ppLine2")))->setBounds(0, 0, largura, 6);
-    rotulo(rodape, QStringLiteral("ppLabelSistema"), QStringLiteral("Norva - Sistemas Corporativos - RB"), 0, 6, 260);
+    rotulo(rodape, QStringLiteral("ppLabelSistema"),
+           QStringLiteral("Norva - Sistemas Corporativos - RB"), 0, 6, 260);
     rotulo(rodape, QStringLiteral("ppLabelEmissao"), QStringLiteral("Emissão:"), 460, 6, 60);
-    auto *emissao = new report::SysData(rodape, QStringLiteral("ppSystemVariableData"), report::SysDataKind::Date);
+    auto *emissao = new report::SysData(rodape, QStringLiteral("ppSystemVariableData"),
+                                        report::SysDataKind::Date);
     emissao->setBounds(525, 6, 90, 17);
     rotulo(rodape, QStringLiteral("ppLabelPagina"), QStringLiteral("Pag.:"), 650, 6, 40);
-    auto *numeroPagina = new report::SysData(rodape, QStringLiteral("ppSystemVariablePagina"), report::SysDataKind::PageNumber);
+    auto *numeroPagina = new report::SysData(rodape, QStringLiteral("ppSystemVariablePagina"),
+                                             report::SysDataKind::PageNumber);
     numeroPagina->setBounds(692, 6, largura - 692, 17);
     numeroPagina->setAlignment(Qt::AlignRight);
     Relatorio->beforePrint = [this](report::Report &, bool &) { RelatorioBeforePrint(); };

@@ -69,12 +69,13 @@ void TF_RelatorioExportar::FormShow()
 
 void TF_RelatorioExportar::b_arquivoClick()
 {
-    const QString escolhido = ui::dialogs().saveFileName(QStringLiteral("Salvar"),
-                                                         QStringLiteral("Planilha (*.xlsx);;Todos (*)"));
+    const QString escolhido = ui::dialogs().saveFileName(
+        QStringLiteral("Salvar"), QStringLiteral("Planilha (*.xlsx);;Todos (*)"));
     if (escolhido.isEmpty())
         return;
     // The save dialog's default extension.
-    caminho->setText(QFileInfo(escolhido).suffix().isEmpty() ? escolhido + QStringLiteral(".xlsx") : escolhido);
+    caminho->setText(QFileInfo(escolhido).suffix().isEmpty() ? escolhido + QStringLiteral(".xlsx")
+                                                             : escolhido);
 }
 
 void TF_RelatorioExportar::B_LocalizaClick()
@@ -82,7 +83,8 @@ void TF_RelatorioExportar::B_LocalizaClick()
     TF_Consult_Form5::B_LocalizaClick();
     const QString destino = caminho->text();
     if (destino.isEmpty()) {
-        ui::showInformation(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        ui::showInformation(QStringLiteral(
+            "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
         caminho->setFocus();
         return;
     }

@@ -4,15 +4,15 @@
 
 TF_Relatorio_Default::TF_Relatorio_Default(QObject *owner)
     : TF_Relatorio_Default(owner, QStringLiteral("F_Relatorio_Default"))
-{
-}
+{}
 
-TF_Relatorio_Default::TF_Relatorio_Default(QObject *owner, const QString &name) : report::Report(owner, name)
+TF_Relatorio_Default::TF_Relatorio_Default(QObject *owner, const QString &name)
+    : report::Report(owner, name)
 {
     setPrintIfEmpty(false);
-    const framework::ReportFrame f = framework::buildReportFrame(
-        this, QStringLiteral("QRShape1"), QStringLiteral("QRShape2"),
-        QStringLiteral("NORVA - Sistemas Corporativos"));
+    const framework::ReportFrame f =
+        framework::buildReportFrame(this, QStringLiteral("QRShape1"), QStringLiteral("QRShape2"),
+                                    QStringLiteral("NORVA - Sistemas Corporativos"));
     QRBand2 = f.header;
     QRImage1 = f.logo;
     QRLabel1 = f.title;

@@ -5,11 +5,9 @@
 #include <platform/report/band.h>
 #include <platform/report/label.h>
 
-
 TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *owner)
     : TF_Relatorio_Default5(owner, QStringLiteral("F_Relatorio_Default5"))
-{
-}
+{}
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *owner, const QString &name)
     : report::Report(owner, name)
@@ -17,9 +15,9 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *owner, const QString &name
     setPrintIfEmpty(true);
     setReportTitle(QStringLiteral("Visualização"));
 
-    const framework::ReportFrame f = framework::buildReportFrame(
-        this, QStringLiteral("QRShape2"), QStringLiteral("ShapeRodape"),
-        QStringLiteral(" NORVA - Sistemas Corporativos"));
+    const framework::ReportFrame f =
+        framework::buildReportFrame(this, QStringLiteral("QRShape2"), QStringLiteral("ShapeRodape"),
+                                    QStringLiteral(" NORVA - Sistemas Corporativos"));
     QRBand2 = f.header;
     QRImage1 = f.logo;
     QRLabel1 = f.title;

@@ -1,8 +1,8 @@
 #include "applyfilter.h"
 
-#include "criteria.h"
 #include "C_FiltroGlobal.h"
 #include "C_FiltroGlobal2.h"
+#include "criteria.h"
 
 #include <platform/db/query.h>
 #include <platform/ui/listbox.h>
@@ -13,7 +13,8 @@
 
 namespace framework {
 
-void filtraEntryGrid2(db::Query *&MainTableFiltro, EstadoFiltro estado, const std::optional<QString> &condicao)
+void filtraEntryGrid2(db::Query *&MainTableFiltro, EstadoFiltro estado,
+                      const std::optional<QString> &condicao)
 {
     const QString kept = MainTableFiltro->sql().text();
     auto editor = std::make_unique<TF_FiltroGlobal>(nullptr);

@@ -38,8 +38,7 @@ ui::SpeedButton *addFiltroButton(ui::ToolBar *toolBar);
 ui::SpeedButton *addPrintButton(ui::ToolBar *toolBar);
 
 /// Copies the menu of a browse into its members and binds the handlers both generations have.
-template <typename Browse>
-void wireBrowse(Browse *form, const BrowseMenu &menu)
+template <typename Browse> void wireBrowse(Browse *form, const BrowseMenu &menu)
 {
     form->PopupMenu1 = menu.PopupMenu1;
     form->Novo1 = menu.Novo1;

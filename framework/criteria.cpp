@@ -10,10 +10,10 @@ db::Query *criaQueryCriterios(QObject *owner, const QString &name, const QString
     auto *q = new db::Query(owner);
     q->setObjectName(name);
     q->setDatabaseName(QStringLiteral("Data_base"));
-    q->setSql(QStringLiteral(
-        "SELECT CAST(' ' AS CHAR(2)) CONECTOR, CAST(' ' AS CHAR(30)) CAMPO, CAST(' ' AS CHAR(15)) OPERADOR,\n"
-        "       CAST(' ' AS CHAR(40)) VALOR1, CAST(' ' AS CHAR(40)) VALOR2\n"
-        "FROM DUAL where 1 = 0"));
+    q->setSql(QStringLiteral("SELECT CAST(' ' AS CHAR(2)) CONECTOR, CAST(' ' AS CHAR(30)) CAMPO, "
+                             "CAST(' ' AS CHAR(15)) OPERADOR,\n"
+                             "       CAST(' ' AS CHAR(40)) VALOR1, CAST(' ' AS CHAR(40)) VALOR2\n"
+                             "FROM DUAL where 1 = 0"));
     auto *upd = new db::UpdateSql(owner);
     upd->setObjectName(updateName);
     upd->setModifySql(QStringLiteral("/* inserido para permitir alterar */"));

@@ -55,7 +55,8 @@ ToolBarFrame buildToolBarFrame(ui::Form *form)
     f.Panel_ToolBar->setColor(ui::clWhite);
     f.Panel_ToolBar->setHeight(33);
     f.Panel_ToolBar->setAlign(ui::Align::Top);
-    f.Bevel_Panel = new ui::Bevel(f.Panel_ToolBar, QStringLiteral("Bevel_Panel"), ui::Bevel::Shape::BottomLine);
+    f.Bevel_Panel =
+        new ui::Bevel(f.Panel_ToolBar, QStringLiteral("Bevel_Panel"), ui::Bevel::Shape::BottomLine);
     f.Bevel_Panel->setHeight(2);
     f.Bevel_Panel->setAlign(ui::Align::Bottom);
     f.Panel_TopToolBar = new ui::Panel(f.Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
@@ -82,7 +83,8 @@ SairCommand addSairCommand(ui::Form *form, ui::ToolBar *toolBar, const QString &
     SairCommand c;
     c.B_Sair = addToolBarButton(toolBar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), hint);
     c.PopupMenu3 = new ui::PopupMenu(form, QStringLiteral("PopupMenu3"));
-    c.Sair1 = c.PopupMenu3->addItem(QStringLiteral("Sair1"), menuCaption, QKeySequence(Qt::Key_Escape));
+    c.Sair1 =
+        c.PopupMenu3->addItem(QStringLiteral("Sair1"), menuCaption, QKeySequence(Qt::Key_Escape));
     form->setPopupMenu(c.PopupMenu3);
     return c;
 }
@@ -104,7 +106,8 @@ ui::SpeedButton *addToolBarButton(ui::ToolBar *toolBar, const QString &name, con
 ui::ToolButton *addToolBarDivider(ui::ToolBar *toolBar, const QString &name, bool separator)
 {
     return new ui::ToolButton(toolBar, name,
-                              separator ? ui::ToolButton::Style::Separator : ui::ToolButton::Style::Divider);
+                              separator ? ui::ToolButton::Style::Separator
+                                        : ui::ToolButton::Style::Divider);
 }
 
 void setBorder(ui::Form *form, Border border)

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-
 namespace ui {
 class Bevel;
 class Form;
@@ -33,8 +32,7 @@ struct ToolBarFrame
 ToolBarFrame buildToolBarFrame(ui::Form *form);
 
 /// Builds the frame into the form's members of the same names.
-template <typename BaseForm>
-void adoptToolBarFrame(BaseForm *form, const ToolBarFrame &frame)
+template <typename BaseForm> void adoptToolBarFrame(BaseForm *form, const ToolBarFrame &frame)
 {
     form->Panel_ToolBar = frame.Panel_ToolBar;
     form->Bevel_Panel = frame.Bevel_Panel;
@@ -62,7 +60,8 @@ ui::SpeedButton *addToolBarButton(ui::ToolBar *toolBar, const QString &name, con
                                   const QString &hint);
 
 /// A divider between groups of tool-bar buttons (or a plain separator).
-ui::ToolButton *addToolBarDivider(ui::ToolBar *toolBar, const QString &name, bool separator = false);
+ui::ToolButton *addToolBarDivider(ui::ToolBar *toolBar, const QString &name,
+                                  bool separator = false);
 
 /// The border kinds of the bases.
 enum class Border {

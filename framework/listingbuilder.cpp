@@ -15,7 +15,8 @@ constexpr double landscapeShift = 328;
 
 void addListingBands(report::Report *report, report::Band *&columnHeader, report::Band *&detail)
 {
-    columnHeader = new report::Band(report, report::BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"));
+    columnHeader = new report::Band(report, report::BandKind::ColumnHeader,
+                                    QStringLiteral("ColumnHeaderBand1"));
     columnHeader->setHeight(20);
     columnHeader->setColor(QColor(0xC0, 0xC0, 0xC0));
     detail = new report::Band(report, report::BandKind::Detail, QStringLiteral("DetailBand1"));
@@ -27,17 +28,17 @@ double nextLeft(const report::Band *band)
     return band->printables().isEmpty() ? 1.0 : band->rightmostEdge() + 10.0;
 }
 
-ListingBuilder::ListingBuilder(report::Report *report, report::Band *columnHeader, report::Band *detail,
-                               QList<report::Printable *> footerItemsToMove, db::Query *dataSet)
+ListingBuilder::ListingBuilder(report::Report *report, report::Band *columnHeader,
+                               report::Band *detail, QList<report::Printable *> footerItemsToMove,
+                               db::Query *dataSet)
     : m_report(report), m_header(columnHeader), m_detail(detail),
       m_footerItems(std::move(footerItemsToMove)), m_dataSet(dataSet)
 {
     m_report->setDataSet(dataSet);
 }
 
-bool ListingBuilder::addColumn(const QString &caption, int width,
-                               Qt::Alignment titleAlignment, const QString &fieldName,
-                               Qt::Alignment dataAlignment)
+bool ListingBuilder::addColumn(const QString &caption, int width, Qt::Alignment titleAlignment,
+                               const QString &fieldName, Qt::Alignment dataAlignment)
 {
     const double left = nextLeft(m_header);
     auto *label = new report::Label(m_header, QStringLiteral("QRLabel_") + fieldName, caption);
@@ -56,7 +57,8 @@ bool ListingBuilder::addColumn(const QString &caption, int width,
     text->setAutoSize(false);
     text->setFontSize(8);
 
-    if (text->right() > m_detail->width() && m_report->orientation() == report::Orientation::Portrait) {
+    if (text->right() > m_detail->width() &&
+        m_report->orientation() == report::Orientation::Portrait) {
         m_report->setOrientation(report::Orientation::Landscape);
         for (report::Printable *p : m_footerItems)
             p->setLeft(p->left() + landscapeShift);

@@ -21,22 +21,25 @@ namespace {
 
 const QString kInsereNotificacao = QStringLiteral(
     "INSERT INTO NORVA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO,\n"
-    "    USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE,\n"
+    "    USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, "
+    "CHAVE,\n"
     "    CODIGO_EMPRESA)\n"
     "  VALUES (:ID_NOTIFICACAO, :ID_PROCESSO_NOTIFICACAO, SYSDATE(), TRIM(UPPER(SESSION_USER)),\n"
-    "    'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, :TABELA, :CHAVE, :CODIGO_EMPRESA);\n"
+    "    'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, :TABELA, :CHAVE, "
+    ":CODIGO_EMPRESA);\n"
     "COMMIT;");
 
 const QString kInsereAnexo = QStringLiteral(
-    "INSERT INTO NORVA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)\n"
+    "INSERT INTO NORVA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, "
+    "NOME_ARQUIVO)\n"
     "  VALUES (nextval('norva.sq_notificacao_anexo'), :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)");
 
 QByteArray conteudo(const TAnexo &anexo)
 {
     QFile f(anexo.caminhoArquivo);
     if (!f.open(QIODevice::ReadOnly))
-        throw shell::Error(QStringLiteral("Não foi possível ler o arquivo ") + anexo.caminhoArquivo
-                           + QStringLiteral(": ") + f.errorString());
+        throw shell::Error(QStringLiteral("Não foi possível ler o arquivo ") +
+                           anexo.caminhoArquivo + QStringLiteral(": ") + f.errorString());
     return f.readAll();
 }
 
@@ -78,7 +81,8 @@ bool gravaNotificacoes(const QList<TNotificacoes *> &lista)
                                          {QStringLiteral("CODIGO_EMPRESA"), n->codigoEmpresa}});
         } catch (const std::exception &e) {
             scope.rollback();
-            ui::showError(QStringLiteral("Erro ao gerar Notificação. Erro: ") + ui::exceptionMessage(e));
+            ui::showError(QStringLiteral("Erro ao gerar Notificação. Erro: ") +
+                          ui::exceptionMessage(e));
             gravouTodas = false;
             continue;
         }
@@ -91,7 +95,8 @@ bool gravaNotificacoes(const QList<TNotificacoes *> &lista)
             scope.commit();
         } catch (const std::exception &e) {
             scope.rollback();
-            ui::showError(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ") + ui::exceptionMessage(e));
+            ui::showError(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ") +
+                          ui::exceptionMessage(e));
             gravouTodas = false;
         }
     }

@@ -33,9 +33,6 @@ TTag *TEntidade::tag(const QString &variavel) const
     return nullptr;
 }
 
-TNotificacoes::TNotificacoes()
-    : Entidade(std::make_shared<TEntidade>())
-{
-}
+TNotificacoes::TNotificacoes() : Entidade(std::make_shared<TEntidade>()) {}
 
 TNotificacoes::~TNotificacoes() = default;

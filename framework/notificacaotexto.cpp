@@ -8,9 +8,10 @@
 
 bool ValidaEmail(const QString &email)
 {
-    static const QString proibidos = QStringLiteral(
-        "àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ*;:/\\|#$%&*§!()][{}<>˜ˆ´ªº+¹²³");
-    if (email.size() <= 7 || email.count(QLatin1Char('@')) != 1 || !email.contains(QLatin1Char('.')))
+    static const QString proibidos =
+        QStringLiteral("àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ*;:/\\|#$%&*§!()][{}<>˜ˆ´ªº+¹²³");
+    if (email.size() <= 7 || email.count(QLatin1Char('@')) != 1 ||
+        !email.contains(QLatin1Char('.')))
         return false;
     auto isEnd = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('@'); };
     if (isEnd(email.front()) || isEnd(email.back()))

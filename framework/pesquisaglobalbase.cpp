@@ -1,14 +1,14 @@
 #include "pesquisaglobalbase.h"
 
-#include "titlesort.h"
 #include "dialogtoolbar.h"
+#include "titlesort.h"
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dbgrid.h>
-#include <platform/ui/gridcolumn.h>
 #include <platform/ui/edit.h>
+#include <platform/ui/gridcolumn.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
@@ -26,14 +26,17 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *owner, const QString &name, bool
     : ui::Form(owner, name)
 {
     setKeyPreview(true);
-    QVBoxLayout *layout = criaDialogoOkCancela(this, QStringLiteral("Pesquisa "), B_OK, B_Cancela, &ToolBar1);
+    QVBoxLayout *layout =
+        criaDialogoOkCancela(this, QStringLiteral("Pesquisa "), B_OK, B_Cancela, &ToolBar1);
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
     auto *panel = new QHBoxLayout(Panel1);
     ComboBox1 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
     ComboBox2 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-    ComboBox2->setItems(geracao5 ? QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}
-                                 : QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
+    ComboBox2->setItems(
+        geracao5
+            ? QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}
+            : QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
     Word_Search = new ui::Edit(Panel1, QStringLiteral("Word_Search"));
     RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
@@ -42,15 +45,20 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *owner, const QString &name, bool
     RadioMaiuscula->setChecked(true);
     RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox1, ComboBox2, Word_Search, RadioMinuscula, RadioMaiuscula, RadioIdentico})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ComboBox1, ComboBox2, Word_Search, RadioMinuscula, RadioMaiuscula, RadioIdentico})
         panel->addWidget(w);
     if (geracao5) {
-        botaoPesquisa = new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+        botaoPesquisa = new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"),
+                                            QStringLiteral("&Localizar"));
         botaoPesquisa->setHint(QStringLiteral("Localiza um registro"));
         botaoPesquisa->setEnabled(false);
-        Word_Search->onChange = [this] { botaoPesquisa->setEnabled(!Word_Search->text().isEmpty()); };
+        Word_Search->onChange = [this] {
+            botaoPesquisa->setEnabled(!Word_Search->text().isEmpty());
+        };
     } else {
-        botaoPesquisa = new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+        botaoPesquisa =
+            new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
         panel->addWidget(botaoPesquisa);
     }
     layout->addWidget(Panel1);
@@ -58,14 +66,20 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *owner, const QString &name, bool
     layout->addLayout(m_body, 1);
 
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), geracao5 ? QStringLiteral("&Localizar") : QStringLiteral("&Pesquisar"),
-                                     QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+    Pesquisar1 =
+        PopupMenu1->addItem(QStringLiteral("Pesquisar1"),
+                            geracao5 ? QStringLiteral("&Localizar") : QStringLiteral("&Pesquisar"),
+                            QKeySequence(Qt::Key_F3));
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
+                              QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                   QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu1);
     PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), geracao5 ? QStringLiteral("Localizar") : QStringLiteral("&Localizar"),
-                                     QKeySequence(Qt::Key_Return));
+    Localizar1 =
+        PopupMenu2->addItem(QStringLiteral("Localizar1"),
+                            geracao5 ? QStringLiteral("Localizar") : QStringLiteral("&Localizar"),
+                            QKeySequence(Qt::Key_Return));
     ui::setPopupMenu(geracao5 ? static_cast<QWidget *>(Word_Search) : Panel1, PopupMenu2);
 
     Query = new db::Query(this);
@@ -92,7 +106,9 @@ ui::DBGrid *PesquisaGlobalBase::criaDBGrid1()
     grid->setDataSource(DataSource1);
     m_body->addWidget(grid);
     grid->onDblClick = [this] { B_OK->click(); };
-    grid->onTitleClick = [this](ui::GridColumn *c) { cliqueTituloPesquisa(*Query, c->fieldName()); };
+    grid->onTitleClick = [this](ui::GridColumn *c) {
+        cliqueTituloPesquisa(*Query, c->fieldName());
+    };
     return grid;
 }
 
@@ -110,7 +126,8 @@ void PesquisaGlobalBase::pesquisa(const QStringList &extra)
     const Caixa caixa = RadioMaiuscula->isChecked()   ? Caixa::Maiusculas
                         : RadioMinuscula->isChecked() ? Caixa::Minusculas
                                                       : Caixa::Identico;
-    const QString condicao = condicaoPesquisa(caixa, ComboBox1->text(), ComboBox2->text(), Word_Search->text());
+    const QString condicao =
+        condicaoPesquisa(caixa, ComboBox1->text(), ComboBox2->text(), Word_Search->text());
     Query->close();
     Query->sql().setLines(insereCondicaoPesquisa(Query->sql().lines(), condicao, extra));
     abreQuery();

@@ -25,7 +25,8 @@ ReportFrame buildReportFrame(report::Report *r, const QString &headerLineName,
     f.logo = new report::Image(f.header, QStringLiteral("QRImage1"));
     f.logo->setBounds(0, 0, 120, 40);
     f.logo->setStretch(true);
-    f.title = new report::Label(f.header, QStringLiteral("QRLabel1"), QStringLiteral("Título do Relatório"));
+    f.title = new report::Label(f.header, QStringLiteral("QRLabel1"),
+                                QStringLiteral("Título do Relatório"));
     f.title->setFontSize(14);
     f.title->setAlignment(Qt::AlignRight);
     f.title->setAlignToBand(true);
@@ -39,13 +40,17 @@ ReportFrame buildReportFrame(report::Report *r, const QString &headerLineName,
     f.footerLine->setBounds(0, 0, width, 6);
     f.systemName = new report::Label(f.footer, QStringLiteral("QRLabel4"), systemName);
     f.systemName->setBounds(0, 6, 220, 17);
-    f.issueLabel = new report::Label(f.footer, QStringLiteral("QRLabel5"), QStringLiteral("Emissão:"));
+    f.issueLabel =
+        new report::Label(f.footer, QStringLiteral("QRLabel5"), QStringLiteral("Emissão:"));
     f.issueLabel->setBounds(430, 6, 55, 17);
-    f.issueDate = new report::SysData(f.footer, QStringLiteral("QRSysData1"), report::SysDataKind::DateTime);
+    f.issueDate =
+        new report::SysData(f.footer, QStringLiteral("QRSysData1"), report::SysDataKind::DateTime);
     f.issueDate->setBounds(488, 6, 125, 17);
-    f.pageLabel = new report::Label(f.footer, QStringLiteral("QRLabel6"), QStringLiteral("Página:"));
+    f.pageLabel =
+        new report::Label(f.footer, QStringLiteral("QRLabel6"), QStringLiteral("Página:"));
     f.pageLabel->setBounds(630, 6, 50, 17);
-    f.pageNumber = new report::SysData(f.footer, QStringLiteral("QRSysData2"), report::SysDataKind::PageNumber);
+    f.pageNumber = new report::SysData(f.footer, QStringLiteral("QRSysData2"),
+                                       report::SysDataKind::PageNumber);
     f.pageNumber->setBounds(683, 6, 35, 17);
     f.pageNumber->setAlignment(Qt::AlignRight);
     f.pageNumber->setAlignToBand(true);

@@ -13,7 +13,8 @@ ReportParameterForm::ReportParameterForm(QWidget *owner, const QString &name, co
 {
     setBorder(this, Border::Single);
     centreOnScreen(this);
-    B_Visualiza = addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), hints.visualiza);
+    B_Visualiza =
+        addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), hints.visualiza);
     B_Imprime = addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), hints.imprime);
     B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), hints.sair);
     B_Visualiza->setTag(1);

@@ -2,8 +2,8 @@
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/ui/formats.h>
 #include <platform/os/replacingfile.h>
+#include <platform/ui/formats.h>
 #include <shell/error.h>
 
 #include <QFile>
@@ -11,9 +11,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace framework {
@@ -51,7 +51,8 @@ public:
     lxw_worksheet *addSheet(const QString &name = {})
     {
         const QByteArray n = name.toUtf8();
-        lxw_worksheet *sheet = workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : n.constData());
+        lxw_worksheet *sheet =
+            workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : n.constData());
         if (!sheet)
             fail(QStringLiteral("não foi possível criar a planilha"));
         return sheet;
@@ -69,10 +70,11 @@ public:
     {
         const QDate d = value.date();
         const QTime t = value.time();
-        lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                        t.second() + t.msec() / 1000.0};
+        lxw_datetime dt{d.year(), d.month(),  d.day(),
+                        t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
         const bool hasTime = t != QTime(0, 0);
-        check(worksheet_write_datetime(s, row, col, &dt, hasTime ? m_dateTimeFormat : m_dateFormat));
+        check(
+            worksheet_write_datetime(s, row, col, &dt, hasTime ? m_dateTimeFormat : m_dateFormat));
     }
 
     void close()
@@ -91,7 +93,8 @@ private:
     }
     [[noreturn]] void fail(const QString &why)
     {
-        throw shell::Error(QStringLiteral("Erro ao gravar o arquivo ") + m_path + QStringLiteral(": ") + why);
+        throw shell::Error(QStringLiteral("Erro ao gravar o arquivo ") + m_path +
+                           QStringLiteral(": ") + why);
     }
 
     QString m_path;

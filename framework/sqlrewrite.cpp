@@ -41,13 +41,15 @@ std::optional<QString> literalData(const QString &digitado)
     const auto date = ui::parseDateTime(digitado.trimmed());
     if (!date)
         return std::nullopt;
-    return QStringLiteral("TO_DATE('%1', 'DD-MM-YYYY')").arg(date->date().toString(QStringLiteral("dd/MM/yyyy")));
+    return QStringLiteral("TO_DATE('%1', 'DD-MM-YYYY')")
+        .arg(date->date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 std::optional<QString> literalNumero(const QString &digitado)
 {
     static const QRegularExpression plain(QStringLiteral(R"(^([+-]?)(\d*)(?:[.,](\d+))?$)"));
-    static const QRegularExpression grouped(QStringLiteral(R"(^([+-]?)(\d{1,3}(?:\.\d{3})+)(?:,(\d+))?$)"));
+    static const QRegularExpression grouped(
+        QStringLiteral(R"(^([+-]?)(\d{1,3}(?:\.\d{3})+)(?:,(\d+))?$)"));
     QString text = digitado.trimmed();
     text.remove(QLatin1Char(' '));
     auto m = grouped.match(text);
@@ -76,9 +78,12 @@ std::optional<QString> literalSql(TipoValor tipo, const QString &digitado)
 {
     const QString valor = digitado.trimmed();
     switch (tipo) {
-    case TipoValor::Texto: return literalTexto(valor);
-    case TipoValor::Data: return literalData(valor);
-    case TipoValor::Numero: return literalNumero(valor);
+    case TipoValor::Texto:
+        return literalTexto(valor);
+    case TipoValor::Data:
+        return literalData(valor);
+    case TipoValor::Numero:
+        return literalNumero(valor);
     }
     return std::nullopt;
 }
@@ -97,8 +102,9 @@ int fimDoTextoEntreAspas(const QString &s, int i)
     const QChar quote = s[i];
     const int n = int(s.size());
     // E'...' takes backslash escapes; plain literals do not (standard_conforming_strings)
-    const bool escapes = quote == QLatin1Char('\'') && i > 0 && s[i - 1].toLower() == QLatin1Char('e')
-                         && (i < 2 || !isIdentifierChar(s[i - 2]));
+    const bool escapes = quote == QLatin1Char('\'') && i > 0 &&
+                         s[i - 1].toLower() == QLatin1Char('e') &&
+                         (i < 2 || !isIdentifierChar(s[i - 2]));
     for (++i; i < n; ++i) {
         if (escapes && s[i] == QLatin1Char('\\')) {
             ++i;
@@ -150,10 +156,10 @@ int posicaoSeparadorOuComentario(const QString &condicao)
             if (end < 0)
                 return i;
             i = end;
-        } else if (c == QLatin1Char(';') || c == QLatin1Char('$')
-                   || (c == QLatin1Char('-') && next == QLatin1Char('-'))
-                   || (c == QLatin1Char('/') && next == QLatin1Char('*'))
-                   || (c == QLatin1Char('*') && next == QLatin1Char('/'))) {
+        } else if (c == QLatin1Char(';') || c == QLatin1Char('$') ||
+                   (c == QLatin1Char('-') && next == QLatin1Char('-')) ||
+                   (c == QLatin1Char('/') && next == QLatin1Char('*')) ||
+                   (c == QLatin1Char('*') && next == QLatin1Char('/'))) {
             return i;
         }
     }
@@ -187,7 +193,8 @@ std::optional<QString> recusaCondicaoDigitada(const QString &condicao)
         while (i < n && isIdentifierChar(codigo[i]))
             ++i;
         const QString w = codigo.mid(start, i - start).toUpper();
-        bool proibida = std::find(std::begin(kProibidas), std::end(kProibidas), w) != std::end(kProibidas);
+        bool proibida =
+            std::find(std::begin(kProibidas), std::end(kProibidas), w) != std::end(kProibidas);
         if (w == QLatin1String("SELECT")) {
             // only as the first word of a sub-select: "(SELECT ..."
             int before = start - 1;
@@ -196,8 +203,9 @@ std::optional<QString> recusaCondicaoDigitada(const QString &condicao)
             proibida = before < 0 || codigo[before] != QLatin1Char('(');
         }
         if (proibida)
-            return QStringLiteral("O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
-                                  "fora de uma subconsulta entre parênteses.");
+            return QStringLiteral(
+                "O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
+                "fora de uma subconsulta entre parênteses.");
     }
     return std::nullopt;
 }
@@ -277,15 +285,18 @@ static bool anyLineHolds(const QStringList &linhas, const QString &marker)
 QString ordenaPorColunaSql(const QString &sql, const QString &campo)
 {
     const int at = int(sql.indexOf(kClausulaOrderBy));
-    QString prefix = at >= 0 ? sql.left(at) : QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") X");
+    QString prefix =
+        at >= 0 ? sql.left(at) : QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") X");
     if (prefix.endsWith(QLatin1Char('\n')))
         prefix.chop(1);
-    return prefix + QLatin1Char('\n') + kClausulaOrderBy + QStringLiteral("\nORDER BY ") + nomeColuna(campo);
+    return prefix + QLatin1Char('\n') + kClausulaOrderBy + QStringLiteral("\nORDER BY ") +
+           nomeColuna(campo);
 }
 
 QString cliqueTituloAlternaSql(const QString &sql, const QString &campo)
 {
-    const bool ascending = sql.contains(QStringLiteral("ORDER BY ") + nomeColuna(campo) + kOrderAsc);
+    const bool ascending =
+        sql.contains(QStringLiteral("ORDER BY ") + nomeColuna(campo) + kOrderAsc);
     return ordenaPorColunaSql(sql, campo) + (ascending ? kOrderDesc : kOrderAsc);
 }
 
@@ -366,7 +377,8 @@ QString clausulaOrdemFiltro(const QStringList &ordem)
     QStringList columns;
     for (const QString &item : ordem) {
         const auto m = desc.match(item);
-        columns << (m.hasMatch() ? nomeColuna(m.captured(1)) + QStringLiteral(" desc") : nomeColuna(item));
+        columns << (m.hasMatch() ? nomeColuna(m.captured(1)) + QStringLiteral(" desc")
+                                 : nomeColuna(item));
     }
     return kClausulaOrderBy + QStringLiteral(" order by ") + columns.join(QLatin1Char(','));
 }
@@ -386,7 +398,10 @@ FiltroLivreSql filtroLivreSql(const QString &base, const QString &condicao, cons
     const QString s = clausulaOrdemFiltro(ordem);
     const QString from = QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(") X");
     FiltroLivreSql out;
-    out.teste = from + (c.isEmpty() ? QStringLiteral(" where 1 = 0") : QStringLiteral(" where ") + c + QStringLiteral(" and 1 = 0")) + s;
+    out.teste = from +
+                (c.isEmpty() ? QStringLiteral(" where 1 = 0")
+                             : QStringLiteral(" where ") + c + QStringLiteral(" and 1 = 0")) +
+                s;
     out.resultado = from + (c.isEmpty() ? QString() : QStringLiteral(" where ") + c) + s;
     return out;
 }
@@ -402,9 +417,9 @@ struct Operador
 };
 
 const Operador kOperadores[] = {
-    {"CONTENDO", "LIKE"},   {"DENTRO", "IN"},      {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
-    {"FINALIZADO", "LIKE"}, {"IGUAL", "="},        {"INICIADO", "LIKE"},  {"MAIOR", ">"},
-    {"MAIOR IGUAL", ">="},  {"MENOR", "<"},        {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
+    {"CONTENDO", "LIKE"},   {"DENTRO", "IN"}, {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
+    {"FINALIZADO", "LIKE"}, {"IGUAL", "="},   {"INICIADO", "LIKE"},  {"MAIOR", ">"},
+    {"MAIOR IGUAL", ">="},  {"MENOR", "<"},   {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
 };
 
 const Operador *operadorPorNome(const QString &nome)
@@ -455,15 +470,17 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
         auto literal = [&](const QString &v) -> std::optional<QString> {
             auto l = literalSql(*tipo, v);
             if (!l)
-                out.falha = *tipo == TipoValor::Data ? FalhaCriterio::DataInvalida : FalhaCriterio::ValorInvalido;
+                out.falha = *tipo == TipoValor::Data ? FalhaCriterio::DataInvalida
+                                                     : FalhaCriterio::ValorInvalido;
             return l;
         };
         QString valor;
         if (like) {
             const QString v = c.valor1.trimmed();
-            const QString pattern = nome == QLatin1String("INICIADO")     ? v + QLatin1Char('%')
-                                    : nome == QLatin1String("FINALIZADO") ? QLatin1Char('%') + v
-                                                                          : QLatin1Char('%') + v + QLatin1Char('%');
+            const QString pattern = nome == QLatin1String("INICIADO") ? v + QLatin1Char('%')
+                                    : nome == QLatin1String("FINALIZADO")
+                                        ? QLatin1Char('%') + v
+                                        : QLatin1Char('%') + v + QLatin1Char('%');
             valor = literalTexto(pattern);
         } else if (nome == QLatin1String("ENTRE")) {
             const auto a = literal(c.valor1);
@@ -488,13 +505,17 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
         }
         if (i == 0)
             out.linhas << kClausulaWhere << QStringLiteral("WHERE ");
-        const QString juncao = i == 0 ? QString() : conector == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
-        out.linhas << juncao + QStringLiteral("  ")
-                          + (like ? colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(valor)
-                                  : nomeColuna(campo) + QLatin1Char(' ') + QLatin1String(op->sql) + QLatin1Char(' ') + valor);
+        const QString juncao = i == 0                            ? QString()
+                               : conector == QLatin1String("OU") ? QStringLiteral("OR")
+                                                                 : QStringLiteral("AND");
+        out.linhas << juncao + QStringLiteral("  ") +
+                          (like ? colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(valor)
+                                : nomeColuna(campo) + QLatin1Char(' ') + QLatin1String(op->sql) +
+                                      QLatin1Char(' ') + valor);
     }
     out.teste = out.linhas;
-    out.teste << (criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
+    out.teste << (criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0")
+                                      : QStringLiteral("AND 1 = 0"));
     return out;
 }
 
@@ -502,8 +523,8 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
 
 static bool isLikeOperator(const QString &operador)
 {
-    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
-           || operador == QLatin1String("Finalizado");
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
+           operador == QLatin1String("Finalizado");
 }
 
 QString Predicado(const QString &operador, const QString &valor)

@@ -77,7 +77,8 @@ QString cliqueTituloAlternaSql(const QString &sql, const QString &campo);
 /// marker, order by campo; direcao ("ASC"/"DESC") follows the column when given.
 QStringList cliqueTituloEntryGrid5Sql(const QStringList &linhas, const QString &campo,
                                       const QString &direcao = {});
-/// Detail grids and consultations: the WHERE marker is added only when no ORDER BY marker was found.
+/// Detail grids and consultations: the WHERE marker is added only when no ORDER BY marker was
+/// found.
 QStringList cliqueTituloDetalheSql(const QStringList &linhas, const QString &campo);
 /// Lookup dialogs: drop the last ORDER BY marker line and after it, order by campo.
 QStringList cliqueTituloPesquisaSql(const QStringList &linhas, const QString &campo);
@@ -112,9 +113,9 @@ enum class FalhaCriterio { Nenhuma, DataInvalida, ValorInvalido };
 
 struct CriterioSql
 {
-    QStringList linhas;  ///< the text with the new filter, without the sort part
-    QStringList ordem;   ///< the sort part set aside
-    QStringList teste;   ///< the test text (nothing can come back)
+    QStringList linhas; ///< the text with the new filter, without the sort part
+    QStringList ordem;  ///< the sort part set aside
+    QStringList teste;  ///< the test text (nothing can come back)
     FalhaCriterio falha = FalhaCriterio::Nenhuma;
     bool ok() const { return falha == FalhaCriterio::Nenhuma; }
 };
@@ -123,8 +124,9 @@ struct CriterioSql
 QStringList operadoresCriterio();
 /// Rewrites linhas with the criteria; tipoDoCampo gives the kind of each named field (nothing
 /// for a field the query does not have).
-CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criterios,
-                        const std::function<std::optional<TipoValor>(const QString &)> &tipoDoCampo);
+CriterioSql
+criterioSql(const QStringList &linhas, const QList<Criterio> &criterios,
+            const std::function<std::optional<TipoValor>(const QString &)> &tipoDoCampo);
 
 // --- word search of the lookup dialogs ---
 

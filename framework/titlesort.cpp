@@ -58,7 +58,8 @@ void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column)
     const bool ascendente = column->property(kOrdemVisao).toInt() == Qt::AscendingOrder + 1;
     const Qt::SortOrder ordem = ascendente ? Qt::DescendingOrder : Qt::AscendingOrder;
     cliqueTituloEntryGrid5(*q, column->fieldName(),
-                           ordem == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+                           ordem == Qt::DescendingOrder ? QStringLiteral("DESC")
+                                                        : QStringLiteral("ASC"));
     for (ui::GridColumn *c : view->columns())
         c->setProperty(kOrdemVisao, QVariant());
     column->setProperty(kOrdemVisao, int(ordem) + 1);

@@ -12,7 +12,8 @@ ToolBarForm::ToolBarForm(QWidget *owner, const QString &name, const QString &cap
     adoptToolBarFrame(this, buildToolBarFrame(this));
 }
 
-ui::SpeedButton *ToolBarForm::addButton(const QString &name, const QString &caption, const QString &hint)
+ui::SpeedButton *ToolBarForm::addButton(const QString &name, const QString &caption,
+                                        const QString &hint)
 {
     return addToolBarButton(ToolBar1, name, caption, hint);
 }

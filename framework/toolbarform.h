@@ -27,7 +27,8 @@ public:
     ui::ToolBar *ToolBar1;
 
 protected:
-    ui::SpeedButton *addButton(const QString &name, const QString &caption, const QString &hint = {});
+    ui::SpeedButton *addButton(const QString &name, const QString &caption,
+                               const QString &hint = {});
     ui::ToolButton *addDivider(const QString &name);
 };
 

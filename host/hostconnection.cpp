@@ -23,7 +23,8 @@ using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 /// The server's own sentence for a failed statement, without libpq's "ERROR:" and context lines.
 std::string resultMessage(PGconn *conn, const PGresult *result)
 {
-    if (const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY); primary && *primary)
+    if (const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        primary && *primary)
         return primary;
     return serverMessage(conn);
 }
@@ -59,12 +60,12 @@ void HostConnection::enableRole(const QString &password)
                               params, nullptr, nullptr, 0),
                  &PQclear);
     if (PQresultStatus(check.get()) != PGRES_TUPLES_OK)
-        throw std::runtime_error("Não foi possível habilitar o papel NORVA_USER: "
-                                 + resultMessage(m_conn, check.get()));
+        throw std::runtime_error("Não foi possível habilitar o papel NORVA_USER: " +
+                                 resultMessage(m_conn, check.get()));
     Result set(PQexec(m_conn, "SET ROLE NORVA_USER"), &PQclear);
     if (PQresultStatus(set.get()) != PGRES_COMMAND_OK)
-        throw std::runtime_error("Não foi possível habilitar o papel NORVA_USER: "
-                                 + resultMessage(m_conn, set.get()));
+        throw std::runtime_error("Não foi possível habilitar o papel NORVA_USER: " +
+                                 resultMessage(m_conn, set.get()));
 }
 
 HostConnection::~HostConnection()
@@ -76,7 +77,8 @@ QString HostConnection::serverTime() const
 {
     Result result(PQexec(m_conn, "SELECT sysdate() FROM dual"), &PQclear);
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1)
-        throw std::runtime_error("Não foi possível ler a hora do servidor: " + serverMessage(m_conn));
+        throw std::runtime_error("Não foi possível ler a hora do servidor: " +
+                                 serverMessage(m_conn));
     return QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
 }
 
@@ -95,10 +97,10 @@ void HostConnection::writeHandOverRows(int language, int company) const
     // travels only inside this session and is never shown.
     const char *password = PQpass(m_conn);
     const QByteArrayList values = {
-        "*BDE*SERVER NAME", serverName().toUtf8(),
-        "*BDE*USER NAME", QByteArray(PQuser(m_conn)),
-        "*BDE*PASSWORD", QByteArray(password ? password : ""),
-        "*BDE*LANGUAGE", QByteArray::number(language),
+        "*BDE*SERVER NAME",     serverName().toUtf8(),
+        "*BDE*USER NAME",       QByteArray(PQuser(m_conn)),
+        "*BDE*PASSWORD",        QByteArray(password ? password : ""),
+        "*BDE*LANGUAGE",        QByteArray::number(language),
         "*BDE*DEFAULT COMPANY", QByteArray::number(company),
     };
     std::vector<const char *> params;
@@ -110,8 +112,8 @@ void HostConnection::writeHandOverRows(int language, int company) const
                                int(params.size()), nullptr, params.data(), nullptr, nullptr, 0),
                   &PQclear);
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-        throw std::runtime_error("Não foi possível gravar os parâmetros da sessão: "
-                                 + serverMessage(m_conn));
+        throw std::runtime_error("Não foi possível gravar os parâmetros da sessão: " +
+                                 serverMessage(m_conn));
 }
 
 QString HostConnection::clearHandOverRows() const

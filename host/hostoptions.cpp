@@ -28,31 +28,39 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
         "imprime uma nota em arquivo ou grava a imagem de uma tela."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Mostra esta ajuda."));
-    const QCommandLineOption conninfo(QStringLiteral("conninfo"),
+    const QCommandLineOption conninfo(
+        QStringLiteral("conninfo"),
         QStringLiteral("Parâmetros de conexão do libpq (padrão: variáveis PG* do ambiente)."),
         QStringLiteral("texto"));
-    const QCommandLineOption module(QStringLiteral("module"),
+    const QCommandLineOption module(
+        QStringLiteral("module"),
         QStringLiteral("Arquivo do módulo (padrão: libnotaentrada.so junto do programa)."),
         QStringLiteral("arquivo"));
     const QCommandLineOption language(QStringLiteral("language"),
-        QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("N"),
-        QStringLiteral("1"));
-    const QCommandLineOption company(QStringLiteral("company"),
+                                      QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption company(
+        QStringLiteral("company"),
         QStringLiteral("Empresa padrão das conexões que o módulo abre por conta própria; a "
                        "consulta segue a empresa da sessão do programa, que esta opção não muda."),
         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption classic(QStringLiteral("classic"),
                                      QStringLiteral("Abre a consulta clássica."));
-    const QCommandLineOption modeless(QStringLiteral("modeless"),
+    const QCommandLineOption modeless(
+        QStringLiteral("modeless"),
         QStringLiteral("Abre a consulta não modal e roda até a última janela fechar."));
-    const QCommandLineOption print(QStringLiteral("print"),
+    const QCommandLineOption print(
+        QStringLiteral("print"),
         QStringLiteral("Imprime a nota pelo ponto de entrada de impressão indicado."),
         QStringLiteral("ponto-de-entrada"));
     const QCommandLineOption key(QStringLiteral("key"),
-        QStringLiteral("Sequencial da nota de entrada a imprimir."), QStringLiteral("número"));
+                                 QStringLiteral("Sequencial da nota de entrada a imprimir."),
+                                 QStringLiteral("número"));
     const QCommandLineOption output(QStringLiteral("output"),
-        QStringLiteral("Arquivo que recebe a impressão."), QStringLiteral("arquivo"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                    QStringLiteral("Arquivo que recebe a impressão."),
+                                    QStringLiteral("arquivo"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
         QStringLiteral("Abre a consulta fora da tela e grava a janela aberta em PNG."),
         QStringLiteral("arquivo"));
     const QCommandLineOption serverTime(QStringLiteral("server-time"),
@@ -65,13 +73,14 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         // The parser's own texts are English: say the same in ours.
         const QString text = parser.errorText();
-        const QString option = QRegularExpression(QStringLiteral("'([^']*)'")).match(text).captured(1);
+        const QString option =
+            QRegularExpression(QStringLiteral("'([^']*)'")).match(text).captured(1);
         if (!parser.unknownOptionNames().isEmpty()) {
             const QString name = parser.unknownOptionNames().constFirst();
-            result.error = QStringLiteral("Opção desconhecida: %1%2.")
-                               .arg(name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-"), name);
-        }
-        else if (text.startsWith(QLatin1String("Missing value")))
+            result.error =
+                QStringLiteral("Opção desconhecida: %1%2.")
+                    .arg(name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-"), name);
+        } else if (text.startsWith(QLatin1String("Missing value")))
             result.error = QStringLiteral("Falta o valor de %1.").arg(option);
         else if (text.startsWith(QLatin1String("Unexpected value")))
             result.error = QStringLiteral("A opção %1 não leva valor.").arg(option);
@@ -105,10 +114,11 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
     o.classic = parser.isSet(classic);
     o.modeless = parser.isSet(modeless);
 
-    const int modes = int(parser.isSet(print)) + int(parser.isSet(screenshot))
-                      + int(parser.isSet(serverTime));
+    const int modes =
+        int(parser.isSet(print)) + int(parser.isSet(screenshot)) + int(parser.isSet(serverTime));
     if (modes > 1) {
-        result.error = QStringLiteral("Use só uma das opções --print, --screenshot e --server-time.");
+        result.error =
+            QStringLiteral("Use só uma das opções --print, --screenshot e --server-time.");
         return result;
     }
     if (parser.isSet(print)) {
@@ -126,7 +136,8 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
         }
         o.key = QLocale::c().toDouble(parser.value(key), &ok);
         if (!ok) {
-            result.error = QStringLiteral("--key deve ser um número: \"%1\".").arg(parser.value(key));
+            result.error =
+                QStringLiteral("--key deve ser um número: \"%1\".").arg(parser.value(key));
             return result;
         }
         o.outputFile = parser.value(output);

@@ -9,10 +9,10 @@ struct HostOptions
     enum class Mode { OpenBrowse, Print, Screenshot, ServerTime };
 
     Mode mode = Mode::OpenBrowse;
-    QString conninfo;    ///< empty: the libpq environment (PGHOST, PGDATABASE, ...)
-    QString modulePath;  ///< empty: the module next to the host
+    QString conninfo;   ///< empty: the libpq environment (PGHOST, PGDATABASE, ...)
+    QString modulePath; ///< empty: the module next to the host
     int language = 1;
-    int company = 1;     ///< "DEFAULT COMPANY" of the module's own connections only
+    int company = 1; ///< "DEFAULT COMPANY" of the module's own connections only
     bool classic = false;
     bool modeless = false;
     QString printEntryPoint;

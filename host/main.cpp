@@ -30,13 +30,15 @@ void report(const QString &message)
 
 bool hasDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 bool isInvisiblePlatform()
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    const QString platform =
+        qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
@@ -81,7 +83,8 @@ int openBrowse(const ModuleLibrary &module, const HostOptions &options)
     open(nullptr, modal);
     // A modeless browse lives on the host's event loop until its last window closes.
     const QWidgetList windows = QApplication::topLevelWidgets();
-    if (!modal && std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }))
+    if (!modal &&
+        std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }))
         QApplication::exec();
     return 0;
 }
@@ -152,8 +155,9 @@ int main(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const ParsedHostOptions parsed = parseHostOptions(arguments);
     if (!parsed.help.isEmpty()) {
-        QTextStream(stdout) << QString(parsed.help).replace(QStringLiteral("<executable_name>"),
-                                                            QStringLiteral("norva-host"));
+        QTextStream(stdout) << QString(parsed.help)
+                                   .replace(QStringLiteral("<executable_name>"),
+                                            QStringLiteral("norva-host"));
         return 0;
     }
     if (!parsed.error.isEmpty()) {
@@ -165,8 +169,8 @@ int main(int argc, char **argv)
     // A browse opened offscreen is a modal screen nobody sees or closes: it would never return.
     if (options.mode == HostOptions::Mode::OpenBrowse && isInvisiblePlatform()) {
         report(QStringLiteral(
-            "Com QT_QPA_PLATFORM=%1 a consulta não aparece na tela e não se fecha. Use "
-            "--screenshot <arquivo> para gravar a tela em PNG.")
+                   "Com QT_QPA_PLATFORM=%1 a consulta não aparece na tela e não se fecha. Use "
+                   "--screenshot <arquivo> para gravar a tela em PNG.")
                    .arg(qEnvironmentVariable("QT_QPA_PLATFORM")));
         return exitUsage;
     }
@@ -178,8 +182,8 @@ int main(int argc, char **argv)
             return exitUsage;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (options.mode == HostOptions::Mode::Screenshot
-               && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    } else if (options.mode == HostOptions::Mode::Screenshot &&
+               qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 

@@ -23,7 +23,8 @@ void *ModuleLibrary::symbol(const char *name) const
 {
     void *address = dlsym(m_handle, name);
     if (!address)
-        throw std::runtime_error(std::string("O módulo não tem o ponto de entrada \"") + name + "\".");
+        throw std::runtime_error(std::string("O módulo não tem o ponto de entrada \"") + name +
+                                 "\".");
     return address;
 }
 

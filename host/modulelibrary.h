@@ -14,8 +14,7 @@ public:
 
     /// The entry point of that exact name.
     /// @throw std::runtime_error when the module does not export it.
-    template<typename Function>
-    Function resolve(const char *name) const
+    template <typename Function> Function resolve(const char *name) const
     {
         return reinterpret_cast<Function>(symbol(name));
     }

@@ -55,8 +55,11 @@ void LibExit()
     shell::LibExit();
 }
 
-#define PRINT_ENTRY(exportName, layout) \
-    void exportName(QObject *owner, dotmatrix::Printer *printer, double key) { layout(owner, printer, key); }
+#define PRINT_ENTRY(exportName, layout)                                                            \
+    void exportName(QObject *owner, dotmatrix::Printer *printer, double key)                       \
+    {                                                                                              \
+        layout(owner, printer, key);                                                               \
+    }
 
 PRINT_ENTRY(ex_imprime_nota_entrada_bravonel, ImprimeNotaEntradaBravonel)
 PRINT_ENTRY(ex_imprime_nota_entrada_celmira, ImprimeNotaEntradaCelmira)

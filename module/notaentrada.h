@@ -34,24 +34,42 @@ NOTAENTRADA_EXPORT void LibExit();
 // Print entry points: one firm layout each. Owner owns the queries the layout creates; printer
 // is the caller's component, whose page settings and Tag the layout changes; key is the
 // SEQUENCIAL_NOTA_ENTRADA of the invoice.
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_bravonel(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_celmira(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_dantova(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_ImprimeNotaEntradaErvila(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_fostena(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_galdrino(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_hurteloCP(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_istrovi_pelvora(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_istrovi_quembro(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_istrovi_sorvane(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_istrovi_restila(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_istrovi_continuo(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_istrovi(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_ImprimeNotaEntradaJalvenaNovo(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_jalvena(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_ImpressaoNotaEntradaKormivaLorvalde(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_mestrune(QObject *owner, dotmatrix::Printer *printer, double key);
-NOTAENTRADA_EXPORT void ex_ImpressaoNotaEntradaNolvaria(QObject *owner, dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_bravonel(QObject *owner,
+                                                         dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_celmira(QObject *owner, dotmatrix::Printer *printer,
+                                                        double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_dantova(QObject *owner, dotmatrix::Printer *printer,
+                                                        double key);
+NOTAENTRADA_EXPORT void ex_ImprimeNotaEntradaErvila(QObject *owner, dotmatrix::Printer *printer,
+                                                    double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_fostena(QObject *owner, dotmatrix::Printer *printer,
+                                                        double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_galdrino(QObject *owner,
+                                                         dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_hurteloCP(QObject *owner,
+                                                          dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void
+ex_imprime_nota_entrada_istrovi_pelvora(QObject *owner, dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void
+ex_imprime_nota_entrada_istrovi_quembro(QObject *owner, dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void
+ex_imprime_nota_entrada_istrovi_sorvane(QObject *owner, dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void
+ex_imprime_nota_entrada_istrovi_restila(QObject *owner, dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void
+ex_imprime_nota_entrada_istrovi_continuo(QObject *owner, dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_istrovi(QObject *owner, dotmatrix::Printer *printer,
+                                                        double key);
+NOTAENTRADA_EXPORT void ex_ImprimeNotaEntradaJalvenaNovo(QObject *owner,
+                                                         dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_jalvena(QObject *owner, dotmatrix::Printer *printer,
+                                                        double key);
+NOTAENTRADA_EXPORT void
+ex_ImpressaoNotaEntradaKormivaLorvalde(QObject *owner, dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void ex_imprime_nota_entrada_mestrune(QObject *owner,
+                                                         dotmatrix::Printer *printer, double key);
+NOTAENTRADA_EXPORT void ex_ImpressaoNotaEntradaNolvaria(QObject *owner, dotmatrix::Printer *printer,
+                                                        double key);
 
 } // extern "C"
 
@@ -65,24 +83,15 @@ using PrintEntryPoint = void (*)(QObject *, dotmatrix::Printer *, double);
 
 /// Names of the print entry points, as exported.
 inline constexpr const char *printEntryPointNames[] = {
-    "ex_imprime_nota_entrada_bravonel",
-    "ex_imprime_nota_entrada_celmira",
-    "ex_imprime_nota_entrada_dantova",
-    "ex_ImprimeNotaEntradaErvila",
-    "ex_imprime_nota_entrada_fostena",
-    "ex_imprime_nota_entrada_galdrino",
-    "ex_imprime_nota_entrada_hurteloCP",
-    "ex_imprime_nota_entrada_istrovi_pelvora",
-    "ex_imprime_nota_entrada_istrovi_quembro",
-    "ex_imprime_nota_entrada_istrovi_sorvane",
-    "ex_imprime_nota_entrada_istrovi_restila",
-    "ex_imprime_nota_entrada_istrovi_continuo",
-    "ex_imprime_nota_entrada_istrovi",
-    "ex_ImprimeNotaEntradaJalvenaNovo",
-    "ex_imprime_nota_entrada_jalvena",
-    "ex_ImpressaoNotaEntradaKormivaLorvalde",
-    "ex_imprime_nota_entrada_mestrune",
-    "ex_ImpressaoNotaEntradaNolvaria",
+    "ex_imprime_nota_entrada_bravonel",        "ex_imprime_nota_entrada_celmira",
+    "ex_imprime_nota_entrada_dantova",         "ex_ImprimeNotaEntradaErvila",
+    "ex_imprime_nota_entrada_fostena",         "ex_imprime_nota_entrada_galdrino",
+    "ex_imprime_nota_entrada_hurteloCP",       "ex_imprime_nota_entrada_istrovi_pelvora",
+    "ex_imprime_nota_entrada_istrovi_quembro", "ex_imprime_nota_entrada_istrovi_sorvane",
+    "ex_imprime_nota_entrada_istrovi_restila", "ex_imprime_nota_entrada_istrovi_continuo",
+    "ex_imprime_nota_entrada_istrovi",         "ex_ImprimeNotaEntradaJalvenaNovo",
+    "ex_imprime_nota_entrada_jalvena",         "ex_ImpressaoNotaEntradaKormivaLorvalde",
+    "ex_imprime_nota_entrada_mestrune",        "ex_ImpressaoNotaEntradaNolvaria",
 };
 
 } // namespace notaentrada

@@ -22,8 +22,7 @@ QObject *pesquisaGlobal2 = nullptr;
 QObject *pesquisaGlobal5 = nullptr;
 QObject *pesquisaGlobal5Report = nullptr;
 
-template<typename T>
-QObject *lookup(QWidget *owner, QPointer<T> &global)
+template <typename T> QObject *lookup(QWidget *owner, QPointer<T> &global)
 {
     global = ui::createForm<T>(owner);
     return global;
@@ -37,14 +36,23 @@ shell::LibraryParts libraryParts()
     // Created in this order; LibExit frees by releaseOrder, F_PesquisaGlobal5Report stays with
     // the application object until the library unloads.
     parts.sharedInstances = {
-        {"F_PesquisaGlobal", [](QWidget *o) { return lookup(o, F_PesquisaGlobal); }, &pesquisaGlobal, true, 1},
-        {"F_PesquisaGlobal2", [](QWidget *o) { return lookup(o, F_PesquisaGlobal2); }, &pesquisaGlobal2, true, 2},
-        {"F_PesquisaGlobal5", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5); }, &pesquisaGlobal5, true, 3},
-        {"F_PesquisaGlobal5Report", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5Report); }, &pesquisaGlobal5Report, false, 0},
-        {"F_Erro", [](QWidget *owner) -> QObject * { return ui::createForm<TF_Erro>(owner); }, &F_Erro, true, 4},
+        {"F_PesquisaGlobal", [](QWidget *o) { return lookup(o, F_PesquisaGlobal); },
+         &pesquisaGlobal, true, 1},
+        {"F_PesquisaGlobal2", [](QWidget *o) { return lookup(o, F_PesquisaGlobal2); },
+         &pesquisaGlobal2, true, 2},
+        {"F_PesquisaGlobal5", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5); },
+         &pesquisaGlobal5, true, 3},
+        {"F_PesquisaGlobal5Report", [](QWidget *o) { return lookup(o, F_PesquisaGlobal5Report); },
+         &pesquisaGlobal5Report, false, 0},
+        {"F_Erro", [](QWidget *owner) -> QObject * { return ui::createForm<TF_Erro>(owner); },
+         &F_Erro, true, 4},
     };
-    parts.createClassicBrowse = [](QWidget *owner) -> ui::Form * { return ui::createForm<TF_Nota_Entrada>(owner); };
-    parts.createUnifiedBrowse = [](QWidget *owner) -> ui::Form * { return ui::createForm<TF_Nota_Entrada_Novo>(owner); };
+    parts.createClassicBrowse = [](QWidget *owner) -> ui::Form * {
+        return ui::createForm<TF_Nota_Entrada>(owner);
+    };
+    parts.createUnifiedBrowse = [](QWidget *owner) -> ui::Form * {
+        return ui::createForm<TF_Nota_Entrada_Novo>(owner);
+    };
     parts.installExceptionHandler = [] { installErrorDialog(&F_Erro); };
     return parts;
 }

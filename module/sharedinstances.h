@@ -5,7 +5,8 @@
 class QObject;
 
 // The module's shared instances until the framework's own forms take their places.
-// The lookup dialogs' globals are the framework's (F_PesquisaGlobal... in framework/C_PesquisaGlobal*.h).
+// The lookup dialogs' globals are the framework's (F_PesquisaGlobal... in
+// framework/C_PesquisaGlobal*.h).
 extern QObject *F_Erro;
 
 namespace notaentrada {

@@ -25,7 +25,8 @@ TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
     Database1->afterConnect = [this](db::Database &d) { Database1AfterConnect(d); };
     imageListVeiculos = new ui::ImageList(this, QStringLiteral("imageListVeiculos"), 256, 150);
-    ImageListCheckListVeiculos = new ui::ImageList(this, QStringLiteral("ImageListCheckListVeiculos"), 256, 150);
+    ImageListCheckListVeiculos =
+        new ui::ImageList(this, QStringLiteral("ImageListCheckListVeiculos"), 256, 150);
     ImageListPneus = new ui::ImageList(this, QStringLiteral("ImageListPneus"), 48, 70);
     cxLocalizer = new ui::GridLocalizer(this, QStringLiteral("cxLocalizer"));
     Main_StyleRepository = ui::StyleRepository::createMain(this);
@@ -46,7 +47,8 @@ QString TDataModule_Library::hostExecutableFolder()
 
 void TDataModule_Library::DataModuleCreate()
 {
-    const QString path = QDir(hostExecutableFolder()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString path =
+        QDir(hostExecutableFolder()).filePath(QStringLiteral("traducaodevexpress.ini"));
     if (!QFileInfo::exists(path))
         return;
     cxLocalizer->loadFromFile(path);
@@ -69,8 +71,10 @@ namespace shell {
 void enableRole(db::Database &database)
 {
     // The password is a deployment setting; it travels bound and the server checks it.
-    (void)database.value(QStringLiteral("SELECT norva.habilita_papel('NORVA_USER', :senha)"),
-                  db::Binds{{QStringLiteral("senha"), DeploymentSettings::required(QLatin1String(DeploymentSettings::senhaPapel))}});
+    (void)database.value(
+        QStringLiteral("SELECT norva.habilita_papel('NORVA_USER', :senha)"),
+        db::Binds{{QStringLiteral("senha"),
+                   DeploymentSettings::required(QLatin1String(DeploymentSettings::senhaPapel))}});
     database.exec(QStringLiteral("SET ROLE NORVA_USER"));
 }
 

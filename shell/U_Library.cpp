@@ -114,7 +114,8 @@ void DBSync(PGconn *hostHandle)
     database->attachHandle(hostHandle);
     const QString parametros = LeParametrosSessao();
     database->detachHandle();
-    database->setParams(parametros.isEmpty() ? QStringList() : parametros.split(QStringLiteral("\r\n")));
+    database->setParams(parametros.isEmpty() ? QStringList()
+                                             : parametros.split(QStringLiteral("\r\n")));
     database->attachHandle(hostHandle);
     bool ok = false;
     int language = database->param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
@@ -179,7 +180,8 @@ void ExibeFormulario(ui::Form *&global, bool modal)
         }
     } free{global, browse};
     if (relogiosDivergem(servidor, local)) {
-        ui::showWarning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        ui::showWarning(
+            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     browse->showModal();
@@ -202,7 +204,9 @@ void LibExit()
         if (s.freedByLibExit)
             toFree.push_back(&s);
     std::stable_sort(toFree.begin(), toFree.end(),
-                     [](const SharedInstance *a, const SharedInstance *b) { return a->releaseOrder < b->releaseOrder; });
+                     [](const SharedInstance *a, const SharedInstance *b) {
+                         return a->releaseOrder < b->releaseOrder;
+                     });
     for (const SharedInstance *s : toFree)
         freeGlobal(s->global);
     TDataModule_Library *dm = DataModule_Library;

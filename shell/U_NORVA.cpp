@@ -42,11 +42,13 @@ namespace shell {
 
 QString checkedIdentifier(const QString &name, bool allowList)
 {
-    static const QRegularExpression one(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+    static const QRegularExpression one(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
     const QStringList parts = allowList ? name.split(QLatin1Char(',')) : QStringList{name};
     for (const QString &part : parts) {
         if (!one.match(part.trimmed()).hasMatch())
-            throw db::UsageError(QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(name));
+            throw db::UsageError(
+                QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(name));
     }
     return name.trimmed();
 }
@@ -56,7 +58,8 @@ QString checkedIdentifier(const QString &name, bool allowList)
 QVariant LeConfiguracao(const QString &coluna)
 {
     const QString c = shell::checkedIdentifier(coluna);
-    return primeiroValor(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM NORVA.CONFIG_NORVA"), c);
+    return primeiroValor(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM NORVA.CONFIG_NORVA"),
+                         c);
 }
 
 QVariant EmpresaAtual()
@@ -69,18 +72,21 @@ QVariant EmpresaAtual()
 QString UsuarioAtual()
 {
     return primeiroValor(QStringLiteral("select upper(session_user) \"USER\" from dual"),
-                         QStringLiteral("USER")).toString();
+                         QStringLiteral("USER"))
+        .toString();
 }
 
 int CodigoUsuarioAtual()
 {
     return primeiroValor(QStringLiteral("select uid() \"CODIGO_USER\" from dual"),
-                         QStringLiteral("CODIGO_USER")).toInt();
+                         QStringLiteral("CODIGO_USER"))
+        .toInt();
 }
 
 QDateTime DataHoraServidor()
 {
-    return primeiroValor(QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL"), QStringLiteral("Data"))
+    return primeiroValor(QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL"),
+                         QStringLiteral("Data"))
         .toDateTime();
 }
 
@@ -88,7 +94,8 @@ QString NomeEmpresa(double codigo)
 {
     if (codigo <= 0)
         return QStringLiteral("<Todas>");
-    auto q = novaQuery(QStringLiteral("select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    auto q = novaQuery(QStringLiteral(
+        "select RAZAO_SOCIAL NOME from NORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     q->paramByName(QStringLiteral("empresa")).setAsFloat(codigo);
     q->open();
     return q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("NOME")).asString().toUpper();
@@ -97,8 +104,8 @@ QString NomeEmpresa(double codigo)
 std::optional<QImage> LogotipoEmpresa()
 {
     try {
-        auto q = novaQuery(QStringLiteral(
-            "SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = PKG_NORVA.GET_EMPRESA()"));
+        auto q = novaQuery(QStringLiteral("SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA WHERE "
+                                          "CODIGO_EMPRESA = PKG_NORVA.GET_EMPRESA()"));
         q->open();
         if (q->isEmpty() || q->fieldByName(QStringLiteral("LOGOTIPO")).isNull())
             return std::nullopt;
@@ -123,7 +130,8 @@ QString RamoAtividadeEmpresa(double codigo)
 QString NomeInstalacao()
 {
     return primeiroValor(QStringLiteral("select UPPER(min(name)) NAME from NORVA.parameters"),
-                         QStringLiteral("NAME")).toString();
+                         QStringLiteral("NAME"))
+        .toString();
 }
 
 namespace {
@@ -160,8 +168,8 @@ private:
         skipBlanks();
         if (m_at >= m_text.size() || m_text[m_at] != QLatin1Char('('))
             return true;
-        static const QStringList functions{"COUNT", "MAX", "MIN", "SUM", "NVL", "UPPER", "LOWER",
-                                           "TRIM", "SUBSTR", "TO_CHAR"};
+        static const QStringList functions{"COUNT", "MAX",   "MIN",  "SUM",    "NVL",
+                                           "UPPER", "LOWER", "TRIM", "SUBSTR", "TO_CHAR"};
         if (!functions.contains(m.captured().toUpper()))
             return false;
         ++m_at;
@@ -206,17 +214,19 @@ private:
 QString checkedColumnExpression(const QString &text)
 {
     if (!ColumnExpression(text).valid())
-        throw db::UsageError(QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(text));
+        throw db::UsageError(
+            QStringLiteral("Nome inválido para o banco de dados: \"%1\"").arg(text));
     return text.trimmed();
 }
 
 std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &campos,
                                          const QString &chave, const QString &filtro, bool lista)
 {
-    auto q = novaQuery(QStringLiteral("SELECT ") + (lista ? shell::checkedIdentifier(campos, true) : checkedColumnExpression(campos))
-                       + QStringLiteral(" FROM ") + shell::checkedIdentifier(tabela)
-                       + QStringLiteral(" WHERE ") + shell::checkedIdentifier(chave)
-                       + QStringLiteral(" = :1"));
+    auto q = novaQuery(
+        QStringLiteral("SELECT ") +
+        (lista ? shell::checkedIdentifier(campos, true) : checkedColumnExpression(campos)) +
+        QStringLiteral(" FROM ") + shell::checkedIdentifier(tabela) + QStringLiteral(" WHERE ") +
+        shell::checkedIdentifier(chave) + QStringLiteral(" = :1"));
     if (!filtro.isEmpty())
         q->sql().add(QStringLiteral("AND (") + filtro + QStringLiteral(")"));
     return q;
@@ -247,13 +257,26 @@ std::unique_ptr<db::Params> BuscaRegistro(const QString &tabela, const QString &
     for (db::Field *f : q->fields()) {
         db::DataType t = db::DataType::String;
         switch (f->kind()) {
-        case db::FieldKind::Float: t = db::DataType::Float; break;
-        case db::FieldKind::Integer: t = db::DataType::Integer; break;
-        case db::FieldKind::DateTime: t = db::DataType::DateTime; break;
-        case db::FieldKind::Blob: t = db::DataType::Blob; break;
-        case db::FieldKind::Memo: t = db::DataType::Memo; break;
-        case db::FieldKind::Boolean: t = db::DataType::Boolean; break;
-        case db::FieldKind::String: break;
+        case db::FieldKind::Float:
+            t = db::DataType::Float;
+            break;
+        case db::FieldKind::Integer:
+            t = db::DataType::Integer;
+            break;
+        case db::FieldKind::DateTime:
+            t = db::DataType::DateTime;
+            break;
+        case db::FieldKind::Blob:
+            t = db::DataType::Blob;
+            break;
+        case db::FieldKind::Memo:
+            t = db::DataType::Memo;
+            break;
+        case db::FieldKind::Boolean:
+            t = db::DataType::Boolean;
+            break;
+        case db::FieldKind::String:
+            break;
         }
         result->add(f->fieldName(), t, db::ParamDirection::InputOutput,
                     f->isNull() ? QString() : f->asString());
@@ -263,11 +286,12 @@ std::unique_ptr<db::Params> BuscaRegistro(const QString &tabela, const QString &
 
 QVariant BuscaOperacaoSTDief(const QString &tipos, double valorImposto, double cfop)
 {
-    auto q = novaQuery(QStringLiteral(
-                           " SELECT decode(:p_valorImposto, 0, o.operacao_st_dief_sem, o.operacao_st_dief) operacao_st_dief"
-                           " FROM NORVA_mat.natureza_operacao o WHERE o.tipo_natureza in (")
-                       + tipos + QStringLiteral(")")
-                       + QStringLiteral(" AND o.codigo_natureza_operacao = :p_codigo_natureza"));
+    auto q =
+        novaQuery(QStringLiteral(" SELECT decode(:p_valorImposto, 0, o.operacao_st_dief_sem, "
+                                 "o.operacao_st_dief) operacao_st_dief"
+                                 " FROM NORVA_mat.natureza_operacao o WHERE o.tipo_natureza in (") +
+                  tipos + QStringLiteral(")") +
+                  QStringLiteral(" AND o.codigo_natureza_operacao = :p_codigo_natureza"));
     q->paramByName(QStringLiteral("p_valorImposto")).setAsFloat(valorImposto);
     q->paramByName(QStringLiteral("p_codigo_natureza")).setAsFloat(cfop);
     q->open();
@@ -278,7 +302,8 @@ double ProximoSequencial(const QString &nome)
 {
     const QString n = nome.trimmed();
     try {
-        auto q = novaQuery(QStringLiteral("SELECT nextval(CAST(:nome AS regclass)) SEQUENCIAL FROM DUAL"));
+        auto q = novaQuery(
+            QStringLiteral("SELECT nextval(CAST(:nome AS regclass)) SEQUENCIAL FROM DUAL"));
         q->paramByName(QStringLiteral("nome")).setAsString(shell::checkedIdentifier(n));
         q->open();
         return q->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
@@ -338,8 +363,8 @@ void InsereClausulaIn(int chave, const QVariant &valor)
     default:
         throw shell::Error(QStringLiteral("Tipo de dado inválido!"));
     }
-    auto q = novaQuery(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , ") + coluna
-                       + QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    auto q = novaQuery(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , ") + coluna +
+                       QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
     q->paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     // Bound with its own type: the text form of a number or date would depend on the locale.
     q->paramByName(QStringLiteral("DADOS")).setValue(valor);
@@ -455,8 +480,9 @@ QString LeParametrosSessao()
     q->open();
     QStringList lines;
     for (q->first(); !q->eof(); q->next()) {
-        lines << SubstituiTexto(q->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("*BDE*"), QString())
-                     + QLatin1Char('=') + q->fieldByName(QStringLiteral("C_VALUE")).asString();
+        lines << SubstituiTexto(q->fieldByName(QStringLiteral("NAME")).asString(),
+                                QStringLiteral("*BDE*"), QString()) +
+                     QLatin1Char('=') + q->fieldByName(QStringLiteral("C_VALUE")).asString();
     }
     q->close();
     // One statement, no COMMIT of its own: it commits by itself when the host's session has no
@@ -477,20 +503,26 @@ void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double Des
     const QVariant pais = LeConfiguracao(QStringLiteral("codigo_pais_empresa"));
     contexto.codigoPaisEmpresa = pais.isNull() ? 0 : pais.toInt();
     if (contexto.codigoPaisEmpresa == 5860 && CalculaValor == 1) {
-        auto q = novaQuery(QStringLiteral(
-            "select n.codigo_indice from NORVA_mat.nota_entrada n where n.sequencial_nota_entrada = :p_sequencial_nota_entrada"));
+        auto q =
+            novaQuery(QStringLiteral("select n.codigo_indice from NORVA_mat.nota_entrada n where "
+                                     "n.sequencial_nota_entrada = :p_sequencial_nota_entrada"));
         q->paramByName(QStringLiteral("p_sequencial_nota_entrada")).setAsFloat(SequencialNota);
         q->open();
         const QVariant indice = q->isEmpty() ? QVariant() : q->field(0).value();
         const QVariant moeda = LeConfiguracao(QStringLiteral("moeda_nacional"));
-        contexto.notaEmMoedaNacional = !indice.isNull() && !moeda.isNull() && indice.toDouble() == moeda.toDouble();
+        contexto.notaEmMoedaNacional =
+            !indice.isNull() && !moeda.isNull() && indice.toDouble() == moeda.toDouble();
     }
-    contexto.diferencaRateio = [](const shell::ApportionmentQuery &a) -> std::optional<shell::ApportionmentDifference> {
+    contexto.diferencaRateio =
+        [](const shell::ApportionmentQuery &a) -> std::optional<shell::ApportionmentDifference> {
         auto q = novaQuery(QStringLiteral(
-            "SELECT NVL(:p_desconto_nota, 0) - (NVL(SUM(i.desconto_nota), 0) + :p_valor_desconto) diferenca_desconto,\n"
-            "       NVL(:p_acrescimo_nota, 0) - (NVL(SUM(i.despesas_acessorias), 0) + :p_valor_acrescimo) diferenca_despesas_acessorias\n"
+            "SELECT NVL(:p_desconto_nota, 0) - (NVL(SUM(i.desconto_nota), 0) + :p_valor_desconto) "
+            "diferenca_desconto,\n"
+            "       NVL(:p_acrescimo_nota, 0) - (NVL(SUM(i.despesas_acessorias), 0) + "
+            ":p_valor_acrescimo) diferenca_despesas_acessorias\n"
             "  FROM NORVA_MAT.ITEM_ENTRADA i\n"
-            "  JOIN NORVA_MAT.NOTA_ENTRADA n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada\n"
+            "  JOIN NORVA_MAT.NOTA_ENTRADA n ON n.sequencial_nota_entrada = "
+            "i.sequencial_nota_entrada\n"
             " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
             "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
             "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)"));
@@ -498,8 +530,10 @@ void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double Des
         q->paramByName(QStringLiteral("p_valor_desconto")).setAsFloat(a.valorDesconto);
         q->paramByName(QStringLiteral("p_acrescimo_nota")).setAsFloat(a.acrescimoNota);
         q->paramByName(QStringLiteral("p_valor_acrescimo")).setAsFloat(a.valorAcrescimo);
-        q->paramByName(QStringLiteral("p_sequencial_nota_entrada")).setAsFloat(a.sequencialNotaEntrada);
-        q->paramByName(QStringLiteral("p_sequencial_item_entrada")).setAsFloat(a.sequencialItemEntrada);
+        q->paramByName(QStringLiteral("p_sequencial_nota_entrada"))
+            .setAsFloat(a.sequencialNotaEntrada);
+        q->paramByName(QStringLiteral("p_sequencial_item_entrada"))
+            .setAsFloat(a.sequencialItemEntrada);
         q->open();
         if (q->isEmpty())
             return std::nullopt;
@@ -507,15 +541,16 @@ void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double Des
     };
     contexto.maiorItemDaNota = [](double sequencialNota) -> std::optional<double> {
         auto q = novaQuery(QStringLiteral(
-            "select sequencial_item_entrada from NORVA_mat.item_entrada where sequencial_nota_entrada = :sequencial_nota_entrada order by valor_total desc"));
+            "select sequencial_item_entrada from NORVA_mat.item_entrada where "
+            "sequencial_nota_entrada = :sequencial_nota_entrada order by valor_total desc"));
         q->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(sequencialNota);
         q->open();
         if (q->isEmpty())
             return std::nullopt;
         return q->field(0).asFloat();
     };
-    CalculaICMSItem(Aliquota, Reducao, Base, DescontoNota, ValorItem, TotalNota, DespesasNota, Frete,
-                    IPI, TipoTributacao, AjustaRateio, DescontoItem, DespesasItem, ValorICMS,
-                    AtualizaBase, CalculaValor, SequencialNota, SequencialItem, NaoConsideraDesconto,
-                    Transferencia, PercentualDiferido, contexto);
+    CalculaICMSItem(Aliquota, Reducao, Base, DescontoNota, ValorItem, TotalNota, DespesasNota,
+                    Frete, IPI, TipoTributacao, AjustaRateio, DescontoItem, DespesasItem, ValorICMS,
+                    AtualizaBase, CalculaValor, SequencialNota, SequencialItem,
+                    NaoConsideraDesconto, Transferencia, PercentualDiferido, contexto);
 }

@@ -29,8 +29,9 @@ namespace shell {
 
 QString WindowsOnlyServices::notApplicable() const
 {
-    return QStringLiteral("Não se aplica a esta plataforma: o registro de componentes COM e a execução "
-                          "como administrador existem apenas no Windows.");
+    return QStringLiteral(
+        "Não se aplica a esta plataforma: o registro de componentes COM e a execução "
+        "como administrador existem apenas no Windows.");
 }
 
 bool WindowsOnlyServices::runElevated(const QString &, const QString &)
@@ -48,12 +49,14 @@ WindowsOnlyServices &windowsOnlyServices()
 
 void ExportaGridExcel(ui::GridTableView *grid)
 {
-    const QString arquivo = ui::dialogs().saveFileName(QStringLiteral("Exportar dados do grid"),
-                                                       QStringLiteral("Excel XLSX (*.xlsx *.XLSX);;Excel XLS (*.xls *.XLS)"));
+    const QString arquivo = ui::dialogs().saveFileName(
+        QStringLiteral("Exportar dados do grid"),
+        QStringLiteral("Excel XLSX (*.xlsx *.XLSX);;Excel XLS (*.xls *.XLS)"));
     if (arquivo.isEmpty())
         return;
-    if (QFileInfo::exists(arquivo)
-        && ui::ask(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), ui::Buttons::YesNo) != ui::ModalResult::Yes)
+    if (QFileInfo::exists(arquivo) &&
+        ui::ask(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), ui::Buttons::YesNo) !=
+            ui::ModalResult::Yes)
         return;
     // Only XLSX is written here: the older XLS format is refused like any other extension.
     if (QFileInfo(arquivo).suffix().toUpper() != QLatin1String("XLSX"))
@@ -73,7 +76,8 @@ QString JuntaPDFs(const QStringList &arquivos, const QString &nome)
         throw shell::Error(QStringLiteral("Nome de arquivo inválido para o PDF: \"%1\"").arg(nome));
     os::ReplacingFile arquivo(destino);
     if (!arquivo.open())
-        throw shell::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, arquivo.errorString()));
+        throw shell::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                               .arg(destino, arquivo.errorString()));
     arquivo.device().close();
     try {
         QPDF junto;
@@ -91,7 +95,8 @@ QString JuntaPDFs(const QStringList &arquivos, const QString &nome)
         QPDFWriter escritor(junto, QFile::encodeName(arquivo.path()).constData());
         escritor.write();
     } catch (const std::exception &e) {
-        throw shell::Error(QStringLiteral("Não foi possível juntar os arquivos PDF: %1").arg(QString::fromUtf8(e.what())));
+        throw shell::Error(QStringLiteral("Não foi possível juntar os arquivos PDF: %1")
+                               .arg(QString::fromUtf8(e.what())));
     }
     if (!arquivo.commit())
         throw shell::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(destino));
@@ -118,7 +123,8 @@ void InstalaPDFSplitMerge(bool mostra)
 void RegistraDLL(const QString &, const QString &dll, bool, bool mostra)
 {
     if (mostra)
-        ui::showInformation(shell::windowsOnlyServices().notApplicable() + QStringLiteral("\r") + dll);
+        ui::showInformation(shell::windowsOnlyServices().notApplicable() + QStringLiteral("\r") +
+                            dll);
 }
 
 bool ExecutaComoAdministrador(const QString &programa, const QString &parametros)

@@ -70,20 +70,22 @@ void HabilitaControlesComCor(QWidget *container, int habilitar)
             HabilitaControlesComCor(w, habilitar);
         else if (eh(w, {"TEdit", "TDBEdit", "TCustomEdit"}))
             HabilitaCampoComCor(w, habilitar);
-        else if (eh(w, {"TButton", "TSpeedButton", "TRadioGroup", "TCheckBox", "TDBCheckBox", "TcxRadioGroup"}))
+        else if (eh(w, {"TButton", "TSpeedButton", "TRadioGroup", "TCheckBox", "TDBCheckBox",
+                        "TcxRadioGroup"}))
             w->setEnabled(habilitar == 1);
         else if (eh(w, {"TcxDBRadioGroup"}))
             defineSomenteLeitura(w, habilitar == 0);
-        else if (eh(w, {"TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxDBCalcEdit", "TDBComboBox"}))
+        else if (eh(w, {"TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxDBCalcEdit",
+                        "TDBComboBox"}))
             HabilitaCampoComCor(w, habilitar);
     }
 }
 
 void HabilitaCampoComCor(QWidget *campo, int habilitar)
 {
-    if (!campo || !ehExatamente(campo, {"TEdit", "TDBEdit", "TMemo", "TDBMemo", "TcxDateEdit", "TcxDBDateEdit",
-                                        "TDBLookupComboBox", "TDBDateEdit", "TcxDBCalcEdit", "TDBComboBox",
-                                        "TcxDBMemo"}))
+    if (!campo || !ehExatamente(campo, {"TEdit", "TDBEdit", "TMemo", "TDBMemo", "TcxDateEdit",
+                                        "TcxDBDateEdit", "TDBLookupComboBox", "TDBDateEdit",
+                                        "TcxDBCalcEdit", "TDBComboBox", "TcxDBMemo"}))
         return;
     ui::Control *c = ui::control(campo);
     if (!c)
@@ -112,7 +114,8 @@ void HabilitaCampo(QWidget *campo, bool habilitar)
 void HabilitaCampoDiferimento(const QString &situacao, ui::DBEdit *campo, int habilitar)
 {
     if (habilitar == -1 && !situacao.isEmpty())
-        habilitar = BuscaValor(QStringLiteral("NORVA_fis.Situacao_Tributaria"), QStringLiteral("diferimento"),
+        habilitar = BuscaValor(QStringLiteral("NORVA_fis.Situacao_Tributaria"),
+                               QStringLiteral("diferimento"),
                                QStringLiteral("codigo_situacao_tributaria"), situacao)
                         .toInt();
     if (habilitar == 1) {

@@ -20,19 +20,22 @@ using shell::novaQuery;
 
 bool VerificaHomologacaoBoleto(const QString &conta, double especie, double chaveConta)
 {
-    auto q = novaQuery(QStringLiteral(
-        "select hb.versao_patch, nvl(hb.homologado,0) homologado, hb.chave_boleto from NORVA_FIN.HOMOLOGACAO_BOLETO hb "
-        "where hb.id_especie_cobranca = :id_especie_cobranca and hb.sequencial_conta_corrente = :sequencial_conta_corrente"));
+    auto q = novaQuery(QStringLiteral("select hb.versao_patch, nvl(hb.homologado,0) homologado, "
+                                      "hb.chave_boleto from NORVA_FIN.HOMOLOGACAO_BOLETO hb "
+                                      "where hb.id_especie_cobranca = :id_especie_cobranca and "
+                                      "hb.sequencial_conta_corrente = :sequencial_conta_corrente"));
     q->paramByName(QStringLiteral("id_especie_cobranca")).setValue(especie);
     q->paramByName(QStringLiteral("sequencial_conta_corrente")).setValue(chaveConta);
     q->open();
     if (!q->isEmpty())
         return true;
     // No system version is named in the warning.
-    QString texto = QStringLiteral("ATENÇÃO: Não está homologada a impressão de boleto para a conta ") + conta
-                    + QStringLiteral(", espécie de cobrança ") + ui::formatFloat(QStringLiteral("00000"), especie)
-                    + QStringLiteral(" #VERSAO_SISTEMA")
-                    + QStringLiteral(" e não será possível a emissão do boleto, por favor, contacte o administrador do sistema!");
+    QString texto =
+        QStringLiteral("ATENÇÃO: Não está homologada a impressão de boleto para a conta ") + conta +
+        QStringLiteral(", espécie de cobrança ") +
+        ui::formatFloat(QStringLiteral("00000"), especie) + QStringLiteral(" #VERSAO_SISTEMA") +
+        QStringLiteral(" e não será possível a emissão do boleto, por favor, contacte o "
+                       "administrador do sistema!");
     texto.replace(QStringLiteral("#VERSAO_SISTEMA"), QString());
     ui::showWarning(texto, QStringLiteral(".:: Advertência ::."));
     return false;
@@ -46,15 +49,16 @@ void VerificaPermissaoFaturarCTe()
     q->open();
     if (!q->isEmpty() && q->fieldByName(QStringLiteral("cte_permitir_faturar")).asInteger() != 0)
         return;
-    ui::showWarning(QStringLiteral(
-        "O seu Usuário não tem Permissão para Manifestar um CTe (Cadastro de Funcionário aba \"Permissões\" "
-        "sub-aba \"CTe\". Por Favor Verifique!"));
+    ui::showWarning(QStringLiteral("O seu Usuário não tem Permissão para Manifestar um CTe "
+                                   "(Cadastro de Funcionário aba \"Permissões\" "
+                                   "sub-aba \"CTe\". Por Favor Verifique!"));
     throw db::Abort();
 }
 
 int EntidadeAtiva(double id)
 {
-    auto q = novaQuery(QStringLiteral(" select ativa from NORVA_ven.entidade where id_entidade = :id_entidade"));
+    auto q = novaQuery(
+        QStringLiteral(" select ativa from NORVA_ven.entidade where id_entidade = :id_entidade"));
     q->paramByName(QStringLiteral("id_entidade")).setValue(id);
     q->open();
     if (q->isEmpty() || q->fieldByName(QStringLiteral("ativa")).isNull())
@@ -83,10 +87,12 @@ bool IntegracaoConfigurada(const QString &api, const QString &recurso)
 
 QString TraduzMensagemErro(const QString &texto)
 {
-    auto q = novaQuery(QStringLiteral("select pkg_erro.MENSAGEM_PKG(CAST(:mensagem AS text)) mensagem from dual"));
+    auto q = novaQuery(
+        QStringLiteral("select pkg_erro.MENSAGEM_PKG(CAST(:mensagem AS text)) mensagem from dual"));
     q->paramByName(QStringLiteral("mensagem")).setAsString(texto);
     q->open();
-    const QString mensagem = q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("mensagem")).asString();
+    const QString mensagem =
+        q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("mensagem")).asString();
     return mensagem.trimmed().isEmpty() ? texto : mensagem;
 }
 
@@ -114,9 +120,9 @@ namespace shell {
 QString workstationName(const QString &clientName, const QString &computerName)
 {
     const QString cliente = clientName.trimmed();
-    const bool usaCliente = !cliente.isEmpty() && cliente != QLatin1String("Console")
-                            && cliente != QLatin1String("MS Sans Serif") && cliente.size() >= 4
-                            && !cliente.contains(QLatin1Char('?')) && !cliente.contains(QChar(0xFF));
+    const bool usaCliente = !cliente.isEmpty() && cliente != QLatin1String("Console") &&
+                            cliente != QLatin1String("MS Sans Serif") && cliente.size() >= 4 &&
+                            !cliente.contains(QLatin1Char('?')) && !cliente.contains(QChar(0xFF));
     return (usaCliente ? cliente : computerName.left(15)).toUpper();
 }
 

@@ -31,18 +31,28 @@ QString fixture()
     QString columns, values;
     for (int i = 1; i <= 20; ++i) {
         const int kind = i % 5;
-        const char *type = kind == 0 ? "numeric(15,2)" : kind == 1 ? "integer" : kind == 2 ? "varchar(40)"
-                           : kind == 3 ? "timestamp(0)" : "varchar(60)";
-        const QString value = kind == 0 ? QStringLiteral("n * 1.25") : kind == 1 ? QStringLiteral("n")
-                              : kind == 2 ? QStringLiteral("'texto ' || n") : kind == 3 ? QStringLiteral("TIMESTAMP '2026-01-01' + n * INTERVAL '1 minute'")
-                                          : QStringLiteral("'descricao mais longa ' || n");
-        columns += QStringLiteral("%1c%2 %3").arg(i > 1 ? ", " : "").arg(i).arg(QLatin1String(type));
+        const char *type = kind == 0   ? "numeric(15,2)"
+                           : kind == 1 ? "integer"
+                           : kind == 2 ? "varchar(40)"
+                           : kind == 3 ? "timestamp(0)"
+                                       : "varchar(60)";
+        const QString value =
+            kind == 0   ? QStringLiteral("n * 1.25")
+            : kind == 1 ? QStringLiteral("n")
+            : kind == 2 ? QStringLiteral("'texto ' || n")
+            : kind == 3 ? QStringLiteral("TIMESTAMP '2026-01-01' + n * INTERVAL '1 minute'")
+                        : QStringLiteral("'descricao mais longa ' || n");
+        columns +=
+            QStringLiteral("%1c%2 %3").arg(i > 1 ? ", " : "").arg(i).arg(QLatin1String(type));
         values += QStringLiteral("%1%2").arg(i > 1 ? ", " : "").arg(value);
     }
-    return QStringLiteral("CREATE TABLE norva.bench_rows (%1);"
-                          "INSERT INTO norva.bench_rows SELECT %2 FROM generate_series(1, 100000) n;"
-                          "CREATE TABLE norva.bench_insert (id numeric PRIMARY KEY, nome varchar(40), valor numeric(15,2), data timestamp(0));"
-                          "GRANT ALL ON norva.bench_rows, norva.bench_insert TO norva_user; ANALYZE norva.bench_rows")
+    return QStringLiteral(
+               "CREATE TABLE norva.bench_rows (%1);"
+               "INSERT INTO norva.bench_rows SELECT %2 FROM generate_series(1, 100000) n;"
+               "CREATE TABLE norva.bench_insert (id numeric PRIMARY KEY, nome varchar(40), valor "
+               "numeric(15,2), data timestamp(0));"
+               "GRANT ALL ON norva.bench_rows, norva.bench_insert TO norva_user; ANALYZE "
+               "norva.bench_rows")
         .arg(columns, values);
 }
 
@@ -97,7 +107,8 @@ struct InsertRow
 {
     QByteArray id, nome, valor, data = "2026-12-16 10:00:00";
     explicit InsertRow(int i)
-        : id(QByteArray::number(i)), nome("nome " + id), valor(QByteArray::number(i * 1.5, 'g', 17)) {}
+        : id(QByteArray::number(i)), nome("nome " + id), valor(QByteArray::number(i * 1.5, 'g', 17))
+    {}
 };
 
 void readPipeline(PGconn *c)
@@ -132,10 +143,14 @@ void BM_BarePipelinedInserts(benchmark::State &state)
     for (auto _ : state) {
         PQenterPipelineMode(c);
         PQsendQueryParams(c, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendPrepare(c, "ins", "INSERT INTO norva.bench_insert (id, nome, valor, data) VALUES ($1, $2, $3, $4)", 4, types);
+        PQsendPrepare(
+            c, "ins",
+            "INSERT INTO norva.bench_insert (id, nome, valor, data) VALUES ($1, $2, $3, $4)", 4,
+            types);
         for (int i = 0; i < kInserts; ++i) {
             const InsertRow row(i);
-            const char *values[] = {row.id.constData(), row.nome.constData(), row.valor.constData(), row.data.constData()};
+            const char *values[] = {row.id.constData(), row.nome.constData(), row.valor.constData(),
+                                    row.data.constData()};
             PQsendQueryPrepared(c, "ins", 4, values, nullptr, nullptr, 0);
             if ((i + 1) % kBatch == 0)
                 readPipeline(c);
@@ -185,7 +200,8 @@ void BM_QueryApplyCachedInserts(benchmark::State &state)
 {
     auto d = tests::openDatabase();
     db::UpdateSql update;
-    update.setInsertSql(QStringLiteral("INSERT INTO norva.bench_insert (id, nome, valor, data) VALUES (:ID, :NOME, :VALOR, :DATA)"));
+    update.setInsertSql(QStringLiteral("INSERT INTO norva.bench_insert (id, nome, valor, data) "
+                                       "VALUES (:ID, :NOME, :VALOR, :DATA)"));
     const QDateTime when(QDate(2026, 12, 16), QTime(10, 0));
     for (auto _ : state) {
         state.PauseTiming();

@@ -82,7 +82,8 @@ bench::Statement bareStatementOf(db::Query &q)
             break;
         case QMetaType::QDateTime:
             b.types.push_back(1114);
-            b.values.push_back(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+            b.values.push_back(
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
             break;
         default:
             b.types.push_back(0);
@@ -104,7 +105,8 @@ struct List
         view.show();
         data.empresa().open();
         data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), EmpresaAtual());
-        data.setListParameters(data.selectedCompany(), browse::SituationFlags(), g_today.addDays(-60), g_today);
+        data.setListParameters(data.selectedCompany(), browse::SituationFlags(),
+                               g_today.addDays(-60), g_today);
         view.setDataSource(&data.dsNotaEntrada());
     }
     void open()
@@ -217,8 +219,11 @@ int main(int argc, char **argv)
     bench::Environment environment(QString::fromUtf8(kFill));
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
-    g_today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
-    g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 77776")).toString();
+    g_today =
+        g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+    g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE "
+                                       "sequencial_nota_entrada = 77776"))
+                .toString();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

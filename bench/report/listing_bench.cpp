@@ -34,9 +34,17 @@ const QString kSql = QStringLiteral(
     "CAST(TIMESTAMP '2026-01-01' + g * INTERVAL '1 minute' AS timestamp(0)) AS data "
     "FROM generate_series(1, 2500) g ORDER BY g");
 
-struct Column { const char *field; const char *caption; int width; };
-const Column kColumns[] = {{"codigo", "Código", 80}, {"nome", "Nome", 250}, {"valor", "Valor", 120},
-                           {"ativo", "Ativo", 50}, {"data", "Data", 150}};
+struct Column
+{
+    const char *field;
+    const char *caption;
+    int width;
+};
+const Column kColumns[] = {{"codigo", "Código", 80},
+                           {"nome", "Nome", 250},
+                           {"valor", "Valor", 120},
+                           {"ativo", "Ativo", 50},
+                           {"data", "Data", 150}};
 
 std::unique_ptr<db::Database> g_db;
 QTemporaryDir *g_dir;
@@ -80,7 +88,8 @@ void BM_BareQPdfWriter(benchmark::State &state)
     for (auto _ : state) {
         QPdfWriter writer(g_dir->filePath(QStringLiteral("bare.pdf")));
         writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter p(&writer);
         const double s = writer.resolution() / report::unitsPerInch;
         const double fontScale = s * report::unitsPerInch / writer.logicalDpiY();
@@ -93,7 +102,8 @@ void BM_BareQPdfWriter(benchmark::State &state)
         const auto text = [&](double x, double y, double w, double h, int flags, const QString &t) {
             p.drawText(QRectF(x * s, y * s, w * s, h * s), flags, t);
         };
-        const QString when = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        const QString when =
+            QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         pages = 0;
         for (int row = 0; row < q.rowCount(); ++row) {
             if (row % rowsPerPage == 0) {
@@ -101,8 +111,10 @@ void BM_BareQPdfWriter(benchmark::State &state)
                     writer.newPage();
                 ++pages;
                 p.setFont(font(14, false));
-                text(left + 130, top + 12, width - 130, 24, Qt::AlignRight, QStringLiteral("Listagem Fornecedores"));
-                p.fillRect(QRectF(left * s, (top + 50) * s, width * s, 20 * s), QColor(0xC0, 0xC0, 0xC0));
+                text(left + 130, top + 12, width - 130, 24, Qt::AlignRight,
+                     QStringLiteral("Listagem Fornecedores"));
+                p.fillRect(QRectF(left * s, (top + 50) * s, width * s, 20 * s),
+                           QColor(0xC0, 0xC0, 0xC0));
                 p.setFont(font(8, true));
                 double x = left + 1;
                 for (const Column &c : kColumns) {
@@ -110,7 +122,8 @@ void BM_BareQPdfWriter(benchmark::State &state)
                     x += c.width + 10;
                 }
                 p.setFont(font(10, false));
-                text(left, footerTop + 6, 220, 17, Qt::AlignLeft, QStringLiteral("NORVA - Sistemas Corporativos"));
+                text(left, footerTop + 6, 220, 17, Qt::AlignLeft,
+                     QStringLiteral("NORVA - Sistemas Corporativos"));
                 text(left + 430, footerTop + 6, 55, 17, Qt::AlignLeft, QStringLiteral("Emissão:"));
                 text(left + 488, footerTop + 6, 125, 17, Qt::AlignLeft, when);
                 text(left + 630, footerTop + 6, 50, 17, Qt::AlignLeft, QStringLiteral("Página:"));
@@ -120,7 +133,8 @@ void BM_BareQPdfWriter(benchmark::State &state)
             const double y = top + 70 + (row % rowsPerPage) * 19 + 1;
             double x = left + 1;
             for (int c = 0; c < 5; ++c) {
-                text(x, y, kColumns[c].width, 16, (c == 0 || c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                text(x, y, kColumns[c].width, 16,
+                     (c == 0 || c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
                      q.displayTextAt(row, c));
                 x += kColumns[c].width + 10;
             }

@@ -45,7 +45,8 @@ QDateTime dateTimeOf(const char *p, int length)
     if (length >= 19) {
         int msec = 0;
         if (length > 20 && p[19] == '.')
-            for (int i = 20, scale = 100; i < length && i < 23 && p[i] >= '0' && p[i] <= '9'; ++i, scale /= 10)
+            for (int i = 20, scale = 100; i < length && i < 23 && p[i] >= '0' && p[i] <= '9';
+                 ++i, scale /= 10)
                 msec += (p[i] - '0') * scale;
         time = QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2), msec);
     }
@@ -57,8 +58,9 @@ PGresult *execParams(PGconn *c, const QByteArray &sql, const Statement &s)
     std::vector<const char *> values;
     for (const QByteArray &v : s.values)
         values.push_back(v.isNull() ? nullptr : v.constData());
-    return PQexecParams(c, sql.constData(), int(values.size()), s.types.empty() ? nullptr : s.types.data(),
-                        values.data(), nullptr, nullptr, 0);
+    return PQexecParams(c, sql.constData(), int(values.size()),
+                        s.types.empty() ? nullptr : s.types.data(), values.data(), nullptr, nullptr,
+                        0);
 }
 
 } // namespace
@@ -70,9 +72,15 @@ Environment::Environment(const QString &fixture)
         tests::adminExec(fixture);
 }
 
-Environment::~Environment() { g_environment.TearDown(); }
+Environment::~Environment()
+{
+    g_environment.TearDown();
+}
 
-PGconn *bareSession() { return tests::connectAsHost(); }
+PGconn *bareSession()
+{
+    return tests::connectAsHost();
+}
 
 void check(PGresult *r)
 {
@@ -82,7 +90,10 @@ void check(PGresult *r)
     PQclear(r);
 }
 
-void exec(PGconn *c, const char *sql) { check(PQexec(c, sql)); }
+void exec(PGconn *c, const char *sql)
+{
+    check(PQexec(c, sql));
+}
 
 size_t readEveryCell(PGconn *c, const Statement &s)
 {
@@ -124,7 +135,8 @@ size_t readEveryCell(PGconn *c, const Statement &s)
             }
             case db::FieldKind::Blob: {
                 size_t size = 0;
-                unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &size);
+                unsigned char *raw =
+                    PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &size);
                 QByteArray bytes(reinterpret_cast<const char *>(raw), qsizetype(size));
                 PQfreemem(raw);
                 benchmark::DoNotOptimize(bytes);
@@ -147,9 +159,11 @@ double serverMilliseconds(PGconn *c, const Statement &s)
     PGresult *r = execParams(c, "EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) " + s.sql, s);
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         die(PQresultErrorMessage(r));
-    const QJsonObject plan = QJsonDocument::fromJson(QByteArray(PQgetvalue(r, 0, 0))).array().at(0).toObject();
+    const QJsonObject plan =
+        QJsonDocument::fromJson(QByteArray(PQgetvalue(r, 0, 0))).array().at(0).toObject();
     PQclear(r);
-    return plan.value(QStringLiteral("Planning Time")).toDouble() + plan.value(QStringLiteral("Execution Time")).toDouble();
+    return plan.value(QStringLiteral("Planning Time")).toDouble() +
+           plan.value(QStringLiteral("Execution Time")).toDouble();
 }
 
 } // namespace bench

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 long residentKb()
 {
     QFile f(QStringLiteral("/proc/self/statm"));

@@ -60,12 +60,14 @@ void BM_BareXlsxLoop(benchmark::State &state)
         for (int r = 0; r < g.q.rowCount(); ++r) {
             const auto row = lxw_row_t(r + 1);
             worksheet_write_number(sheet, row, 0, g.q.valueAt(r, 0).toDouble(), nullptr);
-            worksheet_write_string(sheet, row, 1, g.q.valueAt(r, 1).toString().toUtf8().constData(), nullptr);
+            worksheet_write_string(sheet, row, 1, g.q.valueAt(r, 1).toString().toUtf8().constData(),
+                                   nullptr);
             worksheet_write_number(sheet, row, 2, g.q.valueAt(r, 2).toDouble(), nullptr);
-            worksheet_write_string(sheet, row, 3, g.q.valueAt(r, 3).toString().toUtf8().constData(), nullptr);
+            worksheet_write_string(sheet, row, 3, g.q.valueAt(r, 3).toString().toUtf8().constData(),
+                                   nullptr);
             const QDateTime dt = g.q.valueAt(r, 4).toDateTime();
-            lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
-                           dt.time().minute(), double(dt.time().second())};
+            lxw_datetime x{dt.date().year(), dt.date().month(),  dt.date().day(),
+                           dt.time().hour(), dt.time().minute(), double(dt.time().second())};
             worksheet_write_datetime(sheet, row, 4, &x, dt.time() == QTime(0, 0) ? date : dateTime);
         }
         if (workbook_close(wb) != LXW_NO_ERROR)

@@ -2,8 +2,7 @@
 
 TF_Dados_XML *F_Dados_XML = nullptr;
 
-TF_Dados_XML::TF_Dados_XML(QWidget *owner)
-    : ui::Form(owner, QStringLiteral("F_Dados_XML"))
+TF_Dados_XML::TF_Dados_XML(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Dados_XML"))
 {
     setCaption(QStringLiteral("Importação XML"));
 }

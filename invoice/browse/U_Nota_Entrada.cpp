@@ -5,6 +5,7 @@
 #include "browsescreen.h"
 #include "cancelanota.h"
 
+#include <framework/titlesort.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
@@ -20,9 +21,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
-#include <framework/titlesort.h>
 #include <shell/U_NORVA.h>
-
 
 TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
     : TF_EntryGrid2(owner, QStringLiteral("F_Nota_Entrada"))
@@ -48,17 +47,25 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
         const char *caption;
         int width;
     };
-    static const Column columns[] = {
-        {"CODIGO_EMPRESA", "Emp.", 30}, {"CODIGO_MODELO_DOCUMENTO", "Mod.", 30}, {"ESPECIE", "Esp.", 37},
-        {"SERIE", "Série", 35}, {"NOTA_ENTRADA", "Documento", 95}, {"DESC_SITUACAO", "Situação", 70},
-        {"DESC_FORMA_EMISSAO", "Modo", 66}, {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 53},
-        {"CODIGO_CLIENTE_FORNECEDOR", "Remetente", 62}, {"NOME_CLIENTE_FORNECEDOR", "Razão Social", 243},
-        {"DATA_EMISSAO", "Emissão", 67}, {"DATA_ENTRADA", "Entrada", 67}, {"VALOR_TOTAL", "Valor Total", 140},
-        {"CRIACAO", "Criação", 211}};
+    static const Column columns[] = {{"CODIGO_EMPRESA", "Emp.", 30},
+                                     {"CODIGO_MODELO_DOCUMENTO", "Mod.", 30},
+                                     {"ESPECIE", "Esp.", 37},
+                                     {"SERIE", "Série", 35},
+                                     {"NOTA_ENTRADA", "Documento", 95},
+                                     {"DESC_SITUACAO", "Situação", 70},
+                                     {"DESC_FORMA_EMISSAO", "Modo", 66},
+                                     {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 53},
+                                     {"CODIGO_CLIENTE_FORNECEDOR", "Remetente", 62},
+                                     {"NOME_CLIENTE_FORNECEDOR", "Razão Social", 243},
+                                     {"DATA_EMISSAO", "Emissão", 67},
+                                     {"DATA_ENTRADA", "Entrada", 67},
+                                     {"VALOR_TOTAL", "Valor Total", 140},
+                                     {"CRIACAO", "Criação", 211}};
     // The columns name their fields as the server returns them (unquoted names in lower case),
     // so that the title sort writes them back into the SQL as they are.
     for (const Column &c : columns)
-        DBGrid1->addColumn(QString::fromLatin1(c.field).toLower(), QString::fromUtf8(c.caption), c.width);
+        DBGrid1->addColumn(QString::fromLatin1(c.field).toLower(), QString::fromUtf8(c.caption),
+                           c.width);
     DBGrid1->setDataSource(DS_Nota_Entrada);
     DBGrid1->onDrawColumnCell = [this](int row, ui::GridColumn *, ui::GridCellStyle &style) {
         if (style.selected && DBGrid1->hasFocus()) {
@@ -67,9 +74,9 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
         }
         const int column = Q_Nota_Entrada->fieldByName(QStringLiteral("SITUACAO")).index();
         const QString situacao = Q_Nota_Entrada->valueAt(row, column).toString();
-        const std::pair<const char *, ui::CheckBox *> colours[] = {{"D", CkbDivergentes}, {"A", CkbAbertas},
-                                                                   {"F", CkbFechadas},    {"V", CkbAdvertencia},
-                                                                   {"C", CkbCanceladas},  {"R", CkbDenegadas}};
+        const std::pair<const char *, ui::CheckBox *> colours[] = {
+            {"D", CkbDivergentes}, {"A", CkbAbertas},    {"F", CkbFechadas},
+            {"V", CkbAdvertencia}, {"C", CkbCanceladas}, {"R", CkbDenegadas}};
         for (const auto &[letter, box] : colours)
             if (situacao == QLatin1String(letter))
                 style.textColor = ui::colorFromVcl(box->fontColor());
@@ -78,8 +85,9 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
     DBGrid1->onTitleClick = [this](ui::GridColumn *column) { DBGrid1TitleClick(column); };
     Grid = DBGrid1;
 
-    ExecutaConsulta1 = PopupMenu1->addItem(QStringLiteral("ExecutaConsulta1"), QStringLiteral("Executa Consulta"),
-                                           QKeySequence(Qt::Key_F9));
+    ExecutaConsulta1 =
+        PopupMenu1->addItem(QStringLiteral("ExecutaConsulta1"), QStringLiteral("Executa Consulta"),
+                            QKeySequence(Qt::Key_F9));
     ExecutaConsulta1->onClick = [this] {
         if (b_executa->isEnabled())
             b_executa->click();
@@ -129,9 +137,11 @@ void TF_Nota_Entrada::buildFilterPanel()
     b_executa = new ui::SpeedButton(Panel1, QStringLiteral("b_executa"), QStringLiteral(">"));
     b_executa->setBounds(1256, 8, 24, 24);
     b_executa->onClick = [this] { b_executaClick(); };
-    Label5 = new ui::Label(Panel1, QStringLiteral("Label5"),
-                           QStringLiteral("* Essas descrições e cores são preenchidas em tempo de execução padronizando  a "
-                                          "descrição de todas as telas que possuem esses filtros"));
+    Label5 = new ui::Label(
+        Panel1, QStringLiteral("Label5"),
+        QStringLiteral(
+            "* Essas descrições e cores são preenchidas em tempo de execução padronizando  a "
+            "descrição de todas as telas que possuem esses filtros"));
     Label5->setVisible(false);
 }
 
@@ -157,9 +167,9 @@ void TF_Nota_Entrada::FormShow()
     if (!vAtivaCadNotaEntrada)
         return;
     vCalculoFaturamento = m_data->readCalculoFaturamento();
-    const std::pair<ui::CheckBox *, const char *> boxes[] = {{CkbAbertas, "D"},    {CkbAdvertencia, "V"},
-                                                             {CkbDivergentes, "I"}, {CkbCanceladas, "C"},
-                                                             {CkbDenegadas, "R"},   {CkbFechadas, "F"}};
+    const std::pair<ui::CheckBox *, const char *> boxes[] = {
+        {CkbAbertas, "D"},    {CkbAdvertencia, "V"}, {CkbDivergentes, "I"},
+        {CkbCanceladas, "C"}, {CkbDenegadas, "R"},   {CkbFechadas, "F"}};
     for (const auto &[box, letter] : boxes) {
         const browse::SituationCaption c = browse::situationCaption(QLatin1String(letter));
         box->setCaption(c.caption);
@@ -171,12 +181,14 @@ void TF_Nota_Entrada::FormShow()
     if (CheckBox6->isChecked())
         CheckBox6Click();
     Q_Nota_Entrada->close();
-    m_data->setListParameters(m_data->selectedCompany(), browse::SituationFlags::all(), DataInicialEd->date(),
-                              DataFinalEd->date());
+    m_data->setListParameters(m_data->selectedCompany(), browse::SituationFlags::all(),
+                              DataInicialEd->date(), DataFinalEd->date());
     TF_EntryGrid2::FormShow();
     browse::setSupplyMode(true);
     vFluxoEntrada = browse::readFluxoEntrada(
-        Q_Nota_Entrada->isEmpty() ? 0 : Q_Nota_Entrada->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        Q_Nota_Entrada->isEmpty()
+            ? 0
+            : Q_Nota_Entrada->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
     v_AprovacaoTituloPagar = false;
     m_nfe = browse::readNfeParameters(browse::Generation::Classic);
     utiliza_nfe = m_nfe.utilizaNfe;
@@ -238,17 +250,24 @@ void TF_Nota_Entrada::B_ExcluiClick()
 void TF_Nota_Entrada::Combo_EmpresaCloseUp()
 {
     Q_Nota_Entrada->close();
-    Q_Nota_Entrada->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_data->selectedCompany());
+    Q_Nota_Entrada->paramByName(QStringLiteral("codigo_empresa"))
+        .setAsFloat(m_data->selectedCompany());
     Q_Nota_Entrada->open();
 }
 
 void TF_Nota_Entrada::b_executaClick()
 {
     Q_Nota_Entrada->close();
-    const browse::SituationFlags flags{CkbAbertas->isChecked(),    CkbDivergentes->isChecked(), CkbAdvertencia->isChecked(),
-                                       CkbCanceladas->isChecked(), CkbDenegadas->isChecked(),   false,
-                                       false,                      CkbFechadas->isChecked()};
-    m_data->setListParameters(m_data->selectedCompany(), flags, DataInicialEd->date(), DataFinalEd->date());
+    const browse::SituationFlags flags{CkbAbertas->isChecked(),
+                                       CkbDivergentes->isChecked(),
+                                       CkbAdvertencia->isChecked(),
+                                       CkbCanceladas->isChecked(),
+                                       CkbDenegadas->isChecked(),
+                                       false,
+                                       false,
+                                       CkbFechadas->isChecked()};
+    m_data->setListParameters(m_data->selectedCompany(), flags, DataInicialEd->date(),
+                              DataFinalEd->date());
     Q_Nota_Entrada->open();
 }
 

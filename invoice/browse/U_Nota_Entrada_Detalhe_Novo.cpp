@@ -3,9 +3,9 @@
 #include "editorhooks.h"
 #include "headercontrols.h"
 
-#include <platform/ui/image.h>
 #include <platform/ui/dbdateedit.h>
 #include <platform/ui/dbedit.h>
+#include <platform/ui/image.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
@@ -16,7 +16,8 @@
 bool FechamentoViaImportacao = false;
 TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo = nullptr;
 
-TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner, db::DataSource *dsNotaEntrada)
+TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
+                                                           db::DataSource *dsNotaEntrada)
     : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Novo"))
 {
     setCaption(QStringLiteral("Nota de Entrada"));
@@ -24,10 +25,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner, db::D
     body->setAlign(ui::Align::Client);
     auto *layout = new QVBoxLayout(body);
     browse::assignHeaderControls(this, browse::buildHeaderControls(body, dsNotaEntrada));
-    DBEdit2 = browse::addBoundEdit(TabSheetDados, QStringLiteral("DBEdit2"), QStringLiteral("Espécie"), dsNotaEntrada,
-                                   QStringLiteral("ESPECIE"));
-    dbDataEmissao = browse::addBoundDate(TabSheetDados, QStringLiteral("dbDataEmissao"), QStringLiteral("Emissão"),
-                                         dsNotaEntrada, QStringLiteral("DATA_EMISSAO"));
+    DBEdit2 =
+        browse::addBoundEdit(TabSheetDados, QStringLiteral("DBEdit2"), QStringLiteral("Espécie"),
+                             dsNotaEntrada, QStringLiteral("ESPECIE"));
+    dbDataEmissao = browse::addBoundDate(TabSheetDados, QStringLiteral("dbDataEmissao"),
+                                         QStringLiteral("Emissão"), dsNotaEntrada,
+                                         QStringLiteral("DATA_EMISSAO"));
     imgChaveValidaSefaz = new ui::Image(body, QStringLiteral("imgChaveValidaSefaz"));
     imgChaveValidaSefaz->setVisible(false);
     layout->addWidget(imgChaveValidaSefaz);
@@ -44,7 +47,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao)
 {
-    browse::bindParty({PageControl1, TabSheetDados, TabSheetItens, DBEdit5, b_empresa, DBDateEdit1, DBEdit28, b_categoria,
-                       Label1, DBEdit1, DBEdit3, DBEdit4, DBEdit10},
+    browse::bindParty({PageControl1, TabSheetDados, TabSheetItens, DBEdit5, b_empresa, DBDateEdit1,
+                       DBEdit28, b_categoria, Label1, DBEdit1, DBEdit3, DBEdit4, DBEdit10},
                       Devolucao);
 }

@@ -6,6 +6,7 @@
 #include "cancelanota.h"
 #include "notaentradacolumns.h"
 
+#include <framework/C_PesquisaGlobal5Report.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
@@ -27,9 +28,7 @@
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/ui/waitcursor.h>
-#include <framework/C_PesquisaGlobal5Report.h>
 #include <shell/U_NORVA.h>
-
 
 using browse::SearchField;
 
@@ -45,7 +44,8 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(QWidget *owner)
     Q_Empresa = &m_data->empresa();
     DSEmpresa = &m_data->dsEmpresa();
 
-    B_Localiza = new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"));
+    B_Localiza =
+        new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"));
     B_Localiza->setHint(QStringLiteral("Localizar os registros de Notas Fiscais"));
     browse::placeToolBarTags(this, B_Localiza);
 
@@ -87,14 +87,16 @@ void TF_Nota_Entrada_Novo::buildSearchPanel()
     Combo_Empresa->setBounds(8, 8, 300, 24);
     Combo_Empresa->onCloseUp = [this] { Combo_EmpresaCloseUp(); };
     ComboCampo = new ui::ComboBox(Panel1, QStringLiteral("ComboCampo"));
-    ComboCampo->setItems({QStringLiteral("Documento"), QStringLiteral("Chave de Acesso"), QStringLiteral("Código Emitente"),
-                          QStringLiteral("CPF/CNPJ Emitente"), QStringLiteral("Nome Emitente")});
+    ComboCampo->setItems({QStringLiteral("Documento"), QStringLiteral("Chave de Acesso"),
+                          QStringLiteral("Código Emitente"), QStringLiteral("CPF/CNPJ Emitente"),
+                          QStringLiteral("Nome Emitente")});
     ComboCampo->setBounds(316, 8, 140, 24);
     ComboCampo->onCloseUp = [this] { ComboCampoCloseUp(); };
     ComboOperador = new ui::ComboBox(Panel1, QStringLiteral("ComboOperador"));
-    ComboOperador->setItems({QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                             QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                             QStringLiteral(">="), QStringLiteral("<>")});
+    ComboOperador->setItems({QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
+                             QStringLiteral("Finalizado"), QStringLiteral("="), QStringLiteral("<"),
+                             QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
+                             QStringLiteral("<>")});
     ComboOperador->setItemIndex(3);
     ComboOperador->setBounds(464, 8, 90, 24);
     ComboOperador->onCloseUp = [this] { Word_Search->setFocus(); };
@@ -103,13 +105,17 @@ void TF_Nota_Entrada_Novo::buildSearchPanel()
     Word_Search->setBounds(562, 8, 280, 24);
     Word_Search->onChange = [this] { Word_SearchChange(); };
     Word_Search->onExit = [this] { Word_SearchExit(); };
-    Word_Search->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { Word_SearchKeyDown(key); };
-    btnPesquisaEmitente = new ui::SpeedButton(Panel1, QStringLiteral("btnPesquisaEmitente"), QStringLiteral("..."));
+    Word_Search->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+        Word_SearchKeyDown(key);
+    };
+    btnPesquisaEmitente =
+        new ui::SpeedButton(Panel1, QStringLiteral("btnPesquisaEmitente"), QStringLiteral("..."));
     btnPesquisaEmitente->setBounds(616, 8, 24, 24);
     btnPesquisaEmitente->onClick = [this] { btnPesquisaEmitenteClick(); };
     lbEmitente = new ui::Label(Panel1, QStringLiteral("lbEmitente"));
     lbEmitente->setBounds(646, 12, 200, 20);
-    btnLocaliza = new ui::Button(Panel1, QStringLiteral("btnLocaliza"), QStringLiteral("&Localiza"));
+    btnLocaliza =
+        new ui::Button(Panel1, QStringLiteral("btnLocaliza"), QStringLiteral("&Localiza"));
     btnLocaliza->setHint(QStringLiteral("Localizar os registros de Notas Fiscais"));
     btnLocaliza->setBounds(850, 8, 90, 24);
     btnLocaliza->onClick = [this] { btnLocalizaClick(btnLocaliza); };
@@ -117,7 +123,8 @@ void TF_Nota_Entrada_Novo::buildSearchPanel()
 
 void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
 {
-    tsNotasEntrada = new ui::TabSheet(pgPrincipal, QStringLiteral("tsNotasEntrada"), QStringLiteral("Notas de Entrada"));
+    tsNotasEntrada = new ui::TabSheet(pgPrincipal, QStringLiteral("tsNotasEntrada"),
+                                      QStringLiteral("Notas de Entrada"));
     auto *filters = new ui::Panel(tsNotasEntrada, QStringLiteral("pnFiltrosNotasEntrada"));
     filters->setAlign(ui::Align::Top);
     filters->setHeight(34);
@@ -127,7 +134,8 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     DataInicialEd->setBounds(108, 5, 100, 24);
     DataFinalEd = new ui::DateEdit(filters, QStringLiteral("DataFinalEd"));
     DataFinalEd->setBounds(211, 5, 100, 24);
-    auto box = [filters](const char *name, const char *caption, bool checked, int left, int width = 112) {
+    auto box = [filters](const char *name, const char *caption, bool checked, int left,
+                         int width = 112) {
         auto *c = new ui::CheckBox(filters, QLatin1String(name), QString::fromUtf8(caption));
         c->setChecked(checked);
         c->setBounds(left, 7, width, 20);
@@ -141,20 +149,24 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     CkbFechadas = box("CkbFechadas", "* Fechadas", false, 1079);
     ChkAgAnalise = box("ChkAgAnalise", "* Ag. Análise", true, 890, 92);
     ChkAnalisado = box("ChkAnalisado", "* Analisado", true, 985, 92);
-    btn_ExportaExcelNotaEntrada = new ui::SpeedButton(filters, QStringLiteral("btn_ExportaExcelNotaEntrada"), QStringLiteral("Excel"));
+    btn_ExportaExcelNotaEntrada = new ui::SpeedButton(
+        filters, QStringLiteral("btn_ExportaExcelNotaEntrada"), QStringLiteral("Excel"));
     btn_ExportaExcelNotaEntrada->setHint(QStringLiteral("Exportar para Excel"));
     btn_ExportaExcelNotaEntrada->setBounds(1195, 5, 60, 24);
     btn_ExportaExcelNotaEntrada->onClick = [this] { btn_ExportaExcelNotaEntradaClick(); };
-    view_NotasEntrada = new ui::GridBandedTableView(tsNotasEntrada, QStringLiteral("view_NotasEntrada"));
+    view_NotasEntrada =
+        new ui::GridBandedTableView(tsNotasEntrada, QStringLiteral("view_NotasEntrada"));
     view_NotasEntrada->setAlign(ui::Align::Client);
     view_NotasEntrada->setReadOnly(true);
     browse::createNotasEntradaColumns(*view_NotasEntrada);
     view_NotasEntrada->setDataSource(DS_Nota_Entrada);
-    view_NotasEntrada->onCustomDrawCell = [this](ui::GridTableView *, int record, ui::GridColumn *, ui::GridCellStyle &style) {
-        const QVariant situacao = view_NotasEntrada->displayedValue(record, QStringLiteral("SITUACAO"));
+    view_NotasEntrada->onCustomDrawCell = [this](ui::GridTableView *, int record, ui::GridColumn *,
+                                                 ui::GridCellStyle &style) {
+        const QVariant situacao =
+            view_NotasEntrada->displayedValue(record, QStringLiteral("SITUACAO"));
         const std::pair<const char *, ui::CheckBox *> colours[] = {
-            {"D", CkbDivergentes}, {"A", CkbAbertas}, {"F", CkbFechadas}, {"V", CkbAdvertencia},
-            {"C", CkbCanceladas}, {"R", CkbDenegadas}, {"O", ChkAgAnalise}, {"L", ChkAnalisado}};
+            {"D", CkbDivergentes}, {"A", CkbAbertas},   {"F", CkbFechadas},  {"V", CkbAdvertencia},
+            {"C", CkbCanceladas},  {"R", CkbDenegadas}, {"O", ChkAgAnalise}, {"L", ChkAnalisado}};
         style.textColor = Qt::black;
         for (const auto &[letter, box] : colours)
             if (situacao.toString() == QLatin1String(letter))
@@ -170,7 +182,8 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
 
 void TF_Nota_Entrada_Novo::buildImportaXmlTab()
 {
-    tsImportacaoXML = new ui::TabSheet(pgPrincipal, QStringLiteral("tsImportacaoXML"), QStringLiteral("Importação XML"));
+    tsImportacaoXML = new ui::TabSheet(pgPrincipal, QStringLiteral("tsImportacaoXML"),
+                                       QStringLiteral("Importação XML"));
     auto *filters = new ui::Panel(tsImportacaoXML, QStringLiteral("pnFiltrosImportacaoXML"));
     filters->setAlign(ui::Align::Top);
     filters->setHeight(34);
@@ -198,7 +211,8 @@ void TF_Nota_Entrada_Novo::buildImportaXmlTab()
     redtResultado->setAlign(ui::Align::Bottom);
     redtResultado->setHeight(90);
     redtResultado->setReadOnly(true);
-    view_ImportacaoXml = new ui::GridBandedTableView(tsImportacaoXML, QStringLiteral("view_ImportacaoXml"));
+    view_ImportacaoXml =
+        new ui::GridBandedTableView(tsImportacaoXML, QStringLiteral("view_ImportacaoXml"));
     view_ImportacaoXml->setAlign(ui::Align::Client);
     browse::createImportaXmlColumns(*view_ImportacaoXml);
     view_ImportacaoXml->setDataSource(DS_ImportaXML);
@@ -206,11 +220,13 @@ void TF_Nota_Entrada_Novo::buildImportaXmlTab()
 
 void TF_Nota_Entrada_Novo::buildMultiCteTab()
 {
-    tsMultiCte = new ui::TabSheet(pgPrincipal, QStringLiteral("tsMultiCte"), QStringLiteral("Multi CTe"));
+    tsMultiCte =
+        new ui::TabSheet(pgPrincipal, QStringLiteral("tsMultiCte"), QStringLiteral("Multi CTe"));
     auto *filters = new ui::Panel(tsMultiCte, QStringLiteral("pnFiltrosMultiCte"));
     filters->setAlign(ui::Align::Top);
     filters->setHeight(34);
-    lbPeriodoMultiCTE = new ui::Label(filters, QStringLiteral("lbPeriodoMultiCTE"), QStringLiteral("Período Emissão"));
+    lbPeriodoMultiCTE = new ui::Label(filters, QStringLiteral("lbPeriodoMultiCTE"),
+                                      QStringLiteral("Período Emissão"));
     lbPeriodoMultiCTE->setBounds(8, 8, 90, 20);
     cxDataInicialMultiCTE = new ui::DateEdit(filters, QStringLiteral("cxDataInicialMultiCTE"));
     cxDataInicialMultiCTE->setBounds(100, 5, 100, 24);
@@ -247,7 +263,8 @@ void TF_Nota_Entrada_Novo::FormCreate()
         SQLOriginalMultiCTE = Q_MultiCTE->sql().text();
         telaChamadaNotaEntrada = false;
         MainTable = Q_Nota_Entrada;
-        F_Nota_Entrada_Detalhe_Novo = ui::createForm<TF_Nota_Entrada_Detalhe_Novo>(this, DS_Nota_Entrada);
+        F_Nota_Entrada_Detalhe_Novo =
+            ui::createForm<TF_Nota_Entrada_Detalhe_Novo>(this, DS_Nota_Entrada);
         F_Dados_XML_Novo = ui::createForm<TF_Dados_XML_Novo>(this);
         m_data->hooks = browse::editorHooks(F_Nota_Entrada_Detalhe_Novo);
     }
@@ -300,12 +317,14 @@ void TF_Nota_Entrada_Novo::FormShow()
     // Shown again on an open form: the list starts over from its own statement.
     Q_Nota_Entrada->close();
     Q_Nota_Entrada->sql().setText(SQLOriginalNotaEntrada);
-    m_data->setListParameters(m_data->selectedCompany(), browse::SituationFlags(), DataInicialEd->date(),
-                              DataFinalEd->date());
+    m_data->setListParameters(m_data->selectedCompany(), browse::SituationFlags(),
+                              DataInicialEd->date(), DataFinalEd->date());
     TF_EntryGrid2::FormShow();
     browse::setSupplyMode(true);
     vFluxoEntrada = browse::readFluxoEntrada(
-        Q_Nota_Entrada->isEmpty() ? 0 : Q_Nota_Entrada->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        Q_Nota_Entrada->isEmpty()
+            ? 0
+            : Q_Nota_Entrada->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
     v_AprovacaoTituloPagar = false;
     m_nfe = browse::readNfeParameters(browse::Generation::Unified);
     utiliza_nfe = m_nfe.utilizaNfe;
@@ -335,7 +354,8 @@ bool TF_Nota_Entrada_Novo::refuseAllCompanies()
 {
     if (m_data->selectedCompany() != 0)
         return false;
-    ui::showInformation(QStringLiteral("Empresa não foi selecionada."), QStringLiteral("Informação"));
+    ui::showInformation(QStringLiteral("Empresa não foi selecionada."),
+                        QStringLiteral("Informação"));
     Combo_Empresa->setKeyValue(EmpresaAtual());
     Combo_Empresa->setFocus();
     return true;
@@ -345,7 +365,8 @@ void TF_Nota_Entrada_Novo::B_NovoClick()
 {
     if (refuseAllCompanies())
         return;
-    browse::enableNewDocumentControls(F_Nota_Entrada_Detalhe_Novo, F_Nota_Entrada_Detalhe_Novo->dbDataEmissao);
+    browse::enableNewDocumentControls(F_Nota_Entrada_Detalhe_Novo,
+                                      F_Nota_Entrada_Detalhe_Novo->dbDataEmissao);
     F_Nota_Entrada_Detalhe_Novo->NovoRegistro(Q_Nota_Entrada);
 }
 
@@ -353,10 +374,12 @@ void TF_Nota_Entrada_Novo::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
     browse::disableExistingDocumentControls(F_Nota_Entrada_Detalhe_Novo);
-    F_Nota_Entrada_Detalhe_Novo->PageControl1->setActivePage(F_Nota_Entrada_Detalhe_Novo->TabSheetItens);
+    F_Nota_Entrada_Detalhe_Novo->PageControl1->setActivePage(
+        F_Nota_Entrada_Detalhe_Novo->TabSheetItens);
     FechamentoViaImportacao = false;
     const db::Field *devolucao = Q_Nota_Entrada->findField(QStringLiteral("DEVOLUCAO"));
-    F_Nota_Entrada_Detalhe_Novo->HabilitaFornecedorOuCliente(devolucao && !Q_Nota_Entrada->isEmpty() ? devolucao->asInteger() : 0);
+    F_Nota_Entrada_Detalhe_Novo->HabilitaFornecedorOuCliente(
+        devolucao && !Q_Nota_Entrada->isEmpty() ? devolucao->asInteger() : 0);
     F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(Q_Nota_Entrada);
 }
 
@@ -391,7 +414,8 @@ void TF_Nota_Entrada_Novo::updateRecordButtons()
 void TF_Nota_Entrada_Novo::pgPrincipalChange()
 {
     ui::TabSheet *page = pgPrincipal->activePage();
-    if (page == tsNotasEntrada || page == tsMultiCte || (page == tsImportacaoXML && (!Q_ImportaXML->isActive() || Q_ImportaXML->isEmpty())))
+    if (page == tsNotasEntrada || page == tsMultiCte ||
+        (page == tsImportacaoXML && (!Q_ImportaXML->isActive() || Q_ImportaXML->isEmpty())))
         btnLocalizaClick(this);
     updateRecordButtons();
 }
@@ -403,7 +427,8 @@ browse::SituationFlags TF_Nota_Entrada_Novo::checkedFlags() const
             ChkAnalisado->isChecked(),  CkbFechadas->isChecked()};
 }
 
-browse::SearchRequest TF_Nota_Entrada_Novo::searchRequest(ui::DateEdit *inicial, ui::DateEdit *final) const
+browse::SearchRequest TF_Nota_Entrada_Novo::searchRequest(ui::DateEdit *inicial,
+                                                          ui::DateEdit *final) const
 {
     browse::SearchRequest r;
     r.field = SearchField(qMax(0, ComboCampo->itemIndex()));
@@ -421,7 +446,8 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(QObject *Sender)
     ui::TabSheet *page = pgPrincipal->activePage();
     browse::SearchCondition condition;
     if (page == tsNotasEntrada) {
-        condition = browse::searchNotasEntrada(*m_data, SQLOriginalNotaEntrada, searchRequest(DataInicialEd, DataFinalEd));
+        condition = browse::searchNotasEntrada(*m_data, SQLOriginalNotaEntrada,
+                                               searchRequest(DataInicialEd, DataFinalEd));
         if (condition.valid) {
             view_NotasEntrada->beginUpdate();
             view_NotasEntrada->applyBestFit();
@@ -434,14 +460,17 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(QObject *Sender)
         if (page == tsImportacaoXML) {
             if (Sender)
                 redtResultado->clearLines();
-            condition = browse::searchImportaXml(*Q_ImportaXML, SQLOriginalImportaXML, m_data->selectedCompany(),
+            condition = browse::searchImportaXml(*Q_ImportaXML, SQLOriginalImportaXML,
+                                                 m_data->selectedCompany(),
                                                  searchRequest(cxDataInicial, cxDataFinal));
             if (condition.valid) {
                 view_ImportacaoXml->applyBestFit();
                 view_ImportacaoXml->setFocus();
             }
         } else {
-            condition = browse::searchMultiCte(*Q_MultiCTE, SQLOriginalMultiCTE, searchRequest(cxDataInicialMultiCTE, cxDataFinalMultiCTE));
+            condition =
+                browse::searchMultiCte(*Q_MultiCTE, SQLOriginalMultiCTE,
+                                       searchRequest(cxDataInicialMultiCTE, cxDataFinalMultiCTE));
             if (condition.valid) {
                 view_MultiCTE->applyBestFit();
                 view_MultiCTE->setFocus();
@@ -474,7 +503,8 @@ void TF_Nota_Entrada_Novo::btnPesquisaEmitenteClick()
     TParametrosPesquisa &p = F_PesquisaGlobal5Report->parametrosPesquisa;
     // The multi-select lookup marks its rows in the selection column, which the statement
     // selects first; without it no marked supplier could come back.
-    p.Sql = QStringLiteral(" SELECT 0 SEL, CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\", CGC \"CNPJ\" FROM NORVA_MAT.FORNECEDOR ");
+    p.Sql = QStringLiteral(" SELECT 0 SEL, CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão "
+                           "Social\", CGC \"CNPJ\" FROM NORVA_MAT.FORNECEDOR ");
     p.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> escolhidos = F_PesquisaGlobal5Report->Open();
     if (!escolhidos || escolhidos->isEmpty())
@@ -491,11 +521,12 @@ void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick()
 
 void TF_Nota_Entrada_Novo::Word_SearchChange()
 {
-    const bool porChave = !Word_Search->text().trimmed().isEmpty() && ComboCampo->itemIndex() == int(SearchField::ChaveAcesso);
-    for (QWidget *w : std::initializer_list<QWidget *>{CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia, CkbCanceladas,
-                                                       CkbDenegadas, DataInicialEd, DataFinalEd, cxDataInicial, cxDataFinal,
-                                                       cxDataInicialMultiCTE, cxDataFinalMultiCTE, Label4, Label6, Label7,
-                                                       lbPeriodoMultiCTE})
+    const bool porChave = !Word_Search->text().trimmed().isEmpty() &&
+                          ComboCampo->itemIndex() == int(SearchField::ChaveAcesso);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             CkbAbertas, CkbDivergentes, CkbFechadas, CkbAdvertencia, CkbCanceladas, CkbDenegadas,
+             DataInicialEd, DataFinalEd, cxDataInicial, cxDataFinal, cxDataInicialMultiCTE,
+             cxDataFinalMultiCTE, Label4, Label6, Label7, lbPeriodoMultiCTE})
         w->setEnabled(!porChave);
 }
 
@@ -513,9 +544,10 @@ void TF_Nota_Entrada_Novo::Word_SearchExit()
     bool numero = false;
     text.toDouble(&numero);
     lbEmitente->setCaption(!numero ? QString()
-                                          : BuscaValor(QStringLiteral("NORVA_MAT.FORNECEDOR"), QStringLiteral("RAZAO_SOCIAL"),
-                                                       QStringLiteral("CODIGO_FORNECEDOR"), text)
-                                                .toString());
+                                   : BuscaValor(QStringLiteral("NORVA_MAT.FORNECEDOR"),
+                                                QStringLiteral("RAZAO_SOCIAL"),
+                                                QStringLiteral("CODIGO_FORNECEDOR"), text)
+                                         .toString());
 }
 
 void TF_Nota_Entrada_Novo::b_cancela_notaClick()

@@ -17,23 +17,25 @@ QString columnOf(SearchTab tab, SearchField field)
 {
     switch (field) {
     case SearchField::Documento:
-        return tab == SearchTab::NotasEntrada  ? QStringLiteral("N.NOTA_ENTRADA")
+        return tab == SearchTab::NotasEntrada    ? QStringLiteral("N.NOTA_ENTRADA")
                : tab == SearchTab::ImportacaoXml ? QStringLiteral("MDE.NNF")
                                                  : QStringLiteral("N.NUMERO_DOCUMENTO");
     case SearchField::ChaveAcesso:
-        return tab == SearchTab::NotasEntrada  ? QStringLiteral("N.CHAVE_ACESSO_NFE")
+        return tab == SearchTab::NotasEntrada    ? QStringLiteral("N.CHAVE_ACESSO_NFE")
                : tab == SearchTab::ImportacaoXml ? QStringLiteral("MDE.CHAVE")
                                                  : QStringLiteral("I.CTE_CHAVE_ACESSO");
     case SearchField::CodigoEmitente:
-        return tab == SearchTab::ImportacaoXml ? QStringLiteral("NVL(F.CODIGO_FORNECEDOR, C.CODIGO_CLIENTE)")
-                                               : QStringLiteral("DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR)");
+        return tab == SearchTab::ImportacaoXml
+                   ? QStringLiteral("NVL(F.CODIGO_FORNECEDOR, C.CODIGO_CLIENTE)")
+                   : QStringLiteral("DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR)");
     case SearchField::CpfCnpjEmitente:
-        return tab == SearchTab::NotasEntrada  ? QStringLiteral("NVL(F.CGC,C.CGC)")
+        return tab == SearchTab::NotasEntrada    ? QStringLiteral("NVL(F.CGC,C.CGC)")
                : tab == SearchTab::ImportacaoXml ? QStringLiteral("MDE.CNPJ_EMITENTE")
                                                  : QStringLiteral("C.CGC");
     case SearchField::NomeEmitente:
-        return tab == SearchTab::ImportacaoXml ? QStringLiteral("MDE.NOME_EMITENTE")
-                                               : QStringLiteral("DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)");
+        return tab == SearchTab::ImportacaoXml
+                   ? QStringLiteral("MDE.NOME_EMITENTE")
+                   : QStringLiteral("DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)");
     }
     return {};
 }
@@ -45,19 +47,27 @@ bool isNumericField(SearchField field)
 
 bool isLike(SearchOperator op)
 {
-    return op == SearchOperator::Contendo || op == SearchOperator::Iniciado || op == SearchOperator::Finalizado;
+    return op == SearchOperator::Contendo || op == SearchOperator::Iniciado ||
+           op == SearchOperator::Finalizado;
 }
 
 QString comparisonOf(SearchOperator op)
 {
     switch (op) {
-    case SearchOperator::Igual: return QStringLiteral("=");
-    case SearchOperator::Menor: return QStringLiteral("<");
-    case SearchOperator::MenorIgual: return QStringLiteral("<=");
-    case SearchOperator::Maior: return QStringLiteral(">");
-    case SearchOperator::MaiorIgual: return QStringLiteral(">=");
-    case SearchOperator::Diferente: return QStringLiteral("<>");
-    default: return QStringLiteral("LIKE");
+    case SearchOperator::Igual:
+        return QStringLiteral("=");
+    case SearchOperator::Menor:
+        return QStringLiteral("<");
+    case SearchOperator::MenorIgual:
+        return QStringLiteral("<=");
+    case SearchOperator::Maior:
+        return QStringLiteral(">");
+    case SearchOperator::MaiorIgual:
+        return QStringLiteral(">=");
+    case SearchOperator::Diferente:
+        return QStringLiteral("<>");
+    default:
+        return QStringLiteral("LIKE");
     }
 }
 
@@ -84,16 +94,22 @@ QString digitsOnly(const QString &text)
 QString searchFieldCaption(SearchField field)
 {
     switch (field) {
-    case SearchField::Documento: return QStringLiteral("Documento");
-    case SearchField::ChaveAcesso: return QStringLiteral("Chave de Acesso");
-    case SearchField::CodigoEmitente: return QStringLiteral("Código Emitente");
-    case SearchField::CpfCnpjEmitente: return QStringLiteral("CPF/CNPJ Emitente");
-    case SearchField::NomeEmitente: return QStringLiteral("Nome Emitente");
+    case SearchField::Documento:
+        return QStringLiteral("Documento");
+    case SearchField::ChaveAcesso:
+        return QStringLiteral("Chave de Acesso");
+    case SearchField::CodigoEmitente:
+        return QStringLiteral("Código Emitente");
+    case SearchField::CpfCnpjEmitente:
+        return QStringLiteral("CPF/CNPJ Emitente");
+    case SearchField::NomeEmitente:
+        return QStringLiteral("Nome Emitente");
     }
     return {};
 }
 
-SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOperator op, const QString &text)
+SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOperator op,
+                                     const QString &text)
 {
     SearchCondition result;
     QString value = text.trimmed();
@@ -104,8 +120,9 @@ SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOpe
         number = toNumber(value);
         if (!number) {
             result.valid = false;
-            result.message = QStringLiteral("Conteúdo digitado é inválido para pesquisar o campo \"")
-                             + searchFieldCaption(field) + QStringLiteral("\".");
+            result.message =
+                QStringLiteral("Conteúdo digitado é inválido para pesquisar o campo \"") +
+                searchFieldCaption(field) + QStringLiteral("\".");
             return result;
         }
     } else if (field == SearchField::ChaveAcesso || field == SearchField::CpfCnpjEmitente) {
@@ -115,27 +132,29 @@ SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOpe
     const QString param = QStringLiteral(":") + QLatin1String(kSearchParam);
     if (isLike(op)) {
         // LIKE compares as text, whatever the column's type.
-        result.sql = QStringLiteral(" AND CAST(") + column + QStringLiteral(" AS VARCHAR) ") + framework::likeSql(param)
-                     + QStringLiteral(" ");
-        result.value = op == SearchOperator::Contendo  ? QStringLiteral("%") + value + QStringLiteral("%")
+        result.sql = QStringLiteral(" AND CAST(") + column + QStringLiteral(" AS VARCHAR) ") +
+                     framework::likeSql(param) + QStringLiteral(" ");
+        result.value = op == SearchOperator::Contendo
+                           ? QStringLiteral("%") + value + QStringLiteral("%")
                        : op == SearchOperator::Iniciado ? value + QStringLiteral("%")
                                                         : QStringLiteral("%") + value;
     } else if (number) {
-        result.sql = QStringLiteral(" AND ") + column + QLatin1Char(' ') + comparisonOf(op)
-                     + QStringLiteral(" CAST(") + param + QStringLiteral(" AS NUMERIC) ");
+        result.sql = QStringLiteral(" AND ") + column + QLatin1Char(' ') + comparisonOf(op) +
+                     QStringLiteral(" CAST(") + param + QStringLiteral(" AS NUMERIC) ");
         result.value = *number;
     } else {
         // The text columns compare as they are, so that their indexes serve the search (the access
         // key above all); only the bound value is typed.
-        result.sql = QStringLiteral(" AND ") + column + QLatin1Char(' ') + comparisonOf(op) + QStringLiteral(" CAST(")
-                     + param + QStringLiteral(" AS VARCHAR) ");
+        result.sql = QStringLiteral(" AND ") + column + QLatin1Char(' ') + comparisonOf(op) +
+                     QStringLiteral(" CAST(") + param + QStringLiteral(" AS VARCHAR) ");
         result.value = value;
     }
     result.ignoresDatesAndStates = field == SearchField::ChaveAcesso;
     return result;
 }
 
-void applySearchCondition(db::Query &query, const QString &originalSql, const SearchCondition &condition)
+void applySearchCondition(db::Query &query, const QString &originalSql,
+                          const SearchCondition &condition)
 {
     query.close();
     query.sql().setText(originalSql);
@@ -153,33 +172,40 @@ namespace {
 
 void setPeriod(db::Query &query, const SearchRequest &request, bool eliminar)
 {
-    query.paramByName(QStringLiteral("data_inicial")).setAsDateTime(QDateTime(request.dataInicial, QTime(0, 0)));
-    query.paramByName(QStringLiteral("data_final")).setAsDateTime(QDateTime(request.dataFinal, QTime(0, 0)));
+    query.paramByName(QStringLiteral("data_inicial"))
+        .setAsDateTime(QDateTime(request.dataInicial, QTime(0, 0)));
+    query.paramByName(QStringLiteral("data_final"))
+        .setAsDateTime(QDateTime(request.dataFinal, QTime(0, 0)));
     query.paramByName(QStringLiteral("ELIMINAR_FILTRO_DATA")).setAsInteger(eliminar ? 1 : 0);
 }
 
 } // namespace
 
-SearchCondition searchNotasEntrada(NotaEntradaDataSet &dataSet, const QString &originalSql, const SearchRequest &request)
+SearchCondition searchNotasEntrada(NotaEntradaDataSet &dataSet, const QString &originalSql,
+                                   const SearchRequest &request)
 {
     db::Query &q = dataSet.notaEntrada();
     q.close();
-    const SearchCondition condition = buildSearchCondition(SearchTab::NotasEntrada, request.field, request.op, request.text);
+    const SearchCondition condition =
+        buildSearchCondition(SearchTab::NotasEntrada, request.field, request.op, request.text);
     if (!condition.valid)
         return condition;
     applySearchCondition(q, originalSql, condition);
     const bool porChave = condition.ignoresDatesAndStates;
-    dataSet.setListParameters(dataSet.selectedCompany(), porChave ? SituationFlags::all() : request.flags,
-                              request.dataInicial, request.dataFinal);
+    dataSet.setListParameters(dataSet.selectedCompany(),
+                              porChave ? SituationFlags::all() : request.flags, request.dataInicial,
+                              request.dataFinal);
     dataSet.setEliminarFiltroData(porChave);
     q.open();
     return condition;
 }
 
-SearchCondition searchImportaXml(db::Query &query, const QString &originalSql, double company, const SearchRequest &request)
+SearchCondition searchImportaXml(db::Query &query, const QString &originalSql, double company,
+                                 const SearchRequest &request)
 {
     query.close();
-    const SearchCondition condition = buildSearchCondition(SearchTab::ImportacaoXml, request.field, request.op, request.text);
+    const SearchCondition condition =
+        buildSearchCondition(SearchTab::ImportacaoXml, request.field, request.op, request.text);
     if (!condition.valid)
         return condition;
     applySearchCondition(query, originalSql, condition);
@@ -189,10 +215,12 @@ SearchCondition searchImportaXml(db::Query &query, const QString &originalSql, d
     return condition;
 }
 
-SearchCondition searchMultiCte(db::Query &query, const QString &originalSql, const SearchRequest &request)
+SearchCondition searchMultiCte(db::Query &query, const QString &originalSql,
+                               const SearchRequest &request)
 {
     query.close();
-    const SearchCondition condition = buildSearchCondition(SearchTab::MultiCte, request.field, request.op, request.text);
+    const SearchCondition condition =
+        buildSearchCondition(SearchTab::MultiCte, request.field, request.op, request.text);
     if (!condition.valid)
         return condition;
     applySearchCondition(query, originalSql, condition);

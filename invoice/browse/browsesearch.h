@@ -21,7 +21,17 @@ enum class SearchTab { NotasEntrada, ImportacaoXml, MultiCte };
 enum class SearchField { Documento, ChaveAcesso, CodigoEmitente, CpfCnpjEmitente, NomeEmitente };
 
 /// The items of `ComboOperador`, in list order.
-enum class SearchOperator { Contendo, Iniciado, Finalizado, Igual, Menor, MenorIgual, Maior, MaiorIgual, Diferente };
+enum class SearchOperator {
+    Contendo,
+    Iniciado,
+    Finalizado,
+    Igual,
+    Menor,
+    MenorIgual,
+    Maior,
+    MaiorIgual,
+    Diferente
+};
 
 /// Name of the bound parameter that carries the searched value.
 inline constexpr const char *kSearchParam = "VALOR_PESQUISA";
@@ -43,11 +53,13 @@ struct SearchCondition
 QString searchFieldCaption(SearchField field);
 
 /// The condition of one search. The text is trimmed; an empty text gives no condition.
-SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOperator op, const QString &text);
+SearchCondition buildSearchCondition(SearchTab tab, SearchField field, SearchOperator op,
+                                     const QString &text);
 
 /// Puts originalSql back into query, replaces every "/*FILTRO*/" by the condition and binds its
 /// value.
-void applySearchCondition(db::Query &query, const QString &originalSql, const SearchCondition &condition);
+void applySearchCondition(db::Query &query, const QString &originalSql,
+                          const SearchCondition &condition);
 
 /// One run of `btnLocalizaClick`: what the panel and the tab's filters hold.
 struct SearchRequest
@@ -62,9 +74,12 @@ struct SearchRequest
 
 /// Rebuilds and opens the invoice list. An invalid text leaves the list closed and returns the
 /// condition with its message.
-SearchCondition searchNotasEntrada(NotaEntradaDataSet &dataSet, const QString &originalSql, const SearchRequest &request);
+SearchCondition searchNotasEntrada(NotaEntradaDataSet &dataSet, const QString &originalSql,
+                                   const SearchRequest &request);
 /// Rebuilds and opens `Q_ImportaXML` for company, or `Q_MultiCTE` (which has no company).
-SearchCondition searchImportaXml(db::Query &query, const QString &originalSql, double company, const SearchRequest &request);
-SearchCondition searchMultiCte(db::Query &query, const QString &originalSql, const SearchRequest &request);
+SearchCondition searchImportaXml(db::Query &query, const QString &originalSql, double company,
+                                 const SearchRequest &request);
+SearchCondition searchMultiCte(db::Query &query, const QString &originalSql,
+                               const SearchRequest &request);
 
 } // namespace browse

@@ -17,8 +17,7 @@
 namespace browse {
 
 /// "&Novo": company, its lookup, the entry and emission dates open for typing.
-template <typename Editor>
-void enableNewDocumentControls(Editor *editor, QWidget *dataEmissao)
+template <typename Editor> void enableNewDocumentControls(Editor *editor, QWidget *dataEmissao)
 {
     editor->DBEdit5->setEnabled(true);
     editor->DBEdit5->setColor(ui::clWindow);
@@ -28,8 +27,7 @@ void enableNewDocumentControls(Editor *editor, QWidget *dataEmissao)
 }
 
 /// "&Altera": company, its lookup and the entry date locked.
-template <typename Editor>
-void disableExistingDocumentControls(Editor *editor)
+template <typename Editor> void disableExistingDocumentControls(Editor *editor)
 {
     editor->DBEdit5->setEnabled(false);
     editor->DBEdit5->setColor(ui::clMenu);
@@ -45,7 +43,8 @@ void disableExistingDocumentControls(Editor *editor)
 template <typename Editor>
 void showRowControls(Editor *editor, QWidget *insertFocus, ui::TabSheet *otherwiseTab)
 {
-    const bool inserting = editor->MainTable && editor->MainTable->state() == db::DataSetState::Insert;
+    const bool inserting =
+        editor->MainTable && editor->MainTable->state() == db::DataSetState::Insert;
     editor->DBEdit28->setEnabled(inserting);
     editor->DBEdit28->setColor(inserting ? ui::clWindow : ui::clMenu);
     if (inserting) {
@@ -62,8 +61,7 @@ void showRowControls(Editor *editor, QWidget *insertFocus, ui::TabSheet *otherwi
 }
 
 /// The dataset's hooks into a header editor.
-template <typename Editor>
-HeaderEditorHooks editorHooks(Editor *editor)
+template <typename Editor> HeaderEditorHooks editorHooks(Editor *editor)
 {
     HeaderEditorHooks h;
     h.lockCategory = [editor] {

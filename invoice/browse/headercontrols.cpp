@@ -23,8 +23,8 @@ QFormLayout *formLayoutOf(QWidget *parent)
 }
 
 template <typename Control>
-Control *addRow(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds, const QString &field,
-                QWidget *beside = nullptr)
+Control *addRow(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds,
+                const QString &field, QWidget *beside = nullptr)
 {
     auto *control = new Control(parent, name);
     control->setDataSource(ds);
@@ -47,14 +47,14 @@ Control *addRow(QWidget *parent, const QString &name, const QString &label, db::
 
 } // namespace
 
-ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds,
-                         const QString &field)
+ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &label,
+                         db::DataSource *ds, const QString &field)
 {
     return addRow<ui::DBEdit>(parent, name, label, ds, field);
 }
 
-ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds,
-                             const QString &field)
+ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString &label,
+                             db::DataSource *ds, const QString &field)
 {
     return addRow<ui::DBDateEdit>(parent, name, label, ds, field);
 }
@@ -65,26 +65,33 @@ HeaderControls buildHeaderControls(QWidget *form, db::DataSource *ds)
     c.PageControl1 = new ui::PageControl(form, QStringLiteral("PageControl1"));
     if (auto *v = qobject_cast<QVBoxLayout *>(form->layout()))
         v->addWidget(c.PageControl1);
-    c.TabSheetDados = new ui::TabSheet(c.PageControl1, QStringLiteral("TabSheetDados"), QStringLiteral("Dados"));
-    c.TabSheetItens = new ui::TabSheet(c.PageControl1, QStringLiteral("TabSheetItens"), QStringLiteral("Itens"));
+    c.TabSheetDados =
+        new ui::TabSheet(c.PageControl1, QStringLiteral("TabSheetDados"), QStringLiteral("Dados"));
+    c.TabSheetItens =
+        new ui::TabSheet(c.PageControl1, QStringLiteral("TabSheetItens"), QStringLiteral("Itens"));
     QWidget *dados = c.TabSheetDados;
     c.b_empresa = new ui::SpeedButton(dados, QStringLiteral("b_empresa"), QStringLiteral("..."));
     c.DBEdit5 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit5"), QStringLiteral("Empresa"), ds,
                                    QStringLiteral("CODIGO_EMPRESA"), c.b_empresa);
-    c.DBDateEdit1 = addRow<ui::DBDateEdit>(dados, QStringLiteral("DBDateEdit1"), QStringLiteral("Entrada"), ds,
-                                           QStringLiteral("DATA_ENTRADA"));
-    c.b_categoria = new ui::SpeedButton(dados, QStringLiteral("b_categoria"), QStringLiteral("..."));
-    c.DBEdit28 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit28"), QStringLiteral("Categoria"), ds,
-                                    QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), c.b_categoria);
-    c.DBEdit1 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit1"), QStringLiteral("Fornecedor"), ds,
-                                   QStringLiteral("CODIGO_FORNECEDOR"));
+    c.DBDateEdit1 =
+        addRow<ui::DBDateEdit>(dados, QStringLiteral("DBDateEdit1"), QStringLiteral("Entrada"), ds,
+                               QStringLiteral("DATA_ENTRADA"));
+    c.b_categoria =
+        new ui::SpeedButton(dados, QStringLiteral("b_categoria"), QStringLiteral("..."));
+    c.DBEdit28 =
+        addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit28"), QStringLiteral("Categoria"), ds,
+                           QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), c.b_categoria);
+    c.DBEdit1 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit1"), QStringLiteral("Fornecedor"),
+                                   ds, QStringLiteral("CODIGO_FORNECEDOR"));
     c.Label1 = dados->findChild<ui::Label *>(QStringLiteral("DBEdit1_Label"));
     c.Label1->setObjectName(QStringLiteral("Label1"));
-    c.DBEdit3 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit3"), QStringLiteral("Série"), ds, QStringLiteral("SERIE"));
-    c.DBEdit4 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit4"), QStringLiteral("Documento"), ds,
-                                   QStringLiteral("NOTA_ENTRADA"));
-    c.DBEdit10 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit10"), QStringLiteral("Valor Total"), ds,
-                                    QStringLiteral("VALOR_TOTAL"));
+    c.DBEdit3 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit3"), QStringLiteral("Série"), ds,
+                                   QStringLiteral("SERIE"));
+    c.DBEdit4 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit4"), QStringLiteral("Documento"),
+                                   ds, QStringLiteral("NOTA_ENTRADA"));
+    c.DBEdit10 =
+        addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit10"), QStringLiteral("Valor Total"), ds,
+                           QStringLiteral("VALOR_TOTAL"));
     return c;
 }
 
@@ -92,7 +99,8 @@ void bindParty(const HeaderControls &c, int devolucao)
 {
     const bool cliente = devolucao == 1;
     c.Label1->setCaption(cliente ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor"));
-    c.DBEdit1->setDataField(cliente ? QStringLiteral("CODIGO_CLIENTE") : QStringLiteral("CODIGO_FORNECEDOR"));
+    c.DBEdit1->setDataField(cliente ? QStringLiteral("CODIGO_CLIENTE")
+                                    : QStringLiteral("CODIGO_FORNECEDOR"));
 }
 
 } // namespace browse

@@ -42,14 +42,13 @@ struct HeaderControls
 HeaderControls buildHeaderControls(QWidget *form, db::DataSource *ds);
 
 /// A data-aware edit on ds.field, labelled, on the next row of parent.
-ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds,
-                         const QString &field);
-ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString &label, db::DataSource *ds,
-                             const QString &field);
+ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &label,
+                         db::DataSource *ds, const QString &field);
+ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString &label,
+                             db::DataSource *ds, const QString &field);
 
 /// The shared controls into the members of the same names of an editor.
-template <typename Editor>
-void assignHeaderControls(Editor *e, const HeaderControls &c)
+template <typename Editor> void assignHeaderControls(Editor *e, const HeaderControls &c)
 {
     e->PageControl1 = c.PageControl1;
     e->TabSheetDados = c.TabSheetDados;

@@ -22,9 +22,12 @@ void createNotasEntradaColumns(ui::GridBandedTableView &view)
         {"view_NotasEntradaNOTA_ENTRADA", "NOTA_ENTRADA", "Documento", 87},
         {"view_NotasEntradaDESC_SITUACAO", "DESC_SITUACAO", "Situação", 75},
         {"view_NotasEntradaDESC_FORMA_EMISSAO", "DESC_FORMA_EMISSAO", "Modo", 74},
-        {"view_NotasEntradaSEQUENCIAL_CATEGORIA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 67},
-        {"view_NotasEntradaCODIGO_CLIENTE_FORNECEDOR", "CODIGO_CLIENTE_FORNECEDOR", "Remetente", 66},
-        {"view_NotasEntradaNOME_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR", "Razão Social", 263},
+        {"view_NotasEntradaSEQUENCIAL_CATEGORIA_ENTRADA", "SEQUENCIAL_CATEGORIA_ENTRADA",
+         "Categoria", 67},
+        {"view_NotasEntradaCODIGO_CLIENTE_FORNECEDOR", "CODIGO_CLIENTE_FORNECEDOR", "Remetente",
+         66},
+        {"view_NotasEntradaNOME_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR", "Razão Social",
+         263},
         {"view_NotasEntradaDATA_EMISSAO", "DATA_EMISSAO", "Emissão", 86},
         {"view_NotasEntradaDATA_ENTRADA", "DATA_ENTRADA", "Entrada", 77},
         {"view_NotasEntradaVALOR_TOTAL", "VALOR_TOTAL", "Valor Total", 156},
@@ -38,8 +41,9 @@ void createNotasEntradaColumns(ui::GridBandedTableView &view)
         {"view_NotasEntradaMultiCte", "MultiCte", "Multi Cte", 64},
     };
     for (const Column &c : columns) {
-        ui::GridColumn *column = view.createColumn(QLatin1String(c.name), QLatin1String(c.field),
-                                                   c.caption ? QString::fromUtf8(c.caption) : QString(), c.width);
+        ui::GridColumn *column =
+            view.createColumn(QLatin1String(c.name), QLatin1String(c.field),
+                              c.caption ? QString::fromUtf8(c.caption) : QString(), c.width);
         column->setReadOnly(true);
         if (!c.caption)
             column->setVisible(false);

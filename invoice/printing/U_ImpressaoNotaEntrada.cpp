@@ -7,8 +7,9 @@ namespace {
 // The layouts are not in this build yet: a print says so instead of printing nothing.
 [[noreturn]] void naoDisponivel(const char *layout)
 {
-    throw shell::Error(QStringLiteral("Layout de impressão \"%1\" não disponível nesta versão do módulo.")
-                           .arg(QLatin1String(layout)));
+    throw shell::Error(
+        QStringLiteral("Layout de impressão \"%1\" não disponível nesta versão do módulo.")
+            .arg(QLatin1String(layout)));
 }
 
 } // namespace

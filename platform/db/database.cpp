@@ -30,22 +30,26 @@ BlockStatement classify(const QString &statement)
     const QString &first = w.first();
     if (first == QLatin1String("COMMIT") || first == QLatin1String("END")) {
         QStringList rest = w.mid(1);
-        if (!rest.isEmpty() && (rest.first() == QLatin1String("WORK") || rest.first() == QLatin1String("TRANSACTION")))
+        if (!rest.isEmpty() &&
+            (rest.first() == QLatin1String("WORK") || rest.first() == QLatin1String("TRANSACTION")))
             rest.removeFirst();
-        if (rest.isEmpty() || rest == QStringList{QStringLiteral("AND"), QStringLiteral("CHAIN")}
-            || rest == QStringList{QStringLiteral("AND"), QStringLiteral("NO"), QStringLiteral("CHAIN")})
+        if (rest.isEmpty() || rest == QStringList{QStringLiteral("AND"), QStringLiteral("CHAIN")} ||
+            rest ==
+                QStringList{QStringLiteral("AND"), QStringLiteral("NO"), QStringLiteral("CHAIN")})
             return BlockStatement::Commit;
         return BlockStatement::TransactionControl; // COMMIT PREPARED and the like
     }
-    static const char *const control[] = {"ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE", "BEGIN", "START"};
+    static const char *const control[] = {"ROLLBACK", "ABORT", "SAVEPOINT",
+                                          "RELEASE",  "BEGIN", "START"};
     for (const char *k : control)
         if (first == QLatin1String(k))
             return BlockStatement::TransactionControl;
     const QString second = w.value(1);
-    if ((first == QLatin1String("SET") || first == QLatin1String("PREPARE")) && second == QLatin1String("TRANSACTION"))
+    if ((first == QLatin1String("SET") || first == QLatin1String("PREPARE")) &&
+        second == QLatin1String("TRANSACTION"))
         return BlockStatement::TransactionControl;
-    if (first == QLatin1String("SET") && second == QLatin1String("SESSION")
-        && w.value(2) == QLatin1String("CHARACTERISTICS"))
+    if (first == QLatin1String("SET") && second == QLatin1String("SESSION") &&
+        w.value(2) == QLatin1String("CHARACTERISTICS"))
         return BlockStatement::TransactionControl;
     return BlockStatement::Plain;
 }
@@ -81,7 +85,8 @@ Database *Database::byName(const QString &name)
 void Database::setParams(const QStringList &params)
 {
     if (m_conn)
-        throw UsageError(QStringLiteral("Os parâmetros do banco de dados só podem ser trocados com ele inativo"));
+        throw UsageError(QStringLiteral(
+            "Os parâmetros do banco de dados só podem ser trocados com ele inativo"));
     m_params = params;
 }
 
@@ -108,8 +113,9 @@ bool Database::isConnected() const
 PGconn *Database::connection(std::source_location loc)
 {
     if (!m_conn)
-        throw ConnectionError(QStringLiteral("O banco de dados '%1' não está conectado").arg(m_name),
-                              QStringLiteral("08003"), QString(), loc);
+        throw ConnectionError(
+            QStringLiteral("O banco de dados '%1' não está conectado").arg(m_name),
+            QStringLiteral("08003"), QString(), loc);
     if (!lost())
         return m_conn;
     // An open transaction or unit is gone with the session: its owner must hear of it, so no
@@ -139,8 +145,8 @@ void Database::checkSaveScopeTransaction(std::source_location loc)
         return;
     if (lost())
         throw ConnectionError(lostConnectionText(), QStringLiteral("08006"), QString(), loc);
-    static const QString text = QStringLiteral(
-        "A transação da gravação foi encerrada por um comando do servidor; nada mais será gravado.");
+    static const QString text = QStringLiteral("A transação da gravação foi encerrada por um "
+                                               "comando do servidor; nada mais será gravado.");
     m_scopeFailed = true;
     m_scopeFailure = text;
     throw Error(text, QStringLiteral("25000"), QString(), loc);
@@ -263,7 +269,8 @@ PGconn *Database::detachHandle()
 {
     PGconn *h = m_conn;
     if (m_owned)
-        throw UsageError(QStringLiteral("A conexão própria do banco de dados não pode ser desligada"));
+        throw UsageError(
+            QStringLiteral("A conexão própria do banco de dados não pode ser desligada"));
     closeDataSets();
     m_conn = nullptr;
     m_scopeDepth = 0;
@@ -303,14 +310,15 @@ void Database::commit(std::source_location loc)
     if (lost()) {
         // the transaction went with the session: a failure, reported once to its owner
         forgetLostConnection();
-        throw ConnectionError(lostConnectionText(), QStringLiteral("08006"), QStringLiteral("COMMIT"), loc);
+        throw ConnectionError(lostConnectionText(), QStringLiteral("08006"),
+                              QStringLiteral("COMMIT"), loc);
     }
     m_transactionOpen = false;
     // COMMIT of a failed transaction block "succeeds" by rolling back: report it as the failure
     if (m_conn && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         detail::Result r(PQexec(m_conn, "ROLLBACK"));
-        throw Error(QStringLiteral("A transação tinha um erro e foi desfeita"), QStringLiteral("25P02"),
-                    QStringLiteral("COMMIT"), loc, true);
+        throw Error(QStringLiteral("A transação tinha um erro e foi desfeita"),
+                    QStringLiteral("25P02"), QStringLiteral("COMMIT"), loc, true);
     }
     simpleCommand("COMMIT", loc);
 }
@@ -351,7 +359,8 @@ void Database::closeDataSets()
 
 namespace {
 
-detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds, std::source_location loc)
+detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds,
+                            std::source_location loc)
 {
     ParsedSql parsed = parseSql(sql);
     detail::Binder b;
@@ -374,7 +383,8 @@ detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds
 QVariant Database::value(const QString &sql, const Binds &binds, std::source_location loc)
 {
     detail::Result r = runWithBinds(*this, sql, binds, loc);
-    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 || PQnfields(r.get()) != 1)
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 ||
+        PQnfields(r.get()) != 1)
         throw UsageError(QStringLiteral("Esperada uma linha com uma coluna: %1").arg(sql));
     if (PQgetisnull(r.get(), 0, 0))
         return QVariant();
@@ -395,10 +405,11 @@ std::optional<QVariantMap> Database::optionalRow(const QString &sql, const Binds
         const QString name = QString::fromUtf8(PQfname(r.get(), c));
         if (row.contains(name))
             continue;
-        row.insert(name, PQgetisnull(r.get(), 0, c)
-                             ? QVariant()
-                             : detail::decode(detail::kindOfType(PQftype(r.get(), c)), PQgetvalue(r.get(), 0, c),
-                                              PQgetlength(r.get(), 0, c)));
+        row.insert(name,
+                   PQgetisnull(r.get(), 0, c)
+                       ? QVariant()
+                       : detail::decode(detail::kindOfType(PQftype(r.get(), c)),
+                                        PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c)));
     }
     return row;
 }
@@ -427,9 +438,11 @@ void Database::runBlock(const QString &sql, Params *params, std::source_location
     for (const QString &statement : statements) {
         kinds.push_back(classify(statement));
         if (m_scopeDepth > 0 && kinds.back() == BlockStatement::TransactionControl)
-            throw UsageError(QStringLiteral("O bloco de comandos controla a transação (%1), o que uma gravação não "
-                                            "permite; nenhum comando do bloco foi executado.")
-                                 .arg(leadingWords(statement, 3).join(QLatin1Char(' '))));
+            throw UsageError(
+                QStringLiteral(
+                    "O bloco de comandos controla a transação (%1), o que uma gravação não "
+                    "permite; nenhum comando do bloco foi executado.")
+                    .arg(leadingWords(statement, 3).join(QLatin1Char(' '))));
     }
     for (qsizetype k = 0; k < statements.size(); ++k) {
         const QString &statement = statements[k];
@@ -452,7 +465,8 @@ void Database::runBlock(const QString &sql, Params *params, std::source_location
         detail::Binder b;
         if (!parsed.names.isEmpty()) {
             if (!params)
-                throw UsageError(QStringLiteral("Parâmetro '%1' sem valor").arg(parsed.names.first()));
+                throw UsageError(
+                    QStringLiteral("Parâmetro '%1' sem valor").arg(parsed.names.first()));
             b.addParams(*params, parsed.names);
         }
         detail::Result r = detail::execute(*this, parsed.sql, b, statement, loc);

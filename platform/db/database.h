@@ -104,8 +104,9 @@ public:
                                  std::source_location loc = std::source_location::current());
     /// The first row (column name -> value; at most one row allowed), or nothing.
     /// @throw UsageError when more than one row comes back; Error.
-    [[nodiscard]] std::optional<QVariantMap> optionalRow(const QString &sql, const Binds &binds = {},
-                                                         std::source_location loc = std::source_location::current());
+    [[nodiscard]] std::optional<QVariantMap>
+    optionalRow(const QString &sql, const Binds &binds = {},
+                std::source_location loc = std::source_location::current());
     /// A statement that returns no rows; the number of rows affected.
     /// @throw UsageError when rows come back; Error.
     int exec(const QString &sql, const Binds &binds = {},
@@ -115,12 +116,12 @@ public:
     /// Each statement is known by its first words, comments and blanks skipped. COMMIT, END,
     /// COMMIT WORK / TRANSACTION / AND [NO] CHAIN is the block's own commit: outside a SaveScope it
     /// commits the session (everything pending, as Oracle does); inside one it is left to the
-    /// scope's owner. Inside a SaveScope a block holding ROLLBACK, ABORT, SAVEPOINT, RELEASE, BEGIN,
-    /// START TRANSACTION, SET TRANSACTION, PREPARE TRANSACTION or another COMMIT form is refused
-    /// whole (UsageError, nothing run). Without COMMIT the block runs in the open transaction (or
-    /// autocommits).
-    /// Parameters are bound by name in each statement; OUT/INOUT values of a CALL are read back
-    /// into params. @throw Error of the failing statement (the statements before it stay).
+    /// scope's owner. Inside a SaveScope a block holding ROLLBACK, ABORT, SAVEPOINT, RELEASE,
+    /// BEGIN, START TRANSACTION, SET TRANSACTION, PREPARE TRANSACTION or another COMMIT form is
+    /// refused whole (UsageError, nothing run). Without COMMIT the block runs in the open
+    /// transaction (or autocommits). Parameters are bound by name in each statement; OUT/INOUT
+    /// values of a CALL are read back into params. @throw Error of the failing statement (the
+    /// statements before it stay).
     void runBlock(const QString &sql, Params *params = nullptr,
                   std::source_location loc = std::source_location::current());
     void runBlock(const QString &sql, const Binds &binds,
@@ -160,14 +161,14 @@ private:
     std::vector<Query *> m_dataSets;
     int m_scopeDepth = 0;
     bool m_scopeFailed = false;
-    QString m_scopeFailure;     // why the unit failed, when a statement ended its transaction
+    QString m_scopeFailure;         // why the unit failed, when a statement ended its transaction
     bool m_transactionOpen = false; // begun by startTransaction, not yet ended
     struct UnitHook
     {
         std::function<void()> committed;
         std::function<void()> rolledBack;
     };
-    std::vector<UnitHook> m_unitHooks; // of the open save unit
+    std::vector<UnitHook> m_unitHooks;        // of the open save unit
     QHash<quint32, QList<int>> m_memoColumns; // table oid -> columns of the clob domain
 };
 

@@ -138,7 +138,8 @@ int DataSource::addUpdateDataHandler(QObject *receiver, std::function<void()> ha
 
 void DataSource::removeUpdateDataHandler(int id)
 {
-    m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(), [id](const Handler &h) { return h.id == id; }),
+    m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(),
+                                    [id](const Handler &h) { return h.id == id; }),
                      m_handlers.end());
 }
 

@@ -65,7 +65,12 @@ Q_SIGNALS:
 private:
     friend class Query;
     void connectDataSet();
-    struct Handler { int id; QPointer<QObject> receiver; std::function<void()> fn; };
+    struct Handler
+    {
+        int id;
+        QPointer<QObject> receiver;
+        std::function<void()> fn;
+    };
 
     QPointer<Query> m_dataSet;
     bool m_enabled = true;

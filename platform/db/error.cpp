@@ -6,8 +6,7 @@ Error::Error(QString message, QString sqlState, QString sql, std::source_locatio
              bool transactionPoisoned)
     : m_message(std::move(message)), m_sqlState(std::move(sqlState)), m_sql(std::move(sql)),
       m_location(location), m_poisoned(transactionPoisoned), m_what(m_message.toStdString())
-{
-}
+{}
 
 void throwError(QString message, QString sqlState, QString sql, std::source_location location,
                 bool transactionPoisoned)

@@ -65,7 +65,9 @@ public:
 class UsageError : public std::exception
 {
 public:
-    explicit UsageError(QString message) : m_message(std::move(message)), m_what(m_message.toStdString()) {}
+    explicit UsageError(QString message)
+        : m_message(std::move(message)), m_what(m_message.toStdString())
+    {}
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
 

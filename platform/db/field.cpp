@@ -15,20 +15,27 @@
 namespace db {
 
 Field::Field(Query *query, QString name, FieldKind kind, int index, bool calculated)
-    : m_query(query), m_name(std::move(name)), m_kind(kind), m_index(index), m_calculated(calculated)
-{
-}
+    : m_query(query), m_name(std::move(name)), m_kind(kind), m_index(index),
+      m_calculated(calculated)
+{}
 
 QString Field::className() const
 {
     switch (m_kind) {
-    case FieldKind::String: return QStringLiteral("TStringField");
-    case FieldKind::DateTime: return QStringLiteral("TDateTimeField");
-    case FieldKind::Float: return QStringLiteral("TFloatField");
-    case FieldKind::Integer: return QStringLiteral("TIntegerField");
-    case FieldKind::Memo: return QStringLiteral("TMemoField");
-    case FieldKind::Blob: return QStringLiteral("TBlobField");
-    case FieldKind::Boolean: return QStringLiteral("TBooleanField");
+    case FieldKind::String:
+        return QStringLiteral("TStringField");
+    case FieldKind::DateTime:
+        return QStringLiteral("TDateTimeField");
+    case FieldKind::Float:
+        return QStringLiteral("TFloatField");
+    case FieldKind::Integer:
+        return QStringLiteral("TIntegerField");
+    case FieldKind::Memo:
+        return QStringLiteral("TMemoField");
+    case FieldKind::Blob:
+        return QStringLiteral("TBlobField");
+    case FieldKind::Boolean:
+        return QStringLiteral("TBooleanField");
     }
     return QString();
 }
@@ -120,8 +127,8 @@ bool Field::asBoolean() const
         return false;
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed().toUpper();
-        return s.startsWith(QLatin1Char('T')) || s.startsWith(QLatin1Char('Y')) || s.startsWith(QLatin1Char('S'))
-               || s == QLatin1String("1");
+        return s.startsWith(QLatin1Char('T')) || s.startsWith(QLatin1Char('Y')) ||
+               s.startsWith(QLatin1Char('S')) || s == QLatin1String("1");
     }
     if (v.typeId() == QMetaType::Double)
         return v.toDouble() != 0;
@@ -151,8 +158,11 @@ QVariant Field::coerce(const QVariant &v) const
         else
             s = v.toString();
         if (s.contains(QChar(0)))
-            throw UsageError(QStringLiteral("O texto do campo %1 contém o caractere nulo (código 0), que não pode ser "
-                                            "gravado.").arg(displayLabel()));
+            throw UsageError(
+                QStringLiteral(
+                    "O texto do campo %1 contém o caractere nulo (código 0), que não pode ser "
+                    "gravado.")
+                    .arg(displayLabel()));
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:
@@ -196,13 +206,16 @@ void Field::checkRange(double d, const QVariant &given) const
                              ? given.toString().trimmed()
                              : QString::number(d, 'f', m_scale > 0 ? m_scale : 0);
     if (!std::isfinite(d))
-        throw UsageError(QStringLiteral("'%1' não é um valor numérico válido para o campo %2").arg(text, displayLabel()));
+        throw UsageError(QStringLiteral("'%1' não é um valor numérico válido para o campo %2")
+                             .arg(text, displayLabel()));
     if (m_kind == FieldKind::Integer) {
         if (d >= std::numeric_limits<int>::max() + 0.5 || d < std::numeric_limits<int>::min() - 0.5)
-            throw UsageError(QStringLiteral("O valor %1 está fora do limite do campo %2 (de %3 a %4); nada foi gravado.")
-                                 .arg(text, displayLabel())
-                                 .arg(std::numeric_limits<int>::min())
-                                 .arg(std::numeric_limits<int>::max()));
+            throw UsageError(
+                QStringLiteral(
+                    "O valor %1 está fora do limite do campo %2 (de %3 a %4); nada foi gravado.")
+                    .arg(text, displayLabel())
+                    .arg(std::numeric_limits<int>::min())
+                    .arg(std::numeric_limits<int>::max()));
         return;
     }
     int digits = -1; // digits before the decimal point the column holds
@@ -214,10 +227,12 @@ void Field::checkRange(double d, const QVariant &given) const
             digits = m_size - m_scale;
     }
     if (digits >= 0)
-        throw UsageError(QStringLiteral("O valor %1 é grande demais para o campo %2 (no máximo %3 dígitos antes da "
-                                        "vírgula); nada foi gravado.")
-                             .arg(text, displayLabel())
-                             .arg(digits));
+        throw UsageError(
+            QStringLiteral(
+                "O valor %1 é grande demais para o campo %2 (no máximo %3 dígitos antes da "
+                "vírgula); nada foi gravado.")
+                .arg(text, displayLabel())
+                .arg(digits));
 }
 
 void Field::setValue(const QVariant &v)
@@ -266,10 +281,14 @@ int Field::displayWidth() const
     if (m_displayWidth > 0)
         return m_displayWidth;
     switch (m_kind) {
-    case FieldKind::String: return m_size > 0 ? m_size : 20;
-    case FieldKind::DateTime: return 18;
-    case FieldKind::Integer: return 10;
-    default: return 10;
+    case FieldKind::String:
+        return m_size > 0 ? m_size : 20;
+    case FieldKind::DateTime:
+        return 18;
+    case FieldKind::Integer:
+        return 10;
+    default:
+        return 10;
     }
 }
 

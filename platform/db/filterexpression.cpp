@@ -51,7 +51,8 @@ std::vector<Token> tokenize(const QString &s)
                 throw bad();
             out.push_back({Token::Name, s.mid(i + 1, j - i - 1)});
             i = j + 1;
-        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < n &&
+                                   s[i + 1].isDigit())) {
             int j = i + 1;
             while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.')))
                 ++j;
@@ -59,7 +60,8 @@ std::vector<Token> tokenize(const QString &s)
             i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('.')))
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') ||
+                             s[j] == QLatin1Char('.')))
                 ++j;
             out.push_back({Token::Name, s.mid(i, j - i)});
             i = j;
@@ -71,7 +73,8 @@ std::vector<Token> tokenize(const QString &s)
             ++i;
         } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
             QString op(c);
-            if (i + 1 < n && (s[i + 1] == QLatin1Char('=') || (c == QLatin1Char('<') && s[i + 1] == QLatin1Char('>'))))
+            if (i + 1 < n && (s[i + 1] == QLatin1Char('=') ||
+                              (c == QLatin1Char('<') && s[i + 1] == QLatin1Char('>'))))
                 op += s[++i];
             out.push_back({Token::Op, op});
             ++i;
@@ -92,7 +95,9 @@ struct Operand
 class Comparison : public FilterExpression
 {
 public:
-    Comparison(Operand l, QString op, Operand r) : m_l(std::move(l)), m_op(std::move(op)), m_r(std::move(r)) {}
+    Comparison(Operand l, QString op, Operand r)
+        : m_l(std::move(l)), m_op(std::move(op)), m_r(std::move(r))
+    {}
 
     bool matches(const ValueOf &valueOf) const override
     {
@@ -111,8 +116,9 @@ public:
             cmp = x < y ? -1 : x > y ? 1 : 0;
         } else {
             QString x = a.toString(), y = b.toString();
-            if (m_r.kind == Operand::Text && y.endsWith(QLatin1Char('*')) && m_op.endsWith(QLatin1Char('>')) == false
-                && (m_op == QLatin1String("=") || m_op == QLatin1String("<>"))) {
+            if (m_r.kind == Operand::Text && y.endsWith(QLatin1Char('*')) &&
+                m_op.endsWith(QLatin1Char('>')) == false &&
+                (m_op == QLatin1String("=") || m_op == QLatin1String("<>"))) {
                 const bool prefix = x.startsWith(y.left(y.size() - 1));
                 return m_op == QLatin1String("=") ? prefix : !prefix;
             }
@@ -137,7 +143,8 @@ private:
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime();
         const QString s = v.toString();
-        for (const char *f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+        for (const char *f :
+             {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
             QDateTime d = QDateTime::fromString(s, QLatin1String(f));
             if (d.isValid())
                 return d;
@@ -153,9 +160,12 @@ private:
             kind = k;
             return v;
         }
-        case Operand::Text: return o.text;
-        case Operand::Number: return o.text.toDouble();
-        case Operand::Null: return QVariant();
+        case Operand::Text:
+            return o.text;
+        case Operand::Number:
+            return o.text.toDouble();
+        case Operand::Null:
+            return QVariant();
         }
         return QVariant();
     }
@@ -170,13 +180,17 @@ class Logical : public FilterExpression
 public:
     enum Kind { And, Or, Not };
     Logical(Kind k, std::unique_ptr<FilterExpression> a, std::unique_ptr<FilterExpression> b = {})
-        : m_kind(k), m_a(std::move(a)), m_b(std::move(b)) {}
+        : m_kind(k), m_a(std::move(a)), m_b(std::move(b))
+    {}
     bool matches(const ValueOf &v) const override
     {
         switch (m_kind) {
-        case And: return m_a->matches(v) && m_b->matches(v);
-        case Or: return m_a->matches(v) || m_b->matches(v);
-        case Not: return !m_a->matches(v);
+        case And:
+            return m_a->matches(v) && m_b->matches(v);
+        case Or:
+            return m_a->matches(v) || m_b->matches(v);
+        case Not:
+            return !m_a->matches(v);
         }
         return false;
     }
@@ -203,7 +217,8 @@ private:
     UsageError bad() const { return UsageError(QStringLiteral("Filtro inválido: %1").arg(m_text)); }
     bool keyword(const char *k) const
     {
-        return m_t[m_i].kind == Token::Name && m_t[m_i].text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+        return m_t[m_i].kind == Token::Name &&
+               m_t[m_i].text.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
     }
     std::unique_ptr<FilterExpression> orExpr()
     {
@@ -248,8 +263,8 @@ private:
             if (!keyword("NULL"))
                 throw bad();
             ++m_i;
-            return std::make_unique<Comparison>(l, negate ? QStringLiteral("<>") : QStringLiteral("="),
-                                                Operand{Operand::Null, {}});
+            return std::make_unique<Comparison>(
+                l, negate ? QStringLiteral("<>") : QStringLiteral("="), Operand{Operand::Null, {}});
         }
         if (m_t[m_i].kind != Token::Op)
             throw bad();
@@ -273,9 +288,14 @@ private:
             if (t.text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
                 return {Operand::Null, {}};
             return {Operand::Field, t.text};
-        case Token::Text: ++m_i; return {Operand::Text, t.text};
-        case Token::Number: ++m_i; return {Operand::Number, t.text};
-        default: throw bad();
+        case Token::Text:
+            ++m_i;
+            return {Operand::Text, t.text};
+        case Token::Number:
+            ++m_i;
+            return {Operand::Number, t.text};
+        default:
+            throw bad();
         }
     }
 

@@ -17,7 +17,8 @@ public:
     Param() = default;
     explicit Param(QString name, DataType type = DataType::Unknown,
                    ParamDirection direction = ParamDirection::Input, QVariant value = {})
-        : m_name(std::move(name)), m_type(type), m_direction(direction), m_value(std::move(value)) {}
+        : m_name(std::move(name)), m_type(type), m_direction(direction), m_value(std::move(value))
+    {}
 
     const QString &name() const { return m_name; }
     DataType dataType() const { return m_type; }
@@ -31,12 +32,36 @@ public:
     void clear() { m_value = QVariant(); }
 
     // Typed setters also set the DataType, as Delphi's AsX setters do.
-    void setAsString(const QString &v) { m_type = DataType::String; m_value = v; }
-    void setAsFloat(double v) { m_type = DataType::Float; m_value = v; }
-    void setAsInteger(qint64 v) { m_type = DataType::Integer; m_value = v; }
-    void setAsDateTime(const QDateTime &v) { m_type = DataType::DateTime; m_value = v; }
-    void setAsBlob(const QByteArray &v) { m_type = DataType::Blob; m_value = v; }
-    void setAsBoolean(bool v) { m_type = DataType::Boolean; m_value = v; }
+    void setAsString(const QString &v)
+    {
+        m_type = DataType::String;
+        m_value = v;
+    }
+    void setAsFloat(double v)
+    {
+        m_type = DataType::Float;
+        m_value = v;
+    }
+    void setAsInteger(qint64 v)
+    {
+        m_type = DataType::Integer;
+        m_value = v;
+    }
+    void setAsDateTime(const QDateTime &v)
+    {
+        m_type = DataType::DateTime;
+        m_value = v;
+    }
+    void setAsBlob(const QByteArray &v)
+    {
+        m_type = DataType::Blob;
+        m_value = v;
+    }
+    void setAsBoolean(bool v)
+    {
+        m_type = DataType::Boolean;
+        m_value = v;
+    }
 
     QString asString() const;
     double asFloat() const;

@@ -52,7 +52,8 @@ const Param &Params::operator[](int index) const
     return m_items[size_t(index)];
 }
 
-Param &Params::add(const QString &name, DataType type, ParamDirection direction, const QVariant &value)
+Param &Params::add(const QString &name, DataType type, ParamDirection direction,
+                   const QVariant &value)
 {
     m_items.emplace_back(name, type, direction, value);
     return m_items.back();

@@ -66,7 +66,8 @@ Database &Query::database() const
     if (m_db)
         return *m_db;
     if (m_bound)
-        throw UsageError(QStringLiteral("%1: o banco de dados da consulta não existe mais").arg(objectName()));
+        throw UsageError(
+            QStringLiteral("%1: o banco de dados da consulta não existe mais").arg(objectName()));
     if (Database *d = Database::byName(m_databaseName))
         return *d;
     throw UsageError(QStringLiteral("Banco de dados '%1' não encontrado").arg(m_databaseName));
@@ -126,7 +127,8 @@ void Query::run(bool describeOnly, std::source_location loc)
                            ? detail::executeReadOnly(d, m_parsedSql, b, m_sql.text(), loc)
                            : detail::execute(d, m_parsedSql, b, m_sql.text(), loc, describeOnly);
     const auto status = PQresultStatus(r.get());
-    if (status != PGRES_TUPLES_OK && !(describeOnly && status == PGRES_COMMAND_OK && PQnfields(r.get()) > 0))
+    if (status != PGRES_TUPLES_OK &&
+        !(describeOnly && status == PGRES_COMMAND_OK && PQnfields(r.get()) > 0))
         throw UsageError(QStringLiteral("%1: o comando não retorna linhas").arg(objectName()));
     m_result.reset(r.release());
     buildFields();
@@ -166,8 +168,8 @@ void Query::buildFields()
     QList<quint32> unknownTables;
     for (int c = 0; c < n; ++c) {
         const quint32 table = PQftable(r, c);
-        if (table != InvalidOid && detail::kindOfType(PQftype(r, c)) == FieldKind::String
-            && !d.m_memoColumns.contains(table) && !unknownTables.contains(table))
+        if (table != InvalidOid && detail::kindOfType(PQftype(r, c)) == FieldKind::String &&
+            !d.m_memoColumns.contains(table) && !unknownTables.contains(table))
             unknownTables << table;
     }
     if (!unknownTables.isEmpty()) {
@@ -178,13 +180,15 @@ void Query::buildFields()
         }
         detail::Binder b;
         b.add(QStringLiteral("{%1}").arg(oids.join(QLatin1Char(','))), DataType::String);
-        static const QString sql = QStringLiteral(
-            "SELECT a.attrelid, a.attnum FROM pg_catalog.pg_attribute a "
-            "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
-            "WHERE a.attrelid = ANY (CAST($1 AS pg_catalog.oid[])) AND t.typname = 'clob' AND t.typtype = 'd'");
+        static const QString sql =
+            QStringLiteral("SELECT a.attrelid, a.attnum FROM pg_catalog.pg_attribute a "
+                           "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+                           "WHERE a.attrelid = ANY (CAST($1 AS pg_catalog.oid[])) AND t.typname = "
+                           "'clob' AND t.typtype = 'd'");
         detail::Result m = detail::execute(d, sql, b, sql, std::source_location::current());
         for (int i = 0; i < PQntuples(m.get()); ++i)
-            d.m_memoColumns[quint32(atoll(PQgetvalue(m.get(), i, 0)))] << atoi(PQgetvalue(m.get(), i, 1));
+            d.m_memoColumns[quint32(atoll(PQgetvalue(m.get(), i, 0)))]
+                << atoi(PQgetvalue(m.get(), i, 1));
     }
 
     std::vector<Field *> previous = m_fieldList;
@@ -197,8 +201,8 @@ void Query::buildFields()
         const Oid type = PQftype(r, c);
         FieldKind kind = detail::kindOfType(type);
         const quint32 table = PQftable(r, c);
-        if (kind == FieldKind::String && table != InvalidOid
-            && d.m_memoColumns.value(table).contains(PQftablecol(r, c)))
+        if (kind == FieldKind::String && table != InvalidOid &&
+            d.m_memoColumns.value(table).contains(PQftablecol(r, c)))
             kind = FieldKind::Memo;
         Field *f = nullptr;
         for (size_t i = 0; i < previous.size(); ++i)
@@ -331,10 +335,15 @@ void Query::computeCalc(int row) const
     m_contextRow = row;
     m_inCalc = true;
     std::fill(m_calc.begin(), m_calc.end(), QVariant());
-    struct Restore {
+    struct Restore
+    {
         const Query *q;
         int saved;
-        ~Restore() { q->m_inCalc = false; q->m_contextRow = saved; }
+        ~Restore()
+        {
+            q->m_inCalc = false;
+            q->m_contextRow = saved;
+        }
     } restore{this, savedContext};
     if (onCalcFields && row >= 0)
         onCalcFields(const_cast<Query &>(*this));
@@ -369,7 +378,10 @@ QVariant Query::oldValueOf(int column) const
 QVariant Query::valueAt(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= fieldCount())
-        throw UsageError(QStringLiteral("%1: linha %2, coluna %3 fora do limite").arg(objectName()).arg(row).arg(column));
+        throw UsageError(QStringLiteral("%1: linha %2, coluna %3 fora do limite")
+                             .arg(objectName())
+                             .arg(row)
+                             .arg(column));
     if (column >= columnCount()) {
         computeCalc(row);
         QVariant v = m_calc[size_t(column - columnCount())];
@@ -434,7 +446,8 @@ void Query::setFieldModified(int column, bool modified)
 Field &Query::field(int index) const
 {
     if (index < 0 || index >= fieldCount())
-        throw UsageError(QStringLiteral("%1: campo %2 fora do limite").arg(objectName()).arg(index));
+        throw UsageError(
+            QStringLiteral("%1: campo %2 fora do limite").arg(objectName()).arg(index));
     return *m_fieldList[size_t(index)];
 }
 
@@ -468,7 +481,8 @@ QStringList Query::fieldNames() const
 Field &Query::addCalculatedField(const QString &name, FieldKind kind, int size)
 {
     if (isActive())
-        throw UsageError(QStringLiteral("%1: campos calculados são criados com o conjunto fechado").arg(objectName()));
+        throw UsageError(QStringLiteral("%1: campos calculados são criados com o conjunto fechado")
+                             .arg(objectName()));
     m_owned.push_back(std::make_unique<Field>(this, name, kind, -1, true));
     Field *f = m_owned.back().get();
     f->m_size = size;
@@ -636,13 +650,15 @@ bool sameValue(const Field &f, const QVariant &have, const QVariant &want, Locat
         return have.toDouble() == w;
     }
     case FieldKind::DateTime: {
-        QDateTime w = want.typeId() == QMetaType::QDate ? want.toDate().startOfDay() : want.toDateTime();
+        QDateTime w =
+            want.typeId() == QMetaType::QDate ? want.toDate().startOfDay() : want.toDateTime();
         return have.toDateTime() == w;
     }
     default: {
         const QString h = have.toString(), w = want.toString();
-        const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive
-                                                                                        : Qt::CaseSensitive;
+        const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive)
+                                           ? Qt::CaseInsensitive
+                                           : Qt::CaseSensitive;
         if (options.testFlag(LocateOption::PartialKey))
             return h.startsWith(w, cs);
         return h.compare(w, cs) == 0;
@@ -663,7 +679,8 @@ bool Query::locate(const QString &fieldNames, const QVariant &values, LocateOpti
     else
         wanted << values;
     if (wanted.size() != names.size())
-        throw UsageError(QStringLiteral("Locate: %1 campos e %2 valores").arg(names.size()).arg(wanted.size()));
+        throw UsageError(
+            QStringLiteral("Locate: %1 campos e %2 valores").arg(names.size()).arg(wanted.size()));
     std::vector<Field *> fs;
     for (const QString &n : names)
         fs.push_back(&fieldByName(n.trimmed()));

@@ -226,7 +226,10 @@ private:
     friend class DataSource;
     struct Column;
     struct Record;
-    struct ResultDeleter { void operator()(PGresult *r) const; };
+    struct ResultDeleter
+    {
+        void operator()(PGresult *r) const;
+    };
 
     // rows: ref >= 0 is a row of the result as fetched; ref < 0 is m_records[-ref - 1]
     QVariant refValue(qint32 ref, int column) const;
@@ -275,10 +278,10 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::unique_ptr<PGresult, ResultDeleter> m_result;
     std::vector<Column> m_columns;
-    std::vector<Field *> m_fieldList;               // data fields, then calculated fields
-    std::vector<std::unique_ptr<Field>> m_owned;    // every Field ever made (stable pointers)
+    std::vector<Field *> m_fieldList;            // data fields, then calculated fields
+    std::vector<std::unique_ptr<Field>> m_owned; // every Field ever made (stable pointers)
     std::vector<Field *> m_calcFields;
-    QHash<QString, int> m_fieldIndex;               // lower-case name -> first index
+    QHash<QString, int> m_fieldIndex; // lower-case name -> first index
     quint64 m_generation = 0;
 
     std::vector<std::unique_ptr<Record>> m_records;
@@ -289,12 +292,12 @@ private:
     bool m_eof = true;
     quint64 m_changeSeq = 0;
 
-    std::vector<QVariant> m_buffer;   // edit buffer (data fields)
+    std::vector<QVariant> m_buffer; // edit buffer (data fields)
     std::vector<char> m_modifiedFlags;
     bool m_modified = false;
     mutable std::vector<QVariant> m_calc; // calculated values of the row in m_calcRow
     mutable int m_calcRow = -1;
-    mutable int m_contextRow = -1;       // row read by fields while computing calculated values
+    mutable int m_contextRow = -1; // row read by fields while computing calculated values
     mutable bool m_inCalc = false;
 
     bool m_readOnlyOpen = false;

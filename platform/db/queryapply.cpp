@@ -23,13 +23,20 @@ std::atomic<int> g_statementId{0};
 DataType dataTypeOf(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Float: return DataType::Float;
-    case FieldKind::Integer: return DataType::Integer;
-    case FieldKind::DateTime: return DataType::DateTime;
-    case FieldKind::Blob: return DataType::Blob;
-    case FieldKind::Boolean: return DataType::Boolean;
-    case FieldKind::Memo: return DataType::Memo;
-    case FieldKind::String: return DataType::String;
+    case FieldKind::Float:
+        return DataType::Float;
+    case FieldKind::Integer:
+        return DataType::Integer;
+    case FieldKind::DateTime:
+        return DataType::DateTime;
+    case FieldKind::Blob:
+        return DataType::Blob;
+    case FieldKind::Boolean:
+        return DataType::Boolean;
+    case FieldKind::Memo:
+        return DataType::Memo;
+    case FieldKind::String:
+        return DataType::String;
     }
     return DataType::Unknown;
 }
@@ -50,12 +57,15 @@ struct UpdateStatement
 
 bool touchedNothing(const PGresult *r)
 {
-    return PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdTuples(const_cast<PGresult *>(r)), "0") == 0;
+    return PQresultStatus(r) == PGRES_COMMAND_OK &&
+           qstrcmp(PQcmdTuples(const_cast<PGresult *>(r)), "0") == 0;
 }
 
 QString nothingWritten(const QString &name)
 {
-    return QStringLiteral("%1: o registro não foi encontrado para gravação (nenhuma linha alterada)").arg(name);
+    return QStringLiteral(
+               "%1: o registro não foi encontrado para gravação (nenhuma linha alterada)")
+        .arg(name);
 }
 
 } // namespace
@@ -79,8 +89,10 @@ static UpdateStatement resolve(const Query &q, const SqlLines &lines)
         if (!f)
             f = q.findField(n);
         if (!f || f->isCalculated())
-            throw UsageError(QStringLiteral("%1: parâmetro '%2' do comando de atualização não corresponde a um campo")
-                                 .arg(q.objectName(), n));
+            throw UsageError(
+                QStringLiteral(
+                    "%1: parâmetro '%2' do comando de atualização não corresponde a um campo")
+                    .arg(q.objectName(), n));
         s.columns.push_back(f->index());
         s.old.push_back(old);
         s.types.push_back(dataTypeOf(f->kind()));
@@ -93,8 +105,9 @@ void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qin
                      std::source_location loc)
 {
     if (!m_updateObject)
-        throw UsageError(QStringLiteral("%1: sem objeto de atualização para gravar o registro").arg(objectName()));
-    const SqlLines &lines = kind == UpdateStatus::Inserted ? m_updateObject->insertSql()
+        throw UsageError(QStringLiteral("%1: sem objeto de atualização para gravar o registro")
+                             .arg(objectName()));
+    const SqlLines &lines = kind == UpdateStatus::Inserted   ? m_updateObject->insertSql()
                             : kind == UpdateStatus::Modified ? m_updateObject->modifySql()
                                                              : m_updateObject->deleteSql();
     UpdateStatement s = resolve(*this, lines);
@@ -127,7 +140,8 @@ void Query::applyUpdates(std::source_location loc)
     std::sort(pending.begin(), pending.end(),
               [&](size_t a, size_t b) { return m_records[a]->seq < m_records[b]->seq; });
     if (!m_updateObject)
-        throw UsageError(QStringLiteral("%1: sem objeto de atualização para aplicar as alterações").arg(objectName()));
+        throw UsageError(QStringLiteral("%1: sem objeto de atualização para aplicar as alterações")
+                             .arg(objectName()));
 
     UpdateStatement statements[3];
     auto statementFor = [&](UpdateStatus s) -> UpdateStatement & {
@@ -150,13 +164,17 @@ void Query::applyUpdates(std::source_location loc)
     PGconn *c = d.connection(loc);
     d.checkSaveScopeTransaction(loc);
     if (PQtransactionStatus(c) == PQTRANS_INERROR)
-        throw Error(QStringLiteral("A transação tem um erro; desfaça-a antes de gravar"), QStringLiteral("25P02"),
-                    QString(), loc, true);
+        throw Error(QStringLiteral("A transação tem um erro; desfaça-a antes de gravar"),
+                    QStringLiteral("25P02"), QString(), loc, true);
     const bool ownTransaction = PQtransactionStatus(c) != PQTRANS_INTRANS;
 
     // What each command of the pipeline was, to find the failing row.
     enum class Cmd { Control, Prepare, Row };
-    struct Sent { Cmd cmd; int statement; };
+    struct Sent
+    {
+        Cmd cmd;
+        int statement;
+    };
     std::vector<Sent> sent;
     QString failure, failureState, failureSql;
     bool broken = false;
@@ -192,13 +210,15 @@ void Query::applyUpdates(std::source_location loc)
                 if (failure.isEmpty()) {
                     failure = detail::errorText(r);
                     failureState = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-                    failureSql = what.statement >= 0 ? statements[what.statement].original : QString();
+                    failureSql =
+                        what.statement >= 0 ? statements[what.statement].original : QString();
                 }
                 continue;
             }
             if (what.cmd == Cmd::Prepare)
                 statements[what.statement].prepared = true;
-            if (what.cmd == Cmd::Row && what.statement != 0 && touchedNothing(r) && failure.isEmpty()) {
+            if (what.cmd == Cmd::Row && what.statement != 0 && touchedNothing(r) &&
+                failure.isEmpty()) {
                 failure = nothingWritten(objectName());
                 failureSql = statements[what.statement].original;
             }
@@ -218,7 +238,8 @@ void Query::applyUpdates(std::source_location loc)
         UpdateStatement &s = statements[k];
         if (!used[k] || s.noop)
             continue;
-        if (!PQsendPrepare(c, s.name.constData(), s.sql.toUtf8().constData(), int(s.oids.size()), s.oids.data()))
+        if (!PQsendPrepare(c, s.name.constData(), s.sql.toUtf8().constData(), int(s.oids.size()),
+                           s.oids.data()))
             broken = true;
         sent.push_back({Cmd::Prepare, k});
     }
@@ -246,8 +267,11 @@ void Query::applyUpdates(std::source_location loc)
             badValue = true;
             break;
         }
-        const int k = rec.status == UpdateStatus::Inserted ? 0 : rec.status == UpdateStatus::Modified ? 1 : 2;
-        if (!PQsendQueryPrepared(c, s.name.constData(), b.count(), b.values(), b.lengths(), b.formats(), 0))
+        const int k = rec.status == UpdateStatus::Inserted   ? 0
+                      : rec.status == UpdateStatus::Modified ? 1
+                                                             : 2;
+        if (!PQsendQueryPrepared(c, s.name.constData(), b.count(), b.values(), b.lengths(),
+                                 b.formats(), 0))
             broken = true;
         sent.push_back({Cmd::Row, k});
         if (++inBatch == kBatch) {
@@ -274,9 +298,11 @@ void Query::applyUpdates(std::source_location loc)
         detail::raise(c, nullptr, failureSql, loc);
     if (failure.isEmpty())
         return;
-    const QByteArray undo = (ownTransaction ? QByteArray("ROLLBACK;")
-                                            : QByteArray("ROLLBACK TO SAVEPOINT norva_apply; RELEASE SAVEPOINT norva_apply;"))
-                            + (ok ? QByteArray() : deallocate);
+    const QByteArray undo =
+        (ownTransaction
+             ? QByteArray("ROLLBACK;")
+             : QByteArray("ROLLBACK TO SAVEPOINT norva_apply; RELEASE SAVEPOINT norva_apply;")) +
+        (ok ? QByteArray() : deallocate);
     detail::Result r(PQexec(c, undo.constData()));
     if (badValue)
         throw UsageError(failure);

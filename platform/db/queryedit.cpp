@@ -357,7 +357,8 @@ void Query::endUnit(bool committed)
                 continue; // deleted again before the unit ended: it never was in the database
             rec.status = UpdateStatus::Inserted;
         } else {
-            const bool deleted = rec.removed || rec.status == UpdateStatus::Deleted || was == UpdateStatus::Deleted;
+            const bool deleted =
+                rec.removed || rec.status == UpdateStatus::Deleted || was == UpdateStatus::Deleted;
             rec.removed = false;
             rec.status = deleted ? UpdateStatus::Deleted : UpdateStatus::Modified;
         }
@@ -440,7 +441,8 @@ void Query::refreshRecord(const QVariantList &values)
 {
     checkActive();
     if (m_state != DataSetState::Browse)
-        throw UsageError(QStringLiteral("%1: a releitura do registro exige o modo de navegação").arg(objectName()));
+        throw UsageError(QStringLiteral("%1: a releitura do registro exige o modo de navegação")
+                             .arg(objectName()));
     if (m_current < 0)
         return;
     Record &rec = recordFor(m_current);

@@ -14,13 +14,13 @@ struct Query::Column
 
 struct Query::Record
 {
-    int source = -1;             // row of the result it came from, -1 for an inserted row
-    std::vector<QVariant> base;  // values as fetched when they differ from the result's row
-    std::vector<QVariant> cur;   // current values
+    int source = -1;            // row of the result it came from, -1 for an inserted row
+    std::vector<QVariant> base; // values as fetched when they differ from the result's row
+    std::vector<QVariant> cur;  // current values
     UpdateStatus status = UpdateStatus::Unmodified;
-    quint64 seq = 0;             // order of the first pending change
-    bool posted = true;          // false while an inserted row is still being edited
-    bool removed = false;        // an inserted row cancelled or deleted
+    quint64 seq = 0;      // order of the first pending change
+    bool posted = true;   // false while an inserted row is still being edited
+    bool removed = false; // an inserted row cancelled or deleted
     // accepted for an open save unit only: how the row was pending before, to be pending again
     // when the unit rolls back
     bool inUnit = false;

@@ -55,9 +55,10 @@ void SaveScope::commit(std::source_location loc)
     m_done = true;
     --m_db.m_scopeDepth;
     if (m_db.m_scopeFailed) {
-        const QString why = m_db.m_scopeFailure.isEmpty()
-                                ? QStringLiteral("Uma gravação desta operação falhou; nada foi gravado")
-                                : m_db.m_scopeFailure;
+        const QString why =
+            m_db.m_scopeFailure.isEmpty()
+                ? QStringLiteral("Uma gravação desta operação falhou; nada foi gravado")
+                : m_db.m_scopeFailure;
         m_db.m_scopeFailed = false;
         m_db.m_scopeFailure.clear();
         endInRollback();

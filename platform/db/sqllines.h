@@ -37,7 +37,8 @@ public:
     /// The index of the line equal to line ignoring letter case (TStrings.IndexOf), or -1.
     int indexOf(const QString &line, int from = 0) const;
     /// The index of the first line from `from` that contains text (case-sensitive), or -1.
-    int indexOfContaining(const QString &text, int from = 0, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    int indexOfContaining(const QString &text, int from = 0,
+                          Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
     void beginUpdate() { ++m_updating; }
     void endUpdate();

@@ -10,7 +10,8 @@ namespace {
 
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+           c == QLatin1Char('#');
 }
 
 // Length of the token that starts at i when it is a literal, a quoted identifier, a comment or a
@@ -23,8 +24,9 @@ int skippedLength(const QString &s, int i, bool *comment = nullptr)
         *comment = false;
     if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
         // E'...' takes backslash escapes; a plain literal only doubled quotes
-        const bool escapes = c == QLatin1Char('\'') && i > 0 && (s[i - 1] == QLatin1Char('E') || s[i - 1] == QLatin1Char('e'))
-                             && !(i > 1 && isNameChar(s[i - 2]));
+        const bool escapes = c == QLatin1Char('\'') && i > 0 &&
+                             (s[i - 1] == QLatin1Char('E') || s[i - 1] == QLatin1Char('e')) &&
+                             !(i > 1 && isNameChar(s[i - 2]));
         int j = i + 1;
         while (j < n) {
             if (escapes && s[j] == QLatin1Char('\\')) {
@@ -72,8 +74,8 @@ int skippedLength(const QString &s, int i, bool *comment = nullptr)
         int j = i + 1;
         while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
             ++j;
-        if (j < n && s[j] == QLatin1Char('$') && !(j > i + 1 && s[i + 1].isDigit())
-            && !(i > 0 && isNameChar(s[i - 1]))) {
+        if (j < n && s[j] == QLatin1Char('$') && !(j > i + 1 && s[i + 1].isDigit()) &&
+            !(i > 0 && isNameChar(s[i - 1]))) {
             const QString tag = s.mid(i, j - i + 1);
             int end = s.indexOf(tag, j + 1);
             return (end < 0 ? n : end + int(tag.size())) - i;
@@ -242,9 +244,9 @@ QString echoedBind(const QString &item)
 
 bool endsSelectList(const QString &word)
 {
-    static const char *const words[] = {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION",
-                                        "INTERSECT", "EXCEPT", "MINUS", "LIMIT", "OFFSET", "FETCH",
-                                        "FOR", "WINDOW"};
+    static const char *const words[] = {"FROM",  "INTO",   "WHERE",     "GROUP",  "HAVING",
+                                        "ORDER", "UNION",  "INTERSECT", "EXCEPT", "MINUS",
+                                        "LIMIT", "OFFSET", "FETCH",     "FOR",    "WINDOW"};
     for (const char *w : words)
         if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
             return true;
@@ -323,7 +325,8 @@ QString nameBindColumns(const QString &text)
     if (inserts.empty())
         return text;
     QString out = text;
-    std::sort(inserts.begin(), inserts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::sort(inserts.begin(), inserts.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
     for (const auto &[pos, alias] : inserts)
         out.insert(pos, alias);
     return out;

@@ -27,8 +27,8 @@ QByteArray numberText(double d)
 
 const QString &nulText()
 {
-    static const QString text = QStringLiteral(
-        "O texto contém o caractere nulo (código 0), que o banco de dados não grava; nada foi gravado.");
+    static const QString text = QStringLiteral("O texto contém o caractere nulo (código 0), que o "
+                                               "banco de dados não grava; nada foi gravado.");
     return text;
 }
 
@@ -90,7 +90,8 @@ void Binder::add(const QVariant &value, DataType type)
             bool ok = true;
             double d = value.toDouble(&ok);
             if (!ok || !std::isfinite(d))
-                throw UsageError(QStringLiteral("'%1' não é um número válido").arg(value.toString()));
+                throw UsageError(
+                    QStringLiteral("'%1' não é um número válido").arg(value.toString()));
             data = numberText(d);
         }
         break;
@@ -101,7 +102,8 @@ void Binder::add(const QVariant &value, DataType type)
             bool ok = true;
             qint64 i = value.toLongLong(&ok);
             if (!ok)
-                throw UsageError(QStringLiteral("'%1' não é um número inteiro válido").arg(value.toString()));
+                throw UsageError(
+                    QStringLiteral("'%1' não é um número inteiro válido").arg(value.toString()));
             data = QByteArray::number(i);
         }
         break;
@@ -109,9 +111,11 @@ void Binder::add(const QVariant &value, DataType type)
     case DataType::DateTime:
         oid = kTimestamp;
         if (!null) {
-            QDateTime dt = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+            QDateTime dt = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay()
+                                                              : value.toDateTime();
             if (!dt.isValid())
-                throw UsageError(QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
+                throw UsageError(
+                    QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
             data = dateTimeText(dt);
         }
         break;
@@ -178,12 +182,18 @@ void Binder::addParams(const Params &params, const QStringList &names)
 Oid bindTypeOf(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Float: return kNumeric;
-    case FieldKind::Integer: return kInt8;
-    case FieldKind::DateTime: return kTimestamp;
-    case FieldKind::Blob: return kBytea;
-    case FieldKind::Boolean: return kBool;
-    default: return 0;
+    case FieldKind::Float:
+        return kNumeric;
+    case FieldKind::Integer:
+        return kInt8;
+    case FieldKind::DateTime:
+        return kTimestamp;
+    case FieldKind::Blob:
+        return kBytea;
+    case FieldKind::Boolean:
+        return kBool;
+    default:
+        return 0;
     }
 }
 
@@ -239,9 +249,10 @@ void readOutParams(const PGresult *r, Params &params, const QStringList &names)
             continue;
         if (column >= PQnfields(r))
             break;
-        p.setValue(PQgetisnull(r, 0, column) ? QVariant()
-                                             : decode(kindOfType(PQftype(r, column)), PQgetvalue(r, 0, column),
-                                                      PQgetlength(r, 0, column)));
+        p.setValue(PQgetisnull(r, 0, column)
+                       ? QVariant()
+                       : decode(kindOfType(PQftype(r, column)), PQgetvalue(r, 0, column),
+                                PQgetlength(r, 0, column)));
         ++column;
     }
 }
@@ -261,8 +272,8 @@ Result runPlain(PGconn *c, const QByteArray &q, const Binder &b, bool describeOn
 
 } // namespace
 
-static Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
-                          std::source_location loc, bool describeOnly);
+static Result executeOnce(Database &db, const QString &sql, const Binder &b,
+                          const QString &originalSql, std::source_location loc, bool describeOnly);
 
 Result execute(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                std::source_location loc, bool describeOnly)
@@ -278,24 +289,27 @@ Result execute(Database &db, const QString &sql, const Binder &b, const QString 
     return executeOnce(db, sql, b.untypedAsText(), originalSql, loc, describeOnly);
 }
 
-Result executeReadOnly(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
-                       std::source_location loc)
+Result executeReadOnly(Database &db, const QString &sql, const Binder &b,
+                       const QString &originalSql, std::source_location loc)
 {
     // One round trip in: read-only, the time-outs of the database's setting (set_config with
     // is_local is SET LOCAL with a computed value), then the role that may only read and signal
     // no one. The rollback that ends the open undoes all of it.
     static const char kLimitsAndRole[] =
         "SELECT set_config('statement_timeout', t, true), set_config('lock_timeout', t, true) "
-        "FROM (SELECT coalesce(nullif(current_setting('norva.consulta_tempo_limite', true), ''), '30s') AS t) limite; "
+        "FROM (SELECT coalesce(nullif(current_setting('norva.consulta_tempo_limite', true), ''), "
+        "'30s') AS t) limite; "
         "SET LOCAL ROLE norva_consulta";
     PGconn *c = db.connection(loc);
     const bool inTransaction = PQtransactionStatus(c) == PQTRANS_INTRANS;
-    const QByteArray enter = QByteArray(inTransaction ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on; "
-                                                      : "BEGIN READ ONLY; ")
-                             + kLimitsAndRole;
-    const char *leave = inTransaction
-        ? "ROLLBACK TO SAVEPOINT norva_read_only; RELEASE SAVEPOINT norva_read_only"
-        : "ROLLBACK";
+    const QByteArray enter =
+        QByteArray(inTransaction
+                       ? "SAVEPOINT norva_read_only; SET LOCAL transaction_read_only = on; "
+                       : "BEGIN READ ONLY; ") +
+        kLimitsAndRole;
+    const char *leave =
+        inTransaction ? "ROLLBACK TO SAVEPOINT norva_read_only; RELEASE SAVEPOINT norva_read_only"
+                      : "ROLLBACK";
     Result begin(PQexec(c, enter.constData()));
     if (failed(begin.get())) {
         if (PQtransactionStatus(c) == PQTRANS_INERROR) {
@@ -312,8 +326,8 @@ Result executeReadOnly(Database &db, const QString &sql, const Binder &b, const 
     } catch (const Error &e) {
         Result end(PQexec(c, leave));
         if (e.sqlState() == QLatin1String("57014") || e.sqlState() == QLatin1String("55P03"))
-            throwError(QStringLiteral("A consulta excedeu o tempo limite."), e.sqlState(), originalSql, loc,
-                       PQtransactionStatus(c) == PQTRANS_INERROR);
+            throwError(QStringLiteral("A consulta excedeu o tempo limite."), e.sqlState(),
+                       originalSql, loc, PQtransactionStatus(c) == PQTRANS_INERROR);
         throw;
     } catch (...) {
         Result end(PQexec(c, leave));
@@ -321,8 +335,8 @@ Result executeReadOnly(Database &db, const QString &sql, const Binder &b, const 
     }
 }
 
-static Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
-                          std::source_location loc, bool describeOnly)
+static Result executeOnce(Database &db, const QString &sql, const Binder &b,
+                          const QString &originalSql, std::source_location loc, bool describeOnly)
 {
     PGconn *c = db.connection(loc);
     const QByteArray q = sql.toUtf8();
@@ -341,14 +355,16 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b, con
     if (!PQenterPipelineMode(c))
         raise(c, nullptr, originalSql, loc);
     const int commands = describeOnly ? 4 : 3;
-    bool sent = PQsendQueryParams(c, "SAVEPOINT norva_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    bool sent =
+        PQsendQueryParams(c, "SAVEPOINT norva_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
     if (describeOnly)
-        sent = sent && PQsendPrepare(c, "", q.constData(), b.count(), b.types())
-               && PQsendDescribePrepared(c, "");
+        sent = sent && PQsendPrepare(c, "", q.constData(), b.count(), b.types()) &&
+               PQsendDescribePrepared(c, "");
     else
         sent = sent && PQsendQueryParams(c, q.constData(), b.count(), b.types(), b.values(),
                                          b.lengths(), b.formats(), 0);
-    sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT norva_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT norva_stmt", 0, nullptr, nullptr,
+                                     nullptr, nullptr, 0);
     sent = sent && PQpipelineSync(c);
     std::vector<Result> results(static_cast<size_t>(commands));
     int cmd = 0;
@@ -379,13 +395,15 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b, con
     Result &stmt = results[describeOnly ? 2 : 1];
     const PGresult *bad = nullptr;
     for (int i = 0; i < commands; ++i)
-        if (failed(results[size_t(i)].get()) && PQresultStatus(results[size_t(i)].get()) != PGRES_PIPELINE_ABORTED) {
+        if (failed(results[size_t(i)].get()) &&
+            PQresultStatus(results[size_t(i)].get()) != PGRES_PIPELINE_ABORTED) {
             bad = results[size_t(i)].get();
             break;
         }
     if (bad || failed(stmt.get())) {
         if (!failed(results[0].get())) {
-            Result undo(PQexec(c, "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt"));
+            Result undo(
+                PQexec(c, "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt"));
         }
         if (PQstatus(c) != CONNECTION_BAD)
             db.checkSaveScopeTransaction(loc);
@@ -399,19 +417,25 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b, con
 FieldKind kindOfType(Oid type)
 {
     switch (type) {
-    case kBool: return FieldKind::Boolean;
-    case kBytea: return FieldKind::Blob;
+    case kBool:
+        return FieldKind::Boolean;
+    case kBytea:
+        return FieldKind::Blob;
     case kInt2:
     case kInt4:
-    case kOid: return FieldKind::Integer;
+    case kOid:
+        return FieldKind::Integer;
     case kInt8:
     case kFloat4:
     case kFloat8:
-    case kNumeric: return FieldKind::Float;
+    case kNumeric:
+        return FieldKind::Float;
     case kDate:
     case kTimestamp:
-    case kTimestampTz: return FieldKind::DateTime;
-    default: return FieldKind::String;
+    case kTimestampTz:
+        return FieldKind::DateTime;
+    default:
+        return FieldKind::String;
     }
 }
 

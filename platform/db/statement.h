@@ -73,11 +73,13 @@ Result executeReadOnly(Database &db, const QString &sql, const Binder &binds,
 
 /// The server's full text of a failed result: primary message, then detail and hint.
 QString errorText(const PGresult *r);
-[[noreturn]] void raise(PGconn *conn, const PGresult *r, const QString &sql, std::source_location loc);
+[[noreturn]] void raise(PGconn *conn, const PGresult *r, const QString &sql,
+                        std::source_location loc);
 
 /// True for a failed, aborted or missing result.
 bool failed(const PGresult *r);
-/// Reads the single row a CALL returns into the Output/InputOutput parameters among names, in order.
+/// Reads the single row a CALL returns into the Output/InputOutput parameters among names, in
+/// order.
 void readOutParams(const PGresult *r, Params &params, const QStringList &names);
 
 FieldKind kindOfType(Oid type);

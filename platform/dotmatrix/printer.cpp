@@ -4,7 +4,6 @@
 
 #include "error.h"
 
-
 namespace dotmatrix {
 
 namespace {
@@ -56,7 +55,8 @@ void Printer::place(int line, int column, const QString &text, FontAttributes at
         throw Error(QStringLiteral("A impressora matricial não tem documento aberto."));
     if (line < 1 || column < 1)
         throw Error(QStringLiteral("Posição de impressão inválida: linha %1, coluna %2.")
-                        .arg(line).arg(column));
+                        .arg(line)
+                        .arg(column));
     m_pages.last().place({line, column, text, attributes});
 }
 
@@ -90,8 +90,9 @@ bool Printer::close()
     os::ReplacingFile file(m_outputFile);
     if (!file.open() || file.device().write(textOf(pages).toUtf8()) < 0 || !file.commit())
         throw Error(QStringLiteral("Não foi possível gravar a impressão no arquivo \"%1\": %2")
-                        .arg(m_outputFile, file.errorString().isEmpty() ? file.device().errorString()
-                                                                        : file.errorString()));
+                        .arg(m_outputFile, file.errorString().isEmpty()
+                                               ? file.device().errorString()
+                                               : file.errorString()));
     m_pages = std::move(pages);
     m_open = false;
     ++m_documentsSent;

@@ -9,11 +9,16 @@ namespace {
 QString kindName(PageItem::Kind kind)
 {
     switch (kind) {
-    case PageItem::Kind::Text: return QStringLiteral("text");
-    case PageItem::Kind::Image: return QStringLiteral("image");
-    case PageItem::Kind::Line: return QStringLiteral("line");
-    case PageItem::Kind::Rectangle: return QStringLiteral("rect");
-    case PageItem::Kind::Fill: return QStringLiteral("fill");
+    case PageItem::Kind::Text:
+        return QStringLiteral("text");
+    case PageItem::Kind::Image:
+        return QStringLiteral("image");
+    case PageItem::Kind::Line:
+        return QStringLiteral("line");
+    case PageItem::Kind::Rectangle:
+        return QStringLiteral("rect");
+    case PageItem::Kind::Fill:
+        return QStringLiteral("fill");
     }
     return {};
 }
@@ -48,9 +53,9 @@ QString Document::dump() const
     for (int p = 0; p < pageCount(); ++p) {
         for (const PageItem &item : pages[p].items) {
             const QRectF &r = item.rect;
-            out += QString::number(p + 1) + u'|' + kindName(item.kind) + u'|' + item.name + u'|'
-                + whole(r.x()) + u',' + whole(r.y()) + u',' + whole(r.width()) + u','
-                + whole(r.height()) + u'|' + item.text + u'\n';
+            out += QString::number(p + 1) + u'|' + kindName(item.kind) + u'|' + item.name + u'|' +
+                   whole(r.x()) + u',' + whole(r.y()) + u',' + whole(r.width()) + u',' +
+                   whole(r.height()) + u'|' + item.text + u'\n';
         }
     }
     return out;

@@ -114,7 +114,8 @@ void Layout::startPage()
         m_footerTop -= footer->height();
 
     const bool first = m_document.pageCount() == 1;
-    if (Band *header = m_report.band(BandKind::PageHeader); header && (!first || m_report.firstPageHeader()))
+    if (Band *header = m_report.band(BandKind::PageHeader);
+        header && (!first || m_report.firstPageHeader()))
         if (runBeforePrint(header)) {
             const double h = heightOf(header);
             produce(header, m_cursor, h);

@@ -6,8 +6,8 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 
 #include <stdexcept>
@@ -67,7 +67,8 @@ void paintPage(QPainter &painter, const Page &page, double pixelsPerUnit)
 void writePdf(const Document &document, const QString &path)
 {
     const auto cannotWrite = [&path] {
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path).toStdString());
     };
     os::ReplacingFile file(path);
     if (!file.open())

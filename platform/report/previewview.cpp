@@ -75,10 +75,12 @@ double PreviewView::pixelsPerUnit() const
     const double availableWidth = std::max(1, viewport()->width() - 2 * pageMargin);
     const double availableHeight = std::max(1, viewport()->height() - 2 * pageMargin);
     switch (m_mode) {
-    case ZoomMode::PageWidth: return availableWidth / page.width();
+    case ZoomMode::PageWidth:
+        return availableWidth / page.width();
     case ZoomMode::WholePage:
         return std::min(availableWidth / page.width(), availableHeight / page.height());
-    case ZoomMode::Percent: break;
+    case ZoomMode::Percent:
+        break;
     }
     return m_percent / 100.0;
 }
@@ -142,8 +144,8 @@ void PreviewView::paintEvent(QPaintEvent *)
     QPainter painter(viewport());
     const double s = pixelsPerUnit();
     const QSizeF size = pageSize() * s;
-    const double x = std::max(double(pageMargin), (viewport()->width() - size.width()) / 2)
-        - horizontalScrollBar()->value();
+    const double x = std::max(double(pageMargin), (viewport()->width() - size.width()) / 2) -
+                     horizontalScrollBar()->value();
     const double y = pageMargin - verticalScrollBar()->value();
     painter.translate(x, y);
     painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);

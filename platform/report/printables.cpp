@@ -15,8 +15,7 @@ namespace report {
 
 Label::Label(Band *band, const QString &name, const QString &caption)
     : TextPrintable(band, name), m_caption(caption)
-{
-}
+{}
 
 DBText::DBText(Band *band, const QString &name) : TextPrintable(band, name) {}
 
@@ -54,23 +53,35 @@ QString DBText::textFor(const RenderContext &context) const
 
 SysData::SysData(Band *band, const QString &name, SysDataKind kind)
     : TextPrintable(band, name), m_kind(kind)
-{
-}
+{}
 
 QString SysData::textFor(const RenderContext &context) const
 {
     const ui::FormatSettings &fs = ui::formatSettings();
     QString value;
     switch (m_kind) {
-    case SysDataKind::PageNumber: value = QString::number(context.pageNumber); break;
-    case SysDataKind::PageCount: value = QString::number(context.pageCount); break;
-    case SysDataKind::Date: value = ui::formatDateTime(fs.shortDateFormat, context.printDateTime); break;
-    case SysDataKind::Time: value = ui::formatDateTime(fs.longTimeFormat, context.printDateTime); break;
-    case SysDataKind::DateTime:
-        value = ui::formatDateTime(fs.shortDateFormat + u' ' + fs.longTimeFormat, context.printDateTime);
+    case SysDataKind::PageNumber:
+        value = QString::number(context.pageNumber);
         break;
-    case SysDataKind::ReportTitle: value = context.reportTitle; break;
-    case SysDataKind::DetailNumber: value = QString::number(context.detailNumber); break;
+    case SysDataKind::PageCount:
+        value = QString::number(context.pageCount);
+        break;
+    case SysDataKind::Date:
+        value = ui::formatDateTime(fs.shortDateFormat, context.printDateTime);
+        break;
+    case SysDataKind::Time:
+        value = ui::formatDateTime(fs.longTimeFormat, context.printDateTime);
+        break;
+    case SysDataKind::DateTime:
+        value = ui::formatDateTime(fs.shortDateFormat + u' ' + fs.longTimeFormat,
+                                   context.printDateTime);
+        break;
+    case SysDataKind::ReportTitle:
+        value = context.reportTitle;
+        break;
+    case SysDataKind::DetailNumber:
+        value = QString::number(context.detailNumber);
+        break;
     }
     return m_text + value;
 }
@@ -93,8 +104,8 @@ void Image::produce(const RenderContext &, const QPointF &origin, Page &page) co
         target.setHeight(std::min(box.height(), double(m_picture.height())));
     }
     item.rect = target;
-    item.image = m_stretch ? m_picture
-                           : m_picture.copy(0, 0, int(target.width()), int(target.height()));
+    item.image =
+        m_stretch ? m_picture : m_picture.copy(0, 0, int(target.width()), int(target.height()));
     page.items.push_back(std::move(item));
 }
 

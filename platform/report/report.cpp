@@ -3,8 +3,8 @@
 #include "band.h"
 #include "layout.h"
 #include "pagepainter.h"
-#include "printer.h"
 #include "printable.h"
+#include "printer.h"
 #include "sysdata.h"
 
 namespace report {
@@ -29,8 +29,8 @@ bool Report::needsPageCount() const
 {
     for (const Band *b : m_bands)
         for (const Printable *p : b->printables())
-            if (auto *s = qobject_cast<const SysData *>(p); s && s->isEnabled()
-                && s->kind() == SysDataKind::PageCount)
+            if (auto *s = qobject_cast<const SysData *>(p);
+                s && s->isEnabled() && s->kind() == SysDataKind::PageCount)
                 return true;
     return false;
 }

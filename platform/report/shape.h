@@ -11,7 +11,8 @@ class Shape : public Printable
 {
     Q_OBJECT
 public:
-    explicit Shape(Band *band, const QString &name = {}, ShapeKind kind = ShapeKind::HorizontalLine);
+    explicit Shape(Band *band, const QString &name = {},
+                   ShapeKind kind = ShapeKind::HorizontalLine);
 
     ShapeKind kind() const { return m_kind; }
     void setKind(ShapeKind kind) { m_kind = kind; }

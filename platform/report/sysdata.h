@@ -13,7 +13,8 @@ class SysData : public TextPrintable
 {
     Q_OBJECT
 public:
-    explicit SysData(Band *band, const QString &name = {}, SysDataKind kind = SysDataKind::PageNumber);
+    explicit SysData(Band *band, const QString &name = {},
+                     SysDataKind kind = SysDataKind::PageNumber);
 
     SysDataKind kind() const { return m_kind; }
     void setKind(SysDataKind kind) { m_kind = kind; }

@@ -51,7 +51,8 @@ void TextPrintable::produce(const RenderContext &context, const QPointF &origin,
     produceText(text, origin, m_stretch ? requiredHeight(context) : height(), page);
 }
 
-void TextPrintable::produceText(const QString &text, const QPointF &origin, double h, Page &page) const
+void TextPrintable::produceText(const QString &text, const QPointF &origin, double h,
+                                Page &page) const
 {
     const double w = autoSize() && !m_wordWrap ? textWidth(font(), text) : width();
     const QRectF box = boxAt(origin, w, h);
@@ -64,8 +65,8 @@ void TextPrintable::produceText(const QString &text, const QPointF &origin, doub
     item.rect = box;
     item.text = text;
     item.font = font();
-    item.flags = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop
-        | (m_wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+    item.flags = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                 (m_wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
     item.color = fontColor();
     page.items.push_back(std::move(item));
 }

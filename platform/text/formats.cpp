@@ -110,7 +110,7 @@ Section parseSection(const QString &text)
 
 struct Digits
 {
-    std::string integer; // no leading zeros; empty for zero
+    std::string integer;  // no leading zeros; empty for zero
     std::string fraction; // exactly the requested decimals
     bool zero = true;
 };
@@ -239,12 +239,12 @@ QString generalFormat(double value, const FormatSettings &settings)
 
 const char *const kShortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                     "jul", "ago", "set", "out", "nov", "dez"};
-const char *const kLongMonths[] = {"janeiro", "fevereiro", "março", "abril",
-                                   "maio", "junho", "julho", "agosto",
-                                   "setembro", "outubro", "novembro", "dezembro"};
+const char *const kLongMonths[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                   "maio",     "junho",     "julho",    "agosto",
+                                   "setembro", "outubro",   "novembro", "dezembro"};
 const char *const kShortDays[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
 const char *const kLongDays[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
-                                 "sexta-feira", "sábado", "domingo"};
+                                 "sexta-feira",   "sábado",      "domingo"};
 
 int runLength(const QString &f, int i, QChar c)
 {
@@ -262,14 +262,14 @@ QString twoDigits(int v)
 QString renderDateTime(const QString &f, const QDateTime &value, const FormatSettings &settings,
                        int depth);
 
-QString renderDateTimeImpl(const QString &f, const QDateTime &value,
-                           const FormatSettings &settings, int depth)
+QString renderDateTimeImpl(const QString &f, const QDateTime &value, const FormatSettings &settings,
+                           int depth)
 {
     const QDate date = value.date();
     const QTime time = value.time();
-    const bool twelveHour = f.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
-        || f.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
-        || f.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    const bool twelveHour = f.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
+                            f.contains(QLatin1String("a/p"), Qt::CaseInsensitive) ||
+                            f.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
     QString out;
     bool lastWasHour = false;
     for (int i = 0; i < f.size();) {
@@ -302,11 +302,21 @@ QString renderDateTimeImpl(const QString &f, const QDateTime &value,
         if (lower == QLatin1Char('d')) {
             const int dow = date.dayOfWeek() - 1;
             switch (n) {
-            case 1: out += QString::number(date.day()); break;
-            case 2: out += twoDigits(date.day()); break;
-            case 3: out += QString::fromUtf8(kShortDays[dow]); break;
-            case 4: out += QString::fromUtf8(kLongDays[dow]); break;
-            case 5: out += renderDateTime(settings.shortDateFormat, value, settings, depth); break;
+            case 1:
+                out += QString::number(date.day());
+                break;
+            case 2:
+                out += twoDigits(date.day());
+                break;
+            case 3:
+                out += QString::fromUtf8(kShortDays[dow]);
+                break;
+            case 4:
+                out += QString::fromUtf8(kLongDays[dow]);
+                break;
+            case 5:
+                out += renderDateTime(settings.shortDateFormat, value, settings, depth);
+                break;
             default:
                 out += renderDateTime(QStringLiteral("dddd, d 'de' mmmm 'de' yyyy"), value,
                                       settings, depth);
@@ -343,13 +353,13 @@ QString renderDateTimeImpl(const QString &f, const QDateTime &value,
             out += n >= 3 ? QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'))
                           : QString::number(time.msec());
         } else if (lower == QLatin1Char('t')) {
-            out += renderDateTime(n == 1 ? QStringLiteral("hh:nn") : settings.longTimeFormat,
-                                  value, settings, depth);
+            out += renderDateTime(n == 1 ? QStringLiteral("hh:nn") : settings.longTimeFormat, value,
+                                  settings, depth);
         } else if (lower == QLatin1Char('c') && n == 1) {
             out += renderDateTime(settings.shortDateFormat, value, settings, depth);
             if (time != QTime(0, 0))
-                out += QLatin1Char(' ')
-                    + renderDateTime(settings.longTimeFormat, value, settings, depth);
+                out += QLatin1Char(' ') +
+                       renderDateTime(settings.longTimeFormat, value, settings, depth);
         } else if (c == QLatin1Char('/')) {
             out += QString(n, settings.dateSeparator);
         } else if (c == QLatin1Char(':')) {
@@ -438,7 +448,8 @@ std::optional<double> parseFloat(const QString &text, const FormatSettings &sett
         const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+$").arg(sep));
         if (!grouped.match(integral).hasMatch())
             return std::nullopt;
-        t = QString(integral).remove(settings.thousandSeparator) + (decimal < 0 ? QString() : t.mid(decimal));
+        t = QString(integral).remove(settings.thousandSeparator) +
+            (decimal < 0 ? QString() : t.mid(decimal));
     }
     t.replace(settings.decimalSeparator, QLatin1Char('.'));
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));

@@ -14,11 +14,17 @@ void Bevel::setShape(Shape shape)
     m_shape = shape;
     switch (shape) {
     case Shape::Box:
-    case Shape::Frame: setFrameShape(QFrame::Box); break;
+    case Shape::Frame:
+        setFrameShape(QFrame::Box);
+        break;
     case Shape::TopLine:
-    case Shape::BottomLine: setFrameShape(QFrame::HLine); break;
+    case Shape::BottomLine:
+        setFrameShape(QFrame::HLine);
+        break;
     case Shape::LeftLine:
-    case Shape::RightLine: setFrameShape(QFrame::VLine); break;
+    case Shape::RightLine:
+        setFrameShape(QFrame::VLine);
+        break;
     }
     setFrameShadow(QFrame::Sunken);
 }

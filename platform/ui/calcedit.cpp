@@ -8,8 +8,7 @@ namespace ui {
 
 CalcEdit::CalcEdit(QWidget *parent, const QString &name)
     : CalcEdit(parent, name, "TcxCalcEdit", QString())
-{
-}
+{}
 
 CalcEdit::CalcEdit(QWidget *parent, const QString &name, const QByteArray &vclClass,
                    const QString &displayFormat)

@@ -52,8 +52,7 @@ class CurrencyEdit : public CalcEdit
 public:
     explicit CurrencyEdit(QWidget *parent, const QString &name = {})
         : CalcEdit(parent, name, "TcxCurrencyEdit", QStringLiteral(",0.00"))
-    {
-    }
+    {}
 };
 
 } // namespace ui

@@ -11,8 +11,7 @@ namespace ui {
 
 ComboBox::ComboBox(QWidget *parent, const QString &name, Style style)
     : ComboBox(parent, name, style, "TComboBox")
-{
-}
+{}
 
 ComboBox::ComboBox(QWidget *parent, const QString &name, Style style, const QByteArray &vclClass)
     : QComboBox(parent), Control(this, vclClass)
@@ -104,7 +103,8 @@ void ComboBox::hidePopup()
         return;
     // Qt closes the list before it makes the clicked item current: the close-up comes after
     // the choice, as the original's (a box destroyed meanwhile drops it).
-    QMetaObject::invokeMethod(this, [this] { fire(onCloseUp); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { fire(onCloseUp); }, Qt::QueuedConnection);
 }
 
 void ComboBox::keyPressEvent(QKeyEvent *event)

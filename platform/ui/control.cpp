@@ -1,7 +1,7 @@
 #include "control.h"
 
-#include "guard.h"
 #include "defaultfont.h"
+#include "guard.h"
 #include "keydispatcher.h"
 #include "vclclass.h"
 
@@ -18,7 +18,8 @@ namespace ui {
 class ControlHooks : public QObject
 {
 public:
-    explicit ControlHooks(Control *control) : QObject(control->controlWidget()), m_control(control) {}
+    explicit ControlHooks(Control *control) : QObject(control->controlWidget()), m_control(control)
+    {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -60,10 +61,7 @@ public:
     }
 
 private:
-    bool isViewport(QObject *watched) const
-    {
-        return watched == m_control->m_viewport.data();
-    }
+    bool isViewport(QObject *watched) const { return watched == m_control->m_viewport.data(); }
 
     // The key stroke of the focused control ran its events already (keydispatcher.cpp); these
     // are the keys sent to another widget or passed on by a child that ignored them.
@@ -180,8 +178,8 @@ bool Control::tabStop() const
 void Control::setTabStop(bool tabStop)
 {
     const int policy = m_self->focusPolicy();
-    m_self->setFocusPolicy(
-        Qt::FocusPolicy(tabStop ? (policy | Qt::TabFocus | Qt::ClickFocus) : (policy & ~Qt::TabFocus)));
+    m_self->setFocusPolicy(Qt::FocusPolicy(tabStop ? (policy | Qt::TabFocus | Qt::ClickFocus)
+                                                   : (policy & ~Qt::TabFocus)));
 }
 
 QString Control::hint() const
@@ -270,7 +268,8 @@ void realignChildren(QWidget *parent)
                 free.setTop(free.top() + w->height());
                 break;
             case Align::Bottom:
-                w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(), w->height());
+                w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(),
+                               w->height());
                 free.setBottom(free.bottom() - w->height());
                 break;
             case Align::Left:
@@ -278,7 +277,8 @@ void realignChildren(QWidget *parent)
                 free.setLeft(free.left() + w->width());
                 break;
             case Align::Right:
-                w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(), free.height());
+                w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(),
+                               free.height());
                 free.setRight(free.right() - w->width());
                 break;
             case Align::Client:

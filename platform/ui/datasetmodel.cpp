@@ -39,9 +39,12 @@ void DataSetModel::setDataSource(db::DataSource *source)
             if (!dataSet() && m_rowCount > 0)
                 reset();
         });
-        m_connections << connect(source, &db::DataSource::rowInserted, this, &DataSetModel::rowInserted);
-        m_connections << connect(source, &db::DataSource::rowRemoved, this, &DataSetModel::rowRemoved);
-        m_connections << connect(source, &db::DataSource::rowChanged, this, &DataSetModel::rowChanged);
+        m_connections << connect(source, &db::DataSource::rowInserted, this,
+                                 &DataSetModel::rowInserted);
+        m_connections << connect(source, &db::DataSource::rowRemoved, this,
+                                 &DataSetModel::rowRemoved);
+        m_connections << connect(source, &db::DataSource::rowChanged, this,
+                                 &DataSetModel::rowChanged);
         m_connections << connect(source, &QObject::destroyed, this, &DataSetModel::reset);
     }
     reset();
@@ -65,17 +68,18 @@ void DataSetModel::setColumns(const QList<GridColumn *> &columns)
     for (int i = 0; i < m_columns.size(); ++i) {
         GridColumn *c = m_columns.at(i);
         c->m_index = i;
-        m_columnConnections << connect(c, &GridColumn::columnChanged, this, [this](GridColumn *col) {
-            resolveFields();
-            m_footerValid = false;
-            const int i = int(m_columns.indexOf(col));
-            if (i < 0)
-                return;
-            Q_EMIT headerDataChanged(Qt::Horizontal, i, i);
-            if (m_rowCount > 0)
-                Q_EMIT dataChanged(index(0, i), index(m_rowCount - 1, i));
-            Q_EMIT footerChanged();
-        });
+        m_columnConnections << connect(
+            c, &GridColumn::columnChanged, this, [this](GridColumn *col) {
+                resolveFields();
+                m_footerValid = false;
+                const int i = int(m_columns.indexOf(col));
+                if (i < 0)
+                    return;
+                Q_EMIT headerDataChanged(Qt::Horizontal, i, i);
+                if (m_rowCount > 0)
+                    Q_EMIT dataChanged(index(0, i), index(m_rowCount - 1, i));
+                Q_EMIT footerChanged();
+            });
     }
     resolveFields();
     m_footerValid = false;
@@ -97,7 +101,8 @@ void DataSetModel::resolveFields()
 db::Field *DataSetModel::fieldOf(int column) const
 {
     db::Query *q = dataSet();
-    if (!q || column < 0 || size_t(column) >= m_fieldIndex.size() || m_fieldIndex[size_t(column)] < 0)
+    if (!q || column < 0 || size_t(column) >= m_fieldIndex.size() ||
+        m_fieldIndex[size_t(column)] < 0)
         return nullptr;
     return &q->field(m_fieldIndex[size_t(column)]);
 }
@@ -184,8 +189,8 @@ QString DataSetModel::displayText(int row, int column) const
 {
     db::Query *q = dataSet();
     const int source = sourceRow(row);
-    if (!q || source < 0 || source >= q->rowCount() || column < 0 || size_t(column) >= m_fieldIndex.size()
-        || m_fieldIndex[size_t(column)] < 0)
+    if (!q || source < 0 || source >= q->rowCount() || column < 0 ||
+        size_t(column) >= m_fieldIndex.size() || m_fieldIndex[size_t(column)] < 0)
         return {};
     const int f = m_fieldIndex[size_t(column)];
     return fieldText(q->field(f), q->valueAt(source, f), true);
@@ -232,13 +237,15 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole: {
         QString hint = c->hint();
         if (c->onGetCellHint)
-            guard(const_cast<DataSetModel *>(this), [&] { c->onGetCellHint(c, sourceRow(index.row()), hint); });
+            guard(const_cast<DataSetModel *>(this),
+                  [&] { c->onGetCellHint(c, sourceRow(index.row()), hint); });
         return hint.isEmpty() ? QVariant() : QVariant(hint);
     }
     case Qt::CheckStateRole:
         if (!c->isCheckBox())
             return {};
-        return displayText(index.row(), index.column()).compare(c->valueChecked(), Qt::CaseInsensitive) == 0
+        return displayText(index.row(), index.column())
+                           .compare(c->valueChecked(), Qt::CaseInsensitive) == 0
                    ? Qt::Checked
                    : Qt::Unchecked;
     case Qt::TextAlignmentRole: {
@@ -287,7 +294,8 @@ bool DataSetModel::isEditable(int column) const
 {
     GridColumn *c = m_columns.value(column);
     db::Field *f = fieldOf(column);
-    return c && f && !m_readOnly && !c->isReadOnly() && !c->isCheckBox() && !f->isReadOnly() && !f->isCalculated();
+    return c && f && !m_readOnly && !c->isReadOnly() && !c->isCheckBox() && !f->isReadOnly() &&
+           !f->isCalculated();
 }
 
 bool DataSetModel::beginEdit(int row)
@@ -333,8 +341,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
             return false;
         return guard(this, [&] {
             db::Query *q = dataSet();
-            if (q->currentRow() != index.row() || (q->state() != db::DataSetState::Edit
-                                                    && q->state() != db::DataSetState::Insert)) {
+            if (q->currentRow() != index.row() ||
+                (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert)) {
                 if (!beginEdit(index.row()))
                     throw db::Abort();
             }

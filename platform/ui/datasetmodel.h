@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
 #include <platform/db/datasource.h>
+#include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
 
 namespace db {
 class Field;
@@ -51,7 +51,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     /// A check column posts at once: the row becomes current, goes into edit, takes the value and
     /// is posted. Other editable columns take the typed text (EditRole) into the field and leave

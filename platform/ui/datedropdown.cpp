@@ -11,12 +11,13 @@
 
 namespace ui {
 
-DateDropDown::DateDropDown(QLineEdit *edit, std::function<QDate()> current, std::function<void(const QDate &)> choose,
-                           std::function<void()> closeUp)
+DateDropDown::DateDropDown(QLineEdit *edit, std::function<QDate()> current,
+                           std::function<void(const QDate &)> choose, std::function<void()> closeUp)
     : QObject(edit), m_edit(edit), m_current(std::move(current)), m_choose(std::move(choose)),
       m_closeUp(std::move(closeUp))
 {
-    QAction *button = edit->addAction(edit->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *button = edit->addAction(edit->style()->standardIcon(QStyle::SP_ArrowDown),
+                                      QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("dropDown"));
     connect(button, &QAction::triggered, this, [this] { show(); });
 }
@@ -32,7 +33,8 @@ void DateDropDown::show()
         m_calendar->setWindowFlags(Qt::Popup);
         m_calendar->installEventFilter(this);
         connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &d) { choose(d); });
-        connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate &d) { choose(d); });
+        connect(m_calendar, &QCalendarWidget::activated, this,
+                [this](const QDate &d) { choose(d); });
     }
     const QDate current = m_current();
     m_calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
@@ -50,8 +52,8 @@ void DateDropDown::choose(const QDate &date)
 
 bool DateDropDown::handleKey(const QKeyEvent *event)
 {
-    const bool opens = event->key() == Qt::Key_F4
-        || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    const bool opens = event->key() == Qt::Key_F4 ||
+                       (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
     if (!opens)
         return false;
     show();

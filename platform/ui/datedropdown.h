@@ -19,8 +19,8 @@ class DateDropDown : public QObject
 {
     Q_OBJECT
 public:
-    DateDropDown(QLineEdit *edit, std::function<QDate()> current, std::function<void(const QDate &)> choose,
-                 std::function<void()> closeUp);
+    DateDropDown(QLineEdit *edit, std::function<QDate()> current,
+                 std::function<void(const QDate &)> choose, std::function<void()> closeUp);
 
     void show();
     /// Chooses date as a click on the calendar would (closing it when open).

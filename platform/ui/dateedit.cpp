@@ -28,7 +28,8 @@ QDate DateEdit::date() const
 
 void DateEdit::setDate(const QDate &date)
 {
-    setText(date.isValid() ? formatDateTime(editDateFormat(), QDateTime(date, QTime())) : QString());
+    setText(date.isValid() ? formatDateTime(editDateFormat(), QDateTime(date, QTime()))
+                           : QString());
 }
 
 void DateEdit::showCalendar()
@@ -102,8 +103,8 @@ void selectDateOnEntry(QLineEdit *edit, const QFocusEvent *event)
 
 void noteDateEditLeft(QLineEdit *edit, const QFocusEvent *event)
 {
-    edit->setProperty(leftWithWindow, event->reason() == Qt::ActiveWindowFocusReason
-                                          || event->reason() == Qt::PopupFocusReason);
+    edit->setProperty(leftWithWindow, event->reason() == Qt::ActiveWindowFocusReason ||
+                                          event->reason() == Qt::PopupFocusReason);
 }
 
 } // namespace ui

@@ -24,8 +24,7 @@ static QString firstValue(const QString &values)
 
 DBCheckBox::DBCheckBox(QWidget *parent, const QString &name, const QString &caption)
     : DBCheckBox(parent, name, caption, "TDBCheckBox")
-{
-}
+{}
 
 DBCheckBox::DBCheckBox(QWidget *parent, const QString &name, const QString &caption,
                        const QByteArray &vclClass)

@@ -16,7 +16,6 @@ class DBCheckBox : public CheckBox, public DBControl
 public:
     explicit DBCheckBox(QWidget *parent, const QString &name = {}, const QString &caption = {});
 
-
     const QString &valueChecked() const { return m_checked; }
     void setValueChecked(const QString &values);
     const QString &valueUnchecked() const { return m_unchecked; }
@@ -25,7 +24,8 @@ public:
     void setReadOnly(bool readOnly) override;
 
 protected:
-    DBCheckBox(QWidget *parent, const QString &name, const QString &caption, const QByteArray &vclClass);
+    DBCheckBox(QWidget *parent, const QString &name, const QString &caption,
+               const QByteArray &vclClass);
     void nextCheckState() override;
 
 private:
@@ -42,8 +42,7 @@ class CxDBCheckBox : public DBCheckBox
 public:
     explicit CxDBCheckBox(QWidget *parent, const QString &name = {}, const QString &caption = {})
         : DBCheckBox(parent, name, caption, "TcxDBCheckBox")
-    {
-    }
+    {}
 };
 
 } // namespace ui

@@ -12,7 +12,8 @@ class DBComboBox : public ComboBox, public DBControl
 {
     Q_OBJECT
 public:
-    explicit DBComboBox(QWidget *parent, const QString &name = {}, Style style = Style::DropDownList);
+    explicit DBComboBox(QWidget *parent, const QString &name = {},
+                        Style style = Style::DropDownList);
 
     void setReadOnly(bool readOnly) override;
 };

@@ -19,6 +19,8 @@
 
 #include <platform/db/field.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -27,8 +29,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextEdit>
@@ -75,8 +75,7 @@ private:
 };
 
 // Focus and hover belong to the live row only.
-template<typename Option>
-void initFrom(Option &opt, const QWidget *control, const QRect &rect)
+template <typename Option> void initFrom(Option &opt, const QWidget *control, const QRect &rect)
 {
     opt.initFrom(control);
     opt.rect = rect;
@@ -117,8 +116,10 @@ void LookAlike::paintEvent(QPaintEvent *)
         break;
     case Look::Label: {
         auto *label = static_cast<QLabel *>(c);
-        c->style()->drawItemText(&p, label->contentsRect(), int(QStyle::visualAlignment(layoutDirection(), label->alignment())),
-                                 c->palette(), c->isEnabled(), text(), QPalette::WindowText);
+        c->style()->drawItemText(
+            &p, label->contentsRect(),
+            int(QStyle::visualAlignment(layoutDirection(), label->alignment())), c->palette(),
+            c->isEnabled(), text(), QPalette::WindowText);
         break;
     }
     }
@@ -165,7 +166,8 @@ void LookAlike::paintMemo(QPainter &p, QFrame *memo) const
     memo->style()->drawControl(QStyle::CE_ShapedFrame, &opt, &p, memo);
     p.setPen(memo->palette().color(QPalette::Text));
     p.setClipRect(inside);
-    p.drawText(inside.adjusted(4, 4, -4, -4), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), text());
+    p.drawText(inside.adjusted(4, 4, -4, -4), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
+               text());
 }
 
 void LookAlike::paintCheckBox(QPainter &p, QCheckBox *box) const
@@ -198,7 +200,8 @@ void LookAlike::paintComboBox(QPainter &p, QComboBox *combo) const
         return;
     }
     // An editable box shows its text in its edit field.
-    const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    const QRect field =
+        style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
     p.setPen(combo->palette().color(QPalette::Text));
     p.drawText(field.adjusted(2, 0, -2, 0), int(Qt::AlignLeft | Qt::AlignVCenter), text());
 }
@@ -212,7 +215,8 @@ void LookAlike::paintRadioGroup(QPainter &p, RadioGroup *group) const
     box.midLineWidth = 0;
     box.textAlignment = Qt::Alignment(group->alignment());
     box.textColor = group->palette().color(QPalette::WindowText);
-    box.subControls = QStyle::SC_GroupBoxFrame | (box.text.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+    box.subControls = QStyle::SC_GroupBoxFrame |
+                      (box.text.isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
     if (group->isFlat())
         box.features |= QStyleOptionFrame::Flat;
     group->style()->drawComplexControl(QStyle::CC_GroupBox, &box, &p, group);
@@ -287,7 +291,7 @@ LookAlike *lookAlikeOf(QWidget *slot, QWidget *control, const db::Query &q, int 
     }
     if (auto *currency = qobject_cast<DBCurrencyEdit *>(control)) {
         const QString format = !currency->displayFormat().isEmpty() ? currency->displayFormat()
-                                                                     : dbc->field()->displayFormat();
+                                                                    : dbc->field()->displayFormat();
         const QString shown = value.isNull() ? QString() : formatFloat(format, value.toDouble());
         return new LookAlike(slot, control, name, Look::Edit, shown, place);
     }

@@ -9,8 +9,7 @@ namespace ui {
 
 DBCurrencyEdit::DBCurrencyEdit(QWidget *parent, const QString &name)
     : DBCurrencyEdit(parent, name, "TcxDBCurrencyEdit", QStringLiteral(",0.00"))
-{
-}
+{}
 
 DBCurrencyEdit::DBCurrencyEdit(QWidget *parent, const QString &name, const QByteArray &vclClass,
                                const QString &format)

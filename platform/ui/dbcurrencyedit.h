@@ -22,7 +22,8 @@ public:
     std::optional<double> value() const;
 
 protected:
-    DBCurrencyEdit(QWidget *parent, const QString &name, const QByteArray &vclClass, const QString &format);
+    DBCurrencyEdit(QWidget *parent, const QString &name, const QByteArray &vclClass,
+                   const QString &format);
     QString fieldText(const db::Field &field, bool editing) const override;
     void writeText(db::Field &field, const QString &text) override;
     void loaded(const db::Field *field) override;
@@ -39,8 +40,7 @@ class DBCalcEdit : public DBCurrencyEdit
 public:
     explicit DBCalcEdit(QWidget *parent, const QString &name = {})
         : DBCurrencyEdit(parent, name, "TcxDBCalcEdit", QString())
-    {
-    }
+    {}
 };
 
 } // namespace ui

@@ -1,7 +1,7 @@
 #include "dbdateedit.h"
 
-#include "dateedit.h"
 #include "datedropdown.h"
+#include "dateedit.h"
 #include "formats.h"
 #include "guard.h"
 
@@ -13,7 +13,9 @@
 
 namespace ui {
 
-DBDateEdit::DBDateEdit(QWidget *parent, const QString &name) : DBDateEdit(parent, name, "TDBDateEdit") {}
+DBDateEdit::DBDateEdit(QWidget *parent, const QString &name)
+    : DBDateEdit(parent, name, "TDBDateEdit")
+{}
 
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, const QByteArray &vclClass)
     : DBEdit(parent, name, vclClass),
@@ -23,9 +25,7 @@ DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, const QByteArray &v
               const QDateTime d = date();
               return d.isValid() ? d.date() : QDate();
           },
-          [this](const QDate &d) {
-              guard(this, [&] { setDate(QDateTime(d, QTime())); });
-          },
+          [this](const QDate &d) { guard(this, [&] { setDate(QDateTime(d, QTime())); }); },
           [this] { fire(onCloseUp); }))
 {
     loadField(); // in the date mask now that this class can say so

@@ -57,8 +57,7 @@ class CxDBDateEdit : public DBDateEdit
 public:
     explicit CxDBDateEdit(QWidget *parent, const QString &name = {})
         : DBDateEdit(parent, name, "TcxDBDateEdit")
-    {
-    }
+    {}
 };
 
 } // namespace ui

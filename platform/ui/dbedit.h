@@ -1,21 +1,20 @@
 #pragma once
 
-#include "edit.h"
 #include "dbcontrol.h"
+#include "edit.h"
 
 namespace ui {
 
-/// A data-aware edit (TDBEdit), an Edit bound to a field. Shows the field's display text (DisplayFormat), or its edit
-/// text while focused; the field's EditMask becomes the input mask and decides what is stored.
-/// Typing puts the dataset in edit (auto-edit); keys that would change a field that cannot be
-/// edited are rejected. The text goes to the field on focus loss, on post and when the form hands
-/// the focused value over (see FieldLink); Esc drops what was typed.
+/// A data-aware edit (TDBEdit), an Edit bound to a field. Shows the field's display text
+/// (DisplayFormat), or its edit text while focused; the field's EditMask becomes the input mask and
+/// decides what is stored. Typing puts the dataset in edit (auto-edit); keys that would change a
+/// field that cannot be edited are rejected. The text goes to the field on focus loss, on post and
+/// when the form hands the focused value over (see FieldLink); Esc drops what was typed.
 class DBEdit : public Edit, public DBControl
 {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget *parent, const QString &name = {});
-
 
     void setReadOnly(bool readOnly) override;
 
@@ -37,7 +36,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
     void loadField();
-
 };
 
 } // namespace ui

@@ -175,7 +175,8 @@ void DBGrid::setSelectedIndex(int index)
     if (row >= m_model->rowCount())
         return;
     selectionModel()->setCurrentIndex(m_model->index(row, index),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
 }
 
 void DBGrid::selectNextColumn()
@@ -196,8 +197,9 @@ void DBGrid::setReadOnly(bool readOnly)
 {
     Control::setReadOnly(readOnly);
     m_model->setReadOnly(readOnly);
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setEditTriggers(readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
 }
 
 void DBGrid::changeEvent(QEvent *event)

@@ -18,7 +18,6 @@ class DBLookupComboBox : public ComboBox, public DBControl
 public:
     explicit DBLookupComboBox(QWidget *parent, const QString &name = {});
 
-
     db::DataSource *listSource() const;
     void setListSource(db::DataSource *source);
     const QString &keyField() const { return m_keyField; }

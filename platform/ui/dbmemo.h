@@ -13,7 +13,6 @@ class DBMemo : public Memo, public DBControl
 public:
     explicit DBMemo(QWidget *parent, const QString &name = {});
 
-
     void setReadOnly(bool readOnly) override;
 
 protected:
@@ -22,7 +21,6 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-
     bool m_loading = false;
 };
 
@@ -31,7 +29,8 @@ class CxDBMemo : public DBMemo
 {
     Q_OBJECT
 public:
-    explicit CxDBMemo(QWidget *parent, const QString &name = {}) : DBMemo(parent, name, "TcxDBMemo") {}
+    explicit CxDBMemo(QWidget *parent, const QString &name = {}) : DBMemo(parent, name, "TcxDBMemo")
+    {}
 };
 
 } // namespace ui

@@ -17,19 +17,25 @@ namespace ui {
 namespace {
 
 constexpr NavigateButton allButtons[] = {
-    NavigateButton::First, NavigateButton::Prior, NavigateButton::Next, NavigateButton::Last,
+    NavigateButton::First,  NavigateButton::Prior,  NavigateButton::Next, NavigateButton::Last,
     NavigateButton::Insert, NavigateButton::Delete, NavigateButton::Edit, NavigateButton::Post,
     NavigateButton::Cancel, NavigateButton::Refresh};
 
-struct ButtonText { const char *name; const char *caption; const char *hint; };
+struct ButtonText
+{
+    const char *name;
+    const char *caption;
+    const char *hint;
+};
 
 const ButtonText &textOf(NavigateButton which)
 {
     static const ButtonText texts[] = {
-        {"First", "|<", "Primeiro"},   {"Prior", "<", "Anterior"}, {"Next", ">", "Próximo"},
-        {"Last", ">|", "Último"},      {"Insert", "+", "Inserir"}, {"Delete", "-", "Excluir"},
-        {"Edit", "^", "Editar"},       {"Post", "\u2713", "Gravar"}, {"Cancel", "x", "Cancelar"},
-        {"Refresh", "\u21bb", "Atualizar"}};
+        {"First", "|<", "Primeiro"}, {"Prior", "<", "Anterior"},
+        {"Next", ">", "Próximo"},    {"Last", ">|", "Último"},
+        {"Insert", "+", "Inserir"},  {"Delete", "-", "Excluir"},
+        {"Edit", "^", "Editar"},     {"Post", "\u2713", "Gravar"},
+        {"Cancel", "x", "Cancelar"}, {"Refresh", "\u21bb", "Atualizar"}};
     return texts[int(which)];
 }
 
@@ -105,8 +111,16 @@ void DBNavigator::updateButtons()
     const bool hasRows = active && !q->isEmpty();
     const bool up = active && !q->bof();
     const bool down = active && !q->eof();
-    const bool enabled[] = {up, up, down, down, browse, browse && hasRows, browse && hasRows,
-                            active && editing, active && editing, browse};
+    const bool enabled[] = {up,
+                            up,
+                            down,
+                            down,
+                            browse,
+                            browse && hasRows,
+                            browse && hasRows,
+                            active && editing,
+                            active && editing,
+                            browse};
     for (NavigateButton which : allButtons)
         button(which)->setEnabled(enabled[int(which)]);
 }
@@ -125,14 +139,30 @@ void DBNavigator::runAction(NavigateButton which)
     if (beforeAction)
         beforeAction(*this, which);
     switch (which) {
-    case NavigateButton::First: q->first(); break;
-    case NavigateButton::Prior: q->prior(); break;
-    case NavigateButton::Next: q->next(); break;
-    case NavigateButton::Last: q->last(); break;
-    case NavigateButton::Insert: q->insert(); break;
-    case NavigateButton::Edit: q->edit(); break;
-    case NavigateButton::Post: q->post(); break;
-    case NavigateButton::Cancel: q->cancel(); break;
+    case NavigateButton::First:
+        q->first();
+        break;
+    case NavigateButton::Prior:
+        q->prior();
+        break;
+    case NavigateButton::Next:
+        q->next();
+        break;
+    case NavigateButton::Last:
+        q->last();
+        break;
+    case NavigateButton::Insert:
+        q->insert();
+        break;
+    case NavigateButton::Edit:
+        q->edit();
+        break;
+    case NavigateButton::Post:
+        q->post();
+        break;
+    case NavigateButton::Cancel:
+        q->cancel();
+        break;
     case NavigateButton::Delete:
         if (confirm(QStringLiteral("Deseja excluir registro?")))
             q->deleteRecord();
@@ -140,8 +170,8 @@ void DBNavigator::runAction(NavigateButton which)
     case NavigateButton::Refresh: {
         // Reopening drops the cache: refuse rather than lose the pending changes.
         if (q->updatesPending())
-            throw db::UsageError(QStringLiteral(
-                "Há alterações pendentes: grave ou cancele antes de atualizar."));
+            throw db::UsageError(
+                QStringLiteral("Há alterações pendentes: grave ou cancele antes de atualizar."));
         const int recNo = q->recNo();
         q->close();
         q->open();

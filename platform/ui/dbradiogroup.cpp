@@ -12,8 +12,7 @@ namespace ui {
 
 DBRadioGroup::DBRadioGroup(QWidget *parent, const QString &name, const QString &caption)
     : DBRadioGroup(parent, name, caption, "TDBRadioGroup")
-{
-}
+{}
 
 DBRadioGroup::DBRadioGroup(QWidget *parent, const QString &name, const QString &caption,
                            const QByteArray &vclClass)

@@ -14,13 +14,13 @@ class DBRadioGroup : public RadioGroup, public DBControl
 public:
     explicit DBRadioGroup(QWidget *parent, const QString &name = {}, const QString &caption = {});
 
-
     void setReadOnly(bool readOnly) override;
     /// Items and values changed: shows the field again.
     void refresh() { m_link->reload(); }
 
 protected:
-    DBRadioGroup(QWidget *parent, const QString &name, const QString &caption, const QByteArray &vclClass);
+    DBRadioGroup(QWidget *parent, const QString &name, const QString &caption,
+                 const QByteArray &vclClass);
 
 private:
     void userChose();
@@ -35,8 +35,7 @@ class CxDBRadioGroup : public DBRadioGroup
 public:
     explicit CxDBRadioGroup(QWidget *parent, const QString &name = {}, const QString &caption = {})
         : DBRadioGroup(parent, name, caption, "TcxDBRadioGroup")
-    {
-    }
+    {}
 };
 
 } // namespace ui

@@ -12,7 +12,6 @@ class DBText : public Label, public DBControl
 public:
     explicit DBText(QWidget *parent, const QString &name = {});
 
-
 private:
 };
 

@@ -40,8 +40,8 @@ QFont measuredFont()
 double averageCharWidth(const QFont &font)
 {
     // Frequencies per thousand of a..z and the space.
-    static constexpr int weights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6,  35, 20,
-                                        56, 56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2};
+    static constexpr int weights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                        56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
     const QFontMetricsF m(font);
     double sum = 166 * m.horizontalAdvance(QLatin1Char(' '));
     for (int i = 0; i < 26; ++i)

@@ -29,11 +29,16 @@ std::shared_ptr<Dialogs> setDialogs(std::shared_ptr<Dialogs> service)
 QString defaultTitle(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QStringLiteral("Informação");
-    case MessageKind::Warning: return QStringLiteral("Aviso");
-    case MessageKind::Error: return QStringLiteral("Erro");
-    case MessageKind::Confirmation: return QStringLiteral("Confirmação");
-    case MessageKind::Plain: break;
+    case MessageKind::Information:
+        return QStringLiteral("Informação");
+    case MessageKind::Warning:
+        return QStringLiteral("Aviso");
+    case MessageKind::Error:
+        return QStringLiteral("Erro");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Confirmação");
+    case MessageKind::Plain:
+        break;
     }
     return {};
 }
@@ -55,8 +60,8 @@ void showError(const QString &text, const QString &title)
 
 bool confirm(const QString &text, const QString &title)
 {
-    return dialogs().message(MessageKind::Confirmation, text, Buttons::YesNo, title)
-        == ModalResult::Yes;
+    return dialogs().message(MessageKind::Confirmation, text, Buttons::YesNo, title) ==
+           ModalResult::Yes;
 }
 
 ModalResult ask(const QString &text, Buttons buttons, const QString &title)

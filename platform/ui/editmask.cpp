@@ -13,8 +13,8 @@ bool isInputCode(QChar c)
 
 bool isRequired(QChar code)
 {
-    return code == QLatin1Char('0') || code == QLatin1Char('L') || code == QLatin1Char('A')
-        || code == QLatin1Char('C');
+    return code == QLatin1Char('0') || code == QLatin1Char('L') || code == QLatin1Char('A') ||
+           code == QLatin1Char('C');
 }
 
 } // namespace
@@ -74,9 +74,9 @@ QString EditMask::qtInputMask() const
     for (const Slot &slot : m_slots) {
         if (slot.letterCase != current) {
             current = slot.letterCase;
-            out += current == Case::Upper ? QLatin1Char('>')
-                 : current == Case::Lower ? QLatin1Char('<')
-                                          : QLatin1Char('!');
+            out += current == Case::Upper   ? QLatin1Char('>')
+                   : current == Case::Lower ? QLatin1Char('<')
+                                            : QLatin1Char('!');
         }
         if (slot.literal) {
             if (qtMeta.contains(slot.ch))
@@ -85,16 +85,34 @@ QString EditMask::qtInputMask() const
             continue;
         }
         switch (slot.ch.toLatin1()) {
-        case '0': out += QLatin1Char('9'); break;
-        case '9': out += QLatin1Char('0'); break;
-        case '#': out += QLatin1Char('#'); break;
+        case '0':
+            out += QLatin1Char('9');
+            break;
+        case '9':
+            out += QLatin1Char('0');
+            break;
+        case '#':
+            out += QLatin1Char('#');
+            break;
         // Qt spells a letter A/a and a letter or digit N/n
-        case 'L': out += QLatin1Char('A'); break;
-        case 'l': out += QLatin1Char('a'); break;
-        case 'A': out += QLatin1Char('N'); break;
-        case 'a': out += QLatin1Char('n'); break;
-        case 'C': out += QLatin1Char('X'); break;
-        default: out += QLatin1Char('x'); break;
+        case 'L':
+            out += QLatin1Char('A');
+            break;
+        case 'l':
+            out += QLatin1Char('a');
+            break;
+        case 'A':
+            out += QLatin1Char('N');
+            break;
+        case 'a':
+            out += QLatin1Char('n');
+            break;
+        case 'C':
+            out += QLatin1Char('X');
+            break;
+        default:
+            out += QLatin1Char('x');
+            break;
         }
     }
     out += QLatin1Char(';');
@@ -106,22 +124,30 @@ bool EditMask::accepts(const Slot &slot, QChar c) const
 {
     switch (slot.ch.toLatin1()) {
     case '0':
-    case '9': return c.isDigit();
-    case '#': return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-');
+    case '9':
+        return c.isDigit();
+    case '#':
+        return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-');
     case 'L':
-    case 'l': return c.isLetter();
+    case 'l':
+        return c.isLetter();
     case 'A':
-    case 'a': return c.isLetterOrNumber();
-    default: return !c.isNull();
+    case 'a':
+        return c.isLetterOrNumber();
+    default:
+        return !c.isNull();
     }
 }
 
 QChar EditMask::converted(const Slot &slot, QChar c)
 {
     switch (slot.letterCase) {
-    case Case::Upper: return c.toUpper();
-    case Case::Lower: return c.toLower();
-    case Case::AsTyped: break;
+    case Case::Upper:
+        return c.toUpper();
+    case Case::Lower:
+        return c.toLower();
+    case Case::AsTyped:
+        break;
     }
     return c;
 }

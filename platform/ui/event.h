@@ -16,8 +16,7 @@ namespace ui {
 ///     edit->onExit = kept;                // re-attach
 /// Calling an Event runs the handler directly and lets exceptions through; the components run
 /// their own events through ui::guard, so an exception never reaches the Qt event loop.
-template <typename... Args>
-class Event
+template <typename... Args> class Event
 {
 public:
     using Function = std::function<void(Args...)>;
@@ -33,8 +32,9 @@ public:
     }
 
     /// Assigns a handler that ignores the arguments (most handlers do not read the sender).
-    template <typename F,
-              std::enable_if_t<!std::is_invocable_v<F &, Args...> && std::is_invocable_v<F &>, int> = 0>
+    template <
+        typename F,
+        std::enable_if_t<!std::is_invocable_v<F &, Args...> && std::is_invocable_v<F &>, int> = 0>
     Event &operator=(F f)
     {
         m_function = [f = std::move(f)](Args...) mutable { f(); };

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
 #include <platform/db/datasource.h>
+#include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
 
 namespace db {
 class Field;

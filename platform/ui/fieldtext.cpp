@@ -16,9 +16,11 @@ QString fieldText(const db::Field &field, const QVariant &value, bool display)
     case db::FieldKind::Float:
         return formatFloat(formatted ? field.displayFormat() : QString(), value.toDouble());
     case db::FieldKind::Integer:
-        return formatted ? formatFloat(field.displayFormat(), value.toDouble()) : QString::number(value.toLongLong());
+        return formatted ? formatFloat(field.displayFormat(), value.toDouble())
+                         : QString::number(value.toLongLong());
     case db::FieldKind::DateTime:
-        return formatDateTime(formatted ? field.displayFormat() : QStringLiteral("c"), value.toDateTime());
+        return formatDateTime(formatted ? field.displayFormat() : QStringLiteral("c"),
+                              value.toDateTime());
     default:
         return field.format(value, display);
     }
@@ -40,8 +42,9 @@ void setFieldText(db::Field &field, const QString &text)
         }
         const std::optional<double> v = parseFloat(text);
         if (!v)
-            throw db::UsageError(QStringLiteral("'%1' não é um valor numérico válido para o campo %2")
-                                     .arg(text, field.fieldName()));
+            throw db::UsageError(
+                QStringLiteral("'%1' não é um valor numérico válido para o campo %2")
+                    .arg(text, field.fieldName()));
         field.setAsFloat(*v);
         return;
     }

@@ -1,10 +1,10 @@
 #include "form.h"
 
 #include "datasetmodel.h" // griddelegate.h holds a QPointer to it
+#include "defaultfont.h"
 #include "fieldlink.h"
 #include "griddelegate.h"
 #include "guard.h"
-#include "defaultfont.h"
 #include "keydispatcher.h"
 #include "popupmenu.h"
 #include "vclclass.h"
@@ -90,8 +90,10 @@ void Form::create()
 ModalResult Form::showModal()
 {
     if (isVisible())
-        throw db::UsageError(QStringLiteral("O formulário %1 já está visível e não pode ser exibido "
-                                            "de forma modal.").arg(objectName()));
+        throw db::UsageError(
+            QStringLiteral("O formulário %1 já está visível e não pode ser exibido "
+                           "de forma modal.")
+                .arg(objectName()));
     create();
     ModalResult result = ModalResult::None;
     QPointer<Form> self(this);

@@ -13,8 +13,6 @@ class QEventLoop;
 
 namespace ui {
 
-
-
 /// What happens to a form once it may close (the original's CloseAction).
 enum class CloseAction { None, Hide, Free, Minimize };
 
@@ -159,8 +157,7 @@ QObject *findComponent(const QString &qualifiedName);
 void releaseApplicationHelpers();
 
 /// Constructs a form and runs its OnCreate, as the application's form creation does.
-template <typename T, typename... Args>
-T *createForm(Args &&...args)
+template <typename T, typename... Args> T *createForm(Args &&...args)
 {
     T *form = new T(std::forward<Args>(args)...);
     form->create();

@@ -7,9 +7,9 @@ namespace ui {
 
 using text::dateEditMask;
 using text::editDateFormat;
-using text::FormatSettings;
 using text::formatDateTime;
 using text::formatFloat;
+using text::FormatSettings;
 using text::formatSettings;
 using text::parseDateTime;
 using text::parseFloat;

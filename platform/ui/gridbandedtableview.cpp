@@ -16,8 +16,10 @@ GridBandedTableView::GridBandedTableView(QWidget *parent, const QString &name)
 {
     topBar()->installEventFilter(this);
     topBar()->setFixedHeight(fontMetrics().height() + 6);
-    connect(tableView()->horizontalHeader(), &QHeaderView::sectionResized, topBar(), qOverload<>(&QWidget::update));
-    connect(tableView()->horizontalHeader(), &QHeaderView::sectionMoved, topBar(), qOverload<>(&QWidget::update));
+    connect(tableView()->horizontalHeader(), &QHeaderView::sectionResized, topBar(),
+            qOverload<>(&QWidget::update));
+    connect(tableView()->horizontalHeader(), &QHeaderView::sectionMoved, topBar(),
+            qOverload<>(&QWidget::update));
 }
 
 int GridBandedTableView::addBand(const QString &caption)
@@ -43,7 +45,8 @@ void GridBandedTableView::applyColumns()
     QList<int> order;
     for (int i = 0; i < columnCount(); ++i)
         order << i;
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return column(a)->band() < column(b)->band(); });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return column(a)->band() < column(b)->band(); });
     QHeaderView *h = tableView()->horizontalHeader();
     for (int visual = 0; visual < order.size(); ++visual) {
         const int from = h->visualIndex(order.at(visual));
@@ -58,7 +61,8 @@ bool GridBandedTableView::eventFilter(QObject *watched, QEvent *event)
         return GridTableView::eventFilter(watched, event);
     QPainter p(topBar());
     const StyleSheet *sheet = gridStyleSheet();
-    const std::optional<GridStyle> s = sheet ? sheet->style(StyleSheet::Element::BandHeader) : std::nullopt;
+    const std::optional<GridStyle> s =
+        sheet ? sheet->style(StyleSheet::Element::BandHeader) : std::nullopt;
     p.fillRect(topBar()->rect(), s ? s->color : palette().window().color());
     p.setPen(s ? s->textColor : palette().windowText().color());
     QHeaderView *h = tableView()->horizontalHeader();

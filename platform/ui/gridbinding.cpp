@@ -56,7 +56,8 @@ void GridBinding::select(int viewRow)
     const int column = qMax(0, sel->currentIndex().column());
     const QModelIndex index = m_view->model()->index(viewRow, column);
     if (sel->currentIndex() != index || !sel->isRowSelected(viewRow, {}))
-        sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sel->setCurrentIndex(index,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GridBinding::syncToDataSet()

@@ -25,25 +25,57 @@ public:
     explicit GridColumn(QObject *parent = nullptr, const QString &name = {});
 
     const QString &fieldName() const { return m_fieldName; }
-    void setFieldName(const QString &name) { m_fieldName = name; changed(); }
+    void setFieldName(const QString &name)
+    {
+        m_fieldName = name;
+        changed();
+    }
     /// The title; empty = the field's display label.
     const QString &caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; changed(); }
+    void setCaption(const QString &caption)
+    {
+        m_caption = caption;
+        changed();
+    }
     int width() const { return m_width; }
-    void setWidth(int width) { m_width = width; changed(); }
+    void setWidth(int width)
+    {
+        m_width = width;
+        changed();
+    }
     bool isVisible() const { return m_visible; }
-    void setVisible(bool visible) { m_visible = visible; changed(); }
+    void setVisible(bool visible)
+    {
+        m_visible = visible;
+        changed();
+    }
     /// 0 = by the field (numbers right, others left).
     Qt::Alignment alignment() const { return m_alignment; }
-    void setAlignment(Qt::Alignment a) { m_alignment = a; changed(); }
+    void setAlignment(Qt::Alignment a)
+    {
+        m_alignment = a;
+        changed();
+    }
     bool isReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; changed(); }
+    void setReadOnly(bool readOnly)
+    {
+        m_readOnly = readOnly;
+        changed();
+    }
     int band() const { return m_band; }
     /// Moves the column to another band (banded views show it there).
-    void setBand(int band) { m_band = band; changed(); }
+    void setBand(int band)
+    {
+        m_band = band;
+        changed();
+    }
     /// Alignment of the title (listings print the title with it).
     Qt::Alignment titleAlignment() const { return m_titleAlignment; }
-    void setTitleAlignment(Qt::Alignment a) { m_titleAlignment = a; changed(); }
+    void setTitleAlignment(Qt::Alignment a)
+    {
+        m_titleAlignment = a;
+        changed();
+    }
 
     /// The hint of the column's title and cells (a cell's own hint comes from onGetCellHint).
     const QString &hint() const { return m_hint; }
@@ -51,13 +83,21 @@ public:
 
     /// The column's editor; nullptr = plain text (check columns have their own).
     GridEditProperties *properties() const { return m_properties; }
-    void setProperties(GridEditProperties *properties) { m_properties = properties; changed(); }
+    void setProperties(GridEditProperties *properties)
+    {
+        m_properties = properties;
+        changed();
+    }
     /// The editor of one record: properties(), unless onGetProperties chooses another.
     GridEditProperties *propertiesFor(int record);
 
     /// Grouping position (0 = the view groups its records by this column); -1 = not grouped.
     int groupIndex() const { return m_groupIndex; }
-    void setGroupIndex(int index) { m_groupIndex = index; Q_EMIT groupingChanged(this); }
+    void setGroupIndex(int index)
+    {
+        m_groupIndex = index;
+        Q_EMIT groupingChanged(this);
+    }
 
     /// GetProperties: the column, the record (dataset row), the editor to use (may be replaced).
     Event<GridColumn *, int, GridEditProperties *&> onGetProperties;

@@ -90,8 +90,8 @@ bool GridDelegate::buttonShown(const QModelIndex &index, bool selected) const
         return false;
     GridEditProperties *p = nullptr;
     guard(m_model, [&] { p = c->propertiesFor(recordOf(index)); });
-    return p && p->kind() == GridEditProperties::Kind::Button
-           && (selected || p->showButtons() == GridEditProperties::ShowButtons::Always);
+    return p && p->kind() == GridEditProperties::Kind::Button &&
+           (selected || p->showButtons() == GridEditProperties::ShowButtons::Always);
 }
 
 GridCellStyle GridDelegate::cellStyle(const QModelIndex &index, bool selected) const
@@ -113,7 +113,8 @@ GridCellStyle GridDelegate::cellStyle(const QModelIndex &index, bool selected) c
     return s;
 }
 
-void GridDelegate::paintExpandBox(QPainter *painter, const QRect &cell, bool expanded, const QColor &color) const
+void GridDelegate::paintExpandBox(QPainter *painter, const QRect &cell, bool expanded,
+                                  const QColor &color) const
 {
     const QRect box = expandBoxRect(cell);
     painter->save();
@@ -127,14 +128,17 @@ void GridDelegate::paintExpandBox(QPainter *painter, const QRect &cell, bool exp
     painter->restore();
 }
 
-void GridDelegate::paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridDelegate::paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
 {
-    const std::optional<GridStyle> g = m_sheet ? m_sheet->style(StyleSheet::Element::Group) : std::nullopt;
+    const std::optional<GridStyle> g =
+        m_sheet ? m_sheet->style(StyleSheet::Element::Group) : std::nullopt;
     const bool selected = option.state & QStyle::State_Selected;
     QColor background = g ? g->color : option.palette.window().color();
     QColor text = g ? g->textColor : option.palette.windowText().color();
     if (selected) {
-        const std::optional<GridStyle> s = m_sheet ? m_sheet->style(StyleSheet::Element::Selection) : std::nullopt;
+        const std::optional<GridStyle> s =
+            m_sheet ? m_sheet->style(StyleSheet::Element::Selection) : std::nullopt;
         background = s ? s->color : QColor(0x0A, 0x24, 0x6A);
         text = s ? s->textColor : QColor(Qt::white);
     }
@@ -155,7 +159,8 @@ void GridDelegate::paintGroupRow(QPainter *painter, const QStyleOptionViewItem &
     painter->restore();
 }
 
-void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
 {
     const GridRowKind kind = kindOf(index);
     if (kind == GridRowKind::Group) {
@@ -208,10 +213,10 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     if (check) {
         box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
         box.palette = widget ? widget->palette() : QApplication::palette();
-        box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange))
-                    | (opt.checkState == Qt::Checked     ? QStyle::State_On
-                       : opt.checkState == Qt::Unchecked ? QStyle::State_Off
-                                                         : QStyle::State_NoChange);
+        box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange)) |
+                    (opt.checkState == Qt::Checked     ? QStyle::State_On
+                     : opt.checkState == Qt::Unchecked ? QStyle::State_Off
+                                                       : QStyle::State_NoChange);
         opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
         opt.rect.setLeft(box.rect.right() + 1);
     }
@@ -236,7 +241,8 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     return size;
 }
 
-QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                    const QModelIndex &index) const
 {
     if (!m_model || kindOf(index) != GridRowKind::Record || !m_model->isEditable(index.column()))
         return nullptr;
@@ -306,7 +312,8 @@ void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) cons
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
-void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
 {
     if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
         GridEditProperties *props = nullptr;
@@ -349,12 +356,16 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
         const QPoint pos = me->position().toPoint();
         const QModelIndex index = m_view->indexAt(pos);
         m_pressed = index;
-        m_pressedSelected = index.isValid() && m_view->selectionModel()->isRowSelected(index.row(), {});
-        if (index.isValid() && me->button() == Qt::LeftButton
-            && (kindOf(index) == GridRowKind::Group || carriesExpandBox(index))) {
+        m_pressedSelected =
+            index.isValid() && m_view->selectionModel()->isRowSelected(index.row(), {});
+        if (index.isValid() && me->button() == Qt::LeftButton &&
+            (kindOf(index) == GridRowKind::Group || carriesExpandBox(index))) {
             const QRect cell = m_view->visualRect(index);
-            const int left = kindOf(index) == GridRowKind::Group ? -m_view->horizontalHeader()->offset() : cell.left();
-            const QRect box = expandBoxRect(QRect(left, cell.top(), kBoxWidth, cell.height())).adjusted(-2, -2, 2, 2);
+            const int left = kindOf(index) == GridRowKind::Group
+                                 ? -m_view->horizontalHeader()->offset()
+                                 : cell.left();
+            const QRect box = expandBoxRect(QRect(left, cell.top(), kBoxWidth, cell.height()))
+                                  .adjusted(-2, -2, 2, 2);
             if (box.contains(pos) && toggleRow) {
                 m_pressed = QModelIndex();
                 toggleRow(index.row());
@@ -365,8 +376,8 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 
-bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                               const QModelIndex &index)
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                               const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() == QEvent::MouseButtonRelease && kindOf(index) == GridRowKind::Record) {
         const auto *me = static_cast<QMouseEvent *>(event);
@@ -377,9 +388,10 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
         if (c)
             guard(m_model, [&] { props = c->propertiesFor(record); });
         if (samePress && props && me->button() == Qt::LeftButton) {
-            const bool shown = m_pressedSelected || props->showButtons() == GridEditProperties::ShowButtons::Always;
-            if (props->kind() == GridEditProperties::Kind::Button && shown
-                && buttonRect(option.rect).contains(me->position().toPoint())) {
+            const bool shown = m_pressedSelected ||
+                               props->showButtons() == GridEditProperties::ShowButtons::Always;
+            if (props->kind() == GridEditProperties::Kind::Button && shown &&
+                buttonRect(option.rect).contains(me->position().toPoint())) {
                 guard(m_model, [&] { props->onButtonClick(c, record); });
                 return true;
             }
@@ -393,16 +405,17 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                             const QModelIndex &index)
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                             const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() == QEvent::ToolTip && kindOf(index) == GridRowKind::Record) {
         if (GridColumn *c = columnOf(index)) {
             GridEditProperties *props = nullptr;
             guard(m_model, [&] { props = c->propertiesFor(recordOf(index)); });
-            if (props && props->kind() == GridEditProperties::Kind::Button && !props->hint().isEmpty()
-                && buttonShown(index, option.state & QStyle::State_Selected)
-                && buttonRect(option.rect).contains(event->pos())) {
+            if (props && props->kind() == GridEditProperties::Kind::Button &&
+                !props->hint().isEmpty() &&
+                buttonShown(index, option.state & QStyle::State_Selected) &&
+                buttonRect(option.rect).contains(event->pos())) {
                 QToolTip::showText(event->globalPos(), props->hint(), view);
                 return true;
             }

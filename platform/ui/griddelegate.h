@@ -51,14 +51,18 @@ public:
     /// The style a cell gets (what paint uses).
     GridCellStyle cellStyle(const QModelIndex &index, bool selected) const;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
 
     /// Where a button editor's button sits in a cell.
     static QRect buttonRect(const QRect &cell);
@@ -77,8 +81,10 @@ private:
     /// Whether the expand box is drawn in this cell (the first visible column).
     bool carriesExpandBox(const QModelIndex &index) const;
     bool buttonShown(const QModelIndex &index, bool selected) const;
-    void paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
-    void paintExpandBox(QPainter *painter, const QRect &cell, bool expanded, const QColor &color) const;
+    void paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
+                       const QModelIndex &index) const;
+    void paintExpandBox(QPainter *painter, const QRect &cell, bool expanded,
+                        const QColor &color) const;
     /// Writes the editor's text to the field when it changed. @throw what the field raises.
     void commit(QWidget *editor) const;
 

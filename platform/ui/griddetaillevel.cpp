@@ -34,8 +34,8 @@ QStringList splitFields(const QString &fields)
 
 GridDetailLevel::GridDetailLevel(GridTableView *master, GridRowsModel *rows, GridTableView *detail,
                                  const QString &masterKeyFields, const QString &detailKeyFields)
-    : QObject(master), m_master(master), m_rows(rows), m_detail(detail), m_masterKeys(splitFields(masterKeyFields)),
-      m_detailKeys(splitFields(detailKeyFields))
+    : QObject(master), m_master(master), m_rows(rows), m_detail(detail),
+      m_masterKeys(splitFields(masterKeyFields)), m_detailKeys(splitFields(detailKeyFields))
 {
     detail->hide();
     QTableView *t = master->tableView();
@@ -73,7 +73,9 @@ int GridDetailLevel::detailRecordCount(int record) const
 {
     if (!m_detail)
         return 0;
-    return int(GridDetailModel::matchingRows(*m_detail->dataModel(), m_detailKeys, keyValues(record)).size());
+    return int(
+        GridDetailModel::matchingRows(*m_detail->dataModel(), m_detailKeys, keyValues(record))
+            .size());
 }
 
 QTableView *GridDetailLevel::createTable(int record)
@@ -105,12 +107,13 @@ QTableView *GridDetailLevel::createTable(int record)
         t->setColumnHidden(i, !m_detail->column(i)->isVisible());
         t->setColumnWidth(i, m_detail->column(i)->width());
     }
-    connect(t->selectionModel(), &QItemSelectionModel::currentRowChanged, t, [this, model](const QModelIndex &current) {
-        db::Query *q = m_detail ? m_detail->dataModel()->dataSet() : nullptr;
-        const int r = model->recordAt(current.row());
-        if (q && r >= 0 && q->currentRow() != r)
-            guard(m_master, [&] { q->setCurrentRow(r); });
-    });
+    connect(t->selectionModel(), &QItemSelectionModel::currentRowChanged, t,
+            [this, model](const QModelIndex &current) {
+                db::Query *q = m_detail ? m_detail->dataModel()->dataSet() : nullptr;
+                const int r = model->recordAt(current.row());
+                if (q && r >= 0 && q->currentRow() != r)
+                    guard(m_master, [&] { q->setCurrentRow(r); });
+            });
     connect(model, &QAbstractItemModel::modelReset, this, &GridDetailLevel::layout);
     return t;
 }
@@ -118,8 +121,8 @@ QTableView *GridDetailLevel::createTable(int record)
 int GridDetailLevel::tableHeight(QTableView *table) const
 {
     const int rows = qBound(1, table->model()->rowCount(), kMaxRows);
-    return table->horizontalHeader()->sizeHint().height() + rows * table->verticalHeader()->defaultSectionSize()
-           + 2 * table->frameWidth() + 2;
+    return table->horizontalHeader()->sizeHint().height() +
+           rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() + 2;
 }
 
 void GridDetailLevel::layout()
@@ -138,7 +141,8 @@ void GridDetailLevel::layout()
     }
     QTableView *master = m_master->tableView();
     const QRect viewport = master->viewport()->rect();
-    const int width = qMax(80, qMin(master->horizontalHeader()->length() - kIndent, viewport.width() - kIndent));
+    const int width =
+        qMax(80, qMin(master->horizontalHeader()->length() - kIndent, viewport.width() - kIndent));
     for (int record : m_rows->expandedDetails()) {
         const int masterRow = m_rows->rowOfRecord(record);
         QTableView *t = m_tables.value(record).data();
@@ -155,7 +159,8 @@ void GridDetailLevel::layout()
         const int height = tableHeight(t);
         if (master->rowHeight(row) != height + 4)
             master->setRowHeight(row, height + 4);
-        const QRect r(kIndent - master->horizontalHeader()->offset(), master->rowViewportPosition(row) + 2, width, height);
+        const QRect r(kIndent - master->horizontalHeader()->offset(),
+                      master->rowViewportPosition(row) + 2, width, height);
         t->setGeometry(r);
         t->setVisible(r.intersects(viewport));
     }

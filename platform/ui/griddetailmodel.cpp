@@ -24,8 +24,8 @@ bool sameKey(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-GridDetailModel::GridDetailModel(DataSetModel *detail, const QStringList &keyFields, const QVariantList &keyValues,
-                                 QObject *parent)
+GridDetailModel::GridDetailModel(DataSetModel *detail, const QStringList &keyFields,
+                                 const QVariantList &keyValues, QObject *parent)
     : QAbstractTableModel(parent), m_detail(detail), m_keyFields(keyFields), m_keyValues(keyValues)
 {
     m_rows = matchingRows(*detail, keyFields, keyValues);
@@ -33,7 +33,8 @@ GridDetailModel::GridDetailModel(DataSetModel *detail, const QStringList &keyFie
     connect(detail, &QAbstractItemModel::rowsInserted, this, &GridDetailModel::refilter);
     connect(detail, &QAbstractItemModel::rowsRemoved, this, &GridDetailModel::refilter);
     connect(detail, &QAbstractItemModel::dataChanged, this, &GridDetailModel::refilter);
-    connect(detail, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    connect(detail, &QAbstractItemModel::headerDataChanged, this,
+            &QAbstractItemModel::headerDataChanged);
     connect(detail, &QObject::destroyed, this, [this] {
         beginResetModel();
         m_rows.clear();
@@ -46,7 +47,8 @@ DataSetModel *GridDetailModel::detailModel() const
     return m_detail;
 }
 
-std::vector<int> GridDetailModel::matchingRows(const DataSetModel &detail, const QStringList &keyFields,
+std::vector<int> GridDetailModel::matchingRows(const DataSetModel &detail,
+                                               const QStringList &keyFields,
                                                const QVariantList &keyValues)
 {
     std::vector<int> rows;

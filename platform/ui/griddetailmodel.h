@@ -19,8 +19,8 @@ class GridDetailModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    GridDetailModel(DataSetModel *detail, const QStringList &keyFields, const QVariantList &keyValues,
-                    QObject *parent = nullptr);
+    GridDetailModel(DataSetModel *detail, const QStringList &keyFields,
+                    const QVariantList &keyValues, QObject *parent = nullptr);
 
     /// The detail rows whose keyFields equal keyValues.
     static std::vector<int> matchingRows(const DataSetModel &detail, const QStringList &keyFields,
@@ -28,12 +28,16 @@ public:
 
     DataSetModel *detailModel() const;
     /// The detail dataset's row shown in row.
-    int recordAt(int row) const { return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)] : -1; }
+    int recordAt(int row) const
+    {
+        return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)] : -1;
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:

@@ -23,7 +23,8 @@ const char *classOf(GridEditProperties::Kind kind)
 
 } // namespace
 
-GridEditProperties::GridEditProperties(QObject *parent, const QString &name, Kind kind) : QObject(parent), m_kind(kind)
+GridEditProperties::GridEditProperties(QObject *parent, const QString &name, Kind kind)
+    : QObject(parent), m_kind(kind)
 {
     setObjectName(name);
     setVclClass(this, classOf(kind));

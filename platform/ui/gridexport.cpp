@@ -73,9 +73,10 @@ QString excelSection(const QString &section)
             if (c == '0' || c == '#')
                 decimals += c;
     const int zeros = int(integer.count(QLatin1Char('0')));
-    QString digits = integer.contains(QLatin1Char(',')) ? QStringLiteral("#,##") + QString(std::max(1, zeros), QLatin1Char('0'))
-                     : zeros == 0                      ? QStringLiteral("#")
-                                                       : QString(zeros, QLatin1Char('0'));
+    QString digits = integer.contains(QLatin1Char(','))
+                         ? QStringLiteral("#,##") + QString(std::max(1, zeros), QLatin1Char('0'))
+                     : zeros == 0 ? QStringLiteral("#")
+                                  : QString(zeros, QLatin1Char('0'));
     if (!decimals.isEmpty())
         digits += QLatin1Char('.') + decimals;
     return literal(section.left(first)) + digits + literal(section.mid(last + 1));
@@ -115,13 +116,14 @@ lxw_datetime excelDateTime(const QDateTime &value)
 {
     const QDate d = value.date();
     const QTime t = value.time();
-    return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                        t.second() + t.msec() / 1000.0};
+    return lxw_datetime{d.year(), d.month(),  d.day(),
+                        t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &reason)
 {
-    throw db::UsageError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
+    throw db::UsageError(
+        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
 }
 
 struct WorkbookCloser
@@ -130,7 +132,8 @@ struct WorkbookCloser
 };
 
 // Opens, writes and closes the workbook at file; the error of the first failing step.
-lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::vector<Column> &columns)
+lxw_error writeWorkbook(const QByteArray &file, const db::Query &q,
+                        const std::vector<Column> &columns)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -160,7 +163,8 @@ lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::v
 
     for (size_t c = 0; c < columns.size(); ++c) {
         const auto col = lxw_col_t(c);
-        worksheet_set_column_pixels(sheet, col, col, uint32_t(std::max(1, columns[c].width)), nullptr);
+        worksheet_set_column_pixels(sheet, col, col, uint32_t(std::max(1, columns[c].width)),
+                                    nullptr);
         worksheet_write_string(sheet, 0, col, columns[c].caption.toUtf8().constData(), header);
     }
     const int rows = q.rowCount();
@@ -181,7 +185,8 @@ lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::v
             case db::FieldKind::DateTime: {
                 const QDateTime dt = v.toDateTime();
                 lxw_datetime x = excelDateTime(dt);
-                e = worksheet_write_datetime(sheet, row, col, &x, dt.time() == QTime(0, 0) ? date : dateTime);
+                e = worksheet_write_datetime(sheet, row, col, &x,
+                                             dt.time() == QTime(0, 0) ? date : dateTime);
                 break;
             }
             case db::FieldKind::Boolean:
@@ -191,7 +196,8 @@ lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::v
                 break;
             case db::FieldKind::String:
             case db::FieldKind::Memo:
-                e = worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr);
+                e = worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(),
+                                           nullptr);
                 break;
             }
             if (e != LXW_NO_ERROR)
@@ -203,7 +209,8 @@ lxw_error writeWorkbook(const QByteArray &file, const db::Query &q, const std::v
 
 } // namespace
 
-void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns, const QString &path)
+void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns,
+                  const QString &path)
 {
     const db::Query *q = model.dataSet();
     if (!q || q->state() == db::DataSetState::Inactive)
@@ -216,9 +223,11 @@ void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns,
         db::Field *f = index >= 0 ? model.fieldOf(index) : nullptr;
         if (!f)
             continue;
-        const bool number = f->kind() == db::FieldKind::Float || f->kind() == db::FieldKind::Integer;
-        shown.push_back({c->caption().isEmpty() ? f->displayLabel() : c->caption(), f->index(), f->kind(),
-                         c->width(), number ? excelNumberFormat(f->displayFormat()) : QString()});
+        const bool number =
+            f->kind() == db::FieldKind::Float || f->kind() == db::FieldKind::Integer;
+        shown.push_back({c->caption().isEmpty() ? f->displayLabel() : c->caption(), f->index(),
+                         f->kind(), c->width(),
+                         number ? excelNumberFormat(f->displayFormat()) : QString()});
     }
 
     os::ReplacingFile file(path);
@@ -234,7 +243,8 @@ void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns,
 
 void exportGridToXlsx(const GridTableView &view, const QString &path)
 {
-    exportToXlsx(*view.dataModel(), shownOrder(view.columns(), view.tableView()->horizontalHeader()), path);
+    exportToXlsx(*view.dataModel(),
+                 shownOrder(view.columns(), view.tableView()->horizontalHeader()), path);
 }
 
 void exportGridToXlsx(const DBGrid &grid, const QString &path)

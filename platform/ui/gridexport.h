@@ -30,6 +30,7 @@ void exportGridToXlsx(const DBGrid &grid, const QString &path);
 QString excelNumberFormat(const QString &displayFormat);
 
 /// The same over a model and its columns in the order given (hidden ones are left out).
-void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns, const QString &path);
+void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns,
+                  const QString &path);
 
 } // namespace ui

@@ -30,8 +30,10 @@ void GridLocalizer::loadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\".")
-                                     .arg(path).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\".")
+                .arg(path)
+                .toStdString());
     QTextStream in(&file);
     QStringList names;
     QList<QHash<QString, QString>> sections;
@@ -39,17 +41,22 @@ void GridLocalizer::loadFromFile(const QString &path)
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         ++lineNo;
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() > 2) {
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) &&
+            line.size() > 2) {
             names << line.mid(1, line.size() - 2).trimmed();
             sections.append(QHash<QString, QString>());
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || sections.isEmpty())
-            throw std::runtime_error(QStringLiteral("Arquivo de tradução \"%1\" inválido na linha %2.")
-                                         .arg(path).arg(lineNo).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Arquivo de tradução \"%1\" inválido na linha %2.")
+                    .arg(path)
+                    .arg(lineNo)
+                    .toStdString());
         sections.last().insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
     }
     m_sectionNames = names;

@@ -24,7 +24,8 @@ bool lessValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent) : QAbstractTableModel(parent), m_source(source)
+GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent)
+    : QAbstractTableModel(parent), m_source(source)
 {
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
@@ -32,36 +33,41 @@ GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent) : QAbstractT
         rebuildAfterReset();
     });
     // One to one rows pass the source's insert/remove on; laid-out rows are laid out again.
-    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
-        if ((m_insertingAsIs = isIdentity()))
-            beginInsertRows({}, first, last);
-        else
-            beginResetModel();
-    });
-    connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        if (m_insertingAsIs)
-            return endInsertRows();
-        shiftDetails(first, last - first + 1);
-        rebuildAfterReset();
-    });
-    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
-        if ((m_insertingAsIs = isIdentity()))
-            beginRemoveRows({}, first, last);
-        else
-            beginResetModel();
-        for (int r = first; r <= last; ++r)
-            m_expandedDetails.remove(r);
-    });
-    connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
-        if (m_insertingAsIs)
-            return endRemoveRows();
-        shiftDetails(last + 1, -(last - first + 1));
-        rebuildAfterReset();
-    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                if ((m_insertingAsIs = isIdentity()))
+                    beginInsertRows({}, first, last);
+                else
+                    beginResetModel();
+            });
+    connect(source, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                if (m_insertingAsIs)
+                    return endInsertRows();
+                shiftDetails(first, last - first + 1);
+                rebuildAfterReset();
+            });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                if ((m_insertingAsIs = isIdentity()))
+                    beginRemoveRows({}, first, last);
+                else
+                    beginResetModel();
+                for (int r = first; r <= last; ++r)
+                    m_expandedDetails.remove(r);
+            });
+    connect(source, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                if (m_insertingAsIs)
+                    return endRemoveRows();
+                shiftDetails(last + 1, -(last - first + 1));
+                rebuildAfterReset();
+            });
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
                 if (isIdentity()) {
-                    Q_EMIT dataChanged(index(tl.row(), tl.column()), index(br.row(), br.column()), roles);
+                    Q_EMIT dataChanged(index(tl.row(), tl.column()), index(br.row(), br.column()),
+                                       roles);
                     return;
                 }
                 if (m_groupColumn >= tl.column() && m_groupColumn <= br.column()) {
@@ -78,14 +84,16 @@ GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent) : QAbstractT
                 }
                 if (br.row() - tl.row() > 64) {
                     if (rowCount() > 0)
-                        Q_EMIT dataChanged(index(0, tl.column()), index(rowCount() - 1, br.column()), roles);
+                        Q_EMIT dataChanged(index(0, tl.column()),
+                                           index(rowCount() - 1, br.column()), roles);
                     return;
                 }
                 for (int r = tl.row(); r <= br.row(); ++r)
                     if (const int row = rowOfRecord(r); row >= 0)
                         Q_EMIT dataChanged(index(row, tl.column()), index(row, br.column()), roles);
             });
-    connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    connect(source, &QAbstractItemModel::headerDataChanged, this,
+            &QAbstractItemModel::headerDataChanged);
 }
 
 void GridRowsModel::relayout(bool clearDetails)
@@ -142,12 +150,16 @@ void GridRowsModel::buildGroups()
         auto it = byKey.find(key);
         if (it == byKey.end()) {
             it = byKey.insert(key, int(found.size()));
-            found.push_back({m_source->data(m_source->index(r, m_groupColumn), Qt::EditRole), key,
-                             m_source->displayText(r, m_groupColumn), {}, false});
+            found.push_back({m_source->data(m_source->index(r, m_groupColumn), Qt::EditRole),
+                             key,
+                             m_source->displayText(r, m_groupColumn),
+                             {},
+                             false});
         }
         found[size_t(*it)].records.push_back(r);
     }
-    std::stable_sort(found.begin(), found.end(), [](const Group &a, const Group &b) { return lessValue(a.value, b.value); });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Group &a, const Group &b) { return lessValue(a.value, b.value); });
     m_groups = std::move(found);
     for (size_t g = 0; g < m_groups.size(); ++g) {
         m_groups[g].expanded = m_expandedGroups.contains(m_groups[g].text);
@@ -195,7 +207,9 @@ QString GridRowsModel::groupText(int group) const
 
 int GridRowsModel::groupRecordCount(int group) const
 {
-    return group >= 0 && size_t(group) < m_groups.size() ? int(m_groups[size_t(group)].records.size()) : 0;
+    return group >= 0 && size_t(group) < m_groups.size()
+               ? int(m_groups[size_t(group)].records.size())
+               : 0;
 }
 
 bool GridRowsModel::isGroupExpanded(int group) const
@@ -205,7 +219,8 @@ bool GridRowsModel::isGroupExpanded(int group) const
 
 void GridRowsModel::setGroupExpanded(int group, bool expanded)
 {
-    if (group < 0 || size_t(group) >= m_groups.size() || m_groups[size_t(group)].expanded == expanded)
+    if (group < 0 || size_t(group) >= m_groups.size() ||
+        m_groups[size_t(group)].expanded == expanded)
         return;
     Group &g = m_groups[size_t(group)];
     int count = 0;
@@ -256,8 +271,8 @@ void GridRowsModel::setDetailsEnabled(bool enabled)
 
 void GridRowsModel::setDetailExpanded(int record, bool expanded)
 {
-    if (record < 0 || record >= m_source->rowCount() || (expanded && !m_detailsEnabled)
-        || m_expandedDetails.contains(record) == expanded)
+    if (record < 0 || record >= m_source->rowCount() || (expanded && !m_detailsEnabled) ||
+        m_expandedDetails.contains(record) == expanded)
         return;
     const int row = rowOfRecord(record);
     if (row >= 0) {
@@ -316,7 +331,8 @@ int GridRowsModel::recordAt(int row) const
 
 int GridRowsModel::groupAt(int row) const
 {
-    if (isIdentity() || row < 0 || size_t(row) >= m_rows.size() || m_rows[size_t(row)].kind != GridRowKind::Group)
+    if (isIdentity() || row < 0 || size_t(row) >= m_rows.size() ||
+        m_rows[size_t(row)].kind != GridRowKind::Group)
         return -1;
     return m_rows[size_t(row)].value;
 }
@@ -371,7 +387,8 @@ QVariant GridRowsModel::data(const QModelIndex &index, int role) const
     switch (rowKind(index.row())) {
     case GridRowKind::Record:
         if (role == ExpandedRole)
-            return m_detailsEnabled ? QVariant(int(isDetailExpanded(recordAt(index.row())))) : QVariant();
+            return m_detailsEnabled ? QVariant(int(isDetailExpanded(recordAt(index.row()))))
+                                    : QVariant();
         return m_source->data(sourceIndex(index), role);
     case GridRowKind::Group: {
         const int g = groupAt(index.row());
@@ -379,7 +396,8 @@ QVariant GridRowsModel::data(const QModelIndex &index, int role) const
         case Qt::DisplayRole:
             if (index.column() != 0)
                 return {};
-            return m_source->headerData(m_groupColumn, Qt::Horizontal).toString() + QStringLiteral(" : ") + groupText(g);
+            return m_source->headerData(m_groupColumn, Qt::Horizontal).toString() +
+                   QStringLiteral(" : ") + groupText(g);
         case RowKindRole:
             return int(GridRowKind::Group);
         case SourceRowRole:

@@ -64,7 +64,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -96,7 +97,10 @@ private:
     void buildRows();
     QModelIndex sourceIndex(const QModelIndex &index) const;
     /// Display rows a record takes (1, or 2 with its detail).
-    int rowsOfRecord(int record) const { return m_detailsEnabled && m_expandedDetails.contains(record) ? 2 : 1; }
+    int rowsOfRecord(int record) const
+    {
+        return m_detailsEnabled && m_expandedDetails.contains(record) ? 2 : 1;
+    }
     void shiftDetails(int from, int by);
     void relayout(bool clearDetails);
     /// Lays the rows out and ends the reset begun before.
@@ -105,14 +109,14 @@ private:
     DataSetModel *m_source;
     int m_groupColumn = -1;
     std::vector<Group> m_groups;
-    std::vector<int> m_groupOf; // per record
+    std::vector<int> m_groupOf;     // per record
     QSet<QString> m_expandedGroups; // by value text, kept across rebuilds
     QSet<int> m_expandedDetails;
     bool m_detailsEnabled = false;
-    std::vector<Entry> m_rows;   // empty in identity mode
-    std::vector<int> m_rowOf;    // per record, in non-identity mode
-    std::vector<int> m_groupRow; // per group, in non-identity mode
-    std::vector<int> m_order;    // records in group order, when grouped
+    std::vector<Entry> m_rows;    // empty in identity mode
+    std::vector<int> m_rowOf;     // per record, in non-identity mode
+    std::vector<int> m_groupRow;  // per group, in non-identity mode
+    std::vector<int> m_order;     // records in group order, when grouped
     bool m_insertingAsIs = false; // the source's pending insert/remove is passed on one to one
 };
 

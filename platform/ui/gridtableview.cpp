@@ -6,9 +6,9 @@
 #include "griddetaillevel.h"
 #include "gridroles.h"
 #include "gridrowsmodel.h"
+#include "guard.h"
 #include "stylerepository.h"
 #include "stylesheet.h"
-#include "guard.h"
 
 #include <platform/db/error.h>
 
@@ -37,18 +37,21 @@ protected:
     {
         QPainter p(this);
         const StyleSheet *sheet = m_view->gridStyleSheet();
-        const std::optional<GridStyle> s = sheet ? sheet->style(StyleSheet::Element::Footer) : std::nullopt;
+        const std::optional<GridStyle> s =
+            sheet ? sheet->style(StyleSheet::Element::Footer) : std::nullopt;
         p.fillRect(rect(), s ? s->color : palette().window().color());
         p.setPen(s ? s->textColor : palette().windowText().color());
         QHeaderView *h = m_table->horizontalHeader();
-        const int offset = m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->width() : 0;
+        const int offset =
+            m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->width() : 0;
         for (int i = 0; i < m_view->columnCount(); ++i) {
             if (h->isSectionHidden(i))
                 continue;
             const QString text = m_view->footerText(i);
             if (text.isEmpty())
                 continue;
-            QRect r(offset + h->sectionViewportPosition(i) + m_table->frameWidth(), 0, h->sectionSize(i), height());
+            QRect r(offset + h->sectionViewportPosition(i) + m_table->frameWidth(), 0,
+                    h->sectionSize(i), height());
             p.drawText(r.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
         }
     }
@@ -62,12 +65,13 @@ private:
 
 GridTableView::GridTableView(QWidget *parent, const QString &name)
     : GridTableView(parent, name, "TcxGridDBTableView", QStringLiteral("Default"))
-{
-}
+{}
 
-GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteArray &vclClass, const QString &sheet)
+GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteArray &vclClass,
+                             const QString &sheet)
     : QWidget(parent), Control(this, vclClass), m_model(new DataSetModel(this)),
-      m_rows(new GridRowsModel(m_model, this)), m_table(new QTableView(this)), m_delegate(new GridDelegate(this))
+      m_rows(new GridRowsModel(m_model, this)), m_table(new QTableView(this)),
+      m_delegate(new GridDelegate(this))
 {
     setObjectName(name);
     m_table->setObjectName(name + QStringLiteral("_Table"));
@@ -118,8 +122,10 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
             fire(onDblClick);
     });
     connect(m_model, &DataSetModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
-    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_footer,
+            qOverload<>(&QWidget::update));
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
+            qOverload<>(&QWidget::update));
     setStyleSheetName(sheet);
 }
 
@@ -145,8 +151,8 @@ void GridTableView::setDataSource(db::DataSource *source)
     m_binding->syncToDataSet();
 }
 
-GridColumn *GridTableView::createColumn(const QString &name, const QString &fieldName, const QString &caption,
-                                        int width)
+GridColumn *GridTableView::createColumn(const QString &name, const QString &fieldName,
+                                        const QString &caption, int width)
 {
     auto *c = new GridColumn(this, name);
     c->setFieldName(fieldName);
@@ -299,7 +305,9 @@ QVariant GridTableView::displayedValue(int record, const QString &fieldName) con
 int GridTableView::focusedRecordIndex() const
 {
     const QModelIndex i = m_table->currentIndex();
-    return i.isValid() && m_rows->rowKind(i.row()) == GridRowKind::Record ? m_rows->recordAt(i.row()) : -1;
+    return i.isValid() && m_rows->rowKind(i.row()) == GridRowKind::Record
+               ? m_rows->recordAt(i.row())
+               : -1;
 }
 
 void GridTableView::setFocusedRecordIndex(int record)
@@ -308,7 +316,8 @@ void GridTableView::setFocusedRecordIndex(int record)
         return;
     if (m_rows->rowOfRecord(record) < 0)
         m_rows->setGroupExpanded(m_rows->groupOfRecord(record), true);
-    m_table->setCurrentIndex(m_rows->index(m_rows->rowOfRecord(record), qMax(0, m_table->currentIndex().column())));
+    m_table->setCurrentIndex(
+        m_rows->index(m_rows->rowOfRecord(record), qMax(0, m_table->currentIndex().column())));
 }
 
 void GridTableView::setReadOnly(bool readOnly)
@@ -316,7 +325,8 @@ void GridTableView::setReadOnly(bool readOnly)
     Control::setReadOnly(readOnly);
     m_model->setReadOnly(readOnly);
     m_table->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                      : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+                                      : QAbstractItemView::AnyKeyPressed |
+                                            QAbstractItemView::EditKeyPressed);
 }
 
 void GridTableView::groupingChanged()
@@ -383,11 +393,13 @@ void GridTableView::toggleRow(int row)
     }
 }
 
-void GridTableView::setDetailView(GridTableView *detail, const QString &masterKeyFields, const QString &detailKeyFields)
+void GridTableView::setDetailView(GridTableView *detail, const QString &masterKeyFields,
+                                  const QString &detailKeyFields)
 {
     m_rows->setDetailsEnabled(false);
     delete m_level;
-    m_level = detail ? new GridDetailLevel(this, m_rows, detail, masterKeyFields, detailKeyFields) : nullptr;
+    m_level = detail ? new GridDetailLevel(this, m_rows, detail, masterKeyFields, detailKeyFields)
+                     : nullptr;
     m_rows->setDetailsEnabled(m_level && m_detailVisible);
 }
 

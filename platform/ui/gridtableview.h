@@ -56,8 +56,8 @@ public:
     void setReadOnly(bool readOnly) override;
 
     /// Adds a column named name (its object name) showing fieldName.
-    GridColumn *createColumn(const QString &name, const QString &fieldName, const QString &caption = {},
-                             int width = 64);
+    GridColumn *createColumn(const QString &name, const QString &fieldName,
+                             const QString &caption = {}, int width = 64);
     const QList<GridColumn *> &columns() const { return m_columns; }
     GridColumn *column(int index) const { return m_columns.value(index); }
     GridColumn *columnByName(const QString &name) const;
@@ -114,7 +114,8 @@ public:
     /// A detail level: detail (a view with its own columns and data source, hidden) lists, under
     /// each expanded record, the detail records whose detailKeyFields equal the record's
     /// masterKeyFields (";" between several).
-    void setDetailView(GridTableView *detail, const QString &masterKeyFields, const QString &detailKeyFields);
+    void setDetailView(GridTableView *detail, const QString &masterKeyFields,
+                       const QString &detailKeyFields);
     GridTableView *detailView() const;
     /// The detail level's Visible: hidden, no record expands.
     bool isDetailVisible() const { return m_detailVisible; }
@@ -132,7 +133,8 @@ public:
     ColumnEvent onColumnHeaderClick;
 
 protected:
-    GridTableView(QWidget *parent, const QString &name, const QByteArray &vclClass, const QString &sheet);
+    GridTableView(QWidget *parent, const QString &name, const QByteArray &vclClass,
+                  const QString &sheet);
     /// Visual order and decorations after a column change.
     virtual void applyColumns();
     QWidget *topBar() const { return m_topBar; }

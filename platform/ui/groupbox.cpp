@@ -4,8 +4,7 @@ namespace ui {
 
 GroupBox::GroupBox(QWidget *parent, const QString &name, const QString &caption)
     : GroupBox(parent, name, caption, "TGroupBox")
-{
-}
+{}
 
 GroupBox::GroupBox(QWidget *parent, const QString &name, const QString &caption,
                    const QByteArray &vclClass)

@@ -18,7 +18,8 @@ public:
     void setCaption(const QString &caption) override { setTitle(caption); }
 
 protected:
-    GroupBox(QWidget *parent, const QString &name, const QString &caption, const QByteArray &vclClass);
+    GroupBox(QWidget *parent, const QString &name, const QString &caption,
+             const QByteArray &vclClass);
 };
 
 } // namespace ui

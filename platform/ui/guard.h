@@ -34,8 +34,7 @@ bool guard(QObject *sender, const std::function<void()> &fn) noexcept;
 
 /// A callable for QObject::connect that runs fn through guard(); the arguments of the signal
 /// are passed on when fn takes them.
-template <typename F>
-auto guarded(QObject *sender, F fn)
+template <typename F> auto guarded(QObject *sender, F fn)
 {
     return [sender = QPointer<QObject>(sender), fn = std::move(fn)](auto &&...args) mutable {
         guard(sender.data(), [&] {

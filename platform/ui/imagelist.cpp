@@ -13,9 +13,10 @@ ImageList::ImageList(QObject *parent, const QString &name, int width, int height
 
 int ImageList::add(const QImage &image)
 {
-    m_images.append(image.size() == QSize(m_width, m_height)
-                        ? image
-                        : image.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_images.append(
+        image.size() == QSize(m_width, m_height)
+            ? image
+            : image.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return int(m_images.size()) - 1;
 }
 

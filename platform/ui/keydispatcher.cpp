@@ -35,14 +35,20 @@ private:
 int keyOfCharacter(QChar ch)
 {
     switch (ch.unicode()) {
-    case '\r': return Qt::Key_Return;
-    case '\t': return Qt::Key_Tab;
-    case '\b': return Qt::Key_Backspace;
-    case 0x1b: return Qt::Key_Escape;
-    default: break;
+    case '\r':
+        return Qt::Key_Return;
+    case '\t':
+        return Qt::Key_Tab;
+    case '\b':
+        return Qt::Key_Backspace;
+    case 0x1b:
+        return Qt::Key_Escape;
+    default:
+        break;
     }
     const QChar upper = ch.toUpper();
-    return upper.unicode() >= 0x20 && upper.unicode() < 0x7f ? int(upper.unicode()) : int(Qt::Key_unknown);
+    return upper.unicode() >= 0x20 && upper.unicode() < 0x7f ? int(upper.unicode())
+                                                             : int(Qt::Key_unknown);
 }
 
 Form *previewingForm(QWidget *widget)
@@ -95,10 +101,10 @@ bool dispatchKeyPress(QWidget *widget, QKeyEvent *event)
         // The character alone when OnKeyDown took the key; the replacement when a handler
         // changed one of them.
         const int code = key != 0 ? key : keyOfCharacter(ch);
-        delivered = std::make_unique<QKeyEvent>(QEvent::KeyPress, code, modifiers, event->nativeScanCode(),
-                                                event->nativeVirtualKey(), event->nativeModifiers(),
-                                                ch.isNull() ? QString() : QString(ch), event->isAutoRepeat(),
-                                                event->count());
+        delivered = std::make_unique<QKeyEvent>(
+            QEvent::KeyPress, code, modifiers, event->nativeScanCode(), event->nativeVirtualKey(),
+            event->nativeModifiers(), ch.isNull() ? QString() : QString(ch), event->isAutoRepeat(),
+            event->count());
     }
     DeliveryScope scope(delivered.get());
     QCoreApplication::sendEvent(widget, delivered.get());
@@ -113,8 +119,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()
-            || isDispatchedKey(event))
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType() ||
+            isDispatchedKey(event))
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         QWidget *window = widget->window();

@@ -57,9 +57,8 @@ void Lang::apply(const Translation &t)
     QObject *owner = parent();
     if (!owner)
         return;
-    QObject *target = owner->objectName() == t.component
-        ? owner
-        : owner->findChild<QObject *>(t.component);
+    QObject *target =
+        owner->objectName() == t.component ? owner : owner->findChild<QObject *>(t.component);
     if (!target) {
         qWarning("ui::Lang %s: no component %s", qPrintable(objectName()), qPrintable(t.component));
         return;

@@ -10,8 +10,6 @@
 
 namespace ui {
 
-
-
 /// A form's translations (TsiLang): a string table (IDS_0, IDS_1, ... with one text per
 /// language) and translated properties of its components (component name + property, such as
 /// "B_Novo" + "Caption", with one text per language). It follows its dispatcher: when the active

@@ -42,7 +42,8 @@ LangDispatcher *LangDispatcher::defaultDispatcher()
     if (LangDispatcher *d = installedDefault())
         return d;
     // Lives as long as the process: forms may outlive any owner we could give it.
-    static LangDispatcher *fallback = new LangDispatcher(nullptr, QStringLiteral("siLangDispatcher"));
+    static LangDispatcher *fallback =
+        new LangDispatcher(nullptr, QStringLiteral("siLangDispatcher"));
     return fallback;
 }
 

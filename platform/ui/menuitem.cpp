@@ -33,10 +33,10 @@ bool MenuItem::matchesKey(int key, Qt::KeyboardModifiers modifiers) const
         return false;
     auto normal = [](int k) { return k == Qt::Key_Enter ? int(Qt::Key_Return) : k; };
     const QKeyCombination wanted = shortcut()[0];
-    const Qt::KeyboardModifiers mask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier
-        | Qt::MetaModifier;
-    return normal(int(wanted.key())) == normal(key)
-        && (wanted.keyboardModifiers() & mask) == (modifiers & mask);
+    const Qt::KeyboardModifiers mask =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return normal(int(wanted.key())) == normal(key) &&
+           (wanted.keyboardModifiers() & mask) == (modifiers & mask);
 }
 
 void MenuItem::click()

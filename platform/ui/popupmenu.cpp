@@ -50,14 +50,16 @@ void setPopupMenu(QWidget *widget, PopupMenu *menu)
     widget->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     QObject::disconnect(widget, &QWidget::customContextMenuRequested, nullptr, nullptr);
     if (menu) {
-        QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                         [widget, menu](const QPoint &pos) { menu->popup(widget->mapToGlobal(pos)); });
+        QObject::connect(
+            widget, &QWidget::customContextMenuRequested, menu,
+            [widget, menu](const QPoint &pos) { menu->popup(widget->mapToGlobal(pos)); });
     }
 }
 
 PopupMenu *popupMenuOf(const QWidget *widget)
 {
-    return qobject_cast<PopupMenu *>(widget->property(popupProperty).value<QPointer<QObject>>().data());
+    return qobject_cast<PopupMenu *>(
+        widget->property(popupProperty).value<QPointer<QObject>>().data());
 }
 
 } // namespace ui

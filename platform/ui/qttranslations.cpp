@@ -26,15 +26,18 @@ QLocale dialogsLocale()
 
 QString installQtTranslations(int language)
 {
-    const QString name = language == 2 ? QStringLiteral("es") : language == 3 ? QStringLiteral("en") : QStringLiteral("pt_BR");
+    const QString name = language == 2   ? QStringLiteral("es")
+                         : language == 3 ? QStringLiteral("en")
+                                         : QStringLiteral("pt_BR");
     static std::unique_ptr<QTranslator> installed;
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
     }
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral("qtbase_") + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(translator.get()))
+    if (translator->load(QStringLiteral("qtbase_") + name,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
         installed = std::move(translator);
     current() = QLocale(name);
     return name;

@@ -22,7 +22,6 @@ public:
 
     bool isReadOnly() const override { return QTextEdit::isReadOnly(); }
     void setReadOnly(bool readOnly) override { QTextEdit::setReadOnly(readOnly); }
-
 };
 
 } // namespace ui

@@ -1,8 +1,8 @@
 #include "sourcewatch.h"
 
+#include <platform/db/datasource.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
-#include <platform/db/datasource.h>
 
 namespace ui {
 

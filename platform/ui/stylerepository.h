@@ -10,8 +10,8 @@
 namespace ui {
 
 /// The shared grid styles (TcxStyleRepository, the data module's Main_StyleRepository): style
-/// sheets that grids apply by name ("Default" for table views, "Default2" for banded views, "SubGrid" for detail views) and
-/// single named styles.
+/// sheets that grids apply by name ("Default" for table views, "Default2" for banded views,
+/// "SubGrid" for detail views) and single named styles.
 class StyleRepository : public QObject
 {
     Q_OBJECT
@@ -20,7 +20,8 @@ public:
     explicit StyleRepository(QObject *parent = nullptr, const QString &name = {});
 
     /// A repository holding the built-in sheets "Default", "Default2" and "SubGrid".
-    static StyleRepository *createMain(QObject *parent, const QString &name = QStringLiteral("Main_StyleRepository"));
+    static StyleRepository *
+    createMain(QObject *parent, const QString &name = QStringLiteral("Main_StyleRepository"));
     /// The font of every built-in style: Verdana, 8 points.
     static QFont defaultFont();
 

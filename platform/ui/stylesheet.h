@@ -29,7 +29,9 @@ public:
     };
 
     StyleSheet() = default;
-    StyleSheet(QString name, QString caption) : m_name(std::move(name)), m_caption(std::move(caption)) {}
+    StyleSheet(QString name, QString caption)
+        : m_name(std::move(name)), m_caption(std::move(caption))
+    {}
 
     const QString &name() const { return m_name; }
     const QString &caption() const { return m_caption; }

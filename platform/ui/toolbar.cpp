@@ -62,8 +62,8 @@ bool ToolBar::event(QEvent *event)
     } else if (event->type() == QEvent::ChildRemoved) {
         m_order.removeAll(static_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()));
     }
-    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::Resize
-        || event->type() == QEvent::Show) {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::Resize ||
+        event->type() == QEvent::Show) {
         if (!m_pending) {
             // After the child's constructor: its caption and size are known by then.
             m_pending = true;

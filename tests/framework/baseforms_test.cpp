@@ -21,8 +21,7 @@ class BaseFormsTest : public ui::test::ScreenTest
 };
 
 // Two edits around a memo, in tab order, on any single-form base.
-template <typename Base>
-struct MemoForm
+template <typename Base> struct MemoForm
 {
     MemoForm()
     {

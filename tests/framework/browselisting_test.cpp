@@ -35,8 +35,7 @@ const QString kProdutos = QStringLiteral(
 enum class Fonte { DBGrid, TableView, BandedView };
 
 // Puts the browse's listing source on its form, over the browse's main dataset.
-template <typename Browse>
-void criaFonte(Browse *browse, db::DataSource *source, Fonte fonte)
+template <typename Browse> void criaFonte(Browse *browse, db::DataSource *source, Fonte fonte)
 {
     switch (fonte) {
     case Fonte::DBGrid: {
@@ -51,18 +50,24 @@ void criaFonte(Browse *browse, db::DataSource *source, Fonte fonte)
     case Fonte::TableView: {
         auto *view = new ui::GridTableView(browse, QStringLiteral("cxGridTV"));
         view->setDataSource(source);
-        view->createColumn(QStringLiteral("cxGridTVCODIGO"), QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
-        view->createColumn(QStringLiteral("cxGridTVNOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
-        view->createColumn(QStringLiteral("cxGridTVPRECO"), QStringLiteral("PRECO"), QStringLiteral("Preço"), 100);
+        view->createColumn(QStringLiteral("cxGridTVCODIGO"), QStringLiteral("CODIGO"),
+                           QStringLiteral("Código"), 60);
+        view->createColumn(QStringLiteral("cxGridTVNOME"), QStringLiteral("NOME"),
+                           QStringLiteral("Nome"), 200);
+        view->createColumn(QStringLiteral("cxGridTVPRECO"), QStringLiteral("PRECO"),
+                           QStringLiteral("Preço"), 100);
         browse->cxGridTV = view;
         break;
     }
     case Fonte::BandedView: {
         auto *view = new ui::GridBandedTableView(browse, QStringLiteral("cxGridBandTV"));
         view->setDataSource(source);
-        view->createColumn(QStringLiteral("cxGridBandTVCODIGO"), QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
-        view->createColumn(QStringLiteral("cxGridBandTVNOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
-        view->createColumn(QStringLiteral("cxGridBandTVPRECO"), QStringLiteral("PRECO"), QStringLiteral("Preço"), 100)
+        view->createColumn(QStringLiteral("cxGridBandTVCODIGO"), QStringLiteral("CODIGO"),
+                           QStringLiteral("Código"), 60);
+        view->createColumn(QStringLiteral("cxGridBandTVNOME"), QStringLiteral("NOME"),
+                           QStringLiteral("Nome"), 200);
+        view->createColumn(QStringLiteral("cxGridBandTVPRECO"), QStringLiteral("PRECO"),
+                           QStringLiteral("Preço"), 100)
             ->setVisible(false);
         browse->cxGridBandTV = view;
         break;
@@ -152,12 +157,14 @@ TEST_F(BrowseListingTest, ImprimeListsTheBrowsesGridWithItsColumnsAndRows)
         bool preco;
     };
     const Case cases[] = {
-        {"generation 2, data grid", 2, Fonte::DBGrid, "NORVA - Sistemas Corporativos", "Código\\s+Nome\\s+Preço", true},
-        {"generation 2, table view", 2, Fonte::TableView, " NORVA - Sistemas Corporativos", "Código\\s+Nome\\s+Preço",
-         true},
-        {"generation 5, data grid", 5, Fonte::DBGrid, " NORVA - Sistemas Corporativos", "Código\\s+Nome\\s+Preço", true},
-        {"generation 5, banded view", 5, Fonte::BandedView, " NORVA - Sistemas Corporativos", "Código\\s+Nome\\s*\n",
-         false},
+        {"generation 2, data grid", 2, Fonte::DBGrid, "NORVA - Sistemas Corporativos",
+         "Código\\s+Nome\\s+Preço", true},
+        {"generation 2, table view", 2, Fonte::TableView, " NORVA - Sistemas Corporativos",
+         "Código\\s+Nome\\s+Preço", true},
+        {"generation 5, data grid", 5, Fonte::DBGrid, " NORVA - Sistemas Corporativos",
+         "Código\\s+Nome\\s+Preço", true},
+        {"generation 5, banded view", 5, Fonte::BandedView, " NORVA - Sistemas Corporativos",
+         "Código\\s+Nome\\s*\n", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,16 +191,20 @@ TEST_F(BrowseListingTest, ImprimeListsTheBrowsesGridWithItsColumnsAndRows)
         EXPECT_EQ(page.textsOf(QStringLiteral("QRLabel1")), QStringList{"Listagem Produtos"});
         EXPECT_EQ(page.textsOf(QStringLiteral("QRLabel4")), QStringList{c.sistema});
         EXPECT_EQ(page.textsOf(QStringLiteral("QRLabel_NOME")), QStringList{"Nome"});
-        EXPECT_EQ(page.textsOf(QStringLiteral("QRDBText_NOME")), (QStringList{"Produto 1", "Produto 2", "Produto 3"}));
-        EXPECT_EQ(page.textsOf(QStringLiteral("QRDBText_PRECO")).join(u','), c.preco ? "1234,5,2469,3703,5" : "");
+        EXPECT_EQ(page.textsOf(QStringLiteral("QRDBText_NOME")),
+                  (QStringList{"Produto 1", "Produto 2", "Produto 3"}));
+        EXPECT_EQ(page.textsOf(QStringLiteral("QRDBText_PRECO")).join(u','),
+                  c.preco ? "1234,5,2469,3703,5" : "");
 
         QTemporaryDir dir;
         report::writePdf(doc, dir.filePath(QStringLiteral("listagem.pdf")));
         const QString text = tests::pdfText(dir.filePath(QStringLiteral("listagem.pdf")));
         EXPECT_TRUE(text.contains(QStringLiteral("Listagem Produtos")));
-        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(c.titulos)))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QRegularExpression(c.preco ? QStringLiteral("2\\s+Produto 2\\s+2469")
-                                                             : QStringLiteral("2\\s+Produto 2\\s*\n"))))
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(c.titulos))))
+            << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(c.preco ? QStringLiteral("2\\s+Produto 2\\s+2469")
+                                                     : QStringLiteral("2\\s+Produto 2\\s*\n"))))
             << text.toStdString();
     }
 }

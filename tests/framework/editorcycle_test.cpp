@@ -25,7 +25,8 @@ int g_hookRuns = 0;
 void blockThenFail(bool)
 {
     ++g_hookRuns;
-    g_db->runBlock(QStringLiteral("INSERT INTO norva.ciclo_teste (id, nome) VALUES (99, 'gancho');\nCOMMIT /*PRG#1*/;"));
+    g_db->runBlock(QStringLiteral(
+        "INSERT INTO norva.ciclo_teste (id, nome) VALUES (99, 'gancho');\nCOMMIT /*PRG#1*/;"));
     throw db::Error(QStringLiteral("falha do gancho"));
 }
 
@@ -34,15 +35,18 @@ class EditorCycle : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tests::adminExec(QStringLiteral("DROP TABLE IF EXISTS norva.ciclo_teste;"
-                                        "CREATE TABLE norva.ciclo_teste (id numeric PRIMARY KEY, nome varchar(20));"
-                                        "INSERT INTO norva.ciclo_teste VALUES (1, 'um'), (2, 'dois');"
-                                        "GRANT ALL ON norva.ciclo_teste TO norva_user"));
+        tests::adminExec(QStringLiteral(
+            "DROP TABLE IF EXISTS norva.ciclo_teste;"
+            "CREATE TABLE norva.ciclo_teste (id numeric PRIMARY KEY, nome varchar(20));"
+            "INSERT INTO norva.ciclo_teste VALUES (1, 'um'), (2, 'dois');"
+            "GRANT ALL ON norva.ciclo_teste TO norva_user"));
         db = tests::openDatabase();
         g_db = db.get();
         g_hookRuns = 0;
-        update.setInsertSql(QStringLiteral("INSERT INTO norva.ciclo_teste (id, nome) VALUES (:ID, :NOME)"));
-        update.setModifySql(QStringLiteral("UPDATE norva.ciclo_teste SET nome = :NOME WHERE id = :OLD_ID"));
+        update.setInsertSql(
+            QStringLiteral("INSERT INTO norva.ciclo_teste (id, nome) VALUES (:ID, :NOME)"));
+        update.setModifySql(
+            QStringLiteral("UPDATE norva.ciclo_teste SET nome = :NOME WHERE id = :OLD_ID"));
         update.setDeleteSql(QStringLiteral("DELETE FROM norva.ciclo_teste WHERE id = :OLD_ID"));
         table = std::make_unique<db::Query>(*db);
         table->setObjectName(QStringLiteral("Q_Ciclo"));
@@ -59,8 +63,8 @@ protected:
     }
     static QString committed()
     {
-        return valueInOtherSession(
-                   QStringLiteral("SELECT string_agg(id || ':' || nome, ',' ORDER BY id) FROM norva.ciclo_teste"))
+        return valueInOtherSession(QStringLiteral("SELECT string_agg(id || ':' || nome, ',' ORDER "
+                                                  "BY id) FROM norva.ciclo_teste"))
             .toString();
     }
     void rename(double id, const QString &name)

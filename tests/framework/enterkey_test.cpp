@@ -114,7 +114,8 @@ TEST_F(EnterKeyGridTest, EnterInADataGridSelectsTheNextColumn)
         EXPECT_EQ(grid->selectedIndex(), 2);
         ui::test::pressKey(grid, Qt::Key_Return);
         EXPECT_EQ(grid->selectedIndex(), 0) << "from the last column back to the first";
-        EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == grid);
+        EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == grid);
     }
 }
 

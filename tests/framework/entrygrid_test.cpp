@@ -29,10 +29,13 @@ public:
     TF_Registro2() : TF_EntryGrid2(nullptr, QStringLiteral("F_Registro2"))
     {
         Upd_Registro = new db::UpdateSql(this);
-        Upd_Registro->setModifySql(QStringLiteral("UPDATE norva.baseforms_registro SET nome = :nome WHERE id = :OLD_id"));
-        Upd_Registro->setDeleteSql(QStringLiteral("DELETE FROM norva.baseforms_registro WHERE id = :OLD_id"));
+        Upd_Registro->setModifySql(
+            QStringLiteral("UPDATE norva.baseforms_registro SET nome = :nome WHERE id = :OLD_id"));
+        Upd_Registro->setDeleteSql(
+            QStringLiteral("DELETE FROM norva.baseforms_registro WHERE id = :OLD_id"));
         Q_Registro = new db::Query(this);
-        Q_Registro->setSql(QStringLiteral("SELECT id, nome, grupo FROM norva.baseforms_registro WHERE grupo = :grupo ORDER BY id"));
+        Q_Registro->setSql(QStringLiteral("SELECT id, nome, grupo FROM norva.baseforms_registro "
+                                          "WHERE grupo = :grupo ORDER BY id"));
         Q_Registro->paramByName(QStringLiteral("grupo")).setValue(1.0);
         Q_Registro->setCachedUpdates(true);
         Q_Registro->setUpdateObject(Upd_Registro);
@@ -57,9 +60,12 @@ class TF_Registro5 : public TF_EntryGrid5
 public:
     TF_Registro5() : TF_EntryGrid5(nullptr, QStringLiteral("F_Registro5"))
     {
-        MainTable->setSql(QStringLiteral("SELECT id, nome, grupo FROM norva.baseforms_registro ORDER BY id"));
-        UPD_MainTable->setInsertSql(QStringLiteral("INSERT INTO norva.baseforms_registro (id, nome, grupo) VALUES (:id, :nome, :grupo)"));
-        UPD_MainTable->setDeleteSql(QStringLiteral("DELETE FROM norva.baseforms_registro WHERE id = :OLD_id"));
+        MainTable->setSql(
+            QStringLiteral("SELECT id, nome, grupo FROM norva.baseforms_registro ORDER BY id"));
+        UPD_MainTable->setInsertSql(QStringLiteral(
+            "INSERT INTO norva.baseforms_registro (id, nome, grupo) VALUES (:id, :nome, :grupo)"));
+        UPD_MainTable->setDeleteSql(
+            QStringLiteral("DELETE FROM norva.baseforms_registro WHERE id = :OLD_id"));
     }
 };
 
@@ -69,11 +75,15 @@ protected:
     static void SetUpTestSuite()
     {
         tests::adminExec(QStringLiteral(
-            "CREATE TABLE norva.baseforms_registro (id numeric PRIMARY KEY, nome varchar(40), grupo numeric);"
+            "CREATE TABLE norva.baseforms_registro (id numeric PRIMARY KEY, nome varchar(40), "
+            "grupo numeric);"
             "GRANT SELECT, INSERT, UPDATE, DELETE ON norva.baseforms_registro TO norva_user;"
             "GRANT SELECT ON norva.baseforms_registro TO norva_consulta;"));
     }
-    static void TearDownTestSuite() { tests::adminExec(QStringLiteral("DROP TABLE norva.baseforms_registro")); }
+    static void TearDownTestSuite()
+    {
+        tests::adminExec(QStringLiteral("DROP TABLE norva.baseforms_registro"));
+    }
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -89,12 +99,13 @@ protected:
     }
     void direitos(int noInsert, int noUpdate, int noDelete)
     {
-        tests::adminExec(QStringLiteral("DELETE FROM norva.permissao_usuario;"
-                                        "INSERT INTO norva.permissao_usuario VALUES ('%1', %2, %3, %4)")
-                             .arg(usuario)
-                             .arg(noInsert)
-                             .arg(noUpdate)
-                             .arg(noDelete));
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva.permissao_usuario;"
+                           "INSERT INTO norva.permissao_usuario VALUES ('%1', %2, %3, %4)")
+                .arg(usuario)
+                .arg(noInsert)
+                .arg(noUpdate)
+                .arg(noDelete));
     }
     std::unique_ptr<db::Database> database;
     QString usuario;
@@ -110,12 +121,12 @@ QString onOff(const QAction *a)
     return a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-template <typename Browse>
-QString commands(const Browse &f)
+template <typename Browse> QString commands(const Browse &f)
 {
     return QStringLiteral("Novo %1/%2, %3 %4/%5, Exclui %6/%7, Imprime %8/%9")
-        .arg(onOff(f.B_Novo), onOff(f.Novo1), f.B_Altera->caption(), onOff(f.B_Altera), onOff(f.Altera1),
-             onOff(f.B_Exclui), onOff(f.Exclui1), onOff(f.B_Print), onOff(f.Imprime1));
+        .arg(onOff(f.B_Novo), onOff(f.Novo1), f.B_Altera->caption(), onOff(f.B_Altera),
+             onOff(f.Altera1), onOff(f.B_Exclui), onOff(f.Exclui1), onOff(f.B_Print),
+             onOff(f.Imprime1));
 }
 
 // Generation 2 leaves Imprime1 as it is: the listing itself does nothing without a source.
@@ -135,7 +146,8 @@ const RightsCase kRights[] = {
     {"update denied", 0, 1, 0, "Novo on/on, &Visualiza on/on, Exclui on/on, Imprime off/on",
      "Novo on/on, &Altera off/off, Exclui off/off, Imprime off/off",
      "Novo on/on, &Altera on/on, Exclui on/on, Imprime on/on"},
-    {"insert and delete denied", 1, 0, 1, "Novo off/off, &Altera on/on, Exclui off/off, Imprime off/on",
+    {"insert and delete denied", 1, 0, 1,
+     "Novo off/off, &Altera on/on, Exclui off/off, Imprime off/on",
      "Novo off/off, &Altera off/off, Exclui off/off, Imprime off/off",
      "Novo off/off, &Altera on/on, Exclui off/off, Imprime on/on"},
 };
@@ -217,8 +229,16 @@ TEST_F(EntryGridTest, RightsThatCannotBeReadLeaveMainTableClosed)
     // The rights function fails while its table is away.
     struct TableAway
     {
-        TableAway() { tests::adminExec(QStringLiteral("ALTER TABLE norva.permissao_usuario RENAME TO permissao_usuario_fora")); }
-        ~TableAway() { tests::adminExec(QStringLiteral("ALTER TABLE norva.permissao_usuario_fora RENAME TO permissao_usuario")); }
+        TableAway()
+        {
+            tests::adminExec(QStringLiteral(
+                "ALTER TABLE norva.permissao_usuario RENAME TO permissao_usuario_fora"));
+        }
+        ~TableAway()
+        {
+            tests::adminExec(QStringLiteral(
+                "ALTER TABLE norva.permissao_usuario_fora RENAME TO permissao_usuario"));
+        }
     } away;
     std::unique_ptr<TF_Registro2> f(ui::createForm<TF_Registro2>());
     dialogs().expectMessage(ui::MessageKind::Error);
@@ -236,8 +256,9 @@ QString rows(db::Query &q)
 
 TEST_F(EntryGridTest, SingleRowRefreshKeepsTheOtherPendingChanges)
 {
-    (void)database->exec(QStringLiteral("INSERT INTO norva.baseforms_registro VALUES "
-                                        "(1, 'UM', 1), (2, 'DOIS', 1), (3, 'TRES', 1), (4, 'OUTRO GRUPO', 2)"));
+    (void)database->exec(
+        QStringLiteral("INSERT INTO norva.baseforms_registro VALUES "
+                       "(1, 'UM', 1), (2, 'DOIS', 1), (3, 'TRES', 1), (4, 'OUTRO GRUPO', 2)"));
     std::unique_ptr<TF_Registro2> f(ui::createForm<TF_Registro2>());
     ui::test::showAndActivate(f.get());
     db::Query &q = *f->Q_Registro;
@@ -248,7 +269,8 @@ TEST_F(EntryGridTest, SingleRowRefreshKeepsTheOtherPendingChanges)
     q.post();
     q.last();
     q.deleteRecord(); // row 3, pending
-    tests::adminExec(QStringLiteral("UPDATE norva.baseforms_registro SET nome = 'DOIS NO BANCO' WHERE id = 2"));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.baseforms_registro SET nome = 'DOIS NO BANCO' WHERE id = 2"));
     ASSERT_TRUE(q.locate(QStringLiteral("id"), 2.0));
     q.edit();
     q.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("DIGITADO"));
@@ -259,12 +281,18 @@ TEST_F(EntryGridTest, SingleRowRefreshKeepsTheOtherPendingChanges)
     EXPECT_EQ(q.state(), db::DataSetState::Browse);
     EXPECT_TRUE(q.updatesPending());
     EXPECT_EQ(f->Upd_Registro->modifySql().text(), modifySql);
-    EXPECT_EQ(database->value(QStringLiteral("SELECT string_agg(id || ':' || nome, ' ' ORDER BY id) FROM norva.baseforms_registro WHERE grupo = 1")).toString(),
+    EXPECT_EQ(database
+                  ->value(QStringLiteral("SELECT string_agg(id || ':' || nome, ' ' ORDER BY id) "
+                                         "FROM norva.baseforms_registro WHERE grupo = 1"))
+                  .toString(),
               QStringLiteral("1:UM 2:DOIS NO BANCO 3:TRES"));
 
     q.applyUpdates();
     q.commitUpdates();
-    EXPECT_EQ(database->value(QStringLiteral("SELECT string_agg(id || ':' || nome, ' ' ORDER BY id) FROM norva.baseforms_registro WHERE grupo = 1")).toString(),
+    EXPECT_EQ(database
+                  ->value(QStringLiteral("SELECT string_agg(id || ':' || nome, ' ' ORDER BY id) "
+                                         "FROM norva.baseforms_registro WHERE grupo = 1"))
+                  .toString(),
               QStringLiteral("1:UM EDITADO 2:DOIS NO BANCO"));
 }
 
@@ -274,7 +302,8 @@ namespace {
 
 TEST_F(EntryGridTest, Generation2HiddenFilterAndTitleSortStartFromTheShownSql)
 {
-    tests::adminExec(QStringLiteral("INSERT INTO norva.baseforms_registro VALUES (1, 'B', 1), (2, 'A', 1), (3, 'C', 2)"));
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva.baseforms_registro VALUES (1, 'B', 1), (2, 'A', 1), (3, 'C', 2)"));
     std::unique_ptr<TF_Registro2> f(ui::createForm<TF_Registro2>());
     auto *source = new db::DataSource(f.get());
     source->setDataSet(f->Q_Registro);

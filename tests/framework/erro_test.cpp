@@ -27,10 +27,11 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        tests::adminExec(QStringLiteral(
-            "DELETE FROM norva.erro_mensagem;"
-            "INSERT INTO norva.erro_mensagem VALUES ('uk_fornecedor', E'Fornecedor já cadastrado.\\nVerifique o CNPJ.');"
-            "DELETE FROM norva_fis.inconsistencia_contabilizacao_sessao;"));
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva.erro_mensagem;"
+                           "INSERT INTO norva.erro_mensagem VALUES ('uk_fornecedor', E'Fornecedor "
+                           "já cadastrado.\\nVerifique o CNPJ.');"
+                           "DELETE FROM norva_fis.inconsistencia_contabilizacao_sessao;"));
         database = tests::openDatabase();
         erro.reset(ui::createForm<TF_Erro>());
         instance = erro.get();
@@ -52,7 +53,8 @@ protected:
     /// Clicks the failing button; step runs once the window that shown() returns is visible
     /// (inside its modal loop). Every modal form is closed after 10 s, so a test never hangs.
     /// Without a step the window must not show.
-    void clickAndThen(const std::function<QWidget *()> &shown, const std::function<void()> &step = {})
+    void clickAndThen(const std::function<QWidget *()> &shown,
+                      const std::function<void()> &step = {})
     {
         bool ran = false;
         QTimer watch;
@@ -93,12 +95,14 @@ TEST_F(ErroTest, AnUnhandledErrorShowsTheUserTextAndEnterClosesTheDialog)
 {
     falha = QStringLiteral("SELECT CAST('viola uk_fornecedor' AS numeric)");
     QString mostrado;
-    clickAndThen([this] { return dialog(); }, [&] {
-        mostrado = erro->Memo1->text();
-        // Sized to its two lines, with a button like the other boxes'.
-        ui::test::expectLooksLike(erro.get(), QStringLiteral("framework"), QStringLiteral("erro_dialog"));
-        ui::test::pressKey(erro->Memo1, Qt::Key_Return);
-    });
+    clickAndThen([this] { return dialog(); },
+                 [&] {
+                     mostrado = erro->Memo1->text();
+                     // Sized to its two lines, with a button like the other boxes'.
+                     ui::test::expectLooksLike(erro.get(), QStringLiteral("framework"),
+                                               QStringLiteral("erro_dialog"));
+                     ui::test::pressKey(erro->Memo1, Qt::Key_Return);
+                 });
     EXPECT_EQ(mostrado, QStringLiteral("Fornecedor já cadastrado.\nVerifique o CNPJ."));
     EXPECT_FALSE(erro->isVisible());
     EXPECT_EQ(erro->modalResult(), ui::ModalResult::Ok);
@@ -109,33 +113,38 @@ TEST_F(ErroTest, AnUnhandledErrorShowsTheUserTextAndEnterClosesTheDialog)
 TEST_F(ErroTest, TechnicalInformationGoesToTheClipboardAfterTheShownText)
 {
     falha = QStringLiteral("SELECT CAST('sem traducao' AS numeric)");
-    clickAndThen([this] { return dialog(); }, [&] {
-        ui::test::click(erro->Copiarinformaestcnicas1);
-        ui::test::click(erro->SpeedButton1);
-    });
+    clickAndThen([this] { return dialog(); },
+                 [&] {
+                     ui::test::click(erro->Copiarinformaestcnicas1);
+                     ui::test::click(erro->SpeedButton1);
+                 });
     const QString tecnica = erro->sMensagemTecnica;
     ASSERT_FALSE(tecnica.isEmpty());
     // Without a translation the user text is the technical one.
-    EXPECT_EQ(clipboard().text(), QStringLiteral("****** Mensagem Exibida ******\n") + tecnica
-                                      + QStringLiteral("\n\n****** Mensagem Técnica ******\n") + tecnica);
+    EXPECT_EQ(clipboard().text(), QStringLiteral("****** Mensagem Exibida ******\n") + tecnica +
+                                      QStringLiteral("\n\n****** Mensagem Técnica ******\n") +
+                                      tecnica);
 }
 
 TEST_F(ErroTest, OnlyTheUpperCaseMarkerTakesTheAccountingPath)
 {
-    tests::adminExec(QStringLiteral("INSERT INTO norva.erro_mensagem VALUES ('ctb_online', 'Erro comum.')"));
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva.erro_mensagem VALUES ('ctb_online', 'Erro comum.')"));
     falha = QStringLiteral("SELECT CAST('falha ctb_online' AS numeric)");
     QString mostrado;
-    clickAndThen([this] { return dialog(); }, [&] {
-        mostrado = erro->Memo1->text();
-        erro->SpeedButton1Click();
-    });
+    clickAndThen([this] { return dialog(); },
+                 [&] {
+                     mostrado = erro->Memo1->text();
+                     erro->SpeedButton1Click();
+                 });
     EXPECT_EQ(mostrado, QStringLiteral("Erro comum."));
 }
 
 TEST_F(ErroTest, AnAccountingErrorListsTheInconsistenciesInsteadOfTheDialog)
 {
     (void)database->exec(QStringLiteral(
-        "INSERT INTO norva_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, descricao_erro) "
+        "INSERT INTO norva_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, "
+        "especie, documento, descricao_erro) "
         "VALUES (1, '2026-12-16', '10', 'NFE', '123', 'Conta contábil não encontrada'), "
         "(1, '2026-12-15', '11', 'NFE', '124', 'Centro de custo inativo')"));
     falha = QStringLiteral("SELECT CAST('ORA-20001: CTB_ONLINE lançamento recusado' AS numeric)");
@@ -154,7 +163,11 @@ TEST_F(ErroTest, AnAccountingErrorListsTheInconsistenciesInsteadOfTheDialog)
     EXPECT_EQ(rodape, QStringLiteral("Total:2"));
     EXPECT_FALSE(erro->isVisible());
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
-    EXPECT_EQ(database->value(QStringLiteral("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao")).toInt(), 0);
+    EXPECT_EQ(
+        database
+            ->value(QStringLiteral("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao"))
+            .toInt(),
+        0);
     EXPECT_TRUE(dialogs().texts().isEmpty());
 }
 
@@ -169,13 +182,19 @@ TEST_F(ErroTest, AnAccountingErrorWithoutInconsistenciesShowsNothing)
 
 TEST_F(ErroTest, AFailingTranslationLeavesTheHandlerWithoutTheDialog)
 {
-    tests::adminExec(QStringLiteral("ALTER FUNCTION pkg_erro.mensagem_erro(text) RENAME TO mensagem_erro_fora"));
+    tests::adminExec(
+        QStringLiteral("ALTER FUNCTION pkg_erro.mensagem_erro(text) RENAME TO mensagem_erro_fora"));
     struct Restore
     {
-        ~Restore() { tests::adminExec(QStringLiteral("ALTER FUNCTION pkg_erro.mensagem_erro_fora(text) RENAME TO mensagem_erro")); }
+        ~Restore()
+        {
+            tests::adminExec(QStringLiteral(
+                "ALTER FUNCTION pkg_erro.mensagem_erro_fora(text) RENAME TO mensagem_erro"));
+        }
     } restore;
     falha = QStringLiteral("SELECT CAST('viola uk_fornecedor' AS numeric)");
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("mensagem_erro"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("mensagem_erro"));
     ui::test::click(botao);
     EXPECT_FALSE(erro->isVisible());
 }

@@ -38,8 +38,9 @@ TEST_F(FilterTest, Filter5ButtonsRunThePendingExitBeforeSettingTheResult)
         QString leftWith;
         edit->onExit = [&] { leftWith = edit->text(); };
         auto *button = ui::test::find<ui::SpeedButton>(form, QString::fromLatin1(c.button));
-        const ModalResult r = ui::test::runModal(*form, {[&] { ui::test::typeInto(edit, QStringLiteral("abc")); },
-                                                         [&] { ui::test::click(button); }});
+        const ModalResult r =
+            ui::test::runModal(*form, {[&] { ui::test::typeInto(edit, QStringLiteral("abc")); },
+                                       [&] { ui::test::click(button); }});
         EXPECT_EQ(r, c.result);
         EXPECT_EQ(leftWith, QStringLiteral("abc"));
         delete form;
@@ -57,13 +58,16 @@ TEST_F(FilterTest, FilterButtonsCloseAndEnterMovesToTheNextField)
         a->setGeometry(10, 60, 100, 20);
         b->setGeometry(10, 90, 100, 20);
         bool moved = false;
-        const ModalResult r = ui::test::runModal(
-            *form, {[&] {
-                        ui::test::focus(a);
-                        ui::test::pressKey(a, Qt::Key_Return);
-                        moved = QApplication::focusWidget() == b;
-                    },
-                    [&] { ui::test::click(ui::test::find<ui::SpeedButton>(form, QString::fromLatin1(button))); }});
+        const ModalResult r =
+            ui::test::runModal(*form, {[&] {
+                                           ui::test::focus(a);
+                                           ui::test::pressKey(a, Qt::Key_Return);
+                                           moved = QApplication::focusWidget() == b;
+                                       },
+                                       [&] {
+                                           ui::test::click(ui::test::find<ui::SpeedButton>(
+                                               form, QString::fromLatin1(button)));
+                                       }});
         EXPECT_TRUE(moved);
         EXPECT_EQ(r, ModalResult::Cancel) << "closed without a result of its own";
         EXPECT_FALSE(form->isVisible());

@@ -4,10 +4,10 @@
 #include "filtertest.h"
 #include <tests/support/ui_driver.h>
 
-#include <framework/applyfilter.h>
-#include <framework/criteria.h>
 #include <framework/C_FiltroGlobal.h>
 #include <framework/C_FiltroGlobal2.h>
+#include <framework/applyfilter.h>
+#include <framework/criteria.h>
 #include <framework/titlesort.h>
 
 #include <tests/support/db_environment.h>
@@ -35,7 +35,8 @@ using ui::test::duringModal;
 
 namespace {
 
-const QString kBase = QStringLiteral("SELECT id, nome, data, valor FROM norva.filtro_teste WHERE id < :limite");
+const QString kBase =
+    QStringLiteral("SELECT id, nome, data, valor FROM norva.filtro_teste WHERE id < :limite");
 // the generation-5 browses' SQL takes a WHERE after it
 const QString kBase5 = QStringLiteral("SELECT * FROM (") + kBase + QStringLiteral(") X");
 
@@ -47,13 +48,16 @@ protected:
         ScreenTest::SetUp();
         tests::adminExec(QStringLiteral(
             "DROP TABLE IF EXISTS norva.filtro_teste;"
-            "CREATE TABLE norva.filtro_teste (id numeric, nome varchar(40), data timestamp(0), valor numeric);"
-            "INSERT INTO norva.filtro_teste VALUES (1, 'D''Ávila', '2024-01-10', 10.5), (2, 'Bento', '2024-02-01', 120),"
+            "CREATE TABLE norva.filtro_teste (id numeric, nome varchar(40), data timestamp(0), "
+            "valor numeric);"
+            "INSERT INTO norva.filtro_teste VALUES (1, 'D''Ávila', '2024-01-10', 10.5), (2, "
+            "'Bento', '2024-02-01', 120),"
             " (3, 'Carla', '2024-03-05', 7);"
             "GRANT ALL ON norva.filtro_teste TO norva_user;"
             "GRANT SELECT ON norva.filtro_teste TO norva_consulta;"
             "CREATE OR REPLACE FUNCTION norva.grava_filtro_teste() RETURNS numeric LANGUAGE sql AS "
-            "$$ INSERT INTO norva.filtro_teste VALUES (99, 'gravado', NULL, 0); SELECT CAST(1 AS numeric) $$;"
+            "$$ INSERT INTO norva.filtro_teste VALUES (99, 'gravado', NULL, 0); SELECT CAST(1 AS "
+            "numeric) $$;"
             "GRANT EXECUTE ON FUNCTION norva.grava_filtro_teste() TO norva_user"));
         db = tests::openDatabase();
         table = std::make_unique<db::Query>(*db);
@@ -68,7 +72,10 @@ protected:
         ScreenTest::TearDown();
     }
     QString ids() const { return filtertest::firstColumn(*table); }
-    int rowsInTable() { return db->value(QStringLiteral("SELECT count(*) FROM norva.filtro_teste")).toInt(); }
+    int rowsInTable()
+    {
+        return db->value(QStringLiteral("SELECT count(*) FROM norva.filtro_teste")).toInt();
+    }
 
     std::unique_ptr<db::Database> db;
     std::unique_ptr<db::Query> table;
@@ -85,23 +92,23 @@ TEST_F(Filters, FreeTextConditionAndSortFromTheButtons)
 {
     db::Query *q = table.get();
     dialogs().expectInput(QStringLiteral("D'Ávila")).expectInput(QStringLiteral("0,5"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); },
-                {[&] {
-                     auto *f = activeDialog<TF_FiltroGlobal>();
-                     choose(f->ListFieldWhere, QStringLiteral("nome"));
-                     click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton3")));
-                     click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton8")));
-                     choose(f->ListFieldWhere, QStringLiteral("valor"));
-                     click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton16")));
-                     EXPECT_EQ(f->MemoWhere->text(), " \"nome\" = 'D''Ávila' OR  \"valor\" > 0.5");
-                     choose(f->ListFieldOrder, QStringLiteral("valor"));
-                     f->ckDesc->setChecked(true);
-                     click(f->B_adiciona);
-                     EXPECT_EQ(f->ListFieldOrderSelect->items(), QStringList{"valor desc"});
-                     click(f->B_OK);
-                 }});
-    EXPECT_EQ(table->sql().text(), "SELECT * FROM ( " + kBase
-                                       + ") X where (\"nome\" = 'D''Ávila' OR  \"valor\" > 0.5)/* Clausula ORDER BY */ order by \"valor\" desc");
+    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+                    auto *f = activeDialog<TF_FiltroGlobal>();
+                    choose(f->ListFieldWhere, QStringLiteral("nome"));
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton3")));
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton8")));
+                    choose(f->ListFieldWhere, QStringLiteral("valor"));
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton16")));
+                    EXPECT_EQ(f->MemoWhere->text(), " \"nome\" = 'D''Ávila' OR  \"valor\" > 0.5");
+                    choose(f->ListFieldOrder, QStringLiteral("valor"));
+                    f->ckDesc->setChecked(true);
+                    click(f->B_adiciona);
+                    EXPECT_EQ(f->ListFieldOrderSelect->items(), QStringList{"valor desc"});
+                    click(f->B_OK);
+                }});
+    EXPECT_EQ(table->sql().text(), "SELECT * FROM ( " + kBase +
+                                       ") X where (\"nome\" = 'D''Ávila' OR  \"valor\" > 0.5)/* "
+                                       "Clausula ORDER BY */ order by \"valor\" desc");
     EXPECT_TRUE(table->isActive());
     EXPECT_EQ(ids(), "2,1,3");
     EXPECT_TRUE(table->readOnlyOpen());
@@ -120,26 +127,28 @@ TEST_F(Filters, TypedValuesThatAreNoValueAddNothing)
     const QString before = table->sql().text();
     dialogs()
         .expectInput(QStringLiteral("1 OR 1=1"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Número Inválido!"))
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Número Inválido!"))
         .expectInput(QStringLiteral("31/02/2024"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Data Inválida!"))
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Data Inválida!"))
         .expectInput(std::nullopt)
         .expectInput(QStringLiteral("x"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Selecione um campo disponível!"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); },
-                {[&] {
-                     auto *f = activeDialog<TF_FiltroGlobal>();
-                     auto *equal = f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton3"));
-                     choose(f->ListFieldWhere, QStringLiteral("valor"));
-                     click(equal);
-                     choose(f->ListFieldWhere, QStringLiteral("data"));
-                     click(equal);
-                     click(equal); // cancelled input
-                     f->ListFieldWhere->setItemIndex(-1);
-                     click(equal);
-                     EXPECT_EQ(f->MemoWhere->text(), QString());
-                     click(f->B_Cancela);
-                 }});
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Selecione um campo disponível!"));
+    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+                    auto *f = activeDialog<TF_FiltroGlobal>();
+                    auto *equal = f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton3"));
+                    choose(f->ListFieldWhere, QStringLiteral("valor"));
+                    click(equal);
+                    choose(f->ListFieldWhere, QStringLiteral("data"));
+                    click(equal);
+                    click(equal); // cancelled input
+                    f->ListFieldWhere->setItemIndex(-1);
+                    click(equal);
+                    EXPECT_EQ(f->MemoWhere->text(), QString());
+                    click(f->B_Cancela);
+                }});
     EXPECT_EQ(table->sql().text(), before);
     EXPECT_EQ(criterio, QString());
 }
@@ -149,19 +158,20 @@ TEST_F(Filters, TypedConditionsThatCouldWriteAreRefused)
     db::Query *q = table.get();
     const QString before = table->sql().text();
     dialogs()
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Erro no filtro!"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Erro no filtro!"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); },
-                {[&] {
-                     auto *f = activeDialog<TF_FiltroGlobal>();
-                     f->MemoWhere->setText(QStringLiteral("1 = 1; DELETE FROM norva.filtro_teste"));
-                     click(f->B_OK);
-                     ASSERT_TRUE(f->isVisible()) << "the editor stays open after its message";
-                     f->MemoWhere->setText(QStringLiteral("\"nome\" = 'x' -- comentário"));
-                     click(f->B_OK);
-                     ASSERT_TRUE(f->isVisible());
-                     click(f->B_Cancela);
-                 }});
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Erro no filtro!"))
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Erro no filtro!"));
+    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+                    auto *f = activeDialog<TF_FiltroGlobal>();
+                    f->MemoWhere->setText(QStringLiteral("1 = 1; DELETE FROM norva.filtro_teste"));
+                    click(f->B_OK);
+                    ASSERT_TRUE(f->isVisible()) << "the editor stays open after its message";
+                    f->MemoWhere->setText(QStringLiteral("\"nome\" = 'x' -- comentário"));
+                    click(f->B_OK);
+                    ASSERT_TRUE(f->isVisible());
+                    click(f->B_Cancela);
+                }});
     EXPECT_EQ(table->sql().text(), before);
     EXPECT_EQ(rowsInTable(), 3);
 
@@ -191,13 +201,38 @@ TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
         const char *rows;
     };
     const Case cases[] = {
-        {"range of numbers", "valor", "SpeedButton12", {"7", "20,5"}, " \"valor\" BETWEEN 7 AND 20.5", "1,3"},
-        {"range of dates", "data", "SpeedButton12", {"01/02/2024", "05/03/2024"},
-         " \"data\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND TO_DATE('05/03/2024', 'DD-MM-YYYY')", "2,3"},
-        {"starting with", "nome", "SpeedButton7", {" Be "}, " CAST(\"nome\" AS VARCHAR) like 'Be%' ESCAPE ''", "2"},
-        {"containing a quote", "nome", "SpeedButton11", {"'Á"}, " CAST(\"nome\" AS VARCHAR) like '%''Á%' ESCAPE ''", "1"},
+        {"range of numbers",
+         "valor",
+         "SpeedButton12",
+         {"7", "20,5"},
+         " \"valor\" BETWEEN 7 AND 20.5",
+         "1,3"},
+        {"range of dates",
+         "data",
+         "SpeedButton12",
+         {"01/02/2024", "05/03/2024"},
+         " \"data\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND TO_DATE('05/03/2024', "
+         "'DD-MM-YYYY')",
+         "2,3"},
+        {"starting with",
+         "nome",
+         "SpeedButton7",
+         {" Be "},
+         " CAST(\"nome\" AS VARCHAR) like 'Be%' ESCAPE ''",
+         "2"},
+        {"containing a quote",
+         "nome",
+         "SpeedButton11",
+         {"'Á"},
+         " CAST(\"nome\" AS VARCHAR) like '%''Á%' ESCAPE ''",
+         "1"},
         // a number column searches its text
-        {"number ending with", "valor", "SpeedButton10", {"0"}, " CAST(\"valor\" AS VARCHAR) like '%0' ESCAPE ''", "2"},
+        {"number ending with",
+         "valor",
+         "SpeedButton10",
+         {"0"},
+         " CAST(\"valor\" AS VARCHAR) like '%0' ESCAPE ''",
+         "2"},
         {"range without its end", "valor", "SpeedButton12", {"7", std::nullopt}, "", "1,2,3"},
         {"pattern without a value", "nome", "SpeedButton11", {QString()}, "", "1,2,3"},
     };
@@ -207,8 +242,7 @@ TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
         for (const auto &input : c.inputs)
             dialogs().expectInput(input);
         const size_t before = dialogs().shown().size();
-        duringModal([&] { framework::filtraEntryGrid2(q, estado); },
-                    {[&] {
+        duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
                         auto *f = activeDialog<TF_FiltroGlobal>();
                         click(f->SpeedButton1); // the previous run's condition goes
                         choose(f->ListFieldWhere, QString::fromLatin1(c.field));
@@ -222,8 +256,9 @@ TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
         for (size_t i = before; i < dialogs().shown().size(); ++i)
             titles << dialogs().shown()[i].title;
         const QString button = QString::fromLatin1(c.button);
-        const QStringList expected = button == "SpeedButton12" ? QStringList{"Valor Inicial", "Valor Final"}
-                                     : button == "SpeedButton7" ? QStringList{"Iniciado por"}
+        const QStringList expected = button == "SpeedButton12"
+                                         ? QStringList{"Valor Inicial", "Valor Final"}
+                                     : button == "SpeedButton7"  ? QStringList{"Iniciado por"}
                                      : button == "SpeedButton11" ? QStringList{"Contendo"}
                                                                  : QStringList{"Finalizado por"};
         EXPECT_EQ(titles, expected.mid(0, qsizetype(c.inputs.size())));
@@ -235,12 +270,14 @@ TEST_F(Filters, RangeAndPatternButtonsWithoutAFieldOrWithABadDate)
     db::Query *q = table.get();
     const QString before = table->sql().text();
     dialogs()
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Selecione um campo disponível!"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Nenhum campo foi selecionado !"))
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Selecione um campo disponível!"))
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Nenhum campo foi selecionado !"))
         .expectInput(QStringLiteral("31/02/2024"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Data Inválida!"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); },
-                {[&] {
+        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                       QStringLiteral("Data Inválida!"));
+    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
                     auto *f = activeDialog<TF_FiltroGlobal>();
                     f->ListFieldWhere->setItemIndex(-1);
                     click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton12")));
@@ -265,7 +302,8 @@ protected:
     {
         Filters::SetUp();
         owner = std::make_unique<ui::Form>(nullptr, QStringLiteral("F_Browse5"));
-        kept = framework::criaQueryCriterios(owner.get(), QStringLiteral("Q_Criterio_Filtro2"), QStringLiteral("Upd_Criterio"));
+        kept = framework::criaQueryCriterios(owner.get(), QStringLiteral("Q_Criterio_Filtro2"),
+                                             QStringLiteral("Upd_Criterio"));
         kept->openEmpty();
         table->close();
         table->setSql(kBase5);
@@ -278,13 +316,11 @@ protected:
     }
     void runFilter(std::vector<Step> steps)
     {
-        duringModal([&] { framework::filtraEntryGrid5(owner.get(), *table, *kept, form); }, std::move(steps));
+        duringModal([&] { framework::filtraEntryGrid5(owner.get(), *table, *kept, form); },
+                    std::move(steps));
         EXPECT_EQ(form, nullptr);
     }
-    void clickOK()
-    {
-        click(activeDialog<TF_FiltroGlobal2>()->B_OK);
-    }
+    void clickOK() { click(activeDialog<TF_FiltroGlobal2>()->B_OK); }
 
     std::unique_ptr<ui::Form> owner;
     db::Query *kept = nullptr;
@@ -299,7 +335,9 @@ TEST_F(CriteriaFilter, RowsBecomeTheWhereClauseAndComeBack)
         EXPECT_EQ(activeDialog<TF_FiltroGlobal2>()->Q_Criterio->recordCount(), 2);
         clickOK();
     }});
-    EXPECT_EQ(table->sql().text(), kBase5 + "\n/* Clausula WHERE */\nWHERE \n  CAST(\"valor\" AS VARCHAR) LIKE '%0%' ESCAPE ''\nOR  \"nome\" = 'D''Ávila'");
+    EXPECT_EQ(table->sql().text(),
+              kBase5 + "\n/* Clausula WHERE */\nWHERE \n  CAST(\"valor\" AS VARCHAR) LIKE '%0%' "
+                       "ESCAPE ''\nOR  \"nome\" = 'D''Ávila'");
     EXPECT_EQ(ids(), "1,2");
     EXPECT_EQ(kept->recordCount(), 2);
 
@@ -315,7 +353,8 @@ TEST_F(CriteriaFilter, RowsBecomeTheWhereClauseAndComeBack)
 TEST_F(CriteriaFilter, AValueThatIsNotANumberChangesNothing)
 {
     addCriterion(*kept, {"E", "valor", "IGUAL", "1 OR 1=1", ""});
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Erro no Critério de Seleção!"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Erro no Critério de Seleção!"));
     runFilter({[&] {
         auto *f = activeDialog<TF_FiltroGlobal2>();
         f->Q_Criterio->edit();
@@ -324,7 +363,8 @@ TEST_F(CriteriaFilter, AValueThatIsNotANumberChangesNothing)
     }});
     EXPECT_EQ(table->sql().text(), kBase5);
     EXPECT_EQ(ids(), "1,2,3");
-    EXPECT_EQ(kept->fieldByName(QStringLiteral("VALOR1")).asString().trimmed(), "1 OR 1=1") << "kept rows unchanged";
+    EXPECT_EQ(kept->fieldByName(QStringLiteral("VALOR1")).asString().trimmed(), "1 OR 1=1")
+        << "kept rows unchanged";
 }
 
 TEST_F(CriteriaFilter, NewRowDefaultsAndOperatorChanges)
@@ -347,7 +387,8 @@ TEST_F(CriteriaFilter, NewRowDefaultsAndOperatorChanges)
         EXPECT_TRUE(f->DBEdit1->isReadOnly());
         EXPECT_TRUE(f->DBEdit2->isReadOnly());
         c.post();
-        click(f->DBNavigator1->button(ui::NavigateButton::Delete)); // no question: the row is cache only
+        click(f->DBNavigator1->button(
+            ui::NavigateButton::Delete)); // no question: the row is cache only
         EXPECT_EQ(c.recordCount(), 0);
         click(f->B_Cancela);
     }});
@@ -373,11 +414,13 @@ TEST_F(Filters, TitleSortsReopenTheGridsQuery)
     framework::cliqueTituloAlterna(*table, QStringLiteral("valor"));
     framework::cliqueTituloAlterna(*table, QStringLiteral("valor"));
     EXPECT_EQ(ids(), "2,1,3");
-    EXPECT_EQ(table->paramByName(QStringLiteral("limite")).value().toDouble(), 100) << "parameters survive";
+    EXPECT_EQ(table->paramByName(QStringLiteral("limite")).value().toDouble(), 100)
+        << "parameters survive";
 
     // a failing lower-case rewrite puts the SQL back and re-opens it
     const QString before = table->sql().text();
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Erro no filtro!"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Erro no filtro!"));
     EXPECT_THROW(AlternaOrdemColuna(grid, &missing), db::Abort);
     EXPECT_EQ(table->sql().text(), before);
     EXPECT_EQ(ids(), "2,1,3");

@@ -35,10 +35,11 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        tests::adminExec(QStringLiteral(
-            "DELETE FROM norva_fis.inconsistencia_contabilizacao_sessao;"
-            "DELETE FROM norva_fis.empresa WHERE codigo_empresa = 7;"
-            "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (7, 'Frigorífico Serra Azul Ltda')"));
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva_fis.inconsistencia_contabilizacao_sessao;"
+                           "DELETE FROM norva_fis.empresa WHERE codigo_empresa = 7;"
+                           "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES "
+                           "(7, 'Frigorífico Serra Azul Ltda')"));
         database = tests::openDatabase();
         database->runBlock(QStringLiteral("CALL pkg_norva.set_empresa(7)"));
     }
@@ -49,10 +50,11 @@ protected:
     }
     static void insere(db::Database &session, const QString &chave)
     {
-        (void)session.exec(QStringLiteral("INSERT INTO norva_fis.inconsistencia_contabilizacao "
-                                          "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
-                                          "VALUES (7, sysdate(), :chave, 'NFE', '1', 'Conta inexistente')"),
-                           db::Binds{{QStringLiteral("chave"), chave}});
+        (void)session.exec(
+            QStringLiteral("INSERT INTO norva_fis.inconsistencia_contabilizacao "
+                           "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
+                           "VALUES (7, sysdate(), :chave, 'NFE', '1', 'Conta inexistente')"),
+            db::Binds{{QStringLiteral("chave"), chave}});
     }
     std::unique_ptr<db::Database> database;
 };
@@ -81,11 +83,13 @@ TEST_F(InconsistenciaTest, EachSessionListsAndClearsOnlyItsOwnRows)
     chaves.sort();
     EXPECT_EQ(chaves, (QStringList{QStringLiteral("MINHA 1"), QStringLiteral("MINHA 2")}));
 
-    const QString conta = QStringLiteral("SELECT string_agg(chave, ',') FROM norva_fis.inconsistencia_contabilizacao");
+    const QString conta = QStringLiteral(
+        "SELECT string_agg(chave, ',') FROM norva_fis.inconsistencia_contabilizacao");
     EXPECT_TRUE(database->value(conta).isNull());
     EXPECT_EQ(outra->value(conta).toString(), QStringLiteral("DA OUTRA"));
     // Not even the schema's base table is open to the application's login.
-    EXPECT_THROW((void)outra->value(QStringLiteral("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao_sessao")),
+    EXPECT_THROW((void)outra->value(QStringLiteral(
+                     "SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao_sessao")),
                  db::Error);
 }
 
@@ -113,15 +117,18 @@ public:
 
 TEST_F(InconsistenciaTest, ImprimePrintsTheHeadedListWithTheWholeDescriptions)
 {
-    const QString longa = QStringLiteral("Conta contábil 3.1.01 inexistente no plano de contas da empresa; ")
-                              .repeated(6)
-                              .trimmed();
+    const QString longa =
+        QStringLiteral("Conta contábil 3.1.01 inexistente no plano de contas da empresa; ")
+            .repeated(6)
+            .trimmed();
     ASSERT_GT(longa.size(), 250);
-    (void)database->exec(QStringLiteral("INSERT INTO norva_fis.inconsistencia_contabilizacao "
-                                        "(codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES "
-                                        "(7, TIMESTAMP '2026-03-02 00:00:00', 'NF 10', 'NFE', '10', :longa),"
-                                        "(7, TIMESTAMP '2026-03-01 00:00:00', 'NF 9', 'CTE', '9', 'Centro de custo ausente')"),
-                         db::Binds{{QStringLiteral("longa"), longa}});
+    (void)database->exec(
+        QStringLiteral(
+            "INSERT INTO norva_fis.inconsistencia_contabilizacao "
+            "(codigo_empresa, data, chave, especie, documento, descricao_erro) VALUES "
+            "(7, TIMESTAMP '2026-03-02 00:00:00', 'NF 10', 'NFE', '10', :longa),"
+            "(7, TIMESTAMP '2026-03-01 00:00:00', 'NF 9', 'CTE', '9', 'Centro de custo ausente')"),
+        db::Binds{{QStringLiteral("longa"), longa}});
     std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> f(
         ui::createForm<TF_ProcessarContabilizacaoInconsistencia>());
     ui::test::showAndActivate(f.get());
@@ -153,14 +160,19 @@ TEST_F(InconsistenciaTest, ImprimePrintsTheHeadedListWithTheWholeDescriptions)
     report::writePdf(doc, dir.filePath(QStringLiteral("inconsistencias.pdf")));
     const QString text = tests::pdfText(dir.filePath(QStringLiteral("inconsistencias.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Relação Inconsistências Contabilização")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa:\\s+FRIGORÍFICO SERRA AZUL LTDA"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Período:\\s+") + f->sPeriodoContabil)));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa\\s+Data\\s+Chave\\s+Espécie\\s+Documento\\s+Descrição"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("7\\s+01/03/2026\\s+NF 9\\s+CTE\\s+9\\s+Centro de custo ausente"))));
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("Empresa:\\s+FRIGORÍFICO SERRA AZUL LTDA"))));
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("Período:\\s+") + f->sPeriodoContabil)));
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        QStringLiteral("Empresa\\s+Data\\s+Chave\\s+Espécie\\s+Documento\\s+Descrição"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        QStringLiteral("7\\s+01/03/2026\\s+NF 9\\s+CTE\\s+9\\s+Centro de custo ausente"))));
     // The long description goes on over wrapped lines of its own.
     EXPECT_TRUE(text.simplified().contains(longa));
     EXPECT_TRUE(text.contains(QStringLiteral("Norva - Sistemas Corporativos - RB")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Emissão:\\s+\\d\\d/\\d\\d/\\d{4}"))));
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("Emissão:\\s+\\d\\d/\\d\\d/\\d{4}"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+1"))));
 }
 

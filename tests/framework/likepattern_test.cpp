@@ -5,9 +5,9 @@
 
 #include <tests/support/ui_driver.h>
 
-#include <framework/applyfilter.h>
 #include <framework/C_FiltroGlobal.h>
 #include <framework/C_PesquisaGlobal2.h>
+#include <framework/applyfilter.h>
 #include <framework/sqlrewrite.h>
 
 #include <tests/support/db_environment.h>
@@ -36,7 +36,7 @@ struct Case
     const char *name;
     const char *operador; // "Contendo", "Iniciado", "Finalizado"
     const char *typed;
-    const char *found;    // the names found, sorted, or the error
+    const char *found; // the names found, sorted, or the error
 };
 
 // names: A\B  AB  50%  50 reais  a_b  axb  D'Ávila  fim\  .
@@ -56,13 +56,14 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        tests::adminExec(QStringLiteral(
-            "DROP TABLE IF EXISTS norva.padrao_teste;"
-            "CREATE TABLE norva.padrao_teste (id numeric, nome varchar(40));"
-            "INSERT INTO norva.padrao_teste VALUES (1, 'A\\B'), (2, 'AB'), (3, '50%'), (4, '50 reais'),"
-            " (5, 'a_b'), (6, 'axb'), (7, 'D''Ávila'), (8, 'fim\\');"
-            "GRANT ALL ON norva.padrao_teste TO norva_user;"
-            "GRANT SELECT ON norva.padrao_teste TO norva_consulta"));
+        tests::adminExec(
+            QStringLiteral("DROP TABLE IF EXISTS norva.padrao_teste;"
+                           "CREATE TABLE norva.padrao_teste (id numeric, nome varchar(40));"
+                           "INSERT INTO norva.padrao_teste VALUES (1, 'A\\B'), (2, 'AB'), (3, "
+                           "'50%'), (4, '50 reais'),"
+                           " (5, 'a_b'), (6, 'axb'), (7, 'D''Ávila'), (8, 'fim\\');"
+                           "GRANT ALL ON norva.padrao_teste TO norva_user;"
+                           "GRANT SELECT ON norva.padrao_teste TO norva_consulta"));
         db = tests::openDatabase();
     }
     void TearDown() override
@@ -103,17 +104,19 @@ TEST_F(LikePatterns, PatternButtonsOfTheFreeTextFilter)
     db::Query *q = table.get();
     QString sqlInicial = kBase, criterio, ordem, extra;
     framework::EstadoFiltro estado{sqlInicial, criterio, ordem, extra};
-    const QHash<QString, QString> buttons{{"Iniciado", "SpeedButton7"}, {"Contendo", "SpeedButton11"},
+    const QHash<QString, QString> buttons{{"Iniciado", "SpeedButton7"},
+                                          {"Contendo", "SpeedButton11"},
                                           {"Finalizado", "SpeedButton10"}};
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         dialogs().expectInput(QString::fromUtf8(c.typed));
-        duringModal([&] { framework::filtraEntryGrid2(q, estado); },
-                    {[&] {
+        duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
                         auto *f = activeDialog<TF_FiltroGlobal>();
                         click(f->SpeedButton1);
-                        f->ListFieldWhere->setItemIndex(int(f->ListFieldWhere->items().indexOf(QStringLiteral("nome"))));
-                        click(f->findChild<ui::SpeedButton *>(buttons.value(QString::fromLatin1(c.operador))));
+                        f->ListFieldWhere->setItemIndex(
+                            int(f->ListFieldWhere->items().indexOf(QStringLiteral("nome"))));
+                        click(f->findChild<ui::SpeedButton *>(
+                            buttons.value(QString::fromLatin1(c.operador))));
                         click(f->B_OK);
                     }});
         EXPECT_EQ(names(*table).toStdString(), c.found);
@@ -122,13 +125,15 @@ TEST_F(LikePatterns, PatternButtonsOfTheFreeTextFilter)
 
 TEST_F(LikePatterns, CriteriaFilter)
 {
-    const QHash<QString, QString> operadores{{"Iniciado", "INICIADO"}, {"Contendo", "CONTENDO"},
-                                             {"Finalizado", "FINALIZADO"}};
+    const QHash<QString, QString> operadores{
+        {"Iniciado", "INICIADO"}, {"Contendo", "CONTENDO"}, {"Finalizado", "FINALIZADO"}};
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        const auto sql = framework::criterioSql(
-            {kBase}, {{"E", "nome", operadores.value(QString::fromLatin1(c.operador)), QString::fromUtf8(c.typed), ""}},
-            [](const QString &) { return framework::TipoValor::Texto; });
+        const auto sql =
+            framework::criterioSql({kBase},
+                                   {{"E", "nome", operadores.value(QString::fromLatin1(c.operador)),
+                                     QString::fromUtf8(c.typed), ""}},
+                                   [](const QString &) { return framework::TipoValor::Texto; });
         ASSERT_TRUE(sql.ok());
         EXPECT_EQ(found(sql.linhas.join(QLatin1Char('\n'))).toStdString(), c.found);
     }
@@ -139,10 +144,10 @@ TEST_F(LikePatterns, WordSearchOfTheLookups)
     auto f = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        duringModal([&] { (void)f->Open(kBase, 1, 2, 1, pgWordSearch); },
-                    {[&] {
+        duringModal([&] { (void)f->Open(kBase, 1, 2, 1, pgWordSearch); }, {[&] {
                         click(f->RadioIdentico);
-                        f->ComboBox2->setItemIndex(int(f->ComboBox2->items().indexOf(QString::fromLatin1(c.operador))));
+                        f->ComboBox2->setItemIndex(
+                            int(f->ComboBox2->items().indexOf(QString::fromLatin1(c.operador))));
                         f->Word_Search->clear();
                         typeInto(f->Word_Search, QString::fromUtf8(c.typed));
                         pressKey(f->Word_Search, Qt::Key_Return);

@@ -42,7 +42,8 @@ protected:
         q = std::make_unique<db::Query>(*db);
         q->setSql(QStringLiteral(
             "SELECT n AS codigo, 'Produto ' || n AS nome, CAST(n * 1234.5 AS numeric) AS preco, "
-            "CAST(DATE '2026-12-01' + n AS timestamp) AS data FROM generate_series(1, 3) AS n ORDER BY n"));
+            "CAST(DATE '2026-12-01' + n AS timestamp) AS data FROM generate_series(1, 3) AS n "
+            "ORDER BY n"));
         q->open();
         ds = std::make_unique<db::DataSource>();
         ds->setDataSet(q.get());
@@ -71,8 +72,10 @@ protected:
     {
         QStringList out;
         for (const report::Printable *p : band->printables())
-            out << QStringLiteral("%1@%2..%3").arg(static_cast<const report::Label *>(p)->caption())
-                       .arg(p->left()).arg(p->right());
+            out << QStringLiteral("%1@%2..%3")
+                       .arg(static_cast<const report::Label *>(p)->caption())
+                       .arg(p->left())
+                       .arg(p->right());
         return out.join(u' ');
     }
 
@@ -146,7 +149,8 @@ TEST_F(ListingTest, AColumnThatDoesNotFitEvenInLandscapeIsLeftOut)
     TF_Listagem listing;
     listing.CriaRelatorio(grid);
     EXPECT_EQ(listing.orientation(), report::Orientation::Landscape);
-    EXPECT_EQ(headerLayout(listing.ColumnHeaderBand1), "Código@1..301 Preço@311..411 Data@421..521");
+    EXPECT_EQ(headerLayout(listing.ColumnHeaderBand1),
+              "Código@1..301 Preço@311..411 Data@421..521");
     EXPECT_EQ(listing.DetailBand1->printables().size(), 3);
 
     const report::Document doc = listing.render();
@@ -179,9 +183,10 @@ TEST_F(ListingTest, TheCompanyLogoPrintsWhenThereIsOne)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
-    tests::adminExec(QStringLiteral(
-        "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (1, 'EMPRESA', "
-        "decode('%1', 'hex')) ON CONFLICT (codigo_empresa) DO UPDATE SET logotipo = EXCLUDED.logotipo")
+    tests::adminExec(QStringLiteral("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, "
+                                    "logotipo) VALUES (1, 'EMPRESA', "
+                                    "decode('%1', 'hex')) ON CONFLICT (codigo_empresa) DO UPDATE "
+                                    "SET logotipo = EXCLUDED.logotipo")
                          .arg(QString::fromLatin1(png.toHex())));
     columns(60, 200, 100);
     {
@@ -208,7 +213,8 @@ TEST_F(ListingTest, SecondGenerationTakesColumnsAndAlignmentByItsSource)
         SCOPED_TRACE("data grid: every column, numbers right");
         TF_Listagem5 listing;
         listing.CriaRelatorio(grid);
-        EXPECT_EQ(headerLayout(listing.ColumnHeaderBand1), "Código@1..61 Nome@71..271 Preço@281..381");
+        EXPECT_EQ(headerLayout(listing.ColumnHeaderBand1),
+                  "Código@1..61 Nome@71..271 Preço@281..381");
         const QList<report::Printable *> &texts = listing.DetailBand1->printables();
         EXPECT_EQ(texts[0]->alignment(), Qt::AlignRight);
         EXPECT_EQ(texts[1]->alignment(), Qt::AlignLeft);
@@ -217,8 +223,11 @@ TEST_F(ListingTest, SecondGenerationTakesColumnsAndAlignmentByItsSource)
     }
     auto *table = new ui::GridTableView(form.get(), QStringLiteral("cxGridTV"));
     table->setDataSource(ds.get());
-    table->createColumn(QStringLiteral("cxGridTVNOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 150);
-    table->createColumn(QStringLiteral("cxGridTVDATA"), QStringLiteral("DATA"), QStringLiteral("Data"), 90)
+    table->createColumn(QStringLiteral("cxGridTVNOME"), QStringLiteral("NOME"),
+                        QStringLiteral("Nome"), 150);
+    table
+        ->createColumn(QStringLiteral("cxGridTVDATA"), QStringLiteral("DATA"),
+                       QStringLiteral("Data"), 90)
         ->setVisible(false);
     {
         SCOPED_TRACE("table view: every column, texts and dates right");
@@ -230,8 +239,11 @@ TEST_F(ListingTest, SecondGenerationTakesColumnsAndAlignmentByItsSource)
     }
     auto *banded = new ui::GridBandedTableView(form.get(), QStringLiteral("cxGridBDTV"));
     banded->setDataSource(ds.get());
-    banded->createColumn(QStringLiteral("cxGridBDTVNOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 150);
-    banded->createColumn(QStringLiteral("cxGridBDTVDATA"), QStringLiteral("DATA"), QStringLiteral("Data"), 90)
+    banded->createColumn(QStringLiteral("cxGridBDTVNOME"), QStringLiteral("NOME"),
+                         QStringLiteral("Nome"), 150);
+    banded
+        ->createColumn(QStringLiteral("cxGridBDTVDATA"), QStringLiteral("DATA"),
+                       QStringLiteral("Data"), 90)
         ->setVisible(false);
     {
         SCOPED_TRACE("banded view: visible columns only");
@@ -240,7 +252,8 @@ TEST_F(ListingTest, SecondGenerationTakesColumnsAndAlignmentByItsSource)
         EXPECT_EQ(headerLayout(listing.ColumnHeaderBand1), "Nome@1..151");
         // An empty dataset still prints in this generation.
         q->close();
-        q->setSql(QStringLiteral("SELECT 1 AS codigo, 'x' AS nome, 1.5 AS preco, LOCALTIMESTAMP AS data WHERE 1 = 0"));
+        q->setSql(QStringLiteral(
+            "SELECT 1 AS codigo, 'x' AS nome, 1.5 AS preco, LOCALTIMESTAMP AS data WHERE 1 = 0"));
         q->open();
         EXPECT_EQ(listing.render().pageCount(), 1);
     }

@@ -27,10 +27,15 @@ class LoginTest : public ui::test::ScreenTest
 protected:
     static void SetUpTestSuite()
     {
-        tests::adminExec(QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT PASSWORD '%2' IN ROLE norva_user").arg(kRole, kPassword),
-                         {}, false);
+        tests::adminExec(
+            QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT PASSWORD '%2' IN ROLE norva_user")
+                .arg(kRole, kPassword),
+            {}, false);
     }
-    static void TearDownTestSuite() { tests::adminExec(QStringLiteral("DROP ROLE %1").arg(kRole), {}, false); }
+    static void TearDownTestSuite()
+    {
+        tests::adminExec(QStringLiteral("DROP ROLE %1").arg(kRole), {}, false);
+    }
 
     void SetUp() override
     {
@@ -52,7 +57,8 @@ protected:
     {
         shared->close();
         shared->setParams({QStringLiteral("SERVER NAME=") + tests::DbEnvironment::databaseName(),
-                           QStringLiteral("USER NAME=") + kRole, QStringLiteral("PASSWORD=") + kPassword});
+                           QStringLiteral("USER NAME=") + kRole,
+                           QStringLiteral("PASSWORD=") + kPassword});
         shared->open();
     }
 
@@ -70,10 +76,12 @@ TEST_F(LoginTest, TypedCredentialsProveTheUserOnASecondConnection)
         bool conectou;
     };
     const Case cases[] = {
-        {"password typed in capitals goes in lower case", kRole.toUpper(), kPassword.toUpper(), true},
+        {"password typed in capitals goes in lower case", kRole.toUpper(), kPassword.toUpper(),
+         true},
         {"wrong password", kRole.toUpper(), QStringLiteral("errada"), false},
         {"unknown user", QStringLiteral("NINGUEM_AQUI"), kPassword, false},
-        {"empty password never falls back to a password file", QStringLiteral("NORVA_APP"), QString(), false},
+        {"empty password never falls back to a password file", QStringLiteral("NORVA_APP"),
+         QString(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +89,8 @@ TEST_F(LoginTest, TypedCredentialsProveTheUserOnASecondConnection)
             dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, kRefused);
         bool focusOnSenha = false;
         ui::test::runModal(*form, {[&] {
-                                       ui::test::focus(form->Usuario); // activates: the current user is shown
+                                       ui::test::focus(
+                                           form->Usuario); // activates: the current user is shown
                                        form->Usuario->clear();
                                        ui::test::typeInto(form->Usuario, c.usuario.toLower());
                                        ui::test::typeInto(form->Senha, c.senha);
@@ -119,7 +128,9 @@ TEST_F(LoginTest, EnterInThePasswordProvesTheCurrentUserWhenTheUserFieldIsLocked
     EXPECT_EQ(form->current_user, kRole.toUpper());
     EXPECT_FALSE(form->isVisible());
     // The shared session keeps its own user.
-    EXPECT_EQ(shared->value(QStringLiteral("SELECT CAST(session_user AS varchar) FROM dual")).toString(), kRole);
+    EXPECT_EQ(
+        shared->value(QStringLiteral("SELECT CAST(session_user AS varchar) FROM dual")).toString(),
+        kRole);
 }
 
 TEST_F(LoginTest, EscapeInEitherFieldCancels)

@@ -37,8 +37,8 @@ using ui::test::duringModal;
 
 namespace {
 
-const QString kSql = QStringLiteral(
-    "SELECT id AS \"Código\", nome AS \"Descrição\", ativo AS ATIVO FROM norva.pesquisa_teste WHERE grupo = :grupo");
+const QString kSql = QStringLiteral("SELECT id AS \"Código\", nome AS \"Descrição\", ativo AS "
+                                    "ATIVO FROM norva.pesquisa_teste WHERE grupo = :grupo");
 
 class Lookups : public ScreenTest
 {
@@ -48,7 +48,8 @@ protected:
         ScreenTest::SetUp();
         tests::adminExec(QStringLiteral(
             "DROP TABLE IF EXISTS norva.pesquisa_teste;"
-            "CREATE TABLE norva.pesquisa_teste (id numeric, nome varchar(40), ativo numeric, grupo numeric);"
+            "CREATE TABLE norva.pesquisa_teste (id numeric, nome varchar(40), ativo numeric, grupo "
+            "numeric);"
             "INSERT INTO norva.pesquisa_teste VALUES (11, 'Abacaxi', 1, 1), (12, 'Banana', 1, 1),"
             " (21, 'Bergamota', 0, 1), (30, 'Caju d''Oeste', 1, 1), (99, 'Outro grupo', 1, 2);"
             "GRANT ALL ON norva.pesquisa_teste TO norva_user"));
@@ -65,7 +66,8 @@ protected:
 };
 
 // types and searches; Enter in the search text searches
-void search(framework::PesquisaGlobalBase *f, const QString &column, const QString &op, const QString &text)
+void search(framework::PesquisaGlobalBase *f, const QString &column, const QString &op,
+            const QString &text)
 {
     f->ComboBox1->setItemIndex(int(f->ComboBox1->items().indexOf(column)));
     f->ComboBox2->setItemIndex(int(f->ComboBox2->items().indexOf(op)));
@@ -77,30 +79,30 @@ TEST_F(Lookups, Generation2ReturnsTheChosenColumnOrNull)
 {
     auto f = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
     QVariant result = 1;
-    duringModal([&] { result = f->Open(kSql, 2, 2, 1, pgWordSearch, grupo1()); },
-                {[&] {
-                     QAbstractItemModelTester tester(f->DBGrid1->model());
-                     EXPECT_EQ(f->Query->recordCount(), 4) << "the bound group";
-                     EXPECT_EQ(f->ComboBox1->text(), "Descrição");
-                     EXPECT_EQ(f->ComboBox2->text(), "Contendo");
-                     search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Contendo"), QStringLiteral("ber"));
-                     EXPECT_EQ(f->Query->recordCount(), 1);
-                     click(f->B_Cancela);
-                 }});
+    duringModal([&] { result = f->Open(kSql, 2, 2, 1, pgWordSearch, grupo1()); }, {[&] {
+                    QAbstractItemModelTester tester(f->DBGrid1->model());
+                    EXPECT_EQ(f->Query->recordCount(), 4) << "the bound group";
+                    EXPECT_EQ(f->ComboBox1->text(), "Descrição");
+                    EXPECT_EQ(f->ComboBox2->text(), "Contendo");
+                    search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Contendo"),
+                           QStringLiteral("ber"));
+                    EXPECT_EQ(f->Query->recordCount(), 1);
+                    click(f->B_Cancela);
+                }});
     EXPECT_TRUE(result.isNull());
 
-    duringModal([&] { result = f->Open(kSql, 1, 1, 1, pgWordSearch, grupo1()); },
-                {[&] {
-                     // a LIKE on a number column searches its text; a quote is searched as typed
-                     search(f.get(), QStringLiteral("Código"), QStringLiteral("Finalizado"), QStringLiteral("1"));
-                     EXPECT_EQ(f->Query->recordCount(), 2);
-                     f->ComboBox1->setItemIndex(1);
-                     f->ComboBox2->setItemIndex(0);
-                     f->Word_Search->setText(QStringLiteral("d'o"));
-                     click(f->botaoPesquisa);
-                     EXPECT_EQ(f->Query->recordCount(), 1);
-                     pressKey(f->DBGrid1, Qt::Key_Return);
-                 }});
+    duringModal([&] { result = f->Open(kSql, 1, 1, 1, pgWordSearch, grupo1()); }, {[&] {
+                    // a LIKE on a number column searches its text; a quote is searched as typed
+                    search(f.get(), QStringLiteral("Código"), QStringLiteral("Finalizado"),
+                           QStringLiteral("1"));
+                    EXPECT_EQ(f->Query->recordCount(), 2);
+                    f->ComboBox1->setItemIndex(1);
+                    f->ComboBox2->setItemIndex(0);
+                    f->Word_Search->setText(QStringLiteral("d'o"));
+                    click(f->botaoPesquisa);
+                    EXPECT_EQ(f->Query->recordCount(), 1);
+                    pressKey(f->DBGrid1, Qt::Key_Return);
+                }});
     EXPECT_EQ(result.toDouble(), 30);
 }
 
@@ -110,54 +112,61 @@ TEST_F(Lookups, Generation2WithoutSearchAndAWrongSql)
     QVariant result;
     duringModal([&] { result = f->Open(kSql + " ORDER BY id", 2, 1, 1, pgSingle, grupo1()); },
                 {[&] {
-                     EXPECT_FALSE(f->Panel1->isVisible());
-                     EXPECT_FALSE(f->Pesquisar1->isEnabled());
-                     f->Query->setRecNo(2);
-                     click(f->B_OK);
-                 }});
+                    EXPECT_FALSE(f->Panel1->isVisible());
+                    EXPECT_FALSE(f->Pesquisar1->isEnabled());
+                    f->Query->setRecNo(2);
+                    click(f->B_OK);
+                }});
     EXPECT_EQ(result.toString(), "Banana");
-    EXPECT_THROW(f->Open(QStringLiteral("SELECT nada FROM norva.nao_existe"), 1, 1, 1, pgSingle), db::Error);
+    EXPECT_THROW(f->Open(QStringLiteral("SELECT nada FROM norva.nao_existe"), 1, 1, 1, pgSingle),
+                 db::Error);
 }
 
 TEST_F(Lookups, Generation5ChoosesASingleMatchAtOnce)
 {
     auto f = std::unique_ptr<TF_PesquisaGlobal5>(ui::createForm<TF_PesquisaGlobal5>(nullptr));
-    const QString sql = QStringLiteral("SELECT CAST(id AS VARCHAR) ROWID, id AS \"Código\", nome AS \"Descrição\" "
-                                       "FROM norva.pesquisa_teste WHERE grupo = :grupo");
+    const QString sql =
+        QStringLiteral("SELECT CAST(id AS VARCHAR) ROWID, id AS \"Código\", nome AS \"Descrição\" "
+                       "FROM norva.pesquisa_teste WHERE grupo = :grupo");
     QVariant result;
-    duringModal([&] { result = f->Open(sql, 2, 3, 1, pgWordSearch, QStringLiteral("Descrição"), grupo1()); },
-                {[&] {
-                     EXPECT_EQ(f->ComboBox1->items(), (QStringList{"Código", "Descrição"})) << "ROWID left out";
-                     EXPECT_EQ(f->ComboBox1->text(), "Descrição");
-                     EXPECT_FALSE(f->DBGrid1->columnByField(QStringLiteral("rowid"))->isVisible());
-                     EXPECT_FALSE(f->botaoPesquisa->isEnabled());
-                     search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Iniciado"), QStringLiteral("b"));
-                     ASSERT_TRUE(f->isVisible()) << "two matches keep the dialog open";
-                     EXPECT_EQ(f->Query->recNo(), 1);
-                     f->DBGrid1TitleClick(f->DBGrid1->columnByField(QStringLiteral("Código")));
-                     f->Word_Search->setText(QStringLiteral("bana"));
-                     click(f->botaoPesquisa);
-                 }});
+    duringModal(
+        [&] {
+            result = f->Open(sql, 2, 3, 1, pgWordSearch, QStringLiteral("Descrição"), grupo1());
+        },
+        {[&] {
+            EXPECT_EQ(f->ComboBox1->items(), (QStringList{"Código", "Descrição"}))
+                << "ROWID left out";
+            EXPECT_EQ(f->ComboBox1->text(), "Descrição");
+            EXPECT_FALSE(f->DBGrid1->columnByField(QStringLiteral("rowid"))->isVisible());
+            EXPECT_FALSE(f->botaoPesquisa->isEnabled());
+            search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Iniciado"),
+                   QStringLiteral("b"));
+            ASSERT_TRUE(f->isVisible()) << "two matches keep the dialog open";
+            EXPECT_EQ(f->Query->recNo(), 1);
+            f->DBGrid1TitleClick(f->DBGrid1->columnByField(QStringLiteral("Código")));
+            f->Word_Search->setText(QStringLiteral("bana"));
+            click(f->botaoPesquisa);
+        }});
     EXPECT_EQ(result.toDouble(), 12);
 }
 
 TEST_F(Lookups, Generation1SearchesWithItsBoundParameter)
 {
     auto f = std::unique_ptr<TF_PesquisaGlobal>(ui::createForm<TF_PesquisaGlobal>(nullptr));
-    f->Query->setSql(QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
-                                    "AND upper(nome) LIKE :WordSearch ORDER BY id"));
+    f->Query->setSql(
+        QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
+                       "AND upper(nome) LIKE :WordSearch ORDER BY id"));
     f->ResultField = 1;
     f->WordSearch = true;
     QVariant result;
-    duringModal([&] { result = f->Open(grupo1()); },
-                {[&] {
-                     EXPECT_EQ(f->Query->recordCount(), 4);
-                     f->RadioButton2->setChecked(true);
-                     typeInto(f->Word_Search, QStringLiteral("ba"));
-                     pressKey(f->Word_Search, Qt::Key_Return);
-                     EXPECT_EQ(f->Query->recordCount(), 1);
-                     click(f->B_OK);
-                 }});
+    duringModal([&] { result = f->Open(grupo1()); }, {[&] {
+                    EXPECT_EQ(f->Query->recordCount(), 4);
+                    f->RadioButton2->setChecked(true);
+                    typeInto(f->Word_Search, QStringLiteral("ba"));
+                    pressKey(f->Word_Search, Qt::Key_Return);
+                    EXPECT_EQ(f->Query->recordCount(), 1);
+                    click(f->B_OK);
+                }});
     EXPECT_EQ(result.toDouble(), 12);
     EXPECT_EQ(f->GetResults(2).toString(), "Banana");
 }
@@ -165,9 +174,10 @@ TEST_F(Lookups, Generation1SearchesWithItsBoundParameter)
 void clickTitle(ui::DBGrid *grid, const QString &field)
 {
     QHeaderView *header = grid->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(grid->columnByField(field)->index()) + 5,
-                             header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(grid->columnByField(field)->index()) + 5,
+               header->height() / 2));
 }
 
 QString firstColumn(db::Query &q)
@@ -183,8 +193,9 @@ TEST_F(Lookups, TitleClicksOrderTheListsAndKeepTheSearch)
     // generations 2 and 5: the search condition stays, the sort after the marker is replaced
     auto f2 = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
     auto f5 = std::unique_ptr<TF_PesquisaGlobal5>(ui::createForm<TF_PesquisaGlobal5>(nullptr));
-    const QString sql = QStringLiteral("SELECT id AS \"Código\", nome AS \"Descrição\", 100 - id AS \"Inverso\" "
-                                       "FROM norva.pesquisa_teste WHERE grupo = :grupo");
+    const QString sql =
+        QStringLiteral("SELECT id AS \"Código\", nome AS \"Descrição\", 100 - id AS \"Inverso\" "
+                       "FROM norva.pesquisa_teste WHERE grupo = :grupo");
     struct Generation
     {
         framework::PesquisaGlobalBase *form;
@@ -193,23 +204,27 @@ TEST_F(Lookups, TitleClicksOrderTheListsAndKeepTheSearch)
     };
     const Generation generations[] = {
         {f2.get(), f2->DBGrid1, [&] { f2->Open(sql, 1, 2, 1, pgWordSearch, grupo1()); }},
-        {f5.get(), f5->DBGrid1, [&] { f5->Open(sql, 1, 2, 3, pgWordSearch, QStringLiteral("Código"), grupo1()); }},
+        {f5.get(), f5->DBGrid1,
+         [&] { f5->Open(sql, 1, 2, 3, pgWordSearch, QStringLiteral("Código"), grupo1()); }},
     };
     for (const Generation &g : generations) {
         SCOPED_TRACE(g.form->objectName().toStdString());
         duringModal(g.open, {[&] {
                         db::Query &q = *g.form->Query;
-                        search(g.form, QStringLiteral("Descrição"), QStringLiteral("Contendo"), QStringLiteral("a"));
+                        search(g.form, QStringLiteral("Descrição"), QStringLiteral("Contendo"),
+                               QStringLiteral("a"));
                         clickTitle(g.grid, QStringLiteral("Inverso"));
                         EXPECT_EQ(firstColumn(q), "30,21,12,11");
                         clickTitle(g.grid, QStringLiteral("Código"));
                         EXPECT_EQ(firstColumn(q), "11,12,21,30");
                         clickTitle(g.grid, QStringLiteral("Inverso"));
                         const QStringList lines = q.sql().lines();
-                        EXPECT_EQ(lines.mid(lines.size() - 4),
-                                  (QStringList{"/* Clausula WHERE */",
-                                               "WHERE Upper(CAST(\"Descrição\" AS VARCHAR)) LIKE '%A%' ESCAPE '' ",
-                                               "/* Clausula ORDER BY */", "ORDER BY \"Inverso\""}));
+                        EXPECT_EQ(
+                            lines.mid(lines.size() - 4),
+                            (QStringList{
+                                "/* Clausula WHERE */",
+                                "WHERE Upper(CAST(\"Descrição\" AS VARCHAR)) LIKE '%A%' ESCAPE '' ",
+                                "/* Clausula ORDER BY */", "ORDER BY \"Inverso\""}));
                         EXPECT_EQ(lines.count(QStringLiteral("/* Clausula ORDER BY */")), 1);
                         EXPECT_EQ(firstColumn(q), "30,21,12,11");
                         // the next search keeps the sort
@@ -223,24 +238,28 @@ TEST_F(Lookups, TitleClicksOrderTheListsAndKeepTheSearch)
 
     // generation 1: the lower-case rewrite toggles, the bound values survive
     auto f1 = std::unique_ptr<TF_PesquisaGlobal>(ui::createForm<TF_PesquisaGlobal>(nullptr));
-    const QString sql1 = QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
-                                        "AND upper(nome) LIKE :WordSearch ORDER BY id");
+    const QString sql1 =
+        QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
+                       "AND upper(nome) LIKE :WordSearch ORDER BY id");
     f1->Query->setSql(sql1);
     f1->WordSearch = true;
-    duringModal([&] { f1->Open(grupo1()); },
-                {[&] {
+    duringModal([&] { f1->Open(grupo1()); }, {[&] {
                     db::Query &q = *f1->Query;
                     clickTitle(f1->DBGrid1, QStringLiteral("nome"));
                     // (each rewrite keeps the blank before "where" and adds its own)
-                    const QString head = QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste where grupo = :grupo "
-                                                        "AND upper(nome) LIKE :WordSearch");
-                    EXPECT_EQ(q.sql().text().simplified(), head.simplified() + " order by \"nome\" ASC /* ORDER ASC */");
+                    const QString head = QStringLiteral(
+                        "SELECT id, nome FROM norva.pesquisa_teste where grupo = :grupo "
+                        "AND upper(nome) LIKE :WordSearch");
+                    EXPECT_EQ(q.sql().text().simplified(),
+                              head.simplified() + " order by \"nome\" ASC /* ORDER ASC */");
                     EXPECT_EQ(firstColumn(q), "11,12,21,30");
                     clickTitle(f1->DBGrid1, QStringLiteral("nome"));
-                    EXPECT_EQ(q.sql().text().simplified(), head.simplified() + " order by \"nome\" DESC /* ORDER DESC */");
+                    EXPECT_EQ(q.sql().text().simplified(),
+                              head.simplified() + " order by \"nome\" DESC /* ORDER DESC */");
                     EXPECT_EQ(firstColumn(q), "30,21,12,11");
                     clickTitle(f1->DBGrid1, QStringLiteral("nome"));
-                    EXPECT_EQ(q.sql().text().simplified(), head.simplified() + " order by \"nome\" ASC /* ORDER ASC */");
+                    EXPECT_EQ(q.sql().text().simplified(),
+                              head.simplified() + " order by \"nome\" ASC /* ORDER ASC */");
                     EXPECT_EQ(firstColumn(q), "11,12,21,30");
                     click(f1->B_Cancela);
                 }});
@@ -263,25 +282,27 @@ TEST_F(MultiSelect, MarkedRowsOfTheActiveOnesComeBack)
     f->parametrosPesquisa.utilizaMultiplasSelecao = true;
     f->parametrosPesquisa.Parametros = grupo1();
     std::optional<QStringList> result;
-    duringModal([&] { result = f->Open(); },
-                {[&] {
-                     EXPECT_TRUE(f->pnlAtivo->isVisible()) << "an ATIVO column in the SQL";
-                     EXPECT_EQ(f->Query->recordCount(), 3) << "the active ones";
-                     click(f->b_SelecionarTodos);
-                     click(f->b_InverterSelecao);
-                     f->Query->setRecNo(2);
-                     f->Query->edit();
-                     f->Query->fieldByName(QStringLiteral("SEL")).setValue(1);
-                     f->Query->post();
-                     f->Query->setRecNo(3);
-                     f->Query->edit();
-                     f->Query->fieldByName(QStringLiteral("SEL")).setValue(1);
-                     f->Query->post();
-                     click(f->B_OK);
-                 }});
+    duringModal([&] { result = f->Open(); }, {[&] {
+                    EXPECT_TRUE(f->pnlAtivo->isVisible()) << "an ATIVO column in the SQL";
+                    EXPECT_EQ(f->Query->recordCount(), 3) << "the active ones";
+                    click(f->b_SelecionarTodos);
+                    click(f->b_InverterSelecao);
+                    f->Query->setRecNo(2);
+                    f->Query->edit();
+                    f->Query->fieldByName(QStringLiteral("SEL")).setValue(1);
+                    f->Query->post();
+                    f->Query->setRecNo(3);
+                    f->Query->edit();
+                    f->Query->fieldByName(QStringLiteral("SEL")).setValue(1);
+                    f->Query->post();
+                    click(f->B_OK);
+                }});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->join(QLatin1Char(',')), "12,30");
-    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.pesquisa_teste")).toInt(), 5);
+    EXPECT_EQ(
+        tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.pesquisa_teste"))
+            .toInt(),
+        5);
     EXPECT_TRUE(f->parametrosPesquisa.Sql.isEmpty()) << "parameters reset";
     EXPECT_FALSE(f->parametrosPesquisa.utilizaMultiplasSelecao);
 }
@@ -297,30 +318,30 @@ TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
         QTableView *t = f->cxGrid1DBTableView1->tableView();
         QStringList rows;
         for (int r = 0; r < t->model()->rowCount(); ++r)
-            rows << (t->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStringLiteral("x")
-                                                                                               : QStringLiteral("_"));
+            rows << (t->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                         ? QStringLiteral("x")
+                         : QStringLiteral("_"));
         return rows.join(QString()).toStdString();
     };
-    duringModal([&] { result = f->Open(); },
-                {[&] {
-                     QTableView *t = f->cxGrid1DBTableView1->tableView();
-                     ASSERT_EQ(t->model()->rowCount(), 3);
-                     QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                       t->visualRect(t->model()->index(1, 0)).center());
-                     EXPECT_EQ(ticked(), "_x_") << "a click ticks";
-                     QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                       t->visualRect(t->model()->index(2, 1)).center());
-                     pressKey(t, Qt::Key_Left);
-                     pressKey(t, Qt::Key_Space);
-                     EXPECT_EQ(ticked(), "_xx") << "Space ticks the focused box";
-                     click(f->b_DesmarcarTodos);
-                     EXPECT_EQ(ticked(), "___");
-                     click(f->b_SelecionarTodos);
-                     EXPECT_EQ(ticked(), "xxx");
-                     expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
-                                     QStringLiteral("multiselect_all_ticked"));
-                     click(f->B_OK);
-                 }});
+    duringModal([&] { result = f->Open(); }, {[&] {
+                    QTableView *t = f->cxGrid1DBTableView1->tableView();
+                    ASSERT_EQ(t->model()->rowCount(), 3);
+                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                      t->visualRect(t->model()->index(1, 0)).center());
+                    EXPECT_EQ(ticked(), "_x_") << "a click ticks";
+                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                      t->visualRect(t->model()->index(2, 1)).center());
+                    pressKey(t, Qt::Key_Left);
+                    pressKey(t, Qt::Key_Space);
+                    EXPECT_EQ(ticked(), "_xx") << "Space ticks the focused box";
+                    click(f->b_DesmarcarTodos);
+                    EXPECT_EQ(ticked(), "___");
+                    click(f->b_SelecionarTodos);
+                    EXPECT_EQ(ticked(), "xxx");
+                    expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
+                                    QStringLiteral("multiselect_all_ticked"));
+                    click(f->B_OK);
+                }});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->join(QLatin1Char(',')), "11,12,30");
 }
@@ -330,17 +351,17 @@ TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)
     f->parametrosPesquisa.Sql = kSql;
     f->parametrosPesquisa.Parametros = grupo1();
     std::optional<QStringList> result{QStringList{"x"}};
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("Informe uma das situações"));
-    duringModal([&] { result = f->Open(); },
-                {[&] {
-                     f->chkInativos->setChecked(true);
-                     EXPECT_EQ(f->Query->recordCount(), 4);
-                     f->chkAtivos->setChecked(false);
-                     EXPECT_EQ(f->Query->recordCount(), 1) << "only the inactive one";
-                     f->chkInativos->setChecked(false);
-                     EXPECT_EQ(f->Query->recordCount(), 1) << "the list stays as it was";
-                     click(f->B_Cancela);
-                 }});
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Informe uma das situações"));
+    duringModal([&] { result = f->Open(); }, {[&] {
+                    f->chkInativos->setChecked(true);
+                    EXPECT_EQ(f->Query->recordCount(), 4);
+                    f->chkAtivos->setChecked(false);
+                    EXPECT_EQ(f->Query->recordCount(), 1) << "only the inactive one";
+                    f->chkInativos->setChecked(false);
+                    EXPECT_EQ(f->Query->recordCount(), 1) << "the list stays as it was";
+                    click(f->B_Cancela);
+                }});
     EXPECT_FALSE(result);
 
     // one match without multiple selection returns at once, the first column as text
@@ -349,7 +370,8 @@ TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)
     EXPECT_EQ(f->Open(), QStringList{"12"});
 
     f->parametrosPesquisa.Sql = QStringLiteral("SELECT nada FROM norva.nao_existe");
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("nao_existe"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("nao_existe"));
     EXPECT_FALSE(f->Open());
     EXPECT_TRUE(f->parametrosPesquisa.Sql.isEmpty());
 }
@@ -382,14 +404,14 @@ TEST_F(Lookups, SingleChoiceLookupsGiveNullHoweverTheyCloseWithoutOK)
     auto f2 = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
     auto f5 = std::unique_ptr<TF_PesquisaGlobal5>(ui::createForm<TF_PesquisaGlobal5>(nullptr));
     auto f1 = std::unique_ptr<TF_PesquisaGlobal>(ui::createForm<TF_PesquisaGlobal>(nullptr));
-    f1->Query->setSql(QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
-                                     "AND upper(nome) LIKE :WordSearch"));
+    f1->Query->setSql(
+        QStringLiteral("SELECT id, nome FROM norva.pesquisa_teste WHERE grupo = :grupo "
+                       "AND upper(nome) LIKE :WordSearch"));
     f1->WordSearch = true;
     for (const CloseWithoutOK &c : kClosesWithoutOK) {
         SCOPED_TRACE(c.name);
         QVariant result = 1;
-        duringModal([&] { result = f1->Open(grupo1()); },
-                    {[&] {
+        duringModal([&] { result = f1->Open(grupo1()); }, {[&] {
                         ASSERT_TRUE(f1->isVisible());
                         c.close(f1.get(), f1->B_Cancela, f1->DBGrid1);
                     }});
@@ -397,8 +419,7 @@ TEST_F(Lookups, SingleChoiceLookupsGiveNullHoweverTheyCloseWithoutOK)
         EXPECT_TRUE(f1->GetResults(1).isNull());
         EXPECT_FALSE(f1->isVisible());
         result = 1;
-        duringModal([&] { result = f2->Open(kSql, 1, 2, 1, pgWordSearch, grupo1()); },
-                    {[&] {
+        duringModal([&] { result = f2->Open(kSql, 1, 2, 1, pgWordSearch, grupo1()); }, {[&] {
                         ASSERT_TRUE(f2->isVisible());
                         c.close(f2.get(), f2->B_Cancela, f2->DBGrid1);
                     }});
@@ -428,8 +449,7 @@ TEST_F(MultiSelect, EveryCloseWithoutOKResetsTheParametersAndGivesNothing)
         p.Style = pgSingle;
         p.Parametros = grupo1();
         std::optional<QStringList> result{QStringList{"x"}};
-        duringModal([&] { result = f->Open(); },
-                    {[&] {
+        duringModal([&] { result = f->Open(); }, {[&] {
                         ASSERT_TRUE(f->isVisible());
                         click(f->b_SelecionarTodos);
                         c.close(f.get(), f->B_Cancela, f->cxGrid1DBTableView1->tableView());
@@ -449,15 +469,16 @@ TEST_F(MultiSelect, EveryCloseWithoutOKResetsTheParametersAndGivesNothing)
 
     // the next caller sets only the SQL: the first column comes back, the second is searched
     // with "Contendo"
-    f->parametrosPesquisa.Sql = QStringLiteral("SELECT id AS \"Código\", nome AS \"Descrição\" FROM norva.pesquisa_teste");
+    f->parametrosPesquisa.Sql =
+        QStringLiteral("SELECT id AS \"Código\", nome AS \"Descrição\" FROM norva.pesquisa_teste");
     std::optional<QStringList> result;
-    duringModal([&] { result = f->Open(); },
-                {[&] {
+    duringModal([&] { result = f->Open(); }, {[&] {
                     EXPECT_FALSE(f->pnlMultiplasSelecao->isVisible());
                     EXPECT_FALSE(f->pnlAtivo->isVisible());
                     EXPECT_EQ(f->ComboBox1->text(), "Descrição");
                     EXPECT_EQ(f->ComboBox2->text(), "Contendo");
-                    search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Contendo"), QStringLiteral("grupo"));
+                    search(f.get(), QStringLiteral("Descrição"), QStringLiteral("Contendo"),
+                           QStringLiteral("grupo"));
                 }});
     EXPECT_EQ(result, QStringList{"99"}) << "the single match is chosen at once";
 }

@@ -7,19 +7,19 @@
 #include <framework/TEntidade.h>
 #include <framework/TNotificacoes.h>
 #include <framework/TTag.h>
-#include <framework/notificacaofila.h>
 #include <framework/U_Notify.h>
+#include <framework/notificacaofila.h>
 #include <framework/notificacaotexto.h>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
+#include <platform/ui/datasetmodel.h>
 #include <platform/ui/dbgrid.h>
+#include <platform/ui/dblookupcombobox.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/gridtableview.h>
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/dblookupcombobox.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
@@ -97,8 +97,11 @@ TEST(SubstituiVariavelMensagem, ReplacesEveryTagIgnoringCase)
     TEntidade e;
     e.adicionarTag(QStringLiteral("<EMPRESA_CNPJ>"), QStringLiteral("12.345.678/0001-90"));
     e.adicionarTag(QStringLiteral("<TITULO_NUMERO_NOTA>"), 1234);
-    EXPECT_EQ(SubstituiVariavelMensagem(e.ListaTags, QStringLiteral("CNPJ <empresa_cnpj>, nota <TITULO_NUMERO_NOTA> (<Empresa_Cnpj>)")),
-              QStringLiteral("CNPJ 12.345.678/0001-90, nota 1234 (12.345.678/0001-90)"));
+    EXPECT_EQ(
+        SubstituiVariavelMensagem(
+            e.ListaTags,
+            QStringLiteral("CNPJ <empresa_cnpj>, nota <TITULO_NUMERO_NOTA> (<Empresa_Cnpj>)")),
+        QStringLiteral("CNPJ 12.345.678/0001-90, nota 1234 (12.345.678/0001-90)"));
 }
 
 class NotificarTest : public tests::DatabaseScreenTest
@@ -122,7 +125,8 @@ protected:
         }
         return a;
     }
-    std::unique_ptr<TNotificacoes> notificacao(double entidade, const std::vector<std::shared_ptr<TAnexo>> &anexos)
+    std::unique_ptr<TNotificacoes> notificacao(double entidade,
+                                               const std::vector<std::shared_ptr<TAnexo>> &anexos)
     {
         auto n = std::make_unique<TNotificacoes>();
         n->chave = entidade;
@@ -141,12 +145,18 @@ protected:
     }
     static QString rowsInOtherSession()
     {
-        return tests::valueInOtherSession(QStringLiteral(
-            "SELECT string_agg(n.chave || ':' || n.assunto || ':' || n.mensagem || ':' || n.tipo || n.enviado\n"
-            "         || ':' || (n.usuario_criacao = upper(session_user)) || ':' || coalesce(\n"
-            "         (SELECT string_agg(a.nome_arquivo || '=' || convert_from(a.anexo, 'UTF8'), ',' ORDER BY a.nome_arquivo)\n"
-            "            FROM norva.notificacao_anexo a WHERE a.id_notificacao = n.id_notificacao), '-'), '|' ORDER BY n.chave)\n"
-            "  FROM norva.notificacao n")).toString();
+        return tests::valueInOtherSession(
+                   QStringLiteral(
+                       "SELECT string_agg(n.chave || ':' || n.assunto || ':' || n.mensagem || ':' "
+                       "|| n.tipo || n.enviado\n"
+                       "         || ':' || (n.usuario_criacao = upper(session_user)) || ':' || "
+                       "coalesce(\n"
+                       "         (SELECT string_agg(a.nome_arquivo || '=' || convert_from(a.anexo, "
+                       "'UTF8'), ',' ORDER BY a.nome_arquivo)\n"
+                       "            FROM norva.notificacao_anexo a WHERE a.id_notificacao = "
+                       "n.id_notificacao), '-'), '|' ORDER BY n.chave)\n"
+                       "  FROM norva.notificacao n"))
+            .toString();
     }
 
     QTemporaryDir m_dir;
@@ -173,11 +183,16 @@ TEST_F(NotificarTest, AFailingAttachmentLeavesNothingOfItsNotificationAndTheOthe
     auto n20 = notificacao(20, {bom, sumiu});
     auto longa = notificacao(30, {bom});
     longa->chave = QString(200, QLatin1Char('9')); // longer than the column
-    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, "Erro ao gerar Anexo Notificação. Erro: ");
-    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, "Erro ao gerar Notificação. Erro: ");
+    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                            "Erro ao gerar Anexo Notificação. Erro: ");
+    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                            "Erro ao gerar Notificação. Erro: ");
     EXPECT_FALSE(gravaNotificacoes({n10.get(), n20.get(), longa.get()}));
     EXPECT_EQ(rowsInOtherSession(), "20:Boleto 920:Segue: boleto.pdf:E0:true:boleto.pdf=B");
-    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.notificacao_anexo")).toInt(), 1);
+    EXPECT_EQ(
+        tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.notificacao_anexo"))
+            .toInt(),
+        1);
     EXPECT_FALSE(s_db->inTransaction());
 }
 
@@ -188,17 +203,22 @@ protected:
     {
         NotificarTest::SetUp();
         tests::adminExec(QStringLiteral(
-            "TRUNCATE norva.processo_notificacao, norva_ven.entidade, norva_ven.entidade_email, norva_rh.funcionario;\n"
-            "INSERT INTO norva.processo_notificacao VALUES (1, 'Boletos', 'financeiro@frigorifico.com.br');\n"
+            "TRUNCATE norva.processo_notificacao, norva_ven.entidade, norva_ven.entidade_email, "
+            "norva_rh.funcionario;\n"
+            "INSERT INTO norva.processo_notificacao VALUES (1, 'Boletos', "
+            "'financeiro@frigorifico.com.br');\n"
             "INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome) VALUES\n"
-            "  (100, 10, 'Cliente Dez'), (200, 20, 'Cliente Vinte'), (300, 30, 'Sem Email'), (990, 99, 'Eu');\n"
+            "  (100, 10, 'Cliente Dez'), (200, 20, 'Cliente Vinte'), (300, 30, 'Sem Email'), (990, "
+            "99, 'Eu');\n"
             "INSERT INTO norva_ven.entidade_email VALUES (1, 10, 'FI', 'fin10@cliente.com.br'),\n"
             "  (2, 10, 'CP', 'compras10@cliente.com.br'), (3, 10, 'FI', 'fin10b@cliente.com.br'),\n"
             "  (4, 20, 'FI', 'fin20@cliente.com.br'), (5, 99, 'PE', 'eu@frigorifico.com.br');\n"
             "SELECT setval('norva_ven.sq_entidade_email', 100);\n"
-            "INSERT INTO norva_rh.funcionario (codigo_funcionario, username, id_entidade) VALUES (1, ' NORVA_APP', 99);"));
+            "INSERT INTO norva_rh.funcionario (codigo_funcionario, username, id_entidade) VALUES "
+            "(1, ' NORVA_APP', 99);"));
         form = ui::createForm<TF_Notify>();
-        tester = std::make_unique<QAbstractItemModelTester>(form->grdDestinatarioDBTableView1->dataModel());
+        tester = std::make_unique<QAbstractItemModelTester>(
+            form->grdDestinatarioDBTableView1->dataModel());
     }
     void TearDown() override
     {
@@ -217,14 +237,15 @@ protected:
         QStringList rows;
         auto *v = form->grdDestinatarioDBTableView1;
         for (int r = 0; r < v->displayedRecordCount(); ++r)
-            rows << v->displayedValue(r, "SELECIONADO").toString() + '|' + v->displayedText(r, 1) + '|'
-                        + v->displayedText(r, 2) + '|' + v->displayedText(r, 3);
+            rows << v->displayedValue(r, "SELECIONADO").toString() + '|' + v->displayedText(r, 1) +
+                        '|' + v->displayedText(r, 2) + '|' + v->displayedText(r, 3);
         return rows.join('\n');
     }
     void marca(int row, bool marcado)
     {
         auto *model = form->grdDestinatarioDBTableView1->dataModel();
-        model->setData(model->index(row, 0), marcado ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        model->setData(model->index(row, 0), marcado ? Qt::Checked : Qt::Unchecked,
+                       Qt::CheckStateRole);
     }
 
     TF_Notify *form = nullptr;
@@ -233,7 +254,8 @@ protected:
 
 TEST_F(NotifyDialogTest, RecipientsComeWithTheAddressesOfTheProcessTypeAndTheSelectionButtonsWork)
 {
-    form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10), entidade(20), entidade(30)}, true, 1, 1);
+    form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER",
+                                {entidade(10), entidade(20), entidade(30)}, true, 1, 1);
     EXPECT_EQ(destinatarios(), "1|100|Cliente Dez|fin10@cliente.com.br;fin10b@cliente.com.br\n"
                                "1|200|Cliente Vinte|fin20@cliente.com.br\n"
                                "1|300|Sem Email|");
@@ -248,7 +270,8 @@ TEST_F(NotifyDialogTest, RecipientsComeWithTheAddressesOfTheProcessTypeAndTheSel
         const char *marks;
     };
     marca(1, false);
-    const Step steps[] = {{form->b_InverterSelecao, "010"}, {form->b_SelecionarTodos, "111"},
+    const Step steps[] = {{form->b_InverterSelecao, "010"},
+                          {form->b_SelecionarTodos, "111"},
                           {form->b_DesmarcarTodos, "000"}};
     for (const Step &s : steps) {
         ui::test::click(s.button);
@@ -257,8 +280,10 @@ TEST_F(NotifyDialogTest, RecipientsComeWithTheAddressesOfTheProcessTypeAndTheSel
             marks += form->grdDestinatarioDBTableView1->displayedValue(r, "SELECIONADO").toString();
         EXPECT_EQ(marks, s.marks) << s.button->objectName().toStdString();
     }
-    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "Deseja Enviar as Notificações?");
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Não existe(m) destinatário(s) selecionado(s)");
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                            "Deseja Enviar as Notificações?");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            "Não existe(m) destinatário(s) selecionado(s)");
     ui::test::click(form->btnEnviar);
 }
 
@@ -280,8 +305,9 @@ TEST_F(NotifyDialogTest, SendingQueuesOneNotificationPerSelectedRecipientAndStor
     dialogs().expectOpenFile(arquivo);
     ui::test::click(form->btnAnexarArquivo);
     dialogs().expectOpenFile(arquivo);
-    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
-                            "ATENÇÃO: O Arquivo \" boleto.pdf\" já foi anexado. Por favor verifique.");
+    dialogs().expectMessage(
+        MessageKind::Warning, ModalResult::Ok,
+        "ATENÇÃO: O Arquivo \" boleto.pdf\" já foi anexado. Por favor verifique.");
     ui::test::click(form->btnAnexarArquivo);
     ASSERT_EQ(form->lvAnexos->topLevelItemCount(), 1);
     EXPECT_EQ(form->lvAnexos->topLevelItem(0)->text(1), "1,5 Kb");
@@ -300,13 +326,17 @@ TEST_F(NotifyDialogTest, SendingQueuesOneNotificationPerSelectedRecipientAndStor
     email.setAsString(email.asString() + "; Novo10@Cliente.com.br");
     form->qryDestinatario->post();
     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "Enviar");
-    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, "Notificações Geradas com Sucesso!");
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                            "Notificações Geradas com Sucesso!");
     ui::test::click(form->btnEnviar);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(rowsInOtherSession(), "10:Seus boletos:Ola Dez, anexos: boleto.pdf:E0:true:boleto.pdf=" + QString(1536, 'x'));
+    EXPECT_EQ(rowsInOtherSession(),
+              "10:Seus boletos:Ola Dez, anexos: boleto.pdf:E0:true:boleto.pdf=" +
+                  QString(1536, 'x'));
     EXPECT_EQ(tests::valueInOtherSession(
                   "SELECT string_agg(tipo_mail || ':' || email, ',' ORDER BY id_entidade_email)\n"
-                  "  FROM norva_ven.entidade_email WHERE id_entidade = 10").toString(),
+                  "  FROM norva_ven.entidade_email WHERE id_entidade = 10")
+                  .toString(),
               "FI:fin10@cliente.com.br,CP:compras10@cliente.com.br,FI:fin10b@cliente.com.br,"
               "FI:novo10@cliente.com.br");
 }
@@ -327,33 +357,34 @@ TEST_F(NotifyDialogTest, IsASingleFormThatClosesWithEscAndOwnsTheLookupItMade)
 
 TEST_F(NotifyDialogTest, TheSubjectLookupOffersTheProcessTextsAndAppendsTheChosenText)
 {
-    tests::adminExec(QStringLiteral(
-        "TRUNCATE norva.auto_texto;\n"
-        "INSERT INTO norva.auto_texto VALUES (1, 'Boleto do mês', E'Segue o boleto.\\nAtenciosamente', 1),\n"
-        "  (2, 'Aviso de atraso', 'Consta em aberto', 1), (3, 'Pedido d''compra', 'Outro processo', 2);"));
+    tests::adminExec(QStringLiteral("TRUNCATE norva.auto_texto;\n"
+                                    "INSERT INTO norva.auto_texto VALUES (1, 'Boleto do mês', "
+                                    "E'Segue o boleto.\\nAtenciosamente', 1),\n"
+                                    "  (2, 'Aviso de atraso', 'Consta em aberto', 1), (3, 'Pedido "
+                                    "d''compra', 'Outro processo', 2);"));
     form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10)}, false, 1, 1);
     ui::test::showAndActivate(form);
     ui::test::typeInto(form->meMensagens, "Prezado cliente,");
 
-    ui::test::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
-                       {[&] {
-                           ASSERT_TRUE(F_PesquisaGlobal2->isVisible());
-                           EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 2) << "only the process's texts";
-                           EXPECT_EQ(F_PesquisaGlobal2->ComboBox1->text(), "Assunto");
-                           ui::test::click(F_PesquisaGlobal2->B_Cancela);
-                       }});
+    ui::test::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); }, {[&] {
+                              ASSERT_TRUE(F_PesquisaGlobal2->isVisible());
+                              EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 2)
+                                  << "only the process's texts";
+                              EXPECT_EQ(F_PesquisaGlobal2->ComboBox1->text(), "Assunto");
+                              ui::test::click(F_PesquisaGlobal2->B_Cancela);
+                          }});
     EXPECT_EQ(form->edtAssunto->text(), "");
     EXPECT_EQ(form->meMensagens->text(), "Prezado cliente,");
 
-    ui::test::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); },
-                       {[&] {
-                           ui::test::typeInto(F_PesquisaGlobal2->Word_Search, "boleto");
-                           ui::test::pressKey(F_PesquisaGlobal2->Word_Search, Qt::Key_Return);
-                           ASSERT_EQ(F_PesquisaGlobal2->Query->recordCount(), 1);
-                           ui::test::pressKey(F_PesquisaGlobal2->DBGrid1, Qt::Key_Return);
-                       }});
+    ui::test::duringModal([&] { ui::test::click(form->btnLocalizarAssunto); }, {[&] {
+                              ui::test::typeInto(F_PesquisaGlobal2->Word_Search, "boleto");
+                              ui::test::pressKey(F_PesquisaGlobal2->Word_Search, Qt::Key_Return);
+                              ASSERT_EQ(F_PesquisaGlobal2->Query->recordCount(), 1);
+                              ui::test::pressKey(F_PesquisaGlobal2->DBGrid1, Qt::Key_Return);
+                          }});
     EXPECT_EQ(form->edtAssunto->text(), "Boleto do mês");
-    EXPECT_EQ(form->meMensagens->lines(), (QStringList{"Prezado cliente,", "Segue o boleto.", "Atenciosamente"}));
+    EXPECT_EQ(form->meMensagens->lines(),
+              (QStringList{"Prezado cliente,", "Segue o boleto.", "Atenciosamente"}));
 }
 
 TEST_F(NotifyDialogTest, TheAddressLookupOffersTheEntityAddressesOfOtherTypesAndAppendsTheChosenOne)
@@ -370,34 +401,34 @@ TEST_F(NotifyDialogTest, TheAddressLookupOffersTheEntityAddressesOfOtherTypesAnd
         {"process 1 leaves out its own type", 1, "compras10@cliente.com.br=Compras", 1,
          "fin10@cliente.com.br;fin10b@cliente.com.br;compras10@cliente.com.br"},
         {"another process lists every type", 3,
-         "fin10@cliente.com.br=Financeiro,compras10@cliente.com.br=Compras,fin10b@cliente.com.br=Financeiro", 3,
-         "fin10b@cliente.com.br"},
+         "fin10@cliente.com.br=Financeiro,compras10@cliente.com.br=Compras,fin10b@cliente.com.br="
+         "Financeiro",
+         3, "fin10b@cliente.com.br"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10), entidade(30)}, false, 1, c.processo);
+        form->gerenciarNotificacoes("NORVA_FIN.TITULO_RECEBER", {entidade(10), entidade(30)}, false,
+                                    1, c.processo);
         form->qryDestinatario->first();
-        ui::test::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
-                           {[&] {
-                               db::Query *q = F_PesquisaGlobal2->Query;
-                               QStringList oferecidos;
-                               for (q->first(); !q->eof(); q->next())
-                                   oferecidos << q->fieldByName("Email").asString() + '='
-                                                     + q->fieldByName("Tipo de Email").asString();
-                               EXPECT_EQ(oferecidos.join(','), c.oferecidos);
-                               q->setRecNo(c.escolhido);
-                               ui::test::click(F_PesquisaGlobal2->B_OK);
-                           }});
+        ui::test::duringModal([&] { ui::test::click(form->btnEmailDestinatario); }, {[&] {
+                                  db::Query *q = F_PesquisaGlobal2->Query;
+                                  QStringList oferecidos;
+                                  for (q->first(); !q->eof(); q->next())
+                                      oferecidos << q->fieldByName("Email").asString() + '=' +
+                                                        q->fieldByName("Tipo de Email").asString();
+                                  EXPECT_EQ(oferecidos.join(','), c.oferecidos);
+                                  q->setRecNo(c.escolhido);
+                                  ui::test::click(F_PesquisaGlobal2->B_OK);
+                              }});
         EXPECT_EQ(form->qryDestinatario->fieldByName("EMAIL").asString(), c.email);
         EXPECT_EQ(form->qryDestinatario->state(), db::DataSetState::Browse);
     }
     // An entity without addresses: an empty list, and OK changes nothing.
     form->qryDestinatario->last();
-    ui::test::duringModal([&] { ui::test::click(form->btnEmailDestinatario); },
-                       {[&] {
-                           EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 0);
-                           ui::test::click(F_PesquisaGlobal2->B_OK);
-                       }});
+    ui::test::duringModal([&] { ui::test::click(form->btnEmailDestinatario); }, {[&] {
+                              EXPECT_EQ(F_PesquisaGlobal2->Query->recordCount(), 0);
+                              ui::test::click(F_PesquisaGlobal2->B_OK);
+                          }});
     EXPECT_EQ(form->qryDestinatario->fieldByName("EMAIL").asString(), "");
 }
 

@@ -106,7 +106,12 @@ TEST_F(NumEditTest, ANewSeparatorCutsTheTextToTheDecimals)
 
 TEST_F(NumEditTest, ValueReadsDigitsAndTheFirstSeparatorOnly)
 {
-    struct Case { const char *name; QString text; double value; };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        double value;
+    };
     const Case cases[] = {
         {"empty", "", 0},
         {"the control's name", "NumEdit1", 0},

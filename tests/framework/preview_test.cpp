@@ -49,7 +49,8 @@ protected:
         q->open();
         rep = std::make_unique<report::Report>();
         rep->setDataSet(q.get());
-        auto *detail = new report::Band(rep.get(), report::BandKind::Detail, QStringLiteral("Detalhe"));
+        auto *detail =
+            new report::Band(rep.get(), report::BandKind::Detail, QStringLiteral("Detalhe"));
         detail->setHeight(40);
         (new report::DBText(detail, QStringLiteral("Numero")))->setDataField(QStringLiteral("N"));
         preview = new TF_Preview;
@@ -82,7 +83,10 @@ protected:
     }
 
     int page() const { return preview->ppViewer1->currentPage(); }
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { ui::test::pressKey(preview->NumEdit1, k, m); }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        ui::test::pressKey(preview->NumEdit1, k, m);
+    }
 
     std::unique_ptr<db::Database> db;
     std::unique_ptr<db::Query> q;
@@ -170,7 +174,11 @@ TEST_F(PreviewTest, ZoomListPrintAndMenuShortcuts)
 {
     dialogs().expectPrint(2);
     execute([&] {
-        struct Case { int index; int percent; };
+        struct Case
+        {
+            int index;
+            int percent;
+        };
         for (const Case c : {Case{3, 10}, Case{7, 100}, Case{8, 150}, Case{2, 100}}) {
             ui::test::focus(preview->AdrockComboBox1);
             preview->AdrockComboBox1->setItemIndex(c.index - 1);

@@ -1,14 +1,14 @@
 // The report parameter dialogs: the click guard, the spreadsheet exports read back from the
 // written XLSX and the PDF export read back with pdftotext.
 #include "databasescreentest.h"
-#include <tests/support/pdf.h>
 #include "xlsxreader.h"
+#include <tests/support/pdf.h>
 
 #include <framework/C_Filter.h>
 #include <framework/C_Print_Form.h>
 #include <framework/C_Print_Form5.h>
-#include <framework/U_RelatorioExportar.h>
 #include <framework/U_Preview.h>
+#include <framework/U_RelatorioExportar.h>
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>
@@ -26,11 +26,11 @@
 #include <tests/support/ui_screentest.h>
 
 #include <QApplication>
-#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -80,9 +80,10 @@ TEST_F(PrintFormTest, ASecondClickWhilePreviewingDoesNothingAndTheGuardIsCleared
 
 TEST_F(PrintFormTest, ParameterDialogsAndTheOkCancelBaseAreFixedWindowsCentredOnTheScreen)
 {
-    std::unique_ptr<ui::Form> forms[] = {std::unique_ptr<ui::Form>(ui::createForm<TF_Print_Form>()),
-                                         std::unique_ptr<ui::Form>(ui::createForm<TF_Print_Form5>()),
-                                         std::unique_ptr<ui::Form>(ui::createForm<TFilter>())};
+    std::unique_ptr<ui::Form> forms[] = {
+        std::unique_ptr<ui::Form>(ui::createForm<TF_Print_Form>()),
+        std::unique_ptr<ui::Form>(ui::createForm<TF_Print_Form5>()),
+        std::unique_ptr<ui::Form>(ui::createForm<TFilter>())};
     for (const auto &form : forms) {
         SCOPED_TRACE(form->objectName().toStdString());
         EXPECT_TRUE(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
@@ -109,13 +110,15 @@ protected:
     std::unique_ptr<db::Query> rows(const QString &where = {})
     {
         auto q = std::make_unique<db::Query>(*s_db);
-        q->setSql(QStringLiteral(
-            "SELECT CAST(codigo AS numeric) \"CODIGO\", CAST(nome AS varchar(40)) \"NOME\",\n"
-            "       CAST(emissao AS timestamp(0)) \"EMISSAO\", CAST(qtd AS int4) \"QTD\",\n"
-            "       CAST(texto AS varchar(20)) \"TEXTO\"\n"
-            "  FROM (VALUES (1.5, 'Boi gordo', TIMESTAMP '2024-03-05 00:00:00', 7, '12,5'),\n"
-            "               (22, NULL, TIMESTAMP '2024-03-06 10:30:00', 8, '05/03/2024')) t(codigo, nome, emissao, qtd, texto)\n")
-            + where);
+        q->setSql(
+            QStringLiteral(
+                "SELECT CAST(codigo AS numeric) \"CODIGO\", CAST(nome AS varchar(40)) \"NOME\",\n"
+                "       CAST(emissao AS timestamp(0)) \"EMISSAO\", CAST(qtd AS int4) \"QTD\",\n"
+                "       CAST(texto AS varchar(20)) \"TEXTO\"\n"
+                "  FROM (VALUES (1.5, 'Boi gordo', TIMESTAMP '2024-03-05 00:00:00', 7, '12,5'),\n"
+                "               (22, NULL, TIMESTAMP '2024-03-06 10:30:00', 8, '05/03/2024')) "
+                "t(codigo, nome, emissao, qtd, texto)\n") +
+            where);
         q->open();
         return q;
     }
@@ -125,7 +128,8 @@ protected:
     {
         auto r = std::make_unique<report::Report>();
         r->setDataSet(&q);
-        auto *detalhe = new report::Band(r.get(), report::BandKind::Detail, QStringLiteral("Detalhe"));
+        auto *detalhe =
+            new report::Band(r.get(), report::BandKind::Detail, QStringLiteral("Detalhe"));
         auto *codigo = new report::DBText(detalhe, QStringLiteral("Codigo"));
         codigo->setDataField(QStringLiteral("CODIGO"));
         codigo->setBounds(0, 0, 60, 17);
@@ -161,14 +165,17 @@ TEST_F(ExportTest, AutomationLayoutTypesEachValueByItsTextAndLimitsTheColumns)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(QStringLiteral("%1.xlsx").arg(c.columns));
-        dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
+        dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                                "Relatório exportado com sucesso");
         form->exportar_excel(*q, file, c.columns);
         EXPECT_EQ(tests::xlsxCells(file), c.cells);
     }
     // Widths: a name widens to its length + 3, a longer value to its length + 5.
     const QByteArray sheet = tests::zipEntry(path("0.xlsx"), "xl/worksheets/sheet1.xml");
-    EXPECT_TRUE(sheet.contains("<col min=\"2\" max=\"2\" width=\"14.7109375\"")) << sheet.constData();
-    EXPECT_TRUE(sheet.contains("<col min=\"3\" max=\"3\" width=\"24.7109375\"")) << sheet.constData();
+    EXPECT_TRUE(sheet.contains("<col min=\"2\" max=\"2\" width=\"14.7109375\""))
+        << sheet.constData();
+    EXPECT_TRUE(sheet.contains("<col min=\"3\" max=\"3\" width=\"24.7109375\""))
+        << sheet.constData();
     EXPECT_FALSE(sheet.contains("<col min=\"1\" max=\"1\"")) << "CODIGO fits the default width";
 }
 
@@ -182,8 +189,9 @@ TEST_F(ExportTest, AutomationLayoutAsksBeforeReplacingAFile)
         f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     }
     auto q = rows();
-    dialogs().expectMessage(MessageKind::Warning, ModalResult::No,
-                            "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+    dialogs().expectMessage(
+        MessageKind::Warning, ModalResult::No,
+        "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
     form->exportar_excel(*q, file, 0);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -195,7 +203,8 @@ TEST_F(ExportTest, AutomationLayoutAsksBeforeReplacingAFile)
     form->exportar_excel(*q, file, 1);
     EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO\nA2=n:1.5\nA3=n:22");
     EXPECT_FALSE(QFile::permissions(file) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"existe.xlsx"})
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"existe.xlsx"})
         << "written beside and moved over it";
 }
 
@@ -206,10 +215,9 @@ TEST_F(ExportTest, WorkbookLayoutTypesCellsByFieldKindAndOffersToOpenTheFile)
     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                             "Exportação concluída! \nDeseja visualizar a planilha?");
     form->exportar_excel2(*q, file);
-    EXPECT_EQ(tests::xlsxCells(file),
-              "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
-              "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=s:12,5\n"
-              "A3=n:22|C3=d:45357.4375|D3=n:8|E3=s:05/03/2024");
+    EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
+                                      "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=s:12,5\n"
+                                      "A3=n:22|C3=d:45357.4375|D3=n:8|E3=s:05/03/2024");
     EXPECT_TRUE(tests::zipEntry(file, "xl/workbook.xml").contains("name=\"Relatório\""));
     EXPECT_EQ(desktop.desktop->calls, QStringList{QStringLiteral("open ") + file});
     EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Processo Concluído ::."));
@@ -229,9 +237,10 @@ TEST_F(ExportTest, WorkbookLayoutOfNoRowsWritesTheHeaderAndReplacesWithoutAsking
 TEST_F(ExportTest, FailuresOfTheWorkbookLayoutAndOfOpeningShowTheirMessages)
 {
     auto q = rows();
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
-                            "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
-                            "Office ou OpenOffice.");
+    dialogs().expectMessage(
+        MessageKind::Information, ModalResult::Ok,
+        "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+        "Office ou OpenOffice.");
     form->exportar_excel2(*q, path("sem/pasta/relatorio.xlsx"));
 
     desktop.desktop->answer = false;
@@ -260,8 +269,9 @@ TEST_F(RelatorioExportarTest, SalvarExportsAtThePathTypedAndTheDialogStaysOpen)
     ui::test::showAndActivate(dialogo);
     EXPECT_EQ(dialogo->cxComboFormaExportar->currentText(), "Excel");
 
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
-                            "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
+    dialogs().expectMessage(
+        MessageKind::Information, ModalResult::Ok,
+        "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
     ui::test::click(dialogo->B_Localiza);
     EXPECT_EQ(QApplication::focusWidget(), dialogo->caminho);
 
@@ -269,7 +279,8 @@ TEST_F(RelatorioExportarTest, SalvarExportsAtThePathTypedAndTheDialogStaysOpen)
     ui::test::click(dialogo->b_arquivo);
     EXPECT_EQ(dialogo->caminho->text(), path("escolhido.xlsx"));
 
-    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, "Deseja visualizar a planilha?");
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                            "Deseja visualizar a planilha?");
     ui::test::click(dialogo->B_Localiza);
     EXPECT_EQ(tests::xlsxCells(path("escolhido.xlsx")).section('\n', 0, 0),
               "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO");
@@ -279,9 +290,11 @@ TEST_F(RelatorioExportarTest, SalvarExportsAtThePathTypedAndTheDialogStaysOpen)
     auto relatorio = nomes(*q);
     dialogo->ppRelatorio = relatorio.get();
     dialogo->cxComboFormaExportar->setCurrentIndex(1);
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            "Relatório exportado com sucesso");
     ui::test::click(dialogo->B_Localiza);
-    EXPECT_TRUE(tests::pdfText(path("escolhido.xlsx.pdf")).contains(QRegularExpression("1,5\\s+Boi gordo")));
+    EXPECT_TRUE(tests::pdfText(path("escolhido.xlsx.pdf"))
+                    .contains(QRegularExpression("1,5\\s+Boi gordo")));
     EXPECT_TRUE(dialogo->isVisible());
     delete dialogo;
     EXPECT_EQ(F_Print_Form5, nullptr);
@@ -321,7 +334,9 @@ TEST_F(ExportTest, PreviewShowsTheReportAndFreesTheWindowAlsoOnError)
     EXPECT_EQ(codigosVistos, (QStringList{"1,5", "22"}));
     EXPECT_EQ(F_Preview, nullptr);
 
-    relatorio->beforePrint = [](report::Report &, bool &) { throw std::runtime_error("sem dados"); };
+    relatorio->beforePrint = [](report::Report &, bool &) {
+        throw std::runtime_error("sem dados");
+    };
     EXPECT_THROW(form->Preview(form->B_Visualiza, relatorio.get()), std::runtime_error);
     EXPECT_EQ(F_Preview, nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -338,8 +353,9 @@ TEST_F(ExportTest, PdfExportAsksBeforeReplacingAndWritesANonExecutableFileWhole)
         f.write("antigo");
         f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     }
-    dialogs().expectMessage(MessageKind::Warning, ModalResult::No,
-                            "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+    dialogs().expectMessage(
+        MessageKind::Warning, ModalResult::No,
+        "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
     form->exportar_pdf(relatorio.get(), file);
     {
         QFile f(file);
@@ -348,17 +364,20 @@ TEST_F(ExportTest, PdfExportAsksBeforeReplacingAndWritesANonExecutableFileWhole)
     }
 
     dialogs().expectMessage(MessageKind::Warning, ModalResult::Yes, "sobrescrever");
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "Relatório exportado com sucesso");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            "Relatório exportado com sucesso");
     form->exportar_pdf(relatorio.get(), file);
     const QString text = tests::pdfText(file);
     EXPECT_TRUE(text.contains(QRegularExpression("1,5\\s+Boi gordo")));
     EXPECT_TRUE(text.contains("22"));
     EXPECT_FALSE(QFile::permissions(file) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({"*relatorio.pdf*"}, QDir::Files | QDir::Hidden),
-              QStringList{"relatorio.pdf"});
+    EXPECT_EQ(
+        QDir(QFileInfo(file).path()).entryList({"*relatorio.pdf*"}, QDir::Files | QDir::Hidden),
+        QStringList{"relatorio.pdf"});
 
     // A folder that does not exist: the report's error reaches the caller, no success message.
-    EXPECT_THROW(form->exportar_pdf(relatorio.get(), path("sem/pasta/relatorio.pdf")), std::runtime_error);
+    EXPECT_THROW(form->exportar_pdf(relatorio.get(), path("sem/pasta/relatorio.pdf")),
+                 std::runtime_error);
 }
 
 } // namespace

@@ -60,15 +60,18 @@ protected:
     {
         // A clean slate: the installation's texts as the template holds them.
         s_database = tests::cloneDatabase();
-        tests::adminExec(QStringLiteral(
-            "CREATE TABLE norva.mensagem_teste (id numeric PRIMARY KEY, nome varchar(5) NOT NULL,"
-            "  CONSTRAINT uk_mensagem_teste_nome UNIQUE (nome));"
-            "CREATE TABLE norva.mensagem_teste_item (id numeric PRIMARY KEY,"
-            "  teste numeric CONSTRAINT fk_mensagem_teste_item REFERENCES norva.mensagem_teste);"
-            "GRANT SELECT, INSERT, UPDATE, DELETE ON norva.mensagem_teste, norva.mensagem_teste_item TO norva_user;"
-            "INSERT INTO norva.mensagem_teste VALUES (1, 'a'), (2, 'b');"
-            "INSERT INTO norva.mensagem_teste_item VALUES (1, 1);"),
-                         s_database);
+        tests::adminExec(
+            QStringLiteral("CREATE TABLE norva.mensagem_teste (id numeric PRIMARY KEY, nome "
+                           "varchar(5) NOT NULL,"
+                           "  CONSTRAINT uk_mensagem_teste_nome UNIQUE (nome));"
+                           "CREATE TABLE norva.mensagem_teste_item (id numeric PRIMARY KEY,"
+                           "  teste numeric CONSTRAINT fk_mensagem_teste_item REFERENCES "
+                           "norva.mensagem_teste);"
+                           "GRANT SELECT, INSERT, UPDATE, DELETE ON norva.mensagem_teste, "
+                           "norva.mensagem_teste_item TO norva_user;"
+                           "INSERT INTO norva.mensagem_teste VALUES (1, 'a'), (2, 'b');"
+                           "INSERT INTO norva.mensagem_teste_item VALUES (1, 1);"),
+            s_database);
     }
     void SetUp() override
     {
@@ -117,8 +120,8 @@ protected:
     }
 
     static inline QString s_database;
-    std::unique_ptr<db::Database> database;  // the dialog's own (Data_Base)
-    std::unique_ptr<db::Database> falha;     // the session the error happens on
+    std::unique_ptr<db::Database> database; // the dialog's own (Data_Base)
+    std::unique_ptr<db::Database> falha;    // the session the error happens on
     QString sql;
     std::unique_ptr<TF_Erro> erro;
     QObject *instance = nullptr;
@@ -137,22 +140,28 @@ TEST_F(ServerMessages, EachServerErrorIsShownInPortugueseWithTheServerTextBehind
         Prepare prepare;
         QString sql;
         QString shown;
-        QString technical;  // a piece of the server's text the details keep ("" when it is ours)
+        QString technical; // a piece of the server's text the details keep ("" when it is ours)
     } cases[] = {
         {"unique key", nothing, "INSERT INTO norva.mensagem_teste VALUES (9, 'a')",
          "Já existe um registro com estes dados (restrição uk_mensagem_teste_nome).",
-         "duplicate key value violates unique constraint \"uk_mensagem_teste_nome\"\nKey (nome)=(a) already exists."},
-        {"foreign key, missing parent", nothing, "INSERT INTO norva.mensagem_teste_item VALUES (9, 99)",
-         "O registro informado não existe no cadastro a que se refere (restrição fk_mensagem_teste_item).",
+         "duplicate key value violates unique constraint \"uk_mensagem_teste_nome\"\nKey "
+         "(nome)=(a) already exists."},
+        {"foreign key, missing parent", nothing,
+         "INSERT INTO norva.mensagem_teste_item VALUES (9, 99)",
+         "O registro informado não existe no cadastro a que se refere (restrição "
+         "fk_mensagem_teste_item).",
          "violates foreign key constraint \"fk_mensagem_teste_item\""},
-        {"foreign key, row still referenced", nothing, "DELETE FROM norva.mensagem_teste WHERE id = 1",
+        {"foreign key, row still referenced", nothing,
+         "DELETE FROM norva.mensagem_teste WHERE id = 1",
          "O registro não pode ser excluído ou alterado: há outros registros ligados a ele "
          "(restrição fk_mensagem_teste_item).",
          "is still referenced from table \"mensagem_teste_item\""},
         {"not null", nothing, "INSERT INTO norva.mensagem_teste (id) VALUES (8)",
          "O campo nome é de preenchimento obrigatório.", "violates not-null constraint"},
-        {"value too long", nothing, "UPDATE norva.mensagem_teste SET nome = 'abcdefgh' WHERE id = 2",
-         "O texto informado é maior do que o campo permite.", "value too long for type character varying(5)"},
+        {"value too long", nothing,
+         "UPDATE norva.mensagem_teste SET nome = 'abcdefgh' WHERE id = 2",
+         "O texto informado é maior do que o campo permite.",
+         "value too long for type character varying(5)"},
         {"invalid number", nothing, "SELECT CAST('12a' AS numeric)", "Número inválido.",
          "invalid input syntax for type numeric: \"12a\""},
         {"invalid integer", nothing, "SELECT CAST('1.5' AS integer)", "Número inválido.",
@@ -163,12 +172,16 @@ TEST_F(ServerMessages, EachServerErrorIsShownInPortugueseWithTheServerTextBehind
          "invalid input syntax for type timestamp"},
         {"division by zero", nothing, "SELECT 1 / 0", "Divisão por zero.", "division by zero"},
         {"read-only transaction",
-         [](db::Database &f, AdminSession &) { (void)f.exec(QStringLiteral("SET default_transaction_read_only = on")); },
+         [](db::Database &f, AdminSession &) {
+             (void)f.exec(QStringLiteral("SET default_transaction_read_only = on"));
+         },
          "INSERT INTO norva.mensagem_teste VALUES (7, 'g')",
          "Esta operação não pode gravar dados (transação somente de leitura).",
          "cannot execute INSERT in a read-only transaction"},
         {"statement time-out",
-         [](db::Database &f, AdminSession &) { (void)f.exec(QStringLiteral("SET statement_timeout = 50")); },
+         [](db::Database &f, AdminSession &) {
+             (void)f.exec(QStringLiteral("SET statement_timeout = 50"));
+         },
          "SELECT count(*) FROM generate_series(1, 500000000)", "A consulta excedeu o tempo limite.",
          "canceling statement due to statement timeout"},
         {"lock time-out",
@@ -183,17 +196,21 @@ TEST_F(ServerMessages, EachServerErrorIsShownInPortugueseWithTheServerTextBehind
          [](db::Database &f, AdminSession &outro) {
              // The other session waits first and looks for the cycle only after a minute, so this
              // session is the one the server stops.
-             outro.run("SET deadlock_timeout = '60s'; BEGIN; UPDATE norva.mensagem_teste SET nome = nome WHERE id = 2");
+             outro.run("SET deadlock_timeout = '60s'; BEGIN; UPDATE norva.mensagem_teste SET nome "
+                       "= nome WHERE id = 2");
              f.startTransaction();
-             (void)f.exec(QStringLiteral("UPDATE norva.mensagem_teste SET nome = nome WHERE id = 1"));
+             (void)f.exec(
+                 QStringLiteral("UPDATE norva.mensagem_teste SET nome = nome WHERE id = 1"));
              outro.send("UPDATE norva.mensagem_teste SET nome = nome WHERE id = 1");
          },
          "UPDATE norva.mensagem_teste SET nome = nome WHERE id = 2",
-         "A operação esperava por registros de outro usuário que esperava por ela e foi desfeita. Tente novamente.",
+         "A operação esperava por registros de outro usuário que esperava por ela e foi desfeita. "
+         "Tente novamente.",
          "deadlock detected"},
         {"lost connection",
          [](db::Database &f, AdminSession &outro) {
-             const QByteArray end = "SELECT pg_terminate_backend(" + QByteArray::number(PQbackendPID(f.handle())) + ")";
+             const QByteArray end = "SELECT pg_terminate_backend(" +
+                                    QByteArray::number(PQbackendPID(f.handle())) + ")";
              outro.run(end.constData());
          },
          "SELECT 1", perdida, ""},
@@ -206,7 +223,8 @@ TEST_F(ServerMessages, EachServerErrorIsShownInPortugueseWithTheServerTextBehind
             c.prepare(*falha, outro);
             sql = c.sql;
             EXPECT_EQ(clickAndRead().toStdString(), c.shown.toStdString());
-            EXPECT_TRUE(erro->sMensagemTecnica.contains(c.technical)) << erro->sMensagemTecnica.toStdString();
+            EXPECT_TRUE(erro->sMensagemTecnica.contains(c.technical))
+                << erro->sMensagemTecnica.toStdString();
             if (!c.technical.isEmpty())
                 EXPECT_NE(erro->sMensagemTecnica, c.shown);
             // Whatever the case left open ends before the other session collects its statement.
@@ -220,14 +238,17 @@ TEST_F(ServerMessages, EachServerErrorIsShownInPortugueseWithTheServerTextBehind
 
 TEST_F(ServerMessages, AConstraintsOwnTextComesBeforeTheGeneralOne)
 {
-    tests::adminExec(QStringLiteral("INSERT INTO norva.erro_mensagem VALUES ('uk_mensagem_teste_nome', 'Nome já cadastrado.')"),
+    tests::adminExec(QStringLiteral("INSERT INTO norva.erro_mensagem VALUES "
+                                    "('uk_mensagem_teste_nome', 'Nome já cadastrado.')"),
                      s_database);
     struct Restore
     {
         ~Restore()
         {
-            tests::adminExec(QStringLiteral("DELETE FROM norva.erro_mensagem WHERE trecho = 'uk_mensagem_teste_nome'"),
-                             s_database);
+            tests::adminExec(
+                QStringLiteral(
+                    "DELETE FROM norva.erro_mensagem WHERE trecho = 'uk_mensagem_teste_nome'"),
+                s_database);
         }
     } restore;
     falha = tests::openDatabase(s_database, QStringLiteral("Falha"));

@@ -35,7 +35,8 @@ TEST(SqlRewrite, TitleSortsOnTexts)
         {"quotes inside a name are doubled", ordenaPorColunaSql, "SELECT 1 \"x\"\"y\"", "x\"y",
          "SELECT * FROM (SELECT 1 \"x\"\"y\") X\n/* Clausula ORDER BY */\nORDER BY \"x\"\"y\""},
         {"first click ascending", cliqueTituloAlternaSql, "SELECT a FROM t", "a",
-         "SELECT * FROM (SELECT a FROM t) X\n/* Clausula ORDER BY */\nORDER BY \"a\" ASC /* ORDER ASC */"},
+         "SELECT * FROM (SELECT a FROM t) X\n/* Clausula ORDER BY */\nORDER BY \"a\" ASC /* ORDER "
+         "ASC */"},
         {"a click on another column is ascending", cliqueTituloAlternaSql,
          "SELECT * FROM (q) X\n/* Clausula ORDER BY */\nORDER BY \"a\" ASC /* ORDER ASC */", "b",
          "SELECT * FROM (q) X\n/* Clausula ORDER BY */\nORDER BY \"b\" ASC /* ORDER ASC */"},
@@ -65,7 +66,8 @@ TEST(SqlRewrite, RepeatedTitleClicksToggle)
         directions << sql.section(QLatin1Char('\n'), -1);
     }
     EXPECT_EQ(directions.join(QLatin1Char('|')),
-              "ORDER BY \"a\" ASC /* ORDER ASC */|ORDER BY \"a\" DESC /* ORDER DESC */|ORDER BY \"a\" ASC /* ORDER ASC */");
+              "ORDER BY \"a\" ASC /* ORDER ASC */|ORDER BY \"a\" DESC /* ORDER DESC */|ORDER BY "
+              "\"a\" ASC /* ORDER ASC */");
     EXPECT_EQ(sql.count(kClausulaOrderBy), 1);
     EXPECT_EQ(sql.count(QStringLiteral("SELECT * FROM (")), 1);
 }
@@ -73,12 +75,14 @@ TEST(SqlRewrite, RepeatedTitleClicksToggle)
 TEST(SqlRewrite, TitleSortsOnLines)
 {
     const QStringList plain{"SELECT a FROM t"};
-    const QStringList sorted{"SELECT a FROM t", "/* Clausula WHERE */", "WHERE x = 1", "/* Clausula ORDER BY */", "ORDER BY \"b\""};
+    const QStringList sorted{"SELECT a FROM t", "/* Clausula WHERE */", "WHERE x = 1",
+                             "/* Clausula ORDER BY */", "ORDER BY \"b\""};
     const QStringList sortedNoWhere{"SELECT a FROM t", "/* Clausula ORDER BY */", "ORDER BY \"b\""};
     EXPECT_EQ(lines(cliqueTituloEntryGrid5Sql(plain, "a")),
               "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"a\"");
     EXPECT_EQ(lines(cliqueTituloEntryGrid5Sql(sorted, "a", "DESC")),
-              "SELECT a FROM t\n/* Clausula WHERE */\nWHERE x = 1\n/* Clausula ORDER BY */\nORDER BY \"a\" DESC");
+              "SELECT a FROM t\n/* Clausula WHERE */\nWHERE x = 1\n/* Clausula ORDER BY */\nORDER "
+              "BY \"a\" DESC");
     EXPECT_EQ(lines(cliqueTituloEntryGrid5Sql(sortedNoWhere, "a")),
               "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"a\"");
     EXPECT_EQ(lines(cliqueTituloDetalheSql(plain, "a")),
@@ -86,10 +90,12 @@ TEST(SqlRewrite, TitleSortsOnLines)
     EXPECT_EQ(lines(cliqueTituloDetalheSql(sortedNoWhere, "a")),
               "SELECT a FROM t\n/* Clausula ORDER BY */\nORDER BY \"a\"");
     EXPECT_EQ(lines(cliqueTituloPesquisaSql(sorted, "Descrição")),
-              "SELECT a FROM t\n/* Clausula WHERE */\nWHERE x = 1\n/* Clausula ORDER BY */\nORDER BY \"Descrição\"");
+              "SELECT a FROM t\n/* Clausula WHERE */\nWHERE x = 1\n/* Clausula ORDER BY */\nORDER "
+              "BY \"Descrição\"");
     // repeated clicks never stack markers
     QStringList twice = cliqueTituloEntryGrid5Sql(cliqueTituloEntryGrid5Sql(plain, "a"), "b");
-    EXPECT_EQ(lines(twice), "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"b\"");
+    EXPECT_EQ(lines(twice),
+              "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"b\"");
 }
 
 TEST(SqlRewrite, Literals)
@@ -103,7 +109,8 @@ TEST(SqlRewrite, Literals)
     };
     const Case cases[] = {
         {"text with a quote", TipoValor::Texto, " D'Ávila ", "'D''Ávila'"},
-        {"text that tries to close the literal", TipoValor::Texto, "x' OR '1'='1", "'x'' OR ''1''=''1'"},
+        {"text that tries to close the literal", TipoValor::Texto, "x' OR '1'='1",
+         "'x'' OR ''1''=''1'"},
         {"date", TipoValor::Data, "5/3/2024", "TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
         {"unreadable date", TipoValor::Data, "31/02/2024", std::nullopt},
         {"date with SQL", TipoValor::Data, "01/01/2024') OR (1=1", std::nullopt},
@@ -150,10 +157,13 @@ TEST(SqlRewrite, TypedConditionsWithSeparatorsOrComments)
 
 TEST(SqlRewrite, TypedConditionsThatCannotStandAsOneCondition)
 {
-    const QString separador = QStringLiteral("O critério não pode conter \";\", \"$\" nem comentários.");
-    const QString parenteses = QStringLiteral("Os parênteses do critério não se fecham corretamente.");
-    const QString palavras = QStringLiteral("O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
-                                            "fora de uma subconsulta entre parênteses.");
+    const QString separador =
+        QStringLiteral("O critério não pode conter \";\", \"$\" nem comentários.");
+    const QString parenteses =
+        QStringLiteral("Os parênteses do critério não se fecham corretamente.");
+    const QString palavras =
+        QStringLiteral("O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
+                       "fora de uma subconsulta entre parênteses.");
     struct Case
     {
         const char *name;
@@ -166,7 +176,8 @@ TEST(SqlRewrite, TypedConditionsThatCannotStandAsOneCondition)
         {"exists", "EXISTS(select 1 from dual)", std::nullopt},
         {"words inside literals", "a = 'x) UNION SELECT (' AND b = E'\\' union'", std::nullopt},
         {"words in quoted names", "\"union\" = 1 AND \"(\" = 2", std::nullopt},
-        {"words that only hold them", "reunion = 1 AND selected = 2 AND intox = 3 AND except_ = 4", std::nullopt},
+        {"words that only hold them", "reunion = 1 AND selected = 2 AND intox = 3 AND except_ = 4",
+         std::nullopt},
         {"separator first", "1 = 1); DELETE FROM t", separador},
         {"closing too early", "1=1) OR (1=1", parenteses},
         {"left open", "(1=1", parenteses},
@@ -178,7 +189,8 @@ TEST(SqlRewrite, TypedConditionsThatCannotStandAsOneCondition)
         {"into", "id IN (SELECT 1 INTO x)", palavras},
         {"top-level select", "1 = 1 AND SELECT 1", palavras},
         {"select after a literal", "id IN ('x' SELECT 1)", palavras},
-        {"select after a closing parenthesis", "id IN (WITH a AS (SELECT 1) SELECT * FROM a)", palavras},
+        {"select after a closing parenthesis", "id IN (WITH a AS (SELECT 1) SELECT * FROM a)",
+         palavras},
         {"union glued to a literal", "a = 'x'union select 'y'", palavras},
     };
     for (const Case &c : cases) {
@@ -207,15 +219,31 @@ TEST(SqlRewrite, FreeTextFilter)
     };
     const Case cases[] = {
         {"nothing", "", "", {}, "SELECT * FROM ( B) X", "SELECT * FROM ( B) X where 1 = 0"},
-        {"memo only", " \"a\" = 1 ", "", {}, "SELECT * FROM ( B) X where (\"a\" = 1)",
+        {"memo only",
+         " \"a\" = 1 ",
+         "",
+         {},
+         "SELECT * FROM ( B) X where (\"a\" = 1)",
          "SELECT * FROM ( B) X where (\"a\" = 1) and 1 = 0"},
-        {"extra only", "", " x = 2 ", {}, "SELECT * FROM ( B) X where (x = 2)",
+        {"extra only",
+         "",
+         " x = 2 ",
+         {},
+         "SELECT * FROM ( B) X where (x = 2)",
          "SELECT * FROM ( B) X where (x = 2) and 1 = 0"},
-        {"both", "\"a\" = 1", "x = 2", {}, "SELECT * FROM ( B) X where (\"a\" = 1) AND (x = 2)",
+        {"both",
+         "\"a\" = 1",
+         "x = 2",
+         {},
+         "SELECT * FROM ( B) X where (\"a\" = 1) AND (x = 2)",
          "SELECT * FROM ( B) X where (\"a\" = 1) AND (x = 2) and 1 = 0"},
-        {"descending then ascending", "", "", {"VALOR desc", "Nome"},
+        {"descending then ascending",
+         "",
+         "",
+         {"VALOR desc", "Nome"},
          "SELECT * FROM ( B) X/* Clausula ORDER BY */ order by \"VALOR\" desc,\"Nome\"",
-         "SELECT * FROM ( B) X where 1 = 0/* Clausula ORDER BY */ order by \"VALOR\" desc,\"Nome\""},
+         "SELECT * FROM ( B) X where 1 = 0/* Clausula ORDER BY */ order by \"VALOR\" "
+         "desc,\"Nome\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,17 +273,29 @@ TEST(SqlRewrite, CriteriaRowsForEachOperatorAndKind)
         QString line;
     };
     const Case cases[] = {
-        {"equal text with a quote", {"E ", "NOME", "IGUAL", "D'Ávila", ""}, "  \"NOME\" = 'D''Ávila'"},
+        {"equal text with a quote",
+         {"E ", "NOME", "IGUAL", "D'Ávila", ""},
+         "  \"NOME\" = 'D''Ávila'"},
         {"different number", {"E", "VALOR", "DIFERENTE", "1,5", ""}, "  \"VALOR\" <> 1.5"},
-        {"greater date", {"E", "DATA", "MAIOR", "01/02/2024", ""}, "  \"DATA\" > TO_DATE('01/02/2024', 'DD-MM-YYYY')"},
+        {"greater date",
+         {"E", "DATA", "MAIOR", "01/02/2024", ""},
+         "  \"DATA\" > TO_DATE('01/02/2024', 'DD-MM-YYYY')"},
         {"greater or equal", {"E", "VALOR", "MAIOR IGUAL", "3", ""}, "  \"VALOR\" >= 3"},
         {"less", {"E", "VALOR", "MENOR", "3", ""}, "  \"VALOR\" < 3"},
         {"less or equal", {"E", "VALOR", "MENOR IGUAL", "3", ""}, "  \"VALOR\" <= 3"},
-        {"between dates", {"E", "DATA", "ENTRE", "01/01/2024", "31/01/2024"},
-         "  \"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY')"},
-        {"starting", {"E", "NOME", "INICIADO", " ab ", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE 'ab%' ESCAPE ''"},
-        {"ending", {"E", "NOME", "FINALIZADO", "ab", ""}, "  CAST(\"NOME\" AS VARCHAR) LIKE '%ab' ESCAPE ''"},
-        {"containing on a number column", {"E", "VALOR", "CONTENDO", "12", ""}, "  CAST(\"VALOR\" AS VARCHAR) LIKE '%12%' ESCAPE ''"},
+        {"between dates",
+         {"E", "DATA", "ENTRE", "01/01/2024", "31/01/2024"},
+         "  \"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', "
+         "'DD-MM-YYYY')"},
+        {"starting",
+         {"E", "NOME", "INICIADO", " ab ", ""},
+         "  CAST(\"NOME\" AS VARCHAR) LIKE 'ab%' ESCAPE ''"},
+        {"ending",
+         {"E", "NOME", "FINALIZADO", "ab", ""},
+         "  CAST(\"NOME\" AS VARCHAR) LIKE '%ab' ESCAPE ''"},
+        {"containing on a number column",
+         {"E", "VALOR", "CONTENDO", "12", ""},
+         "  CAST(\"VALOR\" AS VARCHAR) LIKE '%12%' ESCAPE ''"},
         {"inside a list of texts", {"E", "NOME", "DENTRO", "A,B", ""}, "  \"NOME\" IN ('A','B')"},
         {"inside a list of numbers", {"E", "VALOR", "DENTRO", "1, 2", ""}, "  \"VALOR\" IN (1,2)"},
         {"null", {"E", "NOME", "NULO", "", ""}, "  \"NOME\" IS NULL "},
@@ -271,13 +311,17 @@ TEST(SqlRewrite, CriteriaRowsForEachOperatorAndKind)
 
 TEST(SqlRewrite, CriteriaConnectorsMarkersAndFailures)
 {
-    const QStringList previous{"SELECT * FROM (q) X", "/* Clausula WHERE */", "WHERE ", "  \"NOME\" = 'z'",
-                               "/* Clausula ORDER BY */", "ORDER BY \"NOME\""};
+    const QStringList previous{
+        "SELECT * FROM (q) X", "/* Clausula WHERE */",    "WHERE ",
+        "  \"NOME\" = 'z'",    "/* Clausula ORDER BY */", "ORDER BY \"NOME\""};
     const auto r = criterioSql(previous,
-                               {{"OU", "NOME", "IGUAL", "a", ""}, {"OU", "VALOR", "MAIOR", "1", ""}, {"X", "VALOR", "MENOR", "9", ""}},
+                               {{"OU", "NOME", "IGUAL", "a", ""},
+                                {"OU", "VALOR", "MAIOR", "1", ""},
+                                {"X", "VALOR", "MENOR", "9", ""}},
                                tipos);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(lines(r.linhas), "SELECT * FROM (q) X\n/* Clausula WHERE */\nWHERE \n  \"NOME\" = 'a'\nOR  \"VALOR\" > 1\nAND  \"VALOR\" < 9");
+    EXPECT_EQ(lines(r.linhas), "SELECT * FROM (q) X\n/* Clausula WHERE */\nWHERE \n  \"NOME\" = "
+                               "'a'\nOR  \"VALOR\" > 1\nAND  \"VALOR\" < 9");
     EXPECT_EQ(lines(r.ordem), "/* Clausula ORDER BY */\nORDER BY \"NOME\"");
 
     const auto none = criterioSql(previous, {}, tipos);
@@ -298,7 +342,9 @@ TEST(SqlRewrite, CriteriaConnectorsMarkersAndFailures)
     };
     const Failure failures[] = {
         {"not a number", {"E", "VALOR", "IGUAL", "1 OR 1=1", ""}, FalhaCriterio::ValorInvalido},
-        {"not a number in a list", {"E", "VALOR", "DENTRO", "1,x", ""}, FalhaCriterio::ValorInvalido},
+        {"not a number in a list",
+         {"E", "VALOR", "DENTRO", "1,x", ""},
+         FalhaCriterio::ValorInvalido},
         {"not a date", {"E", "DATA", "ENTRE", "01/01/2024", "amanhã"}, FalhaCriterio::DataInvalida},
         {"unknown field", {"E", "OUTRO", "IGUAL", "1", ""}, FalhaCriterio::ValorInvalido},
     };
@@ -317,18 +363,25 @@ TEST(SqlRewrite, WordSearch)
         QString operador, texto, condicao;
     };
     const Case cases[] = {
-        {"capitals containing", Caixa::Maiusculas, "Contendo", " d'ávila ", "WHERE Upper(CAST(\"Nome\" AS VARCHAR)) LIKE '%D''ÁVILA%' ESCAPE '' "},
-        {"lower starting", Caixa::Minusculas, "Iniciado", "AB", "WHERE Lower(CAST(\"Nome\" AS VARCHAR)) LIKE 'ab%' ESCAPE '' "},
-        {"identical ending", Caixa::Identico, "Finalizado", "Ab", "WHERE CAST(\"Nome\" AS VARCHAR) LIKE '%Ab' ESCAPE '' "},
+        {"capitals containing", Caixa::Maiusculas, "Contendo", " d'ávila ",
+         "WHERE Upper(CAST(\"Nome\" AS VARCHAR)) LIKE '%D''ÁVILA%' ESCAPE '' "},
+        {"lower starting", Caixa::Minusculas, "Iniciado", "AB",
+         "WHERE Lower(CAST(\"Nome\" AS VARCHAR)) LIKE 'ab%' ESCAPE '' "},
+        {"identical ending", Caixa::Identico, "Finalizado", "Ab",
+         "WHERE CAST(\"Nome\" AS VARCHAR) LIKE '%Ab' ESCAPE '' "},
         {"identical comparison", Caixa::Identico, ">=", "10", "WHERE \"Nome\" >= '10' "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(condicaoPesquisa(c.caixa, QStringLiteral("Nome"), c.operador, c.texto), c.condicao);
+        EXPECT_EQ(condicaoPesquisa(c.caixa, QStringLiteral("Nome"), c.operador, c.texto),
+                  c.condicao);
     }
-    const QStringList base{"SELECT * FROM (", "q", ")", "/* Clausula WHERE */", "WHERE old", "/* Clausula ORDER BY */", "ORDER BY \"a\""};
+    const QStringList base{"SELECT * FROM (",      "q",         ")",
+                           "/* Clausula WHERE */", "WHERE old", "/* Clausula ORDER BY */",
+                           "ORDER BY \"a\""};
     EXPECT_EQ(lines(insereCondicaoPesquisa(base, "WHERE new", {" AND ATIVO = 1 "})),
-              "SELECT * FROM (\nq\n)\n/* Clausula WHERE */\nWHERE new\n AND ATIVO = 1 \n/* Clausula ORDER BY */\nORDER BY \"a\"");
+              "SELECT * FROM (\nq\n)\n/* Clausula WHERE */\nWHERE new\n AND ATIVO = 1 \n/* "
+              "Clausula ORDER BY */\nORDER BY \"a\"");
 }
 
 } // namespace

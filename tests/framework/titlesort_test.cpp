@@ -25,7 +25,8 @@
 
 namespace {
 
-const QString kTabela = QStringLiteral("SELECT id, nome AS \"Descrição\", valor FROM norva.ordem_teste");
+const QString kTabela =
+    QStringLiteral("SELECT id, nome AS \"Descrição\", valor FROM norva.ordem_teste");
 // the generation-5 browses' SQL takes a WHERE after it
 const QString kTabela5 = QStringLiteral("SELECT * FROM (") + kTabela + QStringLiteral(") X");
 
@@ -37,10 +38,14 @@ protected:
         tests::adminExec(QStringLiteral(
             "DROP TABLE IF EXISTS norva.ordem_teste;"
             "CREATE TABLE norva.ordem_teste (id numeric, nome varchar(40), valor numeric);"
-            "INSERT INTO norva.ordem_teste VALUES (1, 'Carla', 20), (2, 'Ana', 30), (3, 'Bruno', 10);"
+            "INSERT INTO norva.ordem_teste VALUES (1, 'Carla', 20), (2, 'Ana', 30), (3, 'Bruno', "
+            "10);"
             "GRANT SELECT ON norva.ordem_teste TO norva_user"));
     }
-    static void TearDownTestSuite() { tests::adminExec(QStringLiteral("DROP TABLE norva.ordem_teste")); }
+    static void TearDownTestSuite()
+    {
+        tests::adminExec(QStringLiteral("DROP TABLE norva.ordem_teste"));
+    }
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -95,7 +100,9 @@ QString added(db::Query &q, const QString &base)
 {
     const QString text = q.sql().text();
     EXPECT_TRUE(text.startsWith(base)) << text.toStdString();
-    return text.mid(base.size()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QStringLiteral(" | "));
+    return text.mid(base.size())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .join(QStringLiteral(" | "));
 }
 
 struct Click
@@ -105,7 +112,8 @@ struct Click
     const char *rows; ///< ids in the order the query returns them
 };
 
-void checkClicks(ui::DBGrid *grid, db::Query &q, const QString &base, std::initializer_list<Click> clicks)
+void checkClicks(ui::DBGrid *grid, db::Query &q, const QString &base,
+                 std::initializer_list<Click> clicks)
 {
     for (const Click &c : clicks) {
         SCOPED_TRACE(c.field);
@@ -140,10 +148,13 @@ TEST_F(TitleSorts, ConsultationOrdersByTheClickedTitleAscending)
 
     // the first click adds the filter marker (there was no sort marker); later clicks replace
     // only the sort; a second click on the same title stays ascending
-    checkClicks(grid, *f->Q_Consulta, kTabela,
-                {{"Descrição", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\"", "2,3,1"},
-                 {"valor", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"valor\"", "3,1,2"},
-                 {"valor", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"valor\"", "3,1,2"}});
+    checkClicks(
+        grid, *f->Q_Consulta, kTabela,
+        {{"Descrição", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\"",
+          "2,3,1"},
+         {"valor", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"valor\"", "3,1,2"},
+         {"valor", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"valor\"",
+          "3,1,2"}});
 }
 
 // --- the record editor base of generation 5 ---
@@ -158,9 +169,11 @@ TEST_F(TitleSorts, Generation5EditorOrdersByTheClickedTitleAscending)
     grid->onTitleClick = [f](ui::GridColumn *c) { f->CliqueTitulo(c); };
     q->open();
     ui::test::showAndActivate(f);
-    checkClicks(grid, *q, kTabela,
-                {{"id", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"id\"", "1,2,3"},
-                 {"Descrição", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\"", "2,3,1"}});
+    checkClicks(
+        grid, *q, kTabela,
+        {{"id", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"id\"", "1,2,3"},
+         {"Descrição", "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\"",
+          "2,3,1"}});
 }
 
 // --- the browse bases ---
@@ -189,11 +202,13 @@ TEST_F(TitleSorts, Generation2BrowseTogglesAndKeepsTheSortForItsFilter)
     grid->onTitleClick = [f](ui::GridColumn *c) { f->OnCliqueTitulo(c); };
     ui::test::showAndActivate(f);
     const QString wrapped = QStringLiteral("SELECT * FROM (") + kTabela + QStringLiteral(") X");
-    checkClicks(grid, *f->Q_Lista, wrapped,
-                {{"valor", "/* Clausula ORDER BY */ | ORDER BY \"valor\" ASC /* ORDER ASC */", "3,1,2"},
-                 {"valor", "/* Clausula ORDER BY */ | ORDER BY \"valor\" DESC /* ORDER DESC */", "2,1,3"},
-                 {"valor", "/* Clausula ORDER BY */ | ORDER BY \"valor\" ASC /* ORDER ASC */", "3,1,2"},
-                 {"Descrição", "/* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC /* ORDER ASC */", "2,3,1"}});
+    checkClicks(
+        grid, *f->Q_Lista, wrapped,
+        {{"valor", "/* Clausula ORDER BY */ | ORDER BY \"valor\" ASC /* ORDER ASC */", "3,1,2"},
+         {"valor", "/* Clausula ORDER BY */ | ORDER BY \"valor\" DESC /* ORDER DESC */", "2,1,3"},
+         {"valor", "/* Clausula ORDER BY */ | ORDER BY \"valor\" ASC /* ORDER ASC */", "3,1,2"},
+         {"Descrição", "/* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC /* ORDER ASC */",
+          "2,3,1"}});
     EXPECT_EQ(f->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"Descrição\""));
 }
 
@@ -212,10 +227,11 @@ TEST_F(TitleSorts, Generation5BrowseDataGridKeepsTheFilterAndOrdersAscending)
     ui::test::showAndActivate(f);
     // a criteria filter already in the text stays; the sort goes after it
     f->MainTable->close();
-    f->MainTable->sql().setLines({kTabela5, QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE "),
-                                  QStringLiteral("  \"valor\" > 15")});
+    f->MainTable->sql().setLines({kTabela5, QStringLiteral("/* Clausula WHERE */"),
+                                  QStringLiteral("WHERE "), QStringLiteral("  \"valor\" > 15")});
     f->MainTable->open();
-    const QString filtered = kTabela5 + QStringLiteral("\n/* Clausula WHERE */\nWHERE \n  \"valor\" > 15");
+    const QString filtered =
+        kTabela5 + QStringLiteral("\n/* Clausula WHERE */\nWHERE \n  \"valor\" > 15");
     checkClicks(grid, *f->MainTable, filtered,
                 {{"Descrição", "/* Clausula ORDER BY */ | ORDER BY \"Descrição\"", "2,1"},
                  {"Descrição", "/* Clausula ORDER BY */ | ORDER BY \"Descrição\"", "2,1"},
@@ -229,8 +245,10 @@ TEST_F(TitleSorts, Generation5BrowseTableViewFollowsTheViewsSortState)
     auto *view = new ui::GridTableView(f, QStringLiteral("cxGrid1DBTableView1"));
     view->setGeometry(0, 60, 400, 150);
     view->setDataSource(f->DS_MainTable);
-    ui::GridColumn *nome = view->createColumn(QStringLiteral("cxGrid1DBTableView1Nome"), QStringLiteral("Descrição"));
-    ui::GridColumn *valor = view->createColumn(QStringLiteral("cxGrid1DBTableView1Valor"), QStringLiteral("valor"));
+    ui::GridColumn *nome =
+        view->createColumn(QStringLiteral("cxGrid1DBTableView1Nome"), QStringLiteral("Descrição"));
+    ui::GridColumn *valor =
+        view->createColumn(QStringLiteral("cxGrid1DBTableView1Valor"), QStringLiteral("valor"));
     view->onColumnHeaderClick = [f, view](ui::GridColumn *c) { f->CliqueTituloCxGrid(view, c); };
     ui::test::showAndActivate(f);
     QHeaderView *header = view->tableView()->horizontalHeader();
@@ -243,12 +261,17 @@ TEST_F(TitleSorts, Generation5BrowseTableViewFollowsTheViewsSortState)
         Qt::SortOrder shown;
     };
     const ViewClick clicks[] = {
-        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC", "2,3,1", Qt::AscendingOrder},
-        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" DESC", "1,3,2", Qt::DescendingOrder},
-        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC", "2,3,1", Qt::AscendingOrder},
+        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC",
+         "2,3,1", Qt::AscendingOrder},
+        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" DESC",
+         "1,3,2", Qt::DescendingOrder},
+        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC",
+         "2,3,1", Qt::AscendingOrder},
         // another title starts ascending; the first column no longer shows a sort
-        {valor, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"valor\" ASC", "3,1,2", Qt::AscendingOrder},
-        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC", "2,3,1", Qt::AscendingOrder},
+        {valor, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"valor\" ASC", "3,1,2",
+         Qt::AscendingOrder},
+        {nome, "/* Clausula WHERE */ | /* Clausula ORDER BY */ | ORDER BY \"Descrição\" ASC",
+         "2,3,1", Qt::AscendingOrder},
     };
     int n = 0;
     for (const ViewClick &c : clicks) {

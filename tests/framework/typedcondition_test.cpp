@@ -5,10 +5,10 @@
 #include "filtertest.h"
 #include <tests/support/ui_driver.h>
 
-#include <framework/applyfilter.h>
-#include <framework/criteria.h>
 #include <framework/C_FiltroGlobal.h>
 #include <framework/C_FiltroGlobal2.h>
+#include <framework/applyfilter.h>
+#include <framework/criteria.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -56,14 +56,18 @@ protected:
         ScreenTest::TearDown();
     }
     QString ids() const { return filtertest::firstColumn(*table); }
-    QString withPid(const char *text) const { return QString::fromUtf8(text).replace(QStringLiteral("<pid>"), QString::number(victimPid)); }
+    QString withPid(const char *text) const
+    {
+        return QString::fromUtf8(text).replace(QStringLiteral("<pid>"), QString::number(victimPid));
+    }
 
     /// Types the condition into the free-text editor and presses OK: what the user then sees
     /// ("recusado: <message>", "erro: <message>" of the open) and the list's rows.
     QString freeText(const QString &typed, bool refused = false)
     {
         if (refused)
-            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Erro no filtro!"));
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QStringLiteral("Erro no filtro!"));
         const size_t before = dialogs().shown().size();
         QString outcome;
         db::Query *q = table.get();
@@ -84,7 +88,8 @@ protected:
                             click(f->B_Cancela);
                     }});
         for (size_t i = before; i < dialogs().shown().size(); ++i)
-            outcome = QStringLiteral("recusado: ") + dialogs().shown()[i].text.section(QLatin1Char('\r'), 2);
+            outcome = QStringLiteral("recusado: ") +
+                      dialogs().shown()[i].text.section(QLatin1Char('\r'), 2);
         return outcome + QStringLiteral(" | ") + ids();
     }
     bool victimAlive()
@@ -97,7 +102,9 @@ protected:
     }
     int advisoryLocks()
     {
-        return tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt();
+        return tests::valueInOtherSession(
+                   QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"))
+            .toInt();
     }
 
     std::unique_ptr<db::Database> db;
@@ -109,8 +116,9 @@ protected:
 };
 
 const char *const kParenteses = "recusado: Os parênteses do critério não se fecham corretamente.";
-const char *const kPalavras = "recusado: O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
-                              "fora de uma subconsulta entre parênteses.";
+const char *const kPalavras =
+    "recusado: O critério não pode conter UNION, INTERSECT, EXCEPT, INTO nem SELECT "
+    "fora de uma subconsulta entre parênteses.";
 
 TEST_F(TypedConditions, FreeTextFilterKeepsTheConditionInsideItsParentheses)
 {
@@ -125,15 +133,22 @@ TEST_F(TypedConditions, FreeTextFilterKeepsTheConditionInsideItsParentheses)
         {"leaving the parentheses", "1=1) OR (1=1", kParenteses + QStringLiteral(" | 1,2,3")},
         {"rows of another table", "1=0) UNION SELECT 9, rolname FROM pg_roles WHERE (1=1",
          kParenteses + QStringLiteral(" | 1,2,3")},
-        {"a union kept inside", "id IN (SELECT 1 UNION SELECT 3)", kPalavras + QStringLiteral(" | 1,2,3")},
-        {"a select outside a sub-select", "EXISTS (SELECT 1) AND SELECT 1 = 1", kPalavras + QStringLiteral(" | 1,2,3")},
-        {"into", "id IN (SELECT id INTO x FROM norva.condicao_teste)", kPalavras + QStringLiteral(" | 1,2,3")},
-        {"a sub-select", "id IN (SELECT id FROM norva.condicao_teste WHERE nome <> 'Alfa')", " | 2"},
-        {"words inside literals and quoted names", "nome <> ') UNION SELECT (' AND \"nome\" <> 'into'", " | 1,2"},
+        {"a union kept inside", "id IN (SELECT 1 UNION SELECT 3)",
+         kPalavras + QStringLiteral(" | 1,2,3")},
+        {"a select outside a sub-select", "EXISTS (SELECT 1) AND SELECT 1 = 1",
+         kPalavras + QStringLiteral(" | 1,2,3")},
+        {"into", "id IN (SELECT id INTO x FROM norva.condicao_teste)",
+         kPalavras + QStringLiteral(" | 1,2,3")},
+        {"a sub-select", "id IN (SELECT id FROM norva.condicao_teste WHERE nome <> 'Alfa')",
+         " | 2"},
+        {"words inside literals and quoted names",
+         "nome <> ') UNION SELECT (' AND \"nome\" <> 'into'", " | 1,2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(freeText(QString::fromUtf8(c.typed), c.outcome.startsWith(QStringLiteral("recusado"))), c.outcome);
+        EXPECT_EQ(
+            freeText(QString::fromUtf8(c.typed), c.outcome.startsWith(QStringLiteral("recusado"))),
+            c.outcome);
     }
 }
 
@@ -161,16 +176,19 @@ TEST_F(TypedConditions, FunctionsThatReachBeyondTheOpenAreRefusedOrHarmless)
          "erro: permission denied for function set_config | 1,2,3"},
         {"switching the role back", "set_config('role', 'norva_user', true) IS NOT NULL",
          "erro: permission denied for function set_config | 1,2,3"},
-        {"holding the screen", "pg_sleep(5) IS NOT NULL", "erro: A consulta excedeu o tempo limite. | 1,2,3"},
+        {"holding the screen", "pg_sleep(5) IS NOT NULL",
+         "erro: A consulta excedeu o tempo limite. | 1,2,3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(freeText(withPid(c.typed)).toStdString(), c.outcome);
         EXPECT_TRUE(victimAlive());
         EXPECT_EQ(advisoryLocks(), 0);
-        EXPECT_EQ(db->value(QStringLiteral("SELECT current_setting('norva.empresa') || current_user || "
-                                           "current_setting('transaction_read_only')")).toString(),
-                  db->value(QStringLiteral("SELECT '1' || current_user || 'off'")).toString());
+        EXPECT_EQ(
+            db->value(QStringLiteral("SELECT current_setting('norva.empresa') || current_user || "
+                                     "current_setting('transaction_read_only')"))
+                .toString(),
+            db->value(QStringLiteral("SELECT '1' || current_user || 'off'")).toString());
     }
 }
 
@@ -181,7 +199,8 @@ using filtertest::addCriterion;
 TEST_F(TypedConditions, CriteriaFilterTakesTheSameTextsAsValues)
 {
     ui::Form owner(nullptr, QStringLiteral("F_Browse5"));
-    db::Query *kept = framework::criaQueryCriterios(&owner, QStringLiteral("Q_Criterio_Filtro2"), QStringLiteral("Upd_Criterio"));
+    db::Query *kept = framework::criaQueryCriterios(&owner, QStringLiteral("Q_Criterio_Filtro2"),
+                                                    QStringLiteral("Upd_Criterio"));
     table->close();
     table->setSql(QStringLiteral("SELECT * FROM (") + kBase + QStringLiteral(") X"));
     table->open();
@@ -195,10 +214,12 @@ TEST_F(TypedConditions, CriteriaFilterTakesTheSameTextsAsValues)
     };
     const Case cases[] = {
         {"leaving the parentheses", "nome", "IGUAL", "1=1) OR (1=1", ""},
-        {"rows of another table", "nome", "CONTENDO", "') UNION SELECT 9, rolname FROM pg_roles WHERE ('", ""},
+        {"rows of another table", "nome", "CONTENDO",
+         "') UNION SELECT 9, rolname FROM pg_roles WHERE ('", ""},
         {"ending another session", "nome", "IGUAL", "' || pg_terminate_backend(<pid>) || '", ""},
         {"a lock kept after the open", "nome", "INICIADO", "' || pg_advisory_lock(4242) || '", ""},
-        {"lifting the time-out", "nome", "FINALIZADO", "' || set_config('statement_timeout', '1', false) || '", ""},
+        {"lifting the time-out", "nome", "FINALIZADO",
+         "' || set_config('statement_timeout', '1', false) || '", ""},
         {"holding the screen", "nome", "DIFERENTE", "' || pg_sleep(5) || '", "1,2,3"},
         {"a function as a number", "id", "IGUAL", "pg_terminate_backend(<pid>)", "erro"},
     };
@@ -206,16 +227,20 @@ TEST_F(TypedConditions, CriteriaFilterTakesTheSameTextsAsValues)
         SCOPED_TRACE(c.name);
         kept->close();
         kept->openEmpty();
-        addCriterion(*kept, {"E", QString::fromLatin1(c.campo), QString::fromLatin1(c.operador), withPid(c.valor), ""});
+        addCriterion(*kept, {"E", QString::fromLatin1(c.campo), QString::fromLatin1(c.operador),
+                             withPid(c.valor), ""});
         TF_FiltroGlobal2 *form = nullptr;
         if (QLatin1String(c.rows) == QLatin1String("erro"))
-            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Erro no Critério de Seleção!"));
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QStringLiteral("Erro no Critério de Seleção!"));
         duringModal([&] { framework::filtraEntryGrid5(&owner, *table, *kept, form); },
                     {[&] { click(activeDialog<TF_FiltroGlobal2>()->B_OK); }});
-        EXPECT_EQ(ids().toStdString(), QLatin1String(c.rows) == QLatin1String("erro") ? "1,2,3" : c.rows);
+        EXPECT_EQ(ids().toStdString(),
+                  QLatin1String(c.rows) == QLatin1String("erro") ? "1,2,3" : c.rows);
         EXPECT_TRUE(victimAlive());
         EXPECT_EQ(advisoryLocks(), 0);
-        EXPECT_EQ(db->value(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+        EXPECT_EQ(db->value(QStringLiteral("SHOW statement_timeout")).toString(),
+                  QStringLiteral("0"));
     }
 }
 

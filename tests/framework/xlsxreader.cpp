@@ -53,7 +53,8 @@ QByteArray zipEntry(const QString &zipPath, const QString &entryName)
     for (int i = 0; i < entries && p + 46 <= zip.size(); ++i) {
         const quint16 method = le16(d + p + 10);
         const quint32 compressed = le32(d + p + 20), size = le32(d + p + 24);
-        const quint16 nameLen = le16(d + p + 28), extraLen = le16(d + p + 30), commentLen = le16(d + p + 32);
+        const quint16 nameLen = le16(d + p + 28), extraLen = le16(d + p + 30),
+                      commentLen = le16(d + p + 32);
         const quint32 local = le32(d + p + 42);
         const QByteArray name(d + p + 46, nameLen);
         if (QString::fromUtf8(name) == entryName) {

@@ -22,9 +22,10 @@ public:
         name = QStringLiteral("norva_host_test_%1").arg(QCoreApplication::applicationPid());
         QFile settings(QStringLiteral(NORVA_SOURCE_DIR "/db/settings.sql"));
         ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-        admin("CREATE DATABASE " + quoted(name) + " TEMPLATE "
-              + quoted(qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template"))));
-        admin(QString::fromUtf8(settings.readAll()).replace(QStringLiteral(":\"dbname\""), quoted(name)));
+        admin("CREATE DATABASE " + quoted(name) + " TEMPLATE " +
+              quoted(qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template"))));
+        admin(QString::fromUtf8(settings.readAll())
+                  .replace(QStringLiteral(":\"dbname\""), quoted(name)));
     }
     void TearDown() override { admin("DROP DATABASE IF EXISTS " + quoted(name)); }
 
@@ -53,7 +54,8 @@ private:
         ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         PGresult *result = PQexec(conn, sql.toUtf8().constData());
         const ExecStatusType status = PQresultStatus(result);
-        EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQerrorMessage(conn);
+        EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            << PQerrorMessage(conn);
         if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
             value = QString::fromUtf8(PQgetvalue(result, 0, 0));
         PQclear(result);
@@ -113,7 +115,8 @@ TEST_F(HostTest, printsServerTime)
     const HostRun r = run({QStringLiteral("--server-time")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\n$"))
-                    .match(r.out).hasMatch())
+                    .match(r.out)
+                    .hasMatch())
         << r.out.toStdString();
 }
 
@@ -124,14 +127,15 @@ TEST_F(HostTest, theHostEnablesTheRoleWithTheInstallationPassword)
     const struct
     {
         const char *name;
-        QByteArray settings;  // empty: the installation's own file
+        QByteArray settings; // empty: the installation's own file
         int exitCode;
         QString message;
     } cases[] = {
         {"the installation's password", {}, 0, ""},
         {"a wrong password", "[seguranca]\nsenha_papel=errada\n", 1,
          "Não foi possível habilitar o papel NORVA_USER: Senha inválida para o papel norva_user"},
-        {"no password", "[seguranca]\n", 1, "Configuração da instalação ausente: defina \"seguranca/senha_papel\""},
+        {"no password", "[seguranca]\n", 1,
+         "Configuração da instalação ausente: defina \"seguranca/senha_papel\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,17 +159,21 @@ TEST_F(HostTest, handOverRowsLetTheModuleConnectByItself)
     const HostRun r = run({"--module", fakeModule, "--language", "2", "--company", "7", "--print",
                            fakePrint, "--key", "1", "--output", path("job.txt")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(read("module.log"),
-              "*BDE*SERVER NAME=postgresql:///" + HostDatabase::name + "?host="
-                  + qEnvironmentVariable("PGHOST") + "&port=" + qEnvironmentVariable("PGPORT") + "\n"
-                  "*BDE*USER NAME=" + qEnvironmentVariable("PGUSER") + "\n"
-                  "*BDE*LANGUAGE=2\n"
-                  "*BDE*DEFAULT COMPANY=7\n"
-                  "own connection: ok\n"
-                  "print 1 owner=1\n"
-                  "LibExit\n");
+    EXPECT_EQ(read("module.log"), "*BDE*SERVER NAME=postgresql:///" + HostDatabase::name +
+                                      "?host=" + qEnvironmentVariable("PGHOST") +
+                                      "&port=" + qEnvironmentVariable("PGPORT") +
+                                      "\n"
+                                      "*BDE*USER NAME=" +
+                                      qEnvironmentVariable("PGUSER") +
+                                      "\n"
+                                      "*BDE*LANGUAGE=2\n"
+                                      "*BDE*DEFAULT COMPANY=7\n"
+                                      "own connection: ok\n"
+                                      "print 1 owner=1\n"
+                                      "LibExit\n");
     EXPECT_EQ(read("job.txt"), "1\n");
-    EXPECT_FALSE(r.out.contains(QLatin1String("PASSWORD")) || r.err.contains(QLatin1String("PASSWORD")));
+    EXPECT_FALSE(r.out.contains(QLatin1String("PASSWORD")) ||
+                 r.err.contains(QLatin1String("PASSWORD")));
     // The stand-in module leaves the rows; the host still takes the password out of the table.
     EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT count(*) FROM norva.norva_session_sessao"),
                                   HostDatabase::name),
@@ -181,7 +189,7 @@ TEST_F(HostTest, printOutcomes)
         QString entryPoint;
         QString key;
         int exitCode;
-        QString message;  // in stderr
+        QString message; // in stderr
         QString job;
     } cases[] = {
         {"silent abort after the job was sent", fakeModule, fakePrint, "2", 0, "", "2\n"},
@@ -189,7 +197,8 @@ TEST_F(HostTest, printOutcomes)
          "Nada foi impresso para a chave 3.", "<no file>"},
         {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
         {"layout not in the module", "", "ex_ImpressaoNotaEntradaNolvaria", "5", 1,
-         "Layout de impressão \"ImprimeNotaEntradaNolvaria\" não disponível nesta versão do módulo.",
+         "Layout de impressão \"ImprimeNotaEntradaNolvaria\" não disponível nesta versão do "
+         "módulo.",
          "<no file>"},
         {"name that is not a print entry point", fakeModule, "LibExit", "1", 2,
          "Ponto de entrada de impressão desconhecido: \"LibExit\".", "<no file>"},
@@ -199,7 +208,8 @@ TEST_F(HostTest, printOutcomes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path("job.txt"));
-        QStringList arguments = {"--print", c.entryPoint, "--key", c.key, "--output", path("job.txt")};
+        QStringList arguments = {"--print", c.entryPoint, "--key",
+                                 c.key,     "--output",   path("job.txt")};
         if (!c.module.isEmpty())
             arguments << "--module" << c.module;
         const HostRun r = run(arguments);
@@ -217,8 +227,9 @@ TEST_F(HostTest, screenshotSavesTheWindowTheModuleOpens)
         const HostRun r = run({"--module", fakeModule, mode, "--screenshot", path("screen.png")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(QImage(path("screen.png")).size(), QSize(321, 123));
-        EXPECT_TRUE(read("module.log").endsWith(QStringLiteral("open modal=%1\nbrowse destroyed\nLibExit\n")
-                                                    .arg(QLatin1String(mode) == "--classic")));
+        EXPECT_TRUE(read("module.log")
+                        .endsWith(QStringLiteral("open modal=%1\nbrowse destroyed\nLibExit\n")
+                                      .arg(QLatin1String(mode) == "--classic")));
     }
 }
 
@@ -237,9 +248,10 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
         // The picture is the browse's window: the classic one or the unified one.
         EXPECT_EQ(QImage(path("browse.png")).size(),
                   QLatin1String(generation) == "--classic" ? QSize(1290, 680) : QSize(1280, 720));
-        EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT count(*) FROM norva.norva_session_sessao"),
-                                      HostDatabase::name),
-                  QStringLiteral("0"));
+        EXPECT_EQ(
+            HostDatabase::admin(QStringLiteral("SELECT count(*) FROM norva.norva_session_sessao"),
+                                HostDatabase::name),
+            QStringLiteral("0"));
     }
 }
 
@@ -251,7 +263,8 @@ TEST_F(HostTest, withoutDisplayNamesTheScreenshotOption)
     {
         const char *name;
         const char *platform; // nullptr: unset
-    } cases[] = {{"no display at all", nullptr}, {"offscreen", "offscreen"}, {"minimal", "minimal"}};
+    } cases[] = {
+        {"no display at all", nullptr}, {"offscreen", "offscreen"}, {"minimal", "minimal"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QProcessEnvironment env = environment();
@@ -261,7 +274,8 @@ TEST_F(HostTest, withoutDisplayNamesTheScreenshotOption)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(c.platform));
         const HostRun r = run({}, env);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains(QLatin1String("--screenshot <arquivo>")) && !r.err.contains(QLatin1String("defina")))
+        EXPECT_TRUE(r.err.contains(QLatin1String("--screenshot <arquivo>")) &&
+                    !r.err.contains(QLatin1String("defina")))
             << r.err.toStdString();
     }
 }

@@ -19,7 +19,8 @@
 static_assert(std::is_same_v<decltype(&DBSync), notaentrada::DBSyncFunction>);
 static_assert(std::is_same_v<decltype(&Ex_F_Nota_Entrada_Novo), notaentrada::OpenBrowseFunction>);
 static_assert(std::is_same_v<decltype(&LibExit), notaentrada::LibExitFunction>);
-static_assert(std::is_same_v<decltype(&ex_imprime_nota_entrada_bravonel), notaentrada::PrintEntryPoint>);
+static_assert(
+    std::is_same_v<decltype(&ex_imprime_nota_entrada_bravonel), notaentrada::PrintEntryPoint>);
 
 namespace {
 
@@ -65,7 +66,8 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
             print(&owner, nullptr, 1);
             ADD_FAILURE() << "the print succeeded";
         } catch (const std::exception &e) {
-            EXPECT_NE(std::string(e.what()).find("não disponível nesta versão do módulo."), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("não disponível nesta versão do módulo."),
+                      std::string::npos)
                 << e.what();
         }
     }
@@ -102,8 +104,9 @@ private:
 QString value(PGconn *c, const char *sql)
 {
     PGresult *r = PQexec(c, sql);
-    const QString v = PQresultStatus(r) == PGRES_TUPLES_OK ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                                            : QString::fromUtf8(PQresultErrorMessage(r));
+    const QString v = PQresultStatus(r) == PGRES_TUPLES_OK
+                          ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                          : QString::fromUtf8(PQresultErrorMessage(r));
     PQclear(r);
     return v;
 }
@@ -124,7 +127,8 @@ TEST_F(ModuleLibraryTest, modalUnifiedBrowseThroughTheEntryPointWithTheClockChec
 {
     PGconn *host = tests::connectAsHost();
     const auto dbSync = reinterpret_cast<notaentrada::DBSyncFunction>(dlsym(handle, "DBSync"));
-    const auto open = reinterpret_cast<notaentrada::OpenBrowseFunction>(dlsym(handle, "Ex_F_Nota_Entrada_Novo"));
+    const auto open =
+        reinterpret_cast<notaentrada::OpenBrowseFunction>(dlsym(handle, "Ex_F_Nota_Entrada_Novo"));
     const auto libExit = reinterpret_cast<notaentrada::LibExitFunction>(dlsym(handle, "LibExit"));
     dbSync(nullptr, host, nullptr);
     {
@@ -134,7 +138,8 @@ TEST_F(ModuleLibraryTest, modalUnifiedBrowseThroughTheEntryPointWithTheClockChec
     }
     EXPECT_FALSE(browseAlive());
     // The browse switched the supply mode on in the host's session and off when it was freed.
-    EXPECT_EQ(value(host, "SELECT current_setting('norva.nota_suprimento', true)"), QStringLiteral("0"));
+    EXPECT_EQ(value(host, "SELECT current_setting('norva.nota_suprimento', true)"),
+              QStringLiteral("0"));
 
     // Nine hours away from the workstation's clock, on whichever side keeps it more than three off.
     const QDateTime local = QDateTime::currentDateTime();
@@ -145,7 +150,8 @@ TEST_F(ModuleLibraryTest, modalUnifiedBrowseThroughTheEntryPointWithTheClockChec
         ModalWatch watch;
         open(nullptr, true);
         EXPECT_EQ(watch.seen,
-                  QStringList{QStringLiteral("|Aviso|Data/hora do servidor é muito diferente do computador local.")});
+                  QStringList{QStringLiteral(
+                      "|Aviso|Data/hora do servidor é muito diferente do computador local.")});
     }
     EXPECT_FALSE(browseAlive());
     libExit();

@@ -44,7 +44,9 @@ shell::LibraryParts parts()
         {"F_Resto", tracked, &F_Resto, false, 0},
         {"F_B", tracked, &F_B, true, 1},
     };
-    auto browse = [](QWidget *owner) { return ui::createForm<ui::Form>(owner, QStringLiteral("F_Nota_Entrada_Novo")); };
+    auto browse = [](QWidget *owner) {
+        return ui::createForm<ui::Form>(owner, QStringLiteral("F_Nota_Entrada_Novo"));
+    };
     p.createUnifiedBrowse = browse;
     p.createClassicBrowse = browse;
     return p;
@@ -73,7 +75,11 @@ protected:
     }
     void handOver(const char *values)
     {
-        PQclear(PQexec(m_host, (QByteArray("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ") + values).constData()));
+        PQclear(
+            PQexec(m_host,
+                   (QByteArray("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ") +
+                    values)
+                       .constData()));
     }
     QString hostValue(const char *sql)
     {
@@ -140,14 +146,17 @@ TEST_F(Library, ClocksMoreThanThreeHoursApartRefuseTheModalBrowse)
         EXPECT_EQ(shell::relogiosDivergem(server, QDateTime(server.date(), c.local)), c.refused);
     }
 
-    shell::setClocks({[=] { return server; }, [=] { return QDateTime(server.date(), QTime(13, 1)); }});
-    m_dialogs->expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
-                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+    shell::setClocks(
+        {[=] { return server; }, [=] { return QDateTime(server.date(), QTime(13, 1)); }});
+    m_dialogs->expectMessage(
+        ui::MessageKind::Warning, ui::ModalResult::Ok,
+        QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
     shell::Ex_F_Nota_Entrada_Novo(true);
     EXPECT_EQ(F_Nota_Entrada_Novo, nullptr);
 
     // Two modal openings in a row, each closed by the user: each browse is freed on return.
-    shell::setClocks({[=] { return server; }, [=] { return QDateTime(server.date(), QTime(12, 59)); }});
+    shell::setClocks(
+        {[=] { return server; }, [=] { return QDateTime(server.date(), QTime(12, 59)); }});
     for (int i = 0; i < 2; ++i) {
         bool shown = false;
         QTimer::singleShot(0, [&] {
@@ -168,11 +177,13 @@ TEST_F(Library, ModelessBrowseReturnsAtOnceWithoutClockCheckAndGoesAtLibExit)
     ASSERT_NE(F_Nota_Entrada_Novo, nullptr);
     QPointer<ui::Form> browse = F_Nota_Entrada_Novo;
     EXPECT_TRUE(browse->isVisible());
-    QObject::connect(browse.data(), &QObject::destroyed, [] { destroyed << QStringLiteral("browse"); });
+    QObject::connect(browse.data(), &QObject::destroyed,
+                     [] { destroyed << QStringLiteral("browse"); });
     shell::LibExit();
     EXPECT_EQ(browse, nullptr);
     // The browse first, then the shared instances in their release order, the data module last.
-    EXPECT_EQ(destroyed, QStringList({QStringLiteral("browse"), QStringLiteral("F_B"), QStringLiteral("F_A")}));
+    EXPECT_EQ(destroyed, QStringList({QStringLiteral("browse"), QStringLiteral("F_B"),
+                                      QStringLiteral("F_A")}));
     EXPECT_EQ(DataModule_Library, nullptr);
     EXPECT_NE(F_Resto, nullptr); // stays with the application object until unload
     shell::libraryUnload();
@@ -181,21 +192,24 @@ TEST_F(Library, ModelessBrowseReturnsAtOnceWithoutClockCheckAndGoesAtLibExit)
 
 TEST_F(Library, OwnConnectionEnablesTheRoleWithTheDeploymentPasswordAndSetsTheCompany)
 {
-    tests::adminExec(QStringLiteral("SELECT norva.define_senha_papel('NORVA_USER', 'senha-da-instalacao')"),
-                     {}, false);
+    tests::adminExec(
+        QStringLiteral("SELECT norva.define_senha_papel('NORVA_USER', 'senha-da-instalacao')"), {},
+        false);
     db::Database *d = DataModule_Library->Database1;
     QStringList params = tests::connectionParams();
     params << QStringLiteral("DEFAULT COMPANY=abc");
     d->setParams(params);
 
-    shell::DeploymentSettings::setOverride(QLatin1String(shell::DeploymentSettings::senhaPapel), QStringLiteral("errada"));
+    shell::DeploymentSettings::setOverride(QLatin1String(shell::DeploymentSettings::senhaPapel),
+                                           QStringLiteral("errada"));
     EXPECT_THROW(d->open(), db::Error);
     EXPECT_FALSE(d->isConnected());
 
     shell::DeploymentSettings::setOverride(QLatin1String(shell::DeploymentSettings::senhaPapel),
                                            QStringLiteral("senha-da-instalacao"));
     d->open();
-    EXPECT_EQ(d->value(QStringLiteral("SELECT current_user")).toString(), QStringLiteral("norva_user"));
+    EXPECT_EQ(d->value(QStringLiteral("SELECT current_user")).toString(),
+              QStringLiteral("norva_user"));
     EXPECT_EQ(d->value(QStringLiteral("SELECT pkg_norva.get_empresa()")).toInt(), 1);
     DataModule_Library->SetEmpresa(2);
     EXPECT_EQ(d->value(QStringLiteral("SELECT pkg_norva.get_empresa()")).toInt(), 2);
@@ -203,13 +217,13 @@ TEST_F(Library, OwnConnectionEnablesTheRoleWithTheDeploymentPasswordAndSetsTheCo
     shell::DeploymentSettings::clearOverrides();
 }
 
-
 // The grid texts come from "traducaodevexpress.ini" next to the program (not the library): the
 // second section is the language used, a malformed file stops the load.
 TEST(DataModule, GridTextsFromTheLocalizationFileNextToTheProgram)
 {
     ui::test::ensureApplication();
-    const QString path = QDir(TDataModule_Library::hostExecutableFolder()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString path = QDir(TDataModule_Library::hostExecutableFolder())
+                             .filePath(QStringLiteral("traducaodevexpress.ini"));
     struct Removal
     {
         QString path;
@@ -222,22 +236,25 @@ TEST(DataModule, GridTextsFromTheLocalizationFileNextToTheProgram)
     };
     {
         TDataModule_Library dm(nullptr);
-        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")), QStringLiteral("builtin"));
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")),
+                  QStringLiteral("builtin"));
     }
     write("; grid texts\n[English]\nsNoData=No data\n[Portuguese]\nsNoData=Sem dados\n");
     {
         TDataModule_Library dm(nullptr);
-        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")), QStringLiteral("Sem dados"));
-        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sOther"), QStringLiteral("builtin")), QStringLiteral("builtin"));
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")),
+                  QStringLiteral("Sem dados"));
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sOther"), QStringLiteral("builtin")),
+                  QStringLiteral("builtin"));
     }
     write("[English]\nsNoData=No data\n");
     {
         TDataModule_Library dm(nullptr); // index past the end: the last section
-        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")), QStringLiteral("No data"));
+        EXPECT_EQ(ui::GridLocalizer::text(QStringLiteral("sNoData"), QStringLiteral("builtin")),
+                  QStringLiteral("No data"));
     }
     write("[English]\nthis line is not a key\n");
     EXPECT_THROW(TDataModule_Library dm(nullptr), std::runtime_error);
 }
 
 } // namespace
-

@@ -22,7 +22,9 @@ class RoleGate : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        tests::adminExec(QStringLiteral("SELECT norva.define_senha_papel('NORVA_USER', '%1')").arg(kSenha), {}, false);
+        tests::adminExec(
+            QStringLiteral("SELECT norva.define_senha_papel('NORVA_USER', '%1')").arg(kSenha), {},
+            false);
     }
     void TearDown() override
     {
@@ -31,8 +33,8 @@ protected:
     }
 
     /// A session of login, named name, with nothing run after the connect.
-    static std::unique_ptr<db::Database> plainSession(const QString &login,
-                                                      const QString &name = QStringLiteral("Sessao"))
+    static std::unique_ptr<db::Database>
+    plainSession(const QString &login, const QString &name = QStringLiteral("Sessao"))
     {
         auto d = std::make_unique<db::Database>();
         d->setDatabaseName(name);
@@ -41,11 +43,13 @@ protected:
         d->open();
         return d;
     }
-    /// A session of login as the module opens it: the role enabled with the installation's password.
-    static std::unique_ptr<db::Database> moduleSession(const QString &login,
-                                                       const QString &name = QStringLiteral("Sessao"))
+    /// A session of login as the module opens it: the role enabled with the installation's
+    /// password.
+    static std::unique_ptr<db::Database>
+    moduleSession(const QString &login, const QString &name = QStringLiteral("Sessao"))
     {
-        shell::DeploymentSettings::setOverride(QLatin1String(shell::DeploymentSettings::senhaPapel), kSenha);
+        shell::DeploymentSettings::setOverride(QLatin1String(shell::DeploymentSettings::senhaPapel),
+                                               kSenha);
         auto d = plainSession(login, name);
         shell::enableRole(*d);
         return d;
@@ -65,7 +69,8 @@ protected:
     }
 };
 
-const QStringList kLogins = {QStringLiteral("norva_app"), QStringLiteral("norva_test"), QStringLiteral("maria")};
+const QStringList kLogins = {QStringLiteral("norva_app"), QStringLiteral("norva_test"),
+                             QStringLiteral("maria")};
 
 const QString kRead = QStringLiteral("SELECT count(*) FROM norva.erro_mensagem");
 const QString kWrite = QStringLiteral("INSERT INTO norva.log_norva (usuario) VALUES ('x')");
@@ -86,14 +91,17 @@ TEST_F(RoleGate, ALoginReachesTheDataOnlyThroughTheRole)
             ADD_FAILURE() << "a wrong role password was accepted";
         } catch (const db::Error &e) {
             EXPECT_EQ(e.sqlState(), QStringLiteral("28P01"));
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Senha inválida para o papel norva_user"))) << e.what();
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("Senha inválida para o papel norva_user")))
+                << e.what();
         }
         EXPECT_EQ(failure(*plain, kRead), QStringLiteral("42501"));
 
         auto enabled = moduleSession(login);
         EXPECT_EQ(failure(*enabled, kRead), QString());
-        EXPECT_EQ(enabled->value(QStringLiteral("SELECT session_user || ' ' || current_user")).toString(),
-                  login + QStringLiteral(" norva_user"));
+        EXPECT_EQ(
+            enabled->value(QStringLiteral("SELECT session_user || ' ' || current_user")).toString(),
+            login + QStringLiteral(" norva_user"));
 
         // The gate is not a lock: a member that sends SET ROLE itself is let in by the server.
         EXPECT_EQ(failure(*plain, QStringLiteral("SET ROLE norva_user")), QString());
@@ -108,8 +116,10 @@ TEST_F(RoleGate, NoUserCanEndOrCancelAnotherUsersSession)
     for (bool comPapel : {false, true}) {
         for (const char *funcao : {"pg_terminate_backend", "pg_cancel_backend"}) {
             SCOPED_TRACE(std::string(funcao) + (comPapel ? " with the role" : " without the role"));
-            auto maria = comPapel ? moduleSession(QStringLiteral("maria")) : plainSession(QStringLiteral("maria"));
-            EXPECT_EQ(failure(*maria, QStringLiteral("SELECT %1(%2)").arg(QLatin1String(funcao)).arg(pid)),
+            auto maria = comPapel ? moduleSession(QStringLiteral("maria"))
+                                  : plainSession(QStringLiteral("maria"));
+            EXPECT_EQ(failure(*maria,
+                              QStringLiteral("SELECT %1(%2)").arg(QLatin1String(funcao)).arg(pid)),
                       QStringLiteral("42501"));
             EXPECT_EQ(vitima->value(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
         }
@@ -118,14 +128,16 @@ TEST_F(RoleGate, NoUserCanEndOrCancelAnotherUsersSession)
 
 TEST_F(RoleGate, TheUserAndTheAuditRowsNameTheLogin)
 {
-    tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"
-                                    "INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (0)"));
+    tests::adminExec(
+        QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"
+                       "INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (0)"));
     auto maria = moduleSession(QStringLiteral("maria"), QStringLiteral("Data_Base"));
     EXPECT_EQ(UsuarioAtual(), QStringLiteral("MARIA"));
     LogAuditoriaAtivo = true;
     QString log = QStringLiteral("alteração");
     GravaLogAuditoria(log, QStringLiteral("Alteração"), QStringLiteral("F_Teste"));
-    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT string_agg(usuario || ' ' || action, ',') FROM norva.log_norva")),
+    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral(
+                  "SELECT string_agg(usuario || ' ' || action, ',') FROM norva.log_norva")),
               QStringLiteral("MARIA Alteração"));
 }
 

@@ -53,13 +53,16 @@ protected:
         FileRoutines::SetUp();
         database = tests::openDatabase();
         q = std::make_unique<db::Query>(*database);
-        q->setSql(QStringLiteral("SELECT 1 AS codigo, 'UM' AS nome UNION ALL SELECT 2, 'DOIS' ORDER BY 1"));
+        q->setSql(QStringLiteral(
+            "SELECT 1 AS codigo, 'UM' AS nome UNION ALL SELECT 2, 'DOIS' ORDER BY 1"));
         q->open();
         source.setDataSet(q.get());
         form = std::make_unique<ui::Form>(nullptr, QStringLiteral("F_Teste"));
         view = new ui::GridTableView(form.get(), QStringLiteral("cxGrid1DBTableView1"));
-        view->createColumn(QStringLiteral("cxGrid1DBTableView1CODIGO"), QStringLiteral("codigo"), QStringLiteral("Código"));
-        view->createColumn(QStringLiteral("cxGrid1DBTableView1NOME"), QStringLiteral("nome"), QStringLiteral("Nome"));
+        view->createColumn(QStringLiteral("cxGrid1DBTableView1CODIGO"), QStringLiteral("codigo"),
+                           QStringLiteral("Código"));
+        view->createColumn(QStringLiteral("cxGrid1DBTableView1NOME"), QStringLiteral("nome"),
+                           QStringLiteral("Nome"));
         view->setDataSource(&source);
     }
     void TearDown() override
@@ -94,14 +97,18 @@ TEST_F(GridExport, AnExistingFileIsReplacedOnlyOnYes)
     old.write("antigo");
     old.close();
 
-    dialogs().expectSaveFile(file).expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                                 QStringLiteral("Arquivo já existe. Deseja substituí-lo?"));
+    dialogs().expectSaveFile(file).expectMessage(
+        MessageKind::Confirmation, ModalResult::No,
+        QStringLiteral("Arquivo já existe. Deseja substituí-lo?"));
     ExportaGridExcel(view);
     EXPECT_EQ(QFileInfo(file).size(), 6);
 
-    dialogs().expectSaveFile(file)
-        .expectMessage(MessageKind::Confirmation, ModalResult::Yes, QStringLiteral("Arquivo já existe."))
-        .expectMessage(MessageKind::Information, ModalResult::Ok, QStringLiteral("Exportação do grid concluída."));
+    dialogs()
+        .expectSaveFile(file)
+        .expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                       QStringLiteral("Arquivo já existe."))
+        .expectMessage(MessageKind::Information, ModalResult::Ok,
+                       QStringLiteral("Exportação do grid concluída."));
     ExportaGridExcel(view);
     EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(file)).size(), 3);
 }
@@ -134,7 +141,8 @@ QString writePdf(const QString &file, int pages)
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             pdf.newPage();
-        p.drawText(100, 100, QStringLiteral("%1 página %2").arg(QFileInfo(file).baseName()).arg(i + 1));
+        p.drawText(100, 100,
+                   QStringLiteral("%1 página %2").arg(QFileInfo(file).baseName()).arg(i + 1));
     }
     return file;
 }
@@ -160,8 +168,11 @@ TEST_F(FileRoutines, MergedPdfHoldsThePagesInListOrderInTheTemporaryFolder)
     text.start(QStringLiteral("pdftotext"), {junto, QStringLiteral("-")});
     text.waitForFinished();
     const QString lido = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_LT(lido.indexOf(QStringLiteral("dois página 2")), lido.indexOf(QStringLiteral("um página 1"))) << lido.toStdString();
-    EXPECT_FALSE(QFile::permissions(junto) & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    EXPECT_LT(lido.indexOf(QStringLiteral("dois página 2")),
+              lido.indexOf(QStringLiteral("um página 1")))
+        << lido.toStdString();
+    EXPECT_FALSE(QFile::permissions(junto) &
+                 (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
     QFile::remove(junto);
 }
 
@@ -181,7 +192,9 @@ TEST_F(FileRoutines, MergeRefusesNamesWithFoldersAndReportsUnreadablePdfs)
         (void)JuntaPDFs({um, ruim.fileName()}, nome);
         ADD_FAILURE() << "no error";
     } catch (const shell::Error &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível juntar os arquivos PDF"))) << e.what();
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("Não foi possível juntar os arquivos PDF")))
+            << e.what();
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(nome)));
 }
@@ -201,8 +214,9 @@ TEST_F(FileRoutines, OpenAndPrintHandOverExistingFilesAndReportTheAnswer)
     EXPECT_FALSE(ImprimeArquivo(missing));
     desktop->answer = false;
     EXPECT_FALSE(AbreArquivo(file)) << "a refusal is no success";
-    EXPECT_EQ(desktop->calls, (QStringList{QStringLiteral("open ") + file, QStringLiteral("print ") + file,
-                                           QStringLiteral("open ") + file}));
+    EXPECT_EQ(desktop->calls,
+              (QStringList{QStringLiteral("open ") + file, QStringLiteral("print ") + file,
+                           QStringLiteral("open ") + file}));
 }
 
 TEST_F(FileRoutines, RegistrationAndElevationAreNotApplicable)
@@ -213,8 +227,10 @@ TEST_F(FileRoutines, RegistrationAndElevationAreNotApplicable)
     dialogs().verifyAllShown();
     EXPECT_TRUE(dialogs().shown().empty());
 
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, QStringLiteral("Não se aplica"));
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, QStringLiteral("PDFSplitMerge.DLL"));
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            QStringLiteral("Não se aplica"));
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            QStringLiteral("PDFSplitMerge.DLL"));
     InstalaPDFSplitMerge(true);
     RegistraDLL(QString(), QStringLiteral("PDFSplitMerge.DLL"), true, true);
 }
@@ -235,7 +251,8 @@ TEST_F(FileRoutines, FocusBringsTheNestedPagesForward)
     auto *pc1 = new ui::PageControl(&form, QStringLiteral("PageControl1"));
     pc1->setGeometry(0, 0, 400, 300);
     auto *geral = new ui::TabSheet(pc1, QStringLiteral("TS_Geral"), QStringLiteral("Geral"));
-    auto *importacao = new ui::TabSheet(pc1, QStringLiteral("TS_Importacao"), QStringLiteral("Importação"));
+    auto *importacao =
+        new ui::TabSheet(pc1, QStringLiteral("TS_Importacao"), QStringLiteral("Importação"));
     auto *pc2 = new ui::PageControl(importacao, QStringLiteral("PageControl2"));
     pc2->setGeometry(0, 0, 380, 250);
     new ui::TabSheet(pc2, QStringLiteral("TabSheet3"), QStringLiteral("Declaração de Importação"));
@@ -258,10 +275,17 @@ TEST_F(FileRoutines, ToolBarButtonsFollowTheirTags)
     ui::Form form(nullptr, QStringLiteral("F_Teste"));
     auto *bar = new ui::ToolBar(&form, QStringLiteral("ToolBar1"));
     bar->setGeometry(0, 0, 600, 30);
-    struct Button { const char *name; int tag; bool visible; };
-    const Button buttons[] = {{"B_Sair", 3, true}, {"B_Novo", 0, true}, {"B_Oculto", 1, false}, {"B_Altera", 2, true}};
+    struct Button
+    {
+        const char *name;
+        int tag;
+        bool visible;
+    };
+    const Button buttons[] = {
+        {"B_Sair", 3, true}, {"B_Novo", 0, true}, {"B_Oculto", 1, false}, {"B_Altera", 2, true}};
     for (const Button &b : buttons) {
-        auto *sb = new ui::SpeedButton(bar, QString::fromLatin1(b.name), QString::fromLatin1(b.name));
+        auto *sb =
+            new ui::SpeedButton(bar, QString::fromLatin1(b.name), QString::fromLatin1(b.name));
         sb->setTag(b.tag);
         sb->setFixedWidth(50);
         sb->setVisible(b.visible);
@@ -273,13 +297,20 @@ TEST_F(FileRoutines, ToolBarButtonsFollowTheirTags)
 
     QStringList shown;
     for (const char *name : {"B_Novo", "B_Altera", "B_Sair"})
-        shown << QStringLiteral("%1@%2").arg(QLatin1String(name)).arg(bar->findChild<QWidget *>(QLatin1String(name))->x());
+        shown << QStringLiteral("%1@%2")
+                     .arg(QLatin1String(name))
+                     .arg(bar->findChild<QWidget *>(QLatin1String(name))->x());
     EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), "B_Novo@0 B_Altera@50 B_Sair@100");
 }
 
 TEST(NomeEstacao, TerminalClientNameUnlessItIsNoName)
 {
-    struct Case { const char *name; const char *client; const char *expected; };
+    struct Case
+    {
+        const char *name;
+        const char *client;
+        const char *expected;
+    };
     const Case cases[] = {
         {"terminal client", " estacao07 ", "ESTACAO07"},
         {"empty", "   ", "SERVIDOR-DE-ARQ"},
@@ -287,11 +318,16 @@ TEST(NomeEstacao, TerminalClientNameUnlessItIsNoName)
         {"font name", "MS Sans Serif", "SERVIDOR-DE-ARQ"},
         {"too short", "abc", "SERVIDOR-DE-ARQ"},
         {"question mark", "est?cao", "SERVIDOR-DE-ARQ"},
-        {"y with diaeresis", "est\xc3\xbf" "cao", "SERVIDOR-DE-ARQ"},
+        {"y with diaeresis",
+         "est\xc3\xbf"
+         "cao",
+         "SERVIDOR-DE-ARQ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shell::workstationName(QString::fromUtf8(c.client), QStringLiteral("servidor-de-arquivos")).toStdString(),
+        EXPECT_EQ(shell::workstationName(QString::fromUtf8(c.client),
+                                         QStringLiteral("servidor-de-arquivos"))
+                      .toStdString(),
                   c.expected);
     }
     qputenv("ClientName", "terminal01");

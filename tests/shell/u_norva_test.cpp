@@ -19,7 +19,8 @@ class UNorva : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"));
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"));
         m_db = tests::openDatabase();
         LogAuditoriaAtivo = true;
     }
@@ -30,17 +31,21 @@ protected:
 TEST_F(UNorva, ConfigurationColumnIsNullWithoutRowAndNamesMustBeIdentifiers)
 {
     EXPECT_TRUE(LeConfiguracao(QStringLiteral("ativa_log_auditoria")).isNull());
-    tests::adminExec(QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1)"));
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1)"));
     EXPECT_EQ(LeConfiguracao(QStringLiteral("ativa_log_auditoria")).toInt(), 1);
-    EXPECT_THROW(LeConfiguracao(QStringLiteral("1 FROM dual; DELETE FROM norva.log_norva --")), db::UsageError);
+    EXPECT_THROW(LeConfiguracao(QStringLiteral("1 FROM dual; DELETE FROM norva.log_norva --")),
+                 db::UsageError);
 }
 
 TEST_F(UNorva, HandOverRowsBecomeOrderedParameterLinesAndAreDeleted)
 {
-    const QString rows = QStringLiteral(
-        "INSERT INTO norva.norva_session (name, c_value, n_value) VALUES "
-        "('*BDE*USER NAME', 'U', 2), ('*BDE*PASSWORD', 'P', 1), ('*BDE*X*BDE*Y', 'v', 3), ('OUTRO', 'o', 0)");
-    const QString handOver = QStringLiteral("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'");
+    const QString rows =
+        QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES "
+                       "('*BDE*USER NAME', 'U', 2), ('*BDE*PASSWORD', 'P', 1), ('*BDE*X*BDE*Y', "
+                       "'v', 3), ('OUTRO', 'o', 0)");
+    const QString handOver =
+        QStringLiteral("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'");
     const QString all = QStringLiteral("SELECT count(*) FROM norva.norva_session");
 
     // the host's session without a transaction: the delete commits by itself (the rows are
@@ -58,7 +63,8 @@ TEST_F(UNorva, HandOverRowsBecomeOrderedParameterLinesAndAreDeleted)
     m_db->exec(QStringLiteral("DELETE FROM norva.norva_session"));
     m_db->exec(rows);
     m_db->startTransaction();
-    m_db->exec(QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('HOST', 'h', 9)"));
+    m_db->exec(QStringLiteral(
+        "INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('HOST', 'h', 9)"));
     EXPECT_EQ(LeParametrosSessao(), QStringLiteral("PASSWORD=P\r\nUSER NAME=U\r\nXY=v"));
     EXPECT_TRUE(m_db->inTransaction());
     EXPECT_EQ(m_db->value(handOver).toInt(), 0);
@@ -84,10 +90,15 @@ TEST_F(UNorva, InListValuesGoToTheColumnOfTheirType)
         SCOPED_TRACE(c.name);
         LimpaClausulaIn(7);
         InsereClausulaIn(7, c.value);
-        const QString sql = QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7 AND %1 IS NOT NULL")
-                                .arg(QLatin1String(c.column));
+        const QString sql =
+            QStringLiteral(
+                "SELECT count(*) FROM norva.clausula_in WHERE chave = 7 AND %1 IS NOT NULL")
+                .arg(QLatin1String(c.column));
         EXPECT_EQ(m_db->value(sql).toInt(), 1);
-        EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7")).toInt(), 1);
+        EXPECT_EQ(
+            m_db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7"))
+                .toInt(),
+            1);
     }
     LimpaClausulaIn(7);
     try {
@@ -96,7 +107,9 @@ TEST_F(UNorva, InListValuesGoToTheColumnOfTheirType)
     } catch (const shell::Error &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Tipo de dado inválido!"));
     }
-    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7")).toInt(), 0);
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 7"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(UNorva, AuditRowOnlyWhileTheSettingIsZeroAndABrowseExists)
@@ -116,21 +129,26 @@ TEST_F(UNorva, AuditRowOnlyWhileTheSettingIsZeroAndABrowseExists)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"));
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva.config_norva; DELETE FROM norva.log_norva;"));
         if (c.setting)
-            tests::adminExec(QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (%1)")
-                                 .arg(QLatin1String(c.setting)));
+            tests::adminExec(
+                QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (%1)")
+                    .arg(QLatin1String(c.setting)));
         LogAuditoriaAtivo = c.browseCreated;
         QString log = QStringLiteral("texto");
         GravaLogAuditoria(log, QStringLiteral("Inclusão"), QStringLiteral("F_Teste"));
         EXPECT_EQ(log, QStringLiteral("texto"));
-        EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.log_norva")).toInt(), c.rows);
+        EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.log_norva"))
+                      .toInt(),
+                  c.rows);
     }
 }
 
 TEST_F(UNorva, TheSchemaOwnerIsNeverAudited)
 {
-    tests::adminExec(QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (0)"));
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (0)"));
     m_db.reset();
     db::Database owner;
     owner.setDatabaseName(QStringLiteral("Data_Base"));
@@ -141,7 +159,9 @@ TEST_F(UNorva, TheSchemaOwnerIsNeverAudited)
     ASSERT_EQ(UsuarioAtual(), QStringLiteral("NORVA"));
     QString log = QStringLiteral("x");
     GravaLogAuditoria(log, QStringLiteral("a"), QStringLiteral("F_Teste"));
-    EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.log_norva")).toInt(), 0);
+    EXPECT_EQ(
+        tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.log_norva")).toInt(),
+        0);
 }
 
 TEST_F(UNorva, NextSequenceValueTrimsTheNameAndNamesAMissingSequence)
@@ -154,28 +174,34 @@ TEST_F(UNorva, NextSequenceValueTrimsTheNameAndNamesAMissingSequence)
             ProximoSequencial(QString::fromUtf8(name));
             FAIL() << "no error";
         } catch (const shell::Error &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Sequence ") + QString::fromUtf8(name).trimmed()
-                                       + QStringLiteral(" não existe!"));
+            EXPECT_EQ(e.message(), QStringLiteral("Sequence ") + QString::fromUtf8(name).trimmed() +
+                                       QStringLiteral(" não existe!"));
         }
     }
 }
 
 TEST_F(UNorva, LookupsBindTheKeyAndCompanyNames)
 {
-    tests::adminExec(QStringLiteral(
-        "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VALUES (7, 'Frigo Sul', 'Frigorífico')"));
+    tests::adminExec(QStringLiteral("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, "
+                                    "ramo_atividade) VALUES (7, 'Frigo Sul', 'Frigorífico')"));
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(7), QStringLiteral("FRIGO SUL"));
     EXPECT_EQ(NomeEmpresa(99), QString());
     EXPECT_EQ(RamoAtividadeEmpresa(7), QStringLiteral("Frigorífico"));
     EXPECT_EQ(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                         QStringLiteral("CODIGO_EMPRESA"), 7.0).toString(), QStringLiteral("Frigo Sul"));
+                         QStringLiteral("CODIGO_EMPRESA"), 7.0)
+                  .toString(),
+              QStringLiteral("Frigo Sul"));
     EXPECT_TRUE(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                           QStringLiteral("CODIGO_EMPRESA"), 7.0, QStringLiteral("RAMO_ATIVIDADE = 'Outro'")).isNull());
-    EXPECT_THROW(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA e, pg_roles"), QStringLiteral("RAZAO_SOCIAL"),
-                            QStringLiteral("CODIGO_EMPRESA"), 7.0), db::UsageError);
-    auto row = BuscaRegistro(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL, CNPJ"),
-                             QStringLiteral("CODIGO_EMPRESA"), 7.0);
+                           QStringLiteral("CODIGO_EMPRESA"), 7.0,
+                           QStringLiteral("RAMO_ATIVIDADE = 'Outro'"))
+                    .isNull());
+    EXPECT_THROW(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA e, pg_roles"),
+                            QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CODIGO_EMPRESA"), 7.0),
+                 db::UsageError);
+    auto row =
+        BuscaRegistro(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL, CNPJ"),
+                      QStringLiteral("CODIGO_EMPRESA"), 7.0);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->names(), QStringList({QStringLiteral("razao_social"), QStringLiteral("cnpj")}));
     EXPECT_EQ(row->byName(QStringLiteral("CNPJ")).value().toString(), QString());
@@ -185,9 +211,9 @@ TEST_F(UNorva, LookupsBindTheKeyAndCompanyNames)
 
 TEST_F(UNorva, LookupColumnIsAnIdentifierANumberOrACallOfTheListedFunctions)
 {
-    tests::adminExec(QStringLiteral(
-        "DELETE FROM norva_fis.empresa WHERE codigo_empresa = 17;"
-        "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VALUES (17, 'Frigo Sul', 'Frigorífico')"));
+    tests::adminExec(QStringLiteral("DELETE FROM norva_fis.empresa WHERE codigo_empresa = 17;"
+                                    "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, "
+                                    "ramo_atividade) VALUES (17, 'Frigo Sul', 'Frigorífico')"));
     struct Case
     {
         const char *campo;
@@ -233,11 +259,14 @@ TEST_F(UNorva, LookupColumnIsAnIdentifierANumberOrACallOfTheListedFunctions)
 TEST_F(UNorva, NamedBlocksSwitchOffAndOnWithTheirParameters)
 {
     db::Query q(*m_db);
-    const QString active = QStringLiteral("SELECT 1 FROM dual WHERE 1 = 1\n/*DATA(I)*/ AND sysdate() > :inicio /*DATA(F)*/");
+    const QString active = QStringLiteral(
+        "SELECT 1 FROM dual WHERE 1 = 1\n/*DATA(I)*/ AND sysdate() > :inicio /*DATA(F)*/");
     q.setSql(active);
     ASSERT_EQ(q.paramCount(), 1);
     AlternaBlocosSQL(q, {QStringLiteral("DATA")}, false);
-    EXPECT_EQ(q.sql().text(), QStringLiteral("SELECT 1 FROM dual WHERE 1 = 1\n/*DATA(R) AND sysdate() > ::inicio DATA(R)*/"));
+    EXPECT_EQ(q.sql().text(),
+              QStringLiteral(
+                  "SELECT 1 FROM dual WHERE 1 = 1\n/*DATA(R) AND sysdate() > ::inicio DATA(R)*/"));
     EXPECT_EQ(q.paramCount(), 0);
     const QString off = q.sql().text();
     AlternaBlocosSQL(q, {QStringLiteral("DATA")}, false);
@@ -249,8 +278,10 @@ TEST_F(UNorva, NamedBlocksSwitchOffAndOnWithTheirParameters)
 
 TEST_F(UNorva, ReplacementIsNotScannedAgain)
 {
-    EXPECT_EQ(SubstituiTexto(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa")), QStringLiteral("aaaaaa"));
-    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa")),
+              QStringLiteral("aaaaaa"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QString(), QStringLiteral("x")),
+              QStringLiteral("abc"));
 }
 
 TEST_F(UNorva, ChangedRecordCountsTextChangesInEditAndValuesInInsert)
@@ -277,13 +308,13 @@ TEST_F(UNorva, ChangedRecordCountsTextChangesInEditAndValuesInInsert)
     EXPECT_FALSE(RegistroAlterado(nullptr));
 }
 
-
 TEST_F(UNorva, ItemIcmsGivesTheApportionmentRemainderToTheLargestItem)
 {
     tests::adminExec(QStringLiteral(
         "DELETE FROM norva_mat.nota_entrada;"
         "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, desconto) VALUES (900, 10);"
-        "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, valor_total, desconto_nota) VALUES"
+        "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
+        "valor_total, desconto_nota) VALUES"
         " (1, 900, 100, 2.86), (2, 900, 100, 2.86), (3, 900, 150, NULL);"));
     struct Case
     {
@@ -297,7 +328,8 @@ TEST_F(UNorva, ItemIcmsGivesTheApportionmentRemainderToTheLargestItem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        double aliquota = 12, reducao = 0, base = 0, descontoItem = -1, despesasItem = -1, valorIcms = 0;
+        double aliquota = 12, reducao = 0, base = 0, descontoItem = -1, despesasItem = -1,
+               valorIcms = 0;
         CalculaICMSItem(aliquota, reducao, base, 10, c.valor, 350, 0, 0, 0, 1, 1, descontoItem,
                         despesasItem, valorIcms, 0, 1, 900, c.item, 0, 0, 0);
         EXPECT_NEAR(descontoItem, c.desconto, 1e-9);
@@ -307,4 +339,3 @@ TEST_F(UNorva, ItemIcmsGivesTheApportionmentRemainderToTheLargestItem)
 }
 
 } // namespace
-

@@ -36,7 +36,6 @@ QString env(const char *name, const char *fallback = "")
     return v.isEmpty() ? QString::fromLatin1(fallback) : v;
 }
 
-
 PGconn *connectAs(const QString &database, const QString &user)
 {
     const QByteArray d = database.toUtf8(), u = user.toUtf8();
@@ -99,8 +98,9 @@ QString sqlFileText(const QString &path, const QHash<QString, QString> &names)
 void createDatabaseFromTemplate(const QString &name)
 {
     const QString file = env("NORVA_DB_DIR", NORVA_SOURCE_DIR "/db") + QStringLiteral("/clone.sql");
-    const QString sql = sqlFileText(file, {{QStringLiteral("dbname"), name},
-                                           {QStringLiteral("template"), env("NORVA_TEMPLATE_DB", "norva_template")}});
+    const QString sql = sqlFileText(
+        file, {{QStringLiteral("dbname"), name},
+               {QStringLiteral("template"), env("NORVA_TEMPLATE_DB", "norva_template")}});
     PGconn *c = connectAdmin(QStringLiteral("postgres"));
     // One statement at a time, as psql sends them: CREATE DATABASE runs outside a transaction.
     for (const QString &statement : db::splitStatements(sql))
@@ -138,7 +138,8 @@ QString DbEnvironment::databaseName()
 
 QString cloneDatabase()
 {
-    const QString name = QStringLiteral("%1_c%2").arg(DbEnvironment::databaseName()).arg(++g_cloneCount);
+    const QString name =
+        QStringLiteral("%1_c%2").arg(DbEnvironment::databaseName()).arg(++g_cloneCount);
     createDatabaseFromTemplate(name);
     g_clones << name;
     return name;
@@ -147,7 +148,8 @@ QString cloneDatabase()
 void dropDatabase(const QString &name)
 {
     PGconn *c = connectAdmin(QStringLiteral("postgres"));
-    run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::Database::quoteName(name)));
+    run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+               .arg(db::Database::quoteName(name)));
     PQfinish(c);
 }
 
@@ -162,7 +164,8 @@ void adminExec(const QString &sql, const QString &database, bool asOwner)
 
 QStringList connectionParams(const QString &database)
 {
-    return {QStringLiteral("SERVER NAME=") + (database.isEmpty() ? DbEnvironment::databaseName() : database),
+    return {QStringLiteral("SERVER NAME=") +
+                (database.isEmpty() ? DbEnvironment::databaseName() : database),
             QStringLiteral("USER NAME=") + env("PGUSER", "norva_app")};
 }
 

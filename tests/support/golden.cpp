@@ -29,7 +29,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 QString unifiedDiff(const QByteArray &expected, const QByteArray &actual)
 {
     QTemporaryDir dir;
-    const QString a = dir.filePath(QStringLiteral("esperado")), b = dir.filePath(QStringLiteral("obtido"));
+    const QString a = dir.filePath(QStringLiteral("esperado")),
+                  b = dir.filePath(QStringLiteral("obtido"));
     if (!writeFile(a, expected) || !writeFile(b, actual))
         return QStringLiteral("(no diff: temporary files)");
     QProcess p;
@@ -43,8 +44,8 @@ QString unifiedDiff(const QByteArray &expected, const QByteArray &actual)
 bool alike(QRgb a, QRgb b)
 {
     constexpr int step = 3;
-    return std::abs(qRed(a) - qRed(b)) <= step && std::abs(qGreen(a) - qGreen(b)) <= step
-        && std::abs(qBlue(a) - qBlue(b)) <= step && qAlpha(a) == qAlpha(b);
+    return std::abs(qRed(a) - qRed(b)) <= step && std::abs(qGreen(a) - qGreen(b)) <= step &&
+           std::abs(qBlue(a) - qBlue(b)) <= step && qAlpha(a) == qAlpha(b);
 }
 
 } // namespace
@@ -54,7 +55,8 @@ QString goldenPath(const QString &folder, const QString &name)
     return QStringLiteral(NORVA_SOURCE_DIR "/tests/") + folder + QStringLiteral("/data/") + name;
 }
 
-::testing::AssertionResult matchesGolden(const QString &folder, const QString &name, const QString &actual)
+::testing::AssertionResult matchesGolden(const QString &folder, const QString &name,
+                                         const QString &actual)
 {
     const QString path = goldenPath(folder, name + QStringLiteral(".txt"));
     const QByteArray bytes = actual.toUtf8();
@@ -65,9 +67,10 @@ QString goldenPath(const QString &folder, const QString &name)
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return ::testing::AssertionFailure() << "no reference " << path.toStdString()
-                                             << " (NORVA_UPDATE_GOLDEN=1 writes it); the rendering:\n"
-                                             << bytes.toStdString();
+        return ::testing::AssertionFailure()
+               << "no reference " << path.toStdString()
+               << " (NORVA_UPDATE_GOLDEN=1 writes it); the rendering:\n"
+               << bytes.toStdString();
     const QByteArray expected = f.readAll();
     if (expected == bytes)
         return ::testing::AssertionSuccess();
@@ -75,7 +78,8 @@ QString goldenPath(const QString &folder, const QString &name)
                                          << unifiedDiff(expected, bytes).toStdString();
 }
 
-::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name, const QImage &rendered)
+::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name,
+                                              const QImage &rendered)
 {
     const QString path = goldenPath(folder, name + QStringLiteral(".png"));
     const QImage actual = rendered.convertToFormat(QImage::Format_ARGB32);
@@ -89,15 +93,16 @@ QString goldenPath(const QString &folder, const QString &name)
     const QString kept = name + QStringLiteral(".actual.png");
     if (expected.isNull()) {
         actual.save(kept, "PNG");
-        return ::testing::AssertionFailure() << "no reference image " << path.toStdString()
-                                             << " (NORVA_UPDATE_GOLDEN=1 writes it); the rendering is in "
-                                             << kept.toStdString();
+        return ::testing::AssertionFailure()
+               << "no reference image " << path.toStdString()
+               << " (NORVA_UPDATE_GOLDEN=1 writes it); the rendering is in " << kept.toStdString();
     }
     if (expected.size() != actual.size()) {
         actual.save(kept, "PNG");
-        return ::testing::AssertionFailure() << name.toStdString() << ": size " << actual.width() << "x"
-                                             << actual.height() << ", reference " << expected.width() << "x"
-                                             << expected.height() << "; the rendering is in " << kept.toStdString();
+        return ::testing::AssertionFailure()
+               << name.toStdString() << ": size " << actual.width() << "x" << actual.height()
+               << ", reference " << expected.width() << "x" << expected.height()
+               << "; the rendering is in " << kept.toStdString();
     }
     int differing = 0;
     QRect where;
@@ -114,11 +119,12 @@ QString goldenPath(const QString &folder, const QString &name)
     if (!differing)
         return ::testing::AssertionSuccess();
     actual.save(kept, "PNG");
-    return ::testing::AssertionFailure() << name.toStdString() << ": " << differing << " pixels differ from "
-                                         << path.toStdString() << " within (" << where.x() << "," << where.y()
-                                         << " " << where.width() << "x" << where.height() << "), first #"
-                                         << std::hex << first << " instead of #" << firstExpected << std::dec
-                                         << "; the rendering is in " << kept.toStdString();
+    return ::testing::AssertionFailure()
+           << name.toStdString() << ": " << differing << " pixels differ from "
+           << path.toStdString() << " within (" << where.x() << "," << where.y() << " "
+           << where.width() << "x" << where.height() << "), first #" << std::hex << first
+           << " instead of #" << firstExpected << std::dec << "; the rendering is in "
+           << kept.toStdString();
 }
 
 } // namespace tests

@@ -14,11 +14,13 @@ QString goldenPath(const QString &folder, const QString &name);
 /// with tests/<folder>/data/<name>.txt and shows the difference. A missing reference fails;
 /// with NORVA_UPDATE_GOLDEN=1 the reference is written from the rendering instead.
 ///   EXPECT_TRUE(tests::matchesGolden("framework", "listagem_paisagem", text));
-::testing::AssertionResult matchesGolden(const QString &folder, const QString &name, const QString &actual);
+::testing::AssertionResult matchesGolden(const QString &folder, const QString &name,
+                                         const QString &actual);
 
 /// The same for a rendered widget or page image, against tests/<folder>/data/<name>.png, pixel
 /// for pixel within three shade steps; on a difference (or a missing reference) the rendering is
 /// left in the working folder as <name>.actual.png for review.
-::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name, const QImage &actual);
+::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name,
+                                              const QImage &actual);
 
 } // namespace tests

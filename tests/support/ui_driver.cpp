@@ -30,8 +30,8 @@ QObject *findComponent(QObject *root, const QString &name, const QMetaObject &ty
         }
     }
     if (!found || !found->metaObject()->inherits(&type)) {
-        const std::string message = "component " + name.toStdString() + " of type "
-            + type.className() + (found ? " has another type" : " not found");
+        const std::string message = "component " + name.toStdString() + " of type " +
+                                    type.className() + (found ? " has another type" : " not found");
         ADD_FAILURE() << message;
         throw MissingComponent(message);
     }
@@ -46,7 +46,8 @@ void showAndActivate(QWidget *window)
     window->activateWindow();
     QApplication::setActiveWindow(window);
     if (!window->isActiveWindow() && !QTest::qWaitForWindowActive(window, 2000))
-        ADD_FAILURE() << "window " << window->objectName().toStdString() << " did not become active";
+        ADD_FAILURE() << "window " << window->objectName().toStdString()
+                      << " did not become active";
 }
 
 void focus(QWidget *widget)
@@ -218,7 +219,8 @@ void chooseItem(ui::ComboBox *box, int row)
     QAbstractItemView *view = box->view();
     const QModelIndex item = view->model()->index(row, 0);
     view->scrollTo(item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, (view->visualRect(item) & view->viewport()->rect()).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      (view->visualRect(item) & view->viewport()->rect()).center());
     QApplication::processEvents(); // the close-up comes once the choice is made
     EXPECT_FALSE(box->isDroppedDown());
     EXPECT_EQ(box->itemIndex(), row);

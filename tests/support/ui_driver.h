@@ -21,7 +21,7 @@ class ComboBox;
 class DateEdit;
 class Form;
 class MenuItem;
-}
+} // namespace ui
 
 namespace ui::test {
 
@@ -34,8 +34,7 @@ public:
 
 /// The component of that name and type under root; fails the test and throws when missing.
 QObject *findComponent(QObject *root, const QString &name, const QMetaObject &type);
-template <typename T>
-T *find(QObject *root, const QString &name)
+template <typename T> T *find(QObject *root, const QString &name)
 {
     return static_cast<T *>(findComponent(root, name, T::staticMetaObject));
 }
@@ -60,7 +59,8 @@ void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 /// Types over what an edit shows (select all, then the text key by key).
 void retype(QWidget *edit, const QString &text);
 /// A date typed into a date box as the user types it; checks the box took that date.
-void typeDate(ui::DateEdit *edit, const QDate &date, const QString &format = QStringLiteral("ddMMyyyy"));
+void typeDate(ui::DateEdit *edit, const QDate &date,
+              const QString &format = QStringLiteral("ddMMyyyy"));
 /// Drops the box down and clicks the item of that row, as the user chooses one.
 void chooseItem(ui::ComboBox *box, int row);
 
@@ -80,8 +80,7 @@ void closeModalForms();
 void duringModal(const std::function<void()> &call, std::vector<Step> steps);
 
 /// The active modal dialog as T (nullptr when it is another kind).
-template <typename T>
-T *activeDialog()
+template <typename T> T *activeDialog()
 {
     return qobject_cast<T *>(QApplication::activeModalWidget());
 }

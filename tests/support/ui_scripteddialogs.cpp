@@ -9,11 +9,16 @@ namespace {
 const char *typeName(ScriptedDialogs::Type type)
 {
     switch (type) {
-    case ScriptedDialogs::Type::Message: return "Message";
-    case ScriptedDialogs::Type::Input: return "Input";
-    case ScriptedDialogs::Type::OpenFile: return "OpenFile";
-    case ScriptedDialogs::Type::SaveFile: return "SaveFile";
-    case ScriptedDialogs::Type::Print: return "Print";
+    case ScriptedDialogs::Type::Message:
+        return "Message";
+    case ScriptedDialogs::Type::Input:
+        return "Input";
+    case ScriptedDialogs::Type::OpenFile:
+        return "OpenFile";
+    case ScriptedDialogs::Type::SaveFile:
+        return "SaveFile";
+    case ScriptedDialogs::Type::Print:
+        return "Print";
     }
     return "?";
 }
@@ -21,11 +26,16 @@ const char *typeName(ScriptedDialogs::Type type)
 const char *kindName(ui::MessageKind kind)
 {
     switch (kind) {
-    case ui::MessageKind::Information: return "Information";
-    case ui::MessageKind::Warning: return "Warning";
-    case ui::MessageKind::Error: return "Error";
-    case ui::MessageKind::Confirmation: return "Confirmation";
-    case ui::MessageKind::Plain: return "Plain";
+    case ui::MessageKind::Information:
+        return "Information";
+    case ui::MessageKind::Warning:
+        return "Warning";
+    case ui::MessageKind::Error:
+        return "Error";
+    case ui::MessageKind::Confirmation:
+        return "Confirmation";
+    case ui::MessageKind::Plain:
+        return "Plain";
     }
     return "?";
 }
@@ -40,10 +50,13 @@ QString describe(const ScriptedDialogs::Shown &s)
 ui::ModalResult harmlessAnswer(ui::Buttons buttons)
 {
     switch (buttons) {
-    case ui::Buttons::Ok: return ui::ModalResult::Ok;
-    case ui::Buttons::YesNo: return ui::ModalResult::No;
+    case ui::Buttons::Ok:
+        return ui::ModalResult::Ok;
+    case ui::Buttons::YesNo:
+        return ui::ModalResult::No;
     case ui::Buttons::OkCancel:
-    case ui::Buttons::YesNoCancel: break;
+    case ui::Buttons::YesNoCancel:
+        break;
     }
     return ui::ModalResult::Cancel;
 }
@@ -107,12 +120,12 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const Shown &show
         return std::nullopt;
     }
     Expected e = m_expected.front();
-    const bool fits = e.type == shown.type
-        && (shown.type != Type::Message || e.kind == shown.kind)
-        && (e.textContains.isEmpty() || shown.text.contains(e.textContains));
+    const bool fits = e.type == shown.type &&
+                      (shown.type != Type::Message || e.kind == shown.kind) &&
+                      (e.textContains.isEmpty() || shown.text.contains(e.textContains));
     if (!fits) {
-        ADD_FAILURE() << "dialog differs from the expected one: "
-                      << describe(shown).toStdString() << " (expected "
+        ADD_FAILURE() << "dialog differs from the expected one: " << describe(shown).toStdString()
+                      << " (expected "
                       << (e.type == Type::Message ? kindName(e.kind) : typeName(e.type)) << " "
                       << e.textContains.toStdString() << ")";
         return std::nullopt;
@@ -132,7 +145,8 @@ std::optional<QString> ScriptedDialogs::input(const QString &title, const QStrin
                                               const QString &defaultText)
 {
     Q_UNUSED(defaultText)
-    const auto e = take({Type::Input, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, prompt});
+    const auto e =
+        take({Type::Input, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, prompt});
     return e ? e->text : std::nullopt;
 }
 
@@ -141,7 +155,8 @@ QString ScriptedDialogs::openFileName(const QString &title, const QString &filte
 {
     Q_UNUSED(filter)
     Q_UNUSED(initialPath)
-    const auto e = take({Type::OpenFile, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, title});
+    const auto e =
+        take({Type::OpenFile, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, title});
     return e ? e->text.value_or(QString()) : QString();
 }
 
@@ -150,14 +165,15 @@ QString ScriptedDialogs::saveFileName(const QString &title, const QString &filte
 {
     Q_UNUSED(filter)
     Q_UNUSED(initialPath)
-    const auto e = take({Type::SaveFile, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, title});
+    const auto e =
+        take({Type::SaveFile, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, title});
     return e ? e->text.value_or(QString()) : QString();
 }
 
 std::optional<int> ScriptedDialogs::print(int copies)
 {
-    const auto e = take({Type::Print, ui::MessageKind::Plain, ui::Buttons::OkCancel, {},
-                         QString::number(copies)});
+    const auto e = take(
+        {Type::Print, ui::MessageKind::Plain, ui::Buttons::OkCancel, {}, QString::number(copies)});
     return e ? e->copies : std::nullopt;
 }
 

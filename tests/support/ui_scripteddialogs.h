@@ -30,7 +30,8 @@ public:
 
     /// The next dialog is a message box of this kind (whose text contains textContains, when
     /// given), answered with answer.
-    ScriptedDialogs &expectMessage(ui::MessageKind kind, ui::ModalResult answer = ui::ModalResult::Ok,
+    ScriptedDialogs &expectMessage(ui::MessageKind kind,
+                                   ui::ModalResult answer = ui::ModalResult::Ok,
                                    const QString &textContains = {});
     /// The next dialog is an input box, answered with the text (nothing = Cancel).
     ScriptedDialogs &expectInput(std::optional<QString> answer);

@@ -41,9 +41,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -76,7 +76,8 @@ protected:
     {
         QList<int> k;
         for (int row = 0; row < q.rowCount(); ++row)
-            k << q.valueAt(row, q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).index()).toInt();
+            k << q.valueAt(row, q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).index())
+                     .toInt();
         std::sort(k.begin(), k.end());
         QStringList s;
         for (int v : k)
@@ -96,7 +97,9 @@ protected:
     }
     int count(const QString &where)
     {
-        return m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE ") + where).toInt();
+        return m_db
+            ->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE ") + where)
+            .toInt();
     }
 
     std::unique_ptr<db::Database> m_db;
@@ -107,7 +110,8 @@ protected:
 TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel)
 {
     TF_Nota_Entrada_Novo *f = openUnified();
-    QAbstractItemModelTester tester(f->view_NotasEntrada->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(f->view_NotasEntrada->dataModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     // The session's company (1) is chosen; closed, cancelled and denied documents are left out.
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));
     EXPECT_EQ(f->CkbAbertas->caption(), QStringLiteral("* Abertas"));
@@ -117,11 +121,13 @@ TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel
     // the dates: 4 is closed, 10 is 90 days old.
     chooseItem(f->ComboCampo, 1);
     EXPECT_EQ(f->ComboOperador->itemIndex(), 3); // "="
-    typeInto(f->Word_Search, QStringLiteral("50-2612-12.345.678/0001-95-55-001-000000400-100000001-0"));
+    typeInto(f->Word_Search,
+             QStringLiteral("50-2612-12.345.678/0001-95-55-001-000000400-100000001-0"));
     EXPECT_FALSE(f->CkbAbertas->isEnabled());
     EXPECT_FALSE(f->DataInicialEd->isEnabled());
     EXPECT_TRUE(f->ChkAgAnalise->isEnabled());
-    pressKey(f->Word_Search, Qt::Key_Return); // the search text runs the search, then Enter moves on
+    pressKey(f->Word_Search,
+             Qt::Key_Return); // the search text runs the search, then Enter moves on
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("4"));
     EXPECT_EQ(QApplication::focusWidget(), f->btnLocaliza);
     f->Word_Search->setText(QString());
@@ -132,15 +138,17 @@ TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel
     // Not a number for "Documento": refused, the list stays closed.
     chooseItem(f->ComboCampo, 0);
     typeInto(f->Word_Search, QStringLiteral("12A"));
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                            QStringLiteral("Conteúdo digitado é inválido para pesquisar o campo \"Documento\"."));
+    dialogs().expectMessage(
+        ui::MessageKind::Information, ui::ModalResult::Ok,
+        QStringLiteral("Conteúdo digitado é inválido para pesquisar o campo \"Documento\"."));
     click(f->btnLocaliza);
     EXPECT_FALSE(f->Q_Nota_Entrada->isActive());
 
     // Shown again on the open form: the first showing's list comes back.
     f->FormShow();
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));
-    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada")).toInt(), 16);
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada")).toInt(),
+              16);
 }
 
 TEST_F(BrowseForm, OtherTabsListAndDisableTheRecordCommands)
@@ -158,13 +166,17 @@ TEST_F(BrowseForm, OtherTabsListAndDisableTheRecordCommands)
 
 TEST_F(BrowseForm, GenerationSwitchRefusesTheOtherBrowse)
 {
-    tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET ativa_nota_entrada_unificada = 1"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Desative o parâmetro"));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET ativa_nota_entrada_unificada = 1"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Desative o parâmetro"));
     m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
     showAndActivate(m_classic);
     EXPECT_FALSE(m_classic->Q_Nota_Entrada->isActive());
-    tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET ativa_nota_entrada_unificada = 0"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Ative o parâmetro"));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET ativa_nota_entrada_unificada = 0"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Ative o parâmetro"));
     m_unified = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
     showAndActivate(m_unified);
     EXPECT_FALSE(m_unified->Q_Nota_Entrada->isActive());
@@ -176,7 +188,8 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
     TF_Nota_Entrada_Novo *f = openUnified();
     // "<Todas>" is refused.
     f->Combo_Empresa->setKeyValue(0);
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("Empresa não foi selecionada."));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Empresa não foi selecionada."));
     click(f->B_Novo);
     EXPECT_EQ(f->dataSet().selectedCompany(), 1);
 
@@ -189,9 +202,11 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
         click(e->B_Grava);
     });
     click(f->B_Novo);
-    EXPECT_EQ(count(QStringLiteral("nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'A' "
-                                   "AND origem = 'M' AND codigo_empresa = 1 AND data_entrada = current_date")),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+            "nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'A' "
+            "AND origem = 'M' AND codigo_empresa = 1 AND data_entrada = current_date")),
+        1);
     EXPECT_FALSE(e->DBEdit28->isEnabled()); // the category is locked after the first save
 
     ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
@@ -203,7 +218,8 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
     click(f->B_Altera);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 777.50")), 1);
 
-    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("Deseja excluir registro?"));
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                            QStringLiteral("Deseja excluir registro?"));
     click(f->B_Exclui);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 0);
 }
@@ -262,9 +278,10 @@ TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
         click(e->B_Grava);
     });
     click(f->B_Novo);
-    EXPECT_EQ(count(QStringLiteral("(nota_entrada = 4343 AND sequencial_categoria_entrada = 1) "
-                                   "OR (nota_entrada = 4344 AND sequencial_categoria_entrada = 2)")),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral("(nota_entrada = 4343 AND sequencial_categoria_entrada = 1) "
+                             "OR (nota_entrada = 4344 AND sequencial_categoria_entrada = 2)")),
+        2);
     click(f->btnLocaliza);
     EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4343.0));
     EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4344.0));
@@ -286,7 +303,8 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         click(e->B_Grava);
     });
     click(m_classic->B_Altera);
-    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd = 1")),
+              1);
 
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(e->DBEdit28->isEnabled());
@@ -303,7 +321,9 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         click(e->B_Grava);
     });
     click(m_classic->B_Novo);
-    EXPECT_EQ(count(QStringLiteral("nota_entrada = 5252 AND sequencial_categoria_entrada = 1 AND id_modelo_documento_efd = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("nota_entrada = 5252 AND sequencial_categoria_entrada = 1 AND "
+                                   "id_modelo_documento_efd = 2")),
+              1);
 
     ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
     QTimer::singleShot(0, [&] {
@@ -314,7 +334,9 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         click(e->B_Grava);
     });
     click(m_classic->B_Altera);
-    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd IS NULL")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd IS NULL")),
+        1);
 }
 
 // What the first showing puts on the screen: the permitted companies with "<Todas>", the
@@ -322,30 +344,37 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
 // row in the colour of its situation's box.
 TEST_F(BrowseForm, CompanyBoxCaptionsColumnsAndRowColours)
 {
-    tests::adminExec(QStringLiteral("UPDATE norva_nfe.situacao_descricao SET descricao = '* Div. de teste', cor_label = 'clFuchsia' "
+    tests::adminExec(QStringLiteral("UPDATE norva_nfe.situacao_descricao SET descricao = '* Div. "
+                                    "de teste', cor_label = 'clFuchsia' "
                                     "WHERE tipo = 'TELAS' AND situacao = 'I'"));
     TF_Nota_Entrada_Novo *f = openUnified();
     EXPECT_EQ(f->Combo_Empresa->items().join(QLatin1Char('|')),
               QStringLiteral("( 01) Frigorífico Um|( 02) Frigorífico Dois|<Todas>"));
     EXPECT_EQ(f->Combo_Empresa->keyValue().toInt(), 1);
     QStringList boxes;
-    for (ui::CheckBox *b : {f->CkbAbertas, f->CkbAdvertencia, f->CkbDivergentes, f->CkbCanceladas, f->CkbDenegadas,
-                            f->CkbFechadas, f->ChkAgAnalise, f->ChkAnalisado})
+    for (ui::CheckBox *b : {f->CkbAbertas, f->CkbAdvertencia, f->CkbDivergentes, f->CkbCanceladas,
+                            f->CkbDenegadas, f->CkbFechadas, f->ChkAgAnalise, f->ChkAnalisado})
         boxes << b->caption() + (b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
-    EXPECT_EQ(boxes.join(QLatin1Char('|')),
-              QStringLiteral("* Abertas [x]|* Advertências [x]|* Div. de teste [x]|* Canceladas [ ]|* Denegadas [ ]|"
-                             "* Fechadas [ ]|* Ag. Análise [x]|* Analisado [x]"));
+    EXPECT_EQ(
+        boxes.join(QLatin1Char('|')),
+        QStringLiteral(
+            "* Abertas [x]|* Advertências [x]|* Div. de teste [x]|* Canceladas [ ]|* Denegadas [ ]|"
+            "* Fechadas [ ]|* Ag. Análise [x]|* Analisado [x]"));
     // Company 1 has no divergence console: no analysis boxes, "Fechadas" moved left.
     EXPECT_FALSE(f->ChkAgAnalise->isVisible());
     EXPECT_EQ(f->CkbFechadas->x(), 897);
 
     QStringList columns;
     for (ui::GridColumn *c : f->view_NotasEntrada->columns())
-        columns << (c->isVisible() ? c->caption() : QStringLiteral("(") + c->fieldName() + QStringLiteral(")"));
-    EXPECT_EQ(columns.join(QLatin1Char('|')),
-              QStringLiteral("Emp.|Mod.|Esp.|Série|Documento|Situação|Modo|Categoria|Remetente|Razão Social|Emissão|"
-                             "Entrada|Valor Total|Chave de Acesso|Criação|Importada|(SITUACAO)|(SEQUENCIAL_NOTA_ENTRADA)|"
-                             "MDe|(MDE)|Multi Cte"));
+        columns << (c->isVisible() ? c->caption()
+                                   : QStringLiteral("(") + c->fieldName() + QStringLiteral(")"));
+    EXPECT_EQ(
+        columns.join(QLatin1Char('|')),
+        QStringLiteral(
+            "Emp.|Mod.|Esp.|Série|Documento|Situação|Modo|Categoria|Remetente|Razão Social|Emissão|"
+            "Entrada|Valor Total|Chave de "
+            "Acesso|Criação|Importada|(SITUACAO)|(SEQUENCIAL_NOTA_ENTRADA)|"
+            "MDe|(MDE)|Multi Cte"));
     EXPECT_TRUE(f->view_NotasEntrada->isReadOnly());
 
     db::Query &q = *f->Q_Nota_Entrada;
@@ -370,7 +399,8 @@ TEST_F(BrowseForm, CompanyBoxCaptionsColumnsAndRowColours)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("notas.xlsx"));
     dialogs().expectSaveFile(file);
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("Exportação do grid concluída."));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Exportação do grid concluída."));
     click(f->btn_ExportaExcelNotaEntrada);
     EXPECT_GT(QFileInfo(file).size(), 0);
 }
@@ -379,12 +409,13 @@ TEST_F(BrowseForm, CompanyBoxCaptionsColumnsAndRowColours)
 TEST_F(BrowseForm, CompanyDatesAndSituationBoxesChooseTheList)
 {
     TF_Nota_Entrada_Novo *f = openUnified();
-    const QDate today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+    const QDate today =
+        m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
     struct Case
     {
         const char *name;
         int company;
-        std::vector<ui::CheckBox *TF_Nota_Entrada_Novo::*> ticked;
+        std::vector<ui::CheckBox * TF_Nota_Entrada_Novo::*> ticked;
         int daysBack;
         const char *expected;
     } cases[] = {
@@ -392,20 +423,30 @@ TEST_F(BrowseForm, CompanyDatesAndSituationBoxesChooseTheList)
         {"every company, open only", 0, {&TF_Nota_Entrada_Novo::CkbAbertas}, 60, "1,11"},
         {"every company, warnings", 0, {&TF_Nota_Entrada_Novo::CkbAdvertencia}, 60, "3"},
         {"closed: letter F or discharged", 1, {&TF_Nota_Entrada_Novo::CkbFechadas}, 60, "4,9"},
-        {"cancelled and denied of every company", 0, {&TF_Nota_Entrada_Novo::CkbCanceladas, &TF_Nota_Entrada_Novo::CkbDenegadas}, 60, "5,6"},
+        {"cancelled and denied of every company",
+         0,
+         {&TF_Nota_Entrada_Novo::CkbCanceladas, &TF_Nota_Entrada_Novo::CkbDenegadas},
+         60,
+         "5,6"},
         {"open, 120 days back", 1, {&TF_Nota_Entrada_Novo::CkbAbertas}, 120, "1,10,11"},
-        {"divergent, one day back: midnight of today ends the range", 1, {&TF_Nota_Entrada_Novo::CkbDivergentes, &TF_Nota_Entrada_Novo::CkbAbertas}, 1, "1"},
+        {"divergent, one day back: midnight of today ends the range",
+         1,
+         {&TF_Nota_Entrada_Novo::CkbDivergentes, &TF_Nota_Entrada_Novo::CkbAbertas},
+         1,
+         "1"},
     };
-    ui::CheckBox *TF_Nota_Entrada_Novo::*all[] = {&TF_Nota_Entrada_Novo::CkbAbertas, &TF_Nota_Entrada_Novo::CkbAdvertencia,
-                                                  &TF_Nota_Entrada_Novo::CkbDivergentes, &TF_Nota_Entrada_Novo::CkbCanceladas,
-                                                  &TF_Nota_Entrada_Novo::CkbDenegadas, &TF_Nota_Entrada_Novo::CkbFechadas,
-                                                  &TF_Nota_Entrada_Novo::ChkAgAnalise, &TF_Nota_Entrada_Novo::ChkAnalisado};
+    ui::CheckBox *TF_Nota_Entrada_Novo::*all[] = {
+        &TF_Nota_Entrada_Novo::CkbAbertas,     &TF_Nota_Entrada_Novo::CkbAdvertencia,
+        &TF_Nota_Entrada_Novo::CkbDivergentes, &TF_Nota_Entrada_Novo::CkbCanceladas,
+        &TF_Nota_Entrada_Novo::CkbDenegadas,   &TF_Nota_Entrada_Novo::CkbFechadas,
+        &TF_Nota_Entrada_Novo::ChkAgAnalise,   &TF_Nota_Entrada_Novo::ChkAnalisado};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (auto box : all) {
             const bool want = std::find(c.ticked.begin(), c.ticked.end(), box) != c.ticked.end();
             if ((f->*box)->isChecked() != want)
-                (f->*box)->setChecked(want); // the analysis boxes are hidden here: no click reaches them
+                (f->*box)->setChecked(
+                    want); // the analysis boxes are hidden here: no click reaches them
         }
         typeDate(f->DataInicialEd, today.addDays(-c.daysBack));
         typeDate(f->DataFinalEd, today);
@@ -449,28 +490,37 @@ INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) V
         const char *column;
         const char *expected;
     } cases[] = {
-        {"invoices: name contains", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 0, "D'AVILA", "NOTA_ENTRADA", "1100,120,1212"},
-        {"invoices: name equals", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 3, "BOA VISTA D'OESTE", "NOTA_ENTRADA", "700,800"},
-        {"invoices: name differs", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 8, "BOA VISTA D'OESTE", "NOTA_ENTRADA", "1100,120,1212,912"},
-        {"destined: name begins", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 1, "CASA D'", "NNF", "55"},
-        {"destined: name ends", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 2, "A D'OESTE", "NNF", "55"},
-        {"destined: name below", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 4, "CASA DO", "NNF", "55"},
-        {"Multi CTe: issuer name contains", &TF_Nota_Entrada_Novo::tsMultiCte, 4, 0, "D'OESTE", "CTE_NUMERO", "77,99"},
-        {"Multi CTe: key equals", &TF_Nota_Entrada_Novo::tsMultiCte, 1, 3, "5026.1223.4567.8900.0106.5700.1000.0000.9910.0000.0099", "CTE_NUMERO", "99"},
+        {"invoices: name contains", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 0, "D'AVILA",
+         "NOTA_ENTRADA", "1100,120,1212"},
+        {"invoices: name equals", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 3, "BOA VISTA D'OESTE",
+         "NOTA_ENTRADA", "700,800"},
+        {"invoices: name differs", &TF_Nota_Entrada_Novo::tsNotasEntrada, 4, 8, "BOA VISTA D'OESTE",
+         "NOTA_ENTRADA", "1100,120,1212,912"},
+        {"destined: name begins", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 1, "CASA D'", "NNF",
+         "55"},
+        {"destined: name ends", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 2, "A D'OESTE", "NNF",
+         "55"},
+        {"destined: name below", &TF_Nota_Entrada_Novo::tsImportacaoXML, 4, 4, "CASA DO", "NNF",
+         "55"},
+        {"Multi CTe: issuer name contains", &TF_Nota_Entrada_Novo::tsMultiCte, 4, 0, "D'OESTE",
+         "CTE_NUMERO", "77,99"},
+        {"Multi CTe: key equals", &TF_Nota_Entrada_Novo::tsMultiCte, 1, 3,
+         "5026.1223.4567.8900.0106.5700.1000.0000.9910.0000.0099", "CTE_NUMERO", "99"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         f->pgPrincipal->setActivePage(f->*(c.tab));
         f->pgPrincipalChange();
         if (c.tab == &TF_Nota_Entrada_Novo::tsMultiCte)
-            typeDate(f->cxDataInicialMultiCTE, f->cxDataFinalMultiCTE->date().addDays(-5), QStringLiteral("dd/MM/yyyy"));
+            typeDate(f->cxDataInicialMultiCTE, f->cxDataFinalMultiCTE->date().addDays(-5),
+                     QStringLiteral("dd/MM/yyyy"));
         chooseItem(f->ComboCampo, c.field);
         f->ComboOperador->setItemIndex(c.op);
         typeInto(f->Word_Search, QString::fromUtf8(c.text));
         click(f->btnLocaliza);
-        db::Query *q = f->pgPrincipal->activePage() == f->tsNotasEntrada ? f->Q_Nota_Entrada
+        db::Query *q = f->pgPrincipal->activePage() == f->tsNotasEntrada    ? f->Q_Nota_Entrada
                        : f->pgPrincipal->activePage() == f->tsImportacaoXML ? f->Q_ImportaXML
-                                                                             : f->Q_MultiCTE;
+                                                                            : f->Q_MultiCTE;
         QStringList v;
         for (int row = 0; row < q->rowCount(); ++row)
             v << q->valueAt(row, q->fieldByName(QLatin1String(c.column)).index()).toString();
@@ -479,12 +529,14 @@ INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) V
     }
     // The destined document's total shows as money.
     ASSERT_EQ(f->Q_ImportaXML->rowCount(), 1);
-    EXPECT_EQ(f->Q_ImportaXML->fieldByName(QStringLiteral("VALORTOTAL")).displayText(), QStringLiteral("9,00"));
+    EXPECT_EQ(f->Q_ImportaXML->fieldByName(QStringLiteral("VALORTOTAL")).displayText(),
+              QStringLiteral("9,00"));
 
     // "<Todas>" is refused on the destined tab before anything is cleared.
     f->pgPrincipal->setActivePage(f->tsImportacaoXML);
     f->Combo_Empresa->setKeyValue(0);
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("Empresa não foi selecionada."));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Empresa não foi selecionada."));
     click(f->btnLocaliza);
     EXPECT_EQ(f->dataSet().selectedCompany(), 1);
     EXPECT_TRUE(f->Q_ImportaXML->isActive());
@@ -504,7 +556,8 @@ INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) V
 TEST_F(BrowseForm, EmitterLookupPutsTheFirstChosenSupplierIntoTheSearch)
 {
     TF_Nota_Entrada_Novo *f = openUnified();
-    std::unique_ptr<TF_PesquisaGlobal5Report> lookup(ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
+    std::unique_ptr<TF_PesquisaGlobal5Report> lookup(
+        ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
     F_PesquisaGlobal5Report = lookup.get();
     chooseItem(f->ComboCampo, 2); // "Código Emitente"
     ASSERT_TRUE(f->btnPesquisaEmitente->isVisible());
@@ -516,7 +569,8 @@ TEST_F(BrowseForm, EmitterLookupPutsTheFirstChosenSupplierIntoTheSearch)
         const char *emitente;
     };
     const Case cases[] = {
-        {"cancelled: the text and the label stay", [](TF_PesquisaGlobal5Report &l) { click(l.B_Cancela); }, "", ""},
+        {"cancelled: the text and the label stay",
+         [](TF_PesquisaGlobal5Report &l) { click(l.B_Cancela); }, "", ""},
         {"every supplier marked: the first one",
          [](TF_PesquisaGlobal5Report &l) {
              click(l.b_SelecionarTodos);
@@ -547,7 +601,9 @@ TEST_F(BrowseForm, EmitterLookupPutsTheFirstChosenSupplierIntoTheSearch)
                             db::Query &q = *lookup->Query;
                             QStringList rows;
                             for (int r = 0; r < q.rowCount(); ++r)
-                                rows << q.valueAt(r, q.fieldByName(QStringLiteral("Código")).index()).toString();
+                                rows
+                                    << q.valueAt(r, q.fieldByName(QStringLiteral("Código")).index())
+                                           .toString();
                             offered = rows.join(QLatin1Char(','));
                             c.choose(*lookup);
                         }});
@@ -565,47 +621,61 @@ TEST_F(BrowseForm, EmitterLookupPutsTheFirstChosenSupplierIntoTheSearch)
 // Cancellation has no control in either browse: its handler, called as a command would call it.
 TEST_F(BrowseForm, CancellationRefusesTheOwnEmitterAsksAndHandsTheDocumentToTheDatabase)
 {
-    tests::adminExec(QStringLiteral("INSERT INTO norva_ven.parametros (codigo_empresa, utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor) "
+    tests::adminExec(QStringLiteral("INSERT INTO norva_ven.parametros (codigo_empresa, "
+                                    "utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor) "
                                     "VALUES (1, 1, 1, 1)"));
     TF_Nota_Entrada_Novo *f = openUnified();
     db::Query &q = *f->Q_Nota_Entrada;
     // 2 has an NF-e of the firm's own emitter, in production.
     ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 2.0));
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                            QStringLiteral("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Norva."));
+    dialogs().expectMessage(
+        ui::MessageKind::Information, ui::ModalResult::Ok,
+        QStringLiteral("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Norva."));
     f->b_cancela_notaClick();
     // 1 has no NF-e: the emitter reads 1. No keeps it; Yes cancels it and the list is read again.
     ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::No, QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::No,
+                            QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
     f->b_cancela_notaClick();
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND situacao = 'A'")), 1);
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes, QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes,
+                            QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
     f->b_cancela_notaClick();
-    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND situacao = 'C' AND situacao_anterior = 'A'")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "sequencial_nota_entrada = 1 AND situacao = 'C' AND situacao_anterior = 'A'")),
+              1);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 2 AND situacao = 'D'")), 1);
     EXPECT_EQ(listed(q), QStringLiteral("2,7,8,9,11"));
 
     // The classic browse in test environment may cancel even the firm's own NF-e.
-    tests::adminExec(QStringLiteral("UPDATE norva_ven.parametros SET identificacao_ambiente_nfe = 2"));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_ven.parametros SET identificacao_ambiente_nfe = 2"));
     m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
     showAndActivate(m_classic);
     ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 2.0));
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes, QStringLiteral("Confirma o cancelamento"));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes,
+                            QStringLiteral("Confirma o cancelamento"));
     m_classic->b_cancela_notaClick();
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 2 AND situacao = 'C'")), 1);
-    EXPECT_EQ(m_classic->Q_Nota_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asInteger(), 2);
+    EXPECT_EQ(m_classic->Q_Nota_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+                  .asInteger(),
+              2);
 }
 
 // "&Exclui" of a document with a delivered purchase order: refused, nothing deleted; a double
 // click opens the header on the row; the supply mode is on while the browse lives.
 TEST_F(BrowseForm, DeletionRefusedDoubleClickAndSupplyMode)
 {
-    tests::adminExec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada) VALUES (1)"));
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada) VALUES (1)"));
     TF_Nota_Entrada_Novo *f = openUnified();
-    EXPECT_EQ(m_db->value(QStringLiteral("SELECT pkg_nota_entrada.get_nota_suprimento()")).toInt(), 1);
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT pkg_nota_entrada.get_nota_suprimento()")).toInt(),
+              1);
     ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
-    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("Deseja excluir registro?"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("POSSUI ORDEM DE COMPRA"));
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                            QStringLiteral("Deseja excluir registro?"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("POSSUI ORDEM DE COMPRA"));
     click(f->B_Exclui);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 1);
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));
@@ -628,7 +698,8 @@ TEST_F(BrowseForm, DeletionRefusedDoubleClickAndSupplyMode)
 
     delete m_unified;
     m_unified = nullptr;
-    EXPECT_EQ(m_db->value(QStringLiteral("SELECT pkg_nota_entrada.get_nota_suprimento()")).toInt(), 0);
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT pkg_nota_entrada.get_nota_suprimento()")).toInt(),
+              0);
 }
 
 // The classic list sorts by the clicked title.
@@ -638,8 +709,10 @@ TEST_F(BrowseForm, ClassicTitleClickSortsTheList)
     showAndActivate(m_classic);
     QHeaderView *header = m_classic->DBGrid1->horizontalHeader();
     const int documento = 4;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(documento) + header->sectionSize(documento) / 2, header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(documento) + header->sectionSize(documento) / 2,
+               header->height() / 2));
     db::Query &q = *m_classic->Q_Nota_Entrada;
     QStringList numeros;
     for (int row = 0; row < q.rowCount(); ++row)

@@ -17,9 +17,10 @@ using namespace browse;
 TEST(BrowseSearchPattern, TypedBackslashesWildcardsAndQuotes)
 {
     auto db = tests::openDatabase();
-    const QString sql = QStringLiteral(
-        "SELECT MDE.NOME_EMITENTE FROM (VALUES ('A\\B'), ('AB'), ('50%'), ('50 reais'), ('a_b'), ('axb'),"
-        " ('D''Ávila'), ('fim\\')) MDE (NOME_EMITENTE) WHERE 1 = 1 /*FILTRO*/");
+    const QString sql =
+        QStringLiteral("SELECT MDE.NOME_EMITENTE FROM (VALUES ('A\\B'), ('AB'), ('50%'), ('50 "
+                       "reais'), ('a_b'), ('axb'),"
+                       " ('D''Ávila'), ('fim\\')) MDE (NOME_EMITENTE) WHERE 1 = 1 /*FILTRO*/");
     struct Case
     {
         SearchOperator op;
@@ -37,8 +38,8 @@ TEST(BrowseSearchPattern, TypedBackslashesWildcardsAndQuotes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        const SearchCondition condition =
-            buildSearchCondition(SearchTab::ImportacaoXml, SearchField::NomeEmitente, c.op, QString::fromUtf8(c.typed));
+        const SearchCondition condition = buildSearchCondition(
+            SearchTab::ImportacaoXml, SearchField::NomeEmitente, c.op, QString::fromUtf8(c.typed));
         ASSERT_TRUE(condition.valid);
         db::Query q(*db);
         applySearchCondition(q, sql, condition);

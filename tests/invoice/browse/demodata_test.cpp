@@ -31,7 +31,8 @@ protected:
         s_name = QStringLiteral("demodata_%1").arg(QCoreApplication::applicationPid());
         QProcess build;
         build.setProcessChannelMode(QProcess::MergedChannels);
-        build.start(QStringLiteral(NORVA_SOURCE_DIR "/db/build"), {QStringLiteral("database"), s_name, QStringLiteral("--demo")});
+        build.start(QStringLiteral(NORVA_SOURCE_DIR "/db/build"),
+                    {QStringLiteral("database"), s_name, QStringLiteral("--demo")});
         ASSERT_TRUE(build.waitForFinished(120000));
         ASSERT_EQ(build.exitCode(), 0) << build.readAll().toStdString();
     }
@@ -61,7 +62,8 @@ protected:
 QString DemoData::s_name;
 
 // The rows a check refuses, each with the check's message, joined by ";" (empty: none refused).
-QString refusedRows(const QStringList &rows, const std::function<QString(const QStringList &columns)> &check)
+QString refusedRows(const QStringList &rows,
+                    const std::function<QString(const QStringList &columns)> &check)
 {
     QStringList refused;
     for (const QString &row : rows)
@@ -90,17 +92,22 @@ TEST_F(DemoData, TaxIdsHaveValidCheckDigits)
         "UNION ALL SELECT 'entidade ' || codigo_entidade, cpf_cnpj FROM norva_ven.entidade "
         "UNION ALL SELECT 'destinada ' || nnf, cnpj_emitente FROM norva_fis.mde_consultaretorno"));
     EXPECT_GE(ids.size(), 12);
-    EXPECT_EQ(refusedRows(ids, [](const QStringList &c) { return taxIdIsValid(c[1]) ? QString() : QStringLiteral("inválido"); }),
+    EXPECT_EQ(refusedRows(ids,
+                          [](const QStringList &c) {
+                              return taxIdIsValid(c[1]) ? QString() : QStringLiteral("inválido");
+                          }),
               QString());
 }
 
 TEST_F(DemoData, AccessKeysHaveValidCheckDigitsAndAgreeWithTheirDocuments)
 {
     const QStringList keys = rows(QStringLiteral(
-        "SELECT 'nota ' || nota_entrada, chave_acesso_nfe FROM norva_mat.nota_entrada WHERE chave_acesso_nfe IS NOT NULL "
+        "SELECT 'nota ' || nota_entrada, chave_acesso_nfe FROM norva_mat.nota_entrada WHERE "
+        "chave_acesso_nfe IS NOT NULL "
         "UNION ALL SELECT 'destinada ' || nnf, chave FROM norva_fis.mde_consultaretorno "
         "UNION ALL SELECT 'manifesto ' || evento, chave_acesso FROM norva_nfe.historico_manifesto "
-        "UNION ALL SELECT 'multicte ' || cte_numero, cte_chave_acesso FROM norva_ven.item_multicte"));
+        "UNION ALL SELECT 'multicte ' || cte_numero, cte_chave_acesso FROM "
+        "norva_ven.item_multicte"));
     EXPECT_GE(keys.size(), 19);
     EXPECT_EQ(refusedRows(keys,
                           [](const QStringList &c) {
@@ -115,16 +122,20 @@ TEST_F(DemoData, AccessKeysHaveValidCheckDigitsAndAgreeWithTheirDocuments)
     const QStringList documents = rows(QStringLiteral(
         "SELECT n.chave_acesso_nfe, f.uf, f.cgc, e.cnpj, n.nota_entrada, n.serie, m.codigo_modelo, "
         "       to_char(n.data_emissao, 'YYYY-MM-DD') "
-        "  FROM norva_mat.nota_entrada n JOIN norva_mat.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor "
+        "  FROM norva_mat.nota_entrada n JOIN norva_mat.fornecedor f ON f.codigo_fornecedor = "
+        "n.codigo_fornecedor "
         "  JOIN norva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa "
-        "  JOIN norva_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = n.id_modelo_documento_efd"));
+        "  JOIN norva_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = "
+        "n.id_modelo_documento_efd"));
     EXPECT_GE(documents.size(), 12);
-    const QHash<QString, int> ibge{{QStringLiteral("MS"), 50}, {QStringLiteral("MT"), 51}, {QStringLiteral("SP"), 35}};
+    const QHash<QString, int> ibge{
+        {QStringLiteral("MS"), 50}, {QStringLiteral("MT"), 51}, {QStringLiteral("SP"), 35}};
     EXPECT_EQ(refusedRows(documents,
                           [&ibge](const QStringList &c) {
                               QString mensagens;
-                              ValidaChaveAcesso(c[0], ibge.value(c[1]), c[2], mensagens, c[3], c[4].toInt(), c[5].toInt(),
-                                                c[6].toInt(), QDate::fromString(c[7], Qt::ISODate));
+                              ValidaChaveAcesso(c[0], ibge.value(c[1]), c[2], mensagens, c[3],
+                                                c[4].toInt(), c[5].toInt(), c[6].toInt(),
+                                                QDate::fromString(c[7], Qt::ISODate));
                               return mensagens.simplified();
                           }),
               QString());
@@ -132,24 +143,34 @@ TEST_F(DemoData, AccessKeysHaveValidCheckDigitsAndAgreeWithTheirDocuments)
 
 TEST_F(DemoData, NamesAreInUpperCase)
 {
-    const QStringList names = rows(QStringLiteral(
-        "SELECT razao_social FROM norva_fis.empresa UNION ALL SELECT razao_social FROM norva_mat.fornecedor "
-        "UNION ALL SELECT razao_social FROM norva_fin.cliente UNION ALL SELECT nome FROM norva_ven.entidade "
-        "UNION ALL SELECT nome_emitente FROM norva_fis.mde_consultaretorno WHERE nome_emitente IS NOT NULL "
-        "UNION ALL SELECT descricao FROM norva_mat.categoria_nota_entrada"));
-    EXPECT_EQ(refusedRows(names, [](const QStringList &c) { return c[0] == c[0].toUpper() ? QString() : QStringLiteral("minúsculas"); }),
+    const QStringList names =
+        rows(QStringLiteral("SELECT razao_social FROM norva_fis.empresa UNION ALL SELECT "
+                            "razao_social FROM norva_mat.fornecedor "
+                            "UNION ALL SELECT razao_social FROM norva_fin.cliente UNION ALL SELECT "
+                            "nome FROM norva_ven.entidade "
+                            "UNION ALL SELECT nome_emitente FROM norva_fis.mde_consultaretorno "
+                            "WHERE nome_emitente IS NOT NULL "
+                            "UNION ALL SELECT descricao FROM norva_mat.categoria_nota_entrada"));
+    EXPECT_EQ(refusedRows(names,
+                          [](const QStringList &c) {
+                              return c[0] == c[0].toUpper() ? QString()
+                                                            : QStringLiteral("minúsculas");
+                          }),
               QString());
 }
 
 TEST_F(DemoData, DemoUserSeesTheCustomerReturnCategory)
 {
     // The list's category rule: a flag of 0 opens it to all, a flag of 1 to the users given it.
-    EXPECT_EQ(rows(QStringLiteral(
-                  "SELECT t.descricao FROM norva_mat.categoria_nota_entrada t WHERE t.devolucao = 1 "
-                  "   AND (t.utiliza_permissao_usuario = 0 OR (t.utiliza_permissao_usuario = 1 AND EXISTS ("
-                  "        SELECT 1 FROM norva_mat.categoria_entrada_usuario u "
-                  "         WHERE u.sequencial_categoria_entrada = t.sequencial_categoria_entrada AND u.usuario = 'MARIA')))")),
-              QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA")});
+    EXPECT_EQ(
+        rows(QStringLiteral(
+            "SELECT t.descricao FROM norva_mat.categoria_nota_entrada t WHERE t.devolucao = 1 "
+            "   AND (t.utiliza_permissao_usuario = 0 OR (t.utiliza_permissao_usuario = 1 AND "
+            "EXISTS ("
+            "        SELECT 1 FROM norva_mat.categoria_entrada_usuario u "
+            "         WHERE u.sequencial_categoria_entrada = t.sequencial_categoria_entrada AND "
+            "u.usuario = 'MARIA')))")),
+        QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA")});
 }
 
 } // namespace
@@ -162,17 +183,19 @@ TEST(StandInSchema, NumericColumnsCarryAPrecision)
 {
     const std::unique_ptr<db::Database> d = tests::openDatabase();
     db::Query q(*d);
-    q.setSql(QStringLiteral(
-        "SELECT table_schema || '.' || table_name || '.' || column_name FROM information_schema.columns "
-        " WHERE data_type = 'numeric' AND numeric_precision IS NULL AND table_schema LIKE 'norva%' ESCAPE '' "
-        " ORDER BY 1"));
+    q.setSql(QStringLiteral("SELECT table_schema || '.' || table_name || '.' || column_name FROM "
+                            "information_schema.columns "
+                            " WHERE data_type = 'numeric' AND numeric_precision IS NULL AND "
+                            "table_schema LIKE 'norva%' ESCAPE '' "
+                            " ORDER BY 1"));
     q.open();
     QStringList unbounded;
     for (; !q.eof(); q.next())
         unbounded << q.field(0).asString();
     // What the application's login can see (the session tables behind these views are not its).
     EXPECT_EQ(unbounded.join(QLatin1Char(' ')),
-              QStringLiteral("norva.clausula_in.chave norva.clausula_in.numero norva.norva_session.n_value"));
+              QStringLiteral(
+                  "norva.clausula_in.chave norva.clausula_in.numero norva.norva_session.n_value"));
 }
 
 } // namespace

@@ -80,7 +80,8 @@ VALUES (1, 77, '1', '50261223456789000106570010000000771000000077', current_date
        (2, 88, '1', '50261223456789000106570010000000881000000088', current_date - 2, 'A', 1);
 INSERT INTO norva_ven.multicte_complementar (id_multicte_complementar, cte_numero, cte_serie, cte_chave_acesso, cte_data_emissao, cte_situacao, cte_finalizado)
 VALUES (3, 99, '1', '50261223456789000106570010000000991000000099', current_date - 1, 'T', 0);
-)SQL").arg(user));
+)SQL")
+                         .arg(user));
 }
 
 } // namespace browsetest

@@ -16,4 +16,3 @@ void loadFixture();
 QString loginName();
 
 } // namespace browsetest
-

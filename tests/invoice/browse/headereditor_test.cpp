@@ -32,7 +32,9 @@ protected:
         ScreenTest::SetUp();
         browsetest::loadFixture();
         m_db = tests::openDatabase();
-        const QDate today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+        const QDate today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
+                                .toDateTime()
+                                .date();
         m_data = std::make_unique<browse::NotaEntradaDataSet>(browse::Generation::Unified, nullptr);
         m_data->empresa().open();
         m_data->empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
@@ -49,7 +51,9 @@ protected:
     }
     int count(const QString &where)
     {
-        return m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE ") + where).toInt();
+        return m_db
+            ->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE ") + where)
+            .toInt();
     }
 
     std::unique_ptr<db::Database> m_db;
@@ -70,9 +74,12 @@ TEST_F(HeaderEditor, NewDocumentIsTypedAndSavedWithItsDefaults)
         click(e->B_Grava);
     });
     e->NovoRegistro(&m_data->notaEntrada());
-    EXPECT_EQ(count(QStringLiteral("nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'A' AND origem = 'M' "
-                                   "AND codigo_empresa = 1 AND data_entrada = current_date AND tipo_frete = 'C' AND codigo_indice = 1 "
-                                   "AND senha > 0 AND conferida = 'N' AND tipo_documentos_relacionados = 'NE'")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = "
+                  "'A' AND origem = 'M' "
+                  "AND codigo_empresa = 1 AND data_entrada = current_date AND tipo_frete = 'C' AND "
+                  "codigo_indice = 1 "
+                  "AND senha > 0 AND conferida = 'N' AND tipo_documentos_relacionados = 'NE'")),
               1);
     // The first save locks company and category.
     EXPECT_FALSE(e->DBEdit28->isEnabled());
@@ -92,9 +99,12 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
         const char *typed;
         const char *named; // the message names the field as the header shows it
     } cases[] = {
-        {"category of twenty digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit28, "99999999999999999999", "campo Categoria"},
-        {"document number of eleven digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "12345678901", "campo Documento"},
-        {"total of fourteen whole digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "12345678901234,00", "campo Valor Total"},
+        {"category of twenty digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit28,
+         "99999999999999999999", "campo Categoria"},
+        {"document number of eleven digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "12345678901",
+         "campo Documento"},
+        {"total of fourteen whole digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit10,
+         "12345678901234,00", "campo Valor Total"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,10 +115,12 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
             focus(e->*c.edit);
             (e->*c.edit)->selectAll();
             typeInto(e->*c.edit, QString::fromLatin1(c.typed));
-            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QString::fromUtf8(c.named));
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QString::fromUtf8(c.named));
             click(e->B_Grava);
             EXPECT_TRUE(e->isShowingModal());
-            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No, QStringLiteral("Dados alterados"));
+            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                    QStringLiteral("Dados alterados"));
             click(e->B_Sair);
         });
         e->NovoRegistro(&m_data->notaEntrada());
@@ -131,15 +143,19 @@ TEST_F(HeaderEditor, ChangeAndDeletionOfTheCurrentDocument)
     e->AlteraRegistro(&q);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 777.50")), 1);
 
-    m_db->exec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue (sequencial_ordem_compra, sequencial_nota_entrada) VALUES (9, 1)"));
-    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("Deseja excluir registro?"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("POSSUI ORDEM DE COMPRA"));
+    m_db->exec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue "
+                              "(sequencial_ordem_compra, sequencial_nota_entrada) VALUES (9, 1)"));
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                            QStringLiteral("Deseja excluir registro?"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("POSSUI ORDEM DE COMPRA"));
     EXPECT_THROW(e->ExcluiRegistro(&q), db::Abort); // silent: the guard of the button swallows it
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 1);
     EXPECT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
 
     m_db->exec(QStringLiteral("DELETE FROM norva_mat.ordem_compra_entregue"));
-    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("Deseja excluir registro?"));
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                            QStringLiteral("Deseja excluir registro?"));
     e->ExcluiRegistro(&q);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 0);
     EXPECT_FALSE(m_db->inTransaction());

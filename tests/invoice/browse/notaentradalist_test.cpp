@@ -25,7 +25,9 @@ protected:
     void SetUp() override
     {
         m_db = tests::openDatabase();
-        m_today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+        m_today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
+                      .toDateTime()
+                      .date();
     }
 
     // The keys listed, in ascending order, as "1,2,3".
@@ -69,18 +71,28 @@ TEST_F(NotaEntradaList, SituationsCompanyDatesAndPermissionsSelectTheDocuments)
     } cases[] = {
         // 10 is older than 60 days, 15 entered today after midnight, 12 of a category the user
         // may not see, 13 of a company not permitted, 14 from a customer return, 16 of origin X.
-        {"unified first showing, every company", Generation::Unified, 0, firstShowing, 60, true, false, "1,2,3,7,8,9,11"},
-        {"unified company 1", Generation::Unified, 1, firstShowing, 60, true, false, "1,2,7,8,9,11"},
+        {"unified first showing, every company", Generation::Unified, 0, firstShowing, 60, true,
+         false, "1,2,3,7,8,9,11"},
+        {"unified company 1", Generation::Unified, 1, firstShowing, 60, true, false,
+         "1,2,7,8,9,11"},
         {"unified company 2", Generation::Unified, 2, firstShowing, 60, true, false, "3"},
-        {"not permitted company lists nothing", Generation::Unified, 3, SituationFlags::all(), 60, true, false, ""},
-        {"closed: letter F or discharged", Generation::Unified, 0, only({&SituationFlags::fechada}), 60, true, false, "4,9"},
-        {"cancelled and denied", Generation::Unified, 0, only({&SituationFlags::cancelada, &SituationFlags::denegada}), 60, true, false, "5,6"},
-        {"analysis situations", Generation::Unified, 0, only({&SituationFlags::agAnalise, &SituationFlags::analisado}), 60, true, false, "7,8"},
+        {"not permitted company lists nothing", Generation::Unified, 3, SituationFlags::all(), 60,
+         true, false, ""},
+        {"closed: letter F or discharged", Generation::Unified, 0, only({&SituationFlags::fechada}),
+         60, true, false, "4,9"},
+        {"cancelled and denied", Generation::Unified, 0,
+         only({&SituationFlags::cancelada, &SituationFlags::denegada}), 60, true, false, "5,6"},
+        {"analysis situations", Generation::Unified, 0,
+         only({&SituationFlags::agAnalise, &SituationFlags::analisado}), 60, true, false, "7,8"},
         {"no situation", Generation::Unified, 0, only({}), 60, true, false, ""},
-        {"date range off", Generation::Unified, 1, only({&SituationFlags::aberta}), 60, true, true, "1,10,11,15"},
-        {"range of 3 days", Generation::Unified, 0, SituationFlags::all(), 3, true, false, "1,4,5,6,7,8,9,11"},
-        {"classic all flags", Generation::Classic, 0, SituationFlags::all(), 60, true, false, "1,2,3,4,5,6,9,11"},
-        {"classic date box unticked", Generation::Classic, 0, SituationFlags::all(), 60, false, false, "1,2,3,4,5,6,9,10,11,15"},
+        {"date range off", Generation::Unified, 1, only({&SituationFlags::aberta}), 60, true, true,
+         "1,10,11,15"},
+        {"range of 3 days", Generation::Unified, 0, SituationFlags::all(), 3, true, false,
+         "1,4,5,6,7,8,9,11"},
+        {"classic all flags", Generation::Classic, 0, SituationFlags::all(), 60, true, false,
+         "1,2,3,4,5,6,9,11"},
+        {"classic date box unticked", Generation::Classic, 0, SituationFlags::all(), 60, false,
+         false, "1,2,3,4,5,6,9,10,11,15"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,9 +111,11 @@ TEST_F(NotaEntradaList, SituationsCompanyDatesAndPermissionsSelectTheDocuments)
 TEST_F(NotaEntradaList, CategoryWithoutPermissionFlagHidesItsDocuments)
 {
     tests::adminExec(QStringLiteral(
-        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, imprime_nota_devolucao)"
+        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, "
+        "utiliza_permissao_usuario, imprime_nota_devolucao)"
         " VALUES (4, 'Sem indicação', NULL, 0);"
-        "UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = 4 WHERE sequencial_nota_entrada = 1"));
+        "UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = 4 WHERE "
+        "sequencial_nota_entrada = 1"));
     for (Generation g : {Generation::Unified, Generation::Classic}) {
         browse::NotaEntradaDataSet data(g, nullptr);
         data.setListParameters(1, SituationFlags::all(), m_today.addDays(-60), m_today);
@@ -109,7 +123,8 @@ TEST_F(NotaEntradaList, CategoryWithoutPermissionFlagHidesItsDocuments)
         EXPECT_FALSE(keys(data.notaEntrada()).split(QLatin1Char(',')).contains(QLatin1String("1")));
     }
     tests::adminExec(QStringLiteral(
-        "UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = 1 WHERE sequencial_nota_entrada = 1;"
+        "UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = 1 WHERE "
+        "sequencial_nota_entrada = 1;"
         "DELETE FROM norva_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada = 4"));
 }
 
@@ -150,18 +165,22 @@ TEST_F(NotaEntradaList, ComputedColumnsOfTheRow)
     auto row = [&](int key) {
         EXPECT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), double(key)));
         QStringList v;
-        for (const char *f : {"DESCRICAO_SITUACAO", "DESC_SITUACAO", "CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
-                              "IMPORTADA_D", "MDE", "ULTIMO_EVENTO", "SITUACAO", "CODIGO_PAIS"})
+        for (const char *f : {"DESCRICAO_SITUACAO", "DESC_SITUACAO", "CODIGO_CLIENTE_FORNECEDOR",
+                              "NOME_CLIENTE_FORNECEDOR", "IMPORTADA_D", "MDE", "ULTIMO_EVENTO",
+                              "SITUACAO", "CODIGO_PAIS"})
             v << q.fieldByName(QLatin1String(f)).asString();
         return v.join(QLatin1Char('|'));
     };
     // The latest event is the highest id; a discharged "D" reads FECHADA; the customer stands
     // in for a missing supplier; the own NF-e gives the electronic situation; SITUACAO is the
     // document's letter, not the destined row's situation of the same name.
-    EXPECT_EQ(row(1), QStringLiteral("ABERTA|Aberta|10|D'AVILA CARNES LTDA|Não|Sim/Confirmado|Confirmação da Operação|A|1058"));
+    EXPECT_EQ(row(1), QStringLiteral("ABERTA|Aberta|10|D'AVILA CARNES "
+                                     "LTDA|Não|Sim/Confirmado|Confirmação da Operação|A|1058"));
     EXPECT_EQ(row(9), QStringLiteral("FECHADA|Divergências|20|MERCADO O'HARA|Não|||D|1058"));
-    EXPECT_EQ(row(2), QStringLiteral("DIVERGÊNCIAS|Autorizada|10|D'AVILA CARNES LTDA|Não|||D|1058"));
-    EXPECT_EQ(row(3), QStringLiteral("ADVERTÊNCIAS|Advertências|11|BOA VISTA PECUARIA|Sim|||V|598"));
+    EXPECT_EQ(row(2),
+              QStringLiteral("DIVERGÊNCIAS|Autorizada|10|D'AVILA CARNES LTDA|Não|||D|1058"));
+    EXPECT_EQ(row(3),
+              QStringLiteral("ADVERTÊNCIAS|Advertências|11|BOA VISTA PECUARIA|Sim|||V|598"));
     EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR_TOTAL")).displayText(), QStringLiteral("300,00"));
 }
 

@@ -29,7 +29,9 @@ protected:
     {
         browsetest::loadFixture();
         m_db = tests::openDatabase();
-        m_today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+        m_today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
+                      .toDateTime()
+                      .date();
         m_dialogs = std::make_shared<ScriptedDialogs>();
         m_previous = ui::setDialogs(m_dialogs);
     }
@@ -57,9 +59,11 @@ protected:
     }
     QString stored(double key, const QString &columns)
     {
-        return m_db->value(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = :k")
-                               .arg(columns),
-                           {{QStringLiteral("k"), key}})
+        return m_db
+            ->value(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = :k")
+                        .arg(columns),
+                    {{QStringLiteral("k"), key}})
             .toString();
     }
 
@@ -91,17 +95,21 @@ TEST_F(NotaEntradaRow, NewRowDefaultsFollowTheChosenCompany)
         db::Query &q = data.notaEntrada();
         q.insert();
         QStringList v;
-        for (const char *f : {"CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA", "UF_EMPRESA", "CODIGO_PAIS", "SERIE"})
+        for (const char *f :
+             {"CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA", "UF_EMPRESA", "CODIGO_PAIS", "SERIE"})
             v << q.fieldByName(QLatin1String(f)).asString();
         EXPECT_EQ(v.join(QLatin1Char('|')), QString::fromUtf8(c.expected));
         v.clear();
-        for (const char *f : {"TIPO_FRETE", "SITUACAO", "DESCRICAO_SITUACAO", "ORIGEM", "CONFERIDA", "CODIGO_INDICE",
-                              "IMPORTADA", "TIPO_DOCUMENTOS_RELACIONADOS", "RATEIO_MANUAL", "VOUCHER", "VOUCHER_UTILIZADO",
-                              "TRANSFERENCIA", "FRETE", "DESCONTOS", "DESPESAS_ACESSORIAS", "VALOR_IPI", "VALOR_SERVICO",
-                              "SUBSTITUICAO_ICMS"})
+        for (const char *f :
+             {"TIPO_FRETE", "SITUACAO", "DESCRICAO_SITUACAO", "ORIGEM", "CONFERIDA",
+              "CODIGO_INDICE", "IMPORTADA", "TIPO_DOCUMENTOS_RELACIONADOS", "RATEIO_MANUAL",
+              "VOUCHER", "VOUCHER_UTILIZADO", "TRANSFERENCIA", "FRETE", "DESCONTOS",
+              "DESPESAS_ACESSORIAS", "VALOR_IPI", "VALOR_SERVICO", "SUBSTITUICAO_ICMS"})
             v << q.fieldByName(QLatin1String(f)).asString();
-        EXPECT_EQ(v.join(QLatin1Char('|')), QStringLiteral("C|A|ABERTA|M|N|1|0|NE|0|0|0|0|0|0|0|0|0|0"));
-        EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_ENTRADA")).asDateTime(), QDateTime(m_today, QTime(0, 0)));
+        EXPECT_EQ(v.join(QLatin1Char('|')),
+                  QStringLiteral("C|A|ABERTA|M|N|1|0|NE|0|0|0|0|0|0|0|0|0|0"));
+        EXPECT_EQ(q.fieldByName(QStringLiteral("DATA_ENTRADA")).asDateTime(),
+                  QDateTime(m_today, QTime(0, 0)));
         EXPECT_GT(q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat(), 1000);
         EXPECT_GT(q.fieldByName(QStringLiteral("SENHA")).asFloat(), 0);
         EXPECT_EQ(bound, 0);
@@ -125,15 +133,23 @@ TEST_F(NotaEntradaRow, UpdateObjectWritesTheStoredColumnsByItsRules)
     q.fieldByName(QStringLiteral("TOTAL_PRODUTOS")).clear();
     q.fieldByName(QStringLiteral("VALOR_TOTAL")).clear();
     q.fieldByName(QStringLiteral("VOUCHER")).setAsFloat(50);
-    q.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).setAsString(QStringLiteral("11111111111111111111111111111111111111111111"));
-    q.fieldByName(QStringLiteral("DATA_BAIXA_DIVERGENCIA")).setAsDateTime(QDateTime(m_today, QTime(0, 0)));
+    q.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE"))
+        .setAsString(QStringLiteral("11111111111111111111111111111111111111111111"));
+    q.fieldByName(QStringLiteral("DATA_BAIXA_DIVERGENCIA"))
+        .setAsDateTime(QDateTime(m_today, QTime(0, 0)));
     save(q);
     // Supplier and customer 0 become NULL, NULL becomes "N" or 0, the total stays NULL at insert,
     // the discharge date is written only by a change.
-    EXPECT_EQ(stored(key, QStringLiteral("COALESCE(CAST(codigo_fornecedor AS text), 'null'), COALESCE(CAST(codigo_cliente AS text), 'null'), "
-                                         "conferida, total_produtos, COALESCE(CAST(valor_total AS text), 'null'), voucher, "
-                                         "COALESCE(CAST(data_baixa_divergencia AS text), 'null'), chave_acesso_nfe")),
-              QStringLiteral("null|null|N|0.00|null|50.00|null|11111111111111111111111111111111111111111111"));
+    EXPECT_EQ(
+        stored(
+            key,
+            QStringLiteral(
+                "COALESCE(CAST(codigo_fornecedor AS text), 'null'), COALESCE(CAST(codigo_cliente "
+                "AS text), 'null'), "
+                "conferida, total_produtos, COALESCE(CAST(valor_total AS text), 'null'), voucher, "
+                "COALESCE(CAST(data_baixa_divergencia AS text), 'null'), chave_acesso_nfe")),
+        QStringLiteral(
+            "null|null|N|0.00|null|50.00|null|11111111111111111111111111111111111111111111"));
 
     // A category whose note the firm issues keeps the stored key; so does an imported row.
     struct Change
@@ -149,30 +165,41 @@ TEST_F(NotaEntradaRow, UpdateObjectWritesTheStoredColumnsByItsRules)
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.name);
-        m_db->exec(QStringLiteral("UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = :c, importada = :i, "
-                                  "chave_acesso_nfe = '11111111111111111111111111111111111111111111' WHERE sequencial_nota_entrada = :k"),
-                   {{QStringLiteral("c"), c.categoria}, {QStringLiteral("i"), c.importada}, {QStringLiteral("k"), key}});
+        m_db->exec(
+            QStringLiteral("UPDATE norva_mat.nota_entrada SET sequencial_categoria_entrada = :c, "
+                           "importada = :i, "
+                           "chave_acesso_nfe = '11111111111111111111111111111111111111111111' "
+                           "WHERE sequencial_nota_entrada = :k"),
+            {{QStringLiteral("c"), c.categoria},
+             {QStringLiteral("i"), c.importada},
+             {QStringLiteral("k"), key}});
         q.close();
         openList(data, key);
         ASSERT_EQ(q.recordCount(), 1);
         q.edit();
-        q.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).setAsString(QStringLiteral("22222222222222222222222222222222222222222222"));
+        q.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE"))
+            .setAsString(QStringLiteral("22222222222222222222222222222222222222222222"));
         q.fieldByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(0);
         q.fieldByName(QStringLiteral("VOUCHER")).setAsFloat(99);
         q.fieldByName(QStringLiteral("SENHA")).setAsFloat(12345);
         q.fieldByName(QStringLiteral("VALOR_TOTAL")).clear();
         save(q);
-        EXPECT_EQ(stored(key, QStringLiteral("chave_acesso_nfe, COALESCE(CAST(codigo_cliente AS text), 'null'), voucher, senha, valor_total")),
-                  QLatin1String(c.expectedKey) + QStringLiteral("|null|50.00|") + senha + QStringLiteral("|0.00"));
+        EXPECT_EQ(stored(key, QStringLiteral("chave_acesso_nfe, COALESCE(CAST(codigo_cliente AS "
+                                             "text), 'null'), voucher, senha, valor_total")),
+                  QLatin1String(c.expectedKey) + QStringLiteral("|null|50.00|") + senha +
+                      QStringLiteral("|0.00"));
     }
 }
 
 TEST_F(NotaEntradaRow, AfterPostLocksTheHeaderAndMarksTheReportOfAClosedDocument)
 {
-    m_db->runBlock(QStringLiteral("INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, situacao) VALUES (7, 'A'), (8, 'A');"
-                              "UPDATE norva_mat.nota_entrada SET id_boletim_ocorrencia_dev = 7 WHERE sequencial_nota_entrada = 4;"
-                              "UPDATE norva_mat.nota_entrada SET id_boletim_ocorrencia_dev = 8, situacao = 'F', sequencial_categoria_entrada = 2 "
-                              " WHERE sequencial_nota_entrada = 11;"));
+    m_db->runBlock(QStringLiteral("INSERT INTO norva_ven.boletim_ocorrencia_dev "
+                                  "(id_boletim_ocorrencia_dev, situacao) VALUES (7, 'A'), (8, 'A');"
+                                  "UPDATE norva_mat.nota_entrada SET id_boletim_ocorrencia_dev = 7 "
+                                  "WHERE sequencial_nota_entrada = 4;"
+                                  "UPDATE norva_mat.nota_entrada SET id_boletim_ocorrencia_dev = "
+                                  "8, situacao = 'F', sequencial_categoria_entrada = 2 "
+                                  " WHERE sequencial_nota_entrada = 11;"));
     struct Case
     {
         const char *name;
@@ -195,23 +222,27 @@ TEST_F(NotaEntradaRow, AfterPostLocksTheHeaderAndMarksTheReportOfAClosedDocument
         q.fieldByName(QStringLiteral("OBSERVACOES")).setAsString(QStringLiteral("conferida"));
         save(q);
         EXPECT_EQ(locks, 2);
-        EXPECT_EQ(m_db->value(QStringLiteral("SELECT situacao FROM norva_ven.boletim_ocorrencia_dev WHERE id_boletim_ocorrencia_dev = :b"),
-                              {{QStringLiteral("b"), c.report}})
-                      .toString(),
-                  QLatin1String(c.expected));
+        EXPECT_EQ(
+            m_db->value(QStringLiteral("SELECT situacao FROM norva_ven.boletim_ocorrencia_dev "
+                                       "WHERE id_boletim_ocorrencia_dev = :b"),
+                        {{QStringLiteral("b"), c.report}})
+                .toString(),
+            QLatin1String(c.expected));
     }
 }
 
 TEST_F(NotaEntradaRow, DeletionIsRefusedWhilePurchaseOrdersAreLinked)
 {
-    m_db->exec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue (sequencial_ordem_compra, sequencial_nota_entrada) VALUES (1, 1)"));
+    m_db->exec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue "
+                              "(sequencial_ordem_compra, sequencial_nota_entrada) VALUES (1, 1)"));
     for (double key : {1.0, 4.0}) {
         browse::NotaEntradaDataSet data(Generation::Unified, nullptr);
         openList(data, key);
         db::Query &q = data.notaEntrada();
         const bool refused = key == 1;
         if (refused)
-            m_dialogs->expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("POSSUI ORDEM DE COMPRA"));
+            m_dialogs->expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                     QStringLiteral("POSSUI ORDEM DE COMPRA"));
         db::SaveScope scope(*m_db);
         if (refused) {
             EXPECT_THROW(q.deleteRecord(), db::Abort);
@@ -222,7 +253,8 @@ TEST_F(NotaEntradaRow, DeletionIsRefusedWhilePurchaseOrdersAreLinked)
             scope.commit();
             q.commitUpdates();
         }
-        EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = :k"),
+        EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                             "sequencial_nota_entrada = :k"),
                               {{QStringLiteral("k"), key}})
                       .toInt(),
                   refused ? 1 : 0);
@@ -249,12 +281,16 @@ TEST_F(NotaEntradaRow, CancellationAsksRefusesTheOwnEmitterAndReopensTheList)
         browse::NotaEntradaDataSet data(Generation::Unified, nullptr);
         openList(data, c.key);
         if (c.answer)
-            m_dialogs->expectMessage(ui::MessageKind::Information, *c.answer, QStringLiteral("Confirma o cancelamento da Nota de Entrada? "));
+            m_dialogs->expectMessage(
+                ui::MessageKind::Information, *c.answer,
+                QStringLiteral("Confirma o cancelamento da Nota de Entrada? "));
         else
-            m_dialogs->expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("utilize o Emissor Norva."));
+            m_dialogs->expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                     QStringLiteral("utilize o Emissor Norva."));
         browse::cancelaNota(data.notaEntrada(), c.parametros);
         EXPECT_EQ(stored(c.key, QStringLiteral("situacao")), QLatin1String(c.expected));
-        EXPECT_EQ(data.notaEntrada().fieldByName(QStringLiteral("SITUACAO")).asString(), QLatin1String(c.expected));
+        EXPECT_EQ(data.notaEntrada().fieldByName(QStringLiteral("SITUACAO")).asString(),
+                  QLatin1String(c.expected));
         EXPECT_FALSE(m_db->inTransaction());
     }
 }

@@ -13,11 +13,14 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        (void)db->exec(QStringLiteral("CREATE TEMP TABLE item (id numeric PRIMARY KEY, nome "
+                                      "varchar(20) NOT NULL, valor numeric(12,2))"));
         (void)db->exec(QStringLiteral(
-            "CREATE TEMP TABLE item (id numeric PRIMARY KEY, nome varchar(20) NOT NULL, valor numeric(12,2))"));
-        (void)db->exec(QStringLiteral("INSERT INTO item VALUES (1, 'um', 1.5), (2, 'dois', 2), (3, 'tres', NULL)"));
-        update.setInsertSql(QStringLiteral("INSERT INTO item (id, nome, valor) VALUES (:ID, :NOME, :VALOR)"));
-        update.setModifySql(QStringLiteral("UPDATE item SET id = :ID, nome = :NOME, valor = :VALOR WHERE id = :OLD_ID"));
+            "INSERT INTO item VALUES (1, 'um', 1.5), (2, 'dois', 2), (3, 'tres', NULL)"));
+        update.setInsertSql(
+            QStringLiteral("INSERT INTO item (id, nome, valor) VALUES (:ID, :NOME, :VALOR)"));
+        update.setModifySql(QStringLiteral(
+            "UPDATE item SET id = :ID, nome = :NOME, valor = :VALOR WHERE id = :OLD_ID"));
         update.setDeleteSql(QStringLiteral("DELETE FROM item WHERE id = :OLD_ID"));
         q = std::make_unique<db::Query>(*db);
         q->setObjectName(QStringLiteral("Q_Item"));
@@ -41,7 +44,8 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < t.rowCount(); ++r)
-            out << t.valueAt(r, 0).toString() + ":" + t.valueAt(r, 1).toString() + ":" + t.valueAt(r, 2).toString();
+            out << t.valueAt(r, 0).toString() + ":" + t.valueAt(r, 1).toString() + ":" +
+                       t.valueAt(r, 2).toString();
         return out.join(',');
     }
     void changeAll()
@@ -79,7 +83,8 @@ TEST_F(CacheTest, ApplyWritesInsertModifyAndDeleteWithOldKeys)
     EXPECT_FALSE(q->updatesPending());
     EXPECT_EQ(table(), "1:um:1.5,4:quatro:4.25,20:vinte:2");
     q->cancelUpdates();
-    EXPECT_EQ(rows(*q), "1:um:1.5,20:vinte:2,4:quatro:4.25") << "committed rows are the new rows as fetched";
+    EXPECT_EQ(rows(*q), "1:um:1.5,20:vinte:2,4:quatro:4.25")
+        << "committed rows are the new rows as fetched";
 }
 
 TEST_F(CacheTest, FailedApplyLeavesDatabaseAsBeforeAndCachePending)
@@ -96,7 +101,8 @@ TEST_F(CacheTest, FailedApplyLeavesDatabaseAsBeforeAndCachePending)
         FAIL() << "duplicate key applied";
     } catch (const db::Error &e) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("23505"));
-        EXPECT_TRUE(e.sql().startsWith(QStringLiteral("INSERT INTO item"))) << e.sql().toStdString();
+        EXPECT_TRUE(e.sql().startsWith(QStringLiteral("INSERT INTO item")))
+            << e.sql().toStdString();
     }
     EXPECT_TRUE(db->inTransaction()) << "the caller's transaction goes on";
     EXPECT_EQ(table(), "1:um:1.5,2:dois:2,3:tres:,9:antes:0");
@@ -200,7 +206,8 @@ TEST_F(CacheTest, RefreshOfOneRowKeepsOtherPendingRows)
     q->post();
     q->first();
     (void)db->exec(QStringLiteral("UPDATE item SET valor = 99 WHERE id = 1"));
-    auto fresh = open(QStringLiteral("SELECT * FROM ( SELECT id, nome, valor FROM item ) x WHERE id = 1"));
+    auto fresh =
+        open(QStringLiteral("SELECT * FROM ( SELECT id, nome, valor FROM item ) x WHERE id = 1"));
     q->refreshRecord(*fresh);
     EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 99);
     EXPECT_EQ(q->updateStatus(), db::UpdateStatus::Unmodified);

@@ -11,9 +11,11 @@ namespace {
 QString settingsOf(const QString &database)
 {
     auto d = tests::openDatabase(QStringLiteral("postgres"), QStringLiteral("settings_reader"));
-    return d->value(QStringLiteral("SELECT array_to_string(s.setconfig, ';') FROM pg_db_role_setting s "
-                                   "JOIN pg_database d ON d.oid = s.setdatabase WHERE s.setrole = 0 AND d.datname = :nome"),
-                    {{"nome", database}})
+    return d
+        ->value(QStringLiteral("SELECT array_to_string(s.setconfig, ';') FROM pg_db_role_setting s "
+                               "JOIN pg_database d ON d.oid = s.setdatabase WHERE s.setrole = 0 "
+                               "AND d.datname = :nome"),
+                {{"nome", database}})
         .toString();
 }
 
@@ -28,9 +30,12 @@ void buildClone(const QString &name)
 
 TEST(Clone, BothRoutesGiveTheTemplatesSettings)
 {
-    const QString expected = settingsOf(qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template")));
-    ASSERT_TRUE(expected.contains(QLatin1String("search_path=oracle, pg_catalog, public"))) << expected.toStdString();
-    ASSERT_TRUE(expected.contains(QLatin1String("norva.consulta_tempo_limite=30s"))) << expected.toStdString();
+    const QString expected =
+        settingsOf(qEnvironmentVariable("NORVA_TEMPLATE_DB", QStringLiteral("norva_template")));
+    ASSERT_TRUE(expected.contains(QLatin1String("search_path=oracle, pg_catalog, public")))
+        << expected.toStdString();
+    ASSERT_TRUE(expected.contains(QLatin1String("norva.consulta_tempo_limite=30s")))
+        << expected.toStdString();
 
     const QString base = tests::DbEnvironment::databaseName();
     const struct
@@ -52,7 +57,8 @@ TEST(Clone, BothRoutesGiveTheTemplatesSettings)
             tests::createDatabaseFromTemplate(c.name);
         EXPECT_EQ(settingsOf(c.name), expected);
         auto d = tests::openDatabase(c.name, QStringLiteral("clone_reader"));
-        EXPECT_GT(d->value(QStringLiteral("SELECT count(*) FROM norva.erro_mensagem")).toInt(), 0) << "the template's rows";
+        EXPECT_GT(d->value(QStringLiteral("SELECT count(*) FROM norva.erro_mensagem")).toInt(), 0)
+            << "the template's rows";
         d.reset();
         tests::dropDatabase(c.name);
     }

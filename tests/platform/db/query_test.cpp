@@ -16,9 +16,9 @@ protected:
     // Five rows: codigo 1..5, nome, situacao P/C alternating.
     std::unique_ptr<db::Query> fiveRows()
     {
-        return open(QStringLiteral(
-            "SELECT CAST(n AS numeric(10)) codigo, 'Nome ' || n nome, CASE WHEN mod(n, 2) = 1 THEN 'P' ELSE 'C' END situacao "
-            "FROM generate_series(1, 5) n ORDER BY n"));
+        return open(QStringLiteral("SELECT CAST(n AS numeric(10)) codigo, 'Nome ' || n nome, CASE "
+                                   "WHEN mod(n, 2) = 1 THEN 'P' ELSE 'C' END situacao "
+                                   "FROM generate_series(1, 5) n ORDER BY n"));
     }
     static QString codes(db::Query &q)
     {
@@ -31,24 +31,32 @@ protected:
 
 TEST_F(QueryTest, FieldKindsFollowTheOracleTypes)
 {
-    tests::adminExec(QStringLiteral(
-        "DO $$ BEGIN IF to_regtype('norva.clob') IS NULL THEN CREATE DOMAIN norva.clob AS text; END IF; END $$;"
-        "GRANT USAGE ON TYPE norva.clob TO norva_user"));
-    (void)db->exec(QStringLiteral("CREATE TEMP TABLE memo_teste (texto norva.clob, nome varchar(40), obs text)"));
+    tests::adminExec(QStringLiteral("DO $$ BEGIN IF to_regtype('norva.clob') IS NULL THEN CREATE "
+                                    "DOMAIN norva.clob AS text; END IF; END $$;"
+                                    "GRANT USAGE ON TYPE norva.clob TO norva_user"));
+    (void)db->exec(QStringLiteral(
+        "CREATE TEMP TABLE memo_teste (texto norva.clob, nome varchar(40), obs text)"));
     (void)db->exec(QStringLiteral("INSERT INTO memo_teste VALUES ('longo', 'n', 'o')"));
-    auto q = open(QStringLiteral(
-        "SELECT CASE WHEN 1 = 1 THEN 'Sim' ELSE 'Não' END ativo, TRUNC(sysdate()) hoje, CAST(1.5 AS numeric(12,2)) valor, "
-        "CAST(3 AS integer) qtd, count(*) OVER () total, CAST('x' AS bytea) imagem, m.texto, m.nome, m.obs, "
-        "CAST('2026-01-02' AS date) dia FROM memo_teste m"));
-    struct Expect { const char *field; const char *className; };
+    auto q = open(QStringLiteral("SELECT CASE WHEN 1 = 1 THEN 'Sim' ELSE 'Não' END ativo, "
+                                 "TRUNC(sysdate()) hoje, CAST(1.5 AS numeric(12,2)) valor, "
+                                 "CAST(3 AS integer) qtd, count(*) OVER () total, CAST('x' AS "
+                                 "bytea) imagem, m.texto, m.nome, m.obs, "
+                                 "CAST('2026-01-02' AS date) dia FROM memo_teste m"));
+    struct Expect
+    {
+        const char *field;
+        const char *className;
+    };
     const Expect expected[] = {
-        {"ativo", "TStringField"}, {"hoje", "TDateTimeField"}, {"valor", "TFloatField"}, {"qtd", "TIntegerField"},
-        {"total", "TFloatField"}, {"imagem", "TBlobField"}, {"texto", "TMemoField"}, {"nome", "TStringField"},
-        {"obs", "TStringField"}, {"dia", "TDateTimeField"},
+        {"ativo", "TStringField"}, {"hoje", "TDateTimeField"}, {"valor", "TFloatField"},
+        {"qtd", "TIntegerField"},  {"total", "TFloatField"},   {"imagem", "TBlobField"},
+        {"texto", "TMemoField"},   {"nome", "TStringField"},   {"obs", "TStringField"},
+        {"dia", "TDateTimeField"},
     };
     for (const Expect &e : expected) {
         SCOPED_TRACE(e.field);
-        EXPECT_EQ(q->fieldByName(QString::fromLatin1(e.field)).className().toStdString(), e.className);
+        EXPECT_EQ(q->fieldByName(QString::fromLatin1(e.field)).className().toStdString(),
+                  e.className);
     }
     EXPECT_EQ(q->fieldByName(QStringLiteral("NOME")).size(), 40);
     EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).scale(), 2);
@@ -60,10 +68,12 @@ TEST_F(QueryTest, FieldKindsFollowTheOracleTypes)
 
 TEST_F(QueryTest, FieldNamesAsTheServerReturnsThem)
 {
-    auto q = open(QStringLiteral(
-        "SELECT 1 CODIGO, 2 codigo, 3 \"MATERIAL.CODIGO_MATERIAL\", SYSDATE() \"Data\", 'u' \"USER\" FROM dual"));
-    EXPECT_EQ(q->fieldNames(), QStringList({"codigo", "codigo", "MATERIAL.CODIGO_MATERIAL", "Data", "USER"}));
-    EXPECT_EQ(q->fieldByName(QStringLiteral("Codigo")).asInteger(), 1) << "the first of duplicate names wins";
+    auto q = open(QStringLiteral("SELECT 1 CODIGO, 2 codigo, 3 \"MATERIAL.CODIGO_MATERIAL\", "
+                                 "SYSDATE() \"Data\", 'u' \"USER\" FROM dual"));
+    EXPECT_EQ(q->fieldNames(),
+              QStringList({"codigo", "codigo", "MATERIAL.CODIGO_MATERIAL", "Data", "USER"}));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("Codigo")).asInteger(), 1)
+        << "the first of duplicate names wins";
     EXPECT_EQ(q->field(1).asInteger(), 2);
     EXPECT_EQ(q->fieldByName(QStringLiteral("material.codigo_material")).asInteger(), 3);
     EXPECT_TRUE(q->fieldByName(QStringLiteral("DATA")).asDateTime().isValid());
@@ -88,11 +98,13 @@ TEST_F(QueryTest, NavigationLocateAndBookmarks)
     EXPECT_EQ(q->moveBy(-10), -4);
     EXPECT_TRUE(q->bof());
 
-    EXPECT_TRUE(q->locate(QStringLiteral("situacao;NOME"), QVariantList{"C", "nome 4"}, db::LocateOption::CaseInsensitive));
+    EXPECT_TRUE(q->locate(QStringLiteral("situacao;NOME"), QVariantList{"C", "nome 4"},
+                          db::LocateOption::CaseInsensitive));
     EXPECT_EQ(q->recNo(), 4);
     EXPECT_FALSE(q->locate(QStringLiteral("nome"), QStringLiteral("nome 4")));
     EXPECT_EQ(q->recNo(), 4) << "a failed locate does not move";
-    EXPECT_TRUE(q->locate(QStringLiteral("nome"), QStringLiteral("Nome 2"), db::LocateOption::PartialKey));
+    EXPECT_TRUE(
+        q->locate(QStringLiteral("nome"), QStringLiteral("Nome 2"), db::LocateOption::PartialKey));
     EXPECT_TRUE(q->locate(QStringLiteral("codigo"), 3.0));
     EXPECT_EQ(q->recNo(), 3);
 
@@ -122,9 +134,12 @@ TEST_F(QueryTest, ClientFilter)
 TEST_F(QueryTest, EventsRunInOrderAndAbortKeepsTheState)
 {
     auto q = std::make_unique<db::Query>(*db);
-    q->setSql(QStringLiteral("SELECT CAST(1 AS numeric) codigo, CAST('a' AS varchar(10)) nome FROM dual"));
+    q->setSql(QStringLiteral(
+        "SELECT CAST(1 AS numeric) codigo, CAST('a' AS varchar(10)) nome FROM dual"));
     QStringList trace;
-    auto record = [&](const char *name) { return [&trace, name](db::Query &) { trace << QString::fromLatin1(name); }; };
+    auto record = [&](const char *name) {
+        return [&trace, name](db::Query &) { trace << QString::fromLatin1(name); };
+    };
     q->beforeOpen = record("beforeOpen");
     q->afterOpen = record("afterOpen");
     q->beforeInsert = record("beforeInsert");
@@ -152,17 +167,23 @@ TEST_F(QueryTest, EventsRunInOrderAndAbortKeepsTheState)
         return trace.join(',').toStdString();
     };
     EXPECT_EQ(step([&] { q->open(); }), "beforeOpen,afterOpen,afterScroll");
-    EXPECT_EQ(step([&] { q->append(); }), "beforeInsert,beforeScroll,onNewRecord,afterInsert,afterScroll");
+    EXPECT_EQ(step([&] { q->append(); }),
+              "beforeInsert,beforeScroll,onNewRecord,afterInsert,afterScroll");
     EXPECT_EQ(q->state(), db::DataSetState::Insert);
     EXPECT_FALSE(q->isModified()) << "values of onNewRecord do not count as typed";
     EXPECT_EQ(step([&] { q->post(); }), "beforePost,afterPost");
     EXPECT_EQ(q->recordCount(), 2);
     EXPECT_EQ(step([&] { q->edit(); }), "beforeEdit,afterEdit");
     EXPECT_EQ(step([&] { q->cancel(); }), "beforeCancel,afterCancel");
-    EXPECT_EQ(step([&] { q->insert(); q->cancel(); }),
-              "beforeInsert,beforeScroll,onNewRecord,afterInsert,afterScroll,beforeCancel,afterCancel");
+    EXPECT_EQ(
+        step([&] {
+            q->insert();
+            q->cancel();
+        }),
+        "beforeInsert,beforeScroll,onNewRecord,afterInsert,afterScroll,beforeCancel,afterCancel");
     EXPECT_EQ(q->recordCount(), 2);
-    EXPECT_EQ(step([&] { q->deleteRecord(); }), "beforeDelete,beforeScroll,afterDelete,afterScroll");
+    EXPECT_EQ(step([&] { q->deleteRecord(); }),
+              "beforeDelete,beforeScroll,afterDelete,afterScroll");
     EXPECT_EQ(q->recordCount(), 1);
 
     // Abort in a Before event stops the action; the state stays
@@ -182,7 +203,8 @@ TEST_F(QueryTest, EventsRunInOrderAndAbortKeepsTheState)
 
 TEST_F(QueryTest, EditingValuesOldValuesAndModifiedFlags)
 {
-    auto q = open(QStringLiteral("SELECT CAST(10 AS numeric) valor, CAST('a' AS varchar(5)) nome, CAST(NULL AS bytea) foto FROM dual"));
+    auto q = open(QStringLiteral("SELECT CAST(10 AS numeric) valor, CAST('a' AS varchar(5)) nome, "
+                                 "CAST(NULL AS bytea) foto FROM dual"));
     db::Field &valor = q->fieldByName(QStringLiteral("valor"));
     EXPECT_THROW(valor.setAsFloat(1), db::UsageError) << "browse state";
     q->setCachedUpdates(true);
@@ -212,7 +234,8 @@ TEST_F(QueryTest, EditingValuesOldValuesAndModifiedFlags)
     EXPECT_EQ(copy.readAll(), QByteArray("\x00\x01png", 5));
     q->post();
     EXPECT_FALSE(foto.isModified());
-    EXPECT_EQ(valor.oldValue().toDouble(), 10) << "old value is the value as fetched while the update is pending";
+    EXPECT_EQ(valor.oldValue().toDouble(), 10)
+        << "old value is the value as fetched while the update is pending";
     EXPECT_EQ(q->updateStatus(), db::UpdateStatus::Modified);
 
     valor.setReadOnly(true);
@@ -223,12 +246,14 @@ TEST_F(QueryTest, EditingValuesOldValuesAndModifiedFlags)
 TEST_F(QueryTest, CalculatedFieldsAndGridAccessDoNotMoveTheCurrentRow)
 {
     auto q = std::make_unique<db::Query>(*db);
-    q->setSql(QStringLiteral("SELECT CAST(n AS numeric) codigo FROM generate_series(1, 3) n ORDER BY n"));
+    q->setSql(
+        QStringLiteral("SELECT CAST(n AS numeric) codigo FROM generate_series(1, 3) n ORDER BY n"));
     q->addCalculatedField(QStringLiteral("DOBRO"), db::FieldKind::Float);
     int scrolls = 0;
     q->afterScroll = [&](db::Query &) { ++scrolls; };
     q->onCalcFields = [](db::Query &d) {
-        d.fieldByName(QStringLiteral("dobro")).setAsFloat(d.fieldByName(QStringLiteral("codigo")).asFloat() * 2);
+        d.fieldByName(QStringLiteral("dobro"))
+            .setAsFloat(d.fieldByName(QStringLiteral("codigo")).asFloat() * 2);
     };
     q->open();
     q->fieldByName(QStringLiteral("codigo")).setDisplayFormat(QStringLiteral("#,##0.00"));
@@ -252,9 +277,12 @@ TEST_F(QueryTest, DataSourceRelaysNotificationsAndAutoEdits)
     ds.setDataSet(q.get());
     QStringList seen;
     QObject::connect(&ds, &db::DataSource::stateChanged, [&] { seen << "state"; });
-    QObject::connect(&ds, &db::DataSource::dataChanged, [&](db::Field *f) { seen << (f ? "data:" + f->fieldName() : "data"); });
-    QObject::connect(&ds, &db::DataSource::currentRowChanged, [&](int r) { seen << "row:" + QString::number(r); });
-    QObject::connect(&ds, &db::DataSource::rowInserted, [&](int r) { seen << "inserted:" + QString::number(r); });
+    QObject::connect(&ds, &db::DataSource::dataChanged,
+                     [&](db::Field *f) { seen << (f ? "data:" + f->fieldName() : "data"); });
+    QObject::connect(&ds, &db::DataSource::currentRowChanged,
+                     [&](int r) { seen << "row:" + QString::number(r); });
+    QObject::connect(&ds, &db::DataSource::rowInserted,
+                     [&](int r) { seen << "inserted:" + QString::number(r); });
     q->setCachedUpdates(true);
     q->next();
     EXPECT_EQ(seen.join(','), "row:1,data");
@@ -262,7 +290,8 @@ TEST_F(QueryTest, DataSourceRelaysNotificationsAndAutoEdits)
     // a control's typed text reaches the field when the dataset posts
     QObject control;
     QString typed = QStringLiteral("Digitado");
-    ds.addUpdateDataHandler(&control, [&] { q->fieldByName(QStringLiteral("nome")).setAsString(typed); });
+    ds.addUpdateDataHandler(&control,
+                            [&] { q->fieldByName(QStringLiteral("nome")).setAsString(typed); });
     EXPECT_TRUE(ds.edit());
     q->post();
     EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), "Digitado");

@@ -10,14 +10,16 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        tests::adminExec(QStringLiteral(
-            "DROP TABLE IF EXISTS norva.leitura_teste;"
-            "CREATE TABLE norva.leitura_teste (id numeric, origem varchar(20));"
-            "GRANT ALL ON norva.leitura_teste TO norva_user;"
-            "GRANT SELECT ON norva.leitura_teste TO norva_consulta;"
-            "CREATE OR REPLACE FUNCTION norva.grava_leitura_teste() RETURNS numeric LANGUAGE sql AS "
-            "$$ INSERT INTO norva.leitura_teste VALUES (99, 'funcao'); SELECT CAST(1 AS numeric) $$;"
-            "GRANT EXECUTE ON FUNCTION norva.grava_leitura_teste() TO norva_user"));
+        tests::adminExec(
+            QStringLiteral("DROP TABLE IF EXISTS norva.leitura_teste;"
+                           "CREATE TABLE norva.leitura_teste (id numeric, origem varchar(20));"
+                           "GRANT ALL ON norva.leitura_teste TO norva_user;"
+                           "GRANT SELECT ON norva.leitura_teste TO norva_consulta;"
+                           "CREATE OR REPLACE FUNCTION norva.grava_leitura_teste() RETURNS numeric "
+                           "LANGUAGE sql AS "
+                           "$$ INSERT INTO norva.leitura_teste VALUES (99, 'funcao'); SELECT "
+                           "CAST(1 AS numeric) $$;"
+                           "GRANT EXECUTE ON FUNCTION norva.grava_leitura_teste() TO norva_user"));
     }
     void TearDown() override
     {
@@ -63,7 +65,8 @@ TEST_F(ReadOnlyOpen, AWritingFunctionFailsAndTheSessionStaysWritable)
         db->exec(QStringLiteral("INSERT INTO norva.leitura_teste VALUES (2, 'depois')"));
         if (inTransaction)
             db->commit();
-        EXPECT_EQ(rows(), inTransaction ? QStringLiteral("antes,depois") : QStringLiteral("depois"));
+        EXPECT_EQ(rows(),
+                  inTransaction ? QStringLiteral("antes,depois") : QStringLiteral("depois"));
     }
 }
 
@@ -78,17 +81,24 @@ TEST_F(ReadOnlyOpen, RowsComeBackUnderTheReadingRoleAndSettingsStay)
         q->open();
         EXPECT_EQ(q->field(0).asString(), QStringLiteral("norva_consulta"));
         // the role that runs typed conditions may not change settings
-        auto set = readOnly(QStringLiteral("SELECT set_config('norva.empresa', '77', false) AS x FROM DUAL"));
+        auto set = readOnly(
+            QStringLiteral("SELECT set_config('norva.empresa', '77', false) AS x FROM DUAL"));
         try {
             set->open();
             ADD_FAILURE() << "set_config ran";
         } catch (const db::Error &e) {
             EXPECT_EQ(e.sqlState(), QStringLiteral("42501"));
         }
-        EXPECT_EQ(db->value(QStringLiteral("SELECT current_setting('norva.empresa')")).toString(), QStringLiteral("1"));
-        EXPECT_NE(db->value(QStringLiteral("SELECT current_user")).toString(), QStringLiteral("norva_consulta"));
-        EXPECT_EQ(db->value(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(), QStringLiteral("0"));
-        EXPECT_EQ(db->value(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString(), QStringLiteral("off"));
+        EXPECT_EQ(db->value(QStringLiteral("SELECT current_setting('norva.empresa')")).toString(),
+                  QStringLiteral("1"));
+        EXPECT_NE(db->value(QStringLiteral("SELECT current_user")).toString(),
+                  QStringLiteral("norva_consulta"));
+        EXPECT_EQ(
+            db->value(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(),
+            QStringLiteral("0"));
+        EXPECT_EQ(
+            db->value(QStringLiteral("SELECT current_setting('transaction_read_only')")).toString(),
+            QStringLiteral("off"));
         if (inTransaction)
             db->rollback();
     }

@@ -17,8 +17,8 @@ namespace {
 using tests::valueInOtherSession;
 
 const QString kLost = QStringLiteral("A conexão com o banco de dados foi perdida.");
-const QString kEnded =
-    QStringLiteral("A transação da gravação foi encerrada por um comando do servidor; nada mais será gravado.");
+const QString kEnded = QStringLiteral(
+    "A transação da gravação foi encerrada por um comando do servidor; nada mais será gravado.");
 
 class SaveUnit : public DbTest
 {
@@ -26,10 +26,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        tests::adminExec(QStringLiteral("DROP TABLE IF EXISTS norva.unidade_teste;"
-                                        "CREATE TABLE norva.unidade_teste (id numeric PRIMARY KEY, nome varchar(20),"
-                                        " valor numeric(15,2), quantidade integer, livre numeric);"
-                                        "GRANT ALL ON norva.unidade_teste TO norva_user"));
+        tests::adminExec(QStringLiteral(
+            "DROP TABLE IF EXISTS norva.unidade_teste;"
+            "CREATE TABLE norva.unidade_teste (id numeric PRIMARY KEY, nome varchar(20),"
+            " valor numeric(15,2), quantidade integer, livre numeric);"
+            "GRANT ALL ON norva.unidade_teste TO norva_user"));
     }
     void TearDown() override
     {
@@ -37,25 +38,45 @@ protected:
             db->rollback();
         DbTest::TearDown();
     }
-    int committed() { return valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.unidade_teste")).toInt(); }
-    int mine() { return db->value(QStringLiteral("SELECT count(*) FROM norva.unidade_teste")).toInt(); }
-    void insert(int id) { db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (:id)"), {{"id", id}}); }
+    int committed()
+    {
+        return valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.unidade_teste"))
+            .toInt();
+    }
+    int mine()
+    {
+        return db->value(QStringLiteral("SELECT count(*) FROM norva.unidade_teste")).toInt();
+    }
+    void insert(int id)
+    {
+        db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (:id)"), {{"id", id}});
+    }
     QString block(int id, const QString &ending)
     {
-        return QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (%1);\n%2").arg(id).arg(ending);
+        return QStringLiteral("INSERT INTO norva.unidade_teste (id) VALUES (%1);\n%2")
+            .arg(id)
+            .arg(ending);
     }
     int backend() { return db->value(QStringLiteral("SELECT pg_backend_pid()")).toInt(); }
     static void terminate(int pid)
     {
-        tests::adminExec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid), QString(), false);
+        tests::adminExec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid),
+                         QString(), false);
     }
 };
 
 TEST_F(SaveUnit, EverySpellingOfTheBlocksCommitIsLeftToTheScope)
 {
-    const char *endings[] = {"COMMIT",          "COMMIT /*PRG#1*/",   "/* x */ COMMIT", "COMMIT -- fim",
-                             "COMMIT WORK",     "COMMIT TRANSACTION", "END",            "END TRANSACTION",
-                             "COMMIT AND CHAIN", "COMMIT AND NO CHAIN"};
+    const char *endings[] = {"COMMIT",
+                             "COMMIT /*PRG#1*/",
+                             "/* x */ COMMIT",
+                             "COMMIT -- fim",
+                             "COMMIT WORK",
+                             "COMMIT TRANSACTION",
+                             "END",
+                             "END TRANSACTION",
+                             "COMMIT AND CHAIN",
+                             "COMMIT AND NO CHAIN"};
     int id = 0;
     for (const char *e : endings)
         for (bool semicolon : {false, true})
@@ -90,9 +111,15 @@ TEST_F(SaveUnit, EverySpellingOfTheBlocksCommitIsLeftToTheScope)
 
 TEST_F(SaveUnit, BlocksThatWouldEndOrSplitTheTransactionAreRefusedWhole)
 {
-    const char *refused[] = {"ROLLBACK",           "rollback work",          "ABORT",
-                             "SAVEPOINT s",        "RELEASE SAVEPOINT s",    "/* x */ BEGIN",
-                             "START TRANSACTION",  "SET TRANSACTION READ ONLY", "PREPARE TRANSACTION 'x'",
+    const char *refused[] = {"ROLLBACK",
+                             "rollback work",
+                             "ABORT",
+                             "SAVEPOINT s",
+                             "RELEASE SAVEPOINT s",
+                             "/* x */ BEGIN",
+                             "START TRANSACTION",
+                             "SET TRANSACTION READ ONLY",
+                             "PREPARE TRANSACTION 'x'",
                              "COMMIT PREPARED 'x'"};
     int id = 100;
     for (const char *r : refused) {
@@ -103,7 +130,9 @@ TEST_F(SaveUnit, BlocksThatWouldEndOrSplitTheTransactionAreRefusedWhole)
             db->runBlock(block(id + 1000, QString::fromLatin1(r)));
             ADD_FAILURE() << "block accepted";
         } catch (const db::UsageError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("nenhum comando do bloco foi executado"))) << e.what();
+            EXPECT_TRUE(
+                e.message().contains(QStringLiteral("nenhum comando do bloco foi executado")))
+                << e.what();
         }
         EXPECT_EQ(mine(), 1) << "the block's insert ran";
         scope.commit();
@@ -150,9 +179,11 @@ TEST_F(SaveUnit, AStatementThatEndsTheTransactionFailsTheUnitAndNothingRunsInAut
                 EXPECT_EQ(e.message(), kEnded);
             }
         }
-        EXPECT_EQ(valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.unidade_teste WHERE id = %1").arg(id))
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            valueInOtherSession(
+                QStringLiteral("SELECT count(*) FROM norva.unidade_teste WHERE id = %1").arg(id))
+                .toInt(),
+            0);
         // the database is usable again once the unit has ended
         insert(++id);
         EXPECT_FALSE(db->inTransaction());
@@ -161,10 +192,13 @@ TEST_F(SaveUnit, AStatementThatEndsTheTransactionFailsTheUnitAndNothingRunsInAut
 
 TEST_F(SaveUnit, JoinedCacheIsPendingAgainWhenTheUnitRollsBack)
 {
-    db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um'), (2, 'dois')"));
+    db->exec(
+        QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um'), (2, 'dois')"));
     db::UpdateSql update;
-    update.setInsertSql(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (:ID, :NOME)"));
-    update.setModifySql(QStringLiteral("UPDATE norva.unidade_teste SET nome = :NOME WHERE id = :OLD_ID"));
+    update.setInsertSql(
+        QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (:ID, :NOME)"));
+    update.setModifySql(
+        QStringLiteral("UPDATE norva.unidade_teste SET nome = :NOME WHERE id = :OLD_ID"));
     update.setDeleteSql(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id = :OLD_ID"));
     db::Query q(*db);
     q.setSql(QStringLiteral("SELECT id, nome FROM norva.unidade_teste ORDER BY id"));
@@ -172,7 +206,8 @@ TEST_F(SaveUnit, JoinedCacheIsPendingAgainWhenTheUnitRollsBack)
     q.setUpdateObject(&update);
     q.open();
     auto table = [&] {
-        auto t = open(QStringLiteral("SELECT id || ':' || nome FROM norva.unidade_teste ORDER BY id"));
+        auto t =
+            open(QStringLiteral("SELECT id || ':' || nome FROM norva.unidade_teste ORDER BY id"));
         QStringList out;
         for (int r = 0; r < t->rowCount(); ++r)
             out << t->valueAt(r, 0).toString();
@@ -211,8 +246,10 @@ TEST_F(SaveUnit, JoinedCacheIsPendingAgainWhenTheUnitRollsBack)
         if (commitAtTheEnd) {
             outer.commit();
             EXPECT_FALSE(q.updatesPending());
-            EXPECT_EQ(valueInOtherSession(QStringLiteral("SELECT string_agg(id || ':' || nome, ',' ORDER BY id) "
-                                                         "FROM norva.unidade_teste")).toString(),
+            EXPECT_EQ(valueInOtherSession(
+                          QStringLiteral("SELECT string_agg(id || ':' || nome, ',' ORDER BY id) "
+                                         "FROM norva.unidade_teste"))
+                          .toString(),
                       "1:UM,3:TRES");
         } else {
             outer.rollback();
@@ -227,7 +264,8 @@ TEST_F(SaveUnit, JoinedCacheIsPendingAgainWhenTheUnitRollsBack)
             EXPECT_EQ(table(), "1:UM,3:TRES");
             // back to the first state for the committed round
             db->exec(QStringLiteral("DELETE FROM norva.unidade_teste"));
-            db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um'), (2, 'dois')"));
+            db->exec(QStringLiteral(
+                "INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um'), (2, 'dois')"));
             q.close();
             q.open();
         }
@@ -287,8 +325,9 @@ TEST_F(SaveUnit, OwnLostConnectionSaysSoAndIsMadeAgainOnTheNextUse)
 TEST_F(SaveUnit, AdoptedLostConnectionIsLeftToTheHost)
 {
     const QByteArray dbname = tests::DbEnvironment::databaseName().toUtf8();
-    PGconn *host = PQconnectdbParams(std::array<const char *, 2>{"dbname", nullptr}.data(),
-                                     std::array<const char *, 2>{dbname.constData(), nullptr}.data(), 0);
+    PGconn *host =
+        PQconnectdbParams(std::array<const char *, 2>{"dbname", nullptr}.data(),
+                          std::array<const char *, 2>{dbname.constData(), nullptr}.data(), 0);
     ASSERT_EQ(PQstatus(host), CONNECTION_OK);
     db::Database adopted;
     adopted.attachHandle(host);
@@ -315,7 +354,8 @@ TEST_F(SaveUnit, RowNotFoundForTheCacheIsADatabaseErrorNotALostConnection)
 {
     db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (1, 'um')"));
     db::UpdateSql update;
-    update.setModifySql(QStringLiteral("UPDATE norva.unidade_teste SET nome = :NOME WHERE id = :OLD_ID"));
+    update.setModifySql(
+        QStringLiteral("UPDATE norva.unidade_teste SET nome = :NOME WHERE id = :OLD_ID"));
     db::Query q(*db);
     q.setObjectName(QStringLiteral("Q_Teste"));
     q.setSql(QStringLiteral("SELECT id, nome FROM norva.unidade_teste"));
@@ -331,7 +371,8 @@ TEST_F(SaveUnit, RowNotFoundForTheCacheIsADatabaseErrorNotALostConnection)
         ADD_FAILURE() << "no error";
     } catch (const db::Error &e) {
         EXPECT_EQ(typeid(e), typeid(db::Error));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("o registro não foi encontrado para gravação")));
+        EXPECT_TRUE(
+            e.message().contains(QStringLiteral("o registro não foi encontrado para gravação")));
     }
     EXPECT_TRUE(q.updatesPending());
     EXPECT_TRUE(db->isConnected());
@@ -340,8 +381,8 @@ TEST_F(SaveUnit, RowNotFoundForTheCacheIsADatabaseErrorNotALostConnection)
 TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsWritten)
 {
     db::UpdateSql update;
-    update.setInsertSql(QStringLiteral(
-        "INSERT INTO norva.unidade_teste (id, nome, valor, quantidade) VALUES (:ID, :NOME, :VALOR, :QUANTIDADE)"));
+    update.setInsertSql(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome, valor, "
+                                       "quantidade) VALUES (:ID, :NOME, :VALOR, :QUANTIDADE)"));
     db::Query q(*db);
     q.setSql(QStringLiteral("SELECT id, nome, valor, quantidade FROM norva.unidade_teste"));
     q.setCachedUpdates(true);
@@ -365,7 +406,8 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
         {"quantidade", QStringLiteral("2147483647"), nullptr},
         {"quantidade", QStringLiteral("2147483648"), "fora do limite do campo Categoria"},
         {"quantidade", QStringLiteral("x1"), "para o campo Categoria"},
-        {"nome", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "campo Descrição contém o caractere nulo"},
+        {"nome", QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+         "campo Descrição contém o caractere nulo"},
     };
     int id = 0;
     for (const auto &c : cases) {
@@ -378,7 +420,8 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
         } catch (const db::UsageError &e) {
             ASSERT_NE(c.refusal, nullptr) << e.what();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.what();
-            EXPECT_FALSE(e.message().contains(QStringLiteral("campo ") + QLatin1String(c.field))) << "named by the column";
+            EXPECT_FALSE(e.message().contains(QStringLiteral("campo ") + QLatin1String(c.field)))
+                << "named by the column";
         }
         q.post();
     }
@@ -388,30 +431,39 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
         scope.commit();
         q.commitUpdates();
     }
-    EXPECT_EQ(valueInOtherSession(QStringLiteral(
-                  "SELECT string_agg(id || '=' || coalesce(valor::text, quantidade::text, nome, '-'), ' ' ORDER BY id) "
-                  "FROM norva.unidade_teste")).toString(),
-              "1=9999999999999.99 2=-9999999999999.99 3=- 4=- 5=- 6=- 7=2147483647 8=- 9=- 10=-");
+    EXPECT_EQ(
+        valueInOtherSession(QStringLiteral("SELECT string_agg(id || '=' || coalesce(valor::text, "
+                                           "quantidade::text, nome, '-'), ' ' ORDER BY id) "
+                                           "FROM norva.unidade_teste"))
+            .toString(),
+        "1=9999999999999.99 2=-9999999999999.99 3=- 4=- 5=- 6=- 7=2147483647 8=- 9=- 10=-");
 }
 
 TEST_F(SaveUnit, LargeAndSmallNumbersAreStoredExactlyAndTextsWithANulAreRefused)
 {
     db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, livre) VALUES (1, :n), (2, :m)"),
              {{"n", 1e20}, {"m", 1.5e-7}});
-    EXPECT_EQ(db->value(QStringLiteral("SELECT string_agg(livre::text, ' ' ORDER BY id) FROM norva.unidade_teste"))
-                  .toString(),
-              "100000000000000000000 0.00000015");
+    EXPECT_EQ(
+        db->value(QStringLiteral(
+                      "SELECT string_agg(livre::text, ' ' ORDER BY id) FROM norva.unidade_teste"))
+            .toString(),
+        "100000000000000000000 0.00000015");
 
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
-    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (3, :t)"), {{"t", nul}}),
-                 db::UsageError);
+    EXPECT_THROW(
+        db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (3, :t)"),
+                 {{"t", nul}}),
+        db::UsageError);
     db::Query q(*db);
     q.setSql(QStringLiteral("UPDATE norva.unidade_teste SET nome = :t"));
     q.paramByName(QStringLiteral("t")).setAsString(nul);
     EXPECT_THROW(q.execSql(), db::UsageError);
-    EXPECT_THROW(db->exec(QStringLiteral("UPDATE norva.unidade_teste SET nome = 'a") + QChar(0) + QStringLiteral("'")),
+    EXPECT_THROW(db->exec(QStringLiteral("UPDATE norva.unidade_teste SET nome = 'a") + QChar(0) +
+                          QStringLiteral("'")),
                  db::UsageError);
-    EXPECT_EQ(valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.unidade_teste WHERE id = 3 OR nome IS NOT NULL"))
+    EXPECT_EQ(valueInOtherSession(
+                  QStringLiteral(
+                      "SELECT count(*) FROM norva.unidade_teste WHERE id = 3 OR nome IS NOT NULL"))
                   .toInt(),
               0);
 }
@@ -419,7 +471,8 @@ TEST_F(SaveUnit, LargeAndSmallNumbersAreStoredExactlyAndTextsWithANulAreRefused)
 TEST_F(SaveUnit, EchoedBindVariableHasItsOwnColumnName)
 {
     db::Query q(*db);
-    q.setSql(QStringLiteral("SELECT 1 um, CAST(:ELIMINAR_FILTRO_DATA AS INTEGER), :CHAVE FROM dual"));
+    q.setSql(
+        QStringLiteral("SELECT 1 um, CAST(:ELIMINAR_FILTRO_DATA AS INTEGER), :CHAVE FROM dual"));
     q.paramByName(QStringLiteral("ELIMINAR_FILTRO_DATA")).setAsInteger(1);
     q.paramByName(QStringLiteral("CHAVE")).setAsFloat(0);
     q.open();

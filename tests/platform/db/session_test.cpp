@@ -26,22 +26,34 @@ protected:
     // a real table: the second session must see what was committed
     void createTable()
     {
-        tests::adminExec(QStringLiteral("DROP TABLE IF EXISTS norva.sessao_teste;"
-                                        "CREATE TABLE norva.sessao_teste (id numeric PRIMARY KEY, nome varchar(20));"
-                                        "GRANT ALL ON norva.sessao_teste TO norva_user"));
+        tests::adminExec(QStringLiteral(
+            "DROP TABLE IF EXISTS norva.sessao_teste;"
+            "CREATE TABLE norva.sessao_teste (id numeric PRIMARY KEY, nome varchar(20));"
+            "GRANT ALL ON norva.sessao_teste TO norva_user"));
     }
-    int committedRows() { return valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.sessao_teste")).toInt(); }
-    void insert(int id) { db->exec(QStringLiteral("INSERT INTO norva.sessao_teste VALUES (:id, 'x')"), {{"id", id}}); }
+    int committedRows()
+    {
+        return valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.sessao_teste"))
+            .toInt();
+    }
+    void insert(int id)
+    {
+        db->exec(QStringLiteral("INSERT INTO norva.sessao_teste VALUES (:id, 'x')"), {{"id", id}});
+    }
 };
 
 TEST_F(Session, FreshCloneNeedsNoSetUpStatement)
 {
-    auto row = db->optionalRow(QStringLiteral("SELECT NVL(NULL, 1) a, DECODE(1, 1, 'a', 'b') b, sysdate() c FROM DUAL"));
+    auto row = db->optionalRow(
+        QStringLiteral("SELECT NVL(NULL, 1) a, DECODE(1, 1, 'a', 'b') b, sysdate() c FROM DUAL"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value("a").toDouble(), 1);
     EXPECT_EQ(row->value("b").toString(), "a");
     EXPECT_TRUE(row->value("c").toDateTime().isValid());
-    const QDateTime d = db->value(QStringLiteral("SELECT TO_DATE('16/12/2026 18:30:15', 'DD/MM/YYYY HH24:MI:SS') FROM DUAL")).toDateTime();
+    const QDateTime d =
+        db->value(QStringLiteral(
+                      "SELECT TO_DATE('16/12/2026 18:30:15', 'DD/MM/YYYY HH24:MI:SS') FROM DUAL"))
+            .toDateTime();
     EXPECT_EQ(d, QDateTime(QDate(2026, 12, 16), QTime(18, 30, 15)));
 }
 
@@ -86,7 +98,9 @@ TEST_F(Session, ParamsOnlyChangeWhileInactiveAndAfterConnectRunsOnOwnConnections
     // a failing set-up step passes to the caller and leaves the database closed
     db::Database failing;
     failing.setParams(tests::connectionParams());
-    failing.afterConnect = [](db::Database &d) { (void)d.exec(QStringLiteral("SET ROLE nao_existe")); };
+    failing.afterConnect = [](db::Database &d) {
+        (void)d.exec(QStringLiteral("SET ROLE nao_existe"));
+    };
     EXPECT_THROW(failing.open(), db::Error);
     EXPECT_FALSE(failing.isConnected());
 }
@@ -117,8 +131,8 @@ TEST_F(Session, AdoptedHandleRunsNoSetUpAndStaysOpen)
 
 TEST_F(Session, ErrorCarriesServerTextStateSqlAndCaller)
 {
-    const QString sql = QStringLiteral(
-        "DO $$ BEGIN RAISE EXCEPTION 'ORA-20001 CTB_ONLINE falhou' USING DETAIL = 'o detalhe', HINT = 'a dica'; END $$");
+    const QString sql = QStringLiteral("DO $$ BEGIN RAISE EXCEPTION 'ORA-20001 CTB_ONLINE falhou' "
+                                       "USING DETAIL = 'o detalhe', HINT = 'a dica'; END $$");
     const int line = __LINE__ + 2;
     try {
         (void)db->exec(sql);
@@ -210,7 +224,8 @@ TEST_F(Session, NestedSaveCommitsNothingAndItsFailureSpoilsTheUnit)
 TEST_F(Session, BlockWithItsOwnCommit)
 {
     createTable();
-    const QString block = QStringLiteral("INSERT INTO norva.sessao_teste VALUES (:id, :nome); COMMIT;");
+    const QString block =
+        QStringLiteral("INSERT INTO norva.sessao_teste VALUES (:id, :nome); COMMIT;");
 
     // outside a save scope: commits everything pending
     db->startTransaction();
@@ -241,10 +256,18 @@ TEST_F(Session, BlockWithItsOwnCommit)
 
 TEST_F(Session, EmptyTextBindsAsNull)
 {
-    EXPECT_EQ(db->value(QStringLiteral("SELECT CASE WHEN CAST(:t AS varchar) IS NULL THEN 'nulo' ELSE 'valor' END"),
-                        {{"t", QString()}}).toString(), "nulo");
-    EXPECT_EQ(db->value(QStringLiteral("SELECT CASE WHEN CAST(:t AS varchar) IS NULL THEN 'nulo' ELSE 'valor' END"),
-                        {{"t", QStringLiteral("")}}).toString(), "nulo");
+    EXPECT_EQ(
+        db->value(QStringLiteral(
+                      "SELECT CASE WHEN CAST(:t AS varchar) IS NULL THEN 'nulo' ELSE 'valor' END"),
+                  {{"t", QString()}})
+            .toString(),
+        "nulo");
+    EXPECT_EQ(
+        db->value(QStringLiteral(
+                      "SELECT CASE WHEN CAST(:t AS varchar) IS NULL THEN 'nulo' ELSE 'valor' END"),
+                  {{"t", QStringLiteral("")}})
+            .toString(),
+        "nulo");
     db::Query q(*db);
     q.setSql(QStringLiteral("SELECT NVL(:t, 'nulo') r FROM dual WHERE :n IS NULL"));
     q.paramByName(QStringLiteral("t")).setAsString(QString(""));
@@ -257,20 +280,34 @@ TEST_F(Session, EmptyTextBindsAsNull)
 TEST_F(Session, TextKeyIsComparedWithANumberColumn)
 {
     // BuscaValor binds the key as text; the server converts it like Oracle
-    EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM (SELECT CAST(12 AS numeric) k) x WHERE k = :1"),
-                        {{"1", QStringLiteral("12")}}).toInt(), 1);
+    EXPECT_EQ(db->value(QStringLiteral(
+                            "SELECT count(*) FROM (SELECT CAST(12 AS numeric) k) x WHERE k = :1"),
+                        {{"1", QStringLiteral("12")}})
+                  .toInt(),
+              1);
 }
 
 TEST_F(Session, ClausulaInRowsArePrivateToTheSession)
 {
-    (void)db->exec(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"),
-                   {{"CHAVE", 70}, {"DADOS", QStringLiteral("123")}});
-    (void)db->exec(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , DATA )VALUES ( :CHAVE , :DADOS )"),
-                   {{"CHAVE", 70}, {"DADOS", QStringLiteral("16/12/2026")}});
-    EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 70")).toInt(), 2);
-    EXPECT_EQ(valueInOtherSession(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 70")).toInt(), 0);
-    (void)db->exec(QStringLiteral("DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = :Chave"), {{"Chave", 70}});
-    EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 70")).toInt(), 0);
+    (void)db->exec(
+        QStringLiteral(
+            "INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"),
+        {{"CHAVE", 70}, {"DADOS", QStringLiteral("123")}});
+    (void)db->exec(
+        QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , DATA )VALUES ( :CHAVE , :DADOS )"),
+        {{"CHAVE", 70}, {"DADOS", QStringLiteral("16/12/2026")}});
+    EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 70"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(valueInOtherSession(
+                  QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 70"))
+                  .toInt(),
+              0);
+    (void)db->exec(QStringLiteral("DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = :Chave"),
+                   {{"Chave", 70}});
+    EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM norva.clausula_in WHERE chave = 70"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(Session, ProcedureOutParametersAreReadBack)
@@ -304,7 +341,8 @@ TEST_F(Session, HelpersStateTheShapeTheyExpect)
 {
     EXPECT_THROW((void)db->value(QStringLiteral("SELECT 1, 2")), db::UsageError);
     EXPECT_THROW((void)db->value(QStringLiteral("SELECT 1 WHERE false")), db::UsageError);
-    EXPECT_THROW((void)db->optionalRow(QStringLiteral("SELECT * FROM generate_series(1, 2)")), db::UsageError);
+    EXPECT_THROW((void)db->optionalRow(QStringLiteral("SELECT * FROM generate_series(1, 2)")),
+                 db::UsageError);
     EXPECT_FALSE(db->optionalRow(QStringLiteral("SELECT 1 WHERE false")).has_value());
     EXPECT_THROW((void)db->exec(QStringLiteral("SELECT 1")), db::UsageError);
     EXPECT_THROW((void)db->value(QStringLiteral("SELECT :x")), db::UsageError);

@@ -15,9 +15,10 @@ struct ParseCase
 };
 
 const ParseCase kParseCases[] = {
-    {"named", "SELECT * FROM t WHERE a = :a AND b = :B", "a,B", "SELECT * FROM t WHERE a = $1 AND b = $2"},
-    {"repeated name is one parameter, letter case ignored", "WHERE a = :Chave OR b = :CHAVE", "Chave",
-     "WHERE a = $1 OR b = $1"},
+    {"named", "SELECT * FROM t WHERE a = :a AND b = :B", "a,B",
+     "SELECT * FROM t WHERE a = $1 AND b = $2"},
+    {"repeated name is one parameter, letter case ignored", "WHERE a = :Chave OR b = :CHAVE",
+     "Chave", "WHERE a = $1 OR b = $1"},
     {"positional", "select norva.pkg_erro.mensagem_erro(:1) mensagem from dual", "1",
      "select norva.pkg_erro.mensagem_erro($1) mensagem from dual"},
     {"inside a string literal", "WHERE a = ':x' AND b = 'it''s :y' AND c = :z", "z", nullptr},
@@ -29,14 +30,16 @@ const ParseCase kParseCases[] = {
      "SELECT 1 FROM t WHERE 1=1 /*DATA(R) AND x = ::p DATA(R)*/"},
     {"active named block", "WHERE 1=1 /*DATA(I)*/ AND x = :p /*DATA(F)*/", "p", nullptr},
     {"dollar-quoted body", "DO $$ BEGIN x := :a; END $$", "", nullptr},
-    {"names with underscore and digits", "VALUES (:OLD_CODIGO_1, :p_valorImposto)", "OLD_CODIGO_1,p_valorImposto",
-     nullptr},
+    {"names with underscore and digits", "VALUES (:OLD_CODIGO_1, :p_valorImposto)",
+     "OLD_CODIGO_1,p_valorImposto", nullptr},
     {"a lone colon", "SELECT ':' || : FROM t", "", nullptr},
-    {"escaped quote inside an E-string", "SELECT E'a\\':b' || :c FROM t", "c", "SELECT E'a\\':b' || $1 FROM t"},
+    {"escaped quote inside an E-string", "SELECT E'a\\':b' || :c FROM t", "c",
+     "SELECT E'a\\':b' || $1 FROM t"},
     {"escaped backslash ends an E-string", "SELECT e'\\\\' || :a", "a", "SELECT e'\\\\' || $1"},
     {"backslash is plain in a standard literal", "SELECT 'a\\' || :b", "b", "SELECT 'a\\' || $1"},
     {"a name ending in e before a literal", "SELECT name'x' || :b", "b", nullptr},
-    {"nested block comment", "SELECT /* a /* b */ :x */ :y FROM t", "y", "SELECT /* a /* b */ :x */ $1 FROM t"},
+    {"nested block comment", "SELECT /* a /* b */ :x */ :y FROM t", "y",
+     "SELECT /* a /* b */ :x */ $1 FROM t"},
 };
 
 TEST(SqlParameters, FoundOutsideQuotesAndComments)
@@ -70,7 +73,8 @@ TEST(SqlParameters, StatementsAndCommentOnlyTexts)
 {
     EXPECT_EQ(db::splitStatements(QStringLiteral("CALL a(:x); -- c;\n COMMIT; ")),
               QStringList({QStringLiteral("CALL a(:x)"), QStringLiteral("-- c;\n COMMIT")}));
-    EXPECT_EQ(db::splitStatements(QStringLiteral("DO $$ BEGIN a; b; END $$; SELECT ';'")).size(), 2);
+    EXPECT_EQ(db::splitStatements(QStringLiteral("DO $$ BEGIN a; b; END $$; SELECT ';'")).size(),
+              2);
     EXPECT_TRUE(db::isOnlyComments(QStringLiteral(" /* nada */\n-- nada\n")));
     EXPECT_TRUE(db::isOnlyComments(QString()));
     EXPECT_FALSE(db::isOnlyComments(QStringLiteral("/* x */ UPDATE t SET a = 1")));
@@ -92,7 +96,9 @@ TEST(SqlStatements, LeadingWordsSkipCommentsAndBlanks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
-        EXPECT_EQ(db::leadingWords(QString::fromUtf8(c.sql), 6).join(QLatin1Char(' ')).toStdString(), c.words);
+        EXPECT_EQ(
+            db::leadingWords(QString::fromUtf8(c.sql), 6).join(QLatin1Char(' ')).toStdString(),
+            c.words);
     }
 }
 
@@ -104,12 +110,15 @@ TEST(SqlStatements, EchoedBindVariablesAreNamedAfterThemselves)
         const char *sql;
         const char *named; // nullptr = unchanged
     } cases[] = {
-        {"bare bind", "SELECT a, :ELIMINAR_FILTRO_DATA FROM t", "SELECT a, :ELIMINAR_FILTRO_DATA AS \":ELIMINAR_FILTRO_DATA\" FROM t"},
+        {"bare bind", "SELECT a, :ELIMINAR_FILTRO_DATA FROM t",
+         "SELECT a, :ELIMINAR_FILTRO_DATA AS \":ELIMINAR_FILTRO_DATA\" FROM t"},
         {"cast of a bind, name in capitals", "SELECT a,\n CAST(:eliminar AS INTEGER)\nFROM t",
          "SELECT a,\n CAST(:eliminar AS INTEGER) AS \":ELIMINAR\"\nFROM t"},
-        {"server cast", "SELECT :x::numeric(15, 2) FROM t", "SELECT :x::numeric(15, 2) AS \":X\" FROM t"},
+        {"server cast", "SELECT :x::numeric(15, 2) FROM t",
+         "SELECT :x::numeric(15, 2) AS \":X\" FROM t"},
         {"last item of a text without FROM", "SELECT 1, :x", "SELECT 1, :x AS \":X\""},
-        {"comment after the item", "SELECT :x /* c */ FROM t", "SELECT :x /* c */ AS \":X\" FROM t"},
+        {"comment after the item", "SELECT :x /* c */ FROM t",
+         "SELECT :x /* c */ AS \":X\" FROM t"},
         {"inner select of a wrapped list", "SELECT * FROM (SELECT a, :x FROM t) X",
          "SELECT * FROM (SELECT a, :x AS \":X\" FROM t) X"},
         {"aliased", "SELECT :CHAVE WP_CHAVE, :d AS wp_d FROM t", nullptr},
@@ -128,14 +137,15 @@ TEST(SqlStatements, EchoedBindVariablesAreNamedAfterThemselves)
 TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)
 {
     db::Query q;
-    q.sql().setText(QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nWHERE a = :a\nORDER BY 1"));
+    q.sql().setText(
+        QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nWHERE a = :a\nORDER BY 1"));
     const int marker = q.sql().indexOfContaining(QStringLiteral("/* Clausula WHERE */"));
     ASSERT_EQ(marker, 2);
     q.sql().insert(marker + 1, QStringLiteral("AND b = :b"));
     q.sql().removeAt(q.sql().indexOf(QStringLiteral("order by 1")));
-    EXPECT_EQ(q.sql().text(), QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nAND b = :b\nWHERE a = :a"));
+    EXPECT_EQ(q.sql().text(),
+              QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nAND b = :b\nWHERE a = :a"));
     EXPECT_EQ(q.params().names(), QStringList({QStringLiteral("b"), QStringLiteral("a")}));
 }
 
 } // namespace
-

@@ -37,25 +37,24 @@ TEST_F(PrinterTest, writesTextGridPagesSeparatedByFormFeeds)
     printer.open();
     printer.print(2, 5, QStringLiteral("NOTA"));
     printer.print(1, 1, QStringLiteral("CAB"));
-    printer.print(2, 7, QStringLiteral("XYZ"));  // overwrites the end of "NOTA"
+    printer.print(2, 7, QStringLiteral("XYZ")); // overwrites the end of "NOTA"
     printer.print(4, 3, QStringLiteral("000123"), dotmatrix::expandido);
     printer.print(4, 12, QStringLiteral("ção"));
     printer.print(5, 1, QStringLiteral("RUA A\r\nCENTRO\f"));
     printer.newPage();
     printer.print(3, 2, QStringLiteral("PÁGINA 2  "));
-    printer.newPage();  // the layouts break after the last page too
+    printer.newPage(); // the layouts break after the last page too
     ASSERT_TRUE(printer.close());
 
-    EXPECT_EQ(readFile(output()),
-              QStringLiteral("CAB\n"
-                             "    NOXYZ\n"
-                             "\n"
-                             "  000123   ção\n"
-                             "RUA A  CENTRO\n"
-                             "\f"
-                             "\n"
-                             "\n"
-                             " PÁGINA 2\n"));
+    EXPECT_EQ(readFile(output()), QStringLiteral("CAB\n"
+                                                 "    NOXYZ\n"
+                                                 "\n"
+                                                 "  000123   ção\n"
+                                                 "RUA A  CENTRO\n"
+                                                 "\f"
+                                                 "\n"
+                                                 "\n"
+                                                 " PÁGINA 2\n"));
     EXPECT_FALSE(printer.isOpen());
     EXPECT_EQ(printer.documentsSent(), 1);
 }
@@ -81,8 +80,16 @@ TEST_F(PrinterTest, misuseRaisesAndSendsNothing)
     const Case cases[] = {
         {"text without open document", [](Printer &p) { p.print(1, 1, QStringLiteral("X")); }},
         {"page break without open document", [](Printer &p) { p.newPage(); }},
-        {"line 0", [](Printer &p) { p.open(); p.print(0, 1, QStringLiteral("X")); }},
-        {"column 0", [](Printer &p) { p.open(); p.print(1, 0, QStringLiteral("X")); }},
+        {"line 0",
+         [](Printer &p) {
+             p.open();
+             p.print(0, 1, QStringLiteral("X"));
+         }},
+        {"column 0",
+         [](Printer &p) {
+             p.open();
+             p.print(1, 0, QStringLiteral("X"));
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,8 +71,9 @@ TEST_F(DesktopPrint, HandsTheAbsolutePathAfterTheEndOfOptionsAndReportsTheQueues
         QFile::remove(m_bin.filePath(QStringLiteral("args")));
         answerWith(c.code);
         EXPECT_EQ(os::desktopFiles().print(QString::fromUtf8(c.path)), c.printed);
-        EXPECT_EQ(arguments(),
-                  QStringLiteral("--\n%1/%2\n").arg(QDir::currentPath(), QString::fromUtf8(c.absolute)));
+        EXPECT_EQ(
+            arguments(),
+            QStringLiteral("--\n%1/%2\n").arg(QDir::currentPath(), QString::fromUtf8(c.absolute)));
     }
 }
 

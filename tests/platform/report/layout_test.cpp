@@ -42,7 +42,13 @@ TEST_F(ReportTest, DetailRowsFlowOverPagesWithHeadersAndFootersOnEveryPage)
 
 TEST_F(ReportTest, EmptyOrMissingDatasetPrintsTheFrameOrNothing)
 {
-    struct Case { const char *name; int rows; bool printIfEmpty; int pages; };
+    struct Case
+    {
+        const char *name;
+        int rows;
+        bool printIfEmpty;
+        int pages;
+    };
     const Case cases[] = {
         {"no dataset: the frame and the detail once", -1, false, 1},
         {"empty dataset printed when asked", 0, true, 1},
@@ -91,8 +97,9 @@ TEST_F(ReportTest, BeforePrintHandlersCanSkipABandOrTheWholeReport)
 
 TEST_F(ReportTest, StretchedMemoGrowsItsBandAndPushesTheNextRowDown)
 {
-    q->setSql(QStringLiteral("SELECT n, repeat('palavra ', CASE WHEN n = 1 THEN 40 ELSE 1 END) AS texto "
-                             "FROM generate_series(1, 3) AS n ORDER BY n"));
+    q->setSql(
+        QStringLiteral("SELECT n, repeat('palavra ', CASE WHEN n = 1 THEN 40 ELSE 1 END) AS texto "
+                       "FROM generate_series(1, 3) AS n ORDER BY n"));
     q->open();
     rep->setDataSet(q.get());
     auto *memo = new report::DBText(detail, QStringLiteral("Texto"));
@@ -117,21 +124,24 @@ TEST_F(ReportTest, StretchedMemoGrowsItsBandAndPushesTheNextRowDown)
 TEST_F(ReportTest, GroupHeadersAndFootersFollowTheGroupField)
 {
     openRows(25);
-    auto *groupHeader = new report::Band(rep.get(), report::BandKind::GroupHeader, QStringLiteral("Grupo"));
+    auto *groupHeader =
+        new report::Band(rep.get(), report::BandKind::GroupHeader, QStringLiteral("Grupo"));
     groupHeader->setGroupField(QStringLiteral("GRUPO"));
     auto *value = new report::DBText(groupHeader, QStringLiteral("GrupoValor"));
     value->setDataField(QStringLiteral("GRUPO"));
-    auto *groupFooter = new report::Band(rep.get(), report::BandKind::GroupFooter, QStringLiteral("FimGrupo"));
+    auto *groupFooter =
+        new report::Band(rep.get(), report::BandKind::GroupFooter, QStringLiteral("FimGrupo"));
     new report::Label(groupFooter, QStringLiteral("Fim"), QStringLiteral("fim"));
     groupHeader->setFooterBand(groupFooter);
-    auto *summary = new report::Band(rep.get(), report::BandKind::Summary, QStringLiteral("Resumo"));
+    auto *summary =
+        new report::Band(rep.get(), report::BandKind::Summary, QStringLiteral("Resumo"));
     new report::Label(summary, QStringLiteral("Total"), QStringLiteral("total"));
 
     const report::Document doc = rep->render();
     QStringList sequence;
     for (const report::PageItem &item : doc.pages[0].items)
-        if (item.name == "GrupoValor" || item.name == "Fim" || item.name == "Total"
-            || (item.name == "Numero" && (item.text == "9" || item.text == "10" || item.text == "25")))
+        if (item.name == "GrupoValor" || item.name == "Fim" || item.name == "Total" ||
+            (item.name == "Numero" && (item.text == "9" || item.text == "10" || item.text == "25")))
             sequence << item.text;
     EXPECT_EQ(sequence.join(u' '), "0 9 fim 1 10 fim 2 25 fim total");
 }
@@ -170,7 +180,8 @@ TEST_F(ReportTest, LandscapeFrameAlignmentToBandImagesAndShapes)
     EXPECT_NEAR(page.size.width(), report::fromMillimetres(297), 0.01);
     const double contentRight = report::fromMillimetres(297 - 10);
     EXPECT_NEAR(page.find("Direita")->rect.right(), contentRight, 0.01);
-    EXPECT_EQ(page.find("Logo")->rect, QRectF(report::fromMillimetres(10), report::fromMillimetres(10), 40, 20));
+    EXPECT_EQ(page.find("Logo")->rect,
+              QRectF(report::fromMillimetres(10), report::fromMillimetres(10), 40, 20));
     const report::PageItem *l = page.find("Linha");
     EXPECT_EQ(l->kind, report::PageItem::Kind::Line);
     EXPECT_NEAR(l->rect.top(), report::fromMillimetres(10) + 25, 0.01);

@@ -40,7 +40,8 @@ TEST_F(ReportTest, PdfHoldsEveryPageTextInOrder)
     EXPECT_TRUE(text.contains("16/12/2026 09:30:05"));
     EXPECT_EQ(text.count(u'\f'), 3);
     EXPECT_EQ(pdfPageSize(path), "595 x 842");
-    EXPECT_FALSE(QFileInfo(path).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_FALSE(QFileInfo(path).permissions() &
+                 (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
 }
 
 TEST_F(ReportTest, LandscapePdfAndAFileThatCannotBeWritten)
@@ -72,7 +73,8 @@ TEST_F(ReportTest, APdfReplacesAnOlderFileWholeAndLeavesNoWorkFile)
     }
     rep->exportPdf(path);
     EXPECT_TRUE(pdfText(path).contains("Item 2"));
-    EXPECT_FALSE(QFileInfo(path).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    EXPECT_FALSE(QFileInfo(path).permissions() &
+                 (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"relatorio.pdf"});
 }
 

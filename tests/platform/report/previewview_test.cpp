@@ -34,7 +34,8 @@ TEST_F(ReportTest, ViewerPagesThroughClampsAndReportsItsStatus)
     view.scrollToBottom();
     EXPECT_TRUE(view.isAtBottom());
     view.setZoomMode(report::ZoomMode::PageWidth);
-    EXPECT_NEAR(view.zoomPercent(), (view.viewport()->width() - 60) * 100.0 / report::fromMillimetres(210), 1);
+    EXPECT_NEAR(view.zoomPercent(),
+                (view.viewport()->width() - 60) * 100.0 / report::fromMillimetres(210), 1);
     view.setZoomMode(report::ZoomMode::WholePage);
     EXPECT_LT(view.zoomPercent(), 100);
     EXPECT_FALSE(view.grab().isNull());

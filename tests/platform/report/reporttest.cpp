@@ -9,7 +9,8 @@ void ReportTest::SetUp()
     header = new report::Band(rep.get(), report::BandKind::PageHeader, QStringLiteral("Cabecalho"));
     header->setHeight(30);
     new report::Label(header, QStringLiteral("Titulo"), QStringLiteral("Cabeçalho"));
-    columns = new report::Band(rep.get(), report::BandKind::ColumnHeader, QStringLiteral("Colunas"));
+    columns =
+        new report::Band(rep.get(), report::BandKind::ColumnHeader, QStringLiteral("Colunas"));
     columns->setHeight(20);
     new report::Label(columns, QStringLiteral("TituloNumero"), QStringLiteral("Número"));
     detail = new report::Band(rep.get(), report::BandKind::Detail, QStringLiteral("Detalhe"));
@@ -27,12 +28,15 @@ void ReportTest::SetUp()
     valor->setAlignment(Qt::AlignRight);
     footer = new report::Band(rep.get(), report::BandKind::PageFooter, QStringLiteral("Rodape"));
     footer->setHeight(20);
-    auto *page = new report::SysData(footer, QStringLiteral("Pagina"), report::SysDataKind::PageNumber);
+    auto *page =
+        new report::SysData(footer, QStringLiteral("Pagina"), report::SysDataKind::PageNumber);
     page->setText(QStringLiteral("Página "));
-    auto *count = new report::SysData(footer, QStringLiteral("Paginas"), report::SysDataKind::PageCount);
+    auto *count =
+        new report::SysData(footer, QStringLiteral("Paginas"), report::SysDataKind::PageCount);
     count->setText(QStringLiteral("de "));
     count->setLeft(100);
-    auto *when = new report::SysData(footer, QStringLiteral("Emissao"), report::SysDataKind::DateTime);
+    auto *when =
+        new report::SysData(footer, QStringLiteral("Emissao"), report::SysDataKind::DateTime);
     when->setLeft(300);
 }
 
@@ -46,10 +50,12 @@ void ReportTest::TearDown()
 void ReportTest::openRows(int rows)
 {
     q->close();
-    q->setSql(QStringLiteral(
-        "SELECT n, 'Item ' || n AS nome, CAST(n * 1000.5 AS numeric) AS valor, "
-        "CAST(DATE '2026-12-01' + n AS timestamp) AS data, CAST(n / 10 AS integer) AS grupo "
-        "FROM generate_series(1, %1) AS n ORDER BY n").arg(rows));
+    q->setSql(
+        QStringLiteral(
+            "SELECT n, 'Item ' || n AS nome, CAST(n * 1000.5 AS numeric) AS valor, "
+            "CAST(DATE '2026-12-01' + n AS timestamp) AS data, CAST(n / 10 AS integer) AS grupo "
+            "FROM generate_series(1, %1) AS n ORDER BY n")
+            .arg(rows));
     q->open();
     rep->setDataSet(q.get());
 }

@@ -32,8 +32,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QTabBar>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -44,7 +44,8 @@ namespace {
 class ControlsTest : public ScreenTest
 {
 protected:
-    std::unique_ptr<ui::Form> form = std::make_unique<ui::Form>(nullptr, QStringLiteral("F_Controls"));
+    std::unique_ptr<ui::Form> form =
+        std::make_unique<ui::Form>(nullptr, QStringLiteral("F_Controls"));
 };
 
 TEST_F(ControlsTest, EveryComponentReportsTheOriginalClass)
@@ -93,7 +94,7 @@ TEST_F(ControlsTest, KindsFollowTheOriginalInheritance)
         bool inherits;
     };
     const Case cases[] = {
-        {"TDBEdit", "TCustomEdit", true},   // a data-aware edit is an edit
+        {"TDBEdit", "TCustomEdit", true}, // a data-aware edit is an edit
         {"TMaskEdit", "TCustomEdit", true},
         {"TDBMemo", "TCustomMemo", true},
         {"TMemo", "TCustomEdit", true},
@@ -116,7 +117,8 @@ TEST_F(ControlsTest, KindsFollowTheOriginalInheritance)
 
 TEST_F(ControlsTest, MaskedEditShowsLiteralsAndGivesTheValueBackPerMask)
 {
-    auto *edit = new ui::MaskEdit(form.get(), QStringLiteral("MaskEdit1"), QStringLiteral("00000-000;0;_"));
+    auto *edit =
+        new ui::MaskEdit(form.get(), QStringLiteral("MaskEdit1"), QStringLiteral("00000-000;0;_"));
     showAndActivate(form.get());
     typeInto(edit, QStringLiteral("12345678"));
     EXPECT_EQ(edit->editText().toStdString(), "12345-678");
@@ -136,7 +138,8 @@ TEST_F(ControlsTest, ToolBarLaysVisibleButtonsOutByTag)
 {
     auto *bar = new ui::ToolBar(form.get(), QStringLiteral("ToolBar1"));
     QList<ui::SpeedButton *> buttons;
-    for (const auto &[name, tag] : {std::pair{"B_Sair", 8}, {"B_Novo", 0}, {"B_Imprimir", 5}, {"B_Altera", 1}}) {
+    for (const auto &[name, tag] :
+         {std::pair{"B_Sair", 8}, {"B_Novo", 0}, {"B_Imprimir", 5}, {"B_Altera", 1}}) {
         auto *b = new ui::SpeedButton(bar, QString::fromLatin1(name), QString::fromLatin1(name));
         b->setTag(tag);
         buttons << b;
@@ -161,8 +164,10 @@ TEST_F(ControlsTest, PageControlRunsOnChangeOnlyForTheUsersChoice)
 {
     auto *pages = new ui::PageControl(form.get(), QStringLiteral("pgPrincipal"));
     pages->setBounds(0, 0, 300, 200);
-    auto *first = new ui::TabSheet(pages, QStringLiteral("TabNotas"), QStringLiteral("Notas de Entrada"));
-    auto *second = new ui::TabSheet(pages, QStringLiteral("TabXml"), QStringLiteral("Importação XML"));
+    auto *first =
+        new ui::TabSheet(pages, QStringLiteral("TabNotas"), QStringLiteral("Notas de Entrada"));
+    auto *second =
+        new ui::TabSheet(pages, QStringLiteral("TabXml"), QStringLiteral("Importação XML"));
     auto *third = new ui::TabSheet(pages, QStringLiteral("TabMulti"), QStringLiteral("Multi CTe"));
     QStringList changes;
     pages->onChange = [&] { changes << pages->activePage()->objectName(); };
@@ -182,8 +187,10 @@ TEST_F(ControlsTest, PageControlRunsOnChangeOnlyForTheUsersChoice)
 
 TEST_F(ControlsTest, CheckBoxAndRadioGroupRunOnClickWhenTheValueChanges)
 {
-    auto *box = new ui::CheckBox(form.get(), QStringLiteral("CkbAbertas"), QStringLiteral("* Abertas"));
-    auto *group = new ui::RadioGroup(form.get(), QStringLiteral("RadioGroup1"), QStringLiteral("Tipo"));
+    auto *box =
+        new ui::CheckBox(form.get(), QStringLiteral("CkbAbertas"), QStringLiteral("* Abertas"));
+    auto *group =
+        new ui::RadioGroup(form.get(), QStringLiteral("RadioGroup1"), QStringLiteral("Tipo"));
     group->setItems({QStringLiteral("Entrada"), QStringLiteral("Saída")});
     group->setValues({QStringLiteral("E"), QStringLiteral("S")});
     QStringList clicks;
@@ -191,12 +198,12 @@ TEST_F(ControlsTest, CheckBoxAndRadioGroupRunOnClickWhenTheValueChanges)
     group->onClick = [&] { clicks << QStringLiteral("group:") + group->value(); };
     showAndActivate(form.get());
 
-    box->setChecked(true);        // by code, as in the original
-    click(box);                   // by the user
+    box->setChecked(true); // by code, as in the original
+    click(box);            // by the user
     box->setReadOnly(true);
-    click(box);                   // ignored
+    click(box); // ignored
     group->setValue(QStringLiteral("S"));
-    group->setItemIndex(1);       // same item: no click
+    group->setItemIndex(1); // same item: no click
     EXPECT_EQ(clicks.join(QLatin1Char(',')).toStdString(), "box:1,box:0,group:S");
     EXPECT_FALSE(box->isChecked());
 }
@@ -250,15 +257,19 @@ TEST_F(ControlsTest, DateEditTakesTheDateAsTyped)
         const char *shownAfterExit;
     };
     const Case cases[] = {
-        {"digits only into an empty box", QDate(), QStringLiteral("17122026"), QDate(2026, 12, 17), "17/12/2026"},
-        {"with the separators", QDate(), QStringLiteral("17/12/2026"), QDate(2026, 12, 17), "17/12/2026"},
-        {"over a date: entering selects it", QDate(2026, 2, 5), QStringLiteral("31122026"), QDate(2026, 12, 31),
-         "31/12/2026"},
-        {"a day the old month lacks", QDate(2026, 2, 5), QStringLiteral("29/02/2024"), QDate(2024, 2, 29),
-         "29/02/2024"},
+        {"digits only into an empty box", QDate(), QStringLiteral("17122026"), QDate(2026, 12, 17),
+         "17/12/2026"},
+        {"with the separators", QDate(), QStringLiteral("17/12/2026"), QDate(2026, 12, 17),
+         "17/12/2026"},
+        {"over a date: entering selects it", QDate(2026, 2, 5), QStringLiteral("31122026"),
+         QDate(2026, 12, 31), "31/12/2026"},
+        {"a day the old month lacks", QDate(2026, 2, 5), QStringLiteral("29/02/2024"),
+         QDate(2024, 2, 29), "29/02/2024"},
         {"two-digit year", QDate(), QStringLiteral("171226"), QDate(2026, 12, 17), "17/12/2026"},
-        {"one-digit day and month", QDate(2026, 2, 5), QStringLiteral("1/2/2026"), QDate(2026, 2, 1), "01/02/2026"},
-        {"a day that does not exist", QDate(2026, 2, 5), QStringLiteral("31022026"), QDate(), "31/02/2026"},
+        {"one-digit day and month", QDate(2026, 2, 5), QStringLiteral("1/2/2026"),
+         QDate(2026, 2, 1), "01/02/2026"},
+        {"a day that does not exist", QDate(2026, 2, 5), QStringLiteral("31022026"), QDate(),
+         "31/02/2026"},
         {"half a date", QDate(2026, 2, 5), QStringLiteral("1712"), QDate(), "17/12/"},
     };
     for (const Case &c : cases) {
@@ -351,7 +362,8 @@ TEST_F(ControlsTest, StyleSheetsCarryTheSharedGridColours)
     EXPECT_EQ(*table->style(E::Header)->font, ui::defaultFont()) << "the screens' face";
     EXPECT_FALSE(table->hasStyle(E::BandHeader));
     EXPECT_EQ(banded->style(E::BandHeader)->color, ui::colorFromVcl(13160660));
-    ASSERT_NE(repository->styleSheet(QStringLiteral("SubGrid")), nullptr) << "the detail views' sheet";
+    ASSERT_NE(repository->styleSheet(QStringLiteral("SubGrid")), nullptr)
+        << "the detail views' sheet";
     EXPECT_FALSE(repository->styleSheet(QStringLiteral("SubGrid"))->hasStyle(E::BandHeader));
 }
 

@@ -12,7 +12,8 @@ TF_Demo::TF_Demo(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Demo"))
     Panel_ToolBar->setAlign(ui::Align::Top);
     ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
     auto speedButton = [this](const char *name, const char *caption, const char *hint) {
-        auto *b = new ui::SpeedButton(ToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption));
+        auto *b =
+            new ui::SpeedButton(ToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption));
         b->setHint(QString::fromUtf8(hint));
         b->setFontBold(true);
         b->setFontColor(ui::clNavy);
@@ -24,10 +25,13 @@ TF_Demo::TF_Demo(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Demo"))
     B_Sair = speedButton("B_Sair", "&Sair", "Fechar a tela");
 
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
-    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+                                QKeySequence(Qt::Key_Insert));
+    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S));
     N1 = PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                                QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu1);
 
     Edit1 = new ui::Edit(this, QStringLiteral("Edit1"));
@@ -41,12 +45,12 @@ TF_Demo::TF_Demo(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Demo"))
     B_OK->setModalResult(ui::ModalResult::Ok);
 
     siLang_F_Demo = new ui::Lang(this, QStringLiteral("siLang_F_Demo"));
-    siLang_F_Demo->addString(QStringLiteral("IDS_0"),
-                             {QStringLiteral("Deseja excluir registro?"),
-                              QStringLiteral("Desea borrar el registro?"),
-                              QStringLiteral("Do you delete record?")});
-    siLang_F_Demo->addProperty(QStringLiteral("B_Sair"), QStringLiteral("Caption"),
-                               {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("&Exit")});
+    siLang_F_Demo->addString(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
+                                                       QStringLiteral("Desea borrar el registro?"),
+                                                       QStringLiteral("Do you delete record?")});
+    siLang_F_Demo->addProperty(
+        QStringLiteral("B_Sair"), QStringLiteral("Caption"),
+        {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("&Exit")});
     siLang_F_Demo->addProperty(QStringLiteral("F_Demo"), QStringLiteral("Caption"),
                                {QStringLiteral("Demonstração"), QStringLiteral("Demostración"),
                                 QStringLiteral("Demonstration")});

@@ -1,5 +1,5 @@
-#include <tests/support/ui_scripteddialogs.h>
 #include <tests/support/ui_screentest.h>
+#include <tests/support/ui_scripteddialogs.h>
 
 #include <platform/db/error.h>
 #include <platform/ui/clipboard.h>
@@ -26,41 +26,48 @@ namespace {
 TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryText)
 {
     ScriptedDialogs dialogs;
-    dialogs.expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("excluir"))
+    dialogs
+        .expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                       QStringLiteral("excluir"))
         .expectInput(QStringLiteral("42"))
         .expectOpenFile(QStringLiteral("/tmp/nota.xml"))
         .expectPrint(3);
-    EXPECT_EQ(dialogs.message(ui::MessageKind::Confirmation, QStringLiteral("Deseja excluir registro?"),
-                              ui::Buttons::YesNo),
+    EXPECT_EQ(dialogs.message(ui::MessageKind::Confirmation,
+                              QStringLiteral("Deseja excluir registro?"), ui::Buttons::YesNo),
               ui::ModalResult::Yes);
-    EXPECT_EQ(dialogs.input(QStringLiteral("Série"), QStringLiteral("Informe a série"), QStringLiteral("1")),
+    EXPECT_EQ(dialogs.input(QStringLiteral("Série"), QStringLiteral("Informe a série"),
+                            QStringLiteral("1")),
               QStringLiteral("42"));
-    EXPECT_EQ(dialogs.openFileName(QStringLiteral("Abrir XML"), QStringLiteral("XML (*.xml)")).toStdString(),
+    EXPECT_EQ(dialogs.openFileName(QStringLiteral("Abrir XML"), QStringLiteral("XML (*.xml)"))
+                  .toStdString(),
               "/tmp/nota.xml");
     EXPECT_EQ(dialogs.print(1), 3);
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_EQ(dialogs.texts().join(QLatin1Char('|')).toStdString(),
-              "Confirmation: Deseja excluir registro?|Input: Informe a série|OpenFile: Abrir XML|Print: 1");
+              "Confirmation: Deseja excluir registro?|Input: Informe a série|OpenFile: Abrir "
+              "XML|Print: 1");
 }
 
 TEST(ScriptedDialogs, FailsTheTestOnADialogItDidNotExpect)
 {
     ScriptedDialogs dialogs;
     ui::ModalResult answer = ui::ModalResult::None;
-    EXPECT_NONFATAL_FAILURE(answer = dialogs.message(ui::MessageKind::Confirmation, QStringLiteral("Gravar?"),
+    EXPECT_NONFATAL_FAILURE(answer = dialogs.message(ui::MessageKind::Confirmation,
+                                                     QStringLiteral("Gravar?"),
                                                      ui::Buttons::YesNoCancel),
                             "unexpected dialog: Confirmation: Gravar?");
     EXPECT_EQ(answer, ui::ModalResult::Cancel) << "the harmless answer";
 
     dialogs.expectMessage(ui::MessageKind::Information);
-    EXPECT_NONFATAL_FAILURE(answer = dialogs.message(ui::MessageKind::Warning, QStringLiteral("Atenção"),
-                                                     ui::Buttons::YesNo),
+    EXPECT_NONFATAL_FAILURE(answer = dialogs.message(ui::MessageKind::Warning,
+                                                     QStringLiteral("Atenção"), ui::Buttons::YesNo),
                             "differs from the expected");
     EXPECT_EQ(answer, ui::ModalResult::No);
 
     EXPECT_NONFATAL_FAILURE(dialogs.verifyAllShown(), "did not appear");
-    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dialogs.input({}, QStringLiteral("Valor"), QStringLiteral("x")), std::nullopt),
-                            "unexpected dialog: Input: Valor");
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(dialogs.input({}, QStringLiteral("Valor"), QStringLiteral("x")), std::nullopt),
+        "unexpected dialog: Input: Valor");
 }
 
 class ServicesTest : public ScreenTest
@@ -69,13 +76,18 @@ class ServicesTest : public ScreenTest
 
 TEST_F(ServicesTest, ShorthandsGoThroughTheInstalledService)
 {
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("selecionada"))
+    dialogs()
+        .expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                       QStringLiteral("selecionada"))
         .expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No)
         .expectInput(std::nullopt);
-    ui::showInformation(QStringLiteral("Empresa não foi selecionada."), QStringLiteral("Informação"));
+    ui::showInformation(QStringLiteral("Empresa não foi selecionada."),
+                        QStringLiteral("Informação"));
     EXPECT_FALSE(ui::confirm(QStringLiteral("Deseja excluir registro?")));
-    EXPECT_EQ(ui::inputBox(QStringLiteral("Título"), QStringLiteral("Texto"), QStringLiteral("padrão")).toStdString(),
-              "padrão");
+    EXPECT_EQ(
+        ui::inputBox(QStringLiteral("Título"), QStringLiteral("Texto"), QStringLiteral("padrão"))
+            .toStdString(),
+        "padrão");
     EXPECT_EQ(dialogs().shown().at(0).title.toStdString(), "Informação");
 }
 
@@ -106,14 +118,20 @@ TEST_F(ServicesTest, QtsOwnDialogsSpeakTheModulesLanguage)
         int language;
         const char *locale, *save, *cancel;
     };
-    const Case cases[] = {{1, "pt_BR", "Salvar", "Cancelar"}, {2, "es", "Guardar", "Cancelar"},
-                          {3, "en", "Save", "Cancel"},       {7, "pt_BR", "Salvar", "Cancelar"}};
+    const Case cases[] = {{1, "pt_BR", "Salvar", "Cancelar"},
+                          {2, "es", "Guardar", "Cancelar"},
+                          {3, "en", "Save", "Cancel"},
+                          {7, "pt_BR", "Salvar", "Cancelar"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
         EXPECT_EQ(ui::installQtTranslations(c.language).toStdString(), c.locale);
         QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-        EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')).toStdString(), c.save);
-        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString(), c.cancel);
+        EXPECT_EQ(
+            buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')).toStdString(),
+            c.save);
+        EXPECT_EQ(
+            buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString(),
+            c.cancel);
     }
     EXPECT_EQ(ui::dialogsLocale().name().toStdString(), "pt_BR");
 }
@@ -133,7 +151,8 @@ TEST_F(ServicesTest, FileDialogsOpenInTheDocumentsFolder)
     };
     const Case cases[] = {
         {"no path", QString(), home.filePath(QStringLiteral("Documents"))},
-        {"a bare file name", QStringLiteral("notas.xlsx"), home.filePath(QStringLiteral("Documents"))},
+        {"a bare file name", QStringLiteral("notas.xlsx"),
+         home.filePath(QStringLiteral("Documents"))},
         {"a folder of its own", home.path() + QStringLiteral("/"), home.path()},
     };
     for (const Case &c : cases) {
@@ -145,7 +164,10 @@ TEST_F(ServicesTest, FileDialogsOpenInTheDocumentsFolder)
             opened = dialog->directory().absolutePath();
             dialog->reject();
         });
-        EXPECT_TRUE(ui::dialogs().saveFileName(QStringLiteral("Exportar"), QStringLiteral("*.xlsx"), c.initial).isEmpty());
+        EXPECT_TRUE(
+            ui::dialogs()
+                .saveFileName(QStringLiteral("Exportar"), QStringLiteral("*.xlsx"), c.initial)
+                .isEmpty());
         EXPECT_EQ(opened, QDir(c.folder).absolutePath());
     }
     qputenv("HOME", oldHome);

@@ -46,10 +46,14 @@ TEST_F(FormTest, ModalFormReturnsTheResultItsStepsChose)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString typed;
-        const ui::ModalResult result = runModal(*form, {
-            [&] { typeInto(form->Edit1, QStringLiteral("abc")); },
-            [&] { typed = form->Edit1->text(); c.finish(*form); },
-        });
+        const ui::ModalResult result =
+            runModal(*form, {
+                                [&] { typeInto(form->Edit1, QStringLiteral("abc")); },
+                                [&] {
+                                    typed = form->Edit1->text();
+                                    c.finish(*form);
+                                },
+                            });
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(typed.toStdString(), "abc");
         EXPECT_FALSE(form->isVisible());
@@ -62,11 +66,16 @@ TEST_F(FormTest, CloseQueryRefusalKeepsTheModalFormOpen)
     bool allow = false;
     form->onCloseQuery = [&](QObject *, bool &canClose) { canClose = allow; };
     bool stillOpen = false;
-    const ui::ModalResult result = runModal(*form, {
-        [&] { click(form->B_OK); },
-        [&] { stillOpen = form->isVisible() && form->modalResult() == ui::ModalResult::None; },
-        [&] { allow = true; click(form->B_OK); },
-    });
+    const ui::ModalResult result = runModal(
+        *form,
+        {
+            [&] { click(form->B_OK); },
+            [&] { stillOpen = form->isVisible() && form->modalResult() == ui::ModalResult::None; },
+            [&] {
+                allow = true;
+                click(form->B_OK);
+            },
+        });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, ui::ModalResult::Ok);
 }
@@ -144,14 +153,14 @@ TEST_F(FormTest, KeyEventsOfFormAndControlRunInTheOriginalOrder)
     const auto none = [](auto &) {};
     const Case cases[] = {
         {"a letter", Qt::Key_A, none, none, none, "fd:65 ed:65 fp:a ep:a fu:65 eu:65", "a"},
-        {"form key-down takes the key, the character still comes", Qt::Key_B, [](int &k) { k = 0; }, none, none,
-         "fd:66 fp:b ep:b fu:66 eu:66", "b"},
-        {"control key-down takes it: the character still comes", Qt::Key_C, none, [](int &k) { k = 0; }, none,
-         "fd:67 ed:67 fp:c ep:c fu:67 eu:67", "c"},
-        {"form key press swallows the character", Qt::Key_D, none, none, [](QChar &c) { c = QChar(); },
-         "fd:68 ed:68 fp:d fu:68 eu:68", ""},
-        {"form key press replaces it", Qt::Key_Period, none, none, [](QChar &c) { c = QLatin1Char(','); },
-         "fd:46 ed:46 fp:. ep:, fu:46 eu:46", ","},
+        {"form key-down takes the key, the character still comes", Qt::Key_B, [](int &k) { k = 0; },
+         none, none, "fd:66 fp:b ep:b fu:66 eu:66", "b"},
+        {"control key-down takes it: the character still comes", Qt::Key_C, none,
+         [](int &k) { k = 0; }, none, "fd:67 ed:67 fp:c ep:c fu:67 eu:67", "c"},
+        {"form key press swallows the character", Qt::Key_D, none, none,
+         [](QChar &c) { c = QChar(); }, "fd:68 ed:68 fp:d fu:68 eu:68", ""},
+        {"form key press replaces it", Qt::Key_Period, none, none,
+         [](QChar &c) { c = QLatin1Char(','); }, "fd:46 ed:46 fp:. ep:, fu:46 eu:46", ","},
         {"a key without character taken by the form", Qt::Key_F3, [](int &k) { k = 0; }, none, none,
          "fd:16777266 fu:16777266 eu:16777266", ""},
     };
@@ -174,8 +183,12 @@ TEST_F(FormTest, KeyEventsOfFormAndControlRunInTheOriginalOrder)
             c.formPress(ch);
         };
         form->Edit1->onKeyPress = [&](QObject *, QChar &ch) { log << QStringLiteral("ep:") + ch; };
-        form->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) { log << QStringLiteral("fu:%1").arg(k); };
-        form->Edit1->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) { log << QStringLiteral("eu:%1").arg(k); };
+        form->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) {
+            log << QStringLiteral("fu:%1").arg(k);
+        };
+        form->Edit1->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) {
+            log << QStringLiteral("eu:%1").arg(k);
+        };
         form->Edit1->clear();
         focus(form->Edit1);
         pressKey(form->Edit1, c.key);
@@ -190,8 +203,8 @@ TEST_F(FormTest, ControlSeesEnterBeforeTheFormMovesOn)
     QStringList log;
     form->Edit1->onKeyDown = [&](QObject *sender, int &k, Qt::KeyboardModifiers) {
         if (k == Qt::Key_Return)
-            log << QStringLiteral("search in ") + sender->objectName()
-                    + QStringLiteral(", focus in ") + QApplication::focusWidget()->objectName();
+            log << QStringLiteral("search in ") + sender->objectName() +
+                       QStringLiteral(", focus in ") + QApplication::focusWidget()->objectName();
     };
     form->onKeyUp = [&](QObject *, int &k, Qt::KeyboardModifiers) {
         if (k == Qt::Key_Return)
@@ -200,7 +213,8 @@ TEST_F(FormTest, ControlSeesEnterBeforeTheFormMovesOn)
     showAndActivate(form);
     typeInto(form->Edit1, QStringLiteral("12"));
     pressKey(form->Edit1, Qt::Key_Return);
-    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(), "search in Edit1, focus in Edit1|released in Edit2");
+    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(),
+              "search in Edit1, focus in Edit1|released in Edit2");
     EXPECT_EQ(form->Edit1->text().toStdString(), "12");
 }
 
@@ -256,7 +270,8 @@ TEST_F(FormTest, ExceptionInAClickReachesTheHandlerButAbortStaysSilent)
         const char *handled; // empty: nothing reaches the handler
     };
     const Case cases[] = {
-        {"database error", [] { throw db::Error(QStringLiteral("ORA-20001: falha"), QStringLiteral("P0001")); },
+        {"database error",
+         [] { throw db::Error(QStringLiteral("ORA-20001: falha"), QStringLiteral("P0001")); },
          "ORA-20001: falha"},
         {"standard exception", [] { throw std::runtime_error("quebrou"); }, "quebrou"},
         {"anything else", [] { throw 42; }, "Erro desconhecido."},
@@ -280,15 +295,16 @@ TEST_F(FormTest, ExceptionInAClickReachesTheHandlerButAbortStaysSilent)
 
 TEST_F(FormTest, UnhandledErrorsShowAsErrorBoxesByDefault)
 {
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("falha no banco"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("tradutor falhou"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("falha no banco"));
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("tradutor falhou"));
     form->B_Novo->onClick = [] { throw db::Error(QStringLiteral("falha no banco")); };
     form->B_Novo->click();
 
     // A handler that fails itself still shows its own failure, never crossing the event loop.
-    ui::setApplicationExceptionHandler([](QObject *, std::exception_ptr) {
-        throw std::runtime_error("tradutor falhou");
-    });
+    ui::setApplicationExceptionHandler(
+        [](QObject *, std::exception_ptr) { throw std::runtime_error("tradutor falhou"); });
     form->B_Novo->click();
 }
 
@@ -354,7 +370,8 @@ TEST_F(FormTest, QualifiedNamesReachFormsAndDataModuleComponents)
 
     EXPECT_EQ(ui::findForm(QStringLiteral("F_Demo")), form.data());
     EXPECT_EQ(ui::findComponent(QStringLiteral("F_Demo.Edit2")), form->Edit2);
-    EXPECT_EQ(ui::findComponent(QStringLiteral("DataModule_Library.siLangDispatcher_Main")), dispatcher);
+    EXPECT_EQ(ui::findComponent(QStringLiteral("DataModule_Library.siLangDispatcher_Main")),
+              dispatcher);
     EXPECT_EQ(ui::findComponent(QStringLiteral("F_Demo.DS_Nada")), nullptr);
     EXPECT_EQ(ui::findComponent(QStringLiteral("F_Outro.Edit2")), nullptr);
 }
@@ -369,9 +386,14 @@ TEST_F(FormTest, ActivateRunsWhenTheModalFormComesUp)
     int activations = 0;
     form->onActivate = [&] { ++activations; };
     int seen = -1;
-    const ui::ModalResult result = runModal(*form, {
-        [&] { showAndActivate(form); seen = activations; form->setModalResult(ui::ModalResult::Ok); },
-    });
+    const ui::ModalResult result =
+        runModal(*form, {
+                            [&] {
+                                showAndActivate(form);
+                                seen = activations;
+                                form->setModalResult(ui::ModalResult::Ok);
+                            },
+                        });
     EXPECT_EQ(result, ui::ModalResult::Ok);
     EXPECT_GE(seen, 1);
 }
@@ -390,7 +412,8 @@ TEST_F(FormTest, AModalFormOpensCentredOnItsOwnerUnlessItWasPlaced)
     // A dialog owned by the browse, and one owned by the hidden application object while the
     // browse is the active window.
     QWidget application(nullptr, Qt::Window);
-    for (const Case &c : {Case{"owned by the browse", &owner, false}, Case{"owned by the application", &application, false},
+    for (const Case &c : {Case{"owned by the browse", &owner, false},
+                          Case{"owned by the application", &application, false},
                           Case{"placed by its code", &owner, true}}) {
         SCOPED_TRACE(c.name);
         ui::Form dialog(c.parent, QStringLiteral("F_Filtro"));
@@ -406,7 +429,8 @@ TEST_F(FormTest, AModalFormOpensCentredOnItsOwnerUnlessItWasPlaced)
         if (c.placed)
             EXPECT_EQ(topLeft, QPoint(10, 20));
         else
-            EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 6) << "centred, to its frame";
+            EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 6)
+                << "centred, to its frame";
     }
 }
 

@@ -73,7 +73,8 @@ TEST(FormatDateTime, RendersDateAndTimeFormats)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ui::formatDateTime(QString::fromUtf8(c.format), c.value).toStdString(), c.expected);
+        EXPECT_EQ(ui::formatDateTime(QString::fromUtf8(c.format), c.value).toStdString(),
+                  c.expected);
     }
 }
 
@@ -85,11 +86,14 @@ TEST(ParseTypedValues, ReadsNumbersAndDatesAsTyped)
     EXPECT_EQ(ui::parseFloat(QString()), std::nullopt);
     EXPECT_EQ(ui::parseFloat(QStringLiteral("1.234.567,8")), 1234567.8);
     EXPECT_EQ(ui::parseFloat(QStringLiteral("12.345")), 12345.0);
-    EXPECT_EQ(ui::parseFloat(QStringLiteral("1234.56")), std::nullopt) << "a point typed for the comma";
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("1234.56")), std::nullopt)
+        << "a point typed for the comma";
     EXPECT_EQ(ui::parseFloat(QStringLiteral("1.5")), std::nullopt);
     EXPECT_EQ(ui::parseFloat(QStringLiteral("1,234.5")), std::nullopt);
-    EXPECT_EQ(ui::parseDateTime(QStringLiteral("31/12/2024")), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
-    EXPECT_EQ(ui::parseDateTime(QStringLiteral("05/03/24 14:07")), QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    EXPECT_EQ(ui::parseDateTime(QStringLiteral("31/12/2024")),
+              QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(ui::parseDateTime(QStringLiteral("05/03/24 14:07")),
+              QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
     EXPECT_EQ(ui::parseDateTime(QStringLiteral("31/02/2024")), std::nullopt);
 }
 
@@ -130,7 +134,8 @@ TEST(EditMask, CompleteOnlyWhenRequiredPlacesAreFilled)
     EXPECT_TRUE(mask.isComplete(QStringLiteral("12345-___")));
     EXPECT_FALSE(mask.isComplete(QStringLiteral("1234_-678")));
     EXPECT_EQ(mask.editText(QStringLiteral("abc")).toStdString(), "_____-___");
-    EXPECT_EQ(ui::EditMask(QStringLiteral(">LLL")).editText(QStringLiteral("abc")).toStdString(), "ABC");
+    EXPECT_EQ(ui::EditMask(QStringLiteral(">LLL")).editText(QStringLiteral("abc")).toStdString(),
+              "ABC");
 }
 
 TEST(VclColor, DecodesTheOriginalColourEncoding)

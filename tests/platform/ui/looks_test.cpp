@@ -62,7 +62,8 @@ int roomFor(const Fit &c, QTableView &table)
         opt.initFrom(table.horizontalHeader());
         opt.rect = QRect(0, 0, c.width, table.horizontalHeader()->height());
         opt.text = QString::fromUtf8(c.text);
-        return style->subElementRect(QStyle::SE_HeaderLabel, &opt, table.horizontalHeader()).width();
+        return style->subElementRect(QStyle::SE_HeaderLabel, &opt, table.horizontalHeader())
+            .width();
     }
     case Where::Cell: {
         QStyleOptionViewItem opt;
@@ -71,7 +72,8 @@ int roomFor(const Fit &c, QTableView &table)
         opt.features = QStyleOptionViewItem::HasDisplay;
         opt.text = QString::fromUtf8(c.text);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, &table) + 1;
-        return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, &table).width() - 2 * margin;
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, &table).width() -
+               2 * margin;
     }
     case Where::Box: {
         ui::CheckBox box(nullptr, QStringLiteral("Ckb"), QString::fromUtf8(c.text));
@@ -97,16 +99,29 @@ TEST_F(LooksTest, TheBrowsesWidthsHoldTheirCaptionsAndDates)
     table.setFont(ui::defaultFont());
     const Fit cases[] = {
         // classic list
-        {"Emp.", 30, Where::Title}, {"Mod.", 30, Where::Title}, {"Esp.", 37, Where::Title},
-        {"Série", 35, Where::Title}, {"Situação", 70, Where::Title}, {"Categoria", 53, Where::Title},
-        {"Remetente", 62, Where::Title}, {"Emissão", 67, Where::Title}, {"14/12/2026", 67, Where::Cell},
+        {"Emp.", 30, Where::Title},
+        {"Mod.", 30, Where::Title},
+        {"Esp.", 37, Where::Title},
+        {"Série", 35, Where::Title},
+        {"Situação", 70, Where::Title},
+        {"Categoria", 53, Where::Title},
+        {"Remetente", 62, Where::Title},
+        {"Emissão", 67, Where::Title},
+        {"14/12/2026", 67, Where::Cell},
         {"2.100.000,00", 140, Where::Cell},
         // unified list
-        {"Remetente", 66, Where::Title}, {"Categoria", 67, Where::Title}, {"Série", 47, Where::Title},
-        {"14/12/2026", 77, Where::Cell}, {"Importada", 81, Where::Title},
+        {"Remetente", 66, Where::Title},
+        {"Categoria", 67, Where::Title},
+        {"Série", 47, Where::Title},
+        {"14/12/2026", 77, Where::Cell},
+        {"Importada", 81, Where::Title},
         // search panel
-        {"* Ag. Análise", 92, Where::Box}, {"* Analisado", 92, Where::Box}, {"* Advertências", 115, Where::Box},
-        {"* Divergentes", 115, Where::Box}, {"Período Emissão", 90, Where::Text}, {"Período Entrada", 100, Where::Text},
+        {"* Ag. Análise", 92, Where::Box},
+        {"* Analisado", 92, Where::Box},
+        {"* Advertências", 115, Where::Box},
+        {"* Divergentes", 115, Where::Box},
+        {"Período Emissão", 90, Where::Text},
+        {"Período Entrada", 100, Where::Text},
     };
     const QFontMetricsF metrics(ui::defaultFont());
     for (const Fit &c : cases) {
@@ -124,7 +139,8 @@ TEST_F(LooksTest, DisabledButtonsAndCheckBoxesLookDisabled)
     auto *bar = new ui::ToolBar(&form, QStringLiteral("ToolBar1"));
     bar->setGeometry(0, 0, 330, 30);
     for (const char *caption : {"&Novo", "&Altera", "&Exclui", "&Filtro"}) {
-        auto *b = new ui::SpeedButton(bar, QString::fromLatin1(caption).remove(QLatin1Char('&')), QString::fromLatin1(caption));
+        auto *b = new ui::SpeedButton(bar, QString::fromLatin1(caption).remove(QLatin1Char('&')),
+                                      QString::fromLatin1(caption));
         b->setFontColor(ui::clNavy);
         b->setEnabled(caption[1] == 'N' || caption[1] == 'A');
     }
@@ -132,14 +148,17 @@ TEST_F(LooksTest, DisabledButtonsAndCheckBoxesLookDisabled)
     auto *on = new ui::CheckBox(&form, QStringLiteral("CkbAbertas"), QStringLiteral("* Abertas"));
     on->setGeometry(4, 34, 100, 20);
     on->setFontColor(ui::clGreen);
-    auto *off = new ui::CheckBox(&form, QStringLiteral("CkbFechadas"), QStringLiteral("* Fechadas"));
+    auto *off =
+        new ui::CheckBox(&form, QStringLiteral("CkbFechadas"), QStringLiteral("* Fechadas"));
     off->setGeometry(110, 34, 100, 20);
     off->setFontColor(ui::clGreen);
     off->setEnabled(false);
     form.show();
     expectLooksLike(&form, QStringLiteral("platform/ui"), QStringLiteral("disabled_controls"));
-    EXPECT_NE(off->palette().color(QPalette::Disabled, QPalette::WindowText), ui::colorFromVcl(ui::clGreen));
-    EXPECT_EQ(on->palette().color(QPalette::Active, QPalette::WindowText), ui::colorFromVcl(ui::clGreen));
+    EXPECT_NE(off->palette().color(QPalette::Disabled, QPalette::WindowText),
+              ui::colorFromVcl(ui::clGreen));
+    EXPECT_EQ(on->palette().color(QPalette::Active, QPalette::WindowText),
+              ui::colorFromVcl(ui::clGreen));
 }
 
 TEST_F(LooksTest, MenuSeparatorsAreALineAlone)

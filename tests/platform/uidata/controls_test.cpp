@@ -133,13 +133,15 @@ TEST_F(ControlsTest, DateEditShowsAndStoresDates)
     data->selectAll();
     QTest::keyClicks(data, QStringLiteral("05/03/26"));
     other->setFocus();
-    EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(),
+              QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
 
     int closeUps = 0;
     data->onCloseUp = [&] { ++closeUps; };
     data->showCalendar();
     data->chooseInCalendar(QDate(2026, 7, 1));
-    EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(), QDateTime(QDate(2026, 7, 1), QTime(0, 0)));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(),
+              QDateTime(QDate(2026, 7, 1), QTime(0, 0)));
     EXPECT_EQ(closeUps, 1);
     q->last();
     EXPECT_EQ(data->text(), QString()) << "a null date shows empty";
@@ -148,7 +150,8 @@ TEST_F(ControlsTest, DateEditShowsAndStoresDates)
 TEST_F(ControlsTest, DateEditStoresTheDateAsTypedAndTheRowPosts)
 {
     auto *update = new db::UpdateSql(q.get());
-    update->setModifySql(QStringLiteral("UPDATE fornecedor_teste SET data = :DATA WHERE codigo = :OLD_CODIGO"));
+    update->setModifySql(
+        QStringLiteral("UPDATE fornecedor_teste SET data = :DATA WHERE codigo = :OLD_CODIGO"));
     q->setUpdateObject(update);
     auto *data = new ui::DBDateEdit(form.get(), QStringLiteral("DBDateEdit1"));
     auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
@@ -175,12 +178,14 @@ TEST_F(ControlsTest, DateEditStoresTheDateAsTypedAndTheRowPosts)
         ui::test::typeInto(data, c.typed); // entering selects the shown date: typing replaces it
         EXPECT_EQ(q->state(), db::DataSetState::Edit);
         ui::test::focus(other);
-        EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(), QDateTime(c.stored.toDate(), QTime(0, 0)));
+        EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(),
+                  QDateTime(c.stored.toDate(), QTime(0, 0)));
         EXPECT_EQ(data->text(), c.stored.toDate().toString(QStringLiteral("dd/MM/yyyy")));
         q->post();
         q->applyUpdates();
         q->commitUpdates();
-        EXPECT_EQ(db->value(QStringLiteral("SELECT data FROM fornecedor_teste WHERE codigo = 1001")).toDateTime(),
+        EXPECT_EQ(db->value(QStringLiteral("SELECT data FROM fornecedor_teste WHERE codigo = 1001"))
+                      .toDateTime(),
                   QDateTime(c.stored.toDate(), QTime(0, 0)));
     }
 
@@ -209,16 +214,19 @@ TEST_F(ControlsTest, CheckBoxMapsConfiguredValues)
         QString storedAfterClick;
     };
     const Case cases[] = {
-        {"S/N checked", "ativo", QStringLiteral("S"), QStringLiteral("N"), true, QStringLiteral("N")},
-        {"1/0 from a number", "empresa", QStringLiteral("1"), QStringLiteral("0"), true, QStringLiteral("0")},
-        {"several values, first is written", "tipo", QStringLiteral("J;F"), QStringLiteral("N"), true,
+        {"S/N checked", "ativo", QStringLiteral("S"), QStringLiteral("N"), true,
          QStringLiteral("N")},
+        {"1/0 from a number", "empresa", QStringLiteral("1"), QStringLiteral("0"), true,
+         QStringLiteral("0")},
+        {"several values, first is written", "tipo", QStringLiteral("J;F"), QStringLiteral("N"),
+         true, QStringLiteral("N")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         q->cancelUpdates();
         q->first();
-        auto *box = new ui::DBCheckBox(form.get(), QStringLiteral("DBCheckBox1"), QStringLiteral("Ativo"));
+        auto *box =
+            new ui::DBCheckBox(form.get(), QStringLiteral("DBCheckBox1"), QStringLiteral("Ativo"));
         box->setValueChecked(c.checked);
         box->setValueUnchecked(c.unchecked);
         box->setDataSource(ds.get());
@@ -231,7 +239,8 @@ TEST_F(ControlsTest, CheckBoxMapsConfiguredValues)
         q->post();
         delete box;
     }
-    EXPECT_EQ(ui::vclClassName(std::make_unique<ui::CxDBCheckBox>(form.get()).get()), "TcxDBCheckBox");
+    EXPECT_EQ(ui::vclClassName(std::make_unique<ui::CxDBCheckBox>(form.get()).get()),
+              "TcxDBCheckBox");
 }
 
 TEST_F(ControlsTest, LookupShowsTheListTextAndStoresTheKey)
@@ -316,7 +325,8 @@ TEST_F(ControlsTest, ComboBoxesCloseUpOnlyForAListThatDroppedDown)
         box->showPopup();
         ASSERT_TRUE(box->isDroppedDown());
         QAbstractItemView *view = box->view();
-        const QRect second = view->visualRect(view->model()->index(1, 0)) & view->viewport()->rect();
+        const QRect second =
+            view->visualRect(view->model()->index(1, 0)) & view->viewport()->rect();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
         QApplication::processEvents();
         EXPECT_FALSE(box->isDroppedDown());
@@ -339,7 +349,8 @@ TEST_F(ControlsTest, ComboBoxesCloseUpOnlyForAListThatDroppedDown)
 
 TEST_F(ControlsTest, RadioGroupMemoAndTextShowTheRecord)
 {
-    auto *tipo = new ui::DBRadioGroup(form.get(), QStringLiteral("DBRadioGroup1"), QStringLiteral("Tipo"));
+    auto *tipo =
+        new ui::DBRadioGroup(form.get(), QStringLiteral("DBRadioGroup1"), QStringLiteral("Tipo"));
     tipo->setItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
     tipo->setValues({QStringLiteral("F"), QStringLiteral("J")});
     tipo->setDataSource(ds.get());
@@ -384,20 +395,26 @@ TEST_F(ControlsTest, RadioGroupMemoAndTextShowTheRecord)
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, QStringLiteral("linha 2"));
     tipo->setFocus();
-    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDOR A\nlinha 2"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(),
+              QStringLiteral("FORNECEDOR A\nlinha 2"));
 }
 
 TEST(DataAwareClasses, EachControlCarriesItsOwnClass)
 {
     ui::Form form;
     const std::pair<QWidget *, const char *> cases[] = {
-        {new ui::DBEdit(&form), "TDBEdit"},         {new ui::DBMemo(&form), "TDBMemo"},
-        {new ui::CxDBMemo(&form), "TcxDBMemo"},     {new ui::DBDateEdit(&form), "TDBDateEdit"},
-        {new ui::CxDBDateEdit(&form), "TcxDBDateEdit"}, {new ui::DBCalcEdit(&form), "TcxDBCalcEdit"},
+        {new ui::DBEdit(&form), "TDBEdit"},
+        {new ui::DBMemo(&form), "TDBMemo"},
+        {new ui::CxDBMemo(&form), "TcxDBMemo"},
+        {new ui::DBDateEdit(&form), "TDBDateEdit"},
+        {new ui::CxDBDateEdit(&form), "TcxDBDateEdit"},
+        {new ui::DBCalcEdit(&form), "TcxDBCalcEdit"},
         {new ui::DBCurrencyEdit(&form), "TcxDBCurrencyEdit"},
         {new ui::DBLookupComboBox(&form), "TDBLookupComboBox"},
-        {new ui::DBRadioGroup(&form), "TDBRadioGroup"}, {new ui::CxDBRadioGroup(&form), "TcxDBRadioGroup"},
-        {new ui::DBCheckBox(&form), "TDBCheckBox"},  {new ui::DBText(&form), "TDBText"},
+        {new ui::DBRadioGroup(&form), "TDBRadioGroup"},
+        {new ui::CxDBRadioGroup(&form), "TcxDBRadioGroup"},
+        {new ui::DBCheckBox(&form), "TDBCheckBox"},
+        {new ui::DBText(&form), "TDBText"},
         {new ui::DBComboBox(&form), "TDBComboBox"},
     };
     for (const auto &[widget, name] : cases)

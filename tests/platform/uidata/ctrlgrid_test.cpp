@@ -37,14 +37,17 @@ protected:
         caption = new ui::Label(panel, QStringLiteral("L_Nome"), QStringLiteral("Nome:"));
         caption->setGeometry(4, 8, 40, 20);
         bind(new ui::DBEdit(panel, QStringLiteral("E_Nome")), "nome", {50, 6, 180, 24});
-        auto *ativo = bind(new ui::DBCheckBox(panel, QStringLiteral("C_Ativo"), QStringLiteral("Ativo")), "ativo",
-                           {240, 6, 80, 24});
+        auto *ativo =
+            bind(new ui::DBCheckBox(panel, QStringLiteral("C_Ativo"), QStringLiteral("Ativo")),
+                 "ativo", {240, 6, 80, 24});
         ativo->setValueChecked(QStringLiteral("S"));
         ativo->setValueUnchecked(QStringLiteral("N"));
-        auto *combo = bind(new ui::DBComboBox(panel, QStringLiteral("CB_Tipo")), "tipo", {330, 6, 60, 24});
+        auto *combo =
+            bind(new ui::DBComboBox(panel, QStringLiteral("CB_Tipo")), "tipo", {330, 6, 60, 24});
         combo->setItems({QStringLiteral("F"), QStringLiteral("J")});
-        auto *tipo = bind(new ui::DBRadioGroup(panel, QStringLiteral("RG_Tipo"), QStringLiteral("Tipo")), "tipo",
-                          {400, 0, 150, 84});
+        auto *tipo =
+            bind(new ui::DBRadioGroup(panel, QStringLiteral("RG_Tipo"), QStringLiteral("Tipo")),
+                 "tipo", {400, 0, 150, 84});
         tipo->setItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
         tipo->setValues({QStringLiteral("F"), QStringLiteral("J")});
         tipo->refresh();
@@ -56,7 +59,8 @@ protected:
     }
     QLabel *lookAlike(int slot, const QWidget *control) const
     {
-        return grid->rowPanel(slot)->findChild<QLabel *>(QStringLiteral("Grid_Row%1_").arg(slot) + control->objectName());
+        return grid->rowPanel(slot)->findChild<QLabel *>(QStringLiteral("Grid_Row%1_").arg(slot) +
+                                                         control->objectName());
     }
     // Share of pixels that differ between two pictures of the same size.
     static double difference(const QImage &a, const QImage &b)
@@ -83,7 +87,8 @@ TEST_F(CtrlGridLookAlikes, OtherRowsShowEachControlWithThatRowsValue)
         QStringList row;
         for (QWidget *c : controls) {
             QLabel *l = lookAlike(slot, c);
-            row << (l ? c->objectName() + QLatin1Char('=') + l->text() : c->objectName() + QStringLiteral(" missing"));
+            row << (l ? c->objectName() + QLatin1Char('=') + l->text()
+                      : c->objectName() + QStringLiteral(" missing"));
         }
         seen << row.join(QLatin1Char(' '));
     }
@@ -116,7 +121,8 @@ TEST_F(CtrlGridLookAlikes, ALookAlikeLooksLikeTheControlShowingThatRow)
     EXPECT_EQ(difference(captionPainted, caption->grab().toImage()), 0);
 
     // And a check box of another value looks different.
-    EXPECT_GT(difference(lookAlike(0, controls[1])->grab().toImage(), controls[1]->grab().toImage()), 0)
+    EXPECT_GT(
+        difference(lookAlike(0, controls[1])->grab().toImage(), controls[1]->grab().toImage()), 0)
         << "row 1 is checked, row 2 is not";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -18,10 +18,8 @@ TEST_F(FormatPathsTest, FieldsAndControlsRenderNumbersAlikeUnderAnyLocale)
         const char *expected;
     };
     const Case cases[] = {
-        {"0.00", 2.675, "2,68"},
-        {"0.00", 1.005, "1,01"},
-        {",0.00", 1234.5, "1.234,50"},
-        {"#,##0.00", -1234567.891, "-1.234.567,89"},
+        {"0.00", 2.675, "2,68"},       {"0.00", 1.005, "1,01"},
+        {",0.00", 1234.5, "1.234,50"}, {"#,##0.00", -1234567.891, "-1.234.567,89"},
         {"", 1234.5, "1234,5"},
     };
     auto *shown = new ui::DBText(form.get(), QStringLiteral("DBT_Valor"));
@@ -32,14 +30,16 @@ TEST_F(FormatPathsTest, FieldsAndControlsRenderNumbersAlikeUnderAnyLocale)
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
         QLocale::setDefault(locale);
         for (const Case &c : cases) {
-            SCOPED_TRACE(locale.name().toStdString() + " " + c.format + " " + std::to_string(c.value));
+            SCOPED_TRACE(locale.name().toStdString() + " " + c.format + " " +
+                         std::to_string(c.value));
             valor.setDisplayFormat(QString::fromLatin1(c.format));
             q->edit();
             valor.setAsFloat(c.value);
             q->post();
             EXPECT_EQ(valor.displayText().toStdString(), c.expected);
             EXPECT_EQ(shown->text().toStdString(), c.expected);
-            EXPECT_EQ(ui::formatFloat(QString::fromLatin1(c.format), c.value).toStdString(), c.expected);
+            EXPECT_EQ(ui::formatFloat(QString::fromLatin1(c.format), c.value).toStdString(),
+                      c.expected);
         }
     }
 }

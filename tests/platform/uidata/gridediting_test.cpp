@@ -7,8 +7,8 @@
 #include <platform/db/field.h>
 #include <platform/ui/datasetmodel.h>
 #include <platform/ui/dbgrid.h>
-#include <platform/ui/grideditproperties.h>
 #include <platform/ui/gridbandedtableview.h>
+#include <platform/ui/grideditproperties.h>
 #include <platform/ui/gridrowsmodel.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/vclclass.h>
@@ -90,17 +90,21 @@ TEST_F(GridEditingTest, TypedCellIsWrittenOnLeavingAndTheRowPostsOnLeavingIt)
         SetUp();
         q->fieldByName(QStringLiteral("nome")).setEditMask(QStringLiteral(">LLL-000;0;_"));
         const Grid g = make(form.get(), ds.get());
-        QAbstractItemModelTester tester(g.table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester tester(g.table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         showForm();
 
         typeIntoCell(g.table, 1, 2, QStringLiteral("77,5"));
         EXPECT_EQ(q->state(), db::DataSetState::Edit) << "typing puts the dataset in edit";
         EXPECT_EQ(q->currentRow(), 1);
-        EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 10.0) << "not yet: the cell is still edited";
+        EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 10.0)
+            << "not yet: the cell is still edited";
 
         typeIntoCell(g.table, 1, 1, QStringLiteral("abc123"));
-        EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 77.5) << "leaving the cell writes it";
-        EXPECT_EQ(q->state(), db::DataSetState::Edit) << "the row stays in edit while it is not left";
+        EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 77.5)
+            << "leaving the cell writes it";
+        EXPECT_EQ(q->state(), db::DataSetState::Edit)
+            << "the row stays in edit while it is not left";
 
         clickCell(g.table, 0, 0);
         EXPECT_EQ(q->state(), db::DataSetState::Browse) << "leaving the row posts it";
@@ -139,7 +143,8 @@ TEST_F(GridEditingTest, APostWhileTheCellIsStillEditedTakesItsText)
     const Grid g = gridMakers().back().second(form.get(), ds.get());
     showForm();
     typeIntoCell(g.table, 0, 1, QStringLiteral("NOVO"));
-    ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr) << "the cell editor is open";
+    ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr)
+        << "the cell editor is open";
     q->post(); // the save cycle posts without leaving the cell
     EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("NOVO"));
     EXPECT_EQ(q->state(), db::DataSetState::Browse);
@@ -155,7 +160,8 @@ TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
     const std::vector<Case> cases = {
         {"read-only grid", [](const Grid &g) { g.setReadOnly(true); }},
         {"read-only column", [](const Grid &g) { g.model->column(1)->setReadOnly(true); }},
-        {"read-only field", [this](const Grid &) { q->fieldByName(QStringLiteral("nome")).setReadOnly(true); }},
+        {"read-only field",
+         [this](const Grid &) { q->fieldByName(QStringLiteral("nome")).setReadOnly(true); }},
         {"auto-edit off", [this](const Grid &) { ds->setAutoEdit(false); }},
     };
     for (const auto &[kind, make] : gridMakers())
@@ -171,7 +177,8 @@ TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
             EXPECT_EQ(q->state(), db::DataSetState::Browse);
             EXPECT_FALSE(q->updatesPending());
             q->setCurrentRow(0);
-            EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDOR A"));
+            EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(),
+                      QStringLiteral("FORNECEDOR A"));
         }
 }
 
@@ -183,8 +190,9 @@ TEST_F(GridEditingTest, ButtonEditorChosenPerRowClicksOnTheFocusedRowOnly)
     auto *nome = view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), {}, 200);
     view->createColumn(QStringLiteral("c3"), QStringLiteral("ativo"));
     view->setReadOnly(true);
-    auto *button = new ui::GridEditProperties(form.get(), QStringLiteral("cxEditRepository1ButtonItem1"),
-                                              ui::GridEditProperties::Kind::Button);
+    auto *button =
+        new ui::GridEditProperties(form.get(), QStringLiteral("cxEditRepository1ButtonItem1"),
+                                   ui::GridEditProperties::Kind::Button);
     button->setHint(QStringLiteral("Histórico de Manifesto"));
     QList<int> clicks;
     button->onButtonClick = [&](ui::GridColumn *c, int record) {
@@ -207,7 +215,8 @@ TEST_F(GridEditingTest, ButtonEditorChosenPerRowClicksOnTheFocusedRowOnly)
     EXPECT_TRUE(clicks.isEmpty()) << "the first click focuses the row; its button is not drawn yet";
     EXPECT_EQ(q->currentRow(), 2);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(2));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(1)); // focuses row 1 ("N": no button)
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      buttonPoint(1)); // focuses row 1 ("N": no button)
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, buttonPoint(1));
     EXPECT_EQ(clicks, QList<int>{2});
 
@@ -221,12 +230,15 @@ TEST_F(GridEditingTest, HyperlinkMemoAndHints)
 {
     auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
     view->resize(600, 250);
-    view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"))->setHint(QStringLiteral("Código do fornecedor"));
+    view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"))
+        ->setHint(QStringLiteral("Código do fornecedor"));
     auto *nome = view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), {}, 200);
     auto *tipo = view->createColumn(QStringLiteral("c3"), QStringLiteral("tipo"));
     tipo->setTitleAlignment(Qt::AlignRight);
-    auto *link = new ui::GridEditProperties(form.get(), QStringLiteral("link"), ui::GridEditProperties::Kind::HyperLink);
-    auto *memo = new ui::GridEditProperties(form.get(), QStringLiteral("memo"), ui::GridEditProperties::Kind::Memo);
+    auto *link = new ui::GridEditProperties(form.get(), QStringLiteral("link"),
+                                            ui::GridEditProperties::Kind::HyperLink);
+    auto *memo = new ui::GridEditProperties(form.get(), QStringLiteral("memo"),
+                                            ui::GridEditProperties::Kind::Memo);
     QStringList opened;
     link->onHyperLinkClick = [&](ui::GridColumn *, int record, const QString &text) {
         opened << QStringLiteral("%1:%2").arg(record).arg(text);
@@ -240,8 +252,10 @@ TEST_F(GridEditingTest, HyperlinkMemoAndHints)
     showForm();
     QTableView *t = view->tableView();
     const QAbstractItemModel *m = t->model();
-    EXPECT_EQ(m->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Código do fornecedor"));
-    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Código do fornecedor"));
+    EXPECT_EQ(m->index(0, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Código do fornecedor"));
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Código do fornecedor"));
     EXPECT_EQ(m->index(2, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Linha 2"));
     EXPECT_TRUE(m->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
         << "listings read the title alignment";
@@ -261,7 +275,8 @@ TEST_F(GridEditingTest, HyperlinkMemoAndHints)
     EXPECT_EQ(q->state(), db::DataSetState::Edit);
     clickCell(t, 1, 0);
     q->setCurrentRow(0);
-    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("LINHA 1\nLINHA 2"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(),
+              QStringLiteral("LINHA 1\nLINHA 2"));
 }
 
 TEST_F(GridEditingTest, MovingAColumnToAnotherBandMovesItThere)

@@ -4,25 +4,25 @@
 
 #include <platform/db/error.h>
 #include <platform/ui/datasetmodel.h>
-#include <platform/ui/dialogs.h>
 #include <platform/ui/dbgrid.h>
+#include <platform/ui/dialogs.h>
 #include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/gridexport.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QAbstractButton>
-#include <QFileDialog>
-#include <QPushButton>
-#include <QHeaderView>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
-#include <QSignalSpy>
-#include <QTest>
-#include <QTimer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -46,14 +46,20 @@ QList<double> columnWidths(const QByteArray &sheet)
 TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
 {
     auto *view = new ui::GridBandedTableView(form.get(), QStringLiteral("view_Fornecedor"));
-    QAbstractItemModelTester tester(view->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(view->dataModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     view->addBand(QStringLiteral("Fornecedor"));
-    view->createColumn(QStringLiteral("view_FornecedorCODIGO"), QStringLiteral("codigo"), QStringLiteral("Código"), 60);
-    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("nome"), QStringLiteral("Nome"), 240);
-    view->createColumn(QStringLiteral("view_FornecedorATIVO"), QStringLiteral("ativo"), QStringLiteral("Ativo"))
+    view->createColumn(QStringLiteral("view_FornecedorCODIGO"), QStringLiteral("codigo"),
+                       QStringLiteral("Código"), 60);
+    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("nome"),
+                       QStringLiteral("Nome"), 240);
+    view->createColumn(QStringLiteral("view_FornecedorATIVO"), QStringLiteral("ativo"),
+                       QStringLiteral("Ativo"))
         ->setVisible(false);
-    view->createColumn(QStringLiteral("view_FornecedorVALOR"), QStringLiteral("valor"), QStringLiteral("Valor"), 90);
-    view->createColumn(QStringLiteral("view_FornecedorDATA"), QStringLiteral("data"), QString(), 90);
+    view->createColumn(QStringLiteral("view_FornecedorVALOR"), QStringLiteral("valor"),
+                       QStringLiteral("Valor"), 90);
+    view->createColumn(QStringLiteral("view_FornecedorDATA"), QStringLiteral("data"), QString(),
+                       90);
     view->setDataSource(ds.get());
     showForm();
     // The user dragged the name before the code.
@@ -62,7 +68,8 @@ TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
     // A row edited in the cache is exported as the grid shows it.
     q->setCurrentRow(1);
     q->edit();
-    q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("FORNECEDOR B & FILHOS <LTDA>"));
+    q->fieldByName(QStringLiteral("nome"))
+        .setAsString(QStringLiteral("FORNECEDOR B & FILHOS <LTDA>"));
     q->post();
 
     q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
@@ -78,9 +85,11 @@ TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
     ASSERT_EQ(widths.size(), 4);
     EXPECT_GT(widths[0], widths[1] * 3) << "240 px against 60 px";
     // The date style is a date format.
-    const QByteArray styles = tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")), QStringLiteral("xl/styles.xml"));
+    const QByteArray styles =
+        tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")), QStringLiteral("xl/styles.xml"));
     EXPECT_TRUE(styles.contains("formatCode=\"dd/mm/yyyy\"")) << styles.toStdString();
-    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << "money as the grid shows it (style 2)";
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\""))
+        << "money as the grid shows it (style 2)";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -99,14 +108,16 @@ TEST(ExcelNumberFormat, FollowsTheDisplayFormat)
         {"0.00%", "0.00%"},
     };
     for (const auto &[display, excel] : cases)
-        EXPECT_EQ(ui::excelNumberFormat(QString::fromUtf8(display)).toStdString(), excel) << display;
+        EXPECT_EQ(ui::excelNumberFormat(QString::fromUtf8(display)).toStdString(), excel)
+            << display;
 }
 
 TEST_F(GridExportTest, DataGridWithoutColumnsWritesEveryVisibleField)
 {
     q->fieldByName(QStringLiteral("empresa")).setVisible(false);
     auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
-    QAbstractItemModelTester tester(grid->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(grid->dataModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     grid->setDataSource(ds.get());
     showForm();
 
@@ -114,8 +125,10 @@ TEST_F(GridExportTest, DataGridWithoutColumnsWritesEveryVisibleField)
 
     const QStringList rows = tests::xlsxRows(tests::xlsxPart(file(QStringLiteral("grid.xlsx"))));
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0].toStdString(), "A1=s:codigo B1=s:nome C1=s:valor D1=s:ativo E1=s:tipo F1=s:data");
-    EXPECT_EQ(rows[2].toStdString(), "A3=n:1002 B3=s:FORNECEDOR B C3=n:10 D3=s:N E3=s:J F3=d2:46024");
+    EXPECT_EQ(rows[0].toStdString(),
+              "A1=s:codigo B1=s:nome C1=s:valor D1=s:ativo E1=s:tipo F1=s:data");
+    EXPECT_EQ(rows[2].toStdString(),
+              "A3=n:1002 B3=s:FORNECEDOR B C3=n:10 D3=s:N E3=s:J F3=d2:46024");
 }
 
 TEST_F(GridExportTest, ReplacesAnExecutableFileWithAPlainOneAndAFailureKeepsTheOldFile)
@@ -128,11 +141,12 @@ TEST_F(GridExportTest, ReplacesAnExecutableFileWithAPlainOneAndAFailureKeepsTheO
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("antigo");
     }
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                      | QFileDevice::ExeOther);
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner |
+                                      QFileDevice::ExeGroup | QFileDevice::ExeOther);
 
     ui::exportGridToXlsx(*grid, target);
-    const auto exec = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ExeUser;
+    const auto exec = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther |
+                      QFileDevice::ExeUser;
     EXPECT_FALSE(QFile::permissions(target) & exec);
     EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(target)).size(), 4);
 
@@ -146,9 +160,11 @@ TEST_F(GridExportTest, ReplacesAnExecutableFileWithAPlainOneAndAFailureKeepsTheO
         ui::exportGridToXlsx(*grid, file(QStringLiteral("nao/existe.xlsx")));
         ADD_FAILURE() << "no error";
     } catch (const db::UsageError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo")))
+            << e.what();
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("antigo.xlsx")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("antigo.xlsx")});
 }
 
 } // namespace
@@ -169,7 +185,8 @@ QWidget *waitForDialog(QWidget *besides)
 TEST_F(GridExportTest, ClosingTheBoxAfterAnExportFromAModelessFormLeavesTheProgramRunning)
 {
     ui::setDialogs(nullptr); // the real dialogs
-    // As the library builds it: the browse is a modeless window owned by a hidden application object.
+    // As the library builds it: the browse is a modeless window owned by a hidden application
+    // object.
     QWidget application(nullptr, Qt::Window);
     application.setAttribute(Qt::WA_DontShowOnScreen);
     auto *browse = new ui::Form(&application, QStringLiteral("F_Browse"));
@@ -197,8 +214,8 @@ TEST_F(GridExportTest, ClosingTheBoxAfterAnExportFromAModelessFormLeavesTheProgr
             ASSERT_NE(buttons, nullptr);
             QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
         });
-        const QString chosen = ui::dialogs().saveFileName(QStringLiteral("Exportar dados do grid"),
-                                                          QStringLiteral("Excel XLSX (*.xlsx *.XLSX)"));
+        const QString chosen = ui::dialogs().saveFileName(
+            QStringLiteral("Exportar dados do grid"), QStringLiteral("Excel XLSX (*.xlsx *.XLSX)"));
         // The file dialog has closed: no window is active at this moment.
         QApplication::setActiveWindow(nullptr);
         ui::exportGridToXlsx(*grid, chosen);
@@ -229,7 +246,8 @@ TEST_F(GridExportTest, ClosingTheBoxAfterAnExportFromAModelessFormLeavesTheProgr
     EXPECT_EQ(lastClosed.count(), 0);
     EXPECT_EQ(boxText.toStdString(), "Exportação do grid concluída.");
     EXPECT_EQ(boxParent, browse);
-    EXPECT_LE((boxCentre - browse->frameGeometry().center()).manhattanLength(), 2) << "centred on its owner";
+    EXPECT_LE((boxCentre - browse->frameGeometry().center()).manhattanLength(), 2)
+        << "centred on its owner";
     EXPECT_TRUE(browse->isVisible());
     EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(target)).size(), 4);
     delete browse;

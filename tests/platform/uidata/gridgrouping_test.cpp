@@ -29,7 +29,8 @@ QString rows(const ui::GridTableView &v)
     for (int r = 0; r < m->rowCount(); ++r) {
         const auto kind = ui::GridRowKind(m->index(r, 0).data(ui::RowKindRole).toInt());
         if (kind == ui::GridRowKind::Group)
-            out << (m->index(r, 0).data(ui::ExpandedRole).toBool() ? "+" : "-") + m->index(r, 0).data().toString();
+            out << (m->index(r, 0).data(ui::ExpandedRole).toBool() ? "+" : "-") +
+                       m->index(r, 0).data().toString();
         else if (kind == ui::GridRowKind::Detail)
             out << QStringLiteral("  (detail)");
         else
@@ -53,11 +54,13 @@ protected:
         view = new ui::GridTableView(form.get(), QStringLiteral("view_ItensEntrada"));
         view->resize(600, 300);
         view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
-        view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"), 200);
-        tipo = view->createColumn(QStringLiteral("c3"), QStringLiteral("tipo"), QStringLiteral("Tipo"));
+        view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"),
+                           200);
+        tipo = view->createColumn(QStringLiteral("c3"), QStringLiteral("tipo"),
+                                  QStringLiteral("Tipo"));
         view->setDataSource(ds.get());
-        tester = std::make_unique<QAbstractItemModelTester>(view->tableView()->model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            view->tableView()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         tipo->setGroupIndex(0);
     }
     void TearDown() override
@@ -78,7 +81,8 @@ TEST_F(GroupedView, GroupsCollapseExpandAndFollowTheDataSet)
     QTableView *t = view->tableView();
     EXPECT_EQ(view->groupingColumn(), tipo);
     EXPECT_TRUE(t->isColumnHidden(2)) << "the grouped column shows in the group rows";
-    EXPECT_EQ(rows(*view), QStringLiteral("-Tipo : F\n-Tipo : J")) << "groups ordered by value, collapsed";
+    EXPECT_EQ(rows(*view), QStringLiteral("-Tipo : F\n-Tipo : J"))
+        << "groups ordered by value, collapsed";
     EXPECT_EQ(t->currentIndex().row(), 0) << "the current record's group row is focused";
 
     // the display order lists the records group by group
@@ -88,21 +92,26 @@ TEST_F(GroupedView, GroupsCollapseExpandAndFollowTheDataSet)
     EXPECT_EQ(order.join(','), QStringLiteral("1001,1003,1002"));
 
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, boxPoint(t, 0));
-    EXPECT_EQ(rows(*view), QStringLiteral("+Tipo : F\n1001|FORNECEDOR A\n1003|FORNECEDOR C\n-Tipo : J"));
+    EXPECT_EQ(rows(*view),
+              QStringLiteral("+Tipo : F\n1001|FORNECEDOR A\n1003|FORNECEDOR C\n-Tipo : J"));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, boxPoint(t, 0));
     EXPECT_EQ(collapsed, QList<int>{0});
     EXPECT_EQ(rows(*view), QStringLiteral("-Tipo : F\n-Tipo : J"));
 
     ASSERT_TRUE(q->locate(QStringLiteral("codigo"), 1003.0));
-    EXPECT_EQ(rows(*view), QStringLiteral("+Tipo : F\n1001|FORNECEDOR A\n1003|FORNECEDOR C\n-Tipo : J"))
+    EXPECT_EQ(rows(*view),
+              QStringLiteral("+Tipo : F\n1001|FORNECEDOR A\n1003|FORNECEDOR C\n-Tipo : J"))
         << "a scroll shows its record";
     EXPECT_EQ(view->focusedRecordIndex(), 2);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(1, 1)).center());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(1, 1)).center());
     EXPECT_EQ(q->currentRow(), 0) << "a click on a record row moves the dataset";
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(3, 1)).center());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(3, 1)).center());
     EXPECT_EQ(q->currentRow(), 0) << "a group row leaves the dataset where it is";
     EXPECT_EQ(view->focusedRecordIndex(), -1);
-    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(3, 1)).center());
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {},
+                       t->visualRect(t->model()->index(3, 1)).center());
     EXPECT_TRUE(view->isGroupExpanded(1)) << "a double click on a group row expands it";
 }
 
@@ -114,21 +123,24 @@ TEST_F(GroupedView, RecordsChangingGroupInsertsAndDeletesKeepTheGroupsRight)
     q->edit();
     q->fieldByName(QStringLiteral("tipo")).setAsString(QStringLiteral("F"));
     q->post();
-    EXPECT_EQ(rows(*view), QStringLiteral("+Tipo : F\n1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
+    EXPECT_EQ(rows(*view),
+              QStringLiteral("+Tipo : F\n1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     q->append();
     q->fieldByName(QStringLiteral("codigo")).setAsFloat(1004);
     q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("FORNECEDOR D"));
     q->post();
     view->fullExpand();
-    EXPECT_EQ(rows(*view), QStringLiteral("+Tipo : \n1004|FORNECEDOR D\n+Tipo : F\n1001|FORNECEDOR A\n"
-                                          "1002|FORNECEDOR B\n1003|FORNECEDOR C"))
+    EXPECT_EQ(rows(*view),
+              QStringLiteral("+Tipo : \n1004|FORNECEDOR D\n+Tipo : F\n1001|FORNECEDOR A\n"
+                             "1002|FORNECEDOR B\n1003|FORNECEDOR C"))
         << "an empty value groups first";
     q->first();
     q->deleteRecord();
     EXPECT_EQ(view->groupCount(), 2);
     EXPECT_EQ(view->tableView()->model()->rowCount(), 5);
     tipo->setGroupIndex(-1);
-    EXPECT_EQ(rows(*view), QStringLiteral("1002|FORNECEDOR B\n1003|FORNECEDOR C\n1004|FORNECEDOR D"));
+    EXPECT_EQ(rows(*view),
+              QStringLiteral("1002|FORNECEDOR B\n1003|FORNECEDOR C\n1004|FORNECEDOR D"));
     EXPECT_FALSE(view->tableView()->isColumnHidden(2));
 }
 
@@ -138,11 +150,14 @@ protected:
     void SetUp() override
     {
         GridGroupingTest::SetUp();
-        (void)db->exec(QStringLiteral("CREATE TEMP TABLE item_teste (codigo numeric, item numeric, descricao varchar(20))"));
-        (void)db->exec(QStringLiteral("INSERT INTO item_teste VALUES (1001, 1, 'PARAFUSO'), (1001, 2, 'PORCA'), "
-                                      "(1003, 1, 'ARRUELA')"));
+        (void)db->exec(QStringLiteral(
+            "CREATE TEMP TABLE item_teste (codigo numeric, item numeric, descricao varchar(20))"));
+        (void)db->exec(QStringLiteral(
+            "INSERT INTO item_teste VALUES (1001, 1, 'PARAFUSO'), (1001, 2, 'PORCA'), "
+            "(1003, 1, 'ARRUELA')"));
         itens = std::make_unique<db::Query>(*db);
-        itens->setSql(QStringLiteral("SELECT codigo, item, descricao FROM item_teste ORDER BY codigo, item"));
+        itens->setSql(
+            QStringLiteral("SELECT codigo, item, descricao FROM item_teste ORDER BY codigo, item"));
         itens->setCachedUpdates(true);
         itens->open();
         dsItens = std::make_unique<db::DataSource>();
@@ -153,13 +168,15 @@ protected:
         view->createColumn(QStringLiteral("m2"), QStringLiteral("nome"), {}, 200);
         view->setDataSource(ds.get());
         detail = new ui::GridTableView(view, QStringLiteral("view_RecepcaoFisicaDet"));
-        detail->createColumn(QStringLiteral("d1"), QStringLiteral("item"), QStringLiteral("Item"), 50);
-        detail->createColumn(QStringLiteral("d2"), QStringLiteral("descricao"), QStringLiteral("Descrição"), 150);
+        detail->createColumn(QStringLiteral("d1"), QStringLiteral("item"), QStringLiteral("Item"),
+                             50);
+        detail->createColumn(QStringLiteral("d2"), QStringLiteral("descricao"),
+                             QStringLiteral("Descrição"), 150);
         detail->setStyleSheetName(QStringLiteral("SubGrid"));
         detail->setDataSource(dsItens.get());
         view->setDetailView(detail, QStringLiteral("codigo"), QStringLiteral("codigo"));
-        tester = std::make_unique<QAbstractItemModelTester>(view->tableView()->model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            view->tableView()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override
     {
@@ -180,7 +197,8 @@ QString detailRows(QTableView *t)
 {
     QStringList out;
     for (int r = 0; r < t->model()->rowCount(); ++r)
-        out << t->model()->index(r, 0).data().toString() + '|' + t->model()->index(r, 1).data().toString();
+        out << t->model()->index(r, 0).data().toString() + '|' +
+                   t->model()->index(r, 1).data().toString();
     return out.join(',');
 }
 
@@ -191,15 +209,20 @@ TEST_F(MasterDetail, ExpandedRecordsListTheirDetailRows)
     EXPECT_EQ(view->detailRecordCount(0), 2);
     EXPECT_EQ(view->detailRecordCount(1), 0);
 
-    QTest::mouseClick(view->tableView()->viewport(), Qt::LeftButton, {}, boxPoint(view->tableView(), 0));
+    QTest::mouseClick(view->tableView()->viewport(), Qt::LeftButton, {},
+                      boxPoint(view->tableView(), 0));
     EXPECT_TRUE(view->isDetailExpanded(0));
-    EXPECT_EQ(rows(*view), QStringLiteral("1001|FORNECEDOR A\n  (detail)\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
+    EXPECT_EQ(
+        rows(*view),
+        QStringLiteral("1001|FORNECEDOR A\n  (detail)\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     QTableView *t = view->detailTable(0);
     ASSERT_NE(t, nullptr);
-    QAbstractItemModelTester detailTester(t->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester detailTester(t->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(detailRows(t), QStringLiteral("1|PARAFUSO,2|PORCA"));
     EXPECT_TRUE(t->isVisible());
-    EXPECT_GE(view->tableView()->rowHeight(1), t->height()) << "the detail row makes room for its table";
+    EXPECT_GE(view->tableView()->rowHeight(1), t->height())
+        << "the detail row makes room for its table";
 
     // the detail rows follow the detail dataset; a click moves it
     itens->append();
@@ -208,26 +231,31 @@ TEST_F(MasterDetail, ExpandedRecordsListTheirDetailRows)
     itens->fieldByName(QStringLiteral("descricao")).setAsString(QStringLiteral("PINO"));
     itens->post();
     EXPECT_EQ(detailRows(t), QStringLiteral("1|PARAFUSO,2|PORCA,3|PINO"));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(1, 1)).center());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualRect(t->model()->index(1, 1)).center());
     EXPECT_EQ(itens->fieldByName(QStringLiteral("descricao")).asString(), QStringLiteral("PORCA"));
 
     QStringList drawn;
-    detail->onCustomDrawCell = [&](ui::GridTableView *v, int record, ui::GridColumn *, ui::GridCellStyle &s) {
+    detail->onCustomDrawCell = [&](ui::GridTableView *v, int record, ui::GridColumn *,
+                                   ui::GridCellStyle &s) {
         drawn << v->displayedText(record, 1);
         s.strikeOut = true;
     };
     (void)t->grab();
-    EXPECT_TRUE(drawn.contains(QStringLiteral("PINO"))) << "the detail view's custom draw paints its rows";
+    EXPECT_TRUE(drawn.contains(QStringLiteral("PINO")))
+        << "the detail view's custom draw paints its rows";
 
     view->fullExpand();
-    EXPECT_EQ(rows(*view), QStringLiteral("1001|FORNECEDOR A\n  (detail)\n1002|FORNECEDOR B\n  (detail)\n"
-                                          "1003|FORNECEDOR C\n  (detail)"));
+    EXPECT_EQ(rows(*view),
+              QStringLiteral("1001|FORNECEDOR A\n  (detail)\n1002|FORNECEDOR B\n  (detail)\n"
+                             "1003|FORNECEDOR C\n  (detail)"));
     ASSERT_NE(view->detailTable(2), nullptr);
     EXPECT_EQ(detailRows(view->detailTable(2)), QStringLiteral("1|ARRUELA"));
     EXPECT_EQ(view->focusedRecordIndex(), 0);
 
     view->setDetailVisible(false);
-    EXPECT_EQ(rows(*view), QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
+    EXPECT_EQ(rows(*view),
+              QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     EXPECT_EQ(view->detailTable(0), nullptr);
     view->setDetailExpanded(0, true);
     EXPECT_FALSE(view->isDetailExpanded(0)) << "a hidden level expands nothing";
@@ -258,9 +286,11 @@ TEST(GridStyleSheets, BuiltInSheetsIncludeSubGrid)
 {
     const ui::StyleRepository *r = ui::GridTableView::builtInStyles();
     ASSERT_NE(r->styleSheet(QStringLiteral("SubGrid")), nullptr);
-    EXPECT_EQ(r->styleSheet(QStringLiteral("SubGrid"))->style(ui::StyleSheet::Element::Selection)->color,
-              QColor(0x0A, 0x24, 0x6A));
-    EXPECT_FALSE(r->styleSheet(QStringLiteral("SubGrid"))->hasStyle(ui::StyleSheet::Element::BandHeader));
+    EXPECT_EQ(
+        r->styleSheet(QStringLiteral("SubGrid"))->style(ui::StyleSheet::Element::Selection)->color,
+        QColor(0x0A, 0x24, 0x6A));
+    EXPECT_FALSE(
+        r->styleSheet(QStringLiteral("SubGrid"))->hasStyle(ui::StyleSheet::Element::BandHeader));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <platform/ui/datasetmodel.h>
 #include <platform/ui/dbedit.h>
 #include <platform/ui/dbgrid.h>
-#include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/dbtext.h>
+#include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/vclclass.h>
 
@@ -47,12 +47,17 @@ TEST_F(GridsTest, TableViewShowsRowsFollowsTheDataSetAndMovesIt)
     q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
     auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
     view->resize(600, 300);
-    view->createColumn(QStringLiteral("view_FornecedorCODIGO"), QStringLiteral("CODIGO"), QStringLiteral("Código"), 60);
-    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("NOME"), QStringLiteral("Razão Social"), 200);
-    view->createColumn(QStringLiteral("view_FornecedorVALOR"), QStringLiteral("VALOR"), QStringLiteral("Valor"), 100);
-    view->createColumn(QStringLiteral("view_FornecedorTIPO"), QStringLiteral("TIPO"))->setVisible(false);
+    view->createColumn(QStringLiteral("view_FornecedorCODIGO"), QStringLiteral("CODIGO"),
+                       QStringLiteral("Código"), 60);
+    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("NOME"),
+                       QStringLiteral("Razão Social"), 200);
+    view->createColumn(QStringLiteral("view_FornecedorVALOR"), QStringLiteral("VALOR"),
+                       QStringLiteral("Valor"), 100);
+    view->createColumn(QStringLiteral("view_FornecedorTIPO"), QStringLiteral("TIPO"))
+        ->setVisible(false);
     view->setDataSource(ds.get());
-    QAbstractItemModelTester tester(view->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(view->dataModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     showForm();
     EXPECT_EQ(rendered(*view->dataModel()), QStringLiteral("1001|FORNECEDOR A|1.234,56|F\n"
                                                            "1002|FORNECEDOR B|10,00|J\n"
@@ -62,12 +67,14 @@ TEST_F(GridsTest, TableViewShowsRowsFollowsTheDataSetAndMovesIt)
 
     ASSERT_TRUE(q->locate(QStringLiteral("codigo"), 1003.0));
     EXPECT_EQ(view->focusedRecordIndex(), 2);
-    QTest::mouseClick(view->tableView()->viewport(), Qt::LeftButton, {}, cellCenter(view->tableView(), 1, 1));
+    QTest::mouseClick(view->tableView()->viewport(), Qt::LeftButton, {},
+                      cellCenter(view->tableView(), 1, 1));
     EXPECT_EQ(q->currentRow(), 1);
 
     int doubleClicks = 0;
     view->onDblClick = [&] { ++doubleClicks; };
-    QTest::mouseDClick(view->tableView()->viewport(), Qt::LeftButton, {}, cellCenter(view->tableView(), 1, 1));
+    QTest::mouseDClick(view->tableView()->viewport(), Qt::LeftButton, {},
+                       cellCenter(view->tableView(), 1, 1));
     EXPECT_EQ(doubleClicks, 1);
 }
 
@@ -96,7 +103,8 @@ TEST_F(GridsTest, GridsAndControlsFormatByTheLayersSettingsWhateverTheLocale)
 
     q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
     q->edit();
-    q->fieldByName(QStringLiteral("data")).setAsDateTime(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+    q->fieldByName(QStringLiteral("data"))
+        .setAsDateTime(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
     q->post();
     EXPECT_EQ(grid->model()->index(0, 2).data().toString().toStdString(), "1.234,56");
     EXPECT_EQ(grid->model()->index(0, 5).data().toString().toStdString(), "14/12/2026 10:30:00");
@@ -134,7 +142,8 @@ TEST_F(GridsTest, CustomDrawFootersAndSelectionColours)
     valor->setFooter(ui::FooterKind::Sum, QStringLiteral(",0.00"));
     view->setFooterVisible(true);
     QStringList drawn;
-    view->onCustomDrawCell = [&](ui::GridTableView *v, int row, ui::GridColumn *col, ui::GridCellStyle &s) {
+    view->onCustomDrawCell = [&](ui::GridTableView *v, int row, ui::GridColumn *col,
+                                 ui::GridCellStyle &s) {
         if (col == codigo)
             drawn << v->displayedValue(row, QStringLiteral("tipo")).toString();
         if (v->displayedValue(row, QStringLiteral("tipo")).toString() == QLatin1String("J")) {
@@ -171,7 +180,8 @@ TEST_F(GridsTest, CheckColumnPostsAtOnce)
     auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Check"));
     view->resize(400, 200);
     view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"));
-    view->createColumn(QStringLiteral("c2"), QStringLiteral("ativo"))->setCheckBox(true, QStringLiteral("S"), QStringLiteral("N"));
+    view->createColumn(QStringLiteral("c2"), QStringLiteral("ativo"))
+        ->setCheckBox(true, QStringLiteral("S"), QStringLiteral("N"));
     view->setDataSource(ds.get());
     showForm();
     const QModelIndex cell = view->dataModel()->index(1, 1);
@@ -189,12 +199,17 @@ TEST_F(GridsTest, CheckColumnTicksByClickAndSpaceAndShowsValuesWrittenByCode)
     view->resize(400, 200);
     view->createColumn(QStringLiteral("c1"), QStringLiteral("ativo"), QString(), 30)
         ->setCheckBox(true, QStringLiteral("S"), QStringLiteral("N"));
-    view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"), 150)->setReadOnly(true);
+    view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"), 150)
+        ->setReadOnly(true);
     view->setDataSource(ds.get());
     showForm();
     QTableView *t = view->tableView();
-    auto ativo = [&](int row) { return q->valueAt(row, q->fieldByName(QStringLiteral("ativo")).index()).toString(); };
-    auto shown = [&](int row) { return t->model()->index(row, 0).data(Qt::CheckStateRole).toInt(); };
+    auto ativo = [&](int row) {
+        return q->valueAt(row, q->fieldByName(QStringLiteral("ativo")).index()).toString();
+    };
+    auto shown = [&](int row) {
+        return t->model()->index(row, 0).data(Qt::CheckStateRole).toInt();
+    };
 
     // A click in the check cell of another row ticks it at once (rows: S, N, S).
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellCenter(t, 1, 0));
@@ -244,7 +259,8 @@ TEST_F(GridsTest, DataGridEnterMovesTheSelectedColumnAndWraps)
         QTest::keyClick(grid, Qt::Key_Return);
         path << QString::number(grid->selectedIndex());
     }
-    EXPECT_EQ(path.join(','), QStringLiteral("1,3,0")) << "hidden column skipped, last wraps to first";
+    EXPECT_EQ(path.join(','), QStringLiteral("1,3,0"))
+        << "hidden column skipped, last wraps to first";
 
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(grid->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
@@ -261,13 +277,17 @@ TEST_F(GridsTest, ModelNotifiesInsertCancelDeleteFilterAndReopen)
     model.setDataSource(ds.get());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QStringList spy;
-    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](auto, int a, int b) { spy << QStringLiteral("+%1,%2").arg(a).arg(b); });
-    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](auto, int a, int b) { spy << QStringLiteral("-%1,%2").arg(a).arg(b); });
-    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { spy << QStringLiteral("reset"); });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](auto, int a, int b) { spy << QStringLiteral("+%1,%2").arg(a).arg(b); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](auto, int a, int b) { spy << QStringLiteral("-%1,%2").arg(a).arg(b); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset,
+                     [&] { spy << QStringLiteral("reset"); });
 
     q->next();
     q->insert();
-    EXPECT_EQ(rendered(model), QStringLiteral("1001|FORNECEDOR A\n|\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
+    EXPECT_EQ(rendered(model),
+              QStringLiteral("1001|FORNECEDOR A\n|\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     q->cancel();
     q->last();
     q->deleteRecord();
@@ -280,7 +300,8 @@ TEST_F(GridsTest, ModelNotifiesInsertCancelDeleteFilterAndReopen)
     q->close();
     EXPECT_EQ(model.rowCount(), 0);
     q->open();
-    EXPECT_EQ(rendered(model), QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
+    EXPECT_EQ(rendered(model),
+              QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     EXPECT_EQ(spy.mid(0, 3).join(';'), QStringLiteral("+1,1;-1,1;-2,2"));
 }
 
@@ -291,7 +312,8 @@ TEST_F(GridsTest, ADoubleClickOnARowOfEveryGridRunsItsDoubleClickOnThatRow)
     grid->setDataSource(ds.get());
     auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Fornecedor"));
     view->setGeometry(0, 200, 600, 180);
-    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+    view->createColumn(QStringLiteral("view_FornecedorNOME"), QStringLiteral("NOME"),
+                       QStringLiteral("Nome"), 200);
     view->setDataSource(ds.get());
     showForm();
     struct Case
@@ -300,7 +322,8 @@ TEST_F(GridsTest, ADoubleClickOnARowOfEveryGridRunsItsDoubleClickOnThatRow)
         ui::Control *control;
         QTableView *table;
     };
-    for (const Case &c : {Case{"DBGrid", grid, grid}, Case{"GridTableView", view, view->tableView()}}) {
+    for (const Case &c :
+         {Case{"DBGrid", grid, grid}, Case{"GridTableView", view, view->tableView()}}) {
         SCOPED_TRACE(c.name);
         q->setCurrentRow(0);
         int rowAtDblClick = -1;
@@ -323,14 +346,17 @@ TEST_F(GridsTest, DataGridSelectedRowIsWhiteOnNavyAlsoWithoutFocus)
     grid->addColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 150);
     grid->addColumn(QStringLiteral("data"), QStringLiteral("Emissão"), 67);
     grid->setDataSource(ds.get());
-    grid->onDrawColumnCell = [](int, ui::GridColumn *, ui::GridCellStyle &style) { style.textColor = Qt::red; };
+    grid->onDrawColumnCell = [](int, ui::GridColumn *, ui::GridCellStyle &style) {
+        style.textColor = Qt::red;
+    };
     auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBEdit1"));
     other->setGeometry(0, 84, 100, 22);
     ui::test::showAndActivate(form.get());
     q->setCurrentRow(1);
     ui::test::focus(other);
     ASSERT_FALSE(grid->hasFocus());
-    ui::test::expectLooksLike(form.get(), QStringLiteral("platform/uidata"), QStringLiteral("dbgrid_selection_unfocused"));
+    ui::test::expectLooksLike(form.get(), QStringLiteral("platform/uidata"),
+                              QStringLiteral("dbgrid_selection_unfocused"));
 }
 
 } // namespace

@@ -46,9 +46,11 @@ void typeAtEnd(QWidget *w, const QString &text)
 }
 
 const ControlKind controlKinds[] = {
-    {"DBEdit", "nome", [](QWidget *p, db::DataSource *) { return new ui::DBEdit(p, QStringLiteral("DBE")); },
+    {"DBEdit", "nome",
+     [](QWidget *p, db::DataSource *) { return new ui::DBEdit(p, QStringLiteral("DBE")); },
      [](QWidget *w) { typeAtEnd(w, QStringLiteral("X")); }},
-    {"DBMemo", "nome", [](QWidget *p, db::DataSource *) { return new ui::DBMemo(p, QStringLiteral("DBM")); },
+    {"DBMemo", "nome",
+     [](QWidget *p, db::DataSource *) { return new ui::DBMemo(p, QStringLiteral("DBM")); },
      [](QWidget *w) { typeAtEnd(w, QStringLiteral("X")); }},
     {"DBDateEdit", "data",
      [](QWidget *p, db::DataSource *) { return new ui::DBDateEdit(p, QStringLiteral("DBD")); },
@@ -114,8 +116,9 @@ protected:
     {
         UiDataTest::SetUp();
         list = std::make_unique<db::Query>(*db);
-        list->setSql(QStringLiteral("SELECT 1 AS codigo_empresa, 'EMPRESA UM' AS razao_social UNION ALL "
-                                    "SELECT 2, 'EMPRESA DOIS' ORDER BY 1"));
+        list->setSql(
+            QStringLiteral("SELECT 1 AS codigo_empresa, 'EMPRESA UM' AS razao_social UNION ALL "
+                           "SELECT 2, 'EMPRESA DOIS' ORDER BY 1"));
         list->open();
         listSource = std::make_unique<db::DataSource>();
         listSource->setDataSet(list.get());
@@ -188,19 +191,23 @@ TEST_P(FocusedControlLifetime, GoesWithoutWritingOrTouchingWhatIsGone)
     EXPECT_TRUE(control.isNull());
     EXPECT_EQ(errors.join('\n').toStdString(), "");
     EXPECT_EQ(exits, 0) << "a control that goes does not leave";
-    if (q && (first == FirstToGo::Form || first == FirstToGo::FormInsideAWindow || first == FirstToGo::Control)) {
-        if (kind.name == std::string_view("DBLookupComboBox") || kind.name == std::string_view("DBCheckBox"))
+    if (q && (first == FirstToGo::Form || first == FirstToGo::FormInsideAWindow ||
+              first == FirstToGo::Control)) {
+        if (kind.name == std::string_view("DBLookupComboBox") ||
+            kind.name == std::string_view("DBCheckBox"))
             EXPECT_NE(q->fieldByName(field).asString(), before) << "a choice is written at once";
         else
-            EXPECT_EQ(q->fieldByName(field).asString(), before) << "what was still typed goes with the control";
+            EXPECT_EQ(q->fieldByName(field).asString(), before)
+                << "what was still typed goes with the control";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOrder, FocusedControlLifetime,
     ::testing::Combine(::testing::Range(0, int(std::size(controlKinds))),
-                       ::testing::Values(FirstToGo::Form, FirstToGo::FormInsideAWindow, FirstToGo::Control,
-                                         FirstToGo::DataSet, FirstToGo::DataSource)),
+                       ::testing::Values(FirstToGo::Form, FirstToGo::FormInsideAWindow,
+                                         FirstToGo::Control, FirstToGo::DataSet,
+                                         FirstToGo::DataSource)),
     [](const ::testing::TestParamInfo<std::tuple<int, FirstToGo>> &info) {
         std::string n = controlKinds[std::get<0>(info.param)].name;
         for (char &ch : n)
@@ -239,7 +246,8 @@ TEST_F(LifetimeTest, LeavingAControlByFocusStillWritesItsText)
     auto *nome = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
     auto *memo = new ui::DBMemo(form.get(), QStringLiteral("DBM_Nome"));
     memo->move(0, 40);
-    for (ui::DBControl *c : {static_cast<ui::DBControl *>(nome), static_cast<ui::DBControl *>(memo)}) {
+    for (ui::DBControl *c :
+         {static_cast<ui::DBControl *>(nome), static_cast<ui::DBControl *>(memo)}) {
         c->setDataSource(ds.get());
         c->setDataField(QStringLiteral("nome"));
     }
@@ -260,7 +268,8 @@ TEST_F(LifetimeTest, AGridGoesWhileItsCellEditorHasTheFocus)
 {
     for (const bool tableView : {false, true}) {
         for (const FirstToGo first : {FirstToGo::Control, FirstToGo::Form, FirstToGo::DataSet}) {
-            SCOPED_TRACE(std::string(tableView ? "table view, " : "data grid, ") + nameOf(first) + " first");
+            SCOPED_TRACE(std::string(tableView ? "table view, " : "data grid, ") + nameOf(first) +
+                         " first");
             TearDown();
             SetUp();
             const auto [made, table] = makeGrid(tableView, form.get(), ds.get());
@@ -293,7 +302,8 @@ TEST_F(LifetimeTest, AGridGoesWhileItsCellEditorHasTheFocus)
             EXPECT_TRUE(grid.isNull());
             EXPECT_EQ(errors.join('\n').toStdString(), "");
             if (q) {
-                EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDOR B"));
+                EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(),
+                          QStringLiteral("FORNECEDOR B"));
             }
         }
     }
@@ -306,14 +316,16 @@ TEST_F(LifetimeTest, ControlsOutliveTheirDataSourceAndDataSetInEitherOrder)
     for (const bool dataSetFirst : {true, false}) {
         SCOPED_TRACE(dataSetFirst ? "dataset first" : "data source first");
         auto *q2 = new db::Query(*db);
-        q2->setSql(QStringLiteral("SELECT codigo, nome, empresa FROM fornecedor_teste ORDER BY codigo"));
+        q2->setSql(
+            QStringLiteral("SELECT codigo, nome, empresa FROM fornecedor_teste ORDER BY codigo"));
         q2->setCachedUpdates(true);
         q2->open();
         auto *ds2 = new db::DataSource;
         ds2->setDataSet(q2);
         auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
         grid->setDataSource(ds2);
-        QAbstractItemModelTester gridTester(grid->dataModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester gridTester(grid->dataModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Teste"));
         view->createColumn(QStringLiteral("view_TesteNOME"), QStringLiteral("NOME"));
         view->setDataSource(ds2);
@@ -364,8 +376,8 @@ TEST_F(LifetimeTest, ControlsOutliveTheirDataSourceAndDataSetInEitherOrder)
         QApplication::processEvents();
         EXPECT_EQ(label->text(), QString());
         EXPECT_EQ(inPanel->text(), QString());
-        for (ui::NavigateButton b : {ui::NavigateButton::First, ui::NavigateButton::Next, ui::NavigateButton::Post,
-                                     ui::NavigateButton::Refresh})
+        for (ui::NavigateButton b : {ui::NavigateButton::First, ui::NavigateButton::Next,
+                                     ui::NavigateButton::Post, ui::NavigateButton::Refresh})
             EXPECT_FALSE(nav->button(b)->isEnabled()) << "no dataset, no button";
         EXPECT_FALSE(ctrl->rowPanel(1)->isVisible()) << "no dataset, no other rows";
         EXPECT_EQ(lookup->count(), 0);
@@ -375,9 +387,9 @@ TEST_F(LifetimeTest, ControlsOutliveTheirDataSourceAndDataSetInEitherOrder)
         view->tableView()->viewport()->repaint();
         ctrl->repaint();
         QTest::keyClick(grid, Qt::Key_Down);
-        for (QWidget *w : {static_cast<QWidget *>(grid), static_cast<QWidget *>(view), static_cast<QWidget *>(nav),
-                           static_cast<QWidget *>(ctrl), static_cast<QWidget *>(label),
-                           static_cast<QWidget *>(lookup)})
+        for (QWidget *w : {static_cast<QWidget *>(grid), static_cast<QWidget *>(view),
+                           static_cast<QWidget *>(nav), static_cast<QWidget *>(ctrl),
+                           static_cast<QWidget *>(label), static_cast<QWidget *>(lookup)})
             delete w;
         EXPECT_EQ(errors.join('\n').toStdString(), "");
         form->hide(); // the next round's widgets show with the form
@@ -399,11 +411,13 @@ TEST_F(LifetimeTest, AMasterViewOutlivesItsDetailViewAndItsDataSource)
         view->resize(500, 300);
         view->createColumn(QStringLiteral("view_MestreCODIGO"), QStringLiteral("codigo"));
         view->setDataSource(ds.get());
-        QPointer<ui::GridTableView> detail = new ui::GridTableView(form.get(), QStringLiteral("view_Detalhe"));
+        QPointer<ui::GridTableView> detail =
+            new ui::GridTableView(form.get(), QStringLiteral("view_Detalhe"));
         detail->createColumn(QStringLiteral("view_DetalheNOME"), QStringLiteral("nome"));
         detail->setDataSource(dsItens);
         view->setDetailView(detail, QStringLiteral("codigo"), QStringLiteral("codigo"));
-        QAbstractItemModelTester tester(view->tableView()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester tester(view->tableView()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         showForm();
         view->setDetailExpanded(0, true);
         QPointer<QTableView> table = view->detailTable(0);
@@ -465,7 +479,8 @@ TEST_F(LifetimeTest, DeletingRowsWhileTheGridIsHiddenKeepsTheRowsAndTheCurrentRo
         q->first();
         errors.clear();
         const auto [grid, table] = makeGrid(c.tableView, form.get(), ds.get());
-        QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester tester(table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
         if (c.shown != Shown::Never)
             showForm();
         if (c.shown == Shown::ThenHidden) {

@@ -43,14 +43,16 @@ protected:
         QStringList parts;
         for (int i = 0; i <= int(NavigateButton::Refresh); ++i) {
             const auto which = NavigateButton(i);
-            parts << ui::DBNavigator::buttonName(which)
-                         + (nav->button(which)->isEnabled() ? QStringLiteral(":+") : QStringLiteral(":-"));
+            parts << ui::DBNavigator::buttonName(which) + (nav->button(which)->isEnabled()
+                                                               ? QStringLiteral(":+")
+                                                               : QStringLiteral(":-"));
         }
         return parts.join(QLatin1Char(' '));
     }
     void click(NavigateButton which)
     {
-        auto *b = form->findChild<ui::SpeedButton *>(QStringLiteral("Nav_") + ui::DBNavigator::buttonName(which));
+        auto *b = form->findChild<ui::SpeedButton *>(QStringLiteral("Nav_") +
+                                                     ui::DBNavigator::buttonName(which));
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -64,7 +66,11 @@ TEST_F(NavigatorTest, ButtonsFollowTheDatasetThroughAWalk)
     EXPECT_EQ(ui::vclClassName(nav), "TDBNavigator");
     EXPECT_TRUE(ui::inheritsVcl(nav, "TCustomPanel"));
 
-    struct Step { const char *action; std::function<void()> run; };
+    struct Step
+    {
+        const char *action;
+        std::function<void()> run;
+    };
     // Insert leaves the dataset off its first-row mark, so First/Prior come on there.
     const std::vector<Step> walk = {
         {"open", [] {}},
@@ -80,29 +86,44 @@ TEST_F(NavigatorTest, ButtonsFollowTheDatasetThroughAWalk)
     QStringList seen;
     for (const Step &s : walk) {
         s.run();
-        seen << QString::fromLatin1(s.action) + QStringLiteral(" row ") + QString::number(q->recNo())
-                    + QStringLiteral(": ") + states();
+        seen << QString::fromLatin1(s.action) + QStringLiteral(" row ") +
+                    QString::number(q->recNo()) + QStringLiteral(": ") + states();
     }
     const QStringList expected = {
-        "open row 1: First:- Prior:- Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- Refresh:+",
-        "Next row 2: First:+ Prior:+ Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- Refresh:+",
-        "Last row 3: First:+ Prior:+ Next:- Last:- Insert:+ Delete:+ Edit:+ Post:- Cancel:- Refresh:+",
-        "Edit row 3: First:+ Prior:+ Next:- Last:- Insert:- Delete:- Edit:- Post:+ Cancel:+ Refresh:-",
-        "Cancel row 3: First:+ Prior:+ Next:- Last:- Insert:+ Delete:+ Edit:+ Post:- Cancel:- Refresh:+",
-        "First row 1: First:- Prior:- Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- Refresh:+",
-        "Insert row 1: First:+ Prior:+ Next:+ Last:+ Insert:- Delete:- Edit:- Post:+ Cancel:+ Refresh:-",
-        "Cancel row 1: First:+ Prior:+ Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- Refresh:+",
-        "close row 0: First:- Prior:- Next:- Last:- Insert:- Delete:- Edit:- Post:- Cancel:- Refresh:-",
+        "open row 1: First:- Prior:- Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- "
+        "Refresh:+",
+        "Next row 2: First:+ Prior:+ Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- "
+        "Refresh:+",
+        "Last row 3: First:+ Prior:+ Next:- Last:- Insert:+ Delete:+ Edit:+ Post:- Cancel:- "
+        "Refresh:+",
+        "Edit row 3: First:+ Prior:+ Next:- Last:- Insert:- Delete:- Edit:- Post:+ Cancel:+ "
+        "Refresh:-",
+        "Cancel row 3: First:+ Prior:+ Next:- Last:- Insert:+ Delete:+ Edit:+ Post:- Cancel:- "
+        "Refresh:+",
+        "First row 1: First:- Prior:- Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- "
+        "Refresh:+",
+        "Insert row 1: First:+ Prior:+ Next:+ Last:+ Insert:- Delete:- Edit:- Post:+ Cancel:+ "
+        "Refresh:-",
+        "Cancel row 1: First:+ Prior:+ Next:+ Last:+ Insert:+ Delete:+ Edit:+ Post:- Cancel:- "
+        "Refresh:+",
+        "close row 0: First:- Prior:- Next:- Last:- Insert:- Delete:- Edit:- Post:- Cancel:- "
+        "Refresh:-",
     };
-    EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NavigatorTest, DeleteAsksAndDeletesOnlyOnYes)
 {
-    struct Case { ui::ModalResult answer; int rowsAfter; };
+    struct Case
+    {
+        ui::ModalResult answer;
+        int rowsAfter;
+    };
     for (const Case c : {Case{ui::ModalResult::No, 3}, Case{ui::ModalResult::Yes, 2}}) {
-        dialogs->expectMessage(ui::MessageKind::Confirmation, c.answer, QStringLiteral("Deseja excluir registro?"));
+        dialogs->expectMessage(ui::MessageKind::Confirmation, c.answer,
+                               QStringLiteral("Deseja excluir registro?"));
         click(NavigateButton::Delete);
         dialogs->verifyAllShown();
         EXPECT_EQ(q->recordCount(), c.rowsAfter) << int(c.answer);
@@ -114,7 +135,8 @@ TEST_F(NavigatorTest, DeleteAsksAndDeletesOnlyOnYes)
 TEST_F(NavigatorTest, RefreshRereadsKeepingTheRowAndRefusesWhilePending)
 {
     click(NavigateButton::Next);
-    (void)db->exec(QStringLiteral("UPDATE fornecedor_teste SET nome = 'LIDO DE NOVO' WHERE codigo = 1002"));
+    (void)db->exec(
+        QStringLiteral("UPDATE fornecedor_teste SET nome = 'LIDO DE NOVO' WHERE codigo = 1002"));
     click(NavigateButton::Refresh);
     EXPECT_EQ(q->recNo(), 2);
     EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("LIDO DE NOVO"));
@@ -125,7 +147,8 @@ TEST_F(NavigatorTest, RefreshRereadsKeepingTheRowAndRefusesWhilePending)
     q->fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("PENDENTE"));
     q->post();
     click(NavigateButton::Refresh);
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Há alterações pendentes: grave ou cancele antes de atualizar.")});
+    EXPECT_EQ(errors, QStringList{QStringLiteral(
+                          "Há alterações pendentes: grave ou cancele antes de atualizar.")});
     EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("PENDENTE"));
 }
 
@@ -175,11 +198,12 @@ TEST_F(NavigatorTest, ControlGridShowsOtherRowsAndMovesOnClickAndKeys)
     auto picture = [&] {
         QStringList slots;
         for (int s = 0; s < grid->rowCount(); ++s) {
-            if (grid->panel()->isVisible() && grid->panel()->y() == grid->rowPanel(s)->y()
-                && !grid->rowPanel(s)->isVisible())
+            if (grid->panel()->isVisible() && grid->panel()->y() == grid->rowPanel(s)->y() &&
+                !grid->rowPanel(s)->isVisible())
                 slots << QStringLiteral("[") + nome->text() + QStringLiteral("]");
             else {
-                auto *l = grid->rowPanel(s)->findChild<QLabel *>(QStringLiteral("Grid_Row%1_E_Nome").arg(s));
+                auto *l = grid->rowPanel(s)->findChild<QLabel *>(
+                    QStringLiteral("Grid_Row%1_E_Nome").arg(s));
                 slots << (l ? l->text() : QStringLiteral("?"));
             }
         }

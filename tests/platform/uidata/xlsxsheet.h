@@ -8,7 +8,8 @@
 namespace tests {
 
 /// The first sheet of an XLSX file as unzip gives it.
-inline QByteArray xlsxPart(const QString &file, const QString &part = QStringLiteral("xl/worksheets/sheet1.xml"))
+inline QByteArray xlsxPart(const QString &file,
+                           const QString &part = QStringLiteral("xl/worksheets/sheet1.xml"))
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, part});
@@ -33,14 +34,17 @@ inline QStringList xlsxRows(const QByteArray &sheetXml)
             type = x.attributes().value(QLatin1String("t")).toString();
             style = x.attributes().value(QLatin1String("s")).toString();
             text.clear();
-        } else if (x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
+        } else if (x.isStartElement() &&
+                   (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
             text += x.readElementText();
         } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
-            QString kind = type == QLatin1String("inlineStr") || type == QLatin1String("s") || type == QLatin1String("str")
+            QString kind = type == QLatin1String("inlineStr") || type == QLatin1String("s") ||
+                                   type == QLatin1String("str")
                                ? QStringLiteral("s")
                            : type == QLatin1String("b") ? QStringLiteral("b")
-                           : style.isEmpty() || style == QLatin1String("0") ? QStringLiteral("n")
-                                                                            : QStringLiteral("d") + style;
+                           : style.isEmpty() || style == QLatin1String("0")
+                               ? QStringLiteral("n")
+                               : QStringLiteral("d") + style;
             cells << ref + QLatin1Char('=') + kind + QLatin1Char(':') + text;
         } else if (x.isEndElement() && x.name() == QLatin1String("row")) {
             rows << cells.join(QLatin1Char(' '));
