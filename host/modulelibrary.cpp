@@ -3,25 +3,18 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <dlfcn.h>
-
 #include <stdexcept>
 
-ModuleLibrary::ModuleLibrary(const QString &path)
-    : m_handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL))
+ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path, os::SharedLibrary::Binding::Now)
 {
-    if (!m_handle)
-        throw std::runtime_error("Não foi possível carregar o módulo: " + std::string(dlerror()));
-}
-
-ModuleLibrary::~ModuleLibrary()
-{
-    dlclose(m_handle);
+    if (!m_library.isLoaded())
+        throw std::runtime_error("Não foi possível carregar o módulo: " +
+                                 m_library.errorString().toStdString());
 }
 
 void *ModuleLibrary::symbol(const char *name) const
 {
-    void *address = dlsym(m_handle, name);
+    void *address = m_library.symbol(name);
     if (!address)
         throw std::runtime_error(std::string("O módulo não tem o ponto de entrada \"") + name +
                                  "\".");

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <platform/os/sharedlibrary.h>
+
 #include <QString>
 
-/// The module loaded with dlopen, unloaded when this goes.
+/// The module, loaded with every reference bound at once; unloaded when this goes.
 class ModuleLibrary
 {
 public:
     /// @throw std::runtime_error with the loader's message.
     explicit ModuleLibrary(const QString &path);
-    ~ModuleLibrary();
     ModuleLibrary(const ModuleLibrary &) = delete;
     ModuleLibrary &operator=(const ModuleLibrary &) = delete;
 
@@ -25,5 +26,5 @@ public:
 private:
     void *symbol(const char *name) const;
 
-    void *m_handle = nullptr;
+    os::SharedLibrary m_library;
 };

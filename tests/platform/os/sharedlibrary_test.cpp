@@ -57,4 +57,15 @@ TEST(SharedLibrary, LoadsByNameOrPathAndSaysWhyNot)
     }
 }
 
+TEST(SharedLibrary, FindsExportedSymbolsByTheirExactName)
+{
+    const os::SharedLibrary libc(QStringLiteral("libc.so.6"), os::SharedLibrary::Binding::Now);
+    ASSERT_TRUE(libc.isLoaded()) << libc.errorString().toStdString();
+    EXPECT_NE(libc.symbol("strlen"), nullptr);
+    EXPECT_EQ(libc.symbol("STRLEN"), nullptr);
+    EXPECT_EQ(libc.symbol("nao_existe"), nullptr);
+    const os::SharedLibrary missing(QStringLiteral("nao_existe.so"));
+    EXPECT_EQ(missing.symbol("strlen"), nullptr);
+}
+
 } // namespace
