@@ -13,7 +13,7 @@
 #include <platform/db/query.h>
 #include <platform/report/label.h>
 #include <platform/ui/eventloop.h>
-#include <platform/ui/gridcolumn.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/toolbutton.h>
 
 #include <memory>

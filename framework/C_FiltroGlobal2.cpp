@@ -8,10 +8,10 @@
 #include <platform/db/error.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
-#include <platform/ui/dbcombobox.h>
-#include <platform/ui/dbctrlgrid.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dbnavigator.h>
+#include <platform/uidata/dbcombobox.h>
+#include <platform/uidata/dbctrlgrid.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbnavigator.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>

@@ -6,7 +6,7 @@
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>

@@ -6,8 +6,8 @@
 #include <platform/ui/combobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
-#include <platform/ui/gridcolumn.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>

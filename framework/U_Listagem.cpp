@@ -8,7 +8,7 @@
 #include <platform/report/label.h>
 #include <platform/report/shape.h>
 #include <platform/report/sysdata.h>
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/dbgrid.h>
 
 TF_Listagem::TF_Listagem(QObject *owner) : TF_Relatorio_Default(owner, QStringLiteral("F_Listagem"))
 {

@@ -8,9 +8,9 @@
 #include <platform/report/label.h>
 #include <platform/report/shape.h>
 #include <platform/report/sysdata.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridtableview.h>
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/os/desktopfiles.h>
-#include <platform/ui/dblookupcombobox.h>
+#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
-#include <platform/ui/gridcolumn.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/label.h>
 #include <platform/ui/memo.h>

@@ -15,8 +15,8 @@
 #include <platform/report/sysdata.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
-#include <platform/ui/gridcolumn.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>

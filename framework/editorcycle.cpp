@@ -2,8 +2,8 @@
 
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
-#include <platform/ui/dbcontrol.h>
-#include <platform/ui/fieldlink.h>
+#include <platform/uidata/dbcontrol.h>
+#include <platform/uidata/fieldlink.h>
 #include <platform/ui/form.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/vclclass.h>

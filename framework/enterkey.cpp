@@ -1,6 +1,6 @@
 #include "enterkey.h"
 
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/ui/form.h>
 #include <platform/ui/vclclass.h>
 

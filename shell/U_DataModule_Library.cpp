@@ -3,7 +3,7 @@
 #include "deploymentsettings.h"
 
 #include <platform/db/database.h>
-#include <platform/ui/gridlocalizer.h>
+#include <platform/uidata/gridlocalizer.h>
 #include <platform/ui/imagelist.h>
 #include <platform/ui/langdispatcher.h>
 #include <platform/ui/stylerepository.h>

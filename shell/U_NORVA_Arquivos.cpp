@@ -9,8 +9,8 @@
 #include <platform/os/sharedlibrary.h>
 #include <platform/os/temporaryfiles.h>
 #include <platform/ui/dialogs.h>
-#include <platform/ui/gridexport.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridexport.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/waitcursor.h>
 
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include <platform/db/field.h>
 #include <platform/ui/control.h>
-#include <platform/ui/dbedit.h>
+#include <platform/uidata/dbedit.h>
 #include <platform/ui/vclclass.h>
 #include <platform/ui/vclcolor.h>
 

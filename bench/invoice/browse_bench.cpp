@@ -17,7 +17,7 @@
 #include <platform/db/query.h>
 #include <platform/db/sqlparser.h>
 #include <platform/db/statement.h>
-#include <platform/ui/gridbandedtableview.h>
+#include <platform/uidata/gridbandedtableview.h>
 #include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>

@@ -10,7 +10,7 @@
 #include <platform/report/label.h>
 #include <platform/report/pagepainter.h>
 #include <platform/report/units.h>
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <tests/support/db_environment.h>
 

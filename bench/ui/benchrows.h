@@ -4,7 +4,7 @@
 // timestamp, on the benchmark's own database.
 
 #include <platform/db/database.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QString>
 

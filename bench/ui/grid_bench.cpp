@@ -4,8 +4,8 @@
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 

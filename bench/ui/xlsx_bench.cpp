@@ -5,8 +5,8 @@
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/ui/gridexport.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridexport.h>
+#include <platform/uidata/gridtableview.h>
 
 #include "benchrows.h"
 

@@ -10,10 +10,10 @@
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/dateedit.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/dblookupcombobox.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/dialogs.h>
-#include <platform/ui/gridcolumn.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>

@@ -7,8 +7,8 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/ui/dbdateedit.h>
-#include <platform/ui/dbedit.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>

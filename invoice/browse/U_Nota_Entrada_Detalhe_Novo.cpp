@@ -3,8 +3,8 @@
 #include "editorhooks.h"
 #include "headercontrols.h"
 
-#include <platform/ui/dbdateedit.h>
-#include <platform/ui/dbedit.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 #include <platform/ui/image.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>

@@ -14,10 +14,10 @@
 #include <platform/ui/checkbox.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dateedit.h>
-#include <platform/ui/dblookupcombobox.h>
+#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
-#include <platform/ui/gridbandedtableview.h>
+#include <platform/uidata/gridbandedtableview.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>

@@ -2,8 +2,8 @@
 
 #include <framework/C_EntryGrid2.h>
 #include <platform/db/updatesql.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridcolumn.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/toolbutton.h>
 

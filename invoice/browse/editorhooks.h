@@ -6,8 +6,8 @@
 #include "notaentradadataset.h"
 
 #include <platform/db/query.h>
-#include <platform/ui/dbdateedit.h>
-#include <platform/ui/dbedit.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 #include <platform/ui/image.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>

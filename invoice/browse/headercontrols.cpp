@@ -1,7 +1,7 @@
 #include "headercontrols.h"
 
-#include <platform/ui/dbdateedit.h>
-#include <platform/ui/dbedit.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>

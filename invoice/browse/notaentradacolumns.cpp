@@ -1,7 +1,7 @@
 #include "notaentradacolumns.h"
 
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridcolumn.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 
 namespace browse {
 

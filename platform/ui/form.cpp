@@ -1,9 +1,7 @@
 #include "form.h"
 
-#include "datasetmodel.h" // griddelegate.h holds a QPointer to it
 #include "defaultfont.h"
-#include "fieldlink.h"
-#include "griddelegate.h"
+#include "formrelease.h"
 #include "guard.h"
 #include "keydispatcher.h"
 #include "popupmenu.h"
@@ -63,10 +61,13 @@ Form::~Form()
     runDestroy();
     // The form's own class is gone already and its widgets go next: whatever focus changes the
     // teardown brings, its data-aware controls and grids write nothing from here on.
-    for (FieldLink *link : findChildren<FieldLink *>())
-        link->release();
-    for (GridDelegate *delegate : findChildren<GridDelegate *>())
-        delegate->release();
+    for (FormReleasable::ReleaseStage stage :
+         {FormReleasable::ReleaseStage::Link, FormReleasable::ReleaseStage::Delegate})
+        for (QObject *child : findChildren<QObject *>()) {
+            auto *releasable = dynamic_cast<FormReleasable *>(child);
+            if (releasable && releasable->releaseStage() == stage)
+                releasable->release();
+        }
     if (m_loop)
         m_loop->exit();
 }

@@ -14,10 +14,10 @@
 #include <platform/db/query.h>
 #include <platform/report/pagepainter.h>
 #include <platform/report/previewview.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridcolumn.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/speedbutton.h>
 
 #include <QRegularExpression>

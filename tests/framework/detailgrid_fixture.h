@@ -11,8 +11,8 @@
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 

@@ -7,7 +7,7 @@
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/form.h>
 #include <platform/ui/memo.h>

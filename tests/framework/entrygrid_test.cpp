@@ -13,8 +13,8 @@
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/gridcolumn.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
 

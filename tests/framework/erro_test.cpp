@@ -8,7 +8,7 @@
 #include <tests/support/ui_screentest.h>
 
 #include <platform/db/database.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/menuitem.h>

@@ -19,10 +19,10 @@
 #include <platform/db/error.h>
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/dbnavigator.h>
-#include <platform/ui/gridcolumn.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dbnavigator.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/listbox.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/speedbutton.h>

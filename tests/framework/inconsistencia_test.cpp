@@ -16,7 +16,7 @@
 #include <platform/report/document.h>
 #include <platform/report/pagepainter.h>
 #include <platform/report/printer.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/speedbutton.h>
 
 #include <QDate>

@@ -15,10 +15,10 @@
 #include <platform/report/image.h>
 #include <platform/report/label.h>
 #include <platform/report/sysdata.h>
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/ui/form.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/label.h>
 #include <platform/ui/speedbutton.h>
 

@@ -15,11 +15,11 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/dblookupcombobox.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/edit.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>

@@ -12,9 +12,9 @@
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/gridcolumn.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QHeaderView>
 #include <QTableView>

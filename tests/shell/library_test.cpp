@@ -8,7 +8,7 @@
 #include <platform/db/error.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
-#include <platform/ui/gridlocalizer.h>
+#include <platform/uidata/gridlocalizer.h>
 #include <platform/ui/langdispatcher.h>
 
 #include <tests/support/db_environment.h>

@@ -8,7 +8,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/form.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>

@@ -9,7 +9,7 @@
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/query.h>
-#include <platform/ui/dbedit.h>
+#include <platform/uidata/dbedit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/speedbutton.h>
 

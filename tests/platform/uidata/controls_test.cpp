@@ -5,15 +5,15 @@
 #include <tests/support/ui_driver.h>
 
 #include <platform/db/updatesql.h>
-#include <platform/ui/dbcheckbox.h>
-#include <platform/ui/dbcombobox.h>
-#include <platform/ui/dbcurrencyedit.h>
-#include <platform/ui/dbdateedit.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dblookupcombobox.h>
-#include <platform/ui/dbmemo.h>
-#include <platform/ui/dbradiogroup.h>
-#include <platform/ui/dbtext.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbcombobox.h>
+#include <platform/uidata/dbcurrencyedit.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbmemo.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/ui/vclclass.h>
 
 #include <QAbstractItemView>

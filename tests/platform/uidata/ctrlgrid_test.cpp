@@ -2,12 +2,12 @@
 #include "uidatatest.h"
 
 #include <platform/ui/combobox.h>
-#include <platform/ui/dbcheckbox.h>
-#include <platform/ui/dbcombobox.h>
-#include <platform/ui/dbctrlgrid.h>
-#include <platform/ui/dbcurrencyedit.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dbradiogroup.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbcombobox.h>
+#include <platform/uidata/dbctrlgrid.h>
+#include <platform/uidata/dbcurrencyedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbradiogroup.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
 

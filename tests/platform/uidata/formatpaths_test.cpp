@@ -1,6 +1,6 @@
 #include "uidatatest.h"
 
-#include <platform/ui/dbtext.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/ui/formats.h>
 
 // A field's display text (what listings and reports print) and what a data-aware control shows

@@ -5,12 +5,12 @@
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/grideditproperties.h>
-#include <platform/ui/gridrowsmodel.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/grideditproperties.h>
+#include <platform/uidata/gridrowsmodel.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/vclclass.h>
 
 #include <QAbstractItemModelTester>

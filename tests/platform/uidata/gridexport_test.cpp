@@ -3,11 +3,11 @@
 #include "xlsxsheet.h"
 
 #include <platform/db/error.h>
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/dbgrid.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/ui/dialogs.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridexport.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridexport.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

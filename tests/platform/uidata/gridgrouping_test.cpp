@@ -4,11 +4,11 @@
 #include "uidatatest.h"
 
 #include <platform/db/field.h>
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridroles.h>
-#include <platform/ui/gridrowsmodel.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridroles.h>
+#include <platform/uidata/gridrowsmodel.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/stylerepository.h>
 #include <platform/ui/stylesheet.h>
 

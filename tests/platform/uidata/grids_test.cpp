@@ -4,12 +4,12 @@
 #include "uidatatest.h"
 
 #include <platform/db/error.h>
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/dbtext.h>
-#include <platform/ui/gridbandedtableview.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/vclclass.h>
 
 #include <tests/support/ui_driver.h>

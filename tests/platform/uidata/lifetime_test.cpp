@@ -4,20 +4,20 @@
 
 #include "uidatatest.h"
 
-#include <platform/ui/datasetmodel.h>
-#include <platform/ui/dbcheckbox.h>
-#include <platform/ui/dbcombobox.h>
-#include <platform/ui/dbctrlgrid.h>
-#include <platform/ui/dbcurrencyedit.h>
-#include <platform/ui/dbdateedit.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dbgrid.h>
-#include <platform/ui/dblookupcombobox.h>
-#include <platform/ui/dbmemo.h>
-#include <platform/ui/dbnavigator.h>
-#include <platform/ui/dbradiogroup.h>
-#include <platform/ui/dbtext.h>
-#include <platform/ui/gridtableview.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbcombobox.h>
+#include <platform/uidata/dbctrlgrid.h>
+#include <platform/uidata/dbcurrencyedit.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbmemo.h>
+#include <platform/uidata/dbnavigator.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridtableview.h>
 #include <platform/ui/speedbutton.h>
 
 #include <QAbstractItemModelTester>

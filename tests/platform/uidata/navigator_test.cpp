@@ -2,9 +2,9 @@
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
-#include <platform/ui/dbctrlgrid.h>
-#include <platform/ui/dbedit.h>
-#include <platform/ui/dbnavigator.h>
+#include <platform/uidata/dbctrlgrid.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbnavigator.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>

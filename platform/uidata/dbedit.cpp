@@ -1,0 +1,83 @@
+#include "dbedit.h"
+
+#include "fieldtext.h"
+#include <platform/ui/guard.h>
+
+#include <platform/db/field.h>
+
+#include <QKeyEvent>
+
+namespace ui {
+
+DBEdit::DBEdit(QWidget *parent, const QString &name) : DBEdit(parent, name, "TDBEdit") {}
+
+DBEdit::DBEdit(QWidget *parent, const QString &name, const QByteArray &vclClass)
+    : Edit(parent, name, vclClass), DBControl(this)
+{
+    m_link->load = [this] { loadField(); };
+    m_link->write = [this] {
+        if (db::Field *f = m_link->field())
+            writeText(*f, text());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] { m_link->setModified(); });
+    loadField();
+}
+
+void DBEdit::setReadOnly(bool readOnly)
+{
+    Edit::setReadOnly(readOnly);
+    m_link->setReadOnly(readOnly);
+}
+
+QString DBEdit::fieldText(const db::Field &field, bool editing) const
+{
+    if (!mask().isEmpty())
+        return ui::fieldText(field, false); // the mask places it
+    return ui::fieldText(field, !editing);
+}
+
+void DBEdit::writeText(db::Field &field, const QString &text)
+{
+    setFieldText(field, text); // without the literals the mask does not store
+}
+
+void DBEdit::loaded(const db::Field *field)
+{
+    setAlignment(field && field->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter
+                                             : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString DBEdit::editMaskFor(const db::Field *field) const
+{
+    return field ? field->editMask() : QString();
+}
+
+void DBEdit::loadField()
+{
+    db::Field *f = m_link->field();
+    const QString fieldMask = editMaskFor(f);
+    if (fieldMask != editMask())
+        setEditMask(fieldMask);
+    if (mask().isEmpty())
+        setMaxLength(f && f->kind() == db::FieldKind::String && f->size() > 0 ? f->size() : 32767);
+    setText(f ? fieldText(*f, hasFocus()) : QString());
+    setModified(false);
+    loaded(f);
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_link->isModified()) {
+        m_link->reload();
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (keyChangesText(event) && !beginChange()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,184 @@
+#include "fieldlink.h"
+
+#include <platform/ui/guard.h>
+
+#include <platform/db/datasource.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QTimer>
+#include <QWidget>
+
+namespace ui {
+
+bool keyChangesText(const QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
+        e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) ||
+        e->matches(QKeySequence::DeleteEndOfWord) || e->matches(QKeySequence::DeleteStartOfWord))
+        return true;
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
+        return true;
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint() &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+FieldLink::FieldLink(QWidget *widget) : QObject(widget), m_widget(widget)
+{
+    // Installed after the control's own hooks, so it runs first: the field is written before
+    // the control's OnExit sees it.
+    widget->installEventFilter(this);
+}
+
+FieldLink::~FieldLink()
+{
+    if (m_source && m_handlerId)
+        m_source->removeUpdateDataHandler(m_handlerId);
+}
+
+void FieldLink::setDataSource(db::DataSource *source)
+{
+    if (m_source == source)
+        return;
+    leaveSource();
+    m_source = source;
+    if (m_source)
+        connectSource();
+    reload();
+}
+
+void FieldLink::connectSource()
+{
+    db::DataSource *s = m_source;
+    m_connections << connect(s, &db::DataSource::dataChanged, this, [this](db::Field *f) {
+        if (m_storing)
+            return;
+        if (!f || f == field())
+            reload();
+    });
+    m_connections << connect(s, &db::DataSource::stateChanged, this, [this] {
+        if (!m_storing && !isEditing())
+            reload();
+    });
+    m_connections << connect(s, &QObject::destroyed, this, [this] { reload(); });
+    m_handlerId = s->addUpdateDataHandler(this, [this] { store(); });
+}
+
+void FieldLink::leaveSource()
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    if (m_source && m_handlerId)
+        m_source->removeUpdateDataHandler(m_handlerId);
+    m_handlerId = 0;
+    m_source = nullptr;
+}
+
+void FieldLink::release()
+{
+    m_widget->removeEventFilter(this);
+    leaveSource();
+    m_modified = false;
+    load = nullptr;
+    write = nullptr;
+}
+
+void FieldLink::setDataField(const QString &name)
+{
+    m_fieldName = name;
+    reload();
+}
+
+db::Query *FieldLink::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+db::Field *FieldLink::field() const
+{
+    db::Query *q = dataSet();
+    if (!q || !q->isActive() || m_fieldName.isEmpty())
+        return nullptr;
+    return q->findField(m_fieldName);
+}
+
+bool FieldLink::isReadOnly() const
+{
+    db::Field *f = field();
+    return m_readOnly || !f || f->isReadOnly() || !m_source->isEnabled();
+}
+
+bool FieldLink::isEditing() const
+{
+    if (!m_source)
+        return false;
+    const db::DataSetState s = m_source->state();
+    return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+}
+
+bool FieldLink::edit()
+{
+    if (isReadOnly())
+        return false;
+    return m_source->edit();
+}
+
+void FieldLink::reload()
+{
+    m_modified = false;
+    if (load)
+        load();
+}
+
+void FieldLink::store()
+{
+    if (!m_modified || m_storing)
+        return;
+    db::Field *f = field();
+    if (!f || !isEditing() || !write)
+        return;
+    m_storing = true;
+    try {
+        write();
+    } catch (...) {
+        m_storing = false;
+        throw;
+    }
+    m_storing = false;
+    m_modified = false;
+    if (load)
+        load();
+}
+
+bool FieldLink::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_widget) {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+            if (!guard(m_widget, [this] { store(); })) {
+                // The text stays as typed and the control gets the focus back; its OnExit
+                // does not run.
+                QPointer<QWidget> w = m_widget;
+                QTimer::singleShot(0, w, [w] {
+                    if (w)
+                        w->setFocus(Qt::OtherFocusReason);
+                });
+                return true;
+            }
+            if (load)
+                load(); // the display form of the value (formats differ while focused)
+        } else if (event->type() == QEvent::FocusIn && !m_modified && load) {
+            load();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ui

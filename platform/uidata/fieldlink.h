@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include <platform/ui/formrelease.h>
+
+#include <platform/db/datasource.h>
+#include <platform/db/query.h> // before datasource.h, whose inline dataSet() needs Query
+
+namespace db {
+class Field;
+class Query;
+} // namespace db
+
+class QKeyEvent;
+
+namespace ui {
+
+/// True when the key would change the text of an edit (typing, deleting, paste, cut, undo).
+bool keyChangesText(const QKeyEvent *event);
+
+/// The link between one data-aware control and one field of a data source's dataset.
+///
+/// The control gives two functions: load (show the field) and store (write the control's
+/// text to the field). The link
+///  - loads when the record changes (open, scroll, cancel, post) or the field is written by code,
+///    and when the field name or the data source changes;
+///  - asks edit() of the data source when the user starts changing the control (auto-edit puts a
+///    browsing dataset in edit); a control that cannot edit rejects the change;
+///  - stores when the control loses the focus, when the dataset posts or scrolls, and when the
+///    form hands the focused value over (DataSource::updateData); only after the user changed
+///    the control since it was last loaded;
+///  - on focus loss stores before the control's own OnExit runs. A failing store (a text that is
+///    no valid value) shows the error, gives the focus back and keeps OnExit from running.
+class FieldLink : public QObject, public FormReleasable
+{
+    Q_OBJECT
+public:
+    /// widget: the control (its focus loss stores; it parents the link).
+    explicit FieldLink(QWidget *widget);
+    ~FieldLink() override;
+
+    db::DataSource *dataSource() const { return m_source; }
+    void setDataSource(db::DataSource *source);
+    const QString &dataField() const { return m_fieldName; }
+    /// Binds another field at run time (the control shows it at once).
+    void setDataField(const QString &name);
+
+    /// The bound field of the active dataset; nullptr when unbound, closed or missing.
+    db::Field *field() const;
+    db::Query *dataSet() const;
+    /// True when the control may not change the field (no field, read-only field or control,
+    /// inactive dataset or data source disabled).
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    /// True when the dataset is in edit or insert state.
+    bool isEditing() const;
+
+    /// The user changes the control: puts the dataset in edit when auto-edit allows.
+    /// Returns false (the change must be rejected) when the field cannot be changed now.
+    /// Exceptions of the dataset's events pass on.
+    bool edit();
+    /// Marks the control as changed by the user since its last load.
+    void setModified(bool modified = true) { m_modified = modified; }
+    bool isModified() const { return m_modified; }
+
+    /// Shows the field again (drops what the user typed).
+    void reload();
+    /// Writes the control to the field when it was modified. @throw what the field raises.
+    void store();
+
+    /// The control (or its form) is being destroyed: the link leaves its data source and from
+    /// now on neither loads nor stores. The focus-out Qt sends to a dying widget then reaches
+    /// nothing, and nothing typed is written by a control that goes.
+    void release() override;
+    ReleaseStage releaseStage() const override { return ReleaseStage::Link; }
+
+    std::function<void()> load;
+    std::function<void()> write;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectSource();
+    void leaveSource();
+
+    QWidget *m_widget;
+    QPointer<db::DataSource> m_source;
+    QString m_fieldName;
+    QList<QMetaObject::Connection> m_connections;
+    int m_handlerId = 0;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    bool m_storing = false;
+};
+
+} // namespace ui

@@ -1,0 +1,427 @@
+#include "griddelegate.h"
+
+#include "datasetmodel.h"
+#include "grideditproperties.h"
+#include "gridroles.h"
+#include <platform/ui/guard.h>
+
+#include <platform/db/field.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolTip>
+
+namespace ui {
+
+namespace {
+
+constexpr int kButtonWidth = 17;
+constexpr int kBoxSize = 9;
+constexpr int kBoxWidth = 14; // box and its margin
+
+const char *kOriginal = "gridOriginalText";
+const char *kColumn = "gridColumn";
+
+QString editorText(QWidget *editor)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+        return memo->toPlainText();
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line->text();
+    return {};
+}
+
+GridRowKind kindOf(const QModelIndex &index)
+{
+    const QVariant v = index.data(RowKindRole);
+    return v.isValid() ? GridRowKind(v.toInt()) : GridRowKind::Record;
+}
+
+int recordOf(const QModelIndex &index)
+{
+    const QVariant v = index.data(SourceRowRole);
+    return v.isValid() ? v.toInt() : index.row();
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+QRect GridDelegate::buttonRect(const QRect &cell)
+{
+    return QRect(cell.right() - kButtonWidth + 1, cell.top(), kButtonWidth, cell.height());
+}
+
+QRect GridDelegate::expandBoxRect(const QRect &cell)
+{
+    return QRect(cell.left() + 3, cell.top() + (cell.height() - kBoxSize) / 2, kBoxSize, kBoxSize);
+}
+
+GridColumn *GridDelegate::columnOf(const QModelIndex &index) const
+{
+    return m_model ? m_model->column(index.column()) : nullptr;
+}
+
+bool GridDelegate::carriesExpandBox(const QModelIndex &index) const
+{
+    if (!index.data(ExpandedRole).isValid())
+        return false;
+    if (!m_view)
+        return index.column() == 0;
+    QHeaderView *h = m_view->horizontalHeader();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (!h->isSectionHidden(logical))
+            return logical == index.column();
+    }
+    return false;
+}
+
+bool GridDelegate::buttonShown(const QModelIndex &index, bool selected) const
+{
+    GridColumn *c = columnOf(index);
+    if (!c || kindOf(index) != GridRowKind::Record)
+        return false;
+    GridEditProperties *p = nullptr;
+    guard(m_model, [&] { p = c->propertiesFor(recordOf(index)); });
+    return p && p->kind() == GridEditProperties::Kind::Button &&
+           (selected || p->showButtons() == GridEditProperties::ShowButtons::Always);
+}
+
+GridCellStyle GridDelegate::cellStyle(const QModelIndex &index, bool selected) const
+{
+    GridCellStyle s;
+    s.selected = selected;
+    if (m_sheet) {
+        GridStyle row = m_sheet->rowStyle(index.row());
+        if (selected)
+            row = m_sheet->style(StyleSheet::Element::Selection).value_or(row);
+        s.background = row.color;
+        s.textColor = row.textColor;
+    } else {
+        s.background = selected ? QColor(0x0A, 0x24, 0x6A) : QColor(Qt::white);
+        s.textColor = selected ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    if (customDraw)
+        customDraw(recordOf(index), index.column(), s);
+    return s;
+}
+
+void GridDelegate::paintExpandBox(QPainter *painter, const QRect &cell, bool expanded,
+                                  const QColor &color) const
+{
+    const QRect box = expandBoxRect(cell);
+    painter->save();
+    painter->setPen(color);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(box.adjusted(0, 0, -1, -1));
+    const int cy = box.center().y();
+    painter->drawLine(box.left() + 2, cy, box.right() - 2, cy);
+    if (!expanded)
+        painter->drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+    painter->restore();
+}
+
+void GridDelegate::paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const std::optional<GridStyle> g =
+        m_sheet ? m_sheet->style(StyleSheet::Element::Group) : std::nullopt;
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor background = g ? g->color : option.palette.window().color();
+    QColor text = g ? g->textColor : option.palette.windowText().color();
+    if (selected) {
+        const std::optional<GridStyle> s =
+            m_sheet ? m_sheet->style(StyleSheet::Element::Selection) : std::nullopt;
+        background = s ? s->color : QColor(0x0A, 0x24, 0x6A);
+        text = s ? s->textColor : QColor(Qt::white);
+    }
+    painter->fillRect(option.rect, background);
+    // The text runs across the row: each cell paints its own part of it.
+    const int left = m_view ? -m_view->horizontalHeader()->offset() : option.rect.left();
+    const int width = m_view ? m_view->horizontalHeader()->length() : option.rect.width();
+    const QRect row(left, option.rect.top(), width, option.rect.height());
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setPen(text);
+    QFont f = option.font;
+    f.setBold(true);
+    painter->setFont(f);
+    paintExpandBox(painter, row, index.data(ExpandedRole).toBool(), text);
+    painter->drawText(row.adjusted(kBoxWidth + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.siblingAtColumn(0).data().toString());
+    painter->restore();
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    const GridRowKind kind = kindOf(index);
+    if (kind == GridRowKind::Group) {
+        paintGroupRow(painter, option, index);
+        return;
+    }
+    if (kind == GridRowKind::Detail) {
+        // the detail table lies over this row
+        painter->fillRect(option.rect, option.palette.base());
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool selected = option.state & QStyle::State_Selected;
+    const GridCellStyle s = cellStyle(index, selected);
+    // Our colours replace the style's selection look.
+    opt.state &= ~QStyle::State_Selected;
+    opt.state &= ~QStyle::State_HasFocus;
+    painter->fillRect(opt.rect, s.background);
+    opt.backgroundBrush = QBrush(s.background);
+    opt.palette.setColor(QPalette::Text, s.textColor);
+    opt.palette.setColor(QPalette::WindowText, s.textColor);
+    opt.font.setBold(s.bold);
+    opt.font.setStrikeOut(s.strikeOut);
+
+    GridEditProperties *props = nullptr;
+    if (GridColumn *c = columnOf(index))
+        guard(m_model, [&] { props = c->propertiesFor(recordOf(index)); });
+    const GridEditProperties::Kind editor = props ? props->kind() : GridEditProperties::Kind::Text;
+    if (editor == GridEditProperties::Kind::HyperLink) {
+        if (!selected)
+            opt.palette.setColor(QPalette::Text, QColor(Qt::blue));
+        opt.font.setUnderline(true);
+    } else if (editor == GridEditProperties::Kind::Memo) {
+        opt.features |= QStyleOptionViewItem::WrapText;
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+    }
+    const bool button = editor == GridEditProperties::Kind::Button && buttonShown(index, selected);
+    if (button)
+        opt.rect.setRight(opt.rect.right() - kButtonWidth);
+    if (carriesExpandBox(index)) {
+        paintExpandBox(painter, option.rect, index.data(ExpandedRole).toBool(), s.textColor);
+        opt.rect.setLeft(opt.rect.left() + kBoxWidth);
+    }
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    // The check box keeps its own colours: in the row's white on navy its tick would vanish.
+    const bool check = opt.features & QStyleOptionViewItem::HasCheckIndicator;
+    QStyleOptionViewItem box = opt;
+    if (check) {
+        box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+        box.palette = widget ? widget->palette() : QApplication::palette();
+        box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange)) |
+                    (opt.checkState == Qt::Checked     ? QStyle::State_On
+                     : opt.checkState == Qt::Unchecked ? QStyle::State_Off
+                                                       : QStyle::State_NoChange);
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.rect.setLeft(box.rect.right() + 1);
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (check)
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    if (button) {
+        QStyleOptionButton b;
+        b.rect = buttonRect(option.rect);
+        b.text = QStringLiteral("…");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        b.palette = option.palette;
+        style->drawControl(QStyle::CE_PushButton, &b, painter, widget);
+    }
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (carriesExpandBox(index))
+        size.rwidth() += kBoxWidth;
+    return size;
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                    const QModelIndex &index) const
+{
+    if (!m_model || kindOf(index) != GridRowKind::Record || !m_model->isEditable(index.column()))
+        return nullptr;
+    const int record = recordOf(index);
+    if (!m_model->beginEdit(record))
+        return nullptr;
+    GridEditProperties *props = nullptr;
+    if (GridColumn *c = columnOf(index))
+        guard(m_model, [&] { props = c->propertiesFor(record); });
+    QWidget *editor;
+    if (props && props->kind() == GridEditProperties::Kind::Memo) {
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);
+        editor = memo;
+    } else {
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
+        const QString mask = index.data(InputMaskRole).toString();
+        if (!mask.isEmpty())
+            line->setInputMask(mask);
+        else if (db::Field *f = m_model->fieldOf(index.column());
+                 f && f->kind() == db::FieldKind::String && f->size() > 0)
+            line->setMaxLength(f->size());
+        if (index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        editor = line;
+    }
+    editor->setProperty(kColumn, index.column());
+    QPointer<QWidget> guarded(editor);
+    m_model->setOpenEditor([this, guarded] {
+        if (guarded)
+            commit(guarded);
+    });
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (!m_model || editor->property(kOriginal).isValid())
+        return; // typing already began: a repaint of the row must not drop it
+    const QString text = m_model->editText(recordOf(index), index.column());
+    editor->setProperty(kOriginal, text);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+        memo->setPlainText(text);
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setText(text);
+}
+
+void GridDelegate::commit(QWidget *editor) const
+{
+    const QString text = editorText(editor);
+    if (!m_model || text == editor->property(kOriginal).toString())
+        return;
+    m_model->writeEditText(editor->property(kColumn).toInt(), text);
+    editor->setProperty(kOriginal, text);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const
+{
+    guard(m_model, [&] { commit(editor); });
+}
+
+void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    if (m_model)
+        m_model->setOpenEditor({});
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
+        GridEditProperties *props = nullptr;
+        if (GridColumn *c = columnOf(index))
+            guard(m_model, [&] { props = c->propertiesFor(recordOf(index)); });
+        const int lines = props ? qMax(1, props->memoLines()) : 4;
+        QRect r = option.rect;
+        r.setHeight(qMax(r.height(), memo->fontMetrics().lineSpacing() * lines + 8));
+        memo->setGeometry(r);
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+void GridDelegate::setView(QTableView *view)
+{
+    m_view = view;
+    view->viewport()->installEventFilter(this);
+}
+
+void GridDelegate::release()
+{
+    if (m_model)
+        m_model->setOpenEditor({});
+    m_model = nullptr;
+    if (m_view) {
+        m_view->viewport()->removeEventFilter(this);
+        // the editor's focus-out would commit into a view that is half gone
+        disconnect(this, nullptr, m_view, nullptr);
+    }
+    m_view = nullptr;
+}
+
+bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The type first: a view being destroyed still sends its viewport's last events here.
+    if (event->type() == QEvent::MouseButtonPress && m_view && watched == m_view->viewport()) {
+        // seen before the view moves the selection: a button shows on the focused row only
+        const auto *me = static_cast<QMouseEvent *>(event);
+        const QPoint pos = me->position().toPoint();
+        const QModelIndex index = m_view->indexAt(pos);
+        m_pressed = index;
+        m_pressedSelected =
+            index.isValid() && m_view->selectionModel()->isRowSelected(index.row(), {});
+        if (index.isValid() && me->button() == Qt::LeftButton &&
+            (kindOf(index) == GridRowKind::Group || carriesExpandBox(index))) {
+            const QRect cell = m_view->visualRect(index);
+            const int left = kindOf(index) == GridRowKind::Group
+                                 ? -m_view->horizontalHeader()->offset()
+                                 : cell.left();
+            const QRect box = expandBoxRect(QRect(left, cell.top(), kBoxWidth, cell.height()))
+                                  .adjusted(-2, -2, 2, 2);
+            if (box.contains(pos) && toggleRow) {
+                m_pressed = QModelIndex();
+                toggleRow(index.row());
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                               const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && kindOf(index) == GridRowKind::Record) {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        const bool samePress = m_pressed == index;
+        GridColumn *c = columnOf(index);
+        GridEditProperties *props = nullptr;
+        const int record = recordOf(index);
+        if (c)
+            guard(m_model, [&] { props = c->propertiesFor(record); });
+        if (samePress && props && me->button() == Qt::LeftButton) {
+            const bool shown = m_pressedSelected ||
+                               props->showButtons() == GridEditProperties::ShowButtons::Always;
+            if (props->kind() == GridEditProperties::Kind::Button && shown &&
+                buttonRect(option.rect).contains(me->position().toPoint())) {
+                guard(m_model, [&] { props->onButtonClick(c, record); });
+                return true;
+            }
+            if (props->kind() == GridEditProperties::Kind::HyperLink) {
+                const QString text = index.data().toString();
+                guard(m_model, [&] { props->onHyperLinkClick(c, record, text); });
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                             const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && kindOf(index) == GridRowKind::Record) {
+        if (GridColumn *c = columnOf(index)) {
+            GridEditProperties *props = nullptr;
+            guard(m_model, [&] { props = c->propertiesFor(recordOf(index)); });
+            if (props && props->kind() == GridEditProperties::Kind::Button &&
+                !props->hint().isEmpty() &&
+                buttonShown(index, option.state & QStyle::State_Selected) &&
+                buttonRect(option.rect).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), props->hint(), view);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace ui

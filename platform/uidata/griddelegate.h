@@ -1,0 +1,101 @@
+#pragma once
+
+#include "gridcellstyle.h"
+#include <platform/ui/stylesheet.h>
+
+#include <platform/ui/formrelease.h>
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QTableView;
+
+namespace ui {
+
+class DataSetModel;
+class GridColumn;
+
+/// Draws and edits the cells of a data grid.
+///
+/// Drawing: the style sheet's content colours (even/odd rows), the selected row in the
+/// selection colours, then the custom-draw hook, which may change colour, background, bold and
+/// strike-out of each cell; the column's editor look (a button on the focused row or on every
+/// row, blue underlined hyperlinks, multi-line memos); group rows with their expand box and
+/// text across the row; the expand box of a record that has a detail level.
+///
+/// Editing: typing into an editable cell puts the dataset in edit (the row becomes current) and
+/// opens a line editor (the field's edit mask) or, for a memo, a multi-line box; leaving the cell
+/// writes the text to the field (only when it changed); the row is posted when it is left. While
+/// an editor is open, a post or scroll of the dataset writes its text first.
+class GridDelegate : public QStyledItemDelegate, public FormReleasable
+{
+    Q_OBJECT
+public:
+    explicit GridDelegate(QObject *parent = nullptr);
+
+    void setStyleSheet(const StyleSheet *sheet) { m_sheet = sheet; }
+    const StyleSheet *styleSheet() const { return m_sheet; }
+    /// The dataset model the cells edit and the view drawn (its first visible column carries the
+    /// expand boxes).
+    void setDataModel(DataSetModel *model) { m_model = model; }
+    void setView(QTableView *view);
+    /// The grid (or its form) is being destroyed: an open editor writes nothing any more and
+    /// the delegate no longer reaches the view or the model.
+    void release() override;
+    ReleaseStage releaseStage() const override { return ReleaseStage::Delegate; }
+
+    /// Called for each painted cell with its record (dataset row) and column.
+    std::function<void(int row, int column, GridCellStyle &style)> customDraw;
+    /// An expand box was clicked in display row.
+    std::function<void(int row)> toggleRow;
+
+    /// The style a cell gets (what paint uses).
+    GridCellStyle cellStyle(const QModelIndex &index, bool selected) const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+    /// Where a button editor's button sits in a cell.
+    static QRect buttonRect(const QRect &cell);
+    /// Where the expand box sits in a cell.
+    static QRect expandBoxRect(const QRect &cell);
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+private:
+    GridColumn *columnOf(const QModelIndex &index) const;
+    /// Whether the expand box is drawn in this cell (the first visible column).
+    bool carriesExpandBox(const QModelIndex &index) const;
+    bool buttonShown(const QModelIndex &index, bool selected) const;
+    void paintGroupRow(QPainter *painter, const QStyleOptionViewItem &option,
+                       const QModelIndex &index) const;
+    void paintExpandBox(QPainter *painter, const QRect &cell, bool expanded,
+                        const QColor &color) const;
+    /// Writes the editor's text to the field when it changed. @throw what the field raises.
+    void commit(QWidget *editor) const;
+
+    const StyleSheet *m_sheet = nullptr;
+    QPointer<DataSetModel> m_model;
+    QTableView *m_view = nullptr;
+    QPersistentModelIndex m_pressed;
+    bool m_pressedSelected = false;
+};
+
+} // namespace ui
