@@ -69,3 +69,15 @@ function(norva_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endfunction()
+
+# norva_sources(<var> [FOLDERS <subfolder>...]): the .cpp and .h files of the current folder and
+# of the named subfolders that belong to the same target, found again when files come and go.
+function(norva_sources var)
+  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  set(patterns)
+  foreach(folder "." ${ARG_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  endforeach()
+  file(GLOB found CONFIGURE_DEPENDS ${patterns})
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()

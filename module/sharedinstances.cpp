@@ -1,10 +1,10 @@
 #include "sharedinstances.h"
 
-#include <framework/C_PesquisaGlobal.h>
-#include <framework/C_PesquisaGlobal2.h>
-#include <framework/C_PesquisaGlobal5.h>
-#include <framework/C_PesquisaGlobal5Report.h>
-#include <framework/U_Erro.h>
+#include <framework/lookups/C_PesquisaGlobal.h>
+#include <framework/lookups/C_PesquisaGlobal2.h>
+#include <framework/lookups/C_PesquisaGlobal5.h>
+#include <framework/reports/C_PesquisaGlobal5Report.h>
+#include <framework/suite/U_Erro.h>
 #include <invoice/browse/U_Nota_Entrada.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <platform/ui/form.h>

@@ -1,7 +1,7 @@
 // Run with QT_QPA_PLATFORM=offscreen and the libpq environment of a private server
 // (. $NORVA_PG_DIR/env). The database is a clone of the template, dropped at the end.
 
-#include <framework/U_Listagem.h>
+#include <framework/reports/U_Listagem.h>
 
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>

@@ -5,7 +5,7 @@
 #include "browsescreen.h"
 #include "cancelanota.h"
 
-#include <framework/titlesort.h>
+#include <framework/filters/titlesort.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>

@@ -6,7 +6,7 @@
 #include "browseparameters.h"
 #include "notaentradadataset.h"
 
-#include <framework/C_EntryGrid2.h>
+#include <framework/forms/C_EntryGrid2.h>
 
 namespace db {
 class DataSource;

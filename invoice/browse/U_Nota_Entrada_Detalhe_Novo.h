@@ -3,7 +3,7 @@
 // The unified header editor, in its minimal form: the controls the browse enables, disables or
 // focuses, and the bound controls a save of the document row needs.
 
-#include <framework/C_DetailGrid2.h>
+#include <framework/forms/C_DetailGrid2.h>
 
 namespace db {
 class DataSource;

@@ -6,7 +6,7 @@
 #include "cancelanota.h"
 #include "notaentradacolumns.h"
 
-#include <framework/C_PesquisaGlobal5Report.h>
+#include <framework/reports/C_PesquisaGlobal5Report.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>

@@ -1,6 +1,6 @@
 #include "browsescreen.h"
 
-#include <framework/C_EntryGrid2.h>
+#include <framework/forms/C_EntryGrid2.h>
 #include <platform/db/updatesql.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>

@@ -1,6 +1,6 @@
 #include "browsesearch.h"
 
-#include <framework/sqlrewrite.h>
+#include <framework/filters/sqlrewrite.h>
 #include <platform/db/query.h>
 #include <shell/U_NORVA.h>
 

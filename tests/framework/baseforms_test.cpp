@@ -1,7 +1,7 @@
 // The simple-dialog and consultation bases on real offscreen forms.
-#include <framework/C_Consult_Form5.h>
-#include <framework/C_Form.h>
-#include <framework/C_Form5.h>
+#include <framework/forms/C_Consult_Form5.h>
+#include <framework/forms/C_Form.h>
+#include <framework/forms/C_Form5.h>
 
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>

@@ -1,9 +1,9 @@
 // The browses' "&Imprime": the listing of the browse's own grid, read in the preview and as PDF.
 #include <tests/support/pdf.h>
 
-#include <framework/C_EntryGrid2.h>
-#include <framework/C_EntryGrid5.h>
-#include <framework/U_Preview.h>
+#include <framework/forms/C_EntryGrid2.h>
+#include <framework/forms/C_EntryGrid5.h>
+#include <framework/reports/U_Preview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <framework/C_DetailGrid2.h>
-#include <framework/C_DetailGrid5.h>
+#include <framework/forms/C_DetailGrid2.h>
+#include <framework/forms/C_DetailGrid5.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -1,6 +1,6 @@
 // The record save cycle in its unit of work, alone and joined to an outer unit.
 
-#include <framework/editorcycle.h>
+#include <framework/forms/editorcycle.h>
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>

@@ -1,4 +1,4 @@
-#include <framework/enterkey.h>
+#include <framework/forms/enterkey.h>
 
 #include "databasescreentest.h"
 

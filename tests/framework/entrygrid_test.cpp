@@ -1,7 +1,7 @@
 // The browse bases of both generations: rights, command states, the audit flag and the
 // single-row refresh, on real forms over a real table.
-#include <framework/C_EntryGrid2.h>
-#include <framework/C_EntryGrid5.h>
+#include <framework/forms/C_EntryGrid2.h>
+#include <framework/forms/C_EntryGrid5.h>
 
 #include <shell/U_NORVA.h>
 

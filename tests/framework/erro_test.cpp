@@ -1,6 +1,6 @@
 // The error dialog as the application's exception handler, on a real database.
-#include <framework/U_Erro.h>
-#include <framework/U_ProcessarContabilizacaoInconsistencia.h>
+#include <framework/suite/U_Erro.h>
+#include <framework/suite/U_ProcessarContabilizacaoInconsistencia.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -1,6 +1,6 @@
 // The OK/Cancel dialog bases driven as a user does.
-#include <framework/C_Filter.h>
-#include <framework/C_Filter5.h>
+#include <framework/filters/C_Filter.h>
+#include <framework/filters/C_Filter5.h>
 
 #include <platform/ui/edit.h>
 #include <platform/ui/speedbutton.h>

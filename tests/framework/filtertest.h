@@ -2,7 +2,7 @@
 
 // Helpers of the filter tests.
 
-#include <framework/sqlrewrite.h>
+#include <framework/filters/sqlrewrite.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>

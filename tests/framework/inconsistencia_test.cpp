@@ -1,8 +1,8 @@
 // The accounting-inconsistency list: private to each session, its heading and its printed report.
 #include <tests/support/pdf.h>
 
-#include <framework/U_Erro.h>
-#include <framework/U_ProcessarContabilizacaoInconsistencia.h>
+#include <framework/suite/U_Erro.h>
+#include <framework/suite/U_ProcessarContabilizacaoInconsistencia.h>
 
 #include <shell/U_NORVA.h>
 

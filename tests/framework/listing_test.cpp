@@ -1,8 +1,8 @@
 #include <tests/support/pdf.h>
 
-#include <framework/U_Listagem.h>
-#include <framework/U_Listagem5.h>
-#include <framework/U_Preview.h>
+#include <framework/reports/U_Listagem.h>
+#include <framework/reports/U_Listagem5.h>
+#include <framework/reports/U_Preview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -1,5 +1,5 @@
 // The re-login dialog against the real server, which refuses a wrong password.
-#include <framework/U_Login_Confirmacao.h>
+#include <framework/suite/U_Login_Confirmacao.h>
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>

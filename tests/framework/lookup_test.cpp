@@ -2,10 +2,10 @@
 
 #include <tests/support/ui_driver.h>
 
-#include <framework/C_PesquisaGlobal.h>
-#include <framework/C_PesquisaGlobal2.h>
-#include <framework/C_PesquisaGlobal5.h>
-#include <framework/C_PesquisaGlobal5Report.h>
+#include <framework/lookups/C_PesquisaGlobal.h>
+#include <framework/lookups/C_PesquisaGlobal2.h>
+#include <framework/lookups/C_PesquisaGlobal5.h>
+#include <framework/reports/C_PesquisaGlobal5Report.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

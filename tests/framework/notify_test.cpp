@@ -2,14 +2,14 @@
 #include "databasescreentest.h"
 #include <tests/support/ui_driver.h>
 
-#include <framework/C_PesquisaGlobal2.h>
-#include <framework/TAnexo.h>
-#include <framework/TEntidade.h>
-#include <framework/TNotificacoes.h>
-#include <framework/TTag.h>
-#include <framework/U_Notify.h>
-#include <framework/notificacaofila.h>
-#include <framework/notificacaotexto.h>
+#include <framework/lookups/C_PesquisaGlobal2.h>
+#include <framework/suite/TAnexo.h>
+#include <framework/suite/TEntidade.h>
+#include <framework/suite/TNotificacoes.h>
+#include <framework/suite/TTag.h>
+#include <framework/suite/U_Notify.h>
+#include <framework/suite/notificacaofila.h>
+#include <framework/suite/notificacaotexto.h>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>

@@ -1,4 +1,4 @@
-#include <framework/NumEdit.h>
+#include <framework/forms/NumEdit.h>
 
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>

@@ -1,5 +1,5 @@
-#include <framework/NumEdit.h>
-#include <framework/U_Preview.h>
+#include <framework/forms/NumEdit.h>
+#include <framework/reports/U_Preview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -4,11 +4,11 @@
 #include "xlsxreader.h"
 #include <tests/support/pdf.h>
 
-#include <framework/C_Filter.h>
-#include <framework/C_Print_Form.h>
-#include <framework/C_Print_Form5.h>
-#include <framework/U_Preview.h>
-#include <framework/U_RelatorioExportar.h>
+#include <framework/filters/C_Filter.h>
+#include <framework/reports/C_Print_Form.h>
+#include <framework/reports/C_Print_Form5.h>
+#include <framework/reports/U_Preview.h>
+#include <framework/reports/U_RelatorioExportar.h>
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>

@@ -1,6 +1,6 @@
 // The server's errors a user can meet, provoked on a real session, shown by the error dialog in
 // Portuguese from the installation's texts; the server's own text stays behind the details.
-#include <framework/U_Erro.h>
+#include <framework/suite/U_Erro.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

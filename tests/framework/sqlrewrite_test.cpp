@@ -1,6 +1,6 @@
 // The SQL texts the framework writes for filters, title sorts and lookup searches.
 
-#include <framework/sqlrewrite.h>
+#include <framework/filters/sqlrewrite.h>
 
 #include <gtest/gtest.h>
 

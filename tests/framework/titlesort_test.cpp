@@ -1,9 +1,9 @@
 // Title sorts of the base forms through real clicks on the titles of real grids over a real
 // table: the SQL each click leaves and the order of the rows it brings back.
-#include <framework/C_Consult_Form5.h>
-#include <framework/C_DetailGrid5.h>
-#include <framework/C_EntryGrid2.h>
-#include <framework/C_EntryGrid5.h>
+#include <framework/forms/C_Consult_Form5.h>
+#include <framework/forms/C_DetailGrid5.h>
+#include <framework/forms/C_EntryGrid2.h>
+#include <framework/forms/C_EntryGrid5.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

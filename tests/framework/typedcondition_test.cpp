@@ -5,10 +5,10 @@
 #include "filtertest.h"
 #include <tests/support/ui_driver.h>
 
-#include <framework/C_FiltroGlobal.h>
-#include <framework/C_FiltroGlobal2.h>
-#include <framework/applyfilter.h>
-#include <framework/criteria.h>
+#include <framework/filters/C_FiltroGlobal.h>
+#include <framework/filters/C_FiltroGlobal2.h>
+#include <framework/filters/applyfilter.h>
+#include <framework/filters/criteria.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -8,7 +8,7 @@
 #include <invoice/browse/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 
-#include <framework/C_PesquisaGlobal5Report.h>
+#include <framework/reports/C_PesquisaGlobal5Report.h>
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>

@@ -1,0 +1,133 @@
+#include <framework/filters/titlesort.h>
+
+#include <framework/filters/sqlrewrite.h>
+
+#include <platform/db/datasource.h>
+#include <platform/db/error.h>
+#include <platform/db/query.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/ui/dialogs.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
+#include <platform/ui/waitcursor.h>
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace framework {
+
+db::Query *queryDaGrade(const ui::DBGrid *grid)
+{
+    db::DataSource *ds = grid ? grid->dataSource() : nullptr;
+    return ds ? ds->dataSet() : nullptr;
+}
+
+db::Query *queryDaColuna(const ui::GridColumn *column)
+{
+    for (QObject *o = column ? column->parent() : nullptr; o; o = o->parent()) {
+        if (auto *grid = qobject_cast<ui::DBGrid *>(o))
+            return queryDaGrade(grid);
+        if (auto *view = qobject_cast<ui::GridTableView *>(o))
+            return view->dataSource() ? view->dataSource()->dataSet() : nullptr;
+    }
+    return nullptr;
+}
+
+void cliqueTituloEntryGrid5(ui::GridColumn *column, const QString &direcao)
+{
+    if (db::Query *q = queryDaColuna(column))
+        cliqueTituloEntryGrid5(*q, column->fieldName(), direcao);
+}
+
+void cliqueTituloDetalhe(ui::GridColumn *column)
+{
+    if (db::Query *q = queryDaColuna(column))
+        cliqueTituloDetalhe(*q, column->fieldName());
+}
+
+// The direction a table view shows for a column, kept on the column (the view sorts nothing
+// itself: the order comes from the query).
+static const char kOrdemVisao[] = "ordemTitulo";
+
+void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column)
+{
+    db::DataSource *ds = view && column ? view->dataSource() : nullptr;
+    db::Query *q = ds ? ds->dataSet() : nullptr;
+    if (!q)
+        return;
+    const bool ascendente = column->property(kOrdemVisao).toInt() == Qt::AscendingOrder + 1;
+    const Qt::SortOrder ordem = ascendente ? Qt::DescendingOrder : Qt::AscendingOrder;
+    cliqueTituloEntryGrid5(*q, column->fieldName(),
+                           ordem == Qt::DescendingOrder ? QStringLiteral("DESC")
+                                                        : QStringLiteral("ASC"));
+    for (ui::GridColumn *c : view->columns())
+        c->setProperty(kOrdemVisao, QVariant());
+    column->setProperty(kOrdemVisao, int(ordem) + 1);
+    QHeaderView *header = view->tableView()->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(int(view->columns().indexOf(column)), ordem);
+}
+
+void reabre(db::Query &q, const QString &sql)
+{
+    ui::WaitCursor wait;
+    q.close();
+    q.setSql(sql);
+    q.open();
+}
+
+static void guardaNoDono(db::Query &q, const QString &campo)
+{
+    auto *browse = dynamic_cast<GuardaOrdemFiltro *>(q.parent());
+    if (browse && browse->queryDoFiltro() == &q)
+        browse->guardaOrdem(nomeColuna(campo));
+}
+
+void cliqueTituloAlterna(db::Query &q, const QString &campo)
+{
+    reabre(q, cliqueTituloAlternaSql(q.sql().text(), campo));
+    guardaNoDono(q, campo);
+}
+
+void cliqueTituloEntryGrid5(db::Query &q, const QString &campo, const QString &direcao)
+{
+    reabre(q, cliqueTituloEntryGrid5Sql(q.sql().lines(), campo, direcao).join(QLatin1Char('\n')));
+}
+
+void cliqueTituloDetalhe(db::Query &q, const QString &campo)
+{
+    reabre(q, cliqueTituloDetalheSql(q.sql().lines(), campo).join(QLatin1Char('\n')));
+}
+
+void cliqueTituloPesquisa(db::Query &q, const QString &campo)
+{
+    reabre(q, cliqueTituloPesquisaSql(q.sql().lines(), campo).join(QLatin1Char('\n')));
+}
+
+} // namespace framework
+
+using namespace framework;
+
+void OrdenaPorColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
+{
+    db::Query *q = queryDaGrade(Grid);
+    if (!q || !Column)
+        return;
+    reabre(*q, ordenaPorColunaSql(q->sql().text(), Column->fieldName()));
+    guardaNoDono(*q, Column->fieldName());
+}
+
+void AlternaOrdemColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
+{
+    db::Query *q = queryDaGrade(Grid);
+    if (!q || !Column)
+        return;
+    const QString previous = q->sql().text();
+    try {
+        reabre(*q, alternaOrdemColunaSql(previous, Column->fieldName()));
+    } catch (const db::Error &) {
+        ui::showError(QStringLiteral("Erro no filtro!"));
+        reabre(*q, previous);
+        throw db::Abort();
+    }
+}

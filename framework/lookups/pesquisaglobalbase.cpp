@@ -1,0 +1,161 @@
+#include <framework/lookups/pesquisaglobalbase.h>
+
+#include <framework/forms/dialogtoolbar.h>
+#include <framework/filters/titlesort.h>
+
+#include <platform/db/datasource.h>
+#include <platform/db/query.h>
+#include <platform/ui/combobox.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/ui/edit.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/popupmenu.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/toolbar.h>
+#include <platform/ui/waitcursor.h>
+
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace framework {
+
+PesquisaGlobalBase::PesquisaGlobalBase(QWidget *owner, const QString &name, bool geracao5)
+    : ui::Form(owner, name)
+{
+    setKeyPreview(true);
+    QVBoxLayout *layout =
+        criaDialogoOkCancela(this, QStringLiteral("Pesquisa "), B_OK, B_Cancela, &ToolBar1);
+
+    Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
+    auto *panel = new QHBoxLayout(Panel1);
+    ComboBox1 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
+    ComboBox2 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
+    ComboBox2->setItems(
+        geracao5
+            ? QStringList{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}
+            : QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
+    Word_Search = new ui::Edit(Panel1, QStringLiteral("Word_Search"));
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ComboBox1, ComboBox2, Word_Search, RadioMinuscula, RadioMaiuscula, RadioIdentico})
+        panel->addWidget(w);
+    if (geracao5) {
+        botaoPesquisa = new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"),
+                                            QStringLiteral("&Localizar"));
+        botaoPesquisa->setHint(QStringLiteral("Localiza um registro"));
+        botaoPesquisa->setEnabled(false);
+        Word_Search->onChange = [this] {
+            botaoPesquisa->setEnabled(!Word_Search->text().isEmpty());
+        };
+    } else {
+        botaoPesquisa =
+            new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+        panel->addWidget(botaoPesquisa);
+    }
+    layout->addWidget(Panel1);
+    m_body = new QVBoxLayout;
+    layout->addLayout(m_body, 1);
+
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 =
+        PopupMenu1->addItem(QStringLiteral("Pesquisar1"),
+                            geracao5 ? QStringLiteral("&Localizar") : QStringLiteral("&Pesquisar"),
+                            QKeySequence(Qt::Key_F3));
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"),
+                              QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                   QKeySequence(Qt::Key_Escape));
+    setPopupMenu(PopupMenu1);
+    PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+    Localizar1 =
+        PopupMenu2->addItem(QStringLiteral("Localizar1"),
+                            geracao5 ? QStringLiteral("Localizar") : QStringLiteral("&Localizar"),
+                            QKeySequence(Qt::Key_Return));
+    ui::setPopupMenu(geracao5 ? static_cast<QWidget *>(Word_Search) : Panel1, PopupMenu2);
+
+    Query = new db::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    DataSource1 = new db::DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+
+    B_OK->onClick = [this] { setModalResult(ui::ModalResult::Ok); };
+    B_Cancela->onClick = [this] { setModalResult(ui::ModalResult::Cancel); };
+    OK1->onClick = [this] { B_OK->click(); };
+    Cancela1->onClick = [this] { B_Cancela->click(); };
+    Pesquisar1->onClick = [this] {
+        if (botaoPesquisa->isEnabled())
+            botaoPesquisa->click();
+    };
+    resize(600, 400);
+}
+
+ui::DBGrid *PesquisaGlobalBase::criaDBGrid1()
+{
+    auto *grid = new ui::DBGrid(this, QStringLiteral("DBGrid1"));
+    grid->setReadOnly(true);
+    grid->setDataSource(DataSource1);
+    m_body->addWidget(grid);
+    grid->onDblClick = [this] { B_OK->click(); };
+    grid->onTitleClick = [this](ui::GridColumn *c) {
+        cliqueTituloPesquisa(*Query, c->fieldName());
+    };
+    return grid;
+}
+
+void PesquisaGlobalBase::abreQuery()
+{
+    for (auto it = m_binds.cbegin(); it != m_binds.cend(); ++it)
+        if (db::Param *p = Query->params().find(it.key()))
+            p->setValue(it.value());
+    Query->open();
+}
+
+void PesquisaGlobalBase::pesquisa(const QStringList &extra)
+{
+    ui::WaitCursor wait;
+    const Caixa caixa = RadioMaiuscula->isChecked()   ? Caixa::Maiusculas
+                        : RadioMinuscula->isChecked() ? Caixa::Minusculas
+                                                      : Caixa::Identico;
+    const QString condicao =
+        condicaoPesquisa(caixa, ComboBox1->text(), ComboBox2->text(), Word_Search->text());
+    Query->close();
+    Query->sql().setLines(insereCondicaoPesquisa(Query->sql().lines(), condicao, extra));
+    abreQuery();
+}
+
+bool PesquisaGlobalBase::escolheLinhaUnica()
+{
+    if (Query->recordCount() == 1) {
+        if (isShowingModal())
+            B_OK->click();
+        return true;
+    }
+    if (Query->recordCount() > 1)
+        Query->first();
+    return false;
+}
+
+void PesquisaGlobalBase::selecionaEntrada(ui::ComboBox *combo, int n)
+{
+    if (n >= 1 && n <= combo->count())
+        combo->setItemIndex(n - 1);
+}
+
+void PesquisaGlobalBase::setSearchPanelVisible(bool visible)
+{
+    Panel1->setVisible(visible);
+    botaoPesquisa->setVisible(visible);
+    Pesquisar1->setEnabled(visible);
+}
+
+} // namespace framework
