@@ -170,7 +170,7 @@ void TF_FiltroGlobal::B_OKClick()
     static const QString kErro =
         QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
     const QString memo = MemoWhere->text();
-    if (const auto recusa = recusaCondicaoDigitada(memo)) {
+    if (const auto recusa = refuseTypedCondition(memo)) {
         ui::showError(kErro + *recusa);
         throw db::Abort();
     }

@@ -29,7 +29,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner)
     QVBoxLayout *layout = criaDialogoOkCancela(this, QStringLiteral("Filtro"), B_OK, B_Cancela);
 
     Q_Criterio =
-        criaQueryCriterios(this, QStringLiteral("Q_Criterio"), QStringLiteral("Upd_Criterio"));
+        createCriteriaQuery(this, QStringLiteral("Q_Criterio"), QStringLiteral("Upd_Criterio"));
     Upd_Criterio = Q_Criterio->updateObject();
     DS_Criterio = new db::DataSource(this);
     DS_Criterio->setObjectName(QStringLiteral("DS_Criterio"));

@@ -13,7 +13,7 @@
 
 namespace framework {
 
-void filtraEntryGrid2(db::Query *&MainTableFiltro, EstadoFiltro estado,
+void filtraEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
                       const std::optional<QString> &condicao)
 {
     const QString kept = MainTableFiltro->sql().text();

@@ -17,7 +17,7 @@ class Query;
 namespace framework {
 
 /// What a generation-2 browse keeps between filter runs.
-struct EstadoFiltro
+struct FilterState
 {
     QString &SQL_INICIAL_Filtro;
     QString &ULTIMO_CRITERIO_Filtro;
@@ -28,7 +28,7 @@ struct EstadoFiltro
 /// B_FiltroClick (no condicao: the dialog is shown) and AplicaFiltro (condicao: hidden, as the
 /// extra condition). Re-opens MainTableFiltro when the SQL changed; a typed condition makes
 /// its opens read-only. @throw db::Abort when the hidden filter's test fails.
-void filtraEntryGrid2(db::Query *&MainTableFiltro, EstadoFiltro estado,
+void filtraEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
                       const std::optional<QString> &condicao = std::nullopt);
 
 /// B_FiltroClick of a generation-5 browse: the kept criteria rows go to the criteria filter and

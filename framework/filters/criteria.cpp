@@ -5,7 +5,7 @@
 
 namespace framework {
 
-db::Query *criaQueryCriterios(QObject *owner, const QString &name, const QString &updateName)
+db::Query *createCriteriaQuery(QObject *owner, const QString &name, const QString &updateName)
 {
     auto *q = new db::Query(owner);
     q->setObjectName(name);

@@ -14,7 +14,7 @@ namespace framework {
 
 /// A query of empty criteria rows (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2, blank-padded)
 /// with cached updates and an update object of comments only: nothing reaches the database.
-db::Query *criaQueryCriterios(QObject *owner, const QString &name, const QString &updateName);
+db::Query *createCriteriaQuery(QObject *owner, const QString &name, const QString &updateName);
 /// The rows of a criteria query, in order.
 QList<Criterio> criteriosDe(const db::Query &q);
 /// Re-opens destino empty and appends every row of origem, field by field in field order.

@@ -166,7 +166,7 @@ int posicaoSeparadorOuComentario(const QString &condicao)
     return -1;
 }
 
-std::optional<QString> recusaCondicaoDigitada(const QString &condicao)
+std::optional<QString> refuseTypedCondition(const QString &condicao)
 {
     if (posicaoSeparadorOuComentario(condicao) >= 0)
         return QStringLiteral("O critério não pode conter \";\", \"$\" nem comentários.");

@@ -59,7 +59,7 @@ int posicaoSeparadorOuComentario(const QString &condicao);
 /// "Erro no filtro!"), or nothing when it can: a separator or comment, parentheses that do not
 /// balance outside literals, UNION, INTERSECT, EXCEPT or INTO, or a SELECT that does not open a
 /// parenthesised sub-select.
-std::optional<QString> recusaCondicaoDigitada(const QString &condicao);
+std::optional<QString> refuseTypedCondition(const QString &condicao);
 
 // --- comma texts of the sort columns ---
 

@@ -22,7 +22,7 @@ db::Query *queryDaGrade(const ui::DBGrid *grid)
     return ds ? ds->dataSet() : nullptr;
 }
 
-db::Query *queryDaColuna(const ui::GridColumn *column)
+db::Query *queryOfColumn(const ui::GridColumn *column)
 {
     for (QObject *o = column ? column->parent() : nullptr; o; o = o->parent()) {
         if (auto *grid = qobject_cast<ui::DBGrid *>(o))
@@ -35,13 +35,13 @@ db::Query *queryDaColuna(const ui::GridColumn *column)
 
 void cliqueTituloEntryGrid5(ui::GridColumn *column, const QString &direcao)
 {
-    if (db::Query *q = queryDaColuna(column))
+    if (db::Query *q = queryOfColumn(column))
         cliqueTituloEntryGrid5(*q, column->fieldName(), direcao);
 }
 
 void cliqueTituloDetalhe(ui::GridColumn *column)
 {
-    if (db::Query *q = queryDaColuna(column))
+    if (db::Query *q = queryOfColumn(column))
         cliqueTituloDetalhe(*q, column->fieldName());
 }
 

@@ -30,7 +30,7 @@ public:
 db::Query *queryDaGrade(const ui::DBGrid *grid);
 
 /// The query of the grid (DBGrid or table view) that shows column; nullptr when none.
-db::Query *queryDaColuna(const ui::GridColumn *column);
+db::Query *queryOfColumn(const ui::GridColumn *column);
 
 /// Replaces the SQL of q and opens it, with the hourglass cursor (parameters keep their values).
 void reabre(db::Query &q, const QString &sql);

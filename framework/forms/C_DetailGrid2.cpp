@@ -6,7 +6,7 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
 
-namespace framework {
+using namespace framework;
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget *owner, const QString &name)
     : DetailGridForm(owner, name, DetailGridGeneration::Two)
@@ -109,5 +109,3 @@ void TF_DetailGrid2::ExecutaOnExit()
 {
     runExitOnce(*this, false);
 }
-
-} // namespace framework

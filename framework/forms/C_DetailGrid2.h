@@ -9,8 +9,6 @@ namespace ui {
 class Lang;
 }
 
-namespace framework {
-
 /// Record editor base, generation 2 (header, item and line editors, payable-title detail). The
 /// editor never owns the dataset it edits: the owner hands it over for one call (NovoRegistro,
 /// AlteraRegistro, ExcluiRegistro, ConsultaRegistro) and gets the edited row back saved and
@@ -21,7 +19,7 @@ namespace framework {
 /// B_Novo, B_Grava and B_Sair. Fields (from DetailGridForm): MainTable, FirstTabField,
 /// NO_Insert, NO_Update, NO_Delete, OnCommit; AlteraRegistro, Altera, Cancela and the handlers
 /// B_SairClick, Sair1Click, Grava1Click, Novo1Click, FormKeyPress and FormActivate.
-class TF_DetailGrid2 : public DetailGridForm
+class TF_DetailGrid2 : public framework::DetailGridForm
 {
     Q_OBJECT
 
@@ -52,5 +50,3 @@ public:
     /// Makes the focused data-aware edit hand its text to its field and run its exit check once.
     void ExecutaOnExit();
 };
-
-} // namespace framework

@@ -8,7 +8,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbutton.h>
 
-namespace framework {
+using namespace framework;
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget *owner, const QString &name)
     : DetailGridForm(owner, name, DetailGridGeneration::Five, &Template_Separator1,
@@ -134,5 +134,3 @@ void TF_DetailGrid5::CliqueTitulo(ui::GridColumn *Column)
 {
     cliqueTituloDetalhe(Column);
 }
-
-} // namespace framework

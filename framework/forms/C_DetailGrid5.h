@@ -11,13 +11,11 @@ class GridColumn;
 class ToolButton;
 } // namespace ui
 
-namespace framework {
-
 /// Record editor base, generation 5 (XML mapping forms, attachment, referenced-document and
 /// import-addition editors, manifest history, electronic-document dialogs). The same contract
 /// as TF_DetailGrid2; here the callers of Grava run ExecutaOnExit, the questions come from the
 /// form's string table in the active language, and no operation is virtual.
-class TF_DetailGrid5 : public DetailGridForm
+class TF_DetailGrid5 : public framework::DetailGridForm
 {
     Q_OBJECT
 
@@ -51,5 +49,3 @@ public:
     /// The title sort of a data grid of the editor.
     void CliqueTitulo(ui::GridColumn *Column);
 };
-
-} // namespace framework

@@ -122,7 +122,7 @@ void TF_EntryGrid2::Sair1Click()
 
 void TF_EntryGrid2::OnCliqueTitulo(ui::GridColumn *Column)
 {
-    if (db::Query *q = framework::queryDaColuna(Column))
+    if (db::Query *q = framework::queryOfColumn(Column))
         framework::cliqueTituloAlterna(*q, Column->fieldName());
 }
 

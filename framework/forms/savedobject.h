@@ -7,8 +7,6 @@
 #include <QString>
 #include <QVector>
 
-namespace framework {
-
 /// One component changed by a record editor's read-only lock, with the state to put back.
 /// Entry 0 of the list keeps the form's own OnShow handler while the lock is in force.
 struct TSavedObject
@@ -25,9 +23,12 @@ struct TSavedObject
     ui::KeyDownEvent::Function OnKeyDown;
 };
 
+using TSavedObjects = QVector<TSavedObject>;
+
+namespace framework {
+
 /// Room for entry 0 and 512 locked components; it grows past that, so that no component stays
 /// locked for want of a place to record it.
-using TSavedObjects = QVector<TSavedObject>;
 inline constexpr int SavedObjectsRoom = 513;
 
 } // namespace framework

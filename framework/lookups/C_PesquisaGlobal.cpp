@@ -119,9 +119,9 @@ QVariant TF_PesquisaGlobal::Open(const db::Binds &parametros)
     FormShow();
     QVariant result;
     if (showModal() == ui::ModalResult::Ok && !Query->isEmpty()) {
-        result = framework::valorDaLinhaAtual(*Query, ResultField);
+        result = framework::currentRowValue(*Query, ResultField);
         for (int i = 1; i <= Query->fieldCount(); ++i)
-            Results << framework::valorDaLinhaAtual(*Query, i);
+            Results << framework::currentRowValue(*Query, i);
     }
     Query->close();
     return result;

@@ -73,7 +73,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
         selecionaEntrada(ComboBox2, DefaultOperator);
     }
     const bool chosen = showModal() == ui::ModalResult::Ok;
-    const QVariant result = chosen ? valorDaLinhaAtual(*Query, ResultField) : QVariant();
+    const QVariant result = chosen ? currentRowValue(*Query, ResultField) : QVariant();
     Query->close();
     return result;
 }

@@ -4,7 +4,7 @@
 
 namespace framework {
 
-QVariant valorDaLinhaAtual(const db::Query &q, int n)
+QVariant currentRowValue(const db::Query &q, int n)
 {
     if (!q.isActive() || q.isEmpty() || n < 1 || n > q.fieldCount())
         return {};

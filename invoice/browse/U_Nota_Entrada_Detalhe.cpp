@@ -21,7 +21,7 @@
 TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
 
 TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, db::DataSource *dsNotaEntrada)
-    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe"))
+    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe"))
 {
     setCaption(QStringLiteral("Nota de Entrada"));
     auto *body = new ui::Panel(this, QStringLiteral("pnDados"));

@@ -17,7 +17,7 @@ class SpeedButton;
 class TabSheet;
 } // namespace ui
 
-class TF_Nota_Entrada_Detalhe : public framework::TF_DetailGrid2
+class TF_Nota_Entrada_Detalhe : public TF_DetailGrid2
 {
     Q_OBJECT
 

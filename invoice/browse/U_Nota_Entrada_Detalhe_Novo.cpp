@@ -18,7 +18,7 @@ TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo = nullptr;
 
 TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
                                                            db::DataSource *dsNotaEntrada)
-    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Novo"))
+    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Novo"))
 {
     setCaption(QStringLiteral("Nota de Entrada"));
     auto *body = new ui::Panel(this, QStringLiteral("pnTopoEsquerdo"));

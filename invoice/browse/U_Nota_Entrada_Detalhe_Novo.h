@@ -21,7 +21,7 @@ class TabSheet;
 /// Set by the XML import while it closes a document without showing the header.
 extern bool FechamentoViaImportacao;
 
-class TF_Nota_Entrada_Detalhe_Novo : public framework::TF_DetailGrid2
+class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2
 {
     Q_OBJECT
 

@@ -65,8 +65,8 @@ public:
     QObject *lastShowSender = nullptr;
 };
 
-using Editor2 = TesteEditor<framework::TF_DetailGrid2>;
-using Editor5 = TesteEditor<framework::TF_DetailGrid5>;
+using Editor2 = TesteEditor<TF_DetailGrid2>;
+using Editor5 = TesteEditor<TF_DetailGrid5>;
 
 /// A real table owned by the owner's dataset (cached updates with an update object), the
 /// shared database "Data_Base" and one editor of each generation over it.

@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<db::Database> db;
     std::unique_ptr<db::Query> table;
     QString sqlInicial = kBase, criterio, ordem, extra;
-    framework::EstadoFiltro estado{sqlInicial, criterio, ordem, extra};
+    framework::FilterState estado{sqlInicial, criterio, ordem, extra};
 };
 
 void choose(ui::ListBox *list, const QString &item)
@@ -302,7 +302,7 @@ protected:
     {
         Filters::SetUp();
         owner = std::make_unique<ui::Form>(nullptr, QStringLiteral("F_Browse5"));
-        kept = framework::criaQueryCriterios(owner.get(), QStringLiteral("Q_Criterio_Filtro2"),
+        kept = framework::createCriteriaQuery(owner.get(), QStringLiteral("Q_Criterio_Filtro2"),
                                              QStringLiteral("Upd_Criterio"));
         kept->openEmpty();
         table->close();

@@ -103,7 +103,7 @@ TEST_F(LikePatterns, PatternButtonsOfTheFreeTextFilter)
     table->open();
     db::Query *q = table.get();
     QString sqlInicial = kBase, criterio, ordem, extra;
-    framework::EstadoFiltro estado{sqlInicial, criterio, ordem, extra};
+    framework::FilterState estado{sqlInicial, criterio, ordem, extra};
     const QHash<QString, QString> buttons{{"Iniciado", "SpeedButton7"},
                                           {"Contendo", "SpeedButton11"},
                                           {"Finalizado", "SpeedButton10"}};

@@ -195,7 +195,7 @@ TEST(SqlRewrite, TypedConditionsThatCannotStandAsOneCondition)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(recusaCondicaoDigitada(c.condicao), c.recusa);
+        EXPECT_EQ(refuseTypedCondition(c.condicao), c.recusa);
     }
 }
 

@@ -161,7 +161,7 @@ TEST_F(TitleSorts, ConsultationOrdersByTheClickedTitleAscending)
 
 TEST_F(TitleSorts, Generation5EditorOrdersByTheClickedTitleAscending)
 {
-    auto *f = ui::createForm<framework::TF_DetailGrid5>(nullptr, QStringLiteral("F_Editor5"));
+    auto *f = ui::createForm<TF_DetailGrid5>(nullptr, QStringLiteral("F_Editor5"));
     form.reset(f);
     auto *q = new db::Query(f);
     q->setSql(kTabela);

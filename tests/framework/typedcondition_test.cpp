@@ -112,7 +112,7 @@ protected:
     int victimPid = 0;
     std::unique_ptr<db::Query> table;
     QString sqlInicial = kBase, criterio, ordem, extra = QStringLiteral("id <> 3");
-    framework::EstadoFiltro estado{sqlInicial, criterio, ordem, extra};
+    framework::FilterState estado{sqlInicial, criterio, ordem, extra};
 };
 
 const char *const kParenteses = "recusado: Os parênteses do critério não se fecham corretamente.";
@@ -199,7 +199,7 @@ using filtertest::addCriterion;
 TEST_F(TypedConditions, CriteriaFilterTakesTheSameTextsAsValues)
 {
     ui::Form owner(nullptr, QStringLiteral("F_Browse5"));
-    db::Query *kept = framework::criaQueryCriterios(&owner, QStringLiteral("Q_Criterio_Filtro2"),
+    db::Query *kept = framework::createCriteriaQuery(&owner, QStringLiteral("Q_Criterio_Filtro2"),
                                                     QStringLiteral("Upd_Criterio"));
     table->close();
     table->setSql(QStringLiteral("SELECT * FROM (") + kBase + QStringLiteral(") X"));
