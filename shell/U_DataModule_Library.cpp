@@ -3,11 +3,11 @@
 #include "deploymentsettings.h"
 
 #include <platform/db/database.h>
-#include <platform/uidata/gridlocalizer.h>
 #include <platform/ui/imagelist.h>
 #include <platform/ui/langdispatcher.h>
 #include <platform/ui/stylerepository.h>
 #include <platform/ui/vclclass.h>
+#include <platform/uidata/gridlocalizer.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,9 +9,9 @@
 #include <platform/os/sharedlibrary.h>
 #include <platform/os/temporaryfiles.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/waitcursor.h>
 #include <platform/uidata/gridexport.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/waitcursor.h>
 
 #include <QFile>
 #include <QFileInfo>

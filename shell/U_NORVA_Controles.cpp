@@ -3,9 +3,9 @@
 
 #include <platform/db/field.h>
 #include <platform/ui/control.h>
-#include <platform/uidata/dbedit.h>
 #include <platform/ui/vclclass.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbedit.h>
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include <framework/filters/C_FiltroGlobal.h>
 
-#include <framework/forms/dialogtoolbar.h>
 #include <framework/filters/sqlrewrite.h>
+#include <framework/forms/dialogtoolbar.h>
 
 #include <platform/db/error.h>
 #include <platform/db/query.h>

@@ -1,22 +1,22 @@
 #include <framework/filters/C_FiltroGlobal2.h>
 
 #include <framework/filters/criteria.h>
-#include <framework/forms/dialogtoolbar.h>
 #include <framework/filters/sqlrewrite.h>
+#include <framework/forms/dialogtoolbar.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
-#include <platform/uidata/dbcombobox.h>
-#include <platform/uidata/dbctrlgrid.h>
-#include <platform/uidata/dbedit.h>
-#include <platform/uidata/dbnavigator.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
+#include <platform/uidata/dbcombobox.h>
+#include <platform/uidata/dbctrlgrid.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbnavigator.h>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

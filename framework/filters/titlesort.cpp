@@ -5,11 +5,11 @@
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/query.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/waitcursor.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/waitcursor.h>
 
 #include <QHeaderView>
 #include <QTableView>

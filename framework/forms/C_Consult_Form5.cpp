@@ -1,7 +1,7 @@
 #include <framework/forms/C_Consult_Form5.h>
 
-#include <framework/forms/formframe.h>
 #include <framework/filters/titlesort.h>
+#include <framework/forms/formframe.h>
 
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>

@@ -1,5 +1,5 @@
-#include <framework/forms/C_DetailGrid5.h>
 #include <framework/filters/titlesort.h>
+#include <framework/forms/C_DetailGrid5.h>
 
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>

@@ -1,7 +1,7 @@
+#include <framework/filters/applyfilter.h>
 #include <framework/forms/C_EntryGrid2.h>
 #include <framework/reports/U_Listagem.h>
 #include <framework/reports/U_Listagem5.h>
-#include <framework/filters/applyfilter.h>
 
 #include <framework/forms/browsebase.h>
 #include <framework/forms/editorcycle.h>
@@ -13,8 +13,8 @@
 #include <platform/db/query.h>
 #include <platform/report/label.h>
 #include <platform/ui/eventloop.h>
-#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/toolbutton.h>
+#include <platform/uidata/gridcolumn.h>
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include <framework/forms/C_EntryGrid5.h>
 #include <framework/filters/C_FiltroGlobal2.h>
-#include <framework/reports/U_Listagem5.h>
 #include <framework/filters/applyfilter.h>
 #include <framework/filters/titlesort.h>
+#include <framework/forms/C_EntryGrid5.h>
+#include <framework/reports/U_Listagem5.h>
 
 #include <framework/forms/browsebase.h>
 #include <framework/forms/editorcycle.h>

@@ -2,11 +2,11 @@
 
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
-#include <platform/uidata/dbcontrol.h>
-#include <platform/uidata/fieldlink.h>
 #include <platform/ui/form.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/vclclass.h>
+#include <platform/uidata/dbcontrol.h>
+#include <platform/uidata/fieldlink.h>
 #include <shell/U_NORVA.h>
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include <framework/forms/enterkey.h>
 
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/form.h>
 #include <platform/ui/vclclass.h>
+#include <platform/uidata/dbgrid.h>
 
 namespace framework {
 

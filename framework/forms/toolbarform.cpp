@@ -1,5 +1,5 @@
-#include <framework/forms/toolbarform.h>
 #include <framework/forms/formframe.h>
+#include <framework/forms/toolbarform.h>
 
 #include <platform/ui/toolbutton.h>
 

@@ -1,12 +1,11 @@
 #include <framework/lookups/C_PesquisaGlobal.h>
 
+#include <framework/filters/titlesort.h>
 #include <framework/forms/dialogtoolbar.h>
 #include <framework/lookups/lookupresult.h>
-#include <framework/filters/titlesort.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
@@ -15,6 +14,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/waitcursor.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <QHBoxLayout>
 #include <QRadioButton>

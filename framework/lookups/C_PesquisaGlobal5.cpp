@@ -1,16 +1,16 @@
 #include <framework/lookups/C_PesquisaGlobal5.h>
 
-#include <framework/lookups/lookupresult.h>
 #include <framework/filters/titlesort.h>
+#include <framework/lookups/lookupresult.h>
 
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
 
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 

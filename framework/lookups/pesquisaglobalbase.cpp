@@ -1,20 +1,20 @@
 #include <framework/lookups/pesquisaglobalbase.h>
 
-#include <framework/forms/dialogtoolbar.h>
 #include <framework/filters/titlesort.h>
+#include <framework/forms/dialogtoolbar.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/waitcursor.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
 
 #include <QHBoxLayout>
 #include <QRadioButton>

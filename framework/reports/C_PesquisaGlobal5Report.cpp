@@ -6,13 +6,13 @@
 #include <platform/ui/combobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridcolumn.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

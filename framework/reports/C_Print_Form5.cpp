@@ -1,7 +1,7 @@
 #include <framework/reports/C_Print_Form5.h>
 
-#include <framework/reports/U_RelatorioExportar.h>
 #include <framework/forms/enterkey.h>
+#include <framework/reports/U_RelatorioExportar.h>
 #include <framework/reports/reportframe.h>
 #include <framework/reports/spreadsheetwriter.h>
 

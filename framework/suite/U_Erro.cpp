@@ -1,7 +1,7 @@
 #include <framework/suite/U_Erro.h>
 
-#include <framework/suite/U_ProcessarContabilizacaoInconsistencia.h>
 #include <framework/forms/formframe.h>
+#include <framework/suite/U_ProcessarContabilizacaoInconsistencia.h>
 
 #include <shell/U_Library.h>
 

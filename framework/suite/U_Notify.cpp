@@ -1,10 +1,10 @@
 #include <framework/suite/U_Notify.h>
 
+#include <framework/forms/formframe.h>
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <framework/suite/TAnexo.h>
 #include <framework/suite/TEntidade.h>
 #include <framework/suite/TNotificacoes.h>
-#include <framework/forms/formframe.h>
 #include <framework/suite/notificacaofila.h>
 #include <framework/suite/notificacaotexto.h>
 
@@ -14,11 +14,8 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/os/desktopfiles.h>
-#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridcolumn.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/label.h>
 #include <platform/ui/memo.h>
@@ -26,6 +23,9 @@
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
 #include <QFileInfo>

@@ -15,12 +15,12 @@
 #include <platform/report/sysdata.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
-#include <platform/uidata/gridcolumn.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>
 #include <platform/ui/waitcursor.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <optional>
 

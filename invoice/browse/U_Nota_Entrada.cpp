@@ -10,10 +10,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/dateedit.h>
-#include <platform/uidata/dbgrid.h>
-#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/dialogs.h>
-#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
@@ -21,6 +18,9 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridcolumn.h>
 #include <shell/U_NORVA.h>
 
 TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)

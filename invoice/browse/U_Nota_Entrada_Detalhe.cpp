@@ -7,14 +7,14 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/uidata/dbdateedit.h>
-#include <platform/uidata/dbedit.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 
 #include <QVBoxLayout>
 

@@ -3,13 +3,13 @@
 #include "editorhooks.h"
 #include "headercontrols.h"
 
-#include <platform/uidata/dbdateedit.h>
-#include <platform/uidata/dbedit.h>
 #include <platform/ui/image.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 
 #include <QVBoxLayout>
 

@@ -14,10 +14,8 @@
 #include <platform/ui/checkbox.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dateedit.h>
-#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridbandedtableview.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
@@ -28,6 +26,8 @@
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/ui/waitcursor.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridbandedtableview.h>
 #include <shell/U_NORVA.h>
 
 using browse::SearchField;

@@ -2,10 +2,10 @@
 
 #include <framework/forms/C_EntryGrid2.h>
 #include <platform/db/updatesql.h>
-#include <platform/uidata/gridbandedtableview.h>
-#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/toolbutton.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 
 namespace browse {
 

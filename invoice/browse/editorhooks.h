@@ -6,13 +6,13 @@
 #include "notaentradadataset.h"
 
 #include <platform/db/query.h>
-#include <platform/uidata/dbdateedit.h>
-#include <platform/uidata/dbedit.h>
 #include <platform/ui/image.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 
 namespace browse {
 

@@ -1,11 +1,11 @@
 #include "headercontrols.h"
 
-#include <platform/uidata/dbdateedit.h>
-#include <platform/uidata/dbedit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "datasetmodel.h"
 
-#include <platform/ui/editmask.h>
 #include "fieldtext.h"
-#include <platform/ui/formats.h>
 #include "gridroles.h"
+#include <platform/ui/editmask.h>
+#include <platform/ui/formats.h>
 #include <platform/ui/guard.h>
 
 #include <platform/db/datasource.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <platform/ui/checkbox.h>
 #include "dbcontrol.h"
+#include <platform/ui/checkbox.h>
 
 namespace ui {
 

@@ -2,9 +2,9 @@
 
 #include "dbcontrol.h"
 #include "fieldtext.h"
+#include "sourcewatch.h"
 #include <platform/ui/guard.h>
 #include <platform/ui/panel.h>
-#include "sourcewatch.h"
 #include <platform/ui/vclclass.h>
 
 #include <platform/db/datasource.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <platform/ui/combobox.h>
 #include "dbcontrol.h"
+#include <platform/ui/combobox.h>
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 #include "dbnavigator.h"
 
+#include "sourcewatch.h"
 #include <platform/ui/dialogs.h>
 #include <platform/ui/guard.h>
-#include "sourcewatch.h"
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>
 

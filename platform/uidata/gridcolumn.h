@@ -1,7 +1,7 @@
 #pragma once
 
-#include <platform/ui/event.h>
 #include "grideditproperties.h"
+#include <platform/ui/event.h>
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <platform/ui/control.h>
-#include <platform/ui/event.h>
 #include "gridcellstyle.h"
 #include "gridcolumn.h"
+#include <platform/ui/control.h>
+#include <platform/ui/event.h>
 
 #include <QWidget>
 

@@ -14,11 +14,11 @@
 #include <platform/db/query.h>
 #include <platform/report/pagepainter.h>
 #include <platform/report/previewview.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/speedbutton.h>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

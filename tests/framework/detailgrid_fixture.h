@@ -11,10 +11,10 @@
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
-#include <platform/uidata/dbedit.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <functional>
 #include <memory>

@@ -7,10 +7,10 @@
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/form.h>
 #include <platform/ui/memo.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <QApplication>
 

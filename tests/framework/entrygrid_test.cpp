@@ -13,10 +13,10 @@
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
-#include <platform/uidata/dbgrid.h>
-#include <platform/uidata/gridcolumn.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
 
 #include <memory>
 

@@ -8,11 +8,11 @@
 #include <tests/support/ui_screentest.h>
 
 #include <platform/db/database.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QElapsedTimer>
 #include <QTimer>

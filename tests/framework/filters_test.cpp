@@ -19,13 +19,13 @@
 #include <platform/db/error.h>
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
+#include <platform/ui/listbox.h>
+#include <platform/ui/memo.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbnavigator.h>
 #include <platform/uidata/gridcolumn.h>
-#include <platform/ui/listbox.h>
-#include <platform/ui/memo.h>
-#include <platform/ui/speedbutton.h>
 
 #include <QAbstractItemModelTester>
 
@@ -303,7 +303,7 @@ protected:
         Filters::SetUp();
         owner = std::make_unique<ui::Form>(nullptr, QStringLiteral("F_Browse5"));
         kept = framework::createCriteriaQuery(owner.get(), QStringLiteral("Q_Criterio_Filtro2"),
-                                             QStringLiteral("Upd_Criterio"));
+                                              QStringLiteral("Upd_Criterio"));
         kept->openEmpty();
         table->close();
         table->setSql(kBase5);

@@ -16,8 +16,8 @@
 #include <platform/report/document.h>
 #include <platform/report/pagepainter.h>
 #include <platform/report/printer.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QDate>
 #include <QRegularExpression>

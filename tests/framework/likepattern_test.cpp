@@ -6,9 +6,9 @@
 #include <tests/support/ui_driver.h>
 
 #include <framework/filters/C_FiltroGlobal.h>
-#include <framework/lookups/C_PesquisaGlobal2.h>
 #include <framework/filters/applyfilter.h>
 #include <framework/filters/sqlrewrite.h>
+#include <framework/lookups/C_PesquisaGlobal2.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

@@ -15,12 +15,12 @@
 #include <platform/report/image.h>
 #include <platform/report/label.h>
 #include <platform/report/sysdata.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/form.h>
-#include <platform/uidata/gridbandedtableview.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/label.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QBuffer>
 #include <QImage>

@@ -17,13 +17,13 @@
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/combobox.h>
-#include <platform/uidata/dbgrid.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridcolumn.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -15,14 +15,14 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
-#include <platform/uidata/datasetmodel.h>
-#include <platform/uidata/dbgrid.h>
-#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

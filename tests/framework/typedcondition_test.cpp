@@ -200,7 +200,7 @@ TEST_F(TypedConditions, CriteriaFilterTakesTheSameTextsAsValues)
 {
     ui::Form owner(nullptr, QStringLiteral("F_Browse5"));
     db::Query *kept = framework::createCriteriaQuery(&owner, QStringLiteral("Q_Criterio_Filtro2"),
-                                                    QStringLiteral("Upd_Criterio"));
+                                                     QStringLiteral("Upd_Criterio"));
     table->close();
     table->setSql(QStringLiteral("SELECT * FROM (") + kBase + QStringLiteral(") X"));
     table->open();

@@ -8,8 +8,8 @@
 #include <platform/db/error.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
-#include <platform/uidata/gridlocalizer.h>
 #include <platform/ui/langdispatcher.h>
+#include <platform/uidata/gridlocalizer.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_application.h>

@@ -8,12 +8,12 @@
 #include <platform/db/query.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/form.h>
-#include <platform/uidata/gridtableview.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/toolbar.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/platform/uidata/xlsxsheet.h>
 #include <tests/support/db_environment.h>

@@ -15,21 +15,21 @@
 #include <platform/ui/button.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/combobox.h>
-#include <platform/uidata/datasetmodel.h>
-#include <platform/uidata/dbedit.h>
-#include <platform/uidata/dblookupcombobox.h>
 #include <platform/ui/edit.h>
-#include <platform/uidata/gridbandedtableview.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridbandedtableview.h>
 
 #include <platform/ui/dateedit.h>
+#include <platform/ui/label.h>
+#include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/label.h>
-#include <platform/ui/vclcolor.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

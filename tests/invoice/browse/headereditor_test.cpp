@@ -9,9 +9,9 @@
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/query.h>
-#include <platform/uidata/dbedit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>

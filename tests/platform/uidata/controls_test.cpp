@@ -5,6 +5,7 @@
 #include <tests/support/ui_driver.h>
 
 #include <platform/db/updatesql.h>
+#include <platform/ui/vclclass.h>
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbcurrencyedit.h>
@@ -14,7 +15,6 @@
 #include <platform/uidata/dbmemo.h>
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/dbtext.h>
-#include <platform/ui/vclclass.h>
 
 #include <QAbstractItemView>
 #include <QTest>

@@ -2,14 +2,14 @@
 #include "uidatatest.h"
 
 #include <platform/ui/combobox.h>
+#include <platform/ui/label.h>
+#include <platform/ui/panel.h>
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbctrlgrid.h>
 #include <platform/uidata/dbcurrencyedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbradiogroup.h>
-#include <platform/ui/label.h>
-#include <platform/ui/panel.h>
 
 #include <QApplication>
 #include <QImage>

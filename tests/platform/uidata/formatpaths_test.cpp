@@ -1,7 +1,7 @@
 #include "uidatatest.h"
 
-#include <platform/uidata/dbtext.h>
 #include <platform/ui/formats.h>
+#include <platform/uidata/dbtext.h>
 
 // A field's display text (what listings and reports print) and what a data-aware control shows
 // come from one formatter: the same text for the same value, whatever the process locale.

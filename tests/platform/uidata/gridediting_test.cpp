@@ -5,13 +5,13 @@
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
+#include <platform/ui/vclclass.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/grideditproperties.h>
 #include <platform/uidata/gridrowsmodel.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/vclclass.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

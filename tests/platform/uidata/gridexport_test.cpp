@@ -3,9 +3,9 @@
 #include "xlsxsheet.h"
 
 #include <platform/db/error.h>
+#include <platform/ui/dialogs.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbgrid.h>
-#include <platform/ui/dialogs.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridexport.h>
 

@@ -4,13 +4,13 @@
 #include "uidatatest.h"
 
 #include <platform/db/field.h>
+#include <platform/ui/stylerepository.h>
+#include <platform/ui/stylesheet.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridroles.h>
 #include <platform/uidata/gridrowsmodel.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/stylerepository.h>
-#include <platform/ui/stylesheet.h>
 
 #include <QAbstractItemModelTester>
 #include <QTableView>

@@ -4,13 +4,13 @@
 #include "uidatatest.h"
 
 #include <platform/db/error.h>
+#include <platform/ui/vclclass.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/vclclass.h>
 
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_golden.h>

@@ -4,6 +4,7 @@
 
 #include "uidatatest.h"
 
+#include <platform/ui/speedbutton.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbcombobox.h>
@@ -18,7 +19,6 @@
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridtableview.h>
-#include <platform/ui/speedbutton.h>
 
 #include <QAbstractItemModelTester>
 #include <QPointer>

@@ -2,13 +2,13 @@
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
-#include <platform/uidata/dbctrlgrid.h>
-#include <platform/uidata/dbedit.h>
-#include <platform/uidata/dbnavigator.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>
+#include <platform/uidata/dbctrlgrid.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbnavigator.h>
 
 #include <tests/support/ui_scripteddialogs.h>
 
