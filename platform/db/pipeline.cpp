@@ -112,17 +112,21 @@ void Pipeline::leave()
     if (!m_open)
         return;
     m_open = false;
-    if (PQexitPipelineMode(m_conn) || PQstatus(m_conn) == CONNECTION_BAD)
-        return; // a lost connection leaves pipeline mode when it is made again
-    // Results still pending (a send failed or reading stopped early): read them to a sync point,
-    // sending one when the last commands have none.
-    if (m_queued > 0 && PQpipelineSync(m_conn)) {
-        m_queued = 0;
-        ++m_syncsPending;
+    // Results still pending (a send failed, reading stopped early or a handler threw): read them
+    // to a sync point, sending one when the last commands have none. A lost connection leaves
+    // pipeline mode when it is made again.
+    for (int round = 0; round < 3 && !PQexitPipelineMode(m_conn); ++round) {
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            return;
+        if (m_syncsPending == 0) {
+            if (!PQpipelineSync(m_conn))
+                return;
+            m_queued = 0;
+            ++m_syncsPending;
+        }
+        if (!readToSync(0, nullptr))
+            return;
     }
-    while (m_syncsPending > 0 && readToSync(0, nullptr)) {
-    }
-    PQexitPipelineMode(m_conn);
 }
 
 void Pipeline::raiseBroken(const QString &sql, std::source_location loc) const

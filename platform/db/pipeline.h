@@ -62,8 +62,8 @@ private:
     PGconn *m_conn;
     bool m_open = false;
     bool m_broken = false;
-    std::size_t m_queued = 0;       // commands sent since the last sync point
-    int m_syncsPending = 0;         // sync points sent and not yet read
+    std::size_t m_queued = 0; // commands sent since the last sync point
+    int m_syncsPending = 0;   // sync points sent and not yet read
     QString m_brokenText;
 };
 

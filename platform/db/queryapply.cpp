@@ -223,9 +223,9 @@ void Query::applyUpdates(std::source_location loc)
         UpdateStatement &s = statements[k];
         if (!used[k] || s.noop)
             continue;
-        queued(pipe.sendPrepare(s.name.constData(), s.sql.toUtf8(), int(s.oids.size()),
-                                s.oids.data()),
-               Cmd::Prepare, k);
+        queued(
+            pipe.sendPrepare(s.name.constData(), s.sql.toUtf8(), int(s.oids.size()), s.oids.data()),
+            Cmd::Prepare, k);
     }
     constexpr size_t kBatch = 1000;
     size_t inBatch = 0;
