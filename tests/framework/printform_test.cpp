@@ -1,7 +1,6 @@
 // The report parameter dialogs: the click guard, the spreadsheet exports read back from the
 // written XLSX and the PDF export read back with pdftotext.
 #include "databasescreentest.h"
-#include "xlsxreader.h"
 #include <tests/support/pdf.h>
 
 #include <framework/C_Filter.h>
@@ -24,6 +23,7 @@
 #include <tests/support/os_recordingdesktop.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
+#include <tests/support/xlsx.h>
 
 #include <QApplication>
 #include <QDir>
@@ -157,8 +157,8 @@ TEST_F(ExportTest, AutomationLayoutTypesEachValueByItsTextAndLimitsTheColumns)
     const Case cases[] = {
         {"every field", 0,
          "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
-         "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=n:12.5\n"
-         "A3=n:22|C3=d:45357.4375|D3=n:8|E3=d:45356"},
+         "A2=n:1.5|B2=s:Boi gordo|C2=n[dd/mm/yyyy]:45356|D2=n:7|E2=n:12.5\n"
+         "A3=n:22|C3=n[dd/mm/yyyy hh:mm:ss]:45357.4375|D3=n:8|E3=n[dd/mm/yyyy]:45356"},
         {"first two", 2, "A1=s:CODIGO|B1=s:NOME\nA2=n:1.5|B2=s:Boi gordo\nA3=n:22"},
     };
     auto q = rows();
@@ -216,8 +216,10 @@ TEST_F(ExportTest, WorkbookLayoutTypesCellsByFieldKindAndOffersToOpenTheFile)
                             "Exportação concluída! \nDeseja visualizar a planilha?");
     form->exportar_excel2(*q, file);
     EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
-                                      "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=s:12,5\n"
-                                      "A3=n:22|C3=d:45357.4375|D3=n:8|E3=s:05/03/2024");
+                                      "A2=n:1.5|B2=s:Boi gordo|C2=n[dd/mm/yyyy]:45356|D2=n:7|"
+                                      "E2=s:12,5\n"
+                                      "A3=n:22|C3=n[dd/mm/yyyy hh:mm:ss]:45357.4375|D3=n:8|"
+                                      "E3=s:05/03/2024");
     EXPECT_TRUE(tests::zipEntry(file, "xl/workbook.xml").contains("name=\"Relatório\""));
     EXPECT_EQ(desktop.desktop->calls, QStringList{QStringLiteral("open ") + file});
     EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Processo Concluído ::."));
