@@ -55,7 +55,8 @@ ToolBarFrame buildToolBarFrame(ui::Form *form, QBoxLayout *layout)
     f.Panel_ToolBar = new ui::Panel(form, QStringLiteral("Panel_ToolBar"));
     f.Panel_ToolBar->setColor(ui::clWhite);
     if (layout) {
-        // The lookups and filters have always had a bar three pixels lower than the forms'.
+        // The lookups' and filters' bar is 30 high, not 33: what they lay out under it keeps
+        // its place.
         f.Panel_ToolBar->setFixedHeight(30);
         layout->addWidget(f.Panel_ToolBar);
     } else {

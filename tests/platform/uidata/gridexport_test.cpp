@@ -1,6 +1,7 @@
 // XLSX export of every record of a grid, read back from the sheet's XML.
 #include "uidatatest.h"
 
+#include <tests/support/golden.h>
 #include <tests/support/xlsx.h>
 
 #include <platform/db/error.h>
@@ -78,12 +79,9 @@ TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
     ui::exportGridToXlsx(*view, file(QStringLiteral("fornecedores.xlsx")));
 
     // Money as the grid shows it, dates in a date format.
-    EXPECT_EQ(tests::xlsxCells(file(QStringLiteral("fornecedores.xlsx"))).toStdString(),
-              "A1=s:Nome|B1=s:Código|C1=s:Valor|D1=s:data\n"
-              "A2=s:FORNECEDOR A|B2=n:1001|C2=n[#,##0.00]:1234.56|D2=n[dd/mm/yyyy]:46372\n"
-              "A3=s:FORNECEDOR B & FILHOS <LTDA>|B3=n:1002|C3=n[#,##0.00]:10|"
-              "D3=n[dd/mm/yyyy]:46024\n"
-              "A4=s:FORNECEDOR C|B4=n:1003");
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("platform/uidata"),
+                                     QStringLiteral("xlsx_fornecedores"),
+                                     tests::xlsxCells(file(QStringLiteral("fornecedores.xlsx")))));
     const QList<double> widths = columnWidths(
         tests::zipEntry(file(QStringLiteral("fornecedores.xlsx")), "xl/worksheets/sheet1.xml"));
     ASSERT_EQ(widths.size(), 4);
