@@ -1,7 +1,7 @@
 #include "C_FiltroGlobal2.h"
 
 #include "criteria.h"
-#include "dialogtoolbar.h"
+#include "formframe.h"
 #include "sqlrewrite.h"
 
 #include <platform/db/datasource.h>
@@ -26,7 +26,10 @@ using namespace framework;
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner)
     : ui::Form(owner, QStringLiteral("F_FiltroGlobal2"))
 {
-    QVBoxLayout *layout = criaDialogoOkCancela(this, QStringLiteral("Filtro"), B_OK, B_Cancela);
+    const OkCancelaFrame frame = buildOkCancelaFrame(this, QStringLiteral("Filtro"));
+    QVBoxLayout *layout = frame.layout;
+    B_OK = frame.B_OK;
+    B_Cancela = frame.B_Cancela;
 
     Q_Criterio =
         criaQueryCriterios(this, QStringLiteral("Q_Criterio"), QStringLiteral("Upd_Criterio"));
