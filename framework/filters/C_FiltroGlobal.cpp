@@ -1,7 +1,7 @@
 #include <framework/filters/C_FiltroGlobal.h>
 
 #include <framework/filters/sqlrewrite.h>
-#include <framework/forms/dialogtoolbar.h>
+#include <framework/forms/formframe.h>
 
 #include <platform/db/error.h>
 #include <platform/db/query.h>
@@ -26,7 +26,10 @@ using namespace framework;
 
 TF_FiltroGlobal::TF_FiltroGlobal(QWidget *owner) : ui::Form(owner, QStringLiteral("F_FiltroGlobal"))
 {
-    QVBoxLayout *layout = criaDialogoOkCancela(this, QStringLiteral("Filtro"), B_OK, B_Cancela);
+    const OkCancelaFrame frame = buildOkCancelaFrame(this, QStringLiteral("Filtro"));
+    QVBoxLayout *layout = frame.layout;
+    B_OK = frame.B_OK;
+    B_Cancela = frame.B_Cancela;
 
     PageControl1 = new ui::PageControl(this, QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);

@@ -2,7 +2,7 @@
 
 #include <framework/filters/criteria.h>
 #include <framework/filters/sqlrewrite.h>
-#include <framework/forms/dialogtoolbar.h>
+#include <framework/forms/formframe.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
@@ -26,7 +26,10 @@ using namespace framework;
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner)
     : ui::Form(owner, QStringLiteral("F_FiltroGlobal2"))
 {
-    QVBoxLayout *layout = criaDialogoOkCancela(this, QStringLiteral("Filtro"), B_OK, B_Cancela);
+    const OkCancelaFrame frame = buildOkCancelaFrame(this, QStringLiteral("Filtro"));
+    QVBoxLayout *layout = frame.layout;
+    B_OK = frame.B_OK;
+    B_Cancela = frame.B_Cancela;
 
     Q_Criterio =
         createCriteriaQuery(this, QStringLiteral("Q_Criterio"), QStringLiteral("Upd_Criterio"));

@@ -10,6 +10,7 @@
 #include <platform/ui/toolbutton.h>
 #include <platform/ui/vclcolor.h>
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFont>
 #include <QScreen>
@@ -48,13 +49,20 @@ private:
 
 } // namespace
 
-ToolBarFrame buildToolBarFrame(ui::Form *form)
+ToolBarFrame buildToolBarFrame(ui::Form *form, QBoxLayout *layout)
 {
     ToolBarFrame f;
     f.Panel_ToolBar = new ui::Panel(form, QStringLiteral("Panel_ToolBar"));
     f.Panel_ToolBar->setColor(ui::clWhite);
-    f.Panel_ToolBar->setHeight(33);
-    f.Panel_ToolBar->setAlign(ui::Align::Top);
+    if (layout) {
+        // The lookups' and filters' bar is 30 high, not 33: what they lay out under it keeps
+        // its place.
+        f.Panel_ToolBar->setFixedHeight(30);
+        layout->addWidget(f.Panel_ToolBar);
+    } else {
+        f.Panel_ToolBar->setHeight(33);
+        f.Panel_ToolBar->setAlign(ui::Align::Top);
+    }
     f.Bevel_Panel =
         new ui::Bevel(f.Panel_ToolBar, QStringLiteral("Bevel_Panel"), ui::Bevel::Shape::BottomLine);
     f.Bevel_Panel->setHeight(2);
@@ -75,6 +83,19 @@ ToolBarFrame buildGlobalFormFrame(ui::Form *form)
     setBorder(form, Border::Single);
     centreOnScreen(form);
     return buildToolBarFrame(form);
+}
+
+OkCancelaFrame buildOkCancelaFrame(ui::Form *form, const QString &caption)
+{
+    form->setCaption(caption);
+    OkCancelaFrame d;
+    d.layout = new QVBoxLayout(form);
+    d.layout->setContentsMargins(0, 0, 0, 0);
+    d.ToolBar1 = buildToolBarFrame(form, d.layout).ToolBar1;
+    d.B_OK = addToolBarButton(d.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), {});
+    d.B_Cancela =
+        addToolBarButton(d.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {});
+    return d;
 }
 
 SairCommand addSairCommand(ui::Form *form, ui::ToolBar *toolBar, const QString &hint,

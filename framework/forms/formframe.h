@@ -5,6 +5,9 @@
 
 #include <QString>
 
+class QBoxLayout;
+class QVBoxLayout;
+
 namespace ui {
 class Bevel;
 class Form;
@@ -27,9 +30,10 @@ struct ToolBarFrame
     ui::ToolBar *ToolBar1;
 };
 
-/// Builds Panel_ToolBar (top, white) holding Bevel_Panel (its bottom line), Panel_TopToolBar
-/// (a thin white spacer) and ToolBar1 (white).
-ToolBarFrame buildToolBarFrame(ui::Form *form);
+/// Builds Panel_ToolBar (top, white, 33 high) holding Bevel_Panel (its bottom line),
+/// Panel_TopToolBar (a thin white spacer) and ToolBar1 (white), docked at the top of the form.
+/// Forms laid out by Qt's layouts pass theirs: the panel (30 high) heads it instead.
+ToolBarFrame buildToolBarFrame(ui::Form *form, QBoxLayout *layout = nullptr);
 
 /// Builds the frame into the form's members of the same names.
 template <typename BaseForm> void adoptToolBarFrame(BaseForm *form, const ToolBarFrame &frame)
@@ -43,6 +47,18 @@ template <typename BaseForm> void adoptToolBarFrame(BaseForm *form, const ToolBa
 /// The frame of the simple dialog bases: caption "<Inserir um Título>", fixed border, centred
 /// on the screen, and the tool-bar frame.
 ToolBarFrame buildGlobalFormFrame(ui::Form *form);
+
+/// The OK/Cancel dialogs laid out by Qt's layouts: the caption, the form's layout (no margins)
+/// headed by the tool-bar frame with B_OK "&OK" and B_Cancela "&Cancela". What goes under the
+/// tool bar is added to layout.
+struct OkCancelaFrame
+{
+    QVBoxLayout *layout;
+    ui::ToolBar *ToolBar1;
+    ui::SpeedButton *B_OK;
+    ui::SpeedButton *B_Cancela;
+};
+OkCancelaFrame buildOkCancelaFrame(ui::Form *form, const QString &caption);
 
 /// The close command of the single-form bases: B_Sair in the tool bar and PopupMenu3, the
 /// form's pop-up menu, with Sair1 (Esc).

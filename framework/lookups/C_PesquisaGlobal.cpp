@@ -1,7 +1,7 @@
 #include <framework/lookups/C_PesquisaGlobal.h>
 
 #include <framework/filters/titlesort.h>
-#include <framework/forms/dialogtoolbar.h>
+#include <framework/forms/formframe.h>
 #include <framework/lookups/lookupresult.h>
 
 #include <platform/db/datasource.h>
@@ -25,10 +25,13 @@ QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     : ui::Form(owner, QStringLiteral("F_PesquisaGlobal"))
 {
-    ui::ToolBar *toolBar = nullptr;
-    QVBoxLayout *layout = framework::criaDialogoOkCancela(this, QStringLiteral("Pesquisa "), B_OK,
-                                                          B_Cancela, &toolBar);
-    B_Tabela = new ui::SpeedButton(toolBar, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    const framework::OkCancelaFrame frame =
+        framework::buildOkCancelaFrame(this, QStringLiteral("Pesquisa "));
+    QVBoxLayout *layout = frame.layout;
+    B_OK = frame.B_OK;
+    B_Cancela = frame.B_Cancela;
+    B_Tabela = framework::addToolBarButton(frame.ToolBar1, QStringLiteral("B_Tabela"),
+                                           QStringLiteral("&Tabela"), {});
     B_Tabela->setVisible(false);
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));

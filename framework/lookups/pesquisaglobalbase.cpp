@@ -1,7 +1,7 @@
 #include <framework/lookups/pesquisaglobalbase.h>
 
 #include <framework/filters/titlesort.h>
-#include <framework/forms/dialogtoolbar.h>
+#include <framework/forms/formframe.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
@@ -26,8 +26,11 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *owner, const QString &name, bool
     : ui::Form(owner, name)
 {
     setKeyPreview(true);
-    QVBoxLayout *layout =
-        criaDialogoOkCancela(this, QStringLiteral("Pesquisa "), B_OK, B_Cancela, &ToolBar1);
+    const OkCancelaFrame frame = buildOkCancelaFrame(this, QStringLiteral("Pesquisa "));
+    QVBoxLayout *layout = frame.layout;
+    ToolBar1 = frame.ToolBar1;
+    B_OK = frame.B_OK;
+    B_Cancela = frame.B_Cancela;
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
     auto *panel = new QHBoxLayout(Panel1);
@@ -49,9 +52,9 @@ PesquisaGlobalBase::PesquisaGlobalBase(QWidget *owner, const QString &name, bool
              ComboBox1, ComboBox2, Word_Search, RadioMinuscula, RadioMaiuscula, RadioIdentico})
         panel->addWidget(w);
     if (geracao5) {
-        botaoPesquisa = new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"),
-                                            QStringLiteral("&Localizar"));
-        botaoPesquisa->setHint(QStringLiteral("Localiza um registro"));
+        botaoPesquisa =
+            addToolBarButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                             QStringLiteral("Localiza um registro"));
         botaoPesquisa->setEnabled(false);
         Word_Search->onChange = [this] {
             botaoPesquisa->setEnabled(!Word_Search->text().isEmpty());

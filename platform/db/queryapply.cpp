@@ -4,6 +4,7 @@
 
 #include "database.h"
 #include "error.h"
+#include "pipeline.h"
 #include "queryprivate.h"
 #include "sqlparser.h"
 #include "statement.h"
@@ -180,68 +181,51 @@ void Query::applyUpdates(std::source_location loc)
     bool broken = false;
     bool badValue = false; // a value the layer refuses to send (UsageError)
 
-    auto readBatch = [&]() {
-        if (!PQpipelineSync(c)) {
-            broken = true;
+    detail::Pipeline pipe(c);
+    if (!pipe.isOpen())
+        detail::raise(c, nullptr, QString(), loc);
+    const detail::Pipeline::ResultHandler onResult = [&](size_t index, detail::Result holder) {
+        const PGresult *r = holder.get();
+        const Sent &what = sent[index];
+        if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED)
+            return;
+        if (detail::failed(r)) {
+            if (failure.isEmpty()) {
+                failure = detail::errorText(r);
+                failureState = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+                failureSql = what.statement >= 0 ? statements[what.statement].original : QString();
+            }
             return;
         }
-        size_t index = 0;
-        int nulls = 0;
-        while (true) {
-            PGresult *r = PQgetResult(c);
-            if (!r) {
-                if (PQstatus(c) == CONNECTION_BAD || ++nulls > 2) {
-                    broken = true;
-                    return;
-                }
-                ++index;
-                continue;
-            }
-            nulls = 0;
-            detail::Result holder(r);
-            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC)
-                break;
-            if (index >= sent.size())
-                continue;
-            const Sent &what = sent[index];
-            if (PQresultStatus(r) == PGRES_PIPELINE_ABORTED)
-                continue;
-            if (detail::failed(r)) {
-                if (failure.isEmpty()) {
-                    failure = detail::errorText(r);
-                    failureState = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-                    failureSql =
-                        what.statement >= 0 ? statements[what.statement].original : QString();
-                }
-                continue;
-            }
-            if (what.cmd == Cmd::Prepare)
-                statements[what.statement].prepared = true;
-            if (what.cmd == Cmd::Row && what.statement != 0 && touchedNothing(r) &&
-                failure.isEmpty()) {
-                failure = nothingWritten(objectName());
-                failureSql = statements[what.statement].original;
-            }
+        if (what.cmd == Cmd::Prepare)
+            statements[what.statement].prepared = true;
+        if (what.cmd == Cmd::Row && what.statement != 0 && touchedNothing(r) && failure.isEmpty()) {
+            failure = nothingWritten(objectName());
+            failureSql = statements[what.statement].original;
         }
+    };
+    auto readBatch = [&]() {
+        if (!pipe.sync(onResult))
+            broken = true;
         sent.clear();
     };
-    auto control = [&](const char *sql) {
-        if (!PQsendQueryParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0))
+    // what each queued command was; a failed send breaks the pipeline and queues nothing
+    auto queued = [&](bool ok, Cmd cmd, int statement) {
+        if (ok)
+            sent.push_back({cmd, statement});
+        else
             broken = true;
-        sent.push_back({Cmd::Control, -1});
     };
+    auto control = [&](const char *sql) { queued(pipe.send(sql), Cmd::Control, -1); };
 
-    if (!PQenterPipelineMode(c))
-        detail::raise(c, nullptr, QString(), loc);
     control(ownTransaction ? "BEGIN" : "SAVEPOINT norva_apply");
     for (int k = 0; k < 3; ++k) {
         UpdateStatement &s = statements[k];
         if (!used[k] || s.noop)
             continue;
-        if (!PQsendPrepare(c, s.name.constData(), s.sql.toUtf8().constData(), int(s.oids.size()),
-                           s.oids.data()))
-            broken = true;
-        sent.push_back({Cmd::Prepare, k});
+        queued(
+            pipe.sendPrepare(s.name.constData(), s.sql.toUtf8(), int(s.oids.size()), s.oids.data()),
+            Cmd::Prepare, k);
     }
     constexpr size_t kBatch = 1000;
     size_t inBatch = 0;
@@ -270,17 +254,13 @@ void Query::applyUpdates(std::source_location loc)
         const int k = rec.status == UpdateStatus::Inserted   ? 0
                       : rec.status == UpdateStatus::Modified ? 1
                                                              : 2;
-        if (!PQsendQueryPrepared(c, s.name.constData(), b.count(), b.values(), b.lengths(),
-                                 b.formats(), 0))
-            broken = true;
-        sent.push_back({Cmd::Row, k});
+        queued(pipe.sendPrepared(s.name.constData(), b), Cmd::Row, k);
         if (++inBatch == kBatch) {
             readBatch();
             inBatch = 0;
         }
     }
-    if (!broken)
-        readBatch();
+    readBatch(); // after a failed send too: what went before it is read, then undone
     const bool ok = !broken && failure.isEmpty();
     QByteArray deallocate;
     for (const UpdateStatement &s : statements)
@@ -293,17 +273,20 @@ void Query::applyUpdates(std::source_location loc)
         control(ownTransaction ? "COMMIT" : "RELEASE SAVEPOINT norva_apply");
         readBatch();
     }
-    PQexitPipelineMode(c);
-    if (broken || PQstatus(c) == CONNECTION_BAD)
-        detail::raise(c, nullptr, failureSql, loc);
-    if (failure.isEmpty())
+    pipe.leave();
+    const bool lost = PQstatus(c) == CONNECTION_BAD;
+    if (failure.isEmpty() && !broken && !lost)
         return;
-    const QByteArray undo =
-        (ownTransaction
-             ? QByteArray("ROLLBACK;")
-             : QByteArray("ROLLBACK TO SAVEPOINT norva_apply; RELEASE SAVEPOINT norva_apply;")) +
-        (ok ? QByteArray() : deallocate);
-    detail::Result r(PQexec(c, undo.constData()));
+    if (!lost) {
+        const QByteArray undo =
+            (ownTransaction ? QByteArray("ROLLBACK;")
+                            : QByteArray("ROLLBACK TO SAVEPOINT norva_apply; RELEASE SAVEPOINT "
+                                         "norva_apply;")) +
+            (ok ? QByteArray() : deallocate);
+        detail::Result r(PQexec(c, undo.constData()));
+    }
+    if (broken || lost)
+        pipe.raiseBroken(failureSql, loc);
     if (badValue)
         throw UsageError(failure);
     throwError(failure, failureState, failureSql, loc, PQtransactionStatus(c) == PQTRANS_INERROR);

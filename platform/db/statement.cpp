@@ -3,6 +3,7 @@
 #include "database.h"
 #include "error.h"
 #include "params.h"
+#include "pipeline.h"
 
 #include <algorithm>
 #include <charconv>
@@ -352,45 +353,29 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b,
     }
 
     // Inside a transaction: SAVEPOINT; statement; RELEASE in one round trip.
-    if (!PQenterPipelineMode(c))
+    Pipeline pipe(c);
+    if (!pipe.isOpen())
         raise(c, nullptr, originalSql, loc);
     const int commands = describeOnly ? 4 : 3;
-    bool sent =
-        PQsendQueryParams(c, "SAVEPOINT norva_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
-    if (describeOnly)
-        sent = sent && PQsendPrepare(c, "", q.constData(), b.count(), b.types()) &&
-               PQsendDescribePrepared(c, "");
-    else
-        sent = sent && PQsendQueryParams(c, q.constData(), b.count(), b.types(), b.values(),
-                                         b.lengths(), b.formats(), 0);
-    sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT norva_stmt", 0, nullptr, nullptr,
-                                     nullptr, nullptr, 0);
-    sent = sent && PQpipelineSync(c);
-    std::vector<Result> results(static_cast<size_t>(commands));
-    int cmd = 0;
-    int nulls = 0;
-    while (sent) {
-        PGresult *r = PQgetResult(c);
-        if (!r) {
-            if (PQstatus(c) == CONNECTION_BAD || ++nulls > commands + 2)
-                break;
-            if (cmd < commands)
-                ++cmd;
-            continue;
-        }
-        nulls = 0;
-        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-            PQclear(r);
-            break;
-        }
-        if (cmd < commands)
-            results[size_t(cmd)].reset(r);
-        else
-            PQclear(r);
+    // a failed send breaks the pipeline: the ones after it send nothing
+    pipe.send("SAVEPOINT norva_stmt");
+    if (describeOnly) {
+        pipe.sendPrepare("", q, b.count(), b.types());
+        pipe.sendDescribePrepared("");
+    } else {
+        pipe.send(q, b);
     }
-    PQexitPipelineMode(c);
-    if (!sent || PQstatus(c) == CONNECTION_BAD)
-        raise(c, nullptr, originalSql, loc);
+    pipe.send("RELEASE SAVEPOINT norva_stmt");
+    std::vector<Result> results(static_cast<size_t>(commands));
+    pipe.sync([&](size_t index, Result r) { results[index] = std::move(r); });
+    pipe.leave();
+    static const char kUndo[] = "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt";
+    if (pipe.isBroken() || PQstatus(c) == CONNECTION_BAD) {
+        if (PQstatus(c) != CONNECTION_BAD && !failed(results[0].get())) {
+            Result undo(PQexec(c, kUndo));
+        }
+        pipe.raiseBroken(originalSql, loc);
+    }
     // the statement's own result: the describe for describeOnly, else the second command
     Result &stmt = results[describeOnly ? 2 : 1];
     const PGresult *bad = nullptr;
@@ -402,8 +387,7 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b,
         }
     if (bad || failed(stmt.get())) {
         if (!failed(results[0].get())) {
-            Result undo(
-                PQexec(c, "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt"));
+            Result undo(PQexec(c, kUndo));
         }
         if (PQstatus(c) != CONNECTION_BAD)
             db.checkSaveScopeTransaction(loc);

@@ -10,17 +10,12 @@
 #include <platform/db/query.h>
 #include <platform/os/replacingfile.h>
 
-#include <QDateTime>
-#include <QFile>
+#include <platform/xlsx/workbook.h>
+
 #include <QHeaderView>
 #include <QTableView>
 
-#include <xlsxwriter.h>
-
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <memory>
+#include <algorithm>
 #include <vector>
 
 namespace ui {
@@ -112,99 +107,56 @@ QList<GridColumn *> shownOrder(const QList<GridColumn *> &columns, const QHeader
     return ordered;
 }
 
-lxw_datetime excelDateTime(const QDateTime &value)
-{
-    const QDate d = value.date();
-    const QTime t = value.time();
-    return lxw_datetime{d.year(), d.month(),  d.day(),
-                        t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
-}
-
 [[noreturn]] void cannotWrite(const QString &path, const QString &reason)
 {
     throw db::UsageError(
         QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason));
 }
 
-struct WorkbookCloser
+// Writes the workbook at file; rows go out as they are written, so widths come first.
+void writeWorkbook(const QString &file, const db::Query &q, const std::vector<Column> &columns)
 {
-    void operator()(lxw_workbook *wb) const { workbook_close(wb); }
-};
-
-// Opens, writes and closes the workbook at file; the error of the first failing step.
-lxw_error writeWorkbook(const QByteArray &file, const db::Query &q,
-                        const std::vector<Column> &columns)
-{
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.constData(), &options));
-    if (!wb)
-        return LXW_ERROR_CREATING_XLSX_FILE;
-    lxw_worksheet *sheet = workbook_add_worksheet(wb.get(), nullptr);
-    lxw_format *header = workbook_add_format(wb.get());
-    format_set_bold(header);
-    lxw_format *date = workbook_add_format(wb.get());
-    format_set_num_format(date, "dd/mm/yyyy");
-    lxw_format *dateTime = workbook_add_format(wb.get());
-    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
-    std::vector<lxw_format *> numbers(columns.size(), nullptr);
-    std::map<QString, lxw_format *> byFormat;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const QString &f = columns[c].numberFormat;
-        if (f.isEmpty())
-            continue;
-        lxw_format *&shared = byFormat[f];
-        if (!shared) {
-            shared = workbook_add_format(wb.get());
-            format_set_num_format(shared, f.toUtf8().constData());
-        }
-        numbers[c] = shared;
-    }
+    xlsx::Workbook book(file, {.constantMemory = true});
+    xlsx::Sheet sheet = book.addSheet();
+    const xlsx::Format header = book.boldFormat();
+    std::vector<xlsx::Format> numbers(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (!columns[c].numberFormat.isEmpty())
+            numbers[c] = book.numberFormat(columns[c].numberFormat);
 
     for (size_t c = 0; c < columns.size(); ++c) {
-        const auto col = lxw_col_t(c);
-        worksheet_set_column_pixels(sheet, col, col, uint32_t(std::max(1, columns[c].width)),
-                                    nullptr);
-        worksheet_write_string(sheet, 0, col, columns[c].caption.toUtf8().constData(), header);
+        sheet.setColumnPixels(int(c), std::max(1, columns[c].width));
+        sheet.writeString(0, int(c), columns[c].caption, header);
     }
     const int rows = q.rowCount();
     for (int r = 0; r < rows; ++r) {
-        const auto row = lxw_row_t(r + 1);
         for (size_t c = 0; c < columns.size(); ++c) {
             const Column &column = columns[c];
             const QVariant v = q.valueAt(r, column.field);
             if (v.isNull())
                 continue;
-            const auto col = lxw_col_t(c);
-            lxw_error e = LXW_NO_ERROR;
+            const int col = int(c);
             switch (column.kind) {
             case db::FieldKind::Float:
             case db::FieldKind::Integer:
-                e = worksheet_write_number(sheet, row, col, v.toDouble(), numbers[c]);
+                sheet.writeNumber(r + 1, col, v.toDouble(), numbers[c]);
                 break;
-            case db::FieldKind::DateTime: {
-                const QDateTime dt = v.toDateTime();
-                lxw_datetime x = excelDateTime(dt);
-                e = worksheet_write_datetime(sheet, row, col, &x,
-                                             dt.time() == QTime(0, 0) ? date : dateTime);
+            case db::FieldKind::DateTime:
+                sheet.writeDateTime(r + 1, col, v.toDateTime());
                 break;
-            }
             case db::FieldKind::Boolean:
-                e = worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+                sheet.writeBoolean(r + 1, col, v.toBool());
                 break;
             case db::FieldKind::Blob:
                 break;
             case db::FieldKind::String:
             case db::FieldKind::Memo:
-                e = worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(),
-                                           nullptr);
+                sheet.writeString(r + 1, col, v.toString());
                 break;
             }
-            if (e != LXW_NO_ERROR)
-                return e;
         }
     }
-    return workbook_close(wb.release());
+    book.close();
 }
 
 } // namespace
@@ -234,9 +186,11 @@ void exportToXlsx(const DataSetModel &model, const QList<GridColumn *> &columns,
     if (!file.open())
         cannotWrite(path, file.errorString());
     file.device().close();
-    const lxw_error e = writeWorkbook(QFile::encodeName(file.path()), *q, shown);
-    if (e != LXW_NO_ERROR)
-        cannotWrite(path, QString::fromUtf8(lxw_strerror(e)));
+    try {
+        writeWorkbook(file.path(), *q, shown);
+    } catch (const xlsx::Error &e) {
+        cannotWrite(path, e.reason());
+    }
     if (!file.commit())
         cannotWrite(path, file.errorString());
 }

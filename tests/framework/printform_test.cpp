@@ -1,7 +1,6 @@
 // The report parameter dialogs: the click guard, the spreadsheet exports read back from the
 // written XLSX and the PDF export read back with pdftotext.
 #include "databasescreentest.h"
-#include "xlsxreader.h"
 #include <tests/support/pdf.h>
 
 #include <framework/filters/C_Filter.h>
@@ -21,9 +20,11 @@
 #include <platform/ui/speedbutton.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/golden.h>
 #include <tests/support/os_recordingdesktop.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
+#include <tests/support/xlsx.h>
 
 #include <QApplication>
 #include <QDir>
@@ -152,14 +153,11 @@ TEST_F(ExportTest, AutomationLayoutTypesEachValueByItsTextAndLimitsTheColumns)
     {
         const char *name;
         int columns;
-        QString cells;
+        const char *sheet; // reference under tests/framework/data
     };
     const Case cases[] = {
-        {"every field", 0,
-         "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
-         "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=n:12.5\n"
-         "A3=n:22|C3=d:45357.4375|D3=n:8|E3=d:45356"},
-        {"first two", 2, "A1=s:CODIGO|B1=s:NOME\nA2=n:1.5|B2=s:Boi gordo\nA3=n:22"},
+        {"every field", 0, "xlsx_automation_layout"},
+        {"first two", 2, "xlsx_automation_first_two"},
     };
     auto q = rows();
     for (const Case &c : cases) {
@@ -168,7 +166,8 @@ TEST_F(ExportTest, AutomationLayoutTypesEachValueByItsTextAndLimitsTheColumns)
         dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
                                 "Relatório exportado com sucesso");
         form->exportar_excel(*q, file, c.columns);
-        EXPECT_EQ(tests::xlsxCells(file), c.cells);
+        EXPECT_TRUE(tests::matchesGolden(QStringLiteral("framework"), QString::fromLatin1(c.sheet),
+                                         tests::xlsxCells(file)));
     }
     // Widths: a name widens to its length + 3, a longer value to its length + 5.
     const QByteArray sheet = tests::zipEntry(path("0.xlsx"), "xl/worksheets/sheet1.xml");
@@ -215,9 +214,9 @@ TEST_F(ExportTest, WorkbookLayoutTypesCellsByFieldKindAndOffersToOpenTheFile)
     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                             "Exportação concluída! \nDeseja visualizar a planilha?");
     form->exportar_excel2(*q, file);
-    EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO\n"
-                                      "A2=n:1.5|B2=s:Boi gordo|C2=d:45356|D2=n:7|E2=s:12,5\n"
-                                      "A3=n:22|C3=d:45357.4375|D3=n:8|E3=s:05/03/2024");
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("framework"),
+                                     QStringLiteral("xlsx_workbook_layout"),
+                                     tests::xlsxCells(file)));
     EXPECT_TRUE(tests::zipEntry(file, "xl/workbook.xml").contains("name=\"Relatório\""));
     EXPECT_EQ(desktop.desktop->calls, QStringList{QStringLiteral("open ") + file});
     EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Processo Concluído ::."));

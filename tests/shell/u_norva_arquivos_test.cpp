@@ -15,15 +15,16 @@
 #include <platform/ui/toolbar.h>
 #include <platform/uidata/gridtableview.h>
 
-#include <tests/platform/uidata/xlsxsheet.h>
 #include <tests/support/db_environment.h>
 #include <tests/support/os_recordingdesktop.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
+#include <tests/support/xlsx.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 // qpdf's own pointers only; its transitional smart pointer stays out.
@@ -83,8 +84,8 @@ TEST_F(GridExport, WritesTheChosenXlsxAndSaysSo)
     dialogs().expectSaveFile(file).expectMessage(MessageKind::Information, ModalResult::Ok,
                                                  QStringLiteral("Exportação do grid concluída."));
     ExportaGridExcel(view);
-    EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(file)).join(QLatin1Char('|')).toStdString(),
-              "A1=s:Código B1=s:Nome|A2=n:1 B2=s:UM|A3=n:2 B3=s:DOIS");
+    EXPECT_EQ(tests::xlsxCells(file).toStdString(),
+              "A1=s:Código|B1=s:Nome\nA2=n:1|B2=s:UM\nA3=n:2|B3=s:DOIS");
     ASSERT_FALSE(dialogs().shown().empty());
     EXPECT_EQ(dialogs().shown().front().title, QStringLiteral("Exportar dados do grid"));
 }
@@ -110,7 +111,7 @@ TEST_F(GridExport, AnExistingFileIsReplacedOnlyOnYes)
         .expectMessage(MessageKind::Information, ModalResult::Ok,
                        QStringLiteral("Exportação do grid concluída."));
     ExportaGridExcel(view);
-    EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(file)).size(), 3);
+    EXPECT_EQ(tests::xlsxCells(file).split(QLatin1Char('\n')).size(), 3);
 }
 
 TEST_F(GridExport, CancelEndsSilentlyAndOtherExtensionsAreRefused)

@@ -1,6 +1,8 @@
 // XLSX export of every record of a grid, read back from the sheet's XML.
 #include "uidatatest.h"
-#include "xlsxsheet.h"
+
+#include <tests/support/golden.h>
+#include <tests/support/xlsx.h>
 
 #include <platform/db/error.h>
 #include <platform/ui/dialogs.h>
@@ -13,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -75,21 +78,14 @@ TEST_F(GridExportTest, BandedViewWritesVisibleColumnsInShownOrderWithTypedCells)
     q->fieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
     ui::exportGridToXlsx(*view, file(QStringLiteral("fornecedores.xlsx")));
 
-    const QByteArray sheet = tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")));
-    EXPECT_EQ(tests::xlsxRows(sheet).join(QLatin1Char('\n')).toStdString(),
-              "A1=s:Nome B1=s:Código C1=s:Valor D1=s:data\n"
-              "A2=s:FORNECEDOR A B2=n:1001 C2=d2:1234.56 D2=d3:46372\n"
-              "A3=s:FORNECEDOR B & FILHOS <LTDA> B3=n:1002 C3=d2:10 D3=d3:46024\n"
-              "A4=s:FORNECEDOR C B4=n:1003");
-    const QList<double> widths = columnWidths(sheet);
+    // Money as the grid shows it, dates in a date format.
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("platform/uidata"),
+                                     QStringLiteral("xlsx_fornecedores"),
+                                     tests::xlsxCells(file(QStringLiteral("fornecedores.xlsx")))));
+    const QList<double> widths = columnWidths(
+        tests::zipEntry(file(QStringLiteral("fornecedores.xlsx")), "xl/worksheets/sheet1.xml"));
     ASSERT_EQ(widths.size(), 4);
     EXPECT_GT(widths[0], widths[1] * 3) << "240 px against 60 px";
-    // The date style is a date format.
-    const QByteArray styles =
-        tests::xlsxPart(file(QStringLiteral("fornecedores.xlsx")), QStringLiteral("xl/styles.xml"));
-    EXPECT_TRUE(styles.contains("formatCode=\"dd/mm/yyyy\"")) << styles.toStdString();
-    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\""))
-        << "money as the grid shows it (style 2)";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -123,12 +119,13 @@ TEST_F(GridExportTest, DataGridWithoutColumnsWritesEveryVisibleField)
 
     ui::exportGridToXlsx(*grid, file(QStringLiteral("grid.xlsx")));
 
-    const QStringList rows = tests::xlsxRows(tests::xlsxPart(file(QStringLiteral("grid.xlsx"))));
+    const QStringList rows =
+        tests::xlsxCells(file(QStringLiteral("grid.xlsx"))).split(QLatin1Char('\n'));
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].toStdString(),
-              "A1=s:codigo B1=s:nome C1=s:valor D1=s:ativo E1=s:tipo F1=s:data");
+              "A1=s:codigo|B1=s:nome|C1=s:valor|D1=s:ativo|E1=s:tipo|F1=s:data");
     EXPECT_EQ(rows[2].toStdString(),
-              "A3=n:1002 B3=s:FORNECEDOR B C3=n:10 D3=s:N E3=s:J F3=d2:46024");
+              "A3=n:1002|B3=s:FORNECEDOR B|C3=n:10|D3=s:N|E3=s:J|F3=n[dd/mm/yyyy]:46024");
 }
 
 TEST_F(GridExportTest, ReplacesAnExecutableFileWithAPlainOneAndAFailureKeepsTheOldFile)
@@ -148,7 +145,7 @@ TEST_F(GridExportTest, ReplacesAnExecutableFileWithAPlainOneAndAFailureKeepsTheO
     const auto exec = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther |
                       QFileDevice::ExeUser;
     EXPECT_FALSE(QFile::permissions(target) & exec);
-    EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(target)).size(), 4);
+    EXPECT_EQ(tests::xlsxCells(target).split(QLatin1Char('\n')).size(), 4);
 
     // A closed dataset or a folder that does not exist: a Portuguese message, the old file stays.
     const qint64 written = QFileInfo(target).size();
@@ -249,7 +246,7 @@ TEST_F(GridExportTest, ClosingTheBoxAfterAnExportFromAModelessFormLeavesTheProgr
     EXPECT_LE((boxCentre - browse->frameGeometry().center()).manhattanLength(), 2)
         << "centred on its owner";
     EXPECT_TRUE(browse->isVisible());
-    EXPECT_EQ(tests::xlsxRows(tests::xlsxPart(target)).size(), 4);
+    EXPECT_EQ(tests::xlsxCells(target).split(QLatin1Char('\n')).size(), 4);
     delete browse;
 }
 
