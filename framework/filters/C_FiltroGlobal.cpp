@@ -177,8 +177,8 @@ void TF_FiltroGlobal::B_OKClick()
         ui::showError(kErro + *recusa);
         throw db::Abort();
     }
-    const FiltroLivreSql sql =
-        filtroLivreSql(SQL_MAINTABLE, memo, CONDICAO_EXTRA, ListFieldOrderSelect->items());
+    const FreeFilterSql sql =
+        freeFilterSql(SQL_MAINTABLE, memo, CONDICAO_EXTRA, ListFieldOrderSelect->items());
     try {
         Query1->close();
         Query1->setSql(sql.teste);
@@ -262,10 +262,10 @@ QString TF_FiltroGlobal::formatValue(const QString &value) const
 {
     const QString campo = selectedField();
     db::Field *field = MTable ? MTable->findField(campo) : nullptr;
-    const TipoValor tipo = field ? tipoValor(*field) : TipoValor::Texto;
+    const ValueKind tipo = field ? valueKindOf(*field) : ValueKind::Text;
     if (auto sql = literalSql(tipo, value))
         return *sql;
-    if (tipo == TipoValor::Data)
+    if (tipo == ValueKind::Date)
         ui::showError(QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
     else
         ui::showError(QStringLiteral(
@@ -283,7 +283,7 @@ QString TF_FiltroGlobal::Expressao(const QString &titulo, const QString &operado
     }
     if (value.isEmpty())
         return {};
-    return QLatin1Char(' ') + nomeColuna(campo) + QLatin1Char(' ') + operador.trimmed() +
+    return QLatin1Char(' ') + columnName(campo) + QLatin1Char(' ') + operador.trimmed() +
            QLatin1Char(' ') + formatValue(value);
 }
 
@@ -301,8 +301,8 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
     const QString pattern = opcao == 1   ? value + QLatin1Char('%')
                             : opcao == 3 ? QLatin1Char('%') + value
                                          : QLatin1Char('%') + value + QLatin1Char('%');
-    return QLatin1Char(' ') + colunaComoTexto(campo) + QLatin1Char(' ') +
-           likeSql(literalTexto(pattern), QStringLiteral("like"));
+    return QLatin1Char(' ') + columnAsText(campo) + QLatin1Char(' ') +
+           likeSql(textLiteral(pattern), QStringLiteral("like"));
 }
 
 void TF_FiltroGlobal::SpeedButton12Click()
@@ -320,6 +320,6 @@ void TF_FiltroGlobal::SpeedButton12Click()
     if (last.isEmpty())
         return;
     const QString lastSql = formatValue(last);
-    MemoWhere->setText(MemoWhere->text() + QLatin1Char(' ') + nomeColuna(campo) +
+    MemoWhere->setText(MemoWhere->text() + QLatin1Char(' ') + columnName(campo) +
                        QStringLiteral(" BETWEEN ") + firstSql + QStringLiteral(" AND ") + lastSql);
 }

@@ -70,7 +70,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *owner)
     DBComboBox1 = new ui::DBComboBox(row, QStringLiteral("DBComboBox1"));
     DBComboBox2 = new ui::DBComboBox(row, QStringLiteral("DBComboBox2"));
     DBComboBox2->setSorted(true);
-    DBComboBox2->setItems(operadoresCriterio());
+    DBComboBox2->setItems(criterionOperators());
     DBEdit1 = new ui::DBEdit(row, QStringLiteral("DBEdit1"));
     DBEdit2 = new ui::DBEdit(row, QStringLiteral("DBEdit2"));
     const std::pair<QWidget *, const char *> bindings[] = {{DBComboBox3, "CONECTOR"},
@@ -123,14 +123,14 @@ void TF_FiltroGlobal2::aplica(db::Query &MTable)
     if (Q_Criterio->state() == db::DataSetState::Edit ||
         Q_Criterio->state() == db::DataSetState::Insert)
         Q_Criterio->post();
-    const CriterioSql sql =
-        criterioSql(MTable.sql().lines(), criteriosDe(*Q_Criterio),
-                    [&MTable](const QString &campo) -> std::optional<TipoValor> {
-                        if (db::Field *f = MTable.findField(campo))
-                            return tipoValor(*f);
-                        return std::nullopt;
-                    });
-    if (sql.falha == FalhaCriterio::DataInvalida) {
+    const CriterionSql sql =
+        criterionSql(MTable.sql().lines(), criteriaOf(*Q_Criterio),
+                     [&MTable](const QString &campo) -> std::optional<ValueKind> {
+                         if (db::Field *f = MTable.findField(campo))
+                             return valueKindOf(*f);
+                         return std::nullopt;
+                     });
+    if (sql.falha == CriterionFailure::InvalidDate) {
         ui::showError(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
         throw db::Abort();
     }

@@ -13,7 +13,7 @@
 
 namespace framework {
 
-void filtraEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
+void filterEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
                       const std::optional<QString> &condicao)
 {
     const QString kept = MainTableFiltro->sql().text();
@@ -62,7 +62,7 @@ void filtraEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
     }
 }
 
-void filtraEntryGrid5(QWidget *owner, db::Query &MainTable, db::Query &Q_Criterio_Filtro2,
+void filterEntryGrid5(QWidget *owner, db::Query &MainTable, db::Query &Q_Criterio_Filtro2,
                       TF_FiltroGlobal2 *&F_FiltroGlobal2)
 {
     struct Release
@@ -76,10 +76,10 @@ void filtraEntryGrid5(QWidget *owner, db::Query &MainTable, db::Query &Q_Criteri
     } release{F_FiltroGlobal2};
     F_FiltroGlobal2 = new TF_FiltroGlobal2(owner);
     F_FiltroGlobal2->create();
-    copiaCriterios(Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
+    copyCriteria(Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
     F_FiltroGlobal2->Filtro(MainTable);
     if (F_FiltroGlobal2->OK)
-        copiaCriterios(*F_FiltroGlobal2->Q_Criterio, Q_Criterio_Filtro2);
+        copyCriteria(*F_FiltroGlobal2->Q_Criterio, Q_Criterio_Filtro2);
 }
 
 } // namespace framework

@@ -28,12 +28,12 @@ struct FilterState
 /// B_FiltroClick (no condicao: the dialog is shown) and AplicaFiltro (condicao: hidden, as the
 /// extra condition). Re-opens MainTableFiltro when the SQL changed; a typed condition makes
 /// its opens read-only. @throw db::Abort when the hidden filter's test fails.
-void filtraEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
+void filterEntryGrid2(db::Query *&MainTableFiltro, FilterState estado,
                       const std::optional<QString> &condicao = std::nullopt);
 
 /// B_FiltroClick of a generation-5 browse: the kept criteria rows go to the criteria filter and
 /// come back when it applied a filter; the filter form is released in all cases.
-void filtraEntryGrid5(QWidget *owner, db::Query &MainTable, db::Query &Q_Criterio_Filtro2,
+void filterEntryGrid5(QWidget *owner, db::Query &MainTable, db::Query &Q_Criterio_Filtro2,
                       TF_FiltroGlobal2 *&F_FiltroGlobal2);
 
 } // namespace framework

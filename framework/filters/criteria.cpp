@@ -24,9 +24,9 @@ db::Query *createCriteriaQuery(QObject *owner, const QString &name, const QStrin
     return q;
 }
 
-QList<Criterio> criteriosDe(const db::Query &q)
+QList<Criterion> criteriaOf(const db::Query &q)
 {
-    QList<Criterio> out;
+    QList<Criterion> out;
     if (!q.isActive())
         return out;
     const int conector = q.fieldByName(QStringLiteral("CONECTOR")).index();
@@ -35,13 +35,13 @@ QList<Criterio> criteriosDe(const db::Query &q)
     const int valor1 = q.fieldByName(QStringLiteral("VALOR1")).index();
     const int valor2 = q.fieldByName(QStringLiteral("VALOR2")).index();
     for (int row = 0; row < q.rowCount(); ++row)
-        out << Criterio{q.valueAt(row, conector).toString(), q.valueAt(row, campo).toString(),
-                        q.valueAt(row, operador).toString(), q.valueAt(row, valor1).toString(),
-                        q.valueAt(row, valor2).toString()};
+        out << Criterion{q.valueAt(row, conector).toString(), q.valueAt(row, campo).toString(),
+                         q.valueAt(row, operador).toString(), q.valueAt(row, valor1).toString(),
+                         q.valueAt(row, valor2).toString()};
     return out;
 }
 
-void copiaCriterios(db::Query &origem, db::Query &destino)
+void copyCriteria(db::Query &origem, db::Query &destino)
 {
     destino.close();
     destino.openEmpty();

@@ -16,8 +16,8 @@ namespace framework {
 /// with cached updates and an update object of comments only: nothing reaches the database.
 db::Query *createCriteriaQuery(QObject *owner, const QString &name, const QString &updateName);
 /// The rows of a criteria query, in order.
-QList<Criterio> criteriosDe(const db::Query &q);
+QList<Criterion> criteriaOf(const db::Query &q);
 /// Re-opens destino empty and appends every row of origem, field by field in field order.
-void copiaCriterios(db::Query &origem, db::Query &destino);
+void copyCriteria(db::Query &origem, db::Query &destino);
 
 } // namespace framework

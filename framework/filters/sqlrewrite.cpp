@@ -11,32 +11,32 @@
 
 namespace framework {
 
-QString nomeColuna(const QString &campo)
+QString columnName(const QString &campo)
 {
     return db::Database::quoteName(campo);
 }
 
-QString colunaComoTexto(const QString &campo)
+QString columnAsText(const QString &campo)
 {
-    return QStringLiteral("CAST(%1 AS VARCHAR)").arg(nomeColuna(campo));
+    return QStringLiteral("CAST(%1 AS VARCHAR)").arg(columnName(campo));
 }
 
-TipoValor tipoValor(const db::Field &field)
+ValueKind valueKindOf(const db::Field &field)
 {
     const QString cls = field.className();
     if (cls == QLatin1String("TStringField") || cls == QLatin1String("TMemoField"))
-        return TipoValor::Texto;
+        return ValueKind::Text;
     if (cls == QLatin1String("TDateTimeField"))
-        return TipoValor::Data;
-    return TipoValor::Numero;
+        return ValueKind::Date;
+    return ValueKind::Number;
 }
 
-QString literalTexto(const QString &valor)
+QString textLiteral(const QString &valor)
 {
     return db::Database::quoteLiteral(valor);
 }
 
-std::optional<QString> literalData(const QString &digitado)
+std::optional<QString> dateLiteral(const QString &digitado)
 {
     const auto date = ui::parseDateTime(digitado.trimmed());
     if (!date)
@@ -45,7 +45,7 @@ std::optional<QString> literalData(const QString &digitado)
         .arg(date->date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-std::optional<QString> literalNumero(const QString &digitado)
+std::optional<QString> numberLiteral(const QString &digitado)
 {
     static const QRegularExpression plain(QStringLiteral(R"(^([+-]?)(\d*)(?:[.,](\d+))?$)"));
     static const QRegularExpression grouped(
@@ -74,16 +74,16 @@ QString likeSql(const QString &padrao, const QString &palavra)
     return palavra + QLatin1Char(' ') + padrao + QStringLiteral(" ESCAPE ''");
 }
 
-std::optional<QString> literalSql(TipoValor tipo, const QString &digitado)
+std::optional<QString> literalSql(ValueKind tipo, const QString &digitado)
 {
     const QString valor = digitado.trimmed();
     switch (tipo) {
-    case TipoValor::Texto:
-        return literalTexto(valor);
-    case TipoValor::Data:
-        return literalData(valor);
-    case TipoValor::Numero:
-        return literalNumero(valor);
+    case ValueKind::Text:
+        return textLiteral(valor);
+    case ValueKind::Date:
+        return dateLiteral(valor);
+    case ValueKind::Number:
+        return numberLiteral(valor);
     }
     return std::nullopt;
 }
@@ -145,7 +145,7 @@ QString codigoDe(const QString &condicao)
 
 } // namespace
 
-int posicaoSeparadorOuComentario(const QString &condicao)
+int separatorOrCommentPosition(const QString &condicao)
 {
     const int n = int(condicao.size());
     for (int i = 0; i < n; ++i) {
@@ -168,7 +168,7 @@ int posicaoSeparadorOuComentario(const QString &condicao)
 
 std::optional<QString> refuseTypedCondition(const QString &condicao)
 {
-    if (posicaoSeparadorOuComentario(condicao) >= 0)
+    if (separatorOrCommentPosition(condicao) >= 0)
         return QStringLiteral("O critério não pode conter \";\", \"$\" nem comentários.");
     const QString codigo = codigoDe(condicao);
     int profundidade = 0;
@@ -282,7 +282,7 @@ static bool anyLineHolds(const QStringList &linhas, const QString &marker)
     return lastLineHolding(linhas, marker) >= 0;
 }
 
-QString ordenaPorColunaSql(const QString &sql, const QString &campo)
+QString sortByColumnSql(const QString &sql, const QString &campo)
 {
     const int at = int(sql.indexOf(kClausulaOrderBy));
     QString prefix =
@@ -290,14 +290,14 @@ QString ordenaPorColunaSql(const QString &sql, const QString &campo)
     if (prefix.endsWith(QLatin1Char('\n')))
         prefix.chop(1);
     return prefix + QLatin1Char('\n') + kClausulaOrderBy + QStringLiteral("\nORDER BY ") +
-           nomeColuna(campo);
+           columnName(campo);
 }
 
-QString cliqueTituloAlternaSql(const QString &sql, const QString &campo)
+QString toggleTitleSortSql(const QString &sql, const QString &campo)
 {
     const bool ascending =
-        sql.contains(QStringLiteral("ORDER BY ") + nomeColuna(campo) + kOrderAsc);
-    return ordenaPorColunaSql(sql, campo) + (ascending ? kOrderDesc : kOrderAsc);
+        sql.contains(QStringLiteral("ORDER BY ") + columnName(campo) + kOrderAsc);
+    return sortByColumnSql(sql, campo) + (ascending ? kOrderDesc : kOrderAsc);
 }
 
 // Cuts linhas at the last ORDER BY marker line; true when there was one.
@@ -311,12 +311,12 @@ static bool cortaNaOrdem(QStringList &linhas)
 
 static QStringList ordenadas(QStringList linhas, const QString &campo, const QString &sufixo = {})
 {
-    linhas << kClausulaOrderBy << QStringLiteral("ORDER BY ") + nomeColuna(campo) + sufixo;
+    linhas << kClausulaOrderBy << QStringLiteral("ORDER BY ") + columnName(campo) + sufixo;
     return linhas;
 }
 
-QStringList cliqueTituloEntryGrid5Sql(const QStringList &linhas, const QString &campo,
-                                      const QString &direcao)
+QStringList sortEntryGrid5ByTitleSql(const QStringList &linhas, const QString &campo,
+                                     const QString &direcao)
 {
     QStringList out = linhas;
     cortaNaOrdem(out);
@@ -325,7 +325,7 @@ QStringList cliqueTituloEntryGrid5Sql(const QStringList &linhas, const QString &
     return ordenadas(out, campo, direcao.isEmpty() ? QString() : QLatin1Char(' ') + direcao);
 }
 
-QStringList cliqueTituloDetalheSql(const QStringList &linhas, const QString &campo)
+QStringList sortDetailByTitleSql(const QStringList &linhas, const QString &campo)
 {
     QStringList out = linhas;
     if (!cortaNaOrdem(out))
@@ -333,14 +333,14 @@ QStringList cliqueTituloDetalheSql(const QStringList &linhas, const QString &cam
     return ordenadas(out, campo);
 }
 
-QStringList cliqueTituloPesquisaSql(const QStringList &linhas, const QString &campo)
+QStringList sortLookupByTitleSql(const QStringList &linhas, const QString &campo)
 {
     QStringList out = linhas;
     cortaNaOrdem(out);
     return ordenadas(out, campo);
 }
 
-QString alternaOrdemColunaSql(const QString &sql, const QString &campo)
+QString toggleColumnOrderSql(const QString &sql, const QString &campo)
 {
     const QString lower = sql.toLower();
     const int where = int(lower.indexOf(QLatin1String("where")));
@@ -355,7 +355,7 @@ QString alternaOrdemColunaSql(const QString &sql, const QString &campo)
         head = sql.left(order);
     }
     const QString oldOrder = order >= 0 ? sql.mid(order + 8).trimmed() : QString();
-    const QString column = nomeColuna(campo);
+    const QString column = columnName(campo);
     QString out = head;
     if (!condition.isEmpty())
         out += QStringLiteral(" where ") + condition;
@@ -368,7 +368,7 @@ QString alternaOrdemColunaSql(const QString &sql, const QString &campo)
 
 // --- free-text filter ---
 
-QString clausulaOrdemFiltro(const QStringList &ordem)
+QString filterOrderClause(const QStringList &ordem)
 {
     if (ordem.isEmpty())
         return {};
@@ -377,14 +377,14 @@ QString clausulaOrdemFiltro(const QStringList &ordem)
     QStringList columns;
     for (const QString &item : ordem) {
         const auto m = desc.match(item);
-        columns << (m.hasMatch() ? nomeColuna(m.captured(1)) + QStringLiteral(" desc")
-                                 : nomeColuna(item));
+        columns << (m.hasMatch() ? columnName(m.captured(1)) + QStringLiteral(" desc")
+                                 : columnName(item));
     }
     return kClausulaOrderBy + QStringLiteral(" order by ") + columns.join(QLatin1Char(','));
 }
 
-FiltroLivreSql filtroLivreSql(const QString &base, const QString &condicao, const QString &extra,
-                              const QStringList &ordem)
+FreeFilterSql freeFilterSql(const QString &base, const QString &condicao, const QString &extra,
+                            const QStringList &ordem)
 {
     const QString m = condicao.trimmed();
     const QString e = extra.trimmed();
@@ -395,9 +395,9 @@ FiltroLivreSql filtroLivreSql(const QString &base, const QString &condicao, cons
         c = QStringLiteral("(") + m + QStringLiteral(")");
     else if (!e.isEmpty())
         c = QStringLiteral("(") + e + QStringLiteral(")");
-    const QString s = clausulaOrdemFiltro(ordem);
+    const QString s = filterOrderClause(ordem);
     const QString from = QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(") X");
-    FiltroLivreSql out;
+    FreeFilterSql out;
     out.teste = from +
                 (c.isEmpty() ? QStringLiteral(" where 1 = 0")
                              : QStringLiteral(" where ") + c + QStringLiteral(" and 1 = 0")) +
@@ -432,7 +432,7 @@ const Operador *operadorPorNome(const QString &nome)
 
 } // namespace
 
-QStringList operadoresCriterio()
+QStringList criterionOperators()
 {
     QStringList names;
     for (const Operador &o : kOperadores)
@@ -440,10 +440,11 @@ QStringList operadoresCriterio()
     return names;
 }
 
-CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criterios,
-                        const std::function<std::optional<TipoValor>(const QString &)> &tipoDoCampo)
+CriterionSql
+criterionSql(const QStringList &linhas, const QList<Criterion> &criterios,
+             const std::function<std::optional<ValueKind>(const QString &)> &tipoDoCampo)
 {
-    CriterioSql out;
+    CriterionSql out;
     out.linhas = linhas;
     // a marker on the first line is the screen's own text, not a rewrite
     const int where = lastLineHolding(out.linhas, kClausulaWhere);
@@ -456,13 +457,13 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
         out.linhas = out.linhas.mid(0, where);
 
     for (int i = 0; i < criterios.size(); ++i) {
-        const Criterio &c = criterios[i];
+        const Criterion &c = criterios[i];
         const QString conector = c.conector.trimmed();
         const QString campo = c.campo.trimmed();
         const Operador *op = operadorPorNome(c.operador.trimmed());
         const auto tipo = tipoDoCampo(campo);
         if (!op || !tipo) {
-            out.falha = FalhaCriterio::ValorInvalido;
+            out.falha = CriterionFailure::InvalidValue;
             return out;
         }
         const QString nome = QString::fromLatin1(op->nome);
@@ -470,8 +471,8 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
         auto literal = [&](const QString &v) -> std::optional<QString> {
             auto l = literalSql(*tipo, v);
             if (!l)
-                out.falha = *tipo == TipoValor::Data ? FalhaCriterio::DataInvalida
-                                                     : FalhaCriterio::ValorInvalido;
+                out.falha = *tipo == ValueKind::Date ? CriterionFailure::InvalidDate
+                                                     : CriterionFailure::InvalidValue;
             return l;
         };
         QString valor;
@@ -481,7 +482,7 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
                                     : nome == QLatin1String("FINALIZADO")
                                         ? QLatin1Char('%') + v
                                         : QLatin1Char('%') + v + QLatin1Char('%');
-            valor = literalTexto(pattern);
+            valor = textLiteral(pattern);
         } else if (nome == QLatin1String("ENTRE")) {
             const auto a = literal(c.valor1);
             const auto b = a ? literal(c.valor2) : std::nullopt;
@@ -509,8 +510,8 @@ CriterioSql criterioSql(const QStringList &linhas, const QList<Criterio> &criter
                                : conector == QLatin1String("OU") ? QStringLiteral("OR")
                                                                  : QStringLiteral("AND");
         out.linhas << juncao + QStringLiteral("  ") +
-                          (like ? colunaComoTexto(campo) + QLatin1Char(' ') + likeSql(valor)
-                                : nomeColuna(campo) + QLatin1Char(' ') + QLatin1String(op->sql) +
+                          (like ? columnAsText(campo) + QLatin1Char(' ') + likeSql(valor)
+                                : columnName(campo) + QLatin1Char(' ') + QLatin1String(op->sql) +
                                       QLatin1Char(' ') + valor);
     }
     out.teste = out.linhas;
@@ -531,37 +532,37 @@ QString Predicado(const QString &operador, const QString &valor)
 {
     const QString v = valor.trimmed();
     if (operador == QLatin1String("Contendo"))
-        return likeSql(literalTexto(QLatin1Char('%') + v + QLatin1Char('%'))) + QLatin1Char(' ');
+        return likeSql(textLiteral(QLatin1Char('%') + v + QLatin1Char('%'))) + QLatin1Char(' ');
     if (operador == QLatin1String("Iniciado"))
-        return likeSql(literalTexto(v + QLatin1Char('%'))) + QLatin1Char(' ');
+        return likeSql(textLiteral(v + QLatin1Char('%'))) + QLatin1Char(' ');
     if (operador == QLatin1String("Finalizado"))
-        return likeSql(literalTexto(QLatin1Char('%') + v)) + QLatin1Char(' ');
-    return operador + QLatin1Char(' ') + literalTexto(v) + QLatin1Char(' ');
+        return likeSql(textLiteral(QLatin1Char('%') + v)) + QLatin1Char(' ');
+    return operador + QLatin1Char(' ') + textLiteral(v) + QLatin1Char(' ');
 }
 
-QString condicaoPesquisa(Caixa caixa, const QString &campo, const QString &operador,
-                         const QString &texto)
+QString lookupCondition(LetterCase caixa, const QString &campo, const QString &operador,
+                        const QString &texto)
 {
     QString expression;
     QString value = texto;
     switch (caixa) {
-    case Caixa::Maiusculas:
+    case LetterCase::Upper:
         value = texto.toUpper();
-        expression = QStringLiteral("Upper(") + colunaComoTexto(campo) + QLatin1Char(')');
+        expression = QStringLiteral("Upper(") + columnAsText(campo) + QLatin1Char(')');
         break;
-    case Caixa::Minusculas:
+    case LetterCase::Lower:
         value = texto.toLower();
-        expression = QStringLiteral("Lower(") + colunaComoTexto(campo) + QLatin1Char(')');
+        expression = QStringLiteral("Lower(") + columnAsText(campo) + QLatin1Char(')');
         break;
-    case Caixa::Identico:
-        expression = isLikeOperator(operador) ? colunaComoTexto(campo) : nomeColuna(campo);
+    case LetterCase::AsTyped:
+        expression = isLikeOperator(operador) ? columnAsText(campo) : columnName(campo);
         break;
     }
     return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + Predicado(operador, value);
 }
 
-QStringList insereCondicaoPesquisa(const QStringList &linhas, const QString &condicao,
-                                   const QStringList &extra)
+QStringList insertLookupCondition(const QStringList &linhas, const QString &condicao,
+                                  const QStringList &extra)
 {
     QStringList out = linhas;
     const int where = lastLineHolding(out, kClausulaWhere);

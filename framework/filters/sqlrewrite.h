@@ -25,35 +25,35 @@ inline const QString kOrderDesc = QStringLiteral(" DESC /* ORDER DESC */");
 // --- names and literals ---
 
 /// A column name as the server returned it, in double quotes (embedded quotes doubled).
-QString nomeColuna(const QString &campo);
+QString columnName(const QString &campo);
 /// The column as text, for Upper, Lower and LIKE (number and date columns search as text).
-QString colunaComoTexto(const QString &campo);
+QString columnAsText(const QString &campo);
 
 /// How a typed value is written for a field.
-enum class TipoValor { Texto, Data, Numero };
+enum class ValueKind { Text, Date, Number };
 /// By the field's exact class: text and memo fields take text, date-time fields a date, every
 /// other field a number.
-TipoValor tipoValor(const db::Field &field);
+ValueKind valueKindOf(const db::Field &field);
 
 /// A string literal: in single quotes, each single quote doubled.
-QString literalTexto(const QString &valor);
+QString textLiteral(const QString &valor);
 /// A typed date (dd/mm/yyyy) as TO_DATE('dd/mm/yyyy', 'DD-MM-YYYY'); nothing when unreadable.
-std::optional<QString> literalData(const QString &digitado);
+std::optional<QString> dateLiteral(const QString &digitado);
 /// A typed number in plain notation (sign, digits, '.' decimals); a decimal comma and
 /// thousand dots are accepted. Nothing when the text is not a number.
-std::optional<QString> literalNumero(const QString &digitado);
+std::optional<QString> numberLiteral(const QString &digitado);
 /// The one way a typed value becomes SQL: trimmed, then written by tipo; nothing when the text
 /// is not a valid value of that kind.
-std::optional<QString> literalSql(TipoValor tipo, const QString &digitado);
+std::optional<QString> literalSql(ValueKind tipo, const QString &digitado);
 
 /// "LIKE padrao ESCAPE ''": the suite's database knows no LIKE escape character, so a typed "\\"
-/// is a plain character. padrao is a literal (literalTexto) or a bound parameter (":p");
+/// is a plain character. padrao is a literal (textLiteral) or a bound parameter (":p");
 /// palavra is the keyword as the text writes it ("like" in the free-text filter's memo).
 QString likeSql(const QString &padrao, const QString &palavra = QStringLiteral("LIKE"));
 
 /// The first statement separator or comment marker outside string literals and quoted names,
 /// or -1. A dollar sign outside them counts too (dollar quoting could hide the rest).
-int posicaoSeparadorOuComentario(const QString &condicao);
+int separatorOrCommentPosition(const QString &condicao);
 
 /// Why a typed condition cannot stand as one condition of a list's WHERE (the text shown after
 /// "Erro no filtro!"), or nothing when it can: a separator or comment, parentheses that do not
@@ -70,37 +70,37 @@ QStringList fromCommaText(const QString &text);
 // --- title sorts ---
 
 /// Cut at the ORDER BY marker (or wrap the whole text) and order by campo, ascending.
-QString ordenaPorColunaSql(const QString &sql, const QString &campo);
+QString sortByColumnSql(const QString &sql, const QString &campo);
 /// The same with a direction: descending when the text is already ordered ascending by campo.
-QString cliqueTituloAlternaSql(const QString &sql, const QString &campo);
+QString toggleTitleSortSql(const QString &sql, const QString &campo);
 /// Generation-5 browse: drop the last ORDER BY marker line and after it, keep (or add) the WHERE
 /// marker, order by campo; direcao ("ASC"/"DESC") follows the column when given.
-QStringList cliqueTituloEntryGrid5Sql(const QStringList &linhas, const QString &campo,
-                                      const QString &direcao = {});
+QStringList sortEntryGrid5ByTitleSql(const QStringList &linhas, const QString &campo,
+                                     const QString &direcao = {});
 /// Detail grids and consultations: the WHERE marker is added only when no ORDER BY marker was
 /// found.
-QStringList cliqueTituloDetalheSql(const QStringList &linhas, const QString &campo);
+QStringList sortDetailByTitleSql(const QStringList &linhas, const QString &campo);
 /// Lookup dialogs: drop the last ORDER BY marker line and after it, order by campo.
-QStringList cliqueTituloPesquisaSql(const QStringList &linhas, const QString &campo);
+QStringList sortLookupByTitleSql(const QStringList &linhas, const QString &campo);
 /// The lower-case "where" / "order by" rewrite of the generation-1 lookup: toggles the
 /// direction; ordered exactly by campo before, the order goes.
-QString alternaOrdemColunaSql(const QString &sql, const QString &campo);
+QString toggleColumnOrderSql(const QString &sql, const QString &campo);
 
 // --- free-text filter ---
 
-struct FiltroLivreSql
+struct FreeFilterSql
 {
     QString resultado;
     QString teste;
 };
 /// The clause "/* Clausula ORDER BY */ order by ..." of the chosen columns (each "X" or "X desc").
-QString clausulaOrdemFiltro(const QStringList &ordem);
-FiltroLivreSql filtroLivreSql(const QString &base, const QString &condicao, const QString &extra,
-                              const QStringList &ordem);
+QString filterOrderClause(const QStringList &ordem);
+FreeFilterSql freeFilterSql(const QString &base, const QString &condicao, const QString &extra,
+                            const QStringList &ordem);
 
 // --- criteria filter ---
 
-struct Criterio
+struct Criterion
 {
     QString conector;
     QString campo;
@@ -109,36 +109,36 @@ struct Criterio
     QString valor2;
 };
 
-enum class FalhaCriterio { Nenhuma, DataInvalida, ValorInvalido };
+enum class CriterionFailure { NoFailure, InvalidDate, InvalidValue };
 
-struct CriterioSql
+struct CriterionSql
 {
     QStringList linhas; ///< the text with the new filter, without the sort part
     QStringList ordem;  ///< the sort part set aside
     QStringList teste;  ///< the test text (nothing can come back)
-    FalhaCriterio falha = FalhaCriterio::Nenhuma;
-    bool ok() const { return falha == FalhaCriterio::Nenhuma; }
+    CriterionFailure falha = CriterionFailure::NoFailure;
+    bool ok() const { return falha == CriterionFailure::NoFailure; }
 };
 
 /// The twelve operator names of the criteria grid, sorted.
-QStringList operadoresCriterio();
+QStringList criterionOperators();
 /// Rewrites linhas with the criteria; tipoDoCampo gives the kind of each named field (nothing
 /// for a field the query does not have).
-CriterioSql
-criterioSql(const QStringList &linhas, const QList<Criterio> &criterios,
-            const std::function<std::optional<TipoValor>(const QString &)> &tipoDoCampo);
+CriterionSql
+criterionSql(const QStringList &linhas, const QList<Criterion> &criterios,
+             const std::function<std::optional<ValueKind>(const QString &)> &tipoDoCampo);
 
 // --- word search of the lookup dialogs ---
 
-enum class Caixa { Minusculas, Maiusculas, Identico };
+enum class LetterCase { Lower, Upper, AsTyped };
 /// The predicate of the word search ("LIKE '%x%' ", "= 'x' ").
 QString Predicado(const QString &operador, const QString &valor);
 /// "WHERE " + column expression + " " + predicate.
-QString condicaoPesquisa(Caixa caixa, const QString &campo, const QString &operador,
-                         const QString &texto);
+QString lookupCondition(LetterCase caixa, const QString &campo, const QString &operador,
+                        const QString &texto);
 /// Replaces the lines from the WHERE marker up to the ORDER BY marker by the marker and condicao
 /// (plus extra lines after it).
-QStringList insereCondicaoPesquisa(const QStringList &linhas, const QString &condicao,
-                                   const QStringList &extra = {});
+QStringList insertLookupCondition(const QStringList &linhas, const QString &condicao,
+                                  const QStringList &extra = {});
 
 } // namespace framework

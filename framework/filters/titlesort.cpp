@@ -33,23 +33,23 @@ db::Query *queryOfColumn(const ui::GridColumn *column)
     return nullptr;
 }
 
-void cliqueTituloEntryGrid5(ui::GridColumn *column, const QString &direcao)
+void sortEntryGrid5ByTitle(ui::GridColumn *column, const QString &direcao)
 {
     if (db::Query *q = queryOfColumn(column))
-        cliqueTituloEntryGrid5(*q, column->fieldName(), direcao);
+        sortEntryGrid5ByTitle(*q, column->fieldName(), direcao);
 }
 
-void cliqueTituloDetalhe(ui::GridColumn *column)
+void sortDetailByTitle(ui::GridColumn *column)
 {
     if (db::Query *q = queryOfColumn(column))
-        cliqueTituloDetalhe(*q, column->fieldName());
+        sortDetailByTitle(*q, column->fieldName());
 }
 
 // The direction a table view shows for a column, kept on the column (the view sorts nothing
 // itself: the order comes from the query).
 static const char kOrdemVisao[] = "ordemTitulo";
 
-void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column)
+void sortViewByTitle(ui::GridTableView *view, ui::GridColumn *column)
 {
     db::DataSource *ds = view && column ? view->dataSource() : nullptr;
     db::Query *q = ds ? ds->dataSet() : nullptr;
@@ -57,9 +57,9 @@ void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column)
         return;
     const bool ascendente = column->property(kOrdemVisao).toInt() == Qt::AscendingOrder + 1;
     const Qt::SortOrder ordem = ascendente ? Qt::DescendingOrder : Qt::AscendingOrder;
-    cliqueTituloEntryGrid5(*q, column->fieldName(),
-                           ordem == Qt::DescendingOrder ? QStringLiteral("DESC")
-                                                        : QStringLiteral("ASC"));
+    sortEntryGrid5ByTitle(*q, column->fieldName(),
+                          ordem == Qt::DescendingOrder ? QStringLiteral("DESC")
+                                                       : QStringLiteral("ASC"));
     for (ui::GridColumn *c : view->columns())
         c->setProperty(kOrdemVisao, QVariant());
     column->setProperty(kOrdemVisao, int(ordem) + 1);
@@ -68,7 +68,7 @@ void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column)
     header->setSortIndicator(int(view->columns().indexOf(column)), ordem);
 }
 
-void reabre(db::Query &q, const QString &sql)
+void reopenWithSql(db::Query &q, const QString &sql)
 {
     ui::WaitCursor wait;
     q.close();
@@ -78,30 +78,31 @@ void reabre(db::Query &q, const QString &sql)
 
 static void guardaNoDono(db::Query &q, const QString &campo)
 {
-    auto *browse = dynamic_cast<GuardaOrdemFiltro *>(q.parent());
+    auto *browse = dynamic_cast<FilterOrderHolder *>(q.parent());
     if (browse && browse->queryDoFiltro() == &q)
-        browse->guardaOrdem(nomeColuna(campo));
+        browse->guardaOrdem(columnName(campo));
 }
 
-void cliqueTituloAlterna(db::Query &q, const QString &campo)
+void toggleTitleSort(db::Query &q, const QString &campo)
 {
-    reabre(q, cliqueTituloAlternaSql(q.sql().text(), campo));
+    reopenWithSql(q, toggleTitleSortSql(q.sql().text(), campo));
     guardaNoDono(q, campo);
 }
 
-void cliqueTituloEntryGrid5(db::Query &q, const QString &campo, const QString &direcao)
+void sortEntryGrid5ByTitle(db::Query &q, const QString &campo, const QString &direcao)
 {
-    reabre(q, cliqueTituloEntryGrid5Sql(q.sql().lines(), campo, direcao).join(QLatin1Char('\n')));
+    reopenWithSql(
+        q, sortEntryGrid5ByTitleSql(q.sql().lines(), campo, direcao).join(QLatin1Char('\n')));
 }
 
-void cliqueTituloDetalhe(db::Query &q, const QString &campo)
+void sortDetailByTitle(db::Query &q, const QString &campo)
 {
-    reabre(q, cliqueTituloDetalheSql(q.sql().lines(), campo).join(QLatin1Char('\n')));
+    reopenWithSql(q, sortDetailByTitleSql(q.sql().lines(), campo).join(QLatin1Char('\n')));
 }
 
-void cliqueTituloPesquisa(db::Query &q, const QString &campo)
+void sortLookupByTitle(db::Query &q, const QString &campo)
 {
-    reabre(q, cliqueTituloPesquisaSql(q.sql().lines(), campo).join(QLatin1Char('\n')));
+    reopenWithSql(q, sortLookupByTitleSql(q.sql().lines(), campo).join(QLatin1Char('\n')));
 }
 
 } // namespace framework
@@ -113,7 +114,7 @@ void OrdenaPorColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
     db::Query *q = queryDaGrade(Grid);
     if (!q || !Column)
         return;
-    reabre(*q, ordenaPorColunaSql(q->sql().text(), Column->fieldName()));
+    reopenWithSql(*q, sortByColumnSql(q->sql().text(), Column->fieldName()));
     guardaNoDono(*q, Column->fieldName());
 }
 
@@ -124,10 +125,10 @@ void AlternaOrdemColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
         return;
     const QString previous = q->sql().text();
     try {
-        reabre(*q, alternaOrdemColunaSql(previous, Column->fieldName()));
+        reopenWithSql(*q, toggleColumnOrderSql(previous, Column->fieldName()));
     } catch (const db::Error &) {
         ui::showError(QStringLiteral("Erro no filtro!"));
-        reabre(*q, previous);
+        reopenWithSql(*q, previous);
         throw db::Abort();
     }
 }

@@ -17,10 +17,10 @@ class GridTableView;
 namespace framework {
 
 /// A browse that keeps the sort chosen by a title click for its next free-text filter.
-class GuardaOrdemFiltro
+class FilterOrderHolder
 {
 public:
-    virtual ~GuardaOrdemFiltro() = default;
+    virtual ~FilterOrderHolder() = default;
     /// The query the browse's filter rewrites.
     virtual db::Query *queryDoFiltro() const = 0;
     virtual void guardaOrdem(const QString &colunaQuoted) = 0;
@@ -33,20 +33,20 @@ db::Query *queryDaGrade(const ui::DBGrid *grid);
 db::Query *queryOfColumn(const ui::GridColumn *column);
 
 /// Replaces the SQL of q and opens it, with the hourglass cursor (parameters keep their values).
-void reabre(db::Query &q, const QString &sql);
+void reopenWithSql(db::Query &q, const QString &sql);
 
 /// The toggling sort of the generation-2 browse; stores the column in the browse that owns q.
-void cliqueTituloAlterna(db::Query &q, const QString &campo);
-void cliqueTituloEntryGrid5(db::Query &q, const QString &campo, const QString &direcao = {});
-void cliqueTituloDetalhe(db::Query &q, const QString &campo);
-void cliqueTituloPesquisa(db::Query &q, const QString &campo);
+void toggleTitleSort(db::Query &q, const QString &campo);
+void sortEntryGrid5ByTitle(db::Query &q, const QString &campo, const QString &direcao = {});
+void sortDetailByTitle(db::Query &q, const QString &campo);
+void sortLookupByTitle(db::Query &q, const QString &campo);
 /// The title click of a base form's grid: the sort above on the query of the column's grid.
-void cliqueTituloEntryGrid5(ui::GridColumn *column, const QString &direcao = {});
-void cliqueTituloDetalhe(ui::GridColumn *column);
+void sortEntryGrid5ByTitle(ui::GridColumn *column, const QString &direcao = {});
+void sortDetailByTitle(ui::GridColumn *column);
 /// The title click of a browse's table view: the browse's sort on the view's query by column,
 /// descending when the view shows column sorted ascending, else ascending; the view then shows
 /// column sorted that way (and no other column sorted).
-void cliqueTituloVisao(ui::GridTableView *view, ui::GridColumn *column);
+void sortViewByTitle(ui::GridTableView *view, ui::GridColumn *column);
 
 } // namespace framework
 

@@ -39,5 +39,5 @@ void TF_Consult_Form5::B_LocalizaClick()
 
 void TF_Consult_Form5::CliqueTitulo(ui::GridColumn *Column)
 {
-    framework::cliqueTituloDetalhe(Column);
+    framework::sortDetailByTitle(Column);
 }

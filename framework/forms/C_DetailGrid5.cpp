@@ -132,5 +132,5 @@ void TF_DetailGrid5::ExecutaOnExit()
 
 void TF_DetailGrid5::CliqueTitulo(ui::GridColumn *Column)
 {
-    cliqueTituloDetalhe(Column);
+    sortDetailByTitle(Column);
 }

@@ -123,18 +123,18 @@ void TF_EntryGrid2::Sair1Click()
 void TF_EntryGrid2::OnCliqueTitulo(ui::GridColumn *Column)
 {
     if (db::Query *q = framework::queryOfColumn(Column))
-        framework::cliqueTituloAlterna(*q, Column->fieldName());
+        framework::toggleTitleSort(*q, Column->fieldName());
 }
 
 void TF_EntryGrid2::B_FiltroClick()
 {
-    framework::filtraEntryGrid2(MainTableFiltro, {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro,
+    framework::filterEntryGrid2(MainTableFiltro, {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro,
                                                   ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA});
 }
 
 void TF_EntryGrid2::AplicaFiltro(const QString &Condicao)
 {
-    framework::filtraEntryGrid2(
+    framework::filterEntryGrid2(
         MainTableFiltro,
         {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA},
         Condicao);

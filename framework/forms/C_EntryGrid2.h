@@ -30,7 +30,7 @@ class ToolButton;
 /// cxGridTV or cxGridBandTV) in its FormCreate, binds its own B_Novo handler and rebinds
 /// B_Altera and B_Exclui to handlers that call the base ones first. The handlers are virtual;
 /// a derived browse that overrides FormDestroy calls runDestroy() in its destructor.
-class TF_EntryGrid2 : public ui::Form, public framework::GuardaOrdemFiltro
+class TF_EntryGrid2 : public ui::Form, public framework::FilterOrderHolder
 {
     Q_OBJECT
 

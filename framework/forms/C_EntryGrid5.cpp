@@ -170,17 +170,17 @@ void TF_EntryGrid5::B_FiltroClick()
 {
     TF_FiltroGlobal2 *filtro = nullptr;
     F_FiltroGlobal2 = nullptr;
-    framework::filtraEntryGrid5(this, *MainTable, *Q_Criterio_Filtro2, filtro);
+    framework::filterEntryGrid5(this, *MainTable, *Q_Criterio_Filtro2, filtro);
 }
 
 void TF_EntryGrid5::CliqueTitulo(ui::GridColumn *Column)
 {
-    framework::cliqueTituloEntryGrid5(Column);
+    framework::sortEntryGrid5ByTitle(Column);
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(ui::GridTableView *pGrid, ui::GridColumn *Column)
 {
-    framework::cliqueTituloVisao(pGrid, Column);
+    framework::sortViewByTitle(pGrid, Column);
 }
 
 void TF_EntryGrid5::B_LocalizaClick()

@@ -98,10 +98,10 @@ OkCancelaFrame buildOkCancelaFrame(ui::Form *form, const QString &caption)
     return d;
 }
 
-SairCommand addSairCommand(ui::Form *form, ui::ToolBar *toolBar, const QString &hint,
+ExitCommand addExitCommand(ui::Form *form, ui::ToolBar *toolBar, const QString &hint,
                            const QString &menuCaption)
 {
-    SairCommand c;
+    ExitCommand c;
     c.B_Sair = addToolBarButton(toolBar, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), hint);
     c.PopupMenu3 = new ui::PopupMenu(form, QStringLiteral("PopupMenu3"));
     c.Sair1 =

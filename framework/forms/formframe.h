@@ -62,13 +62,13 @@ OkCancelaFrame buildOkCancelaFrame(ui::Form *form, const QString &caption);
 
 /// The close command of the single-form bases: B_Sair in the tool bar and PopupMenu3, the
 /// form's pop-up menu, with Sair1 (Esc).
-struct SairCommand
+struct ExitCommand
 {
     ui::SpeedButton *B_Sair;
     ui::PopupMenu *PopupMenu3;
     ui::MenuItem *Sair1;
 };
-SairCommand addSairCommand(ui::Form *form, ui::ToolBar *toolBar, const QString &hint,
+ExitCommand addExitCommand(ui::Form *form, ui::ToolBar *toolBar, const QString &hint,
                            const QString &menuCaption);
 
 /// A speed button of the tool bars: flat, bold, navy, "MS Sans Serif", with its hint.

@@ -17,7 +17,7 @@ void buildSingleForm(SingleForm *form, const QString &sairHint, const QString &s
 {
     form->setKeyPreview(true);
     setBorder(form, Border::Sizeable);
-    const SairCommand sair = addSairCommand(form, form->ToolBar1, sairHint, sairMenuCaption);
+    const ExitCommand sair = addExitCommand(form, form->ToolBar1, sairHint, sairMenuCaption);
     form->B_Sair = sair.B_Sair;
     form->PopupMenu3 = sair.PopupMenu3;
     form->Sair1 = sair.Sair1;

@@ -65,5 +65,5 @@ void TF_PesquisaGlobal2::B_PesquisaClick()
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(ui::GridColumn *Column)
 {
-    cliqueTituloPesquisa(*Query, Column->fieldName());
+    sortLookupByTitle(*Query, Column->fieldName());
 }

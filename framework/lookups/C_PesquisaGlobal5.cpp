@@ -52,7 +52,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
     QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"), kClausulaWhere,
                       kClausulaOrderBy};
     if (!OrderField.trimmed().isEmpty())
-        lines << QStringLiteral("ORDER BY ") + nomeColuna(OrderField.trimmed());
+        lines << QStringLiteral("ORDER BY ") + columnName(OrderField.trimmed());
     Query->sql().setLines(lines);
     abreQuery();
     Word_Search->setText(QString());
@@ -86,7 +86,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::GridColumn *Column)
 {
-    cliqueTituloPesquisa(*Query, Column->fieldName());
+    sortLookupByTitle(*Query, Column->fieldName());
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen()

@@ -109,9 +109,7 @@ ui::DBGrid *PesquisaGlobalBase::criaDBGrid1()
     grid->setDataSource(DataSource1);
     m_body->addWidget(grid);
     grid->onDblClick = [this] { B_OK->click(); };
-    grid->onTitleClick = [this](ui::GridColumn *c) {
-        cliqueTituloPesquisa(*Query, c->fieldName());
-    };
+    grid->onTitleClick = [this](ui::GridColumn *c) { sortLookupByTitle(*Query, c->fieldName()); };
     return grid;
 }
 
@@ -126,13 +124,13 @@ void PesquisaGlobalBase::abreQuery()
 void PesquisaGlobalBase::pesquisa(const QStringList &extra)
 {
     ui::WaitCursor wait;
-    const Caixa caixa = RadioMaiuscula->isChecked()   ? Caixa::Maiusculas
-                        : RadioMinuscula->isChecked() ? Caixa::Minusculas
-                                                      : Caixa::Identico;
+    const LetterCase caixa = RadioMaiuscula->isChecked()   ? LetterCase::Upper
+                             : RadioMinuscula->isChecked() ? LetterCase::Lower
+                                                           : LetterCase::AsTyped;
     const QString condicao =
-        condicaoPesquisa(caixa, ComboBox1->text(), ComboBox2->text(), Word_Search->text());
+        lookupCondition(caixa, ComboBox1->text(), ComboBox2->text(), Word_Search->text());
     Query->close();
-    Query->sql().setLines(insereCondicaoPesquisa(Query->sql().lines(), condicao, extra));
+    Query->sql().setLines(insertLookupCondition(Query->sql().lines(), condicao, extra));
     abreQuery();
 }
 

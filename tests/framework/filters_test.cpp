@@ -92,7 +92,7 @@ TEST_F(Filters, FreeTextConditionAndSortFromTheButtons)
 {
     db::Query *q = table.get();
     dialogs().expectInput(QStringLiteral("D'Ávila")).expectInput(QStringLiteral("0,5"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+    duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                     auto *f = activeDialog<TF_FiltroGlobal>();
                     choose(f->ListFieldWhere, QStringLiteral("nome"));
                     click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton3")));
@@ -116,7 +116,7 @@ TEST_F(Filters, FreeTextConditionAndSortFromTheButtons)
     EXPECT_EQ(ordem, "\"valor desc\"");
 
     // the next run starts from the kept condition and sort; an extra condition joins it hidden
-    framework::filtraEntryGrid2(q, estado, QStringLiteral("id <> 2"));
+    framework::filterEntryGrid2(q, estado, QStringLiteral("id <> 2"));
     EXPECT_EQ(ids(), "1,3");
     EXPECT_EQ(extra, "id <> 2");
 }
@@ -136,7 +136,7 @@ TEST_F(Filters, TypedValuesThatAreNoValueAddNothing)
         .expectInput(QStringLiteral("x"))
         .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                        QStringLiteral("Selecione um campo disponível!"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+    duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                     auto *f = activeDialog<TF_FiltroGlobal>();
                     auto *equal = f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton3"));
                     choose(f->ListFieldWhere, QStringLiteral("valor"));
@@ -162,7 +162,7 @@ TEST_F(Filters, TypedConditionsThatCouldWriteAreRefused)
                        QStringLiteral("Erro no filtro!"))
         .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                        QStringLiteral("Erro no filtro!"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+    duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                     auto *f = activeDialog<TF_FiltroGlobal>();
                     f->MemoWhere->setText(QStringLiteral("1 = 1; DELETE FROM norva.filtro_teste"));
                     click(f->B_OK);
@@ -179,7 +179,7 @@ TEST_F(Filters, TypedConditionsThatCouldWriteAreRefused)
     // runs read-only and fails, and the list stays as it was
     criterio = QStringLiteral("norva.grava_filtro_teste() = 1");
     try {
-        framework::filtraEntryGrid2(q, estado, QString());
+        framework::filterEntryGrid2(q, estado, QString());
         ADD_FAILURE() << "the filtered open went through";
     } catch (const db::Error &e) {
         EXPECT_EQ(e.sqlState(), "25006");
@@ -242,7 +242,7 @@ TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
         for (const auto &input : c.inputs)
             dialogs().expectInput(input);
         const size_t before = dialogs().shown().size();
-        duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+        duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                         auto *f = activeDialog<TF_FiltroGlobal>();
                         click(f->SpeedButton1); // the previous run's condition goes
                         choose(f->ListFieldWhere, QString::fromLatin1(c.field));
@@ -277,7 +277,7 @@ TEST_F(Filters, RangeAndPatternButtonsWithoutAFieldOrWithABadDate)
         .expectInput(QStringLiteral("31/02/2024"))
         .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                        QStringLiteral("Data Inválida!"));
-    duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+    duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                     auto *f = activeDialog<TF_FiltroGlobal>();
                     f->ListFieldWhere->setItemIndex(-1);
                     click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton12")));
@@ -316,7 +316,7 @@ protected:
     }
     void runFilter(std::vector<Step> steps)
     {
-        duringModal([&] { framework::filtraEntryGrid5(owner.get(), *table, *kept, form); },
+        duringModal([&] { framework::filterEntryGrid5(owner.get(), *table, *kept, form); },
                     std::move(steps));
         EXPECT_EQ(form, nullptr);
     }
@@ -411,8 +411,8 @@ TEST_F(Filters, TitleSortsReopenTheGridsQuery)
 
     OrdenaPorColuna(grid, valor);
     EXPECT_EQ(ids(), "3,1,2");
-    framework::cliqueTituloAlterna(*table, QStringLiteral("valor"));
-    framework::cliqueTituloAlterna(*table, QStringLiteral("valor"));
+    framework::toggleTitleSort(*table, QStringLiteral("valor"));
+    framework::toggleTitleSort(*table, QStringLiteral("valor"));
     EXPECT_EQ(ids(), "2,1,3");
     EXPECT_EQ(table->paramByName(QStringLiteral("limite")).value().toDouble(), 100)
         << "parameters survive";
@@ -426,7 +426,7 @@ TEST_F(Filters, TitleSortsReopenTheGridsQuery)
     EXPECT_EQ(ids(), "2,1,3");
 
     // a base form's title click finds the query through the column's grid
-    framework::cliqueTituloDetalhe(valor);
+    framework::sortDetailByTitle(valor);
     EXPECT_EQ(ids(), "3,1,2");
     EXPECT_EQ(table->sql().lines().mid(table->sql().count() - 2),
               (QStringList{"/* Clausula ORDER BY */", "ORDER BY \"valor\""}));

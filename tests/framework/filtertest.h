@@ -12,7 +12,7 @@
 namespace filtertest {
 
 /// Appends one row to a criteria query.
-inline void addCriterion(db::Query &q, const framework::Criterio &c)
+inline void addCriterion(db::Query &q, const framework::Criterion &c)
 {
     q.append();
     q.fieldByName(QStringLiteral("CONECTOR")).setAsString(c.conector);

@@ -110,7 +110,7 @@ TEST_F(LikePatterns, PatternButtonsOfTheFreeTextFilter)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         dialogs().expectInput(QString::fromUtf8(c.typed));
-        duringModal([&] { framework::filtraEntryGrid2(q, estado); }, {[&] {
+        duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                         auto *f = activeDialog<TF_FiltroGlobal>();
                         click(f->SpeedButton1);
                         f->ListFieldWhere->setItemIndex(
@@ -129,11 +129,11 @@ TEST_F(LikePatterns, CriteriaFilter)
         {"Iniciado", "INICIADO"}, {"Contendo", "CONTENDO"}, {"Finalizado", "FINALIZADO"}};
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        const auto sql =
-            framework::criterioSql({kBase},
-                                   {{"E", "nome", operadores.value(QString::fromLatin1(c.operador)),
-                                     QString::fromUtf8(c.typed), ""}},
-                                   [](const QString &) { return framework::TipoValor::Texto; });
+        const auto sql = framework::criterionSql(
+            {kBase},
+            {{"E", "nome", operadores.value(QString::fromLatin1(c.operador)),
+              QString::fromUtf8(c.typed), ""}},
+            [](const QString &) { return framework::ValueKind::Text; });
         ASSERT_TRUE(sql.ok());
         EXPECT_EQ(found(sql.linhas.join(QLatin1Char('\n'))).toStdString(), c.found);
     }

@@ -24,31 +24,31 @@ TEST(SqlRewrite, TitleSortsOnTexts)
         QString expected;
     };
     const Case cases[] = {
-        {"sort without marker wraps", ordenaPorColunaSql, "SELECT a FROM t", "a",
+        {"sort without marker wraps", sortByColumnSql, "SELECT a FROM t", "a",
          "SELECT * FROM (SELECT a FROM t) X\n/* Clausula ORDER BY */\nORDER BY \"a\""},
-        {"sort with marker cuts there", ordenaPorColunaSql,
+        {"sort with marker cuts there", sortByColumnSql,
          "SELECT * FROM (SELECT a FROM t) X\n/* Clausula ORDER BY */\nORDER BY \"a\"", "Código",
          "SELECT * FROM (SELECT a FROM t) X\n/* Clausula ORDER BY */\nORDER BY \"Código\""},
-        {"sort after a free-text filter's inline marker", ordenaPorColunaSql,
+        {"sort after a free-text filter's inline marker", sortByColumnSql,
          "SELECT * FROM ( b) X where (c)/* Clausula ORDER BY */ order by \"a\"", "a",
          "SELECT * FROM ( b) X where (c)\n/* Clausula ORDER BY */\nORDER BY \"a\""},
-        {"quotes inside a name are doubled", ordenaPorColunaSql, "SELECT 1 \"x\"\"y\"", "x\"y",
+        {"quotes inside a name are doubled", sortByColumnSql, "SELECT 1 \"x\"\"y\"", "x\"y",
          "SELECT * FROM (SELECT 1 \"x\"\"y\") X\n/* Clausula ORDER BY */\nORDER BY \"x\"\"y\""},
-        {"first click ascending", cliqueTituloAlternaSql, "SELECT a FROM t", "a",
+        {"first click ascending", toggleTitleSortSql, "SELECT a FROM t", "a",
          "SELECT * FROM (SELECT a FROM t) X\n/* Clausula ORDER BY */\nORDER BY \"a\" ASC /* ORDER "
          "ASC */"},
-        {"a click on another column is ascending", cliqueTituloAlternaSql,
+        {"a click on another column is ascending", toggleTitleSortSql,
          "SELECT * FROM (q) X\n/* Clausula ORDER BY */\nORDER BY \"a\" ASC /* ORDER ASC */", "b",
          "SELECT * FROM (q) X\n/* Clausula ORDER BY */\nORDER BY \"b\" ASC /* ORDER ASC */"},
-        {"lower-case rewrite keeps the condition", alternaOrdemColunaSql,
+        {"lower-case rewrite keeps the condition", toggleColumnOrderSql,
          "select a from t where a > :p", "a",
          "select a from t  where a > :p order by \"a\" ASC /* ORDER ASC */"},
-        {"lower-case rewrite toggles", alternaOrdemColunaSql,
+        {"lower-case rewrite toggles", toggleColumnOrderSql,
          "select a from t where a > 1 order by \"a\" ASC /* ORDER ASC */", "a",
          "select a from t  where a > 1 order by \"a\" DESC /* ORDER DESC */"},
-        {"lower-case rewrite drops an order by exactly the column", alternaOrdemColunaSql,
+        {"lower-case rewrite drops an order by exactly the column", toggleColumnOrderSql,
          "select a from t ORDER BY \"a\"", "a", "select a from t "},
-        {"lower-case rewrite without where", alternaOrdemColunaSql, "select a from t", "a",
+        {"lower-case rewrite without where", toggleColumnOrderSql, "select a from t", "a",
          "select a from t order by \"a\" ASC /* ORDER ASC */"},
     };
     for (const Case &c : cases) {
@@ -62,7 +62,7 @@ TEST(SqlRewrite, RepeatedTitleClicksToggle)
     QString sql = QStringLiteral("SELECT a, b FROM t");
     QStringList directions;
     for (int i = 0; i < 3; ++i) {
-        sql = cliqueTituloAlternaSql(sql, QStringLiteral("a"));
+        sql = toggleTitleSortSql(sql, QStringLiteral("a"));
         directions << sql.section(QLatin1Char('\n'), -1);
     }
     EXPECT_EQ(directions.join(QLatin1Char('|')),
@@ -78,22 +78,22 @@ TEST(SqlRewrite, TitleSortsOnLines)
     const QStringList sorted{"SELECT a FROM t", "/* Clausula WHERE */", "WHERE x = 1",
                              "/* Clausula ORDER BY */", "ORDER BY \"b\""};
     const QStringList sortedNoWhere{"SELECT a FROM t", "/* Clausula ORDER BY */", "ORDER BY \"b\""};
-    EXPECT_EQ(lines(cliqueTituloEntryGrid5Sql(plain, "a")),
+    EXPECT_EQ(lines(sortEntryGrid5ByTitleSql(plain, "a")),
               "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"a\"");
-    EXPECT_EQ(lines(cliqueTituloEntryGrid5Sql(sorted, "a", "DESC")),
+    EXPECT_EQ(lines(sortEntryGrid5ByTitleSql(sorted, "a", "DESC")),
               "SELECT a FROM t\n/* Clausula WHERE */\nWHERE x = 1\n/* Clausula ORDER BY */\nORDER "
               "BY \"a\" DESC");
-    EXPECT_EQ(lines(cliqueTituloEntryGrid5Sql(sortedNoWhere, "a")),
+    EXPECT_EQ(lines(sortEntryGrid5ByTitleSql(sortedNoWhere, "a")),
               "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"a\"");
-    EXPECT_EQ(lines(cliqueTituloDetalheSql(plain, "a")),
+    EXPECT_EQ(lines(sortDetailByTitleSql(plain, "a")),
               "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"a\"");
-    EXPECT_EQ(lines(cliqueTituloDetalheSql(sortedNoWhere, "a")),
+    EXPECT_EQ(lines(sortDetailByTitleSql(sortedNoWhere, "a")),
               "SELECT a FROM t\n/* Clausula ORDER BY */\nORDER BY \"a\"");
-    EXPECT_EQ(lines(cliqueTituloPesquisaSql(sorted, "Descrição")),
+    EXPECT_EQ(lines(sortLookupByTitleSql(sorted, "Descrição")),
               "SELECT a FROM t\n/* Clausula WHERE */\nWHERE x = 1\n/* Clausula ORDER BY */\nORDER "
               "BY \"Descrição\"");
     // repeated clicks never stack markers
-    QStringList twice = cliqueTituloEntryGrid5Sql(cliqueTituloEntryGrid5Sql(plain, "a"), "b");
+    QStringList twice = sortEntryGrid5ByTitleSql(sortEntryGrid5ByTitleSql(plain, "a"), "b");
     EXPECT_EQ(lines(twice),
               "SELECT a FROM t\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"b\"");
 }
@@ -103,26 +103,26 @@ TEST(SqlRewrite, Literals)
     struct Case
     {
         const char *name;
-        TipoValor tipo;
+        ValueKind tipo;
         QString typed;
         std::optional<QString> sql;
     };
     const Case cases[] = {
-        {"text with a quote", TipoValor::Texto, " D'Ávila ", "'D''Ávila'"},
-        {"text that tries to close the literal", TipoValor::Texto, "x' OR '1'='1",
+        {"text with a quote", ValueKind::Text, " D'Ávila ", "'D''Ávila'"},
+        {"text that tries to close the literal", ValueKind::Text, "x' OR '1'='1",
          "'x'' OR ''1''=''1'"},
-        {"date", TipoValor::Data, "5/3/2024", "TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
-        {"unreadable date", TipoValor::Data, "31/02/2024", std::nullopt},
-        {"date with SQL", TipoValor::Data, "01/01/2024') OR (1=1", std::nullopt},
-        {"integer", TipoValor::Numero, "42", "42"},
-        {"decimal comma", TipoValor::Numero, "-1,50", "-1.50"},
-        {"decimal point", TipoValor::Numero, "1.5", "1.5"},
-        {"thousand dots", TipoValor::Numero, "1.234.567,8", "1234567.8"},
-        {"leading decimal", TipoValor::Numero, ",5", "0.5"},
-        {"not a number", TipoValor::Numero, "12abc", std::nullopt},
-        {"a condition for a number", TipoValor::Numero, "1 OR 1=1", std::nullopt},
-        {"exponent", TipoValor::Numero, "1e5", std::nullopt},
-        {"empty number", TipoValor::Numero, "", std::nullopt},
+        {"date", ValueKind::Date, "5/3/2024", "TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
+        {"unreadable date", ValueKind::Date, "31/02/2024", std::nullopt},
+        {"date with SQL", ValueKind::Date, "01/01/2024') OR (1=1", std::nullopt},
+        {"integer", ValueKind::Number, "42", "42"},
+        {"decimal comma", ValueKind::Number, "-1,50", "-1.50"},
+        {"decimal point", ValueKind::Number, "1.5", "1.5"},
+        {"thousand dots", ValueKind::Number, "1.234.567,8", "1234567.8"},
+        {"leading decimal", ValueKind::Number, ",5", "0.5"},
+        {"not a number", ValueKind::Number, "12abc", std::nullopt},
+        {"a condition for a number", ValueKind::Number, "1 OR 1=1", std::nullopt},
+        {"exponent", ValueKind::Number, "1e5", std::nullopt},
+        {"empty number", ValueKind::Number, "", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +151,7 @@ TEST(SqlRewrite, TypedConditionsWithSeparatorsOrComments)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(posicaoSeparadorOuComentario(c.condicao), c.position);
+        EXPECT_EQ(separatorOrCommentPosition(c.condicao), c.position);
     }
 }
 
@@ -247,20 +247,20 @@ TEST(SqlRewrite, FreeTextFilter)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto f = filtroLivreSql(QStringLiteral("B"), c.memo, c.extra, c.ordem);
+        const auto f = freeFilterSql(QStringLiteral("B"), c.memo, c.extra, c.ordem);
         EXPECT_EQ(f.resultado, c.resultado);
         EXPECT_EQ(f.teste, c.teste);
     }
 }
 
-std::optional<TipoValor> tipos(const QString &campo)
+std::optional<ValueKind> tipos(const QString &campo)
 {
     if (campo == QLatin1String("NOME"))
-        return TipoValor::Texto;
+        return ValueKind::Text;
     if (campo == QLatin1String("DATA"))
-        return TipoValor::Data;
+        return ValueKind::Date;
     if (campo == QLatin1String("VALOR"))
-        return TipoValor::Numero;
+        return ValueKind::Number;
     return std::nullopt;
 }
 
@@ -269,7 +269,7 @@ TEST(SqlRewrite, CriteriaRowsForEachOperatorAndKind)
     struct Case
     {
         const char *name;
-        Criterio criterio;
+        Criterion criterio;
         QString line;
     };
     const Case cases[] = {
@@ -302,7 +302,7 @@ TEST(SqlRewrite, CriteriaRowsForEachOperatorAndKind)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r = criterioSql({"SELECT 1"}, {c.criterio}, tipos);
+        const auto r = criterionSql({"SELECT 1"}, {c.criterio}, tipos);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(lines(r.linhas), "SELECT 1\n/* Clausula WHERE */\nWHERE \n" + c.line);
         EXPECT_EQ(r.teste.last(), "AND 1 = 0");
@@ -314,43 +314,45 @@ TEST(SqlRewrite, CriteriaConnectorsMarkersAndFailures)
     const QStringList previous{
         "SELECT * FROM (q) X", "/* Clausula WHERE */",    "WHERE ",
         "  \"NOME\" = 'z'",    "/* Clausula ORDER BY */", "ORDER BY \"NOME\""};
-    const auto r = criterioSql(previous,
-                               {{"OU", "NOME", "IGUAL", "a", ""},
-                                {"OU", "VALOR", "MAIOR", "1", ""},
-                                {"X", "VALOR", "MENOR", "9", ""}},
-                               tipos);
+    const auto r = criterionSql(previous,
+                                {{"OU", "NOME", "IGUAL", "a", ""},
+                                 {"OU", "VALOR", "MAIOR", "1", ""},
+                                 {"X", "VALOR", "MENOR", "9", ""}},
+                                tipos);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(lines(r.linhas), "SELECT * FROM (q) X\n/* Clausula WHERE */\nWHERE \n  \"NOME\" = "
                                "'a'\nOR  \"VALOR\" > 1\nAND  \"VALOR\" < 9");
     EXPECT_EQ(lines(r.ordem), "/* Clausula ORDER BY */\nORDER BY \"NOME\"");
 
-    const auto none = criterioSql(previous, {}, tipos);
+    const auto none = criterionSql(previous, {}, tipos);
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(lines(none.linhas), "SELECT * FROM (q) X");
     EXPECT_EQ(lines(none.teste), "SELECT * FROM (q) X\nWHERE 1 = 0");
     EXPECT_EQ(lines(none.ordem), "/* Clausula ORDER BY */\nORDER BY \"NOME\"");
 
     // a marker on the first line belongs to the screen's text
-    const auto first = criterioSql({"/* Clausula WHERE */ SELECT 1"}, {}, tipos);
+    const auto first = criterionSql({"/* Clausula WHERE */ SELECT 1"}, {}, tipos);
     EXPECT_EQ(lines(first.linhas), "/* Clausula WHERE */ SELECT 1");
 
     struct Failure
     {
         const char *name;
-        Criterio criterio;
-        FalhaCriterio falha;
+        Criterion criterio;
+        CriterionFailure falha;
     };
     const Failure failures[] = {
-        {"not a number", {"E", "VALOR", "IGUAL", "1 OR 1=1", ""}, FalhaCriterio::ValorInvalido},
+        {"not a number", {"E", "VALOR", "IGUAL", "1 OR 1=1", ""}, CriterionFailure::InvalidValue},
         {"not a number in a list",
          {"E", "VALOR", "DENTRO", "1,x", ""},
-         FalhaCriterio::ValorInvalido},
-        {"not a date", {"E", "DATA", "ENTRE", "01/01/2024", "amanhã"}, FalhaCriterio::DataInvalida},
-        {"unknown field", {"E", "OUTRO", "IGUAL", "1", ""}, FalhaCriterio::ValorInvalido},
+         CriterionFailure::InvalidValue},
+        {"not a date",
+         {"E", "DATA", "ENTRE", "01/01/2024", "amanhã"},
+         CriterionFailure::InvalidDate},
+        {"unknown field", {"E", "OUTRO", "IGUAL", "1", ""}, CriterionFailure::InvalidValue},
     };
     for (const Failure &f : failures) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(criterioSql({"SELECT 1"}, {f.criterio}, tipos).falha, f.falha);
+        EXPECT_EQ(criterionSql({"SELECT 1"}, {f.criterio}, tipos).falha, f.falha);
     }
 }
 
@@ -359,27 +361,27 @@ TEST(SqlRewrite, WordSearch)
     struct Case
     {
         const char *name;
-        Caixa caixa;
+        LetterCase caixa;
         QString operador, texto, condicao;
     };
     const Case cases[] = {
-        {"capitals containing", Caixa::Maiusculas, "Contendo", " d'ávila ",
+        {"capitals containing", LetterCase::Upper, "Contendo", " d'ávila ",
          "WHERE Upper(CAST(\"Nome\" AS VARCHAR)) LIKE '%D''ÁVILA%' ESCAPE '' "},
-        {"lower starting", Caixa::Minusculas, "Iniciado", "AB",
+        {"lower starting", LetterCase::Lower, "Iniciado", "AB",
          "WHERE Lower(CAST(\"Nome\" AS VARCHAR)) LIKE 'ab%' ESCAPE '' "},
-        {"identical ending", Caixa::Identico, "Finalizado", "Ab",
+        {"identical ending", LetterCase::AsTyped, "Finalizado", "Ab",
          "WHERE CAST(\"Nome\" AS VARCHAR) LIKE '%Ab' ESCAPE '' "},
-        {"identical comparison", Caixa::Identico, ">=", "10", "WHERE \"Nome\" >= '10' "},
+        {"identical comparison", LetterCase::AsTyped, ">=", "10", "WHERE \"Nome\" >= '10' "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(condicaoPesquisa(c.caixa, QStringLiteral("Nome"), c.operador, c.texto),
+        EXPECT_EQ(lookupCondition(c.caixa, QStringLiteral("Nome"), c.operador, c.texto),
                   c.condicao);
     }
     const QStringList base{"SELECT * FROM (",      "q",         ")",
                            "/* Clausula WHERE */", "WHERE old", "/* Clausula ORDER BY */",
                            "ORDER BY \"a\""};
-    EXPECT_EQ(lines(insereCondicaoPesquisa(base, "WHERE new", {" AND ATIVO = 1 "})),
+    EXPECT_EQ(lines(insertLookupCondition(base, "WHERE new", {" AND ATIVO = 1 "})),
               "SELECT * FROM (\nq\n)\n/* Clausula WHERE */\nWHERE new\n AND ATIVO = 1 \n/* "
               "Clausula ORDER BY */\nORDER BY \"a\"");
 }

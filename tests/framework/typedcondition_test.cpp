@@ -74,7 +74,7 @@ protected:
         // the open after the editor closed fails to the caller's handler
         auto filtra = [&] {
             try {
-                framework::filtraEntryGrid2(q, estado);
+                framework::filterEntryGrid2(q, estado);
             } catch (const db::Error &e) {
                 outcome = QStringLiteral("erro: ") + e.message().section(QLatin1Char('\n'), 0, 0);
             }
@@ -233,7 +233,7 @@ TEST_F(TypedConditions, CriteriaFilterTakesTheSameTextsAsValues)
         if (QLatin1String(c.rows) == QLatin1String("erro"))
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                     QStringLiteral("Erro no Critério de Seleção!"));
-        duringModal([&] { framework::filtraEntryGrid5(&owner, *table, *kept, form); },
+        duringModal([&] { framework::filterEntryGrid5(&owner, *table, *kept, form); },
                     {[&] { click(activeDialog<TF_FiltroGlobal2>()->B_OK); }});
         EXPECT_EQ(ids().toStdString(),
                   QLatin1String(c.rows) == QLatin1String("erro") ? "1,2,3" : c.rows);
