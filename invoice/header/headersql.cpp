@@ -5,80 +5,819 @@
 
 namespace header::sql {
 
-const char *const Q_Item_Entrada = R"sql(SELECT NULL)sql";
-const char *const Q_VerificaLoteValidade = R"sql(SELECT NULL)sql";
-const char *const Q_ItemPedidoBO = R"sql(SELECT NULL)sql";
-const char *const Q_ItemNota = R"sql(SELECT NULL)sql";
-const char *const Q_Grid_Tributacao = R"sql(SELECT NULL)sql";
-const char *const Q_Outra_Tributacao = R"sql(SELECT NULL)sql";
-const char *const Q_Atualiza_Item = R"sql(SELECT NULL)sql";
-const char *const Q_Titulo_Pagar = R"sql(SELECT NULL)sql";
-const char *const Q_Empenho = R"sql(SELECT NULL)sql";
-const char *const Q_ParametrosFinanceiro = R"sql(SELECT NULL)sql";
-const char *const Q_VerificaTransportadora = R"sql(SELECT NULL)sql";
-const char *const Q_GeraTituloPagar = R"sql(SELECT NULL)sql";
-const char *const Q_ExcluirTitulos = R"sql(SELECT NULL)sql";
-const char *const Q_TaxaDescontoContratual = R"sql(SELECT NULL)sql";
-const char *const SP_ComplementoTitulo = R"sql(SELECT NULL)sql";
-const char *const Q_Ordem_Compra_Entregue = R"sql(SELECT NULL)sql";
-const char *const qryOrdCompAnimais = R"sql(SELECT NULL)sql";
-const char *const Q_OrdemAbastecimento = R"sql(SELECT NULL)sql";
-const char *const Q_ItensOrdemCompra = R"sql(SELECT NULL)sql";
-const char *const Q_DistribuicaoCusto = R"sql(SELECT NULL)sql";
-const char *const Q_Total_Custo = R"sql(SELECT NULL)sql";
-const char *const Q_ContaContabil = R"sql(SELECT NULL)sql";
-const char *const Q_validaAlteracaoDistribuicao = R"sql(SELECT NULL)sql";
-const char *const Q_Frete_Nota = R"sql(SELECT NULL)sql";
-const char *const Q_HistoricoEquip = R"sql(SELECT NULL)sql";
-const char *const Q_NotaEntradaInvoice = R"sql(SELECT NULL)sql";
-const char *const Q_Invoice = R"sql(SELECT NULL)sql";
-const char *const Q_NotaEntradaAnexos = R"sql(SELECT NULL)sql";
-const char *const Q_CartaFrete = R"sql(SELECT NULL)sql";
-const char *const Q_ModalidadeFrete = R"sql(SELECT NULL)sql";
-const char *const Q_PermissaoBaixarDivergencias = R"sql(SELECT NULL)sql";
-const char *const qryWorkflow = R"sql(SELECT NULL)sql";
-const char *const Q_Compra = R"sql(SELECT NULL)sql";
-const char *const Q_DivergenciaRecepcaoFisica = R"sql(SELECT NULL)sql";
-const char *const Q_DivergenciaRecepcaoFisicaDet = R"sql(SELECT NULL)sql";
-const char *const Q_Divergencias = R"sql(SELECT NULL)sql";
-const char *const Q_Protocolo = R"sql(SELECT NULL)sql";
-const char *const Q_ItensOcorencias = R"sql(SELECT NULL)sql";
-const char *const Q_DivergenciaCompra = R"sql(SELECT NULL)sql";
-const char *const q_DocumentosRelacionados = R"sql(SELECT NULL)sql";
-const char *const Q_TipoDocRelacionados = R"sql(SELECT NULL)sql";
-const char *const Q_InsereNotasRomaneioRef = R"sql(SELECT NULL)sql";
-const char *const Q_BO = R"sql(SELECT NULL)sql";
-const char *const Q_Parametros = R"sql(SELECT NULL)sql";
-const char *const Q_EspecieSerie = R"sql(SELECT NULL)sql";
-const char *const Q_NumeroNFe = R"sql(SELECT NULL)sql";
-const char *const Q_ModalidadeTransporte = R"sql(SELECT NULL)sql";
-const char *const Q_UF = R"sql(SELECT NULL)sql";
-const char *const Q_ParametrosEDoc = R"sql(SELECT NULL)sql";
-const char *const Q_VerificaNotasReferenciadas = R"sql(SELECT NULL)sql";
-const char *const qryTipoLigacao = R"sql(SELECT NULL)sql";
-const char *const qryGrupoTensao = R"sql(SELECT NULL)sql";
-const char *const PaisEmpresa = R"sql(SELECT NULL)sql";
-const char *const CategoriaFlags = R"sql(SELECT NULL)sql";
-const char *const GrupoWorkflow = R"sql(SELECT NULL)sql";
-const char *const ParametroMateriaisEnergia = R"sql(SELECT NULL)sql";
-const char *const PermiteDigitacaoManual = R"sql(SELECT NULL)sql";
-const char *const ExisteTributacao = R"sql(SELECT NULL)sql";
-const char *const NaturezasTributacao = R"sql(SELECT NULL)sql";
-const char *const GeraTributacaoItem = R"sql(SELECT NULL)sql";
-const char *const GeraItemEntrada = R"sql(SELECT NULL)sql";
-const char *const GeraCustoNotaFrete = R"sql(SELECT NULL)sql";
-const UpdateTexts Upd_Item_Entrada = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts UpdateSQL1 = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts Upd_Outra_Tributacao = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts Upd_Titulo_Pagar = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts Upd_Ordem_Compra_Entregue = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts updOrdCompAnimais = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts Upd_DistribuicaoCusto = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts Upd_Frete_Nota = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts Upd_HistoricoEquip = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts Upd_NotaEntradaInvoice = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts UPD_NotaEntradaAnexos = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
-const UpdateTexts UPD_DocumentosRelacionados = {R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql", R"sql(SELECT NULL)sql"};
+// ---------------------------------------------------------------------------------------------
+// Items
+// ---------------------------------------------------------------------------------------------
+
+const char *const Q_Item_Entrada = R"sql(SELECT /*PRG #1754*/ I.*, 0 SELECIONADO,
+       NVL(I.LIBERADO_VALOR_ICMS_NFE,0)LIBERADO_VALOR_ICMS_NFE1,
+       NVL(I.LIBERADO_VALOR_IPI_NFE,0)LIBERADO_VALOR_IPI_NFE1,
+       NVL(I.LIBERADO_VALOR_PIS_NFE,0)LIBERADO_VALOR_PIS_NFE1,
+       NVL(I.LIBERADO_VALOR_COFINS_NFE,0)LIBERADO_VALOR_COFINS_NFE1,
+       NVL(I.LIBERADO_VALOR_ISS,0)LIBERADO_VALOR_ISS1,
+       N.CODIGO_EMPRESA, N.CODIGO_FORNECEDOR, N.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA,
+       N.DESCONTOS DESCONTOS_NOTA, N.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, N.FRETE FRETE_NOTA,
+       ST.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA, ST.CODIGO_TIPO_TRIBUTACAO,
+       NO.DESCRICAO DESCRICAO_NATUREZA_OPERACAO,
+       NS.NOTA_SAIDA NOTA_REMESSA
+  FROM NORVA_MAT.ITEM_ENTRADA I
+  JOIN NORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA
+  LEFT JOIN NORVA_FIS.SITUACAO_TRIBUTARIA ST ON ST.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA
+  LEFT JOIN NORVA_MAT.NATUREZA_OPERACAO NO ON NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO
+  LEFT JOIN NORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA
+ WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+
+const UpdateTexts Upd_Item_Entrada = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.ITEM_ENTRADA
+  (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_MATERIAL, CODIGO_MATERIAL,
+   CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_UND, VALOR_UNITARIO,
+   VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, DESPESAS_ACESSORIAS, VALOR_FRETE,
+   APLICACAO_DIRETA, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA,
+   TRIBUTACAO_ALTERADA_MANUAL, ICMS, REDUCAO_ICMS, BASE_CALCULO_ICMS, VALOR_ICMS_NFE, IPI,
+   BASE_CALCULO_IPI, VALOR_IPI, ALIQUOTA_PERCENTUAL_PIS, BASE_CALCULO_PIS, VALOR_PIS_NFE,
+   ALIQUOTA_PERCENTUAL_COFINS, BASE_CALCULO_COFINS, VALOR_COFINS_NFE, ALIQUOTA_ISS,
+   BASE_CALCULO_ISS, VALOR_ISS, LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE,
+   LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, LIBERADO_VALOR_ISS, SEQUENCIAL_NOTA_SAIDA)
+VALUES
+  (:SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :SEQUENCIAL_MATERIAL, :CODIGO_MATERIAL,
+   :CODIGO_ALMOXARIFADO, :CODIGO_UNIDADE_MEDIDA, NVL(CAST(:QUANTIDADE AS NUMERIC),0),
+   NVL(CAST(:QUANTIDADE_UND AS NUMERIC),0), NVL(CAST(:VALOR_UNITARIO AS NUMERIC),0),
+   :VALOR_UNITARIO_ITEM, NVL(CAST(:VALOR_MERCADORIA AS NUMERIC),0),
+   NVL(CAST(:VALOR_TOTAL AS NUMERIC),0), :DESPESAS_ACESSORIAS, :VALOR_FRETE,
+   :APLICACAO_DIRETA, :CODIGO_NATUREZA_OPERACAO, :CODIGO_SITUACAO_TRIBUTARIA,
+   :TRIBUTACAO_ALTERADA_MANUAL, NVL(CAST(:ICMS AS NUMERIC),0), NVL(CAST(:REDUCAO_ICMS AS NUMERIC),0),
+   :BASE_CALCULO_ICMS, :VALOR_ICMS_NFE, NVL(CAST(:IPI AS NUMERIC),0), :BASE_CALCULO_IPI,
+   NVL(CAST(:VALOR_IPI AS NUMERIC),0), :ALIQUOTA_PERCENTUAL_PIS, :BASE_CALCULO_PIS,
+   :VALOR_PIS_NFE, :ALIQUOTA_PERCENTUAL_COFINS, :BASE_CALCULO_COFINS, :VALOR_COFINS_NFE,
+   :ALIQUOTA_ISS, :BASE_CALCULO_ISS, :VALOR_ISS, :LIBERADO_VALOR_ICMS_NFE1,
+   :LIBERADO_VALOR_IPI_NFE1, :LIBERADO_VALOR_PIS_NFE1, :LIBERADO_VALOR_COFINS_NFE1,
+   :LIBERADO_VALOR_ISS1, :SEQUENCIAL_NOTA_SAIDA))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.ITEM_ENTRADA
+   SET CODIGO_MATERIAL = :CODIGO_MATERIAL,
+       CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,
+       CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,
+       QUANTIDADE = NVL(CAST(:QUANTIDADE AS NUMERIC),0),
+       QUANTIDADE_UND = NVL(CAST(:QUANTIDADE_UND AS NUMERIC),0),
+       VALOR_UNITARIO = NVL(CAST(:VALOR_UNITARIO AS NUMERIC),0),
+       VALOR_UNITARIO_ITEM = :VALOR_UNITARIO_ITEM,
+       VALOR_MERCADORIA = NVL(CAST(:VALOR_MERCADORIA AS NUMERIC),0),
+       VALOR_TOTAL = NVL(CAST(:VALOR_TOTAL AS NUMERIC),0),
+       DESPESAS_ACESSORIAS = :DESPESAS_ACESSORIAS,
+       VALOR_FRETE = :VALOR_FRETE,
+       APLICACAO_DIRETA = :APLICACAO_DIRETA,
+       CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO,
+       CODIGO_SITUACAO_TRIBUTARIA = :CODIGO_SITUACAO_TRIBUTARIA,
+       TRIBUTACAO_ALTERADA_MANUAL = :TRIBUTACAO_ALTERADA_MANUAL,
+       ICMS = NVL(CAST(:ICMS AS NUMERIC),0),
+       REDUCAO_ICMS = NVL(CAST(:REDUCAO_ICMS AS NUMERIC),0),
+       BASE_CALCULO_ICMS = :BASE_CALCULO_ICMS,
+       VALOR_ICMS_NFE = :VALOR_ICMS_NFE,
+       IPI = NVL(CAST(:IPI AS NUMERIC),0),
+       BASE_CALCULO_IPI = :BASE_CALCULO_IPI,
+       VALOR_IPI = NVL(CAST(:VALOR_IPI AS NUMERIC),0),
+       ALIQUOTA_PERCENTUAL_PIS = :ALIQUOTA_PERCENTUAL_PIS,
+       BASE_CALCULO_PIS = :BASE_CALCULO_PIS,
+       VALOR_PIS_NFE = :VALOR_PIS_NFE,
+       ALIQUOTA_PERCENTUAL_COFINS = :ALIQUOTA_PERCENTUAL_COFINS,
+       BASE_CALCULO_COFINS = :BASE_CALCULO_COFINS,
+       VALOR_COFINS_NFE = :VALOR_COFINS_NFE,
+       ALIQUOTA_ISS = :ALIQUOTA_ISS,
+       BASE_CALCULO_ISS = :BASE_CALCULO_ISS,
+       VALOR_ISS = :VALOR_ISS,
+       LIBERADO_VALOR_ICMS_NFE = :LIBERADO_VALOR_ICMS_NFE1,
+       LIBERADO_VALOR_IPI_NFE = :LIBERADO_VALOR_IPI_NFE1,
+       LIBERADO_VALOR_PIS_NFE = :LIBERADO_VALOR_PIS_NFE1,
+       LIBERADO_VALOR_COFINS_NFE = :LIBERADO_VALOR_COFINS_NFE1,
+       LIBERADO_VALOR_ISS = :LIBERADO_VALOR_ISS1,
+       SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA
+ WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.ITEM_ENTRADA
+ WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA)sql"};
+
+const char *const Q_VerificaLoteValidade = R"sql(SELECT /*PRG #1754*/ L.*
+  FROM NORVA_MAT.LOTE_VALIDADE L
+ WHERE L.SEQUENCIAL_ITEM_ENTRADA = :sequencial_item_entrada
+   AND L.ETIQUETA_IMPRESSA = 1)sql";
+
+const char *const Q_ItemPedidoBO = R"sql(SELECT /*PRG #1754*/ B.ID_BOLETIM_OCORRENCIA_DEV
+  FROM NORVA_VEN.BOLETIM_OCORRENCIA_DEV B
+  JOIN NORVA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV
+  JOIN NORVA_VEN.ITEM_PEDIDO IP ON IP.ID_ITEM_PEDIDO = BI.ID_ITEM_PEDIDO
+ WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND IP.MODO_EMBARQUE = 'L'
+ LIMIT 1)sql";
+
+const char *const Q_ItemNota = R"sql(SELECT /*PRG #1754*/ I.SEQUENCIAL_ITEM_ENTRADA, I.CODIGO_MATERIAL, I.QUANTIDADE_UND,
+       I.VALOR_UNITARIO
+  FROM NORVA_MAT.ITEM_ENTRADA I
+ WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Tax lines and other taxes
+// ---------------------------------------------------------------------------------------------
+
+// A document without a freight flag lists as a non-freight one.
+const char *const Q_Grid_Tributacao = R"sql(select /*PRG #1754*/ decode(v.codigo_tipo_imposto, 1, decode(c.codigo_pais_empresa,5860,'IVA','ICMS'),2,'IPI',3,'PIS',4,'COFINS',11,'ISS') TIPO_IMPOSTO, v.*
+  from NORVA_MAT.V_TRIBUTACAO_ENTRADA v
+  left join NORVA.CONFIG_NORVA c on 1 = 1
+ where v.sequencial_nota_entrada = :sequencial_nota_entrada
+   and ((NVL(CAST(:frete AS NUMERIC), 0) = 0 and v.codigo_tipo_imposto in (1, 2, 3, 4, 11))
+     or (NVL(CAST(:frete AS NUMERIC), 0) = 1 and v.codigo_tipo_imposto in (1, 2, 3, 4)))
+   and v.codigo_tipo_tributacao in (1, 2, 3, 4, 5)
+ order by tipo_imposto)sql";
+
+const UpdateTexts UpdateSQL1 = {
+    R"sql(insert /*PRG #1754*/ into NORVA_MAT.TRIBUTACAO_ENTRADA
+  (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO,
+   CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO,
+   OBSERVACOES, REDUCAO_BASE_ICMS, ID_TRIBUTACAO_BASE, ALIQUOTA_ICMS_CORRESP, ORIGEM)
+values
+  (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO,
+   :CODIGO_TIPO_TRIBUTACAO, :CODIGO_NATUREZA_OPERACAO, :BASE_CALCULO, :ALIQUOTA, :IMPOSTO_CREDITADO,
+   :OBSERVACOES, :REDUCAO_BASE_ICMS, :ID_TRIBUTACAO_BASE, :ALIQUOTA_ICMS_CORRESP, :ORIGEM))sql",
+    R"sql(update /*PRG #1754*/ NORVA_MAT.TRIBUTACAO_ENTRADA
+   set SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,
+       CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,
+       CODIGO_TIPO_TRIBUTACAO = :CODIGO_TIPO_TRIBUTACAO,
+       CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO,
+       BASE_CALCULO = :BASE_CALCULO,
+       ALIQUOTA = :ALIQUOTA,
+       IMPOSTO_CREDITADO = :IMPOSTO_CREDITADO,
+       OBSERVACOES = :OBSERVACOES,
+       REDUCAO_BASE_ICMS = :REDUCAO_BASE_ICMS,
+       ID_TRIBUTACAO_BASE = :ID_TRIBUTACAO_BASE,
+       ALIQUOTA_ICMS_CORRESP = :ALIQUOTA_ICMS_CORRESP,
+       IMPOSTO_CALCULADO = :IMPOSTO_CALCULADO
+ where SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA)sql",
+    R"sql(delete /*PRG #1754*/ from NORVA_MAT.TRIBUTACAO_ENTRADA
+ where SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA)sql"};
+
+const char *const Q_Outra_Tributacao = R"sql(select /*PRG #1754*/ v.*, t.descricao nome_imposto, t.retencao_fonte,
+       t.base_calculo_cumulativa, t.tipo_aliquota_imp_retencao
+  from NORVA_MAT.V_TRIBUTACAO_ENTRADA v
+  join NORVA_FIS.TIPO_IMPOSTO t on t.codigo_tipo_imposto = v.codigo_tipo_imposto
+ where v.sequencial_nota_entrada = :sequencial_nota_entrada
+   and v.codigo_tipo_tributacao = 1
+   and ((((:codigo_pais = 55) and (v.codigo_tipo_imposto not in (1,2,3,4,11)) or
+       (:codigo_pais <> 55))OR
+       ((:frete = 1) AND (v.codigo_tipo_imposto NOT IN (1,2,3,4)))))
+ order by v.codigo_tipo_imposto)sql";
+
+const UpdateTexts Upd_Outra_Tributacao = {
+    R"sql(insert /*PRG #1754*/ into NORVA_MAT.TRIBUTACAO_ENTRADA
+  (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO,
+   CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, CODIGO_NATUREZA_OPERACAO,
+   DESTACADO, ID_TIPO_RETENCAO_IRRF, LIBERADO_IMPOSTO_CREDITADO)
+values
+  (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO, 1,
+   NVL(CAST(:BASE_CALCULO AS NUMERIC),0), NVL(CAST(:ALIQUOTA AS NUMERIC),0),
+   NVL(CAST(:IMPOSTO_CREDITADO AS NUMERIC),0), :CODIGO_NATUREZA_OPERACAO,
+   :DESTACADO, :ID_TIPO_RETENCAO_IRRF, :LIBERADO_IMPOSTO_CREDITADO))sql",
+    R"sql(update /*PRG #1754*/ NORVA_MAT.TRIBUTACAO_ENTRADA
+   set SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,
+       CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,
+       BASE_CALCULO = NVL(CAST(:BASE_CALCULO AS NUMERIC),0),
+       ALIQUOTA = NVL(CAST(:ALIQUOTA AS NUMERIC),0),
+       IMPOSTO_CREDITADO = NVL(CAST(:IMPOSTO_CREDITADO AS NUMERIC),0),
+       DESTACADO = :DESTACADO,
+       ID_TIPO_RETENCAO_IRRF = :ID_TIPO_RETENCAO_IRRF,
+       LIBERADO_IMPOSTO_CREDITADO = :LIBERADO_IMPOSTO_CREDITADO
+ where SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA)sql",
+    R"sql(delete /*PRG #1754*/ from NORVA_MAT.TRIBUTACAO_ENTRADA
+ where SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA)sql"};
+
+const char *const Q_Atualiza_Item = R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.ITEM_ENTRADA
+   SET DESPESAS_ACESSORIAS = :DESPESAS_ACESSORIAS,
+       ACRESCIMO_NOTA = :DESPESAS_ACESSORIAS,
+       ICMS = :ICMS,
+       REDUCAO_ICMS = :REDUCAO_ICMS,
+       BASE_CALCULO_ICMS = :BASE_CALCULO_ICMS,
+       VALOR_ICMS_NFE = :VALOR_ICMS_NFE,
+       DESCONTO_NOTA = :DESCONTO_NOTA,
+       TRIBUTACAO_ALTERADA_MANUAL = 0,
+       LIBERADO_VALOR_ICMS_NFE = 0,
+       LIBERADO_VALOR_IPI_NFE = 0,
+       LIBERADO_VALOR_PIS_NFE = 0,
+       LIBERADO_VALOR_COFINS_NFE = 0,
+       LIBERADO_VALOR_ISS = 0
+ WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA;
+COMMIT;)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Payables
+// ---------------------------------------------------------------------------------------------
+
+const char *const Q_Titulo_Pagar = R"sql(SELECT /*PRG #1754*/ T.*, T.VALOR VALOR_TITULO, SUM(T.VALOR) OVER() VALOR_TOTAL
+  FROM NORVA_FIN.V_TITULO_PAGAR T
+ WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+   AND NOT EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)
+UNION ALL
+SELECT T.*, VN.VALOR_PAGO VALOR_TITULO, SUM(VN.VALOR_PAGO) OVER() VALOR_TOTAL
+  FROM NORVA_FIN.V_TITULO_PAGAR T
+  JOIN NORVA_MAT.VENCIMENTOS_NOTA VN ON VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+ WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY DATA_VENCIMENTO)sql";
+
+const UpdateTexts Upd_Titulo_Pagar = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_FIN.TITULO_PAGAR
+  (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, CODIGO_FORNECEDOR, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,
+   SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO,
+   VALOR, MULTA, MORA_DIARIA, DESCONTO, ABATIMENTO, DESPESAS, ORIGEM, VALOR_PAGO,
+   SEQUENCIAL_NOTA_ENTRADA)
+VALUES
+  (:SEQUENCIAL_TITULO_PAGAR, :NUMERO_TITULO, :CODIGO_FORNECEDOR, :CODIGO_EMPRESA, :CODIGO_EMPRESA_LOCAL,
+   :SEQUENCIAL_ESPECIE_TITULO, :CODIGO_INDICE, :DATA_EMISSAO, :DATA_VENCIMENTO_ORIGINAL, :DATA_VENCIMENTO,
+   :VALOR, NVL(CAST(:MULTA AS NUMERIC),0), NVL(CAST(:MORA_DIARIA AS NUMERIC),0),
+   NVL(CAST(:DESCONTO AS NUMERIC),0), NVL(CAST(:ABATIMENTO AS NUMERIC),0),
+   NVL(CAST(:DESPESAS AS NUMERIC),0), 'M', 0, :SEQUENCIAL_NOTA_ENTRADA))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_FIN.TITULO_PAGAR
+   SET NUMERO_TITULO = :NUMERO_TITULO,
+       CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR,
+       CODIGO_EMPRESA = :CODIGO_EMPRESA,
+       CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA_LOCAL,
+       SEQUENCIAL_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO,
+       CODIGO_INDICE = :CODIGO_INDICE,
+       DATA_EMISSAO = :DATA_EMISSAO,
+       DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO_ORIGINAL,
+       DATA_VENCIMENTO = :DATA_VENCIMENTO,
+       VALOR = :VALOR,
+       MULTA = NVL(CAST(:MULTA AS NUMERIC),0),
+       MORA_DIARIA = NVL(CAST(:MORA_DIARIA AS NUMERIC),0),
+       DESCONTO = NVL(CAST(:DESCONTO AS NUMERIC),0),
+       ABATIMENTO = NVL(CAST(:ABATIMENTO AS NUMERIC),0),
+       DESPESAS = NVL(CAST(:DESPESAS AS NUMERIC),0),
+       ORIGEM = 'M'
+ WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_FIN.TITULO_PAGAR
+ WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR)sql"};
+
+const char *const Q_Empenho = R"sql(SELECT /*PRG #1754*/ CODIGO_EMPENHO FROM NORVA_MAT.FORNECEDOR
+ WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR)sql";
+
+const char *const Q_ParametrosFinanceiro = R"sql(SELECT /*PRG #1754*/ p.dias_minimo_vencimento,
+       CAST(:data_entrada AS TIMESTAMP(0)) + nvl(p.dias_minimo_vencimento,0) * INTERVAL '1 day' data_vencimento,
+       p.aprova_titulo_fechamento_nota, p.Permite_Aprovacao_Criador
+  FROM NORVA_FIN.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)sql";
+
+// One row even without a carrier rule (GERA_TITULO_FRETE_AUTO 0).
+const char *const Q_VerificaTransportadora = R"sql(SELECT /*PRG #1754*/ CASE WHEN NVL(c.frete, 0) = 1
+                 AND NVL(t.id_transp_parametros_regras, 0) > 0
+                 AND NVL(cfg.utiliza_fechamento_fin_frete, 0) = 1 THEN 1 ELSE 0 END gera_titulo_frete_auto,
+       p.numero, p.percentual, p.dias_vencimento,
+       NVL(p.criterio_aprovacao_parcelas, 'T') criterio_aprovacao_parcelas,
+       max(p.numero) over() ultima_parcela
+  FROM NORVA_MAT.nota_entrada n
+  LEFT JOIN NORVA_MAT.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.sequencial_categoria_entrada
+  LEFT JOIN NORVA_MAT.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
+  LEFT JOIN NORVA_VEN.transportadora t ON t.id_entidade = f.id_entidade
+  LEFT JOIN NORVA_VEN.transp_parametros_parcelas p ON p.id_transp_parametros_regras = t.id_transp_parametros_regras
+  LEFT JOIN NORVA.config_norva cfg ON 1 = 1
+ WHERE n.sequencial_nota_entrada = :sequencial_nota_entrada
+ ORDER BY p.numero)sql";
+
+const char *const Q_GeraTituloPagar = R"sql(INSERT /*PRG #1754*/ INTO NORVA_FIN.TITULO_PAGAR
+  (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL,
+   DATA_VENCIMENTO, VALOR, NUMERO_TITULO, CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA,
+   CODIGO_EMPRESA_LOCAL, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS,
+   DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, ORIGEM, NUMERO_TITULO_BANCO,
+   SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE)
+VALUES
+  (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_FORNECEDOR, :DATA_EMISSAO, :DATA_VENCIMENTO_ORIGINAL,
+   :DATA_VENCIMENTO, :VALOR, :NUMERO_TITULO, :CODIGO_EMPRESA, :SEQUENCIAL_NOTA_ENTRADA,
+   :CODIGO_EMPRESA_LOCAL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'M', '.',
+   (SELECT PM.SEQUENCIAL_ESPECIE_DEFAULT FROM NORVA_MAT.PARAMETRO_MATERIAIS PM
+     WHERE PM.CODIGO_EMPRESA = :CODIGO_EMPRESA),
+   (SELECT N.CODIGO_INDICE FROM NORVA_MAT.NOTA_ENTRADA N
+     WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)))sql";
+
+// The titles of Q_Titulo_Pagar: advance ("A") and contract ("T") titles are unlinked, the others
+// deleted.
+const char *const Q_ExcluirTitulos = R"sql(DELETE /*PRG #1754*/ FROM NORVA_FIN.TITULO_PAGAR T
+ WHERE NVL(T.ORIGEM, ' ') NOT IN ('A', 'T')
+   AND ((T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+         AND NOT EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                          WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))
+     OR EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                 WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+                   AND VN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA));
+UPDATE /*PRG #1754*/ NORVA_FIN.TITULO_PAGAR T
+   SET SEQUENCIAL_NOTA_ENTRADA = NULL
+ WHERE T.ORIGEM IN ('A', 'T')
+   AND ((T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+         AND NOT EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                          WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))
+     OR EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                 WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+                   AND VN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA));
+DELETE /*PRG #1754*/ FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+ WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+   AND EXISTS (SELECT 1 FROM NORVA_FIN.TITULO_PAGAR T
+                WHERE T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR
+                  AND T.ORIGEM IN ('A', 'T')))sql";
+
+const char *const Q_TaxaDescontoContratual = R"sql(SELECT /*PRG #1754*/ MAX(NVL(IP.DESCONTO_CONTRATUAL, 0)) DESCONTO_CONTRATUAL
+  FROM NORVA_VEN.BOLETIM_OCORRENCIA_DEV B
+  JOIN NORVA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV
+  JOIN NORVA_VEN.ITEM_PEDIDO IP ON IP.ID_ITEM_PEDIDO = BI.ID_ITEM_PEDIDO
+ WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Purchase orders
+// ---------------------------------------------------------------------------------------------
+
+const char *const Q_Ordem_Compra_Entregue = R"sql(SELECT /*PRG #1754*/ V.*, CAST(NULL AS VARCHAR(40)) PRAZO_PAGAMENTO
+  FROM NORVA_MAT.V_ORDEM_COMPRA_ENTREGUE V
+ WHERE V.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+
+const UpdateTexts Upd_Ordem_Compra_Entregue = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.ORDEM_COMPRA_ENTREGUE
+  (SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA)
+VALUES
+  (:SEQUENCIAL_NOTA_ENTRADA, :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.ORDEM_COMPRA_ENTREGUE
+   SET SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,
+       ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA,
+       NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
+ WHERE SEQUENCIAL_NOTA_ENTRADA = :OLD_SEQUENCIAL_NOTA_ENTRADA
+   AND ANO_ORDEM_COMPRA = :OLD_ANO_ORDEM_COMPRA
+   AND NUMERO_ORDEM_COMPRA = :OLD_NUMERO_ORDEM_COMPRA)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.ORDEM_COMPRA_ENTREGUE
+ WHERE SEQUENCIAL_NOTA_ENTRADA = :OLD_SEQUENCIAL_NOTA_ENTRADA
+   AND ANO_ORDEM_COMPRA = :OLD_ANO_ORDEM_COMPRA
+   AND NUMERO_ORDEM_COMPRA = :OLD_NUMERO_ORDEM_COMPRA)sql"};
+
+const char *const qryOrdCompAnimais = R"sql(SELECT /*PRG #1754*/ G.ID_NOTA_ENTRADA_ORD_COMP_GADO, G.SEQUENCIAL_NOTA_ENTRADA,
+       G.ID_ORDEM_COMPRA_GADO
+  FROM NORVA_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO G
+ WHERE G.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+ ORDER BY G.ID_NOTA_ENTRADA_ORD_COMP_GADO)sql";
+
+const UpdateTexts updOrdCompAnimais = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO
+  (ID_NOTA_ENTRADA_ORD_COMP_GADO, SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO)
+VALUES
+  (:ID_NOTA_ENTRADA_ORD_COMP_GADO, :SEQUENCIAL_NOTA_ENTRADA, :ID_ORDEM_COMPRA_GADO))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO
+   SET ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO
+ WHERE ID_NOTA_ENTRADA_ORD_COMP_GADO = :OLD_ID_NOTA_ENTRADA_ORD_COMP_GADO)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO
+ WHERE ID_NOTA_ENTRADA_ORD_COMP_GADO = :OLD_ID_NOTA_ENTRADA_ORD_COMP_GADO)sql"};
+
+const char *const Q_OrdemAbastecimento = R"sql(SELECT /*PRG #1754*/ A.*, V.DATA_EMISSAO
+  FROM NORVA_FIS.CTE_VIAGEM_ABASTECIMENTO A
+  LEFT JOIN NORVA_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = A.ID_CTE_VIAGEM
+ WHERE A.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+
+const char *const Q_ItensOrdemCompra = R"sql(SELECT /*PRG #1754*/ ic.ano_ordem_compra, ic.numero_ordem_compra, ic.codigo_material,
+       ic.quantidade, ic.quantidade_recebida,
+       nvl(ic.quantidade,0) - nvl(ic.quantidade_recebida,0) quantidade_saldo,
+       ic.codigo_unidade_medida, ic.valor_unitario, ic.valor_frete,
+       ic.valor_icms_st+ic.valor_ipi valor_impostos, ic.valor_desconto, ic.valor_acrescimo,
+       ic.valor_total,
+       CAST(ic.ano_ordem_compra || '/' || ic.numero_ordem_compra AS VARCHAR(20)) ano_numero_ordem_compra
+  FROM norva_mat.ordem_compra_entregue o
+  JOIN norva_mat.item_compra ic
+    ON ic.ano_ordem_compra = o.ano_ordem_compra AND ic.numero_ordem_compra = o.numero_ordem_compra
+ WHERE o.sequencial_nota_entrada = :sequencial_nota_entrada
+   AND ic.codigo_material = :codigo_material
+ ORDER BY ic.ano_ordem_compra, ic.numero_ordem_compra)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Cost distribution
+// ---------------------------------------------------------------------------------------------
+
+const char *const Q_DistribuicaoCusto = R"sql(SELECT /*PRG #1754*/ C.*, EM.DESCRICAO DESCRICAO_EMPENHO,
+       OC.DESCRICAO DESCRICAO_OBJETO_CUSTO, CC.DESCRICAO DESCRICAO_CONTA_CONTABIL, CC.CONTA
+  FROM NORVA_MAT.NOTA_ENTRADA_CUSTO C
+  LEFT JOIN NORVA_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = C.CODIGO_EMPENHO
+  LEFT JOIN NORVA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO
+  LEFT JOIN NORVA_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL
+ WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY C.ID_NOTA_ENTRADA_CUSTO)sql";
+
+const UpdateTexts Upd_DistribuicaoCusto = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.NOTA_ENTRADA_CUSTO
+  (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO,
+   CODIGO_CONTA_CONTABIL, VALOR, ORIGEM)
+VALUES
+  (:ID_NOTA_ENTRADA_CUSTO, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO,
+   :CODIGO_CONTA_CONTABIL, :VALOR, :ORIGEM))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.NOTA_ENTRADA_CUSTO
+   SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,
+       CODIGO_EMPENHO = :CODIGO_EMPENHO,
+       CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL,
+       VALOR = :VALOR
+ WHERE ID_NOTA_ENTRADA_CUSTO = :OLD_ID_NOTA_ENTRADA_CUSTO)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.NOTA_ENTRADA_CUSTO
+ WHERE ID_NOTA_ENTRADA_CUSTO = :OLD_ID_NOTA_ENTRADA_CUSTO)sql"};
+
+const char *const Q_Total_Custo = R"sql(SELECT /*PRG #1754*/ NVL(SUM(C.VALOR),0)  VALOR_DISTRIBUIDO,
+       N.VALOR_TOTAL - NVL(SUM(C.VALOR),0) A_DISTRIBUIR
+  FROM NORVA_MAT.NOTA_ENTRADA N
+  LEFT JOIN NORVA_MAT.NOTA_ENTRADA_CUSTO C ON C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA
+ WHERE N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+ GROUP BY N.VALOR_TOTAL)sql";
+
+const char *const Q_ContaContabil = R"sql(SELECT /*PRG #1754*/ cc.conta codigo_empenho, cc.possui_centro_custo,
+       (SELECT COUNT(*) FROM NORVA_FIS.conta_contabil_objeto_custo co
+         WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil) possui_objeto_custo,
+       CASE WHEN (SELECT COUNT(*) FROM NORVA_FIS.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil) = 1
+            THEN (SELECT MAX(co.codigo_objeto_custo) FROM NORVA_FIS.conta_contabil_objeto_custo co
+                   WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil) END codigo_objeto_custo,
+       cc.codigo_conta_contabil, cc.conta,
+       (SELECT o.descricao FROM NORVA_GER.objeto_custo o, NORVA_FIS.conta_contabil_objeto_custo co
+         WHERE co.codigo_conta_contabil = cc.codigo_conta_contabil
+           AND o.codigo_objeto_custo = co.codigo_objeto_custo
+         ORDER BY o.codigo_objeto_custo LIMIT 1) descricao
+  FROM NORVA_FIS.conta_contabil cc
+ WHERE cc.conta = :codigo_empenho
+   AND cc.codigo_empresa = :codigo_empresa)sql";
+
+const char *const Q_validaAlteracaoDistribuicao = R"sql(SELECT /*PRG #1754*/ C.ID_NOTA_ENTRADA_CUSTO
+  FROM NORVA_MAT.NOTA_ENTRADA_CUSTO C
+ WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+   AND C.CODIGO_EMPENHO = :CODIGO_EMPENHO
+   AND EXISTS (SELECT 1 FROM NORVA_MAT.OBJETO_CUSTO_ITEM_ENTRADA O
+                WHERE O.SEQUENCIAL_NOTA_ENTRADA = C.SEQUENCIAL_NOTA_ENTRADA
+                  AND O.CODIGO_EMPENHO = C.CODIGO_EMPENHO))sql";
+
+// ---------------------------------------------------------------------------------------------
+// Freight notes, equipment history, invoices, attachments
+// ---------------------------------------------------------------------------------------------
+
+const char *const Q_Frete_Nota = R"sql(SELECT /*PRG #1754*/ a.*, n.nota_entrada, n.serie, n.especie, n.data_entrada,
+       n.valor_total, f.codigo_fornecedor, f.razao_social
+  FROM NORVA_MAT.frete_nota_entrada a
+  LEFT JOIN NORVA_MAT.nota_entrada n ON n.sequencial_nota_entrada = a.sequencial_nota_entrada
+  LEFT JOIN NORVA_MAT.fornecedor f ON f.codigo_fornecedor = n.codigo_fornecedor
+ WHERE a.sequencial_nota_frete = :sequencial_nota_entrada)sql";
+
+const UpdateTexts Upd_Frete_Nota = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.FRETE_NOTA_ENTRADA
+  (SEQUENCIAL_FRETE_NOTA_ENTRADA, SEQUENCIAL_NOTA_FRETE, SEQUENCIAL_NOTA_ENTRADA)
+VALUES
+  (:SEQUENCIAL_FRETE_NOTA_ENTRADA, :SEQUENCIAL_NOTA_FRETE, :SEQUENCIAL_NOTA_ENTRADA))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.FRETE_NOTA_ENTRADA
+   SET SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+ WHERE SEQUENCIAL_FRETE_NOTA_ENTRADA = :OLD_SEQUENCIAL_FRETE_NOTA_ENTRADA)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.FRETE_NOTA_ENTRADA
+ WHERE SEQUENCIAL_FRETE_NOTA_ENTRADA = :OLD_SEQUENCIAL_FRETE_NOTA_ENTRADA)sql"};
+
+const char *const Q_HistoricoEquip = R"sql(SELECT /*PRG #1754*/ h.id_historico_nota_equipamento, h.id_bem, h.sequencial_nota_entrada,
+       h.observacoes, b.codigo_bem, b.Descricao,
+       CAST(RPAD(h.observacoes,50) AS VARCHAR(50)) Observacao
+  FROM NORVA_MAT.historico_nota_equipamento h
+  LEFT JOIN NORVA_FIS.bem b ON b.id_bem = h.id_bem
+ WHERE h.sequencial_nota_entrada = :sequencial_nota_entrada)sql";
+
+const UpdateTexts Upd_HistoricoEquip = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.HISTORICO_NOTA_EQUIPAMENTO
+  (ID_HISTORICO_NOTA_EQUIPAMENTO, ID_BEM, SEQUENCIAL_NOTA_ENTRADA, OBSERVACOES)
+VALUES
+  (:ID_HISTORICO_NOTA_EQUIPAMENTO, :ID_BEM, :SEQUENCIAL_NOTA_ENTRADA, :OBSERVACOES))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.HISTORICO_NOTA_EQUIPAMENTO
+   SET ID_BEM = :ID_BEM,
+       OBSERVACOES = :OBSERVACOES
+ WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = :OLD_ID_HISTORICO_NOTA_EQUIPAMENTO)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.HISTORICO_NOTA_EQUIPAMENTO
+ WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = :OLD_ID_HISTORICO_NOTA_EQUIPAMENTO)sql"};
+
+const char *const Q_NotaEntradaInvoice = R"sql(SELECT /*PRG #1754*/ ni.*, i.numero_invoice, ov.id_ordem_venda, ov.descricao
+  FROM NORVA_MAT.nota_entrada_invoice ni
+  LEFT JOIN NORVA_VEN.invoice i ON i.id_invoice = ni.id_invoice
+  LEFT JOIN NORVA_VEN.ordem_venda ov ON ov.id_ordem_venda = i.id_ordem_venda
+ WHERE ni.sequencial_nota_entrada = :sequencial_nota_entrada
+ ORDER BY ni.id_nota_entrada_invoice)sql";
+
+const UpdateTexts Upd_NotaEntradaInvoice = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.NOTA_ENTRADA_INVOICE
+  (ID_NOTA_ENTRADA_INVOICE, SEQUENCIAL_NOTA_ENTRADA, ID_INVOICE, VALOR)
+VALUES
+  (:ID_NOTA_ENTRADA_INVOICE, :SEQUENCIAL_NOTA_ENTRADA, :ID_INVOICE, :VALOR))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.NOTA_ENTRADA_INVOICE
+   SET ID_INVOICE = :ID_INVOICE,
+       VALOR = :VALOR
+ WHERE ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.NOTA_ENTRADA_INVOICE
+ WHERE ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE)sql"};
+
+const char *const Q_Invoice = R"sql(SELECT /*PRG #1754*/ i.id_invoice, i.numero_invoice, ov.id_ordem_venda, ov.descricao
+  FROM NORVA_VEN.invoice i
+  LEFT JOIN NORVA_VEN.ordem_venda ov ON ov.id_ordem_venda = i.id_ordem_venda
+ WHERE i.id_invoice = :id_invoice)sql";
+
+// The document's own files ("N") and those of its payable titles ("T").
+const char *const Q_NotaEntradaAnexos = R"sql(SELECT /*PRG #1754*/ CAST('N' AS VARCHAR(1)) TIPO, CAST('Nota Entrada' AS VARCHAR(60)) ORIGEM,
+       A.DESCRICAO, A.NOME_ARQUIVO, A.ID_NOTA_ENTRADA_ANEXOS, A.SEQUENCIAL_NOTA_ENTRADA,
+       A.ID_NOTA_ENTRADA_ANEXOS ID_ANEXO
+  FROM NORVA_MAT.NOTA_ENTRADA_ANEXOS A
+ WHERE A.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+UNION ALL
+SELECT CAST('T' AS VARCHAR(1)), CAST('Título - ' || T.NUMERO_TITULO AS VARCHAR(60)),
+       TA.DESCRICAO, TA.NOME_ARQUIVO, NULL, :sequencial_nota_entrada, TA.ID_TITULO_PAGAR_ANEXOS
+  FROM NORVA_FIN.TITULO_PAGAR_ANEXOS TA
+  JOIN NORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = TA.SEQUENCIAL_TITULO_PAGAR
+ WHERE (T.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+        AND NOT EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                         WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))
+    OR EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+                  AND VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)
+ ORDER BY 1, 7)sql";
+
+const UpdateTexts UPD_NotaEntradaAnexos = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.NOTA_ENTRADA_ANEXOS
+  (ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, NOME_ARQUIVO)
+VALUES
+  (:ID_NOTA_ENTRADA_ANEXOS, :SEQUENCIAL_NOTA_ENTRADA, :DESCRICAO, :NOME_ARQUIVO))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.NOTA_ENTRADA_ANEXOS
+   SET DESCRICAO = :DESCRICAO,
+       NOME_ARQUIVO = :NOME_ARQUIVO
+ WHERE ID_NOTA_ENTRADA_ANEXOS = :OLD_ID_NOTA_ENTRADA_ANEXOS)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.NOTA_ENTRADA_ANEXOS
+ WHERE ID_NOTA_ENTRADA_ANEXOS = :OLD_ID_NOTA_ENTRADA_ANEXOS)sql"};
+
+const char *const Q_CartaFrete = R"sql(SELECT /*PRG #1754*/ cte.chave_cte, cte.numero_documento numero_cte, cte.valor_cte,
+       cf.chave_carta_frete,
+       to_number(cte.serie || cte.numero_documento) numero_carta_frete,
+       cf.valor_subcontratacao valor_carta_frete,
+       CAST(e.codigo_empresa || ' - ' || e.razao_social AS VARCHAR(120)) empresa_cte
+  FROM NORVA_FIS.cte_carta_frete cf
+  JOIN NORVA_FIS.cte cte ON cte.id_cte = cf.id_cte
+  LEFT JOIN NORVA_FIS.empresa e ON e.codigo_empresa = cte.codigo_empresa
+ WHERE cf.sequencial_carta_frete = :sequencial_carta_frete)sql";
+
+// Codes 0, 1, 2, 3, 4 and 9 always; every code from layout version 4 on.
+const char *const Q_ModalidadeFrete = R"sql(SELECT /*PRG #1754*/ m.codigo codigo_modalidade,
+       CAST(SUBSTR(m.codigo || ' - ' || m.descricao, 1, 120) AS VARCHAR(120)) descricao,
+       CAST(CASE m.codigo WHEN 0 THEN 'C' WHEN 1 THEN 'F' ELSE CAST(m.codigo AS VARCHAR) END AS VARCHAR(2)) codigo
+  FROM NORVA_FIS.modalidade_frete_nfe m
+ WHERE m.codigo IN (0, 1, 2, 3, 4, 9)
+    OR CAST(SUBSTR(NVL(CAST(:VERSAO_XML_NFE AS VARCHAR), '3.10'), 1, 1) AS NUMERIC) > 3
+ ORDER BY m.codigo)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Divergences, workflow, conference and protocol
+// ---------------------------------------------------------------------------------------------
+
+const char *const Q_PermissaoBaixarDivergencias = R"sql(SELECT /*PRG #1754*/ P.USUARIO
+  FROM NORVA_MAT.PARAMETRO_MATERIAIS_USUARIO_CP P
+ WHERE P.CODIGO_EMPRESA = :codigo_empresa
+   AND P.USUARIO = TRIM(UPPER(:usuario)))sql";
+
+// The latest request first: it decides the lock.
+const char *const qryWorkflow = R"sql(SELECT /*PRG #1754*/ W.DATA, W.USUARIO,
+       CAST(DECODE(W.SITUACAO, 'R', 'Reprovado', 'A', 'Aprovado', 'V', 'Vistado', 'Pendente') AS VARCHAR(20)) SITUACAO,
+       W.JUSTIFICATIVA
+  FROM NORVA_MAT.APROVACAO_DIVERGENCIA_WORKFLOW W
+ WHERE W.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+ ORDER BY W.ID_APROVACAO_DIVERG_WORKFLOW DESC)sql";
+
+const char *const Q_Compra = R"sql(SELECT /*PRG #1754*/ D.TIPO, D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B,
+       D.id_nota_entrada_divergencia, D.COMO_RESOLVER,
+       CAST(CASE WHEN OI.SITUACAO = 'A' THEN 'R'
+                 WHEN OI.ID_NOTA_ENTRADA_OCORR_ITEM IS NOT NULL THEN 'P'
+                 WHEN N.SITUACAO IN ('F', 'C', 'R') THEN 'R'
+                 ELSE 'P' END AS VARCHAR(1)) Situacao
+  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
+  JOIN NORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA
+  LEFT JOIN NORVA_MAT.NOTA_ENTRADA_OCORR_ITEM OI ON OI.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA
+ WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND (NVL(CAST(:console AS NUMERIC), 0) <> 1 OR OI.ID_NOTA_ENTRADA_OCORR_ITEM IS NULL)
+ ORDER BY D.id_nota_entrada_divergencia)sql";
+
+const char *const Q_DivergenciaRecepcaoFisica = R"sql(SELECT /*PRG #1754*/ I.CODIGO_MATERIAL,
+       CAST(SUBSTR(CAST(I.CODIGO_MATERIAL AS VARCHAR), 1, 255) AS VARCHAR(255)) PRODUTO,
+       I.CODIGO_UNIDADE_MEDIDA UND, I.QUANTIDADE QTDE_NOTA
+  FROM NORVA_MAT.ITEM_ENTRADA I
+ WHERE I.SEQUENCIAL_NOTA_ENTRADA = :p_sequencial_nota_entrada
+ ORDER BY I.CODIGO_MATERIAL)sql";
+
+const char *const Q_DivergenciaRecepcaoFisicaDet = R"sql(SELECT /*PRG #1754*/ CAST(NULL AS NUMERIC(10)) CODIGO_MATERIAL_PAI, I.CODIGO_MATERIAL,
+       CAST('    ' || I.CODIGO_MATERIAL AS VARCHAR(255)) PRODUTO, I.CODIGO_UNIDADE_MEDIDA UND,
+       I.QUANTIDADE QTDE_NOTA
+  FROM NORVA_MAT.ITEM_ENTRADA I
+ WHERE I.SEQUENCIAL_NOTA_ENTRADA = :p_sequencial_nota
+ ORDER BY I.CODIGO_MATERIAL)sql";
+
+const char *const Q_Divergencias = R"sql(SELECT /*PRG #1754*/ D.*
+  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
+ WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND D.TIPO_DIVERGENCIA = 'RF')sql";
+
+// One row per payable title (direct or allotted), advances left out.
+const char *const Q_Protocolo = R"sql(SELECT /*PRG #1754*/ T.SEQUENCIAL_TITULO_PAGAR CHAVE, T.NUMERO_TITULO TITULO,
+       T.DATA_VENCIMENTO, T.DATA_EMISSAO, T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL,
+       T.NUMERO_TITULO_BANCO, T.VALOR, T.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.CGC,
+       N.ESPECIE, N.NOTA_ENTRADA, N.DATA_ENTRADA, N.SEQUENCIAL_CATEGORIA_ENTRADA, N.VALOR_TOTAL
+  FROM NORVA_FIN.V_TITULO_PAGAR T
+  JOIN NORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+  LEFT JOIN NORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR
+ WHERE NVL(T.ORIGEM, ' ') <> 'A'
+   AND ((T.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+         AND NOT EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                          WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))
+     OR EXISTS (SELECT 1 FROM NORVA_MAT.VENCIMENTOS_NOTA VN
+                 WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+                   AND VN.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))
+ ORDER BY T.DATA_VENCIMENTO)sql";
+
+const char *const Q_ItensOcorencias = R"sql(SELECT /*PRG #1754*/ OI.ID_NOTA_ENTRADA_OCORR_ITEM, O.ID_NOTA_ENTRADA_OCORRENCIA,
+       D.DESCRICAO DIVERGENCIA,
+       CAST(DECODE(OI.TIPO_DIVERGENCIA, 'NO', 'Nota Entrada x Ordem Compra', 'NF', 'Nota Entrada x Físico') AS VARCHAR(40)) TIPO_DIVERGENCIA,
+       CAST(DECODE(OI.SITUACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'A', 'Aprovada', 'R', 'Reprovada') AS VARCHAR(30)) SITUACAO_ITEM,
+       OC.DESCRICAO OCORRENCIA, OC.NECESSITA_JUSTIFICATIVA, OC.NECESSITA_APROVACAO, OC.OPERACAO,
+       CAST('Resolvida' AS VARCHAR(30)) SITUACAO_OCORRENCIA
+  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
+  JOIN NORVA_MAT.NOTA_ENTRADA_OCORR_ITEM OI ON OI.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA
+  JOIN NORVA_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = OI.ID_NOTA_ENTRADA_OCORRENCIA
+  LEFT JOIN NORVA_MAT.OCORRENCIAS_COMPRAS OC ON OC.ID_OCORRENCIAS_COMPRAS = OI.ID_OCORRENCIAS_COMPRAS
+ WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND O.SITUACAO = 'R'
+ ORDER BY O.ID_NOTA_ENTRADA_OCORRENCIA)sql";
+
+const char *const Q_DivergenciaCompra = R"sql(SELECT /*PRG #1754*/ D.TIPO, D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B,
+       D.ID_NOTA_ENTRADA_DIVERGENCIA, O.ID_NOTA_ENTRADA_OCORRENCIA,
+       CAST(DECODE(O.SITUACAO, 'A', 'Aguardando Aprovação', 'R', 'Resolvida', 'Pendente') AS VARCHAR(30)) situacao_ocorrencia
+  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
+  JOIN NORVA_MAT.NOTA_ENTRADA_OCORR_ITEM OI ON OI.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA
+  JOIN NORVA_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = OI.ID_NOTA_ENTRADA_OCORRENCIA
+ WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND NVL(O.SITUACAO, 'P') <> 'R'
+ ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Related documents and return occurrence reports
+// ---------------------------------------------------------------------------------------------
+
+const char *const q_DocumentosRelacionados = R"sql(SELECT /*PRG #1754*/ D.*
+  FROM NORVA_MAT.NOTA_ENTRADA_DOCUMENTOS D
+ WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+ ORDER BY D.ID_NOTA_ENTRADA_DOCUMENTOS)sql";
+
+const UpdateTexts UPD_DocumentosRelacionados = {
+    R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.NOTA_ENTRADA_DOCUMENTOS
+  (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA,
+   NOTA_SAIDA_RELACIONADA, ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO, TIPO, VALOR_RATEIO,
+   SEQUENCIAL_ROMANEIO, ID_CTE, NP_MODELO_DOCUMENTO_FISCAL, NP_ESPECIE, NP_CHAVE_ACESSO,
+   NP_NUMERO_NOTA_FISCAL_PRODUTOR, NP_SERIE, NP_ID_PROPRIEDADE_RURAL, NP_ID_ENTIDADE,
+   NP_DATA_EMISSAO)
+VALUES
+  (:ID_NOTA_ENTRADA_DOCUMENTOS, :SEQUENCIAL_NOTA_ENTRADA, :NOTA_ENTRADA_RELACIONADA,
+   NULLIF(CAST(:NOTA_SAIDA_RELACIONADA AS NUMERIC), 0), :ID_NOTA_FISCAL_PRODUTOR,
+   :ID_RECEBIMENTO_GADO, :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO, :ID_CTE,
+   :NP_MODELO_DOCUMENTO_FISCAL, :NP_ESPECIE, :NP_CHAVE_ACESSO, :NP_NUMERO_NOTA_FISCAL_PRODUTOR,
+   :NP_SERIE, :NP_ID_PROPRIEDADE_RURAL, :NP_ID_ENTIDADE, :NP_DATA_EMISSAO))sql",
+    R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.NOTA_ENTRADA_DOCUMENTOS
+   SET NOTA_ENTRADA_RELACIONADA = :NOTA_ENTRADA_RELACIONADA,
+       NOTA_SAIDA_RELACIONADA = NULLIF(CAST(:NOTA_SAIDA_RELACIONADA AS NUMERIC), 0),
+       ID_NOTA_FISCAL_PRODUTOR = :ID_NOTA_FISCAL_PRODUTOR,
+       ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO,
+       TIPO = :TIPO,
+       VALOR_RATEIO = :VALOR_RATEIO,
+       SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,
+       ID_CTE = :ID_CTE,
+       NP_MODELO_DOCUMENTO_FISCAL = :NP_MODELO_DOCUMENTO_FISCAL,
+       NP_ESPECIE = :NP_ESPECIE,
+       NP_CHAVE_ACESSO = :NP_CHAVE_ACESSO,
+       NP_NUMERO_NOTA_FISCAL_PRODUTOR = :NP_NUMERO_NOTA_FISCAL_PRODUTOR,
+       NP_SERIE = :NP_SERIE,
+       NP_ID_PROPRIEDADE_RURAL = :NP_ID_PROPRIEDADE_RURAL,
+       NP_ID_ENTIDADE = :NP_ID_ENTIDADE,
+       NP_DATA_EMISSAO = :NP_DATA_EMISSAO
+ WHERE ID_NOTA_ENTRADA_DOCUMENTOS = :OLD_ID_NOTA_ENTRADA_DOCUMENTOS)sql",
+    R"sql(DELETE /*PRG #1754*/ FROM NORVA_MAT.NOTA_ENTRADA_DOCUMENTOS
+ WHERE ID_NOTA_ENTRADA_DOCUMENTOS = :OLD_ID_NOTA_ENTRADA_DOCUMENTOS)sql"};
+
+const char *const Q_TipoDocRelacionados = R"sql(SELECT /*PRG #1754*/ CAST('NE' AS VARCHAR(2)) CODIGO, CAST('Nota Entrada' AS VARCHAR(30)) DESCRICAO FROM DUAL
+UNION ALL SELECT 'NS', 'Nota Saída' FROM DUAL
+UNION ALL SELECT 'RG', 'Recebimento de Gado' FROM DUAL
+UNION ALL SELECT 'NP', 'Nota Fiscal Produtor' FROM DUAL
+UNION ALL SELECT 'CT', 'CT-e' FROM DUAL)sql";
+
+const char *const Q_InsereNotasRomaneioRef = R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.NOTA_ENTRADA_DOCUMENTOS
+  (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, NOTA_SAIDA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO)
+VALUES
+  (nextval('norva_mat.sq_nota_entrada_documentos'), :sequencial_nota_entrada, :sequencial_nota_saida,
+   'S', :sequencial_romaneio))sql";
+
+const char *const Q_BO = R"sql(SELECT /*PRG #1754*/ B.ID_BOLETIM_OCORRENCIA_DEV, B.DATA, B.SEQUENCIAL_PEDIDO, NS.NOTA_SAIDA NF,
+       CAST(DECODE(B.OPERACAO, 'I', 'Integral', 'Parcial') AS VARCHAR(10)) TIPO_DEVOLUCAO,
+       CAST(DECODE(B.GERA_RECEPCAO_FISICA, 1, 'Sim', 'Não') AS VARCHAR(3)) DESC_RECEPCAO_FISICA
+  FROM NORVA_VEN.BOLETIM_OCORRENCIA_DEV B
+  JOIN NORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO
+ WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND B.OPERACAO <> 'R'
+UNION
+SELECT B.ID_BOLETIM_OCORRENCIA_DEV, B.DATA, B.SEQUENCIAL_PEDIDO, NS.NOTA_SAIDA NF,
+       CAST(DECODE(B.OPERACAO, 'I', 'Integral', 'Parcial') AS VARCHAR(10)),
+       CAST(DECODE(B.GERA_RECEPCAO_FISICA, 1, 'Sim', 'Não') AS VARCHAR(3))
+  FROM NORVA_VEN.BOLETIM_OCORRENCIA_DEV B
+  JOIN NORVA_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = B.SEQUENCIAL_NOTA_SAIDA
+ WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   AND B.OPERACAO <> 'R'
+   AND B.OPCAO_DEVOLUCAO IN ('C', 'N')
+ ORDER BY 1)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Header fields
+// ---------------------------------------------------------------------------------------------
+
+const char *const Q_Parametros = R"sql(SELECT /*PRG #1754*/ p.serie_materia_prima, p.especie_materia_prima, p.controla_numeracao_nota,
+       p.especie_devolucao_saida, p.serie_devolucao_saida, p.fechamento_frete_faturamento,
+       p.gera_desc_tit_acordo_comercial, p.serie_nfe_ent_produtor_rural,
+       p.serie_nfe_sai_produtor_rural, p.especie_nfe_ent_produtor_rural,
+       p.especie_nfe_sai_produtor_rural, p.LIMITE_QUEBRA_PESO,
+       NVL(p.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE
+  FROM NORVA_VEN.parametros p
+ WHERE p.codigo_empresa = :codigo_empresa)sql";
+
+const char *const Q_EspecieSerie = R"sql(SELECT /*PRG #1754*/ E.ESPECIE_PADRAO, E.SERIE_PADRAO, E.FORMATO_SERIE,
+       CAST(LTRIM(TO_CHAR(TO_NUMBER(E.SERIE_PADRAO), E.FORMATO_SERIE)) AS VARCHAR(10)) SERIE_FORMATADA
+  FROM NORVA_FIS.MODELO_DOCUMENTO_EFD E
+ WHERE E.CODIGO_MODELO = :CODIGO)sql";
+
+const char *const Q_ModalidadeTransporte = R"sql(SELECT /*PRG #1754*/ C.TIPO_FRETE, C.ID_MODALIDADE_TRANSPORTE
+  FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA C
+ WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada
+   AND (C.TIPO_FRETE IS NOT NULL OR C.ID_MODALIDADE_TRANSPORTE IS NOT NULL))sql";
+
+// The states and one empty entry.
+const char *const Q_UF = R"sql(SELECT /*PRG #1754*/ CAST(NULL AS VARCHAR(2)) UF, CAST(NULL AS VARCHAR(60)) NOME FROM DUAL
+UNION ALL
+SELECT E.UF, E.NOME FROM NORVA_MAT.ESTADO E
+ ORDER BY 1)sql";
+
+const char *const Q_ParametrosEDoc = R"sql(SELECT /*PRG #1754*/ p.xml_usuario, p.xml_host, p.xml_porta, p.xml_grupo, p.edoc_serie_scan,
+       p.edoc_motivos_contingencia, p.edoc_delimitador, e.cnpj, p.identificacao_ambiente_nfe,
+       p.fuso_horario
+  FROM NORVA_NFE.PARAMETROS p
+  JOIN NORVA_FIS.EMPRESA e ON e.codigo_empresa = p.codigo_empresa
+ WHERE p.codigo_empresa = PKG_NORVA.GET_EMPRESA())sql";
+
+const char *const Q_VerificaNotasReferenciadas = R"sql(SELECT /*PRG #1754*/ pkg_nota_entrada.verificanotareferenciada(:sequencial_nota_entrada) referenciada
+  FROM DUAL)sql";
+
+const char *const qryTipoLigacao = R"sql(SELECT /*PRG #1754*/ T.CODIGO, T.DESCRICAO
+  FROM NORVA_FIS.V_TIPO_LIGACAO T
+ ORDER BY T.CODIGO)sql";
+
+const char *const qryGrupoTensao = R"sql(SELECT /*PRG #1754*/ G.CODIGO, G.DESCRICAO
+  FROM NORVA_FIS.V_GRUPO_TENSAO G
+ ORDER BY G.CODIGO)sql";
+
+// ---------------------------------------------------------------------------------------------
+// Show and tab change
+// ---------------------------------------------------------------------------------------------
+
+const char *const PaisEmpresa = R"sql(SELECT pais.codigo_pais
+  FROM norva_fis.pais, norva_fis.empresa
+ WHERE empresa.codigo_empresa = :codigo_empresa
+   AND pais.id_pais = empresa.id_pais)sql";
+
+const char *const CategoriaFlags = R"sql(SELECT /*PRG #1754*/ C.OBRIGATORIO_ORDEM_COMPRA, C.SOLICITAR_BOLETIM_OCORRENCIA, C.VALIDA_COMISSAO,
+       C.VALIDA_COMISSAO_COMPRA, C.VALIDA_FECHAMENTO_FRETE_COMPRA, C.NOTA_COMPLEMENTO,
+       C.OBRIGATORIO_TITULO_PAGAR, C.EFD_REGISTROC100, C.EXIGE_ORDEM_ABASTECIMENTO,
+       NVL(C.CONTRATO_DESPESA, 0) CONTRATO_DESPESA,
+       NVL(C.REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM
+  FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA C
+ WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA)sql";
+
+const char *const GrupoWorkflow = R"sql(SELECT /*PRG #1754*/ NVL(G.ATIVO, 0) ATIVO
+  FROM NORVA_GER.GRUPO_WORKFLOW G
+ WHERE G.ID_TABELA_BASE = 1
+ ORDER BY G.ID_GRUPO_WORKFLOW
+ LIMIT 1)sql";
+
+const char *const ParametroMateriaisEnergia = R"sql(SELECT /*PRG #1754*/ P.CODIGO_TIPO_LIGACAO, P.CODIGO_GRUPO_TENSAO
+  FROM NORVA_MAT.PARAMETRO_MATERIAIS P
+ WHERE P.CODIGO_EMPRESA = :codigo_empresa)sql";
+
+const char *const PermiteDigitacaoManual = R"sql(SELECT PERMITIR_DIGITACAO_MANUAL
+  FROM norva_mat.Categoria_Nota_Entrada
+ WHERE Sequencial_Categoria_Entrada = :sequencial_categoria_entrada)sql";
+
+const char *const ExisteTributacao = R"sql(SELECT /*PRG #1754*/ CASE WHEN EXISTS (SELECT 1 FROM NORVA_MAT.TRIBUTACAO_ENTRADA T
+                                    WHERE T.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)
+                        THEN 1 ELSE 0 END existe
+  FROM DUAL)sql";
+
+const char *const NaturezasTributacao = R"sql(SELECT /*PRG #1754*/ DISTINCT T.codigo_natureza_operacao
+  FROM NORVA_MAT.tributacao_entrada T
+ WHERE T.sequencial_nota_entrada = :nota
+ ORDER BY T.codigo_natureza_operacao)sql";
+
+const char *const GeraTributacaoItem = R"sql(CALL pkg_tributacao_entrada.gera_tributacao_item(:sequencial_nota);
+COMMIT;)sql";
+
+const char *const GeraItemEntrada = R"sql(CALL pkg_item_entrada.gera_item_entrada(:sequencial_nota);
+COMMIT;)sql";
+
+const char *const GeraCustoNotaFrete = R"sql(CALL pkg_nota_entrada_custo.Gera_Custo_Nota_Frete(:sequencial_nota);
+COMMIT;)sql";
 
 const std::vector<Text> &allTexts()
 {
@@ -98,7 +837,6 @@ const std::vector<Text> &allTexts()
             {"Q_GeraTituloPagar", Q_GeraTituloPagar},
             {"Q_ExcluirTitulos", Q_ExcluirTitulos},
             {"Q_TaxaDescontoContratual", Q_TaxaDescontoContratual},
-            {"SP_ComplementoTitulo", SP_ComplementoTitulo},
             {"Q_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue},
             {"qryOrdCompAnimais", qryOrdCompAnimais},
             {"Q_OrdemAbastecimento", Q_OrdemAbastecimento},
@@ -129,7 +867,6 @@ const std::vector<Text> &allTexts()
             {"Q_BO", Q_BO},
             {"Q_Parametros", Q_Parametros},
             {"Q_EspecieSerie", Q_EspecieSerie},
-            {"Q_NumeroNFe", Q_NumeroNFe},
             {"Q_ModalidadeTransporte", Q_ModalidadeTransporte},
             {"Q_UF", Q_UF},
             {"Q_ParametrosEDoc", Q_ParametrosEDoc},
@@ -161,6 +898,7 @@ const std::vector<Text> &allTexts()
             {"UPD_NotaEntradaAnexos", &UPD_NotaEntradaAnexos},
             {"UPD_DocumentosRelacionados", &UPD_DocumentosRelacionados},
         };
+        // Names of the update statements; reserved so the pointers handed out stay valid.
         static std::vector<std::string> names;
         names.reserve(std::size(updates) * 3);
         for (const auto &[name, u] : updates) {

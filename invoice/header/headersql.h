@@ -20,7 +20,7 @@ struct UpdateTexts {
 // Items.
 extern const char *const Q_Item_Entrada;
 extern const UpdateTexts Upd_Item_Entrada;
-extern const char *const Q_VerificaLoteValidade;
+extern const char *const Q_VerificaLoteValidade; // :sequencial_item_entrada
 extern const char *const Q_ItemPedidoBO;
 extern const char *const Q_ItemNota;
 
@@ -30,18 +30,20 @@ extern const char *const Q_Grid_Tributacao;
 extern const UpdateTexts UpdateSQL1;
 extern const char *const Q_Outra_Tributacao;
 extern const UpdateTexts Upd_Outra_Tributacao;
+/// Block (commits): the reprocessed values of one item (:sequencial_item_entrada).
 extern const char *const Q_Atualiza_Item;
 
 // Payables.
 extern const char *const Q_Titulo_Pagar;
 extern const UpdateTexts Upd_Titulo_Pagar;
-extern const char *const Q_Empenho;
-extern const char *const Q_ParametrosFinanceiro; // :codigo_empresa
+extern const char *const Q_Empenho; // :CODIGO_FORNECEDOR
+extern const char *const Q_ParametrosFinanceiro; // :codigo_empresa, :data_entrada
 extern const char *const Q_VerificaTransportadora;
+/// One freight instalment title (:SEQUENCIAL_TITULO_PAGAR ... :CODIGO_EMPRESA_LOCAL).
 extern const char *const Q_GeraTituloPagar;
+/// Block: removes the document's titles (advance and contract titles are only unlinked).
 extern const char *const Q_ExcluirTitulos;
 extern const char *const Q_TaxaDescontoContratual;
-extern const char *const SP_ComplementoTitulo;
 
 // Purchase orders.
 extern const char *const Q_Ordem_Compra_Entregue;
@@ -49,14 +51,14 @@ extern const UpdateTexts Upd_Ordem_Compra_Entregue;
 extern const char *const qryOrdCompAnimais;
 extern const UpdateTexts updOrdCompAnimais;
 extern const char *const Q_OrdemAbastecimento;
-extern const char *const Q_ItensOrdemCompra;
+extern const char *const Q_ItensOrdemCompra; // also :codigo_material
 
 // Cost distribution.
 extern const char *const Q_DistribuicaoCusto;
 extern const UpdateTexts Upd_DistribuicaoCusto;
 extern const char *const Q_Total_Custo;
-extern const char *const Q_ContaContabil;
-extern const char *const Q_validaAlteracaoDistribuicao;
+extern const char *const Q_ContaContabil; // :codigo_empenho, :codigo_empresa
+extern const char *const Q_validaAlteracaoDistribuicao; // also :CODIGO_EMPENHO
 
 // Freight notes, equipment history, invoices, attachments, freight letter and modality.
 extern const char *const Q_Frete_Nota;
@@ -65,17 +67,17 @@ extern const char *const Q_HistoricoEquip;
 extern const UpdateTexts Upd_HistoricoEquip;
 extern const char *const Q_NotaEntradaInvoice;
 extern const UpdateTexts Upd_NotaEntradaInvoice;
-extern const char *const Q_Invoice;
+extern const char *const Q_Invoice; // :id_invoice
 extern const char *const Q_NotaEntradaAnexos;
 extern const UpdateTexts UPD_NotaEntradaAnexos;
 extern const char *const Q_CartaFrete; // :sequencial_carta_frete
-extern const char *const Q_ModalidadeFrete;
+extern const char *const Q_ModalidadeFrete; // :VERSAO_XML_NFE
 
 // Divergences, workflow, conference and protocol. Q_DivergenciaRecepcaoFisica binds
 // :p_sequencial_nota_entrada, Q_DivergenciaRecepcaoFisicaDet :p_sequencial_nota.
-extern const char *const Q_PermissaoBaixarDivergencias;
+extern const char *const Q_PermissaoBaixarDivergencias; // :codigo_empresa, :usuario
 extern const char *const qryWorkflow;
-extern const char *const Q_Compra;
+extern const char *const Q_Compra; // also :console
 extern const char *const Q_DivergenciaRecepcaoFisica;
 extern const char *const Q_DivergenciaRecepcaoFisicaDet;
 extern const char *const Q_Divergencias;
@@ -87,14 +89,14 @@ extern const char *const Q_DivergenciaCompra;
 extern const char *const q_DocumentosRelacionados;
 extern const UpdateTexts UPD_DocumentosRelacionados;
 extern const char *const Q_TipoDocRelacionados;
-extern const char *const Q_InsereNotasRomaneioRef;
+extern const char *const Q_InsereNotasRomaneioRef; // also :sequencial_nota_saida, :sequencial_romaneio
 extern const char *const Q_BO;
 
-// Header fields: company parameters (:codigo_empresa), species and series, number, transport
-// modality, states; electronic-document parameters (:codigo_empresa).
+// Header fields: company parameters (:codigo_empresa), species and series of a model (:CODIGO),
+// transport defaults of a category (:sequencial_categoria_entrada), states; electronic-document
+// parameters of the session's company.
 extern const char *const Q_Parametros;
 extern const char *const Q_EspecieSerie;
-extern const char *const Q_NumeroNFe;
 extern const char *const Q_ModalidadeTransporte;
 extern const char *const Q_UF;
 extern const char *const Q_ParametrosEDoc;
