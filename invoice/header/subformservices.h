@@ -245,6 +245,8 @@ using SubFormFactory = std::function<SubFormServices *()>;
 
 /// Registers (or replaces) the factory of one form.
 void registerSubFormFactory(SubForm which, SubFormFactory factory);
+/// The factory registered for one form (empty when none).
+const SubFormFactory &subFormFactory(SubForm which);
 /// Whether every form has a factory.
 bool subFormFactoriesComplete();
 
@@ -312,6 +314,11 @@ inline std::array<SubFormFactory, subFormCount> &subFormFactories()
 inline void registerSubFormFactory(SubForm which, SubFormFactory factory)
 {
     detail::subFormFactories()[static_cast<int>(which)] = std::move(factory);
+}
+
+inline const SubFormFactory &subFormFactory(SubForm which)
+{
+    return detail::subFormFactories()[static_cast<int>(which)];
 }
 
 inline bool subFormFactoriesComplete()

@@ -1,0 +1,16 @@
+#include "U_Nota_Entrada_Detalhe_Documentos_Novo.h"
+
+TF_Nota_Entrada_Detalhe_Documentos_Novo *F_Nota_Entrada_Detalhe_Documentos_Novo = nullptr;
+
+TF_Nota_Entrada_Detalhe_Documentos_Novo::TF_Nota_Entrada_Detalhe_Documentos_Novo(QWidget *owner)
+    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Documentos_Novo"))
+{
+    setCaption(QStringLiteral("Detalhes Documentos Relacionados"));
+    ds_DocumentosRelacionados = header::headerDataSource(QStringLiteral("ds_DocumentosRelacionados"));
+}
+
+TF_Nota_Entrada_Detalhe_Documentos_Novo::~TF_Nota_Entrada_Detalhe_Documentos_Novo()
+{
+    if (F_Nota_Entrada_Detalhe_Documentos_Novo == this)
+        F_Nota_Entrada_Detalhe_Documentos_Novo = nullptr;
+}
