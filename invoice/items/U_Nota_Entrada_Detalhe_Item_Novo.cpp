@@ -22,11 +22,13 @@
 
 TF_Nota_Entrada_Detalhe_Item_Novo *F_Nota_Entrada_Detalhe_Item_Novo = nullptr;
 
-TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(QWidget *owner)
-    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo"))
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(header::HeaderContext &context,
+                                                                     QWidget *owner)
+    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo")),
+      m_header(context)
 {
     setCaption(QStringLiteral("Detalhes Item Entrada"));
-    DS_Item_Entrada = header::headerDataSource(QStringLiteral("DS_Item_Entrada"));
+    DS_Item_Entrada = context.dataSource(QStringLiteral("DS_Item_Entrada"));
     Q_Categoria = new db::Query(this);
     Q_Categoria->setObjectName(QStringLiteral("Q_Categoria"));
     Q_Bem = new db::Query(this);
@@ -64,9 +66,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
     items::addRow(item, QStringLiteral("Código Fabricante"), Edit1);
     b_almoxarifado =
         new ui::SpeedButton(item, QStringLiteral("b_almoxarifado"), QStringLiteral("..."));
-    DBEdit11 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit11"),
-                                    QStringLiteral("Almoxarifado"), ds,
-                                    QStringLiteral("CODIGO_ALMOXARIFADO"));
+    DBEdit11 =
+        addBound<ui::DBEdit>(item, QStringLiteral("DBEdit11"), QStringLiteral("Almoxarifado"), ds,
+                             QStringLiteral("CODIGO_ALMOXARIFADO"));
     items::addRow(item, {}, b_almoxarifado);
     DBEdit13 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit13"), QStringLiteral("Quantidade"),
                                     ds, QStringLiteral("QUANTIDADE_CONVERSAO"));
@@ -76,49 +78,49 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
                                     ds, QStringLiteral("VALOR_DESCONTO_ITEM"));
     DBEdit18 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit18"), QStringLiteral("CFOP"), ds,
                                     QStringLiteral("CODIGO_NATUREZA_OPERACAO"));
-    DBText14 = addBound<ui::DBText>(item, QStringLiteral("DBText14"),
-                                    QStringLiteral("Base Crédito"), ds,
-                                    QStringLiteral("DESCRICAO_BASE_CREDITO"));
-    DBText15 = addBound<ui::DBText>(item, QStringLiteral("DBText15"),
-                                    QStringLiteral("Tipo Crédito"), ds,
-                                    QStringLiteral("DESCRICAO_TIPO_CREDITO"));
-    edtNotaRemessa = addBound<ui::DBEdit>(item, QStringLiteral("edtNotaRemessa"),
-                                          QStringLiteral("Nota Remessa"), ds,
-                                          QStringLiteral("NOTA_REMESSA"));
+    DBText14 =
+        addBound<ui::DBText>(item, QStringLiteral("DBText14"), QStringLiteral("Base Crédito"), ds,
+                             QStringLiteral("DESCRICAO_BASE_CREDITO"));
+    DBText15 =
+        addBound<ui::DBText>(item, QStringLiteral("DBText15"), QStringLiteral("Tipo Crédito"), ds,
+                             QStringLiteral("DESCRICAO_TIPO_CREDITO"));
+    edtNotaRemessa =
+        addBound<ui::DBEdit>(item, QStringLiteral("edtNotaRemessa"), QStringLiteral("Nota Remessa"),
+                             ds, QStringLiteral("NOTA_REMESSA"));
     SpeedButton8 = new ui::SpeedButton(item, QStringLiteral("SpeedButton8"), QStringLiteral("..."));
     DBEdit29 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit29"), QStringLiteral("Bem"), ds,
                                     QStringLiteral("CODIGO_BEM"));
     items::addRow(item, {}, SpeedButton8);
 
     auto *impostos = new ui::TabSheet(PageControl1, {}, QStringLiteral("Impostos"));
-    DBEdit16 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit16"),
-                                    QStringLiteral("Redução ICMS"), ds,
-                                    QStringLiteral("REDUCAO_ICMS"));
+    DBEdit16 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit16"), QStringLiteral("Redução ICMS"),
+                             ds, QStringLiteral("REDUCAO_ICMS"));
     DBEdit4 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit4"), QStringLiteral("ICMS"), ds,
                                    QStringLiteral("ICMS"));
-    DBEdit44 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit44"),
-                                    QStringLiteral("Valor ICMS"), ds,
-                                    QStringLiteral("VALOR_ICMS_NFE"));
+    DBEdit44 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit44"), QStringLiteral("Valor ICMS"), ds,
+                             QStringLiteral("VALOR_ICMS_NFE"));
     DBEdit37 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit37"),
                                     QStringLiteral("Alíquota Interna"), ds,
                                     QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
     DBEdit5 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit5"), QStringLiteral("Alíquota"),
                                    ds, QStringLiteral("IPI"));
-    DBEdit48 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit48"),
-                                    QStringLiteral("Valor Imposto"), ds,
-                                    QStringLiteral("VALOR_IPI_NFE"));
-    DBEdit53 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit53"),
-                                    QStringLiteral("Alíquota PIS"), ds,
-                                    QStringLiteral("ALIQUOTA_PERCENTUAL_PIS"));
+    DBEdit48 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit48"), QStringLiteral("Valor Imposto"),
+                             ds, QStringLiteral("VALOR_IPI_NFE"));
+    DBEdit53 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit53"), QStringLiteral("Alíquota PIS"),
+                             ds, QStringLiteral("ALIQUOTA_PERCENTUAL_PIS"));
     DBEdit54 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit54"),
                                     QStringLiteral("Alíquota COFINS"), ds,
                                     QStringLiteral("ALIQUOTA_PERCENTUAL_COFINS"));
-    DBEdit56 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit56"),
-                                    QStringLiteral("Valor PIS"), ds,
-                                    QStringLiteral("VALOR_PIS_NFE"));
-    DBEdit57 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit57"),
-                                    QStringLiteral("Valor COFINS"), ds,
-                                    QStringLiteral("VALOR_COFINS_NFE"));
+    DBEdit56 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit56"), QStringLiteral("Valor PIS"), ds,
+                             QStringLiteral("VALOR_PIS_NFE"));
+    DBEdit57 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit57"), QStringLiteral("Valor COFINS"),
+                             ds, QStringLiteral("VALOR_COFINS_NFE"));
     // its column comes with the retained-ST fields
     DbEdtBaseCalculoAproveitamentoICMSST =
         addBound<ui::DBEdit>(impostos, QStringLiteral("DbEdtBaseCalculoAproveitamentoICMSST"),
@@ -140,8 +142,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
     qobject_cast<QFormLayout *>(TS_Importacao->layout())->addRow(PageControl2);
     TabSheet3 = new ui::TabSheet(PageControl2, QStringLiteral("TabSheet3"),
                                  QStringLiteral("Declaração de Importação"));
-    cxDBRadioGroup2 = addBound<ui::CxDBRadioGroup>(TabSheet3, QStringLiteral("cxDBRadioGroup2"),
-                                                   {}, ds, QStringLiteral("TIPO_DI"));
+    cxDBRadioGroup2 = addBound<ui::CxDBRadioGroup>(TabSheet3, QStringLiteral("cxDBRadioGroup2"), {},
+                                                   ds, QStringLiteral("TIPO_DI"));
     cxDBRadioGroup2->setItems({QStringLiteral("Declaração de Importação"),
                                QStringLiteral("Declaração Simplificada de Importação")});
     cxDBRadioGroup2->setValues({QStringLiteral("0"), QStringLiteral("1")});
@@ -170,9 +172,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
                                            QStringLiteral("IMPORT_ID_ENTIDADE_INTER"));
     TabSheet11 =
         new ui::TabSheet(PageControl2, QStringLiteral("TabSheet11"), QStringLiteral("Valores"));
-    DBEdit26 = addBound<ui::DBEdit>(TabSheet11, QStringLiteral("DBEdit26"),
-                                    QStringLiteral("Base Cálculo"), ds,
-                                    QStringLiteral("BASE_CALCULO_IMPORTACAO"));
+    DBEdit26 =
+        addBound<ui::DBEdit>(TabSheet11, QStringLiteral("DBEdit26"), QStringLiteral("Base Cálculo"),
+                             ds, QStringLiteral("BASE_CALCULO_IMPORTACAO"));
     DBEdit36 = addBound<ui::DBEdit>(TabSheet11, QStringLiteral("DBEdit36"),
                                     QStringLiteral("Despesas Aduaneiras"), ds,
                                     QStringLiteral("DESPESAS_ADUANEIRAS"));
@@ -184,25 +186,23 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(double sequencia
                                                                 double desconto_item,
                                                                 const QString &gravar_valor)
 {
-    // The document is the row the header's note-discount edit shows.
-    auto *DBEdit8 = qobject_cast<ui::DBEdit *>(header::headerComponent(QStringLiteral("DBEdit8")));
-    db::Field *descontos = DBEdit8 ? DBEdit8->field() : nullptr;
-    if (!descontos)
+    ui::DBEdit *DBEdit8 = m_header.noteDiscountEdit();
+    db::Query *nota = m_header.documento();
+    if (!DBEdit8 || !nota)
         throw db::UsageError(
-            QStringLiteral("O desconto da nota (DBEdit8) do cabeçalho não está ligado ao documento"));
-    db::Query &nota = *descontos->dataSet();
+            QStringLiteral("O cabeçalho não tem o documento ou o desconto da nota"));
     const double soma =
-        nota.database()
+        nota->database()
             .value(items::sql::somaDescontoOutrosItens,
                    {{QStringLiteral("sequencial_nota_entrada"),
-                     nota.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()},
+                     nota->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()},
                     {QStringLiteral("sequencial_item_entrada"), sequencial_item_entrada}})
             .toDouble();
     const bool semDescontoNosItens = soma == 0;
     DBEdit8->setEnabled(semDescontoNosItens);
     DBEdit8->setColor(semDescontoNosItens ? ui::clWhite : ui::clMenu);
     if (gravar_valor == QLatin1String("S"))
-        descontos->setAsFloat(soma + desconto_item);
+        nota->fieldByName(QStringLiteral("DESCONTOS")).setAsFloat(soma + desconto_item);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // it. The routines the item editor's own screens bring are still empty here (see each one).
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 namespace db {
@@ -18,8 +19,9 @@ class TF_Nota_Entrada_Detalhe_Item_Novo : public framework::TF_DetailGrid2,
     Q_OBJECT
 
 public:
-    /// Binds its controls to the header's DS_Item_Entrada, found by the header's name.
-    explicit TF_Nota_Entrada_Detalhe_Item_Novo(QWidget *owner = nullptr);
+    /// Binds its controls to the header's DS_Item_Entrada.
+    explicit TF_Nota_Entrada_Detalhe_Item_Novo(header::HeaderContext &context,
+                                               QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
 
     ui::Form *form() override { return this; }
@@ -45,6 +47,8 @@ public:
 
 private:
     void buildControls();
+
+    header::HeaderContext &m_header;
 };
 
 extern TF_Nota_Entrada_Detalhe_Item_Novo *F_Nota_Entrada_Detalhe_Item_Novo;

@@ -8,11 +8,12 @@ namespace items {
 
 void registerItemEditor()
 {
-    header::registerSubFormFactory(header::SubForm::Item, []() -> header::SubFormServices * {
-        F_Nota_Entrada_Detalhe_Item_Novo =
-            ui::createForm<TF_Nota_Entrada_Detalhe_Item_Novo>(nullptr);
-        return F_Nota_Entrada_Detalhe_Item_Novo;
-    });
+    header::registerSubFormFactory(
+        header::SubForm::Item, [](header::HeaderContext &context) -> header::SubFormServices * {
+            F_Nota_Entrada_Detalhe_Item_Novo =
+                ui::createForm<TF_Nota_Entrada_Detalhe_Item_Novo>(context, nullptr);
+            return F_Nota_Entrada_Detalhe_Item_Novo;
+        });
 }
 
 } // namespace items

@@ -10,7 +10,8 @@
 
 TF_Consulta_Divergencia_Detalhe_Novo *F_Consulta_Divergencia_Detalhe_Novo = nullptr;
 
-TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(QWidget *owner)
+TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(header::HeaderContext &,
+                                                                           QWidget *owner)
     : TF_Single_Form(owner, QStringLiteral("F_Consulta_Divergencia_Detalhe_Novo"))
 {
     setCaption(QStringLiteral("Detalhes Divergências"));
@@ -31,7 +32,7 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(QWidg
         const int tipo = Q_Compra->fieldByName(QStringLiteral("TIPO")).index();
         style.textColor = ui::colorFromVcl(
             Q_Compra->valueAt(row, tipo).toString() == QLatin1String("O") ? ui::clRed
-                                                                           : ui::clBlack);
+                                                                          : ui::clBlack);
     };
     resize(700, 400);
 }

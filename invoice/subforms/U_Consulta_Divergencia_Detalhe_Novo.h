@@ -4,6 +4,7 @@
 // warnings in black. The caller closes Q_Compra, sets its key, opens it and shows the form.
 
 #include <framework/C_Form.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 namespace db {
@@ -19,7 +20,8 @@ class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Single_Form,
     Q_OBJECT
 
 public:
-    explicit TF_Consulta_Divergencia_Detalhe_Novo(QWidget *owner = nullptr);
+    explicit TF_Consulta_Divergencia_Detalhe_Novo(header::HeaderContext &context,
+                                                  QWidget *owner = nullptr);
     ~TF_Consulta_Divergencia_Detalhe_Novo() override;
 
     ui::Form *form() override { return this; }

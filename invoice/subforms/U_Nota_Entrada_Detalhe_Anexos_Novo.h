@@ -5,6 +5,7 @@
 // file comes with the attachment screen.
 
 #include <framework/C_DetailGrid5.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Anexos_Novo : public framework::TF_DetailGrid5,
@@ -13,7 +14,8 @@ class TF_Nota_Entrada_Detalhe_Anexos_Novo : public framework::TF_DetailGrid5,
     Q_OBJECT
 
 public:
-    explicit TF_Nota_Entrada_Detalhe_Anexos_Novo(QWidget *owner = nullptr);
+    explicit TF_Nota_Entrada_Detalhe_Anexos_Novo(header::HeaderContext &context,
+                                                 QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Anexos_Novo() override;
 
     ui::Form *form() override { return this; }

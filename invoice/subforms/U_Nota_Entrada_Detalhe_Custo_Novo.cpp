@@ -7,17 +7,18 @@
 
 TF_Nota_Entrada_Detalhe_Custo_Novo *F_Nota_Entrada_Detalhe_Custo_Novo = nullptr;
 
-TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(QWidget *owner)
+TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(
+    header::HeaderContext &context, QWidget *owner)
     : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Custo_Novo"))
 {
     setCaption(QStringLiteral("Detalhes Distribuição Financeira"));
-    DS_DistribuicaoCusto = header::headerDataSource(QStringLiteral("DS_DistribuicaoCusto"));
+    DS_DistribuicaoCusto = context.dataSource(QStringLiteral("DS_DistribuicaoCusto"));
     Q_ContaContabil = new db::Query(this);
     Q_ContaContabil->setObjectName(QStringLiteral("Q_ContaContabil"));
     QWidget *body = items::addClientPanel(this);
-    DBEdit1 = items::addBound<ui::DBEdit>(body, QStringLiteral("DBEdit1"),
-                                          QStringLiteral("Objeto Custo"), DS_DistribuicaoCusto,
-                                          QStringLiteral("CODIGO_OBJETO_CUSTO"));
+    DBEdit1 =
+        items::addBound<ui::DBEdit>(body, QStringLiteral("DBEdit1"), QStringLiteral("Objeto Custo"),
+                                    DS_DistribuicaoCusto, QStringLiteral("CODIGO_OBJETO_CUSTO"));
     DBEdit3 = items::addBound<ui::DBEdit>(body, QStringLiteral("DBEdit3"), QStringLiteral("Conta"),
                                           DS_DistribuicaoCusto, QStringLiteral("CONTA"));
 }

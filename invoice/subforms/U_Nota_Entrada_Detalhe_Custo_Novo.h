@@ -4,6 +4,7 @@
 // for now; the account check and the line's own rules come with the distribution screen.
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Custo_Novo : public framework::TF_DetailGrid2,
@@ -12,7 +13,8 @@ class TF_Nota_Entrada_Detalhe_Custo_Novo : public framework::TF_DetailGrid2,
     Q_OBJECT
 
 public:
-    explicit TF_Nota_Entrada_Detalhe_Custo_Novo(QWidget *owner = nullptr);
+    explicit TF_Nota_Entrada_Detalhe_Custo_Novo(header::HeaderContext &context,
+                                                QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Custo_Novo() override;
 
     ui::Form *form() override { return this; }

@@ -4,14 +4,17 @@
 // cycle stands for now; the editor's own checks come with its screen.
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
-class TF_Nota_Entrada_Detalhe_Documentos_Novo : public framework::TF_DetailGrid2, public header::DocumentosServices
+class TF_Nota_Entrada_Detalhe_Documentos_Novo : public framework::TF_DetailGrid2,
+                                                public header::DocumentosServices
 {
     Q_OBJECT
 
 public:
-    explicit TF_Nota_Entrada_Detalhe_Documentos_Novo(QWidget *owner = nullptr);
+    explicit TF_Nota_Entrada_Detalhe_Documentos_Novo(header::HeaderContext &context,
+                                                     QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Documentos_Novo() override;
 
     ui::Form *form() override { return this; }

@@ -4,6 +4,7 @@
 // stands for now.
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo
@@ -13,7 +14,8 @@ class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo
     Q_OBJECT
 
 public:
-    explicit TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(QWidget *owner = nullptr);
+    explicit TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(header::HeaderContext &context,
+                                                                QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo() override;
 
     ui::Form *form() override { return this; }

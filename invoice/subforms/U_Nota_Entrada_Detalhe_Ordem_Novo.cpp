@@ -2,11 +2,12 @@
 
 TF_Nota_Entrada_Detalhe_Ordem_Novo *F_Nota_Entrada_Detalhe_Ordem_Novo = nullptr;
 
-TF_Nota_Entrada_Detalhe_Ordem_Novo::TF_Nota_Entrada_Detalhe_Ordem_Novo(QWidget *owner)
+TF_Nota_Entrada_Detalhe_Ordem_Novo::TF_Nota_Entrada_Detalhe_Ordem_Novo(
+    header::HeaderContext &context, QWidget *owner)
     : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Ordem_Novo"))
 {
     setCaption(QStringLiteral("Detalhes Ordem Compra"));
-    DS_Ordem_Compra_Entregue = header::headerDataSource(QStringLiteral("DS_Ordem_Compra_Entregue"));
+    DS_Ordem_Compra_Entregue = context.dataSource(QStringLiteral("DS_Ordem_Compra_Entregue"));
 }
 
 TF_Nota_Entrada_Detalhe_Ordem_Novo::~TF_Nota_Entrada_Detalhe_Ordem_Novo()

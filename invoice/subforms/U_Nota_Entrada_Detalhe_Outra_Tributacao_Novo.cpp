@@ -9,19 +9,19 @@ TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo *F_Nota_Entrada_Detalhe_Outra_Trib
     nullptr;
 
 TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(
-    QWidget *owner)
+    header::HeaderContext &context, QWidget *owner)
     : framework::TF_DetailGrid2(owner,
                                 QStringLiteral("F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo"))
 {
     setCaption(QStringLiteral("Detalhes Imposto"));
-    DS_Outra_Tributacao = header::headerDataSource(QStringLiteral("DS_Outra_Tributacao"));
+    DS_Outra_Tributacao = context.dataSource(QStringLiteral("DS_Outra_Tributacao"));
     QWidget *body = items::addClientPanel(this);
-    DBEdit4 = items::addBound<ui::DBEdit>(body, QStringLiteral("DBEdit4"), QStringLiteral("Imposto"),
-                                          DS_Outra_Tributacao,
-                                          QStringLiteral("CODIGO_TIPO_IMPOSTO"));
-    DBEdit1 = items::addBound<ui::DBEdit>(body, QStringLiteral("DBEdit1"),
-                                          QStringLiteral("Base Cálculo"), DS_Outra_Tributacao,
-                                          QStringLiteral("BASE_CALCULO"));
+    DBEdit4 =
+        items::addBound<ui::DBEdit>(body, QStringLiteral("DBEdit4"), QStringLiteral("Imposto"),
+                                    DS_Outra_Tributacao, QStringLiteral("CODIGO_TIPO_IMPOSTO"));
+    DBEdit1 =
+        items::addBound<ui::DBEdit>(body, QStringLiteral("DBEdit1"), QStringLiteral("Base Cálculo"),
+                                    DS_Outra_Tributacao, QStringLiteral("BASE_CALCULO"));
     // shown for the taxes that need a retention code
     PanelCodigoRetencao = new ui::Panel(body, QStringLiteral("PanelCodigoRetencao"));
     items::addRow(body, {}, PanelCodigoRetencao);

@@ -5,6 +5,7 @@
 // with its screen.
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo : public framework::TF_DetailGrid2,
@@ -13,7 +14,8 @@ class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo : public framework::TF_Detai
     Q_OBJECT
 
 public:
-    explicit TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(QWidget *owner = nullptr);
+    explicit TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(header::HeaderContext &context,
+                                                           QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo() override;
 
     ui::Form *form() override { return this; }

@@ -9,11 +9,12 @@
 
 TF_Nota_Entrada_Detalhe_Tributacao_Novo *F_Nota_Entrada_Detalhe_Tributacao_Novo = nullptr;
 
-TF_Nota_Entrada_Detalhe_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Tributacao_Novo(QWidget *owner)
+TF_Nota_Entrada_Detalhe_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Tributacao_Novo(
+    header::HeaderContext &context, QWidget *owner)
     : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Tributacao_Novo"))
 {
     setCaption(QStringLiteral("Nota Entrada Tributação Detalhe "));
-    ds_grid_tributacao = header::headerDataSource(QStringLiteral("ds_grid_tributacao"));
+    ds_grid_tributacao = context.dataSource(QStringLiteral("ds_grid_tributacao"));
     QWidget *body = items::addClientPanel(this);
     PnlTributacao = new ui::Panel(body, QStringLiteral("PnlTributacao"));
     items::addRow(body, {}, PnlTributacao);
@@ -29,8 +30,8 @@ TF_Nota_Entrada_Detalhe_Tributacao_Novo::TF_Nota_Entrada_Detalhe_Tributacao_Novo
     cx = new ui::RadioGroup(PnlTributacao, QStringLiteral("cx"), QStringLiteral("Tributação"));
     cx->setItems({QStringLiteral("Tributado"), QStringLiteral("Isentas"), QStringLiteral("Outras"),
                   QStringLiteral("Diferença")});
-    cx->setValues({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                   QStringLiteral("4")});
+    cx->setValues(
+        {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     layout->addWidget(cx);
     PnlTributacao->setVisible(false);
 }

@@ -4,6 +4,7 @@
 // group and shows PnlTributacao before a manual add; the base form's save cycle stands for now.
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo : public framework::TF_DetailGrid2,
@@ -12,7 +13,8 @@ class TF_Nota_Entrada_Detalhe_Tributacao_Novo : public framework::TF_DetailGrid2
     Q_OBJECT
 
 public:
-    explicit TF_Nota_Entrada_Detalhe_Tributacao_Novo(QWidget *owner = nullptr);
+    explicit TF_Nota_Entrada_Detalhe_Tributacao_Novo(header::HeaderContext &context,
+                                                     QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Tributacao_Novo() override;
 
     ui::Form *form() override { return this; }

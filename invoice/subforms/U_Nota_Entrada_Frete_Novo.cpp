@@ -2,11 +2,12 @@
 
 TF_Nota_Entrada_Frete_Novo *F_Nota_Entrada_Frete_Novo = nullptr;
 
-TF_Nota_Entrada_Frete_Novo::TF_Nota_Entrada_Frete_Novo(QWidget *owner)
+TF_Nota_Entrada_Frete_Novo::TF_Nota_Entrada_Frete_Novo(header::HeaderContext &context,
+                                                       QWidget *owner)
     : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Frete_Novo"))
 {
     setCaption(QStringLiteral("Rateio de Frete"));
-    DS_Frete_Nota = header::headerDataSource(QStringLiteral("DS_Frete_Nota"));
+    DS_Frete_Nota = context.dataSource(QStringLiteral("DS_Frete_Nota"));
 }
 
 TF_Nota_Entrada_Frete_Novo::~TF_Nota_Entrada_Frete_Novo()

@@ -1,9 +1,10 @@
 #pragma once
 
-// The carried-document rows of the header's Q_Frete_Nota (NovoRegistro, ExcluiRegistro). The base form's save
-// cycle stands for now; the editor's own checks come with its screen.
+// The carried-document rows of the header's Q_Frete_Nota (NovoRegistro, ExcluiRegistro). The base
+// form's save cycle stands for now; the editor's own checks come with its screen.
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
 class TF_Nota_Entrada_Frete_Novo : public framework::TF_DetailGrid2, public header::FreteServices
@@ -11,7 +12,7 @@ class TF_Nota_Entrada_Frete_Novo : public framework::TF_DetailGrid2, public head
     Q_OBJECT
 
 public:
-    explicit TF_Nota_Entrada_Frete_Novo(QWidget *owner = nullptr);
+    explicit TF_Nota_Entrada_Frete_Novo(header::HeaderContext &context, QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Frete_Novo() override;
 
     ui::Form *form() override { return this; }

@@ -2,7 +2,8 @@
 
 namespace subforms::sql {
 
-const QString divergenciasAbertas = QStringLiteral(R"(SELECT /*PRG #1754*/ D.DESCRICAO, D.VALOR_A, D.VALOR_B, D.TIPO
+const QString divergenciasAbertas =
+    QStringLiteral(R"(SELECT /*PRG #1754*/ D.DESCRICAO, D.VALOR_A, D.VALOR_B, D.TIPO
   FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
  WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
    AND D.SITUACAO <> 'R'

@@ -19,10 +19,11 @@ namespace {
 /// The form is created with no owner into its global instance.
 template <typename T> void registerForm(header::SubForm which, T *&global)
 {
-    header::registerSubFormFactory(which, [&global]() -> header::SubFormServices * {
-        global = ui::createForm<T>(nullptr);
-        return global;
-    });
+    header::registerSubFormFactory(
+        which, [&global](header::HeaderContext &context) -> header::SubFormServices * {
+            global = ui::createForm<T>(context, nullptr);
+            return global;
+        });
 }
 
 } // namespace

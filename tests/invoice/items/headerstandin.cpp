@@ -25,9 +25,9 @@ HeaderStandIn::HeaderStandIn()
 
     Q_Item_Entrada = new db::Query(this);
     Q_Item_Entrada->setObjectName(QStringLiteral("Q_Item_Entrada"));
-    Q_Item_Entrada->setSql(QStringLiteral(
-        "SELECT * FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = "
-        ":sequencial_nota_entrada ORDER BY sequencial_item_entrada"));
+    Q_Item_Entrada->setSql(
+        QStringLiteral("SELECT * FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = "
+                       ":sequencial_nota_entrada ORDER BY sequencial_item_entrada"));
     Upd_Item_Entrada = new db::UpdateSql(this);
     Upd_Item_Entrada->setModifySql(QStringLiteral(
         "UPDATE norva_mat.item_entrada SET valor_desconto_item = :VALOR_DESCONTO_ITEM, "
@@ -56,10 +56,14 @@ void HeaderStandIn::openDocument(double sequencialNotaEntrada)
 
 QStringList childSourceNames()
 {
-    return {QStringLiteral("DS_Frete_Nota"),        QStringLiteral("DS_Ordem_Compra_Entregue"),
-            QStringLiteral("DS_Outra_Tributacao"),  QStringLiteral("ds_grid_tributacao"),
-            QStringLiteral("DS_DistribuicaoCusto"), QStringLiteral("DS_HistoricoEquip"),
-            QStringLiteral("ds_DocumentosRelacionados"), QStringLiteral("DS_NotaEntradaAnexos")};
+    return {QStringLiteral("DS_Frete_Nota"),
+            QStringLiteral("DS_Ordem_Compra_Entregue"),
+            QStringLiteral("DS_Outra_Tributacao"),
+            QStringLiteral("ds_grid_tributacao"),
+            QStringLiteral("DS_DistribuicaoCusto"),
+            QStringLiteral("DS_HistoricoEquip"),
+            QStringLiteral("ds_DocumentosRelacionados"),
+            QStringLiteral("DS_NotaEntradaAnexos")};
 }
 
 void loadItems()

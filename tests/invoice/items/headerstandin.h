@@ -1,11 +1,12 @@
 #pragma once
 
-// A small form named as the unified header, with the data sources its sub-forms and item editor
-// bind to by name: the document row (DS_Nota_Entrada, with the note-discount edit DBEdit8) and
-// the items (DS_Item_Entrada over Q_Item_Entrada, cached updates) on the database; the other
-// child sources without a dataset.
+// A small form named as the unified header and its context, with the data sources its sub-forms
+// and item editor bind to: the document row (DS_Nota_Entrada, with the note-discount edit
+// DBEdit8) and the items (DS_Item_Entrada over Q_Item_Entrada, cached updates) on the database;
+// the other child sources without a dataset. The header's routines do nothing here.
 
 #include <framework/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
 
 #include <QStringList>
 
@@ -20,12 +21,30 @@ class DBEdit;
 
 namespace itemstest {
 
-class HeaderStandIn : public framework::TF_DetailGrid2
+class HeaderStandIn : public framework::TF_DetailGrid2, public header::HeaderContext
 {
     Q_OBJECT
 
 public:
     HeaderStandIn();
+
+    ui::Form *headerForm() override { return this; }
+    const header::GenerationPolicy &policy() const override
+    {
+        return header::GenerationPolicy::unified();
+    }
+    db::Query *documento() override { return Q_Nota_Entrada; }
+    db::DataSource *dsDocumento() override { return DS_Nota_Entrada; }
+    header::HeaderFields &fields() override { return m_fields; }
+    db::Query *configNorva() override { return nullptr; }
+    ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
+    bool itemsTabVisible() override { return true; }
+    void gravaDocumento() override {}
+    void reabreItens() override {}
+    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
+    bool Verifica_RateioItem() override { return true; }
+    void BeforePostItemEntrada() override {}
+    void habilitaDesabilitaCampos() override {}
 
     /// Opens the document row and its items.
     void openDocument(double sequencialNotaEntrada);
@@ -36,6 +55,9 @@ public:
     db::Query *Q_Item_Entrada;
     db::UpdateSql *Upd_Item_Entrada;
     db::DataSource *DS_Item_Entrada;
+
+private:
+    header::HeaderFields m_fields;
 };
 
 /// The names of the child sources the stand-in carries without a dataset.

@@ -35,7 +35,7 @@ protected:
         m_db = tests::openDatabase();
         m_header = std::make_unique<itemstest::HeaderStandIn>();
         m_header->create();
-        m_editor.reset(ui::createForm<TF_Nota_Entrada_Detalhe_Item_Novo>(nullptr));
+        m_editor.reset(ui::createForm<TF_Nota_Entrada_Detalhe_Item_Novo>(*m_header, nullptr));
     }
     void TearDown() override
     {
@@ -56,21 +56,12 @@ TEST_F(ItemEditor, IsBuiltOnTheHeadersItemSource)
     EXPECT_EQ(m_editor->caption(), QStringLiteral("Detalhes Item Entrada"));
     EXPECT_EQ(m_editor->DS_Item_Entrada, m_header->DS_Item_Entrada);
     for (ui::DBEdit *edit : {m_editor->DBEdit1, m_editor->DBEdit17, m_editor->DBEdit62})
-        EXPECT_EQ(edit->dataSource(), m_header->DS_Item_Entrada) << edit->objectName().toStdString();
+        EXPECT_EQ(edit->dataSource(), m_header->DS_Item_Entrada)
+            << edit->objectName().toStdString();
     EXPECT_EQ(m_editor->DBEdit17->dataField(), QStringLiteral("VALOR_DESCONTO_ITEM"));
     EXPECT_EQ(m_editor->TS_Importacao->caption(), QStringLiteral("Importação"));
     EXPECT_EQ(m_editor->TabSheet3->caption(), QStringLiteral("Declaração de Importação"));
     EXPECT_EQ(m_editor->TabSheet11->caption(), QStringLiteral("Valores"));
-}
-
-TEST_F(ItemEditor, WithoutAHeaderItsControlsStayUnbound)
-{
-    m_editor.reset();
-    m_header.reset();
-    TF_Nota_Entrada_Detalhe_Item_Novo alone;
-    EXPECT_EQ(alone.DS_Item_Entrada, nullptr);
-    EXPECT_EQ(alone.DBEdit1->dataSource(), nullptr);
-    EXPECT_THROW(alone.configurarCampoDesconto(0, 0, QStringLiteral("N")), db::UsageError);
 }
 
 TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
@@ -110,8 +101,8 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
             c.descontos);
         // the routine writes into the row only; the header's save stores it
         EXPECT_EQ(stored(QStringLiteral("SELECT CAST(descontos AS float8) FROM "
-                                        "norva_mat.nota_entrada WHERE sequencial_nota_entrada = ")
-                         + QString::number(c.nota))
+                                        "norva_mat.nota_entrada WHERE sequencial_nota_entrada = ") +
+                         QString::number(c.nota))
                       .toDouble(),
                   11.0);
         m_header->Q_Nota_Entrada->cancel();

@@ -21,9 +21,9 @@
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/query.h>
+#include <platform/ui/datasetmodel.h>
 #include <platform/ui/dbedit.h>
 #include <platform/ui/dbgrid.h>
-#include <platform/ui/datasetmodel.h>
 #include <platform/ui/griddelegate.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/radiogroup.h>
@@ -86,10 +86,11 @@ protected:
     {
         header::SubFormFactory inner = header::subFormFactory(which);
         header::registerSubFormFactory(
-            which, [inner, &log, fail]() -> header::SubFormServices * {
+            which,
+            [inner, &log, fail](header::HeaderContext &context) -> header::SubFormServices * {
                 if (fail)
                     throw std::runtime_error("falhou");
-                header::SubFormServices *s = inner();
+                header::SubFormServices *s = inner(context);
                 const QString name = s->form()->objectName();
                 log.push_back(QStringLiteral("+") + name);
                 QObject::connect(s->form(), &QObject::destroyed,
@@ -104,16 +105,16 @@ protected:
 
 TEST_F(SubForms, EachIsCreatedAfterTheHeaderWithItsCaptionAndTheHeadersSource)
 {
-    m_set = header::createSubForms();
+    m_set = header::createSubForms(*m_header);
     const header::SubFormSet &s = *m_set;
     struct Row
     {
         header::SubFormServices *services;
         ui::Form *global;
         const char *name, *caption;
-        const char *source;        // the header's source it edits (none for the list)
-        db::DataSource *kept;      // the source as the form keeps it
-        ui::DBEdit *bound;         // a control of the form the header touches, or none
+        const char *source;   // the header's source it edits (none for the list)
+        db::DataSource *kept; // the source as the form keeps it
+        ui::DBEdit *bound;    // a control of the form the header touches, or none
     };
     const Row rows[] = {
         {s.frete(), F_Nota_Entrada_Frete_Novo, "F_Nota_Entrada_Frete_Novo", "Rateio de Frete",
@@ -125,12 +126,11 @@ TEST_F(SubForms, EachIsCreatedAfterTheHeaderWithItsCaptionAndTheHeadersSource)
          "Detalhes Item Entrada", "DS_Item_Entrada",
          F_Nota_Entrada_Detalhe_Item_Novo->DS_Item_Entrada, s.item()->DBEdit1},
         {s.outraTributacao(), F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo,
-         "F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", "Detalhes Imposto",
-         "DS_Outra_Tributacao", F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->DS_Outra_Tributacao,
+         "F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", "Detalhes Imposto", "DS_Outra_Tributacao",
+         F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->DS_Outra_Tributacao,
          s.outraTributacao()->DBEdit4},
         {s.divergencia(), F_Consulta_Divergencia_Detalhe_Novo,
-         "F_Consulta_Divergencia_Detalhe_Novo", "Detalhes Divergências", nullptr, nullptr,
-         nullptr},
+         "F_Consulta_Divergencia_Detalhe_Novo", "Detalhes Divergências", nullptr, nullptr, nullptr},
         {s.custo(), F_Nota_Entrada_Detalhe_Custo_Novo, "F_Nota_Entrada_Detalhe_Custo_Novo",
          "Detalhes Distribuição Financeira", "DS_DistribuicaoCusto",
          F_Nota_Entrada_Detalhe_Custo_Novo->DS_DistribuicaoCusto, s.custo()->DBEdit3},
@@ -140,8 +140,7 @@ TEST_F(SubForms, EachIsCreatedAfterTheHeaderWithItsCaptionAndTheHeadersSource)
          s.historicoEquipamento()->DBEdit4},
         {s.tributacao(), F_Nota_Entrada_Detalhe_Tributacao_Novo,
          "F_Nota_Entrada_Detalhe_Tributacao_Novo", "Nota Entrada Tributação Detalhe ",
-         "ds_grid_tributacao", F_Nota_Entrada_Detalhe_Tributacao_Novo->ds_grid_tributacao,
-         nullptr},
+         "ds_grid_tributacao", F_Nota_Entrada_Detalhe_Tributacao_Novo->ds_grid_tributacao, nullptr},
         {s.documentos(), F_Nota_Entrada_Detalhe_Documentos_Novo,
          "F_Nota_Entrada_Detalhe_Documentos_Novo", "Detalhes Documentos Relacionados",
          "ds_DocumentosRelacionados",
@@ -161,11 +160,11 @@ TEST_F(SubForms, EachIsCreatedAfterTheHeaderWithItsCaptionAndTheHeadersSource)
             ASSERT_NE(headerSource(QString::fromLatin1(r.source)), nullptr);
             EXPECT_EQ(r.kept, headerSource(QString::fromLatin1(r.source)));
         }
-        if (r.bound)
+        if (r.bound) {
             EXPECT_EQ(r.bound->dataSource(), r.kept);
+        }
     }
-    EXPECT_EQ(s.historicoEquipamento()->editor()->FirstTabField,
-              s.historicoEquipamento()->DBEdit4);
+    EXPECT_EQ(s.historicoEquipamento()->editor()->FirstTabField, s.historicoEquipamento()->DBEdit4);
 
     m_set->release();
     destroyReleased();
@@ -182,7 +181,7 @@ TEST_F(SubForms, AreCreatedAndReleasedInTheHeadersOrder)
     std::vector<QString> log;
     for (int i = header::subFormCount - 1; i >= 0; --i) // the order of registration is not it
         record(static_cast<SubForm>(i), log);
-    m_set = header::createSubForms();
+    m_set = header::createSubForms(*m_header);
     m_set.reset(); // the header's FormDestroy
     destroyReleased();
     const std::vector<QString> names = {
@@ -209,7 +208,7 @@ TEST_F(SubForms, AFailingCreationReleasesTheFormsAlreadyMade)
     std::vector<QString> log;
     for (int i = 0; i < header::subFormCount; ++i)
         record(static_cast<SubForm>(i), log, static_cast<SubForm>(i) == SubForm::Divergencia);
-    EXPECT_THROW(header::createSubForms(), std::runtime_error);
+    EXPECT_THROW(header::createSubForms(*m_header), std::runtime_error);
     destroyReleased();
     const std::vector<QString> expected = {
         QStringLiteral("+F_Nota_Entrada_Frete_Novo"),
@@ -233,16 +232,18 @@ TEST_F(SubForms, AMissingOrWrongFactoryIsRefusedAndLeavesNothing)
     };
     const Case cases[] = {
         {"no factory", {}},
-        {"a factory that makes nothing", [] { return static_cast<header::SubFormServices *>(nullptr); }},
+        {"a factory that makes nothing",
+         [](header::HeaderContext &) -> header::SubFormServices * { return nullptr; }},
         {"a factory of another form",
-         [] { return static_cast<header::SubFormServices *>(
-                  ui::createForm<TF_Nota_Entrada_Frete_Novo>(nullptr)); }},
+         [](header::HeaderContext &context) -> header::SubFormServices * {
+             return ui::createForm<TF_Nota_Entrada_Frete_Novo>(context, nullptr);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         header::registerSubFormFactory(SubForm::Anexos, c.factory);
         EXPECT_EQ(header::subFormFactoriesComplete(), bool(c.factory));
-        EXPECT_THROW(header::createSubForms(), db::UsageError);
+        EXPECT_THROW(header::createSubForms(*m_header), db::UsageError);
         destroyReleased();
         EXPECT_EQ(F_Nota_Entrada_Frete_Novo, nullptr);
         EXPECT_EQ(F_Nota_Entrada_Detalhe_Documentos_Novo, nullptr);
@@ -252,7 +253,7 @@ TEST_F(SubForms, AMissingOrWrongFactoryIsRefusedAndLeavesNothing)
 
 TEST_F(SubForms, TheTaxLineEditorsChoicesGiveTheTaxAndTaxationTypes)
 {
-    m_set = header::createSubForms();
+    m_set = header::createSubForms(*m_header);
     header::TributacaoServices &t = *m_set->tributacao();
     // as the header prepares a manual add
     t.rtipoimposto->setEnabled(true);
@@ -262,9 +263,9 @@ TEST_F(SubForms, TheTaxLineEditorsChoicesGiveTheTaxAndTaxationTypes)
         ui::RadioGroup *group;
         const char *item, *value;
     };
-    const Case cases[] = {{t.rtipoimposto, "ICMS", "1"},    {t.rtipoimposto, "COFINS", "4"},
-                          {t.rtipoimposto, "ISS", "11"},    {t.cx, "Tributado", "1"},
-                          {t.cx, "Isentas", "2"},           {t.cx, "Diferença", "4"}};
+    const Case cases[] = {{t.rtipoimposto, "ICMS", "1"}, {t.rtipoimposto, "COFINS", "4"},
+                          {t.rtipoimposto, "ISS", "11"}, {t.cx, "Tributado", "1"},
+                          {t.cx, "Isentas", "2"},        {t.cx, "Diferença", "4"}};
     showAndActivate(t.form());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
@@ -310,11 +311,12 @@ VALUES (1, 1, 4, 'P');
 
 TEST_F(DivergenceList, ShowsTheOpenRowsOfTheDocumentDivergencesInRed)
 {
-    m_set = header::createSubForms();
+    m_set = header::createSubForms(*m_header);
     TF_Consulta_Divergencia_Detalhe_Novo *f = F_Consulta_Divergencia_Detalhe_Novo;
     // as the close of a document does
     m_set->divergencia()->Q_Compra->close();
-    m_set->divergencia()->Q_Compra->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+    m_set->divergencia()
+        ->Q_Compra->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
         .setValue(1.0);
     m_set->divergencia()->Q_Compra->open();
     struct Seen
@@ -326,19 +328,16 @@ TEST_F(DivergenceList, ShowsTheOpenRowsOfTheDocumentDivergencesInRed)
     std::vector<Seen> seen;
     QString title;
     runModal(*f, {[&] {
-                      ui::DBGrid *grid = f->DBGrid1;
-                      title = grid->model()->headerData(0, Qt::Horizontal).toString();
-                      for (int row = 0; row < grid->model()->rowCount(); ++row) {
-                          auto text = [&](int col) {
-                              return grid->model()->index(row, col).data().toString();
-                          };
-                          auto *delegate = static_cast<ui::GridDelegate *>(grid->itemDelegate());
-                          seen.push_back({text(0), text(1), text(2),
-                                          delegate->cellStyle(grid->model()->index(row, 0), false)
-                                              .textColor});
-                      }
-                      click(f->B_Sair);
-                  }});
+        ui::DBGrid *grid = f->DBGrid1;
+        title = grid->model()->headerData(0, Qt::Horizontal).toString();
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            auto text = [&](int col) { return grid->model()->index(row, col).data().toString(); };
+            auto *delegate = static_cast<ui::GridDelegate *>(grid->itemDelegate());
+            seen.push_back({text(0), text(1), text(2),
+                            delegate->cellStyle(grid->model()->index(row, 0), false).textColor});
+        }
+        click(f->B_Sair);
+    }});
     EXPECT_EQ(title, QStringLiteral("Ocorrência"));
     std::sort(seen.begin(), seen.end(),
               [](const Seen &a, const Seen &b) { return a.descricao < b.descricao; });
