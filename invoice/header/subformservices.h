@@ -4,13 +4,11 @@
 // open divergences and of the item editor. Those forms live in invoice/subforms and invoice/items,
 // above the header: they register a factory here (subforms::registerSubForms,
 // items::registerItemEditor, called by the module and by tests) and the header's FormCreate
-// creates them all through createSubForms, in the order below; its FormDestroy releases them in
-// the same order.
+// creates them all through createSubForms with its context, in the order below; its FormDestroy
+// releases them in the same order. Each form binds its controls to the header's data sources
+// through that context.
 
-#include <framework/detailgridform.h>
-#include <platform/db/datasource.h>
 #include <platform/db/error.h>
-#include <platform/db/query.h>
 #include <platform/ui/form.h>
 
 #include <QString>
@@ -43,6 +41,8 @@ class TabSheet;
 
 namespace header {
 
+class HeaderContext;
+
 /// The forms the header creates, in the order it creates and releases them.
 enum class SubForm {
     Frete,                // TF_Nota_Entrada_Frete_Novo
@@ -57,18 +57,6 @@ enum class SubForm {
     Anexos,               // TF_Nota_Entrada_Detalhe_Anexos_Novo
 };
 inline constexpr int subFormCount = 10;
-
-/// The object name of the unified header, by which the sub-forms find its data sources.
-inline const QString headerFormName = QStringLiteral("F_Nota_Entrada_Detalhe_Novo");
-
-/// A component of the unified header by its name ("DS_Item_Entrada"), through
-/// ui::findComponent("F_Nota_Entrada_Detalhe_Novo.<name>"); nullptr when the header or the
-/// component does not exist.
-QObject *headerComponent(const QString &name);
-/// The same for a data source; nullptr when missing or of another kind.
-db::DataSource *headerDataSource(const QString &name);
-/// The unified header itself, nullptr when none exists.
-framework::DetailGridForm *headerForm();
 
 /// What every created form offers the header: the form itself (the header releases it).
 class SubFormServices
@@ -87,11 +75,13 @@ public:
 
 /// "Rateio de Frete": the carried-document rows of the header's Q_Frete_Nota.
 class FreteServices : public DetailGrid2Services
-{};
+{
+};
 
 /// "Detalhes Ordem Compra": the purchase-order links of the header's Q_Ordem_Compra_Entregue.
 class OrdemServices : public DetailGrid2Services
-{};
+{
+};
 
 /// "Detalhes Imposto": the other taxes of the header's Q_Outra_Tributacao.
 class OutraTributacaoServices : public DetailGrid2Services
@@ -143,7 +133,8 @@ public:
 
 /// "Detalhes Documentos Relacionados": the header relies only on its construction.
 class DocumentosServices : public DetailGrid2Services
-{};
+{
+};
 
 /// "Detalhes Anexos" (generation 5): the attachments of the header's Q_NotaEntradaAnexos.
 class AnexosServices : public SubFormServices
@@ -188,7 +179,7 @@ public:
     ui::DBEdit *DbEdtAliquotaAproveitamentoICMSST = nullptr;
     ui::DBEdit *DbEdtValorAproveitamentoICMSST = nullptr;
     ui::DBLookupComboBox *DBLCBFormatoICMSST = nullptr;
-    ui::Edit *Edit1 = nullptr; // supplier's product code
+    ui::Edit *Edit1 = nullptr;      // supplier's product code
     ui::DBText *DBText14 = nullptr; // credit base description
     ui::DBText *DBText15 = nullptr; // credit type description
     ui::DBEdit *DBEdit4 = nullptr;
@@ -239,12 +230,14 @@ public:
                                    const std::array<bool, 11> &atualiza) = 0;
 };
 
-/// Creates one form with no owner into its global instance and returns what the header reaches
-/// of it; the form lives until SubFormSet releases it.
-using SubFormFactory = std::function<SubFormServices *()>;
+/// Creates one form of the header with no owner into its global instance and returns what the
+/// header reaches of it; the form lives until SubFormSet releases it.
+using SubFormFactory = std::function<SubFormServices *(HeaderContext &header)>;
 
 /// Registers (or replaces) the factory of one form.
 void registerSubFormFactory(SubForm which, SubFormFactory factory);
+/// The factory registered for one form (empty when none).
+const SubFormFactory &subFormFactory(SubForm which);
 /// Whether every form has a factory.
 bool subFormFactoriesComplete();
 
@@ -272,34 +265,19 @@ public:
     AnexosServices *anexos() const;
 
 private:
-    friend std::unique_ptr<SubFormSet> createSubForms();
+    friend std::unique_ptr<SubFormSet> createSubForms(HeaderContext &header);
     SubFormSet() = default;
     template <typename S> S *get(SubForm which) const;
 
     std::array<SubFormServices *, subFormCount> m_forms{};
 };
 
-/// Creates the forms through their factories, in order; when one fails, those already created
-/// are released and the error passes on. @throw db::UsageError for a form without a factory
-/// or a factory that returns nothing or services of another form.
-std::unique_ptr<SubFormSet> createSubForms();
+/// Creates the forms of header through their factories, in order; when one fails, those already
+/// created are released and the error passes on. @throw db::UsageError for a form without a
+/// factory or a factory that returns nothing or services of another form.
+std::unique_ptr<SubFormSet> createSubForms(HeaderContext &header);
 
 // Kept in this header so that the header's library needs no source of ours.
-
-inline QObject *headerComponent(const QString &name)
-{
-    return ui::findComponent(headerFormName + QLatin1Char('.') + name);
-}
-
-inline db::DataSource *headerDataSource(const QString &name)
-{
-    return qobject_cast<db::DataSource *>(headerComponent(name));
-}
-
-inline framework::DetailGridForm *headerForm()
-{
-    return qobject_cast<framework::DetailGridForm *>(ui::findForm(headerFormName));
-}
 
 namespace detail {
 inline std::array<SubFormFactory, subFormCount> &subFormFactories()
@@ -312,6 +290,11 @@ inline std::array<SubFormFactory, subFormCount> &subFormFactories()
 inline void registerSubFormFactory(SubForm which, SubFormFactory factory)
 {
     detail::subFormFactories()[static_cast<int>(which)] = std::move(factory);
+}
+
+inline const SubFormFactory &subFormFactory(SubForm which)
+{
+    return detail::subFormFactories()[static_cast<int>(which)];
 }
 
 inline bool subFormFactoriesComplete()
@@ -388,22 +371,32 @@ namespace detail {
 inline bool servicesFit(SubForm which, SubFormServices *s)
 {
     switch (which) {
-    case SubForm::Frete: return dynamic_cast<FreteServices *>(s);
-    case SubForm::Ordem: return dynamic_cast<OrdemServices *>(s);
-    case SubForm::Item: return dynamic_cast<ItemServices *>(s);
-    case SubForm::OutraTributacao: return dynamic_cast<OutraTributacaoServices *>(s);
-    case SubForm::Divergencia: return dynamic_cast<DivergenciaServices *>(s);
-    case SubForm::Custo: return dynamic_cast<CustoServices *>(s);
-    case SubForm::HistoricoEquipamento: return dynamic_cast<HistoricoEquipamentoServices *>(s);
-    case SubForm::Tributacao: return dynamic_cast<TributacaoServices *>(s);
-    case SubForm::Documentos: return dynamic_cast<DocumentosServices *>(s);
-    case SubForm::Anexos: return dynamic_cast<AnexosServices *>(s);
+    case SubForm::Frete:
+        return dynamic_cast<FreteServices *>(s);
+    case SubForm::Ordem:
+        return dynamic_cast<OrdemServices *>(s);
+    case SubForm::Item:
+        return dynamic_cast<ItemServices *>(s);
+    case SubForm::OutraTributacao:
+        return dynamic_cast<OutraTributacaoServices *>(s);
+    case SubForm::Divergencia:
+        return dynamic_cast<DivergenciaServices *>(s);
+    case SubForm::Custo:
+        return dynamic_cast<CustoServices *>(s);
+    case SubForm::HistoricoEquipamento:
+        return dynamic_cast<HistoricoEquipamentoServices *>(s);
+    case SubForm::Tributacao:
+        return dynamic_cast<TributacaoServices *>(s);
+    case SubForm::Documentos:
+        return dynamic_cast<DocumentosServices *>(s);
+    case SubForm::Anexos:
+        return dynamic_cast<AnexosServices *>(s);
     }
     return false;
 }
 } // namespace detail
 
-inline std::unique_ptr<SubFormSet> createSubForms()
+inline std::unique_ptr<SubFormSet> createSubForms(HeaderContext &header)
 {
     std::unique_ptr<SubFormSet> set(new SubFormSet);
     for (int i = 0; i < subFormCount; ++i) {
@@ -411,7 +404,8 @@ inline std::unique_ptr<SubFormSet> createSubForms()
         if (!factory)
             throw db::UsageError(
                 QStringLiteral("Formulário %1 do cabeçalho sem fábrica registrada").arg(i));
-        SubFormServices *s = factory(); // an exception releases those already made (~SubFormSet)
+        SubFormServices *s =
+            factory(header); // an exception releases those already made (~SubFormSet)
         if (!s || !s->form() || !detail::servicesFit(static_cast<SubForm>(i), s)) {
             if (s && s->form())
                 s->form()->release();
