@@ -47,7 +47,7 @@ int configInt(const char *coluna)
 
 TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
                                                            browse::BrowseContext &browse)
-    : framework::TF_DetailGrid2(owner, header::headerFormName), m_browse(browse)
+    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Novo")), m_browse(browse)
 {
     setCaption(QStringLiteral("Detalhes Nota Entrada"));
     resize(1083, 656);
@@ -323,7 +323,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
     LblResultadoSefaz->setCaption(QString());
-    m_subForms = header::createSubForms();
+    m_subForms = header::createSubForms(*this);
     view_Conferencia->setStyleSheetName(QStringLiteral("Default"));
     view_RecepcaoFisica->setStyleSheetName(QStringLiteral("Default2"));
     view_RecepcaoFisicaDet->setStyleSheetName(QStringLiteral("SubGrid"));
@@ -387,11 +387,14 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
             Q_Grid_Tributacao->fieldByName(QStringLiteral("codigo_natureza_operacao")).asString());
     // 12
     Q_Outra_Tributacao->close();
-    Q_Outra_Tributacao->paramByName(QStringLiteral("codigo_pais"))
-        .setValue(BuscaValor(QStringLiteral("norva_fis.pais, norva_fis.empresa"),
-                             QStringLiteral("pais.codigo_pais"),
-                             QStringLiteral("empresa.codigo_empresa"), field("CODIGO_EMPRESA").value(),
-                             QStringLiteral("pais.id_pais = empresa.id_pais")));
+    // The company's country, by the join the lookup names (a fixed text, bound company).
+    {
+        const std::optional<QVariantMap> pais = nota->database().optionalRow(
+            QString::fromUtf8(header::sql::PaisEmpresa),
+            {{QStringLiteral("codigo_empresa"), field("CODIGO_EMPRESA").value()}});
+        Q_Outra_Tributacao->paramByName(QStringLiteral("codigo_pais"))
+            .setValue(pais ? pais->value(QStringLiteral("codigo_pais")) : QVariant());
+    }
     Q_Outra_Tributacao->paramByName(QStringLiteral("frete")).setValue(field("EH_FRETE").value());
     reopenByKey(Q_Outra_Tributacao);
     // 13
@@ -638,10 +641,13 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraAbaEnergia()
             nota->edit();
     };
     if (!energia) {
-        if (ligacao.asFloat() != 0 || ligacao.isNull() || tensao.asFloat() != 0 || tensao.isNull()) {
-            writable();
-            ligacao.setValue(0);
-            tensao.setValue(0);
+        // An empty value already means none: only a stored one is cleared, so that opening a
+        // document changes nothing that the close would ask to save.
+        for (db::Field *campo : {&ligacao, &tensao}) {
+            if (!campo->isNull() && campo->asFloat() != 0) {
+                writable();
+                campo->setValue(0);
+            }
         }
         tbsEnergia->setTabVisible(false);
     } else {
@@ -789,6 +795,13 @@ void TF_Nota_Entrada_Detalhe_Novo::applyCountryCaptions()
     if (iva)
         if (ui::GridColumn *c = grd_ItensEntrada->columnByField(QStringLiteral("VALOR_TOTAL")))
             c->setCaption(QStringLiteral("IVA"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::withdrawLookupsWithoutSearch()
+{
+    for (ui::SpeedButton *b : {b_empresa, b_categoria, b_fornecedor, b_moeda, btnContrato, btnParcela})
+        if (!b->onClick)
+            b->setEnabled(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::applyButtonsOfSituation()

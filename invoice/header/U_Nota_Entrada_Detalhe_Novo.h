@@ -470,6 +470,8 @@ private:
     void applyCountryCaptions();
     void applyCommissionPanels();
     void applyButtonsOfSituation();
+    /// A lookup button with no search behind it yet is never offered.
+    void withdrawLookupsWithoutSearch();
     void applyImportedDocumentLocks(bool status);
     bool costSystemApplies() const;
 

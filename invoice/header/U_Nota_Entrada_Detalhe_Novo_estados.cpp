@@ -222,6 +222,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
     // 12
     if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
         cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
+    withdrawLookupsWithoutSearch();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool)
@@ -290,4 +291,5 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaTelaAnalise(bool enable)
         if (ui::vclClassName(g) == "TGroupBox")
             g->setEnabled(enable);
     b_EnviarAnalise->setEnabled(true);
+    withdrawLookupsWithoutSearch();
 }
