@@ -479,7 +479,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         b_moeda->setEnabled(false);
     }
     // 24, 25
-    applyButtonsOfSituation();
+    applyButtonsOfSituation(true);
     if (editing())
         numero_antigo = field("NOTA_ENTRADA").asFloat();
     // 26, 27
@@ -804,13 +804,14 @@ void TF_Nota_Entrada_Detalhe_Novo::withdrawLookupsWithoutSearch()
             b->setEnabled(false);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::applyButtonsOfSituation()
+void TF_Nota_Entrada_Detalhe_Novo::applyButtonsOfSituation(bool withClose)
 {
     const QString s = situacao();
     b_baixar->setEnabled(s == QLatin1String("V") && !b_reabrir->isEnabled());
     BaixarDivergncias1->setEnabled(s == QLatin1String("V"));
     ReabrirDivergncias1->setEnabled(false);
-    b_conferir_nota->setEnabled(s != QLatin1String("C") && s != QLatin1String("R"));
+    if (withClose)
+        b_conferir_nota->setEnabled(s != QLatin1String("C") && s != QLatin1String("R"));
     btnProtocolo->setEnabled(s == QLatin1String("F"));
     Protocolo1->setEnabled(s == QLatin1String("F"));
 }

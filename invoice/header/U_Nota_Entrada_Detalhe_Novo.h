@@ -469,7 +469,8 @@ private:
     void applyDocumentEditConfiguration();
     void applyCountryCaptions();
     void applyCommissionPanels();
-    void applyButtonsOfSituation();
+    /// The divergence and protocol commands (and the close button, withClose) by situation.
+    void applyButtonsOfSituation(bool withClose);
     /// A lookup button with no search behind it yet is never offered.
     void withdrawLookupsWithoutSearch();
     void applyImportedDocumentLocks(bool status);

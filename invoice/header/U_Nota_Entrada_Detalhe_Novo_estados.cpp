@@ -205,7 +205,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
         b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);
     }
     // 7, 8
-    applyButtonsOfSituation();
+    applyButtonsOfSituation(false);
     const bool contrato = s == QLatin1String("A") || s == QLatin1String("D");
     for (QWidget *w : std::initializer_list<QWidget *>{edtContrato, btnContrato, edtParcela,
                                                        btnParcela, edtDataVencimento})
@@ -225,18 +225,23 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
     withdrawLookupsWithoutSearch();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool)
+void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool status)
 {
     db::Query *nota = m_browse.notaEntrada();
     const QString s = situacao();
     const bool importada =
         nota->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 && !inserting();
+    const std::initializer_list<QWidget *> paineisImportados = {
+        panel_propriedade, Panel25, PnlTransporte, PnlOBjCustoEmpenho, PnlPeso,
+        pnlNotaEnergiaEletrica, PnRecepcao, PnlContaCorrente, PnlQuantVol};
     if (!importada) {
+        // The same form shows one document after another: panels an imported document locked
+        // follow this document's state.
+        for (QWidget *c : paineisImportados)
+            HabilitaControles(c, status);
         b_add_ordem->setEnabled(s == QLatin1String("A") || s == QLatin1String("D"));
     } else {
-        for (QWidget *c : std::initializer_list<QWidget *>{
-                 panel_propriedade, Panel25, PnlTransporte, PnlOBjCustoEmpenho, PnlPeso,
-                 pnlNotaEnergiaEletrica, PnRecepcao, PnlContaCorrente, PnlQuantVol})
+        for (QWidget *c : paineisImportados)
             HabilitaControles(c, false);
         b_add_item->setEnabled(false);
         const QChar primeira = s.isEmpty() ? QChar() : s.at(0);

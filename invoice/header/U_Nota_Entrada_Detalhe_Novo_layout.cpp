@@ -353,6 +353,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     auto *botoes = aligned<ui::Panel>(tbsDivergenciaNota, "Panel27", ui::Align::Top, 60);
     b_baixar = button(botoes, "b_baixar", "Baixar", 4, 4, 80);
     b_reabrir = button(botoes, "b_reabrir", "Reabrir", 88, 4, 80);
+    b_reabrir->setEnabled(false);
     db::DataSource *ds = dsDocumento();
     DBText8 = bound<ui::DBText>(botoes, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 180, 8, 100);
     DBText9 = bound<ui::DBText>(botoes, "DBText9", ds, "USUARIO_BAIXA_DIVERGENCIA", 290, 8, 100);
