@@ -37,11 +37,6 @@ namespace {
 
 const QString kKey = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
 
-int configInt(const char *coluna)
-{
-    const QVariant v = LeConfiguracao(QString::fromLatin1(coluna));
-    return v.isNull() ? 0 : v.toInt();
-}
 
 } // namespace
 
@@ -358,6 +353,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     auxT = inserting() ? 0 : 1;
     v_codigo_cliente_old = field("CODIGO_CLIENTE").asFloat();
     v_codigo_fornecedor_old = field("CODIGO_FORNECEDOR").asFloat();
+    // The configuration the showing reads, in one round trip.
+    m_configuracao = nota->database()
+                         .optionalRow(QString::fromUtf8(header::coresql::ConfiguracaoCabecalho))
+                         .value_or(QVariantMap());
     GERAR_ITEM_ENTRADA = configInt("GERAR_ITEM_ENTRADA");
     Q_Parametros->close();
     Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).setValue(field("CODIGO_EMPRESA").value());
@@ -716,9 +715,19 @@ void TF_Nota_Entrada_Detalhe_Novo::applyDocumentEditConfiguration()
     }
 }
 
+int TF_Nota_Entrada_Detalhe_Novo::configInt(const char *coluna) const
+{
+    return m_configuracao.value(QString::fromLatin1(coluna).toLower()).toInt();
+}
+
+QVariant TF_Nota_Entrada_Detalhe_Novo::inicioSistemaCusto() const
+{
+    return m_configuracao.value(QStringLiteral("data_sistema_custo_ne"));
+}
+
 bool TF_Nota_Entrada_Detalhe_Novo::costSystemApplies() const
 {
-    const QVariant inicio = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
+    const QVariant inicio = inicioSistemaCusto();
     const db::Field &entrada =
         m_browse.notaEntrada()->fieldByName(QStringLiteral("DATA_ENTRADA"));
     return !inicio.isNull() && !entrada.isNull() &&
@@ -728,7 +737,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::costSystemApplies() const
 void TF_Nota_Entrada_Detalhe_Novo::applyCostSystemDate()
 {
     if (inserting()) {
-        const bool definida = !LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE")).isNull();
+        const bool definida = !inicioSistemaCusto().isNull();
         GrCusto->setVisible(definida);
         if (definida) {
             grd_Titulo_Pagar->setEnabled(true);

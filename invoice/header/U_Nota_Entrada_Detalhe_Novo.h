@@ -475,8 +475,14 @@ private:
     void withdrawLookupsWithoutSearch();
     void applyImportedDocumentLocks(bool status);
     bool costSystemApplies() const;
+    /// A configuration column as the showing read it (0 when empty).
+    int configInt(const char *coluna) const;
+    /// "Data_Sistema_Custo_NE" as the showing read it.
+    QVariant inicioSistemaCusto() const;
 
     browse::BrowseContext &m_browse;
+    /// The configuration row read by the showing.
+    QVariantMap m_configuracao;
     std::unique_ptr<header::SubFormSet> m_subForms;
 };
 

@@ -14,4 +14,10 @@ const char *const ValidarEmissaoCompra = R"sql(SELECT /*PRG #1753*/ C.VALIDAR_EM
   FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA C
  WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada)sql";
 
+const char *const ConfiguracaoCabecalho = R"sql(SELECT /*PRG #1754*/ C.GERAR_ITEM_ENTRADA, C.VISUALIZA_NUMERO_COMPLEMENTO,
+       C.DOCUMENTO_NOTA_ENTRADA, C.UTILIZA_OBJETO_CUSTO_ENTRADA, C.DATA_SISTEMA_CUSTO_NE,
+       C.PLANO_CONTAS_UNIFICADO
+  FROM NORVA.CONFIG_NORVA C
+ LIMIT 1)sql";
+
 } // namespace header::coresql

@@ -11,4 +11,7 @@ extern const char *const SituacaoNfe;
 /// `validar_emissao_ordem_compra` of a category (:sequencial_categoria_entrada).
 extern const char *const ValidarEmissaoCompra;
 
+/// The configuration columns the header's showing reads, in one row.
+extern const char *const ConfiguracaoCabecalho;
+
 } // namespace header::coresql
