@@ -1,6 +1,7 @@
 #include "browsescreen.h"
 
 #include <framework/C_EntryGrid2.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/db/updatesql.h>
 #include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/gridcolumn.h>

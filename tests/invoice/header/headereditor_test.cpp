@@ -1,10 +1,10 @@
-// The minimal header editor on the browse's row: a new document typed and saved, a change, a
+// The unified header editor on the browse's row: a new document typed and saved, a change, a
 // refused and an accepted deletion, each checked in the database.
-#include "fixture.h"
+#include <tests/invoice/browse/fixture.h>
 
-#include <invoice/browse/U_Nota_Entrada_Detalhe_Novo.h>
-#include <invoice/browse/editorhooks.h>
+#include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -40,12 +40,18 @@ protected:
         m_data->empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
         m_data->setListParameters(1, browse::SituationFlags::all(), today.addDays(-60), today);
         m_data->notaEntrada().open();
-        m_editor = ui::createForm<TF_Nota_Entrada_Detalhe_Novo>(nullptr, &m_data->dsNotaEntrada());
-        m_data->hooks = browse::editorHooks(m_editor);
+        m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
+            nullptr, *m_data, browse::NotaEntradaBrowseContext::Fields{});
+        m_header.reset(
+            browse::createHeaderEditor(browse::Generation::Unified, nullptr, *m_context));
+        m_editor = F_Nota_Entrada_Detalhe_Novo;
+        m_data->hooks = m_header->hooks();
     }
     void TearDown() override
     {
+        m_data->hooks = {};
         delete m_editor;
+        m_header.reset();
         m_data.reset();
         ScreenTest::TearDown();
     }
@@ -58,6 +64,8 @@ protected:
 
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;
+    std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;
+    std::unique_ptr<browse::HeaderEditor> m_header;
     TF_Nota_Entrada_Detalhe_Novo *m_editor = nullptr;
 };
 
