@@ -78,6 +78,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
                                     ds, QStringLiteral("VALOR_DESCONTO_ITEM"));
     DBEdit18 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit18"), QStringLiteral("CFOP"), ds,
                                     QStringLiteral("CODIGO_NATUREZA_OPERACAO"));
+    DBEdit18->onExit = [this] { DBEdit18Exit(DBEdit18); };
     DBText14 =
         addBound<ui::DBText>(item, QStringLiteral("DBText14"), QStringLiteral("Base Crédito"), ds,
                              QStringLiteral("DESCRICAO_BASE_CREDITO"));

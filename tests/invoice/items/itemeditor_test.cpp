@@ -69,7 +69,7 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
     struct Case
     {
         const char *what;
-        double nota, item, desconto;
+        double nota, item, desconto; // nota 0: a new document, not stored yet
         const char *gravar;
         bool enabled;
         double descontos; // the document's DESCONTOS afterwards
@@ -83,11 +83,15 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
         {"a deleted item's discount taken off", 1, 0, -5, "S", false, 2.5},
         {"the given value alone when no other item has one", 2, 201, 4, "S", true, 4},
         {"nothing to add up: the given value alone", 3, 0, 0, "S", true, 0},
+        {"a new document has no stored items", 0, 0, 0, "N", true, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        m_header->openDocument(c.nota);
-        m_header->Q_Nota_Entrada->edit();
+        m_header->openDocument(c.nota ? c.nota : 1);
+        if (c.nota)
+            m_header->Q_Nota_Entrada->edit();
+        else
+            m_header->Q_Nota_Entrada->insert();
         // the opposite look first, so that each case shows the switch
         m_header->DBEdit8->setEnabled(!c.enabled);
         m_header->DBEdit8->setColor(c.enabled ? ui::clMenu : ui::clWhite);
@@ -100,11 +104,10 @@ TEST_F(ItemEditor, NoteDiscountFollowsTheDiscountsOfTheOtherStoredItems)
             m_header->Q_Nota_Entrada->fieldByName(QStringLiteral("DESCONTOS")).asFloat(),
             c.descontos);
         // the routine writes into the row only; the header's save stores it
-        EXPECT_EQ(stored(QStringLiteral("SELECT CAST(descontos AS float8) FROM "
-                                        "norva_mat.nota_entrada WHERE sequencial_nota_entrada = ") +
-                         QString::number(c.nota))
-                      .toDouble(),
-                  11.0);
+        EXPECT_EQ(stored(QStringLiteral(
+                             "SELECT count(*) FROM norva_mat.nota_entrada WHERE descontos = 11"))
+                      .toInt(),
+                  3);
         m_header->Q_Nota_Entrada->cancel();
     }
 }

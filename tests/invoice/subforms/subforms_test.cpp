@@ -1,6 +1,8 @@
 // The forms the header creates through the registry: each after a form named as the header, with
 // its caption and its header source; created and released in order, nothing left behind when one
 // fails; the tax-line editor's choices; the divergence list over a real database.
+#include "subformlog.h"
+
 #include <tests/invoice/items/headerstandin.h>
 
 #include <invoice/header/subformservices.h>
@@ -80,25 +82,6 @@ protected:
     {
         return m_header->findChild<db::DataSource *>(name);
     }
-    /// Wraps the registered factory of which: its creations and destructions go to log; with
-    /// fail it throws instead of creating.
-    void record(SubForm which, std::vector<QString> &log, bool fail = false)
-    {
-        header::SubFormFactory inner = header::subFormFactory(which);
-        header::registerSubFormFactory(
-            which,
-            [inner, &log, fail](header::HeaderContext &context) -> header::SubFormServices * {
-                if (fail)
-                    throw std::runtime_error("falhou");
-                header::SubFormServices *s = inner(context);
-                const QString name = s->form()->objectName();
-                log.push_back(QStringLiteral("+") + name);
-                QObject::connect(s->form(), &QObject::destroyed,
-                                 [&log, name] { log.push_back(QStringLiteral("-") + name); });
-                return s;
-            });
-    }
-
     std::unique_ptr<itemstest::HeaderStandIn> m_header;
     std::unique_ptr<header::SubFormSet> m_set;
 };
@@ -180,7 +163,7 @@ TEST_F(SubForms, AreCreatedAndReleasedInTheHeadersOrder)
 {
     std::vector<QString> log;
     for (int i = header::subFormCount - 1; i >= 0; --i) // the order of registration is not it
-        record(static_cast<SubForm>(i), log);
+        subformstest::logSubForm(static_cast<SubForm>(i), log);
     m_set = header::createSubForms(*m_header);
     m_set.reset(); // the header's FormDestroy
     destroyReleased();
@@ -207,7 +190,8 @@ TEST_F(SubForms, AFailingCreationReleasesTheFormsAlreadyMade)
 {
     std::vector<QString> log;
     for (int i = 0; i < header::subFormCount; ++i)
-        record(static_cast<SubForm>(i), log, static_cast<SubForm>(i) == SubForm::Divergencia);
+        subformstest::logSubForm(static_cast<SubForm>(i), log,
+                                 static_cast<SubForm>(i) == SubForm::Divergencia);
     EXPECT_THROW(header::createSubForms(*m_header), std::runtime_error);
     destroyReleased();
     const std::vector<QString> expected = {
