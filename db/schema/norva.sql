@@ -205,9 +205,10 @@ CREATE TABLE norva.falha_pacote (
     mensagem varchar(400) NOT NULL
 );
 
--- Logs one call and raises when the routine is set to fail.
+-- Logs one call and raises when the routine is set to fail. Runs as the owner: sessions only read
+-- the log and the switch (db/grants.sql), so no user can switch a routine off.
 CREATE FUNCTION norva.registra_chamada(p_rotina varchar, p_argumentos varchar) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
     v_mensagem varchar;
 BEGIN

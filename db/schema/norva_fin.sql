@@ -44,6 +44,8 @@ CREATE SEQUENCE norva_fin.sq_titulo_pagar;
 CREATE TABLE norva_fin.titulo_pagar (
     sequencial_titulo_pagar   numeric(10) PRIMARY KEY,
     numero_titulo             varchar(30),
+    -- the instalment's value as the document row shows it
+    valor_titulo              numeric(15, 2),
     codigo_fornecedor         numeric(10),
     codigo_empresa            numeric(10),
     codigo_empresa_local      numeric(10),
@@ -70,9 +72,14 @@ CREATE TABLE norva_fin.titulo_pagar (
 );
 CREATE INDEX titulo_pagar_i_nota ON norva_fin.titulo_pagar (sequencial_nota_entrada);
 
--- The titles with their currency sign.
+-- The titles with their currency sign (the lists name their own shown value).
 CREATE VIEW norva_fin.v_titulo_pagar AS
-    SELECT t.*, i.descricao cifra
+    SELECT t.sequencial_titulo_pagar, t.numero_titulo, t.codigo_fornecedor, t.codigo_empresa,
+           t.codigo_empresa_local, t.sequencial_nota_entrada, t.sequencial_especie_titulo,
+           t.codigo_indice, t.data_emissao, t.data_vencimento_original, t.data_vencimento, t.valor,
+           t.valor_pago, t.multa, t.mora_diaria, t.desconto, t.abatimento, t.despesas,
+           t.desconto_diario, t.juros_multa, t.juros_mora, t.numero_titulo_banco, t.origem,
+           t.situacao_aprovacao, i.descricao cifra
       FROM norva_fin.titulo_pagar t
       LEFT JOIN norva_fin.indice i ON i.codigo_indice = t.codigo_indice;
 

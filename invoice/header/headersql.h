@@ -9,7 +9,8 @@
 namespace header::sql {
 
 /// Insert, modify and delete statements of one update object (`:FIELD`, `:OLD_FIELD`).
-struct UpdateTexts {
+struct UpdateTexts
+{
     const char *insertSql;
     const char *modifySql;
     const char *deleteSql;
@@ -36,7 +37,7 @@ extern const char *const Q_Atualiza_Item;
 // Payables.
 extern const char *const Q_Titulo_Pagar;
 extern const UpdateTexts Upd_Titulo_Pagar;
-extern const char *const Q_Empenho; // :CODIGO_FORNECEDOR
+extern const char *const Q_Empenho;              // :CODIGO_FORNECEDOR
 extern const char *const Q_ParametrosFinanceiro; // :codigo_empresa, :data_entrada
 extern const char *const Q_VerificaTransportadora;
 /// One freight instalment title (:SEQUENCIAL_TITULO_PAGAR ... :CODIGO_EMPRESA_LOCAL).
@@ -57,7 +58,7 @@ extern const char *const Q_ItensOrdemCompra; // also :codigo_material
 extern const char *const Q_DistribuicaoCusto;
 extern const UpdateTexts Upd_DistribuicaoCusto;
 extern const char *const Q_Total_Custo;
-extern const char *const Q_ContaContabil; // :codigo_empenho, :codigo_empresa
+extern const char *const Q_ContaContabil;               // :codigo_empenho, :codigo_empresa
 extern const char *const Q_validaAlteracaoDistribuicao; // also :CODIGO_EMPENHO
 
 // Freight notes, equipment history, invoices, attachments, freight letter and modality.
@@ -70,7 +71,7 @@ extern const UpdateTexts Upd_NotaEntradaInvoice;
 extern const char *const Q_Invoice; // :id_invoice
 extern const char *const Q_NotaEntradaAnexos;
 extern const UpdateTexts UPD_NotaEntradaAnexos;
-extern const char *const Q_CartaFrete; // :sequencial_carta_frete
+extern const char *const Q_CartaFrete;      // :sequencial_carta_frete
 extern const char *const Q_ModalidadeFrete; // :VERSAO_XML_NFE
 
 // Divergences, workflow, conference and protocol. Q_DivergenciaRecepcaoFisica binds
@@ -89,7 +90,8 @@ extern const char *const Q_DivergenciaCompra;
 extern const char *const q_DocumentosRelacionados;
 extern const UpdateTexts UPD_DocumentosRelacionados;
 extern const char *const Q_TipoDocRelacionados;
-extern const char *const Q_InsereNotasRomaneioRef; // also :sequencial_nota_saida, :sequencial_romaneio
+extern const char
+    *const Q_InsereNotasRomaneioRef; // also :sequencial_nota_saida, :sequencial_romaneio
 extern const char *const Q_BO;
 
 // Header fields: company parameters (:codigo_empresa), species and series of a model (:CODIGO),
@@ -130,7 +132,8 @@ extern const char *const GeraItemEntrada;
 extern const char *const GeraCustoNotaFrete;
 
 /// One text by name, for the check that every text prepares.
-struct Text {
+struct Text
+{
     const char *name;
     const char *sql;
 };

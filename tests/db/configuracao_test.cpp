@@ -23,7 +23,8 @@ TEST(ConfiguracaoTest, headerColumnsReadWithTheirKind)
         "  utiliza_fechamento_fin_frete)"
         " VALUES (1, 1, 0, 1, '2026-03-01 00:00:00', 1, '2026-01-15 00:00:00', 0, 1)"));
     const auto database = tests::openDatabase();
-    struct Caso {
+    struct Caso
+    {
         const char *coluna;
         QVariant esperado;
     };
