@@ -30,7 +30,6 @@ std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
 
 const char *kFill = R"SQL(
-ALTER TABLE norva_mat.item_entrada ADD COLUMN IF NOT EXISTS valor_desconto_item numeric(15, 2);
 INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada) VALUES (1, 1);
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);

@@ -88,7 +88,7 @@ QString notaEntradaListSql(Generation generation)
              "|| TO_CHAR(NFE.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI') END AS VARCHAR(60)) CRIACAO,")
       << QStringLiteral("       CT.NUMERO_TIMBRADO, CT.DATA_VALIDADE,")
       << QStringLiteral("       NVL(EF.TIPO_ENTIDADE, EC.TIPO_ENTIDADE) TIPO_ENTIDADE,")
-      << QStringLiteral("       TI.NUMERO_TITULO, TI.VALOR VALOR_TITULO,");
+      << QStringLiteral("       TI.NUMERO_TITULO, TI.VALOR_TITULO,");
     if (unified)
         s << QStringLiteral("       CAST(SUBSTR(UPPER(TRIM(CO.DESCRICAO)), 1, 250) AS "
                             "VARCHAR(250)) DESCRICAO_CONTRATO,");

@@ -14,10 +14,6 @@ QString loginName()
 void loadFixture()
 {
     const QString user = loginName();
-    // The item editor's discount rule reads the items' discounts; the template's item table does
-    // not carry them yet.
-    tests::adminExec(QStringLiteral("ALTER TABLE norva_mat.item_entrada ADD COLUMN IF NOT EXISTS "
-                                    "valor_desconto_item numeric(15, 2)"));
     tests::adminExec(QStringLiteral(R"SQL(
 TRUNCATE norva_mat.nota_entrada CASCADE;
 TRUNCATE norva_mat.categoria_nota_entrada, norva_mat.categoria_entrada_usuario, norva_mat.fornecedor,
