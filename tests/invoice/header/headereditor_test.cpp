@@ -1,10 +1,6 @@
 // The unified header editor on the browse's row: a new document typed and saved, a change, a
 // refused and an accepted deletion, each checked in the database.
-#include <tests/invoice/browse/fixture.h>
-
-#include <invoice/browse/headereditor.h>
-#include <invoice/browse/notaentradadataset.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include "headerscreen.h"
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -24,36 +20,14 @@ namespace {
 
 using namespace ui::test;
 
-class HeaderEditor : public ScreenTest
+class HeaderEditor : public headertest::HeaderScreen
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        browsetest::loadFixture();
-        m_db = tests::openDatabase();
-        const QDate today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
-                                .toDateTime()
-                                .date();
-        m_data = std::make_unique<browse::NotaEntradaDataSet>(browse::Generation::Unified, nullptr);
-        m_data->empresa().open();
-        m_data->empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        m_data->setListParameters(1, browse::SituationFlags::all(), today.addDays(-60), today);
-        m_data->notaEntrada().open();
-        m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
-            nullptr, *m_data, browse::NotaEntradaBrowseContext::Fields{});
-        m_header.reset(
-            browse::createHeaderEditor(browse::Generation::Unified, nullptr, *m_context));
-        m_editor = F_Nota_Entrada_Detalhe_Novo;
-        m_data->hooks = m_header->hooks();
-    }
-    void TearDown() override
-    {
-        m_data->hooks = {};
-        delete m_editor;
-        m_header.reset();
-        m_data.reset();
-        ScreenTest::TearDown();
+        HeaderScreen::SetUp();
+        listCompany(1);
+        m_editor = e;
     }
     int count(const QString &where)
     {
@@ -62,10 +36,6 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<db::Database> m_db;
-    std::unique_ptr<browse::NotaEntradaDataSet> m_data;
-    std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;
-    std::unique_ptr<browse::HeaderEditor> m_header;
     TF_Nota_Entrada_Detalhe_Novo *m_editor = nullptr;
 };
 

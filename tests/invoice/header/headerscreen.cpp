@@ -1,5 +1,6 @@
 #include "headerscreen.h"
 
+#include <invoice/browse/importcontext.h>
 #include <platform/db/query.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
@@ -22,25 +23,27 @@ void HeaderScreen::SetUp()
 
 void HeaderScreen::TearDown()
 {
+    browse::importContext().clear();
     if (m_data)
         m_data->hooks = {};
     m_header.reset();
     delete e;
+    delete classic;
     m_data.reset();
     ScreenTest::TearDown();
 }
 
-void HeaderScreen::listCompany(double company)
+void HeaderScreen::listCompany(double company, browse::Generation generation)
 {
     if (!m_data) {
-        m_data = std::make_unique<browse::NotaEntradaDataSet>(browse::Generation::Unified, nullptr);
+        m_data = std::make_unique<browse::NotaEntradaDataSet>(generation, nullptr);
         m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
             nullptr, *m_data,
             browse::NotaEntradaBrowseContext::Fields{&m_aprovacaoTituloPagar, nullptr, nullptr,
-                                                     nullptr});
-        m_header.reset(
-            browse::createHeaderEditor(browse::Generation::Unified, nullptr, *m_context));
+                                                     &m_numeroTitulo});
+        m_header.reset(browse::createHeaderEditor(generation, nullptr, *m_context));
         e = F_Nota_Entrada_Detalhe_Novo;
+        classic = F_Nota_Entrada_Detalhe;
         m_data->hooks = m_header->hooks();
     }
     const QDate today =

@@ -10,6 +10,7 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <platform/db/database.h>
@@ -28,8 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Lists company's documents (the header is made once, on the first call).
-    void listCompany(double company);
+    /// Lists company's documents in the browse of generation (the header of that generation is
+    /// made once, on the first call).
+    void listCompany(double company, browse::Generation generation = browse::Generation::Unified);
     /// Opens the document with "&Altera"'s call, runs the steps inside the header and closes it
     /// with "&Sair" when a step left it open.
     void alter(double key, std::vector<ui::test::Step> steps);
@@ -42,9 +44,12 @@ protected:
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;
     bool m_aprovacaoTituloPagar = false;
+    QVariant m_numeroTitulo;
     std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;
     std::unique_ptr<browse::HeaderEditor> m_header;
     TF_Nota_Entrada_Detalhe_Novo *e = nullptr;
+    /// The classic header, when the list is the classic browse's.
+    TF_Nota_Entrada_Detalhe *classic = nullptr;
 };
 
 } // namespace headertest

@@ -2,7 +2,11 @@
 // the energy tab, the country's captions and the conference tab after an import's close.
 #include "headerscreen.h"
 
+#include <invoice/browse/importcontext.h>
 #include <platform/db/field.h>
+#include <platform/db/datasource.h>
+#include <platform/db/updatesql.h>
+#include <platform/ui/form.h>
 #include <platform/db/query.h>
 #include <platform/ui/dbedit.h>
 #include <platform/ui/gridcolumn.h>
@@ -169,6 +173,42 @@ TEST_F(ShowAndClose, AnImportsDivergencesOpenTheConferenceTabOnce)
     for (int showing = 0; showing < 2; ++showing)
         alter(1, {[&] { tabs << e->PageControl1->activePage()->objectName(); }});
     EXPECT_EQ(tabs.join(QLatin1Char(',')), QStringLiteral("TabSheetConferencia,TabSheetItens"));
+}
+
+// A document an import wrote for an expense contract takes the instalment the import chose, only
+// while the import's close is under way.
+TEST_F(ShowAndClose, AnImportsInstalmentGoesIntoAContractDocument)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET contrato_despesa = 1 "
+                                    "WHERE sequencial_categoria_entrada = 1"));
+    listCompany(1);
+    m_numeroTitulo = QStringLiteral("7");
+    QStringList titulos;
+    auto numero = [&] {
+        titulos << e->MainTable->fieldByName(QStringLiteral("NUMERO_TITULO")).asString();
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                QStringLiteral("Dados alterados"));
+    };
+    browse::importContext().FechamentoViaImportacao = true;
+    alter(1, {numero});
+    browse::importContext().FechamentoViaImportacao = false;
+    alter(1, {[&] { titulos << e->MainTable->fieldByName(QStringLiteral("NUMERO_TITULO")).asString(); }});
+    EXPECT_EQ(titulos.join(QLatin1Char(',')), QStringLiteral("7,"));
+}
+
+TEST_F(ShowAndClose, TheHeadersComponentsAreFoundByTheirQualifiedNames)
+{
+    listCompany(1);
+    for (const char *name : {"DS_Item_Entrada", "Q_Item_Entrada", "Upd_Item_Entrada"}) {
+        SCOPED_TRACE(name);
+        QObject *found = ui::findComponent(QStringLiteral("F_Nota_Entrada_Detalhe_Novo.") +
+                                           QLatin1String(name));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->parent(), e);
+    }
+    EXPECT_EQ(e->query(QStringLiteral("Q_Item_Entrada")), e->Q_Item_Entrada);
+    EXPECT_EQ(e->dataSource(QStringLiteral("DS_Item_Entrada")), e->DS_Item_Entrada);
+    EXPECT_EQ(e->updateObject(QStringLiteral("Upd_Item_Entrada")), e->Upd_Item_Entrada);
 }
 
 } // namespace
