@@ -200,5 +200,4 @@ Statement statementOf(db::Query &q)
     return b;
 }
 
-
 } // namespace bench

@@ -1,11 +1,11 @@
 #include "U_Nota_Entrada.h"
 
 #include "U_Dados_XML.h"
-#include "headereditor.h"
 #include "browsescreen.h"
+#include "headereditor.h"
 
-#include <framework/C_DetailGrid2.h>
 #include "cancelanota.h"
+#include <framework/C_DetailGrid2.h>
 
 #include <framework/titlesort.h>
 #include <platform/db/datasource.h>

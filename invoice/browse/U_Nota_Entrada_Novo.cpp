@@ -1,13 +1,13 @@
 #include "U_Nota_Entrada_Novo.h"
 
 #include "U_Dados_XML_Novo.h"
+#include "browsescreen.h"
 #include "headereditor.h"
 #include "importcontext.h"
-#include "browsescreen.h"
 
-#include <framework/C_DetailGrid2.h>
 #include "cancelanota.h"
 #include "notaentradacolumns.h"
+#include <framework/C_DetailGrid2.h>
 
 #include <framework/C_PesquisaGlobal5Report.h>
 #include <platform/db/datasource.h>

@@ -1,10 +1,10 @@
 #include "browsescreen.h"
 
 #include <framework/C_EntryGrid2.h>
-#include <platform/ui/speedbutton.h>
 #include <platform/db/updatesql.h>
 #include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/gridcolumn.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/toolbutton.h>
 

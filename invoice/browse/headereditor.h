@@ -68,8 +68,7 @@ public:
 
     NotaEntradaBrowseContext(ui::Form *form, NotaEntradaDataSet &data, Fields fields)
         : m_form(form), m_data(data), m_fields(fields)
-    {
-    }
+    {}
 
     Generation generation() const override { return m_data.generation(); }
     ui::Form *browseForm() override { return m_form; }

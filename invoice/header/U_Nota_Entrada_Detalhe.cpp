@@ -25,7 +25,8 @@
 TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
 
 TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseContext &browse)
-    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe")), m_browse(browse)
+    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe")),
+      header::BrowseBoundContext(browse)
 {
     db::DataSource *dsNotaEntrada = browse.dsNotaEntrada();
     setCaption(QStringLiteral("Nota de Entrada"));
@@ -76,6 +77,16 @@ void TF_Nota_Entrada_Detalhe::HabilitaFornecedorOuCliente(int Devolucao)
     header::bindParty({PageControl1, TabSheetDados, TabSheetItens, DBEdit5, b_empresa, DBDateEdit1,
                        DBEdit28, b_categoria, Label1, DBEdit1, DBEdit3, DBEdit4, DBEdit10},
                       Devolucao);
+}
+
+bool TF_Nota_Entrada_Detalhe::itemsTabVisible()
+{
+    return TabSheetItens->tabVisible();
+}
+
+void TF_Nota_Entrada_Detalhe::gravaDocumento()
+{
+    header::gravaEmEdicao(*this, *m_browse.notaEntrada());
 }
 
 bool TF_Nota_Entrada_Detalhe::validar_emissao_compra()

@@ -3,6 +3,7 @@
 // The classic header editor: the controls the classic browse enables, disables or focuses, the
 // bound controls a save of the document row needs, and what the classic master save reads of it.
 
+#include "browseboundcontext.h"
 #include "headerfields.h"
 
 #include <framework/C_DetailGrid2.h>
@@ -23,7 +24,9 @@ class SpeedButton;
 class TabSheet;
 } // namespace ui
 
-class TF_Nota_Entrada_Detalhe : public framework::TF_DetailGrid2, public header::HeaderFields
+class TF_Nota_Entrada_Detalhe : public framework::TF_DetailGrid2,
+                                public header::HeaderFields,
+                                public header::BrowseBoundContext
 {
     Q_OBJECT
 
@@ -68,8 +71,21 @@ public:
     db::Query *qryOrdCompAnimais;
     db::Query *Q_ContaContabil;
 
-private:
-    browse::BrowseContext &m_browse;
+    // header::HeaderContext (the classic header has no child datasets of its own yet).
+    ui::Form *headerForm() override { return this; }
+    const header::GenerationPolicy &policy() const override
+    {
+        return header::GenerationPolicy::classic();
+    }
+    header::HeaderFields &fields() override { return *this; }
+    ui::DBEdit *noteDiscountEdit() override { return nullptr; }
+    bool itemsTabVisible() override;
+    void gravaDocumento() override;
+    void reabreItens() override {}
+    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
+    bool Verifica_RateioItem() override { return true; }
+    void BeforePostItemEntrada() override {}
+    void habilitaDesabilitaCampos() override {}
 };
 
 extern TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe;

@@ -11,13 +11,13 @@
 #include <platform/db/updatesql.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dbcheckbox.h>
-#include <platform/ui/dbradiogroup.h>
-#include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/dbdateedit.h>
 #include <platform/ui/dbedit.h>
 #include <platform/ui/dblookupcombobox.h>
+#include <platform/ui/dbradiogroup.h>
 #include <platform/ui/dbtext.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/gridbandedtableview.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/image.h>
@@ -37,12 +37,12 @@ namespace {
 
 const QString kKey = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
 
-
 } // namespace
 
 TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
                                                            browse::BrowseContext &browse)
-    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Novo")), m_browse(browse)
+    : framework::TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Novo")),
+      header::BrowseBoundContext(browse)
 {
     setCaption(QStringLiteral("Detalhes Nota Entrada"));
     resize(1083, 656);
@@ -85,21 +85,6 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo()
 const header::GenerationPolicy &TF_Nota_Entrada_Detalhe_Novo::policy() const
 {
     return header::GenerationPolicy::unified();
-}
-
-db::Query *TF_Nota_Entrada_Detalhe_Novo::documento()
-{
-    return m_browse.notaEntrada();
-}
-
-db::DataSource *TF_Nota_Entrada_Detalhe_Novo::dsDocumento()
-{
-    return m_browse.dsNotaEntrada();
-}
-
-db::Query *TF_Nota_Entrada_Detalhe_Novo::configNorva()
-{
-    return m_browse.configNorva();
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::itemsTabVisible()
@@ -161,20 +146,13 @@ void TF_Nota_Entrada_Detalhe_Novo::reopenByKey(db::Query *q, const QString &para
 
 void TF_Nota_Entrada_Detalhe_Novo::saveAndEdit()
 {
-    db::Query *q = m_browse.notaEntrada();
-    if (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert)
-        q->edit();
-    MainTable = q;
-    Grava();
-    if (q->state() != db::DataSetState::Edit)
-        q->edit();
+    header::gravaEmEdicao(*this, *m_browse.notaEntrada());
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::runCommittingBlock(const char *sql)
 {
-    m_browse.notaEntrada()->database().runBlock(QString::fromUtf8(sql),
-                                                db::Binds{{QStringLiteral("sequencial_nota"),
-                                                           documentKey()}});
+    m_browse.notaEntrada()->database().runBlock(
+        QString::fromUtf8(sql), db::Binds{{QStringLiteral("sequencial_nota"), documentKey()}});
 }
 
 // --- child datasets -----------------------------------------------------------------------------
@@ -359,7 +337,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
                          .value_or(QVariantMap());
     GERAR_ITEM_ENTRADA = configInt("GERAR_ITEM_ENTRADA");
     Q_Parametros->close();
-    Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).setValue(field("CODIGO_EMPRESA").value());
+    Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
+        .setValue(field("CODIGO_EMPRESA").value());
     Q_Parametros->open();
     // 9
     reopenByKey(Q_NotaEntradaAnexos);
@@ -456,10 +435,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         // A lookup button with nothing behind it stays off.
         b_categoria->setEnabled(bool(b_categoria->onClick));
         b_moeda->setEnabled(bool(b_moeda->onClick));
-        for (QWidget *w : {static_cast<QWidget *>(DBEdit28), static_cast<QWidget *>(DBEdtCNPJPessoa),
-                           static_cast<QWidget *>(DBEdit4), static_cast<QWidget *>(DBEdit25),
-                           static_cast<QWidget *>(DBEdit30), static_cast<QWidget *>(dbNFOrigem),
-                           static_cast<QWidget *>(dbSerieOrigem)}) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(DBEdit28), static_cast<QWidget *>(DBEdtCNPJPessoa),
+              static_cast<QWidget *>(DBEdit4), static_cast<QWidget *>(DBEdit25),
+              static_cast<QWidget *>(DBEdit30), static_cast<QWidget *>(dbNFOrigem),
+              static_cast<QWidget *>(dbSerieOrigem)}) {
             if (ui::control(w)->canFocus()) {
                 setActiveControl(w);
                 break;
@@ -488,7 +468,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     const bool unificado = plano_contas_unificado == 1;
     const QString conta = unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");
     L_Empenho->setCaption(conta);
-    if (ui::GridColumn *c = grd_DistribuicaoCusto->columnByField(QStringLiteral("DESCRICAO_EMPENHO")))
+    if (ui::GridColumn *c =
+            grd_DistribuicaoCusto->columnByField(QStringLiteral("DESCRICAO_EMPENHO")))
         c->setCaption(conta);
     for (const char *f : {"CONTA", "DESCRICAO_CONTA_CONTABIL"})
         if (ui::GridColumn *c = grd_DistribuicaoCusto->columnByField(QString::fromLatin1(f)))
@@ -597,7 +578,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(QObject *Sender, ui::CloseAction &A
     }
     if (!m_browse.aprovacaoTituloPagar() && situacao() == QLatin1String("D")) {
         if (!ui::confirm(QStringLiteral("Ainda possue(m) divergência(s) para esta nota. Deseja "
-                                    "realmente sair?"))) {
+                                        "realmente sair?"))) {
             Action = ui::CloseAction::None;
             if (nota->state() != db::DataSetState::Edit &&
                 nota->state() != db::DataSetState::Insert)
@@ -656,8 +637,8 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraAbaEnergia()
             {{QStringLiteral("codigo_empresa"),
               nota->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
         if (padrao) {
-            const std::pair<db::Field *, const char *> pares[] = {
-                {&ligacao, "codigo_tipo_ligacao"}, {&tensao, "codigo_grupo_tensao"}};
+            const std::pair<db::Field *, const char *> pares[] = {{&ligacao, "codigo_tipo_ligacao"},
+                                                                  {&tensao, "codigo_grupo_tensao"}};
             for (const auto &[campo, coluna] : pares) {
                 const double valor = padrao->value(QString::fromLatin1(coluna)).toDouble();
                 if ((campo->isNull() || campo->asFloat() == 0) && valor > 0) {
@@ -728,8 +709,7 @@ QVariant TF_Nota_Entrada_Detalhe_Novo::inicioSistemaCusto() const
 bool TF_Nota_Entrada_Detalhe_Novo::costSystemApplies() const
 {
     const QVariant inicio = inicioSistemaCusto();
-    const db::Field &entrada =
-        m_browse.notaEntrada()->fieldByName(QStringLiteral("DATA_ENTRADA"));
+    const db::Field &entrada = m_browse.notaEntrada()->fieldByName(QStringLiteral("DATA_ENTRADA"));
     return !inicio.isNull() && !entrada.isNull() &&
            inicio.toDateTime().date() <= entrada.asDateTime().date();
 }
@@ -741,7 +721,8 @@ void TF_Nota_Entrada_Detalhe_Novo::applyCostSystemDate()
         GrCusto->setVisible(definida);
         if (definida) {
             grd_Titulo_Pagar->setEnabled(true);
-            for (ui::SpeedButton *b : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+            for (ui::SpeedButton *b :
+                 {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
                 b->setEnabled(false);
             for (ui::MenuItem *m : {Adiciona2, Modifica2, Exclui2})
                 m->setEnabled(false);
@@ -756,13 +737,14 @@ void TF_Nota_Entrada_Detalhe_Novo::showStepsOfCategory()
     const std::optional<QVariantMap> c = m_browse.notaEntrada()->database().optionalRow(
         QString::fromUtf8(header::sql::CategoriaFlags),
         {{QStringLiteral("CATEGORIA"),
-          m_browse.notaEntrada()->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value()}});
+          m_browse.notaEntrada()
+              ->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"))
+              .value()}});
     auto value = [&c](const char *coluna) {
         return c ? c->value(QString::fromLatin1(coluna).toLower()) : QVariant();
     };
-    obriga_ordem_compra = value("OBRIGATORIO_ORDEM_COMPRA").isNull()
-                              ? 1
-                              : value("OBRIGATORIO_ORDEM_COMPRA").toInt();
+    obriga_ordem_compra =
+        value("OBRIGATORIO_ORDEM_COMPRA").isNull() ? 1 : value("OBRIGATORIO_ORDEM_COMPRA").toInt();
     contrato_despesa = value("CONTRATO_DESPESA").toInt();
     solicita_boletim_ocorrencia = value("SOLICITAR_BOLETIM_OCORRENCIA").toInt();
     exige_ordem_abastecimento = value("EXIGE_ORDEM_ABASTECIMENTO").toInt();
@@ -808,7 +790,8 @@ void TF_Nota_Entrada_Detalhe_Novo::applyCountryCaptions()
 
 void TF_Nota_Entrada_Detalhe_Novo::withdrawLookupsWithoutSearch()
 {
-    for (ui::SpeedButton *b : {b_empresa, b_categoria, b_fornecedor, b_moeda, btnContrato, btnParcela})
+    for (ui::SpeedButton *b :
+         {b_empresa, b_categoria, b_fornecedor, b_moeda, btnContrato, btnParcela})
         if (!b->onClick)
             b->setEnabled(false);
 }

@@ -4,7 +4,7 @@
 // the child datasets, the sub-forms it creates, what it does each time it is shown, the close,
 // and the display states by situation with the main tab change.
 
-#include "headercontext.h"
+#include "browseboundcontext.h"
 #include "headerfields.h"
 
 #include <framework/C_DetailGrid2.h>
@@ -50,7 +50,7 @@ class SubFormSet;
 
 class TF_Nota_Entrada_Detalhe_Novo : public framework::TF_DetailGrid2,
                                      public header::HeaderFields,
-                                     public header::HeaderContext
+                                     public header::BrowseBoundContext
 {
     Q_OBJECT
 
@@ -426,10 +426,7 @@ public:
     // header::HeaderContext
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override;
-    db::Query *documento() override;
-    db::DataSource *dsDocumento() override;
     header::HeaderFields &fields() override { return *this; }
-    db::Query *configNorva() override;
     ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
     bool itemsTabVisible() override;
     void gravaDocumento() override;
@@ -460,7 +457,8 @@ private:
     bool editing() const;
     QVariant documentKey() const;
     /// Closes q, binds the document key to its key parameter and opens it.
-    void reopenByKey(db::Query *q, const QString &param = QStringLiteral("sequencial_nota_entrada"));
+    void reopenByKey(db::Query *q,
+                     const QString &param = QStringLiteral("sequencial_nota_entrada"));
     /// `Grava` of the document row (from edit) and back into edit.
     void saveAndEdit();
     void runCommittingBlock(const char *sql);
@@ -480,7 +478,6 @@ private:
     /// "Data_Sistema_Custo_NE" as the showing read it.
     QVariant inicioSistemaCusto() const;
 
-    browse::BrowseContext &m_browse;
     /// The configuration row read by the showing.
     QVariantMap m_configuracao;
     std::unique_ptr<header::SubFormSet> m_subForms;

@@ -8,9 +8,9 @@
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dbcheckbox.h>
-#include <platform/ui/dblookupcombobox.h>
 #include <platform/ui/dbdateedit.h>
 #include <platform/ui/dbedit.h>
+#include <platform/ui/dblookupcombobox.h>
 #include <platform/ui/dbradiogroup.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/gridbandedtableview.h>
@@ -36,8 +36,9 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
     // 1, 2
     reopenByKey(Q_VerificaNotasReferenciadas);
     if (ativa == TabSheetImpostos && GrIcmsIpi->isVisibleTo(TabSheetImpostos)) {
-        if (database.value(QString::fromUtf8(header::sql::ExisteTributacao),
-                           {{QStringLiteral("sequencial_nota_entrada"), chave}})
+        if (database
+                .value(QString::fromUtf8(header::sql::ExisteTributacao),
+                       {{QStringLiteral("sequencial_nota_entrada"), chave}})
                 .toInt() == 0)
             runCommittingBlock(header::sql::GeraTributacaoItem);
         db::Query naturezas(database);
@@ -102,8 +103,8 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
         somaInvoices();
     // 9, 10
     if (!Q_Grid_Tributacao->isEmpty()) {
-        const bool manual =
-            Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() != QLatin1String("A");
+        const bool manual = Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() !=
+                            QLatin1String("A");
         b_exclui_tributacao->setEnabled(manual);
         MenuItem11->setEnabled(manual);
     }
@@ -134,10 +135,12 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
             dbcomboTipo->setEnabled(false);
             checkRateioManual->setEnabled(false);
         }
-        const QString tipo = nota->fieldByName(QStringLiteral("TIPO_DOCUMENTOS_RELACIONADOS")).asString();
+        const QString tipo =
+            nota->fieldByName(QStringLiteral("TIPO_DOCUMENTOS_RELACIONADOS")).asString();
         const db::Field *fechamentoFrete =
-            Q_Parametros->isEmpty() ? nullptr
-                                    : Q_Parametros->findField(QStringLiteral("FECHAMENTO_FRETE_FATURAMENTO"));
+            Q_Parametros->isEmpty()
+                ? nullptr
+                : Q_Parametros->findField(QStringLiteral("FECHAMENTO_FRETE_FATURAMENTO"));
         auto coluna = [this](const char *campo) {
             return grd_DocumentosRelacionados->columnByField(QString::fromLatin1(campo));
         };
@@ -188,12 +191,14 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
                                                        TabInvoice, Panel26})
         HabilitaControles(c, status);
     // 4
-    const QVariant categoria = nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
+    const QVariant categoria =
+        nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
     if (!categoria.isNull() && s != QLatin1String("F")) {
         const std::optional<QVariantMap> c = nota->database().optionalRow(
             QString::fromUtf8(header::sql::PermiteDigitacaoManual),
             {{QStringLiteral("sequencial_categoria_entrada"), categoria}});
-        const QVariant manual = c ? c->value(QStringLiteral("permitir_digitacao_manual")) : QVariant();
+        const QVariant manual =
+            c ? c->value(QStringLiteral("permitir_digitacao_manual")) : QVariant();
         HabilitaControles(tsDocumentosRelacionados, manual.toString() == QLatin1String("1"));
     }
     // 5, 6
@@ -232,7 +237,7 @@ void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool status)
     const bool importada =
         nota->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 && !inserting();
     const std::initializer_list<QWidget *> paineisImportados = {
-        panel_propriedade, Panel25, PnlTransporte, PnlOBjCustoEmpenho, PnlPeso,
+        panel_propriedade,      Panel25,    PnlTransporte,    PnlOBjCustoEmpenho, PnlPeso,
         pnlNotaEnergiaEletrica, PnRecepcao, PnlContaCorrente, PnlQuantVol};
     if (!importada) {
         // The same form shows one document after another: panels an imported document locked
@@ -273,8 +278,8 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
     if (!Q_Titulo_Pagar->isActive())
         reopenByKey(Q_Titulo_Pagar);
     const bool travados = !Q_Item_Entrada->isEmpty() || !Q_Titulo_Pagar->isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit25, DBEdit30, DBEdit1,
-                                                       DBEdtCNPJPessoa, DBEdit31, DBEdit2, DBEdit3})
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit25, DBEdit30, DBEdit1, DBEdtCNPJPessoa,
+                                                       DBEdit31, DBEdit2, DBEdit3})
         w->setEnabled(!travados);
     DBEdit4->setEnabled(!travados && DBEdit28->isEnabled());
     for (ui::DBDateEdit *d : {DBDateEdit1, dbDataEmissao}) {
@@ -286,8 +291,8 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
 
 void TF_Nota_Entrada_Detalhe_Novo::habilitaTelaAnalise(bool enable)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{pnTopoEsquerdo, B_Grava, b_conferir_nota,
-                                                       btnProtocolo})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{pnTopoEsquerdo, B_Grava, b_conferir_nota, btnProtocolo})
         w->setEnabled(enable);
     for (ui::TabSheet *t : findChildren<ui::TabSheet *>())
         if (t != TabSheetConferencia && t != tbsDivergenciaCompra && t != TabSheetItens)

@@ -146,8 +146,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
     labelAt(panel_propriedade, "Label13", "Propriedade Rural", 0, 0);
     DBEdit32 =
         bound<ui::DBEdit>(panel_propriedade, "DBEdit32", ds, "ID_PROPRIEDADE_RURAL", 0, 14, 60);
-    DBText15 = bound<ui::DBText>(panel_propriedade, "DBText15", ds, "DESC_PROPRIEDADE_RURAL", 64,
-                                 17, 180);
+    DBText15 =
+        bound<ui::DBText>(panel_propriedade, "DBText15", ds, "DESC_PROPRIEDADE_RURAL", 64, 17, 180);
     labelAt(p, "Label14", "Número", 8, 196);
     DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 160, 196, 76);
     DBEdit25 = bound<ui::DBEdit>(p, "DBEdit25", ds, "DOCUMENTO", 240, 196, 72);
@@ -203,8 +203,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
                                                   QStringLiteral("Ordens de Compra de Gado"));
     btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 8, 20);
     btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 34, 20);
-    GroupBox1 = place<ui::GroupBox>(p, "GroupBox1", 240, 156, 250, 60,
-                                    QStringLiteral("Ordens de Compra"));
+    GroupBox1 =
+        place<ui::GroupBox>(p, "GroupBox1", 240, 156, 250, 60, QStringLiteral("Ordens de Compra"));
     b_add_ordem = button(GroupBox1, "b_add_ordem", "+", 8, 18);
     b_exclui_ordem = button(GroupBox1, "b_exclui_ordem", "-", 34, 18);
     b_historico_ordem = button(GroupBox1, "b_historico_ordem", "H", 60, 18);
@@ -213,8 +213,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     DBEdit11 =
         bound<ui::DBEdit>(panel_Solicitante, "DBEdit11", ds, "CODIGO_FUNCIONARIO", 0, 14, 50);
     DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 54, 17, 100);
-    gbCartaFrete = place<ui::GroupBox>(p, "gbCartaFrete", 364, 104, 126, 50,
-                                       QStringLiteral("Carta Frete"));
+    gbCartaFrete =
+        place<ui::GroupBox>(p, "gbCartaFrete", 364, 104, 126, 50, QStringLiteral("Carta Frete"));
     gbCartaFrete->setVisible(false);
 }
 
@@ -254,10 +254,12 @@ void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
     Panel13 = aligned<ui::Panel>(GrIcmsIpi, "Panel13", ui::Align::Right, 90);
     b_add_tributacao = button(Panel13, "b_add_tributacao", "Adiciona", 4, 4, 80);
     b_exclui_tributacao = button(Panel13, "b_exclui_tributacao", "Exclui", 4, 30, 80);
-    MenuItem11 = PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
+    MenuItem11 =
+        PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
     grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
     grd_Tributacao->createColumn(QStringLiteral("view_TributacaoCFOP"),
-                                 QStringLiteral("codigo_natureza_operacao"), QStringLiteral("CFOP"));
+                                 QStringLiteral("codigo_natureza_operacao"),
+                                 QStringLiteral("CFOP"));
     Panel12 = aligned<ui::Panel>(TabSheetImpostos, "Panel12", ui::Align::Right, 90);
     b_add_tributacao_outra = button(Panel12, "b_add_tributacao_outra", "Adiciona", 4, 4, 80);
     b_modifica_tributacao = button(Panel12, "b_modifica_tributacao", "Modifica", 4, 30, 80);
@@ -357,8 +359,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     db::DataSource *ds = dsDocumento();
     DBText8 = bound<ui::DBText>(botoes, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 180, 8, 100);
     DBText9 = bound<ui::DBText>(botoes, "DBText9", ds, "USUARIO_BAIXA_DIVERGENCIA", 290, 8, 100);
-    DBMemo2 = bound<ui::DBMemo>(botoes, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 400, 4, 300,
-                                50);
+    DBMemo2 =
+        bound<ui::DBMemo>(botoes, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 400, 4, 300, 50);
     DBMemo2->setReadOnly(true);
     view_Conferencia = grid(tbsDivergenciaNota, "view_Conferencia", DS_Compra);
     view_RecepcaoFisica =
@@ -366,15 +368,15 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     view_RecepcaoFisica->setAlign(ui::Align::Client);
     view_RecepcaoFisica->setReadOnly(true);
     view_RecepcaoFisica->setDataSource(ds_DivergenciaRecepcaoFisica);
-    for (const char *band : {"Produto", "Nota Fiscal", "Recepção", "Refaturamento",
-                             "Ajus.Entrada(-)", "Ajus.Saída(+)", "NF Saída", "NF Compl.", "NF Dev.",
-                             "Diferença"})
+    for (const char *band :
+         {"Produto", "Nota Fiscal", "Recepção", "Refaturamento", "Ajus.Entrada(-)", "Ajus.Saída(+)",
+          "NF Saída", "NF Compl.", "NF Dev.", "Diferença"})
         view_RecepcaoFisica->addBand(QString::fromUtf8(band));
     view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaPRODUTO"),
                                       QStringLiteral("DESCRICAO_MATERIAL"),
                                       QStringLiteral("Produto"), 193);
-    view_RecepcaoFisicaDet = grid(tbsDivergenciaResolvida, "view_RecepcaoFisicaDet",
-                                  ds_DivergenciaRecepcaoFisicaDet);
+    view_RecepcaoFisicaDet =
+        grid(tbsDivergenciaResolvida, "view_RecepcaoFisicaDet", ds_DivergenciaRecepcaoFisicaDet);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildLowerPageControl()

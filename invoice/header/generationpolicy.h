@@ -27,8 +27,7 @@ public:
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis)
         : m_generation(generation), m_awaitingAnalysis(awaitingAnalysis)
-    {
-    }
+    {}
 
     browse::Generation m_generation;
     bool m_awaitingAnalysis;

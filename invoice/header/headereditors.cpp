@@ -33,7 +33,10 @@ public:
     {
         header::disableExistingDocumentControls(m_editor.data());
     }
-    void selectItemsTab() override { m_editor->PageControl1->setActivePage(m_editor->TabSheetItens); }
+    void selectItemsTab() override
+    {
+        m_editor->PageControl1->setActivePage(m_editor->TabSheetItens);
+    }
     void HabilitaFornecedorOuCliente(int Devolucao) override
     {
         m_editor->HabilitaFornecedorOuCliente(Devolucao);
@@ -66,14 +69,14 @@ void registerHeaderEditors()
             F_Nota_Entrada_Detalhe_Novo = e; // the sub-forms find the header by its global
             e->create();
             return new HeaderEditorOf<TF_Nota_Entrada_Detalhe_Novo>(e, F_Nota_Entrada_Detalhe_Novo,
-                                                                  e->dbDataEmissao);
+                                                                    e->dbDataEmissao);
         });
     browse::setHeaderEditorFactory(
         browse::Generation::Classic,
         [](QWidget *owner, browse::BrowseContext &browse) -> browse::HeaderEditor * {
             auto *e = ui::createForm<TF_Nota_Entrada_Detalhe>(owner, browse);
             return new HeaderEditorOf<TF_Nota_Entrada_Detalhe>(e, F_Nota_Entrada_Detalhe,
-                                                             e->DBDateEdit2);
+                                                               e->DBDateEdit2);
         });
 }
 

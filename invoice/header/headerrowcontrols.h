@@ -10,8 +10,8 @@
 #include <platform/ui/dbedit.h>
 #include <platform/ui/image.h>
 #include <platform/ui/pagecontrol.h>
-#include <platform/ui/tabsheet.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
 
 namespace header {

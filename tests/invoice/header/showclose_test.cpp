@@ -3,12 +3,12 @@
 #include "headerscreen.h"
 
 #include <invoice/browse/importcontext.h>
-#include <platform/db/field.h>
 #include <platform/db/datasource.h>
-#include <platform/db/updatesql.h>
-#include <platform/ui/form.h>
+#include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/db/updatesql.h>
 #include <platform/ui/dbedit.h>
+#include <platform/ui/form.h>
 #include <platform/ui/gridcolumn.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/groupbox.h>
@@ -27,23 +27,23 @@ namespace {
 using namespace ui::test;
 
 class ShowAndClose : public HeaderScreen
-{};
+{
+};
 
 TEST_F(ShowAndClose, LeavingADivergentDocumentAsksUnlessApprovingPayables)
 {
     listCompany(1);
     bool stayed = false;
     alter(2, {[&] {
-                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                          QStringLiteral("Ainda possue(m) divergência(s) para "
-                                                         "esta nota. Deseja realmente sair?"));
-                  click(e->B_Sair);
-                  stayed = e->isShowingModal() &&
-                           e->MainTable->state() == db::DataSetState::Edit;
-                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                          QStringLiteral("Ainda possue(m) divergência(s)"));
-                  click(e->B_Sair);
-              }});
+              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                      QStringLiteral("Ainda possue(m) divergência(s) para "
+                                                     "esta nota. Deseja realmente sair?"));
+              click(e->B_Sair);
+              stayed = e->isShowingModal() && e->MainTable->state() == db::DataSetState::Edit;
+              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                      QStringLiteral("Ainda possue(m) divergência(s)"));
+              click(e->B_Sair);
+          }});
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(e->isVisible());
 
@@ -60,17 +60,17 @@ TEST_F(ShowAndClose, InvoiceExpensesOtherThanTheTotalAskBeforeClosing)
     listCompany(1);
     bool stayed = false;
     alter(1, {[&] {
-                  clickTab(e->TabInvoice);
-                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                          QStringLiteral("A soma das despesas por Invoices deverá "
-                                                         "ser igual ao Valor total da Nota! "
-                                                         "Deseja continuar?"));
-                  click(e->B_Sair);
-                  stayed = e->isShowingModal();
-                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                          QStringLiteral("A soma das despesas por Invoices"));
-                  click(e->B_Sair);
-              }});
+              clickTab(e->TabInvoice);
+              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                      QStringLiteral("A soma das despesas por Invoices deverá "
+                                                     "ser igual ao Valor total da Nota! "
+                                                     "Deseja continuar?"));
+              click(e->B_Sair);
+              stayed = e->isShowingModal();
+              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                      QStringLiteral("A soma das despesas por Invoices"));
+              click(e->B_Sair);
+          }});
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(e->isVisible());
 }
@@ -82,14 +82,14 @@ TEST_F(ShowAndClose, AnImportedDocumentKeepsItsPanelsAndTakesNoNewItem)
     listCompany(1);
     QStringList shown;
     alter(1, {[&] {
-                  for (ui::DBEdit *d : {e->DBEdit14, e->DBEdit20, e->DBEdit23, e->DBEdit16,
-                                        e->DBEdit12, e->DBEdit_ChaveAcessoNFe, e->DBEdit27})
-                      shown << d->objectName() + QLatin1Char('=') +
-                                   (d->isReadOnly() || !d->isEnabled() ? QStringLiteral("locked")
-                                                                       : QStringLiteral("edit"));
-                  shown << QStringLiteral("b_add_item=%1").arg(e->b_add_item->isEnabled());
-                  shown << QStringLiteral("b_add_ordem=%1").arg(e->b_add_ordem->isEnabled());
-              }});
+              for (ui::DBEdit *d : {e->DBEdit14, e->DBEdit20, e->DBEdit23, e->DBEdit16, e->DBEdit12,
+                                    e->DBEdit_ChaveAcessoNFe, e->DBEdit27})
+                  shown << d->objectName() + QLatin1Char('=') +
+                               (d->isReadOnly() || !d->isEnabled() ? QStringLiteral("locked")
+                                                                   : QStringLiteral("edit"));
+              shown << QStringLiteral("b_add_item=%1").arg(e->b_add_item->isEnabled());
+              shown << QStringLiteral("b_add_ordem=%1").arg(e->b_add_ordem->isEnabled());
+          }});
     EXPECT_EQ(shown.join(QLatin1Char(' ')),
               QStringLiteral("DBEdit14=locked DBEdit20=locked DBEdit23=locked DBEdit16=locked "
                              "DBEdit12=locked DBEdit_ChaveAcessoNFe=locked DBEdit27=edit "
@@ -118,23 +118,24 @@ INSERT INTO norva_mat.parametro_materiais (codigo_empresa, codigo_tipo_ligacao, 
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = "
-                                        "%1, codigo_tipo_ligacao = %2, codigo_grupo_tensao = %3 "
-                                        "WHERE sequencial_nota_entrada = 1")
-                             .arg(c.modelo)
-                             .arg(QLatin1String(c.ligacao), QLatin1String(c.tensao)));
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = "
+                           "%1, codigo_tipo_ligacao = %2, codigo_grupo_tensao = %3 "
+                           "WHERE sequencial_nota_entrada = 1")
+                .arg(c.modelo)
+                .arg(QLatin1String(c.ligacao), QLatin1String(c.tensao)));
         listCompany(1);
         QString shown;
         alter(1, {[&] {
-                      shown = QStringLiteral("%1 %2 %3")
-                                  .arg(int(e->tbsEnergia->tabVisible()))
-                                  .arg(e->MainTable->fieldByName(QStringLiteral("CODIGO_TIPO_LIGACAO"))
-                                           .asInteger())
-                                  .arg(e->MainTable->fieldByName(QStringLiteral("CODIGO_GRUPO_TENSAO"))
-                                           .asInteger());
-                      dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                              QStringLiteral("Dados alterados"));
-                  }});
+                  shown = QStringLiteral("%1 %2 %3")
+                              .arg(int(e->tbsEnergia->tabVisible()))
+                              .arg(e->MainTable->fieldByName(QStringLiteral("CODIGO_TIPO_LIGACAO"))
+                                       .asInteger())
+                              .arg(e->MainTable->fieldByName(QStringLiteral("CODIGO_GRUPO_TENSAO"))
+                                       .asInteger());
+                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                          QStringLiteral("Dados alterados"));
+              }});
         EXPECT_EQ(shown, QLatin1String(c.shown));
     }
 }
@@ -157,10 +158,10 @@ TEST_F(ShowAndClose, ACompanyOfCountry5860ReadsIva)
         listCompany(1);
         QString shown;
         alter(1, {[&] {
-                      shown = e->GrIcmsIpi->caption() + QLatin1Char('|') +
-                              e->grd_ItensEntrada->columnByField(QStringLiteral("VALOR_TOTAL"))
-                                  ->caption();
-                  }});
+                  shown =
+                      e->GrIcmsIpi->caption() + QLatin1Char('|') +
+                      e->grd_ItensEntrada->columnByField(QStringLiteral("VALOR_TOTAL"))->caption();
+              }});
         EXPECT_EQ(shown, QLatin1String(c.shown));
     }
 }
@@ -179,8 +180,9 @@ TEST_F(ShowAndClose, AnImportsDivergencesOpenTheConferenceTabOnce)
 // while the import's close is under way.
 TEST_F(ShowAndClose, AnImportsInstalmentGoesIntoAContractDocument)
 {
-    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET contrato_despesa = 1 "
-                                    "WHERE sequencial_categoria_entrada = 1"));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET contrato_despesa = 1 "
+                       "WHERE sequencial_categoria_entrada = 1"));
     listCompany(1);
     m_numeroTitulo = QStringLiteral("7");
     QStringList titulos;
@@ -192,7 +194,9 @@ TEST_F(ShowAndClose, AnImportsInstalmentGoesIntoAContractDocument)
     browse::importContext().FechamentoViaImportacao = true;
     alter(1, {numero});
     browse::importContext().FechamentoViaImportacao = false;
-    alter(1, {[&] { titulos << e->MainTable->fieldByName(QStringLiteral("NUMERO_TITULO")).asString(); }});
+    alter(1, {[&] {
+              titulos << e->MainTable->fieldByName(QStringLiteral("NUMERO_TITULO")).asString();
+          }});
     EXPECT_EQ(titulos.join(QLatin1Char(',')), QStringLiteral("7,"));
 }
 
@@ -201,8 +205,8 @@ TEST_F(ShowAndClose, TheHeadersComponentsAreFoundByTheirQualifiedNames)
     listCompany(1);
     for (const char *name : {"DS_Item_Entrada", "Q_Item_Entrada", "Upd_Item_Entrada"}) {
         SCOPED_TRACE(name);
-        QObject *found = ui::findComponent(QStringLiteral("F_Nota_Entrada_Detalhe_Novo.") +
-                                           QLatin1String(name));
+        QObject *found =
+            ui::findComponent(QStringLiteral("F_Nota_Entrada_Detalhe_Novo.") + QLatin1String(name));
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->parent(), e);
     }

@@ -38,9 +38,10 @@ QString shown(TF_Nota_Entrada_Detalhe_Novo *e)
                                                          : QStringLiteral("locked"));
         return s.join(QLatin1Char(' '));
     };
-    lines << QStringLiteral("  edits: ") +
-                 edits({e->DBEdit10, e->DBEdit8, e->DBEdit14, e->DBEdit23, e->DBEdit16, e->DBEdit27});
-    lines << QStringLiteral("  panels: pnTopoEsquerdo=%1").arg(flag(e->pnTopoEsquerdo->isEnabled()));
+    lines << QStringLiteral("  edits: ") + edits({e->DBEdit10, e->DBEdit8, e->DBEdit14, e->DBEdit23,
+                                                  e->DBEdit16, e->DBEdit27});
+    lines
+        << QStringLiteral("  panels: pnTopoEsquerdo=%1").arg(flag(e->pnTopoEsquerdo->isEnabled()));
     lines << QStringLiteral("  close: %1 enabled=%2 | menu %3 enabled=%4")
                  .arg(e->b_conferir_nota->caption(), flag(e->b_conferir_nota->isEnabled()),
                       e->FecharNota1->caption(), flag(e->FecharNota1->isEnabled()));
@@ -65,7 +66,8 @@ QString shown(TF_Nota_Entrada_Detalhe_Novo *e)
 }
 
 class Situations : public HeaderScreen
-{};
+{
+};
 
 TEST_F(Situations, EachSituationShowsItsState)
 {
@@ -84,10 +86,12 @@ TEST_F(Situations, EachSituationShowsItsState)
         if (QLatin1String(c.situacao) == QLatin1String("D"))
             dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                                     QStringLiteral("Ainda possue(m) divergência(s)"));
-        alter(c.key, {[&] {
-                  rendering << QStringLiteral("%1 (document %2)").arg(QLatin1String(c.situacao)).arg(c.key);
-                  rendering << shown(e);
-              }});
+        alter(
+            c.key, {[&] {
+                rendering
+                    << QStringLiteral("%1 (document %2)").arg(QLatin1String(c.situacao)).arg(c.key);
+                rendering << shown(e);
+            }});
         EXPECT_FALSE(e->isVisible());
     }
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/header"), QStringLiteral("situations"),

@@ -49,19 +49,19 @@ VALUES (1, 2026, 7), (4, 2026, 7);
 TEST_F(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
 {
     alter(1, {[&] {
-                  retype(e->DBEdit10, QStringLiteral("321,00"));
-                  clickTab(e->TabSheetImpostos);
-                  clickTab(e->TabSheetItens);
-                  EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
-                  // The typed total was saved before the block, and the row is in edit again.
-                  EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
-                                                 "WHERE sequencial_nota_entrada = 1"))
-                                .toDouble(),
-                            321.0);
-                  EXPECT_EQ(e->MainTable->state(), db::DataSetState::Edit);
-                  clickTab(e->TabSheetFrete);
-                  clickTab(e->TabSheetItens);
-              }});
+              retype(e->DBEdit10, QStringLiteral("321,00"));
+              clickTab(e->TabSheetImpostos);
+              clickTab(e->TabSheetItens);
+              EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
+              // The typed total was saved before the block, and the row is in edit again.
+              EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
+                                             "WHERE sequencial_nota_entrada = 1"))
+                            .toDouble(),
+                        321.0);
+              EXPECT_EQ(e->MainTable->state(), db::DataSetState::Edit);
+              clickTab(e->TabSheetFrete);
+              clickTab(e->TabSheetItens);
+          }});
     EXPECT_EQ(items(1), 2);
     EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.gera_item_entrada")),
               QStringLiteral("pkg_item_entrada.gera_item_entrada(1)"));
@@ -70,13 +70,13 @@ TEST_F(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
 TEST_F(TabChange, AClosedDocumentGetsItsItemsWithoutASave)
 {
     alter(4, {[&] {
-                  retype(e->DBEdit10, QStringLiteral("999,00"));
-                  clickTab(e->TabSheetImpostos);
-                  clickTab(e->TabSheetItens);
-                  EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
-                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                          QStringLiteral("Dados alterados"));
-              }});
+              retype(e->DBEdit10, QStringLiteral("999,00"));
+              clickTab(e->TabSheetImpostos);
+              clickTab(e->TabSheetItens);
+              EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
+              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                      QStringLiteral("Dados alterados"));
+          }});
     EXPECT_EQ(items(4), 2);
     // Nothing typed was saved on the way.
     EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
@@ -90,13 +90,13 @@ TEST_F(TabChange, AFailingBlockLeavesTheSavedHeaderAndShowsTheError)
     tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
                                     "('pkg_item_entrada.gera_item_entrada', 'Pedido bloqueado')"));
     alter(1, {[&] {
-                  retype(e->DBEdit10, QStringLiteral("654,00"));
-                  clickTab(e->TabSheetImpostos);
-                  dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                          QStringLiteral("Pedido bloqueado"));
-                  clickTab(e->TabSheetItens);
-                  EXPECT_TRUE(e->isShowingModal());
-              }});
+              retype(e->DBEdit10, QStringLiteral("654,00"));
+              clickTab(e->TabSheetImpostos);
+              dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                      QStringLiteral("Pedido bloqueado"));
+              clickTab(e->TabSheetItens);
+              EXPECT_TRUE(e->isShowingModal());
+          }});
     EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
                                    "WHERE sequencial_nota_entrada = 1"))
                   .toDouble(),
@@ -115,12 +115,12 @@ VALUES (1, 1, 501, 1102, 100, 12, 12), (2, 1, 502, 2102, 50, 7, 3.5);
 )SQL"));
     QStringList naturezas;
     alter(1, {[&] {
-                  clickTab(e->TabSheetImpostos);
-                  clickTab(e->TabSheetItens);
-                  clickTab(e->TabSheetImpostos);
-                  naturezas = e->Edit1->items();
-                  naturezas << QStringLiteral("shown ") + e->Edit1->text();
-              }});
+              clickTab(e->TabSheetImpostos);
+              clickTab(e->TabSheetItens);
+              clickTab(e->TabSheetImpostos);
+              naturezas = e->Edit1->items();
+              naturezas << QStringLiteral("shown ") + e->Edit1->text();
+          }});
     EXPECT_EQ(naturezas.join(QLatin1Char('|')), QStringLiteral("1102|2102|shown 1102"));
     EXPECT_EQ(calls(QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item")),
               QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item(1)"));
@@ -148,9 +148,9 @@ TEST_F(TabChange, TheCostSystemDateDecidesTheDistributionAndItsFreightCost)
                              .arg(QLatin1String(c.inicio)));
         bool visible = !c.shown;
         alter(1, {[&] {
-                      clickTab(e->TabSheetCusto);
-                      visible = e->GrCusto->isVisibleTo(e->TabSheetCusto);
-                  }});
+                  clickTab(e->TabSheetCusto);
+                  visible = e->GrCusto->isVisibleTo(e->TabSheetCusto);
+              }});
         EXPECT_EQ(visible, c.shown);
         EXPECT_EQ(calls(QStringLiteral("pkg_nota_entrada_custo.gera_custo_nota_frete")).isEmpty(),
                   !c.shown);
