@@ -472,6 +472,9 @@ private:
     /// A lookup button with no search behind it yet is never offered.
     void withdrawLookupsWithoutSearch();
     void applyImportedDocumentLocks(bool status);
+    /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the
+    /// conference tab, the complement's and return's otherwise.
+    void layRecepcaoFisica(bool comBoletim);
     bool costSystemApplies() const;
     /// A configuration column as the showing read it (0 when empty).
     int configInt(const char *coluna) const;

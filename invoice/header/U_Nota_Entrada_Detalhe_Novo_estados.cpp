@@ -74,9 +74,11 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
             c->setVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
     }
     // 4, 5
-    if (ui::GridColumn *produto = view_RecepcaoFisica->column(0))
-        produto->setWidth(v_larguracoluna);
+    ui::GridColumn *produto =
+        view_RecepcaoFisica->columnByName(QStringLiteral("view_RecepcaoFisicaPRODUTO"));
+    produto->setWidth(v_larguracoluna);
     habilitaDesabilitaCampos();
+    layRecepcaoFisica(solicita_boletim_ocorrencia == 1 && ativa == TabSheetConferencia);
     // 6, 7
     if (ativa == TabSheetConferencia) {
         reopenByKey(Q_Compra);
@@ -161,6 +163,34 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
         B_ExcluiAnexos->setEnabled(daNota);
     }
     verificaWorkflow();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::layRecepcaoFisica(bool comBoletim)
+{
+    auto columnsOfBand = [this](int band) {
+        QList<ui::GridColumn *> c;
+        for (ui::GridColumn *column : view_RecepcaoFisica->columns())
+            if (column->band() == band)
+                c << column;
+        return c;
+    };
+    for (ui::GridColumn *c : columnsOfBand(6))
+        c->setVisible(comBoletim);
+    for (int band : {7, 8})
+        for (ui::GridColumn *c : columnsOfBand(band))
+            c->setVisible(!comBoletim);
+    ui::GridColumn *tolerancia =
+        view_RecepcaoFisica->columnByName(QStringLiteral("view_RecepcaoFisicaTOLERANCIA"));
+    if (comBoletim) {
+        ui::GridColumn *produto =
+            view_RecepcaoFisica->columnByName(QStringLiteral("view_RecepcaoFisicaPRODUTO"));
+        tolerancia->setBand(-1);
+        tolerancia->setVisible(false);
+        produto->setWidth(produto->width() + tolerancia->width());
+    } else {
+        tolerancia->setBand(0);
+        tolerancia->setVisible(true);
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)

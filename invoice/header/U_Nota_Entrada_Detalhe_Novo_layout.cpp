@@ -373,8 +373,27 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
           "NF Saída", "NF Compl.", "NF Dev.", "Diferença"})
         view_RecepcaoFisica->addBand(QString::fromUtf8(band));
     view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaPRODUTO"),
-                                      QStringLiteral("DESCRICAO_MATERIAL"),
-                                      QStringLiteral("Produto"), 193);
+                                      QStringLiteral("PRODUTO"), QStringLiteral("Produto"), 193);
+    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaUND"),
+                                      QStringLiteral("UND"), QStringLiteral("Und"), 40);
+    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaTOLERANCIA"),
+                                      QStringLiteral("TOLERANCIA_DESC"),
+                                      QStringLiteral("Tolerância"), 60);
+    // Pieces and weight in each band after the product's.
+    const char *const medidas[] = {"NOTA",           "RECEPCAO",     "REFATURAMENTO",
+                                   "AJUSTE_ENTRADA", "AJUSTE_SAIDA", "NF_SAIDA",
+                                   "NF_COMPL",       "NF_DEV",       "DIFERENCA"};
+    int band = 1;
+    for (const char *medida : medidas) {
+        for (const auto &[prefixo, titulo] : {std::pair{"QTDE_", "Pç"}, std::pair{"PESO_", "Kg"}}) {
+            const QString campo = QLatin1String(prefixo) + QLatin1String(medida);
+            view_RecepcaoFisica
+                ->createColumn(QStringLiteral("view_RecepcaoFisica") + campo, campo,
+                               QString::fromUtf8(titulo), 60)
+                ->setBand(band);
+        }
+        ++band;
+    }
     view_RecepcaoFisicaDet =
         grid(tbsDivergenciaResolvida, "view_RecepcaoFisicaDet", ds_DivergenciaRecepcaoFisicaDet);
 }

@@ -6,6 +6,8 @@
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dbedit.h>
+#include <platform/ui/gridbandedtableview.h>
+#include <platform/ui/gridcolumn.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/tabsheet.h>
@@ -154,6 +156,41 @@ TEST_F(TabChange, TheCostSystemDateDecidesTheDistributionAndItsFreightCost)
         EXPECT_EQ(visible, c.shown);
         EXPECT_EQ(calls(QStringLiteral("pkg_nota_entrada_custo.gera_custo_nota_frete")).isEmpty(),
                   !c.shown);
+    }
+}
+
+TEST_F(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
+{
+    const struct
+    {
+        const char *name;
+        int boletim;
+        const char *shown; // visible columns of the product's and the notes' bands, product width
+    } cases[] = {
+        {"category asking for a bulletin", 1, "PRODUTO UND QTDE_NF_SAIDA PESO_NF_SAIDA 253"},
+        {"category without bulletins", 0,
+         "PRODUTO UND TOLERANCIA_DESC QTDE_NF_COMPL PESO_NF_COMPL QTDE_NF_DEV PESO_NF_DEV 193"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET gerar_item_entrada = 0; "
+                                        "UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "solicitar_boletim_ocorrencia = %1")
+                             .arg(c.boletim));
+        QStringList shown;
+        alter(1, {[&] {
+                  clickTab(e->TabSheetConferencia);
+                  int produto = 0;
+                  for (ui::GridColumn *col : e->view_RecepcaoFisica->columns()) {
+                      if (col->isVisible() &&
+                          (col->band() == 0 || (col->band() >= 6 && col->band() <= 8)))
+                          shown << col->fieldName();
+                      if (col->fieldName() == QLatin1String("PRODUTO"))
+                          produto = col->width();
+                  }
+                  shown << QString::number(produto);
+              }});
+        EXPECT_EQ(shown.join(QLatin1Char(' ')), QLatin1String(c.shown));
     }
 }
 
