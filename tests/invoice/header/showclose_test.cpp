@@ -12,7 +12,9 @@
 #include <platform/ui/gridcolumn.h>
 #include <platform/ui/gridtableview.h>
 #include <platform/ui/groupbox.h>
+#include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 
@@ -210,6 +212,7 @@ TEST_F(ShowAndClose, TheHeadersComponentsAreFoundByTheirQualifiedNames)
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->parent(), e);
     }
+    EXPECT_EQ(e->PopupMenu1->items().indexOf(e->FecharNota1), 5); // the menu's sixth item
     EXPECT_EQ(e->query(QStringLiteral("Q_Item_Entrada")), e->Q_Item_Entrada);
     EXPECT_EQ(e->dataSource(QStringLiteral("DS_Item_Entrada")), e->DS_Item_Entrada);
     EXPECT_EQ(e->updateObject(QStringLiteral("Upd_Item_Entrada")), e->Upd_Item_Entrada);
