@@ -208,6 +208,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
              grd_OutrosImpostos, Panel12, grd_FreteNota, panelFrete, pnDistribuicaoFinanceiraTopo,
              Panel16, grd_DistribuicaoCusto, grd_Titulo_Pagar})
         HabilitaControles(c, status);
+    // Every header edit of a closed document is read-only, the totals, weights and observations
+    // at the bottom too.
+    HabilitaControles(pnBottom, status);
     cbCampoPesq->setEnabled(status);
     b_del_tributacao->setEnabled(status);
     Edit1->setEnabled(status);

@@ -71,20 +71,16 @@ TEST_F(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
 
 TEST_F(TabChange, AClosedDocumentGetsItsItemsWithoutASave)
 {
+    const QString versao = QStringLiteral("SELECT CAST(xmin AS text) FROM norva_mat.nota_entrada "
+                                          "WHERE sequencial_nota_entrada = 4");
+    const QString antes = value(versao).toString();
     alter(4, {[&] {
-              retype(e->DBEdit10, QStringLiteral("999,00"));
               clickTab(e->TabSheetImpostos);
               clickTab(e->TabSheetItens);
               EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
-              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                      QStringLiteral("Dados alterados"));
           }});
     EXPECT_EQ(items(4), 2);
-    // Nothing typed was saved on the way.
-    EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
-                                   "WHERE sequencial_nota_entrada = 4"))
-                  .toDouble(),
-              400.0);
+    EXPECT_EQ(value(versao).toString(), antes); // the row was not written
 }
 
 TEST_F(TabChange, AFailingBlockLeavesTheSavedHeaderAndShowsTheError)
