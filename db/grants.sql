@@ -23,6 +23,10 @@ REVOKE ALL ON norva.permissao_usuario FROM norva_user, norva_consulta;
 GRANT SELECT ON norva.permissao_usuario TO norva_user, norva_consulta;
 REVOKE ALL ON norva.senha_papel FROM norva_user, norva_consulta;
 REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_user, norva_consulta;
+-- The stand-ins' call log and failure switch: written only through norva.registra_chamada (as the
+-- owner) and by the administrative role; sessions read them.
+REVOKE ALL ON norva.chamada_pacote, norva.falha_pacote FROM norva_user, norva_consulta;
+GRANT SELECT ON norva.chamada_pacote, norva.falha_pacote TO norva_user;
 -- The accounting-inconsistency list is private to the session: reached only through its view.
 REVOKE ALL ON norva_fis.inconsistencia_contabilizacao_sessao FROM norva_user, norva_consulta;
 -- The role gate: logins do not inherit norva_user's rights; before SET ROLE NORVA_USER a login

@@ -7,6 +7,9 @@
 #include <framework/suite/U_Erro.h>
 #include <invoice/browse/U_Nota_Entrada.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
+#include <invoice/header/headereditors.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/subforms/subformfactories.h>
 #include <platform/ui/form.h>
 
 QObject *F_Erro = nullptr;
@@ -32,6 +35,10 @@ template <typename T> QObject *lookup(QWidget *owner, QPointer<T> &global)
 
 shell::LibraryParts libraryParts()
 {
+    // The browses reach their headers, and the header its sub-forms, through these factories.
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
     shell::LibraryParts parts;
     // Created in this order; LibExit frees by releaseOrder, F_PesquisaGlobal5Report stays with
     // the application object until the library unloads.

@@ -15,7 +15,6 @@
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
-#include <platform/db/sqlparser.h>
 #include <platform/db/statement.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <shell/U_NORVA.h>
@@ -60,38 +59,6 @@ SELECT codigo_empresa, chave_acesso_nfe, data_emissao, 'NFE', nota_entrada, 'AUT
 SELECT setval('norva_mat.sq_nota_entrada', 100000);
 ANALYZE;
 )SQL";
-
-// The statement and values the layer sends for q as it stands (after its named blocks were set).
-bench::Statement bareStatementOf(db::Query &q)
-{
-    const db::ParsedSql parsed = db::parseSql(q.sql().text());
-    bench::Statement b;
-    b.sql = parsed.sql.toUtf8();
-    for (const QString &name : parsed.names) {
-        const db::Param &p = q.paramByName(name);
-        const QVariant v = p.value();
-        switch (v.typeId()) {
-        case QMetaType::Double:
-            b.types.push_back(1700);
-            b.values.push_back(QByteArray::number(v.toDouble(), 'g', 17));
-            break;
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-            b.types.push_back(20);
-            b.values.push_back(QByteArray::number(v.toLongLong()));
-            break;
-        case QMetaType::QDateTime:
-            b.types.push_back(1114);
-            b.values.push_back(
-                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
-            break;
-        default:
-            b.types.push_back(0);
-            b.values.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
-        }
-    }
-    return b;
-}
 
 // The browse's list and grid, set as the first showing sets them.
 struct List
@@ -141,7 +108,7 @@ void BM_BareListFirstShowing(benchmark::State &state)
 {
     List l;
     l.open();
-    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
+    const bench::Statement b = bench::statementOf(l.data.notaEntrada());
     size_t rows = 0;
     for (auto _ : state)
         rows = bench::readEveryCell(g_bare, b);
@@ -154,7 +121,7 @@ void BM_ServerListFirstShowing(benchmark::State &state)
 {
     List l;
     l.open();
-    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
+    const bench::Statement b = bench::statementOf(l.data.notaEntrada());
     for (auto _ : state)
         state.SetIterationTime(bench::serverMilliseconds(g_bare, b) / 1000);
 }
@@ -176,7 +143,7 @@ void BM_BareKeySearch(benchmark::State &state)
 {
     List l;
     browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
-    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
+    const bench::Statement b = bench::statementOf(l.data.notaEntrada());
     size_t rows = 0;
     for (auto _ : state)
         rows = bench::readEveryCell(g_bare, b);
@@ -188,7 +155,7 @@ void BM_ServerKeySearch(benchmark::State &state)
 {
     List l;
     browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
-    const bench::Statement b = bareStatementOf(l.data.notaEntrada());
+    const bench::Statement b = bench::statementOf(l.data.notaEntrada());
     for (auto _ : state)
         state.SetIterationTime(bench::serverMilliseconds(g_bare, b) / 1000);
 }

@@ -1,5 +1,8 @@
 #include "benchsupport.h"
 
+#include <platform/db/param.h>
+#include <platform/db/query.h>
+#include <platform/db/sqlparser.h>
 #include <platform/db/statement.h>
 
 #include <tests/support/db_environment.h>
@@ -164,6 +167,37 @@ double serverMilliseconds(PGconn *c, const Statement &s)
     PQclear(r);
     return plan.value(QStringLiteral("Planning Time")).toDouble() +
            plan.value(QStringLiteral("Execution Time")).toDouble();
+}
+
+Statement statementOf(db::Query &q)
+{
+    const db::ParsedSql parsed = db::parseSql(q.sql().text());
+    Statement b;
+    b.sql = parsed.sql.toUtf8();
+    for (const QString &name : parsed.names) {
+        const db::Param &p = q.paramByName(name);
+        const QVariant v = p.value();
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            b.types.push_back(1700);
+            b.values.push_back(QByteArray::number(v.toDouble(), 'g', 17));
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            b.types.push_back(20);
+            b.values.push_back(QByteArray::number(v.toLongLong()));
+            break;
+        case QMetaType::QDateTime:
+            b.types.push_back(1114);
+            b.values.push_back(
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+            break;
+        default:
+            b.types.push_back(0);
+            b.values.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
+        }
+    }
+    return b;
 }
 
 } // namespace bench

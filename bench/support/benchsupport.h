@@ -13,6 +13,10 @@ typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 typedef unsigned int Oid;
 
+namespace db {
+class Query;
+}
+
 namespace bench {
 
 /// The binary's database: tests::DbEnvironment's clone of the template, fixture (if any) run in it
@@ -42,6 +46,9 @@ struct Statement
     std::vector<QByteArray> values;
     std::vector<Oid> types;
 };
+
+/// The statement and values the layer sends for q as it stands (its parameters as bound now).
+Statement statementOf(db::Query &q);
 
 /// Sends s with PQexecParams and reads every cell of the result, each converted straight to the
 /// type the layer gives it (double, int, QString, QDateTime, bool, QByteArray) and dropped; no rows

@@ -13,7 +13,19 @@ CREATE TABLE norva.config_norva (
     imprime_nota_entrada         varchar(100),
     -- read by the browses
     ativa_nota_entrada_unificada numeric(1),
-    calculo_faturamento          varchar(1)
+    calculo_faturamento          varchar(1),
+    -- read by the header editor
+    gerar_item_entrada           numeric(1),
+    visualiza_numero_complemento numeric(1),
+    documento_nota_entrada       numeric(1),
+    utiliza_objeto_custo_entrada numeric(1),
+    -- start of the cost system: documents entered from then on get a cost distribution
+    data_sistema_custo_ne        timestamp(0),
+    plano_contas_unificado       numeric(1),
+    -- start of the automatic entry-tax rules (none while null)
+    inicio_imposto_entrada_auto  timestamp(0),
+    aprovacao_pagamento          numeric(1),
+    utiliza_fechamento_fin_frete numeric(1)
 );
 
 CREATE TABLE norva.log_norva (
@@ -175,3 +187,36 @@ CREATE TABLE norva.auto_texto (
     mensagem                text,
     id_processo_notificacao numeric(10)
 );
+
+-- Calls of the stand-ins of the suite's database packages (routine, arguments, transaction), for
+-- the tests; written in the caller's transaction.
+CREATE SEQUENCE norva.sq_chamada_pacote;
+CREATE TABLE norva.chamada_pacote (
+    id_chamada_pacote numeric(10) PRIMARY KEY DEFAULT nextval('norva.sq_chamada_pacote'),
+    rotina            varchar(100) NOT NULL,
+    argumentos        varchar(400),
+    transacao         numeric(20) NOT NULL,
+    data              timestamp(0) DEFAULT clock_timestamp()
+);
+
+-- A routine named here fails with the message (tests of the failure paths).
+CREATE TABLE norva.falha_pacote (
+    rotina   varchar(100) PRIMARY KEY,
+    mensagem varchar(400) NOT NULL
+);
+
+-- Logs one call and raises when the routine is set to fail. Runs as the owner: sessions only read
+-- the log and the switch (db/grants.sql), so no user can switch a routine off.
+CREATE FUNCTION norva.registra_chamada(p_rotina varchar, p_argumentos varchar) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v_mensagem varchar;
+BEGIN
+    INSERT INTO norva.chamada_pacote (rotina, argumentos, transacao)
+    VALUES (lower(p_rotina), p_argumentos, txid_current());
+    SELECT mensagem INTO v_mensagem FROM norva.falha_pacote WHERE rotina = lower(p_rotina);
+    IF FOUND THEN
+        RAISE EXCEPTION '%', v_mensagem;
+    END IF;
+END
+$$;

@@ -40,13 +40,66 @@ CREATE TABLE norva_fin.cliente (
 );
 CREATE INDEX cliente_i_cgc ON norva_fin.cliente (cgc);
 
+CREATE SEQUENCE norva_fin.sq_titulo_pagar;
 CREATE TABLE norva_fin.titulo_pagar (
-    sequencial_titulo_pagar numeric(10) PRIMARY KEY,
-    numero_titulo           varchar(30),
-    valor_titulo            numeric(15, 2)
+    sequencial_titulo_pagar   numeric(10) PRIMARY KEY,
+    numero_titulo             varchar(30),
+    -- the instalment's value as the document row shows it
+    valor_titulo              numeric(15, 2),
+    codigo_fornecedor         numeric(10),
+    codigo_empresa            numeric(10),
+    codigo_empresa_local      numeric(10),
+    sequencial_nota_entrada   numeric(10),
+    sequencial_especie_titulo numeric(10),
+    codigo_indice             numeric(10),
+    data_emissao              timestamp(0),
+    data_vencimento_original  timestamp(0),
+    data_vencimento           timestamp(0),
+    valor                     numeric(15, 2),
+    valor_pago                numeric(15, 2),
+    multa                     numeric(15, 2),
+    mora_diaria               numeric(15, 2),
+    desconto                  numeric(15, 2),
+    abatimento                numeric(15, 2),
+    despesas                  numeric(15, 2),
+    desconto_diario           numeric(15, 2),
+    juros_multa               numeric(15, 2),
+    juros_mora                numeric(15, 2),
+    numero_titulo_banco       varchar(30),
+    -- M typed, A advance, T contract, P forecast
+    origem                    varchar(1),
+    situacao_aprovacao        varchar(1)
+);
+CREATE INDEX titulo_pagar_i_nota ON norva_fin.titulo_pagar (sequencial_nota_entrada);
+
+-- The titles with their currency sign (the lists name their own shown value).
+CREATE VIEW norva_fin.v_titulo_pagar AS
+    SELECT t.sequencial_titulo_pagar, t.numero_titulo, t.codigo_fornecedor, t.codigo_empresa,
+           t.codigo_empresa_local, t.sequencial_nota_entrada, t.sequencial_especie_titulo,
+           t.codigo_indice, t.data_emissao, t.data_vencimento_original, t.data_vencimento, t.valor,
+           t.valor_pago, t.multa, t.mora_diaria, t.desconto, t.abatimento, t.despesas,
+           t.desconto_diario, t.juros_multa, t.juros_mora, t.numero_titulo_banco, t.origem,
+           t.situacao_aprovacao, i.descricao cifra
+      FROM norva_fin.titulo_pagar t
+      LEFT JOIN norva_fin.indice i ON i.codigo_indice = t.codigo_indice;
+
+CREATE TABLE norva_fin.parametros (
+    codigo_empresa                numeric(10) PRIMARY KEY,
+    dias_minimo_vencimento        numeric(5),
+    aprova_titulo_fechamento_nota numeric(1),
+    permite_aprovacao_criador     numeric(1)
 );
 
 CREATE TABLE norva_fin.contrato (
     id_contrato numeric(10) PRIMARY KEY,
     descricao   varchar(400)
 );
+
+CREATE TABLE norva_fin.titulo_pagar_anexos (
+    id_titulo_pagar_anexos  numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar numeric(10) NOT NULL,
+    descricao               varchar(4000),
+    nome_arquivo            varchar(400),
+    arquivo                 bytea
+);
+CREATE INDEX titulo_pagar_anexos_i_titulo ON norva_fin.titulo_pagar_anexos (sequencial_titulo_pagar);

@@ -26,7 +26,9 @@ CREATE VIEW norva.empresas_permitidas AS
 CREATE TABLE norva_fis.situacao_tributaria (
     codigo_situacao_tributaria varchar(3) PRIMARY KEY,
     descricao                  varchar(200),
-    diferimento                numeric(1) DEFAULT 0
+    diferimento                numeric(1) DEFAULT 0,
+    -- 1 Tributado, 2 Isentas, 3 Outras, 4 Diferença
+    codigo_tipo_tributacao     numeric(5)
 );
 
 CREATE TABLE norva_fis.pais (
@@ -38,7 +40,11 @@ CREATE TABLE norva_fis.pais (
 CREATE TABLE norva_fis.modelo_documento_efd (
     id_modelo_documento_efd numeric(10) PRIMARY KEY,
     codigo_modelo           varchar(5) UNIQUE,
-    descricao               varchar(100)
+    descricao               varchar(100),
+    -- defaults of a document of the model
+    especie_padrao          varchar(5),
+    serie_padrao            varchar(5),
+    formato_serie           varchar(10)
 );
 
 CREATE TABLE norva_fis.controle_timbrado (
@@ -47,14 +53,17 @@ CREATE TABLE norva_fis.controle_timbrado (
     data_validade        timestamp(0)
 );
 
+-- Energy bill lists: the header's boxes list CODIGO, the document row joins the long name.
 CREATE TABLE norva_fis.v_tipo_ligacao (
     codigo_tipo_ligacao numeric(10) PRIMARY KEY,
-    descricao           varchar(100)
+    descricao           varchar(100),
+    codigo              numeric(10) GENERATED ALWAYS AS (codigo_tipo_ligacao) STORED
 );
 
 CREATE TABLE norva_fis.v_grupo_tensao (
     codigo_grupo_tensao numeric(10) PRIMARY KEY,
-    descricao           varchar(100)
+    descricao           varchar(100),
+    codigo              numeric(10) GENERATED ALWAYS AS (codigo_grupo_tensao) STORED
 );
 
 CREATE SEQUENCE norva_fis.sq_mde_consultaretorno;
@@ -110,3 +119,69 @@ CREATE VIEW norva_fis.inconsistencia_contabilizacao AS
     SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
       FROM norva_fis.inconsistencia_contabilizacao_sessao
      WHERE sessao = norva.sessao_atual();
+
+-- Tax types: 1 ICMS, 2 IPI, 3 PIS, 4 COFINS, 11 ISS, the others withholdings and such.
+CREATE TABLE norva_fis.tipo_imposto (
+    codigo_tipo_imposto        numeric(5) PRIMARY KEY,
+    descricao                  varchar(100),
+    retencao_fonte             numeric(1),
+    base_calculo_cumulativa    numeric(1),
+    tipo_aliquota_imp_retencao varchar(1)
+);
+
+-- Fixed assets.
+CREATE TABLE norva_fis.bem (
+    id_bem    numeric(10) PRIMARY KEY,
+    codigo_bem numeric(10),
+    descricao varchar(200)
+);
+
+CREATE TABLE norva_fis.conta_contabil (
+    codigo_conta_contabil numeric(10) PRIMARY KEY,
+    codigo_empresa        numeric(10),
+    conta                 numeric(10),
+    descricao             varchar(200),
+    possui_centro_custo   numeric(1)
+);
+
+CREATE TABLE norva_fis.conta_contabil_objeto_custo (
+    codigo_conta_contabil numeric(10) NOT NULL,
+    codigo_objeto_custo   numeric(10) NOT NULL,
+    PRIMARY KEY (codigo_conta_contabil, codigo_objeto_custo)
+);
+
+-- Transport trips and the fuel supply orders a document pays.
+CREATE TABLE norva_fis.cte_viagem (
+    id_cte_viagem numeric(10) PRIMARY KEY,
+    data_emissao  timestamp(0)
+);
+
+CREATE TABLE norva_fis.cte_viagem_abastecimento (
+    id_cte_viagem_abastecimento numeric(10) PRIMARY KEY,
+    id_cte_viagem               numeric(10),
+    codigo_ordem_abastecimento  numeric(10),
+    sequencial_nota_entrada     numeric(10)
+);
+CREATE INDEX cte_viagem_abastecimento_i_nota ON norva_fis.cte_viagem_abastecimento (sequencial_nota_entrada);
+
+CREATE TABLE norva_fis.cte (
+    id_cte           numeric(10) PRIMARY KEY,
+    codigo_empresa   numeric(10),
+    chave_cte        varchar(44),
+    numero_documento numeric(10),
+    serie            varchar(5),
+    valor_cte        numeric(15, 2)
+);
+
+CREATE TABLE norva_fis.cte_carta_frete (
+    sequencial_carta_frete numeric(10) PRIMARY KEY,
+    id_cte                 numeric(10),
+    chave_carta_frete      varchar(44),
+    valor_subcontratacao   numeric(15, 2)
+);
+
+-- Freight modality codes of the NF-e layout.
+CREATE TABLE norva_fis.modalidade_frete_nfe (
+    codigo    numeric(1) PRIMARY KEY,
+    descricao varchar(100)
+);

@@ -10,3 +10,11 @@ CREATE TABLE norva_ger.objeto_custo (
     codigo_objeto_custo numeric(10) PRIMARY KEY,
     descricao           varchar(200)
 );
+
+-- Approval workflows per base table (1: the purchase requests of incoming documents).
+CREATE TABLE norva_ger.grupo_workflow (
+    id_grupo_workflow numeric(10) PRIMARY KEY,
+    id_tabela_base    numeric(10) NOT NULL,
+    descricao         varchar(100),
+    ativo             numeric(1)
+);

@@ -86,17 +86,187 @@ CREATE TABLE norva_mat.nota_entrada (
     observacoes                  varchar(4000),
     id_nota_fiscal               numeric(10),
     situacao_anterior            varchar(1),
-    importacao_quintara_api      timestamp(0)
+    importacao_quintara_api      timestamp(0),
+    sequencial_carta_frete       numeric(10)
 );
 
+-- An item of a document: every column its editor writes, then the shares and links the header
+-- keeps by statements (DESCONTO_NOTA, ACRESCIMO_NOTA, ID_ITEM_NOTA, ID_BOLETIM_OCORRENCIA_DEV).
 CREATE TABLE norva_mat.item_entrada (
-    sequencial_item_entrada numeric(10) PRIMARY KEY,
-    sequencial_nota_entrada numeric(10) NOT NULL REFERENCES norva_mat.nota_entrada ON DELETE CASCADE,
-    valor_mercadoria        numeric(15, 2),
-    desconto_nota           numeric(15, 2),
-    despesas_acessorias     numeric(15, 2),
-    valor_frete             numeric(15, 2),
-    valor_total             numeric(15, 2)
+    sequencial_item_entrada        numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada        numeric(10) NOT NULL REFERENCES norva_mat.nota_entrada ON DELETE CASCADE,
+    sequencial_material            numeric(10),
+    codigo_material                numeric(10),
+    codigo_almoxarifado            numeric(10),
+    codigo_unidade_medida          varchar(6),
+    unidade_entrada                varchar(6),
+    ncm                            varchar(10),
+    utilizacao                     varchar(100),
+    aplicacao_direta               numeric(1),
+    detalhes                       varchar(4000),
+    quantidade                     numeric(15, 4),
+    quantidade_und                 numeric(15, 4),
+    quantidade_conversao           numeric(15, 4),
+    quantidade_conferida           numeric(15, 4),
+    quantidade_caixa               numeric(15, 4),
+    quantidade_auxiliar            numeric(15, 4),
+    valor_unitario                 numeric(20, 10),
+    valor_unitario_item            numeric(20, 10),
+    valor_mercadoria               numeric(15, 2),
+    valor_total                    numeric(15, 2),
+    percentual_desconto            numeric(7, 4),
+    valor_desconto                 numeric(15, 2),
+    percentual_acrescimo           numeric(7, 4),
+    valor_acrescimo                numeric(15, 2),
+    percentual_desconto_item       numeric(7, 4),
+    valor_desconto_item            numeric(15, 2),
+    nao_considera_desconto         numeric(1),
+    valor_frete                    numeric(15, 2),
+    despesas_acessorias            numeric(15, 2),
+    codigo_natureza_operacao       numeric(5),
+    codigo_situacao_tributaria     varchar(3),
+    situacao_tributaria_icms       varchar(3),
+    situacao_tributaria_ipi        varchar(3),
+    situacao_tributaria_pis        varchar(3),
+    situacao_tributaria_cofins     varchar(3),
+    codigo_tipo_credito            numeric(5),
+    codigo_base_credito            numeric(5),
+    operacao_st_dief               numeric(5),
+    tributacao_alterada_manual     numeric(1),
+    icms                           numeric(7, 4),
+    aliquota_icms_nfe              numeric(7, 4),
+    reducao_icms                   numeric(7, 4),
+    base_calculo_icms              numeric(15, 2),
+    valor_icms_nfe                 numeric(15, 2),
+    credita_icms                   numeric(1),
+    destaca_ipi_base_calculo_icms  numeric(1),
+    icms_diferido                  numeric(7, 4),
+    valor_icms_destacado_nfe       numeric(15, 2),
+    aliquota_icms_interno          numeric(7, 4),
+    aliquota_estado_origem         numeric(7, 4),
+    base_calculo_icms_st           numeric(15, 2),
+    aliquota_icms_st               numeric(7, 4),
+    aliquota_reducao_icms_st       numeric(7, 4),
+    valor_icms_st                  numeric(15, 2),
+    credita_icms_st                numeric(1),
+    formato_icms_st_retido         numeric(1),
+    base_calculo_icms_st_retido    numeric(15, 2),
+    aliquota_icms_st_retido        numeric(7, 4),
+    aliquota_red_icms_st_retido    numeric(7, 4),
+    valor_icms_st_retido           numeric(15, 2),
+    diferencial_aliquota           numeric(7, 4),
+    base_diferencial_aliquota      numeric(15, 2),
+    libera_base_dif_aliquota       numeric(1),
+    valor_diferencial_aliquota     numeric(15, 2),
+    credita_diferencial_aliquota   numeric(1),
+    forma_calculo_difal            varchar(1),
+    difal_base_icms_destino        numeric(15, 2),
+    difal_aliquota_icms_destino    numeric(7, 4),
+    difal_valor_icms_destino       numeric(15, 2),
+    difal_aliquota_reducao_destino numeric(7, 4),
+    difal_percentual_partilha      numeric(7, 4),
+    difal_percentual_pobreza       numeric(7, 4),
+    difal_valor_combate_pobreza    numeric(15, 2),
+    difal_valor_icms_inicio        numeric(15, 2),
+    difal_aliquota_interestadual   numeric(7, 4),
+    aliquota_desoneracao           numeric(7, 4),
+    valor_desoneracao              numeric(15, 2),
+    libera_valor_desoneracao       numeric(1),
+    ipi                            numeric(7, 4),
+    aliquota_ipi_nfe               numeric(7, 4),
+    base_calculo_ipi               numeric(15, 2),
+    valor_ipi                      numeric(15, 2),
+    valor_ipi_nfe                  numeric(15, 2),
+    credita_ipi                    numeric(1),
+    aliquota_percentual_pis        numeric(7, 4),
+    aliquota_percentual_cofins     numeric(7, 4),
+    aliquota_pis                   numeric(7, 4),
+    aliquota_cofins                numeric(7, 4),
+    base_calculo_pis               numeric(15, 2),
+    base_calculo_cofins            numeric(15, 2),
+    valor_pis_nfe                  numeric(15, 2),
+    valor_cofins_nfe               numeric(15, 2),
+    credita_pis                    numeric(1),
+    credita_cofins                 numeric(1),
+    credito_presumido_pis_cofins   numeric(15, 2),
+    aliquota_iss                   numeric(7, 4),
+    base_calculo_iss               numeric(15, 2),
+    valor_iss                      numeric(15, 2),
+    liberado_valor_icms_nfe        numeric(1),
+    liberado_valor_ipi_nfe         numeric(1),
+    liberado_valor_pis_nfe         numeric(1),
+    liberado_valor_cofins_nfe      numeric(1),
+    liberado_valor_iss             numeric(1),
+    id_parametro_imp_ent_icms      numeric(10),
+    id_parametro_imp_ent_ipi       numeric(10),
+    id_parametro_imp_ent_piscofins numeric(10),
+    prev_possui_contribuicao       numeric(1),
+    codigo_tipo_imposto            numeric(5),
+    codigo_tipo_servico            numeric(10),
+    prev_base_calculo              numeric(15, 2),
+    prev_aliquota                  numeric(7, 4),
+    prev_retencao_subcontratado    numeric(15, 2),
+    prev_base_15_anos              numeric(15, 2),
+    prev_base_20_anos              numeric(15, 2),
+    prev_base_25_anos              numeric(15, 2),
+    prev_aliquota_15_anos          numeric(7, 4),
+    prev_aliquota_20_anos          numeric(7, 4),
+    prev_aliquota_25_anos          numeric(7, 4),
+    prev_retencao_principal        numeric(15, 2),
+    prev_retencao_adicional        numeric(15, 2),
+    libera_retencao_principal      numeric(1),
+    libera_retencao_adicional      numeric(1),
+    numero_di                      varchar(20),
+    data_registro_di               timestamp(0),
+    tipo_di                        numeric(1),
+    id_entidade_exportador         numeric(10),
+    numero_acdraw                  varchar(20),
+    local_desembaraco              varchar(100),
+    uf_desembaraco                 varchar(2),
+    data_desembaraco               timestamp(0),
+    base_calculo_importacao        numeric(15, 2),
+    despesas_aduaneiras            numeric(15, 2),
+    valor_imposto_importacao       numeric(15, 2),
+    iof                            numeric(15, 2),
+    tpvia_transporte_intermediario numeric(2),
+    import_valor_adicional_renov   numeric(15, 2),
+    import_tipo_intermediador      numeric(1),
+    import_id_entidade_inter       numeric(15, 2),
+    id_bem                         numeric(10),
+    descricao_bem                  varchar(200),
+    complemento_bem                varchar(200),
+    id_categoria_bem               numeric(10),
+    id_marca_bem                   numeric(10),
+    id_modelo_bem                  numeric(10),
+    numero_serie_bem               varchar(60),
+    valor_base_depreciacao_bem     numeric(15, 2),
+    vida_util_bem                  numeric(5),
+    taxa_depreciacao_bem           numeric(7, 4),
+    valor_depreciacao_acumulada    numeric(15, 2),
+    codigo_objeto_custo_bem        numeric(10),
+    id_local_bem                   numeric(10),
+    responsavel_bem                varchar(100),
+    observacao_local_bem           varchar(400),
+    codigo_bem_inicial             numeric(10),
+    id_agregado                    numeric(10),
+    numero_placa_registro          varchar(20),
+    gerar_ciap_bem                 numeric(1),
+    valor_base_ciap_bem            numeric(15, 2),
+    numero_parcela_ciap_bem        numeric(5),
+    valor_original_ciap_bem        numeric(15, 2),
+    imprime_obs_livros             numeric(1),
+    imprime_obs_cst_icms_nota      varchar(3),
+    imprime_obs_aliquota_icms      numeric(7, 4),
+    imprime_obs_aliquota_reducao   numeric(7, 4),
+    imprime_obs_base_calculo_icms  numeric(15, 2),
+    imprime_obs_valor_icms         numeric(15, 2),
+    iva_inciso                     varchar(10),
+    iva_caixa                      numeric(15, 2),
+    sequencial_nota_saida          numeric(10),
+    desconto_nota                  numeric(15, 2),
+    acrescimo_nota                 numeric(15, 2),
+    id_item_nota                   numeric(10),
+    id_boletim_ocorrencia_dev      numeric(10)
 );
 CREATE INDEX item_entrada_i1 ON norva_mat.item_entrada (sequencial_nota_entrada);
 
@@ -136,7 +306,19 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     devolucao                     numeric(1),
     nota_complemento              numeric(1),
     id_modelo_documento_efd       numeric(10),
-    validar_emissao_ordem_compra  numeric(1)
+    validar_emissao_ordem_compra  numeric(1),
+    -- transport defaults of the category
+    tipo_frete                    varchar(1),
+    id_modalidade_transporte      numeric(10),
+    obrigatorio_ordem_compra      numeric(1),
+    solicitar_boletim_ocorrencia  numeric(1),
+    valida_comissao               numeric(1),
+    valida_comissao_compra        numeric(1),
+    valida_fechamento_frete_compra numeric(1),
+    efd_registroc100              numeric(1),
+    exige_ordem_abastecimento     numeric(1),
+    contrato_despesa              numeric(1),
+    permitir_digitacao_manual     numeric(1)
 );
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (
@@ -154,7 +336,10 @@ CREATE TABLE norva_mat.fornecedor (
     codigo_entidade               numeric(10),
     forma_calculo_difal           varchar(1),
     natureza_estabelecimento      numeric(2),
-    liminar_excluir_icms_base_pis numeric(1)
+    liminar_excluir_icms_base_pis numeric(1),
+    id_entidade                   numeric(10),
+    -- the supplier's default commitment
+    codigo_empenho                numeric(10)
 );
 CREATE INDEX fornecedor_i_cgc ON norva_mat.fornecedor (cgc);
 
@@ -162,7 +347,9 @@ CREATE TABLE norva_mat.nota_entrada_parametros (
     codigo_empresa               numeric(10) PRIMARY KEY,
     mascara_numero_documento     varchar(30),
     permite_varias_ordens_compra numeric(1),
-    utiliza_console_divergencia  numeric(1)
+    utiliza_console_divergencia  numeric(1),
+    -- 0: divergences are discharged by a justification; otherwise through the workflow
+    forma_baixar_divergencia     numeric(1)
 );
 
 CREATE TABLE norva_mat.entrada_transferencia (
@@ -172,7 +359,9 @@ CREATE INDEX entrada_transferencia_i1 ON norva_mat.entrada_transferencia (sequen
 
 CREATE TABLE norva_mat.ordem_compra_entregue (
     sequencial_ordem_compra numeric(10),
-    sequencial_nota_entrada numeric(10)
+    sequencial_nota_entrada numeric(10),
+    ano_ordem_compra        numeric(4),
+    numero_ordem_compra     numeric(10)
 );
 CREATE INDEX ordem_compra_entregue_i_nota ON norva_mat.ordem_compra_entregue (sequencial_nota_entrada);
 
@@ -196,3 +385,278 @@ CREATE TABLE norva_mat.integracao_recurso (
     nome_recurso          varchar(100) NOT NULL
 );
 CREATE INDEX integracao_recurso_i1 ON norva_mat.integracao_recurso (id_integracao_api);
+
+-- ---------------------------------------------------------------------------------------------
+-- Header editor: the document's child rows (items above), per-company material parameters and the
+-- rows the purchase orders, divergences and workflow of a document are kept in.
+-- ---------------------------------------------------------------------------------------------
+
+-- Per-company defaults of the materials module.
+CREATE TABLE norva_mat.parametro_materiais (
+    codigo_empresa                numeric(10) PRIMARY KEY,
+    -- defaults of an energy bill
+    codigo_tipo_ligacao           numeric(10),
+    codigo_grupo_tensao           numeric(10),
+    -- 1: discharging divergences needs a re-login of a listed user
+    permite_baixar_divergencia_ne numeric(1),
+    complemento_titulo            varchar(10),
+    sequencial_especie_default    numeric(10),
+    gerar_titulo_pagar_difal      numeric(1)
+);
+
+CREATE TABLE norva_mat.parametro_materiais_usuario_cp (
+    codigo_empresa numeric(10) NOT NULL,
+    usuario        varchar(30) NOT NULL,
+    PRIMARY KEY (codigo_empresa, usuario)
+);
+
+-- Tax lines: one per tax type, taxation type and CFOP; ORIGEM "A" (or null) generated from the
+-- items, "M" typed by hand.
+CREATE SEQUENCE norva_mat.sq_tributacao_entrada;
+CREATE TABLE norva_mat.tributacao_entrada (
+    sequencial_tributacao_entrada numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada       numeric(10) NOT NULL REFERENCES norva_mat.nota_entrada ON DELETE CASCADE,
+    codigo_tipo_imposto           numeric(5),
+    codigo_tipo_tributacao        numeric(5),
+    codigo_natureza_operacao      numeric(5),
+    base_calculo                  numeric(15, 2),
+    aliquota                      numeric(7, 4),
+    imposto_creditado             numeric(15, 2),
+    imposto_calculado             numeric(15, 2),
+    observacoes                   varchar(400),
+    reducao_base_icms             numeric(7, 4),
+    id_tributacao_base            numeric(10),
+    aliquota_icms_corresp         numeric(7, 4),
+    origem                        varchar(1),
+    destacado                     numeric(1),
+    id_tipo_retencao_irrf         numeric(10),
+    liberado_imposto_creditado    numeric(1)
+);
+CREATE INDEX tributacao_entrada_i_nota ON norva_mat.tributacao_entrada (sequencial_nota_entrada);
+
+-- The tax lines as the tax tab lists them.
+CREATE VIEW norva_mat.v_tributacao_entrada AS
+    SELECT t.*, ti.descricao descricao_tipo_imposto, n.descricao descricao_natureza_operacao
+      FROM norva_mat.tributacao_entrada t
+      LEFT JOIN norva_fis.tipo_imposto ti ON ti.codigo_tipo_imposto = t.codigo_tipo_imposto
+      LEFT JOIN norva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao;
+
+-- Printed labels of an item's lots.
+CREATE TABLE norva_mat.lote_validade (
+    id_lote_validade        numeric(10) PRIMARY KEY,
+    sequencial_item_entrada numeric(10) NOT NULL,
+    etiqueta_impressa       numeric(1) DEFAULT 0
+);
+CREATE INDEX lote_validade_i_item ON norva_mat.lote_validade (sequencial_item_entrada);
+
+-- A payable title allotted to the document (in part: VALOR_PAGO).
+CREATE TABLE norva_mat.vencimentos_nota (
+    sequencial_nota_entrada numeric(10) NOT NULL,
+    sequencial_titulo_pagar numeric(10) NOT NULL,
+    valor_pago              numeric(15, 2),
+    PRIMARY KEY (sequencial_nota_entrada, sequencial_titulo_pagar)
+);
+
+-- Purchase orders and their items.
+CREATE TABLE norva_mat.ordem_compra (
+    ano_ordem_compra    numeric(4) NOT NULL,
+    numero_ordem_compra numeric(10) NOT NULL,
+    numero_ordem        numeric(10),
+    codigo_fornecedor   numeric(10),
+    codigo_empenho      numeric(10),
+    valor_total         numeric(15, 2),
+    frete               numeric(15, 2),
+    PRIMARY KEY (ano_ordem_compra, numero_ordem_compra)
+);
+
+CREATE TABLE norva_mat.item_compra (
+    ano_ordem_compra      numeric(4) NOT NULL,
+    numero_ordem_compra   numeric(10) NOT NULL,
+    codigo_material       numeric(10) NOT NULL,
+    codigo_almoxarifado   numeric(10),
+    codigo_unidade_medida varchar(6),
+    quantidade            numeric(15, 4),
+    quantidade_recebida   numeric(15, 4),
+    valor_unitario        numeric(20, 10),
+    valor_frete           numeric(15, 2),
+    valor_icms_st         numeric(15, 2),
+    valor_ipi             numeric(15, 2),
+    valor_desconto        numeric(15, 2),
+    valor_acrescimo       numeric(15, 2),
+    valor_total           numeric(15, 2),
+    PRIMARY KEY (ano_ordem_compra, numero_ordem_compra, codigo_material)
+);
+
+-- The orders a document delivers, with the order's own columns.
+CREATE VIEW norva_mat.v_ordem_compra_entregue AS
+    SELECT o.sequencial_nota_entrada, o.ano_ordem_compra, o.numero_ordem_compra, oc.numero_ordem,
+           oc.codigo_empenho, oc.codigo_fornecedor, oc.valor_total
+      FROM norva_mat.ordem_compra_entregue o
+      LEFT JOIN norva_mat.ordem_compra oc
+        ON oc.ano_ordem_compra = o.ano_ordem_compra AND oc.numero_ordem_compra = o.numero_ordem_compra;
+
+-- Cattle purchase orders linked to a document.
+CREATE SEQUENCE norva_mat.sq_nota_entrada_ord_comp_gado;
+CREATE TABLE norva_mat.nota_entrada_ordem_compra_gado (
+    id_nota_entrada_ord_comp_gado numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada       numeric(10) NOT NULL,
+    id_ordem_compra_gado          numeric(10)
+);
+CREATE INDEX nota_entrada_ocg_i_nota ON norva_mat.nota_entrada_ordem_compra_gado (sequencial_nota_entrada);
+
+-- Cost distribution: ORIGEM "M" typed, "A" from the items' own distribution.
+CREATE SEQUENCE norva_mat.sq_nota_entrada_custo;
+CREATE TABLE norva_mat.nota_entrada_custo (
+    id_nota_entrada_custo   numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada numeric(10) NOT NULL,
+    codigo_objeto_custo     numeric(10),
+    codigo_empenho          numeric(10),
+    codigo_conta_contabil   numeric(10),
+    valor                   numeric(15, 2),
+    origem                  varchar(1)
+);
+CREATE INDEX nota_entrada_custo_i_nota ON norva_mat.nota_entrada_custo (sequencial_nota_entrada);
+
+CREATE TABLE norva_mat.objeto_custo_item_entrada (
+    sequencial_nota_entrada numeric(10) NOT NULL,
+    codigo_material         numeric(10),
+    codigo_almoxarifado     numeric(10),
+    codigo_empenho          numeric(10),
+    codigo_objeto_custo     numeric(10),
+    id_bem                  numeric(10),
+    valor                   numeric(15, 2)
+);
+CREATE INDEX objeto_custo_item_entrada_i_nota ON norva_mat.objeto_custo_item_entrada (sequencial_nota_entrada);
+
+-- Documents carried by a freight document (SEQUENCIAL_NOTA_FRETE).
+CREATE SEQUENCE norva_mat.sq_frete_nota_entrada;
+CREATE TABLE norva_mat.frete_nota_entrada (
+    sequencial_frete_nota_entrada numeric(10) PRIMARY KEY,
+    sequencial_nota_frete         numeric(10) NOT NULL,
+    sequencial_nota_entrada       numeric(10)
+);
+CREATE INDEX frete_nota_entrada_i_frete ON norva_mat.frete_nota_entrada (sequencial_nota_frete);
+
+CREATE SEQUENCE norva_mat.sq_historico_nota_equipamento;
+CREATE TABLE norva_mat.historico_nota_equipamento (
+    id_historico_nota_equipamento numeric(10) PRIMARY KEY,
+    id_bem                        numeric(10),
+    sequencial_nota_entrada       numeric(10) NOT NULL,
+    observacoes                   varchar(4000)
+);
+CREATE INDEX historico_nota_equip_i_nota ON norva_mat.historico_nota_equipamento (sequencial_nota_entrada);
+
+CREATE SEQUENCE norva_mat.sq_nota_entrada_invoice;
+CREATE TABLE norva_mat.nota_entrada_invoice (
+    id_nota_entrada_invoice numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada numeric(10) NOT NULL,
+    id_invoice              numeric(10),
+    valor                   numeric(15, 2)
+);
+CREATE INDEX nota_entrada_invoice_i_nota ON norva_mat.nota_entrada_invoice (sequencial_nota_entrada);
+
+CREATE SEQUENCE norva_mat.sq_nota_entrada_anexos;
+CREATE TABLE norva_mat.nota_entrada_anexos (
+    id_nota_entrada_anexos  numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada numeric(10) NOT NULL,
+    descricao               varchar(4000),
+    nome_arquivo            varchar(400),
+    arquivo                 bytea
+);
+CREATE INDEX nota_entrada_anexos_i_nota ON norva_mat.nota_entrada_anexos (sequencial_nota_entrada);
+
+-- Divergences the close recorded: TIPO "O" mandatory, "A" warning; TIPO_DIVERGENCIA "RF" physical
+-- reception; SITUACAO "P" pending in the analysis console.
+CREATE SEQUENCE norva_mat.sq_nota_entrada_divergencia;
+CREATE TABLE norva_mat.nota_entrada_divergencia (
+    id_nota_entrada_divergencia numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada     numeric(10) NOT NULL,
+    descricao                   varchar(4000),
+    valor_a                     varchar(400),
+    valor_b                     varchar(400),
+    tipo                        varchar(1),
+    tipo_divergencia            varchar(2),
+    situacao                    varchar(1),
+    como_resolver               varchar(4000)
+);
+CREATE INDEX nota_entrada_divergencia_i_nota ON norva_mat.nota_entrada_divergencia (sequencial_nota_entrada);
+
+-- Occurrences of the purchasing console and the divergences they hold.
+CREATE TABLE norva_mat.ocorrencias_compras (
+    id_ocorrencias_compras  numeric(10) PRIMARY KEY,
+    descricao               varchar(200),
+    necessita_justificativa numeric(1),
+    necessita_aprovacao     numeric(1),
+    operacao                varchar(1)
+);
+
+CREATE TABLE norva_mat.nota_entrada_ocorrencia (
+    id_nota_entrada_ocorrencia numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada    numeric(10),
+    -- P pending, A awaiting approval, R resolved
+    situacao                   varchar(1)
+);
+
+CREATE TABLE norva_mat.nota_entrada_ocorr_item (
+    id_nota_entrada_ocorr_item  numeric(10) PRIMARY KEY,
+    id_nota_entrada_ocorrencia  numeric(10) NOT NULL,
+    id_nota_entrada_divergencia numeric(10) NOT NULL,
+    id_ocorrencias_compras      numeric(10),
+    -- P pending, N awaiting approval, A approved, R rejected
+    situacao                    varchar(1),
+    tipo_divergencia            varchar(2)
+);
+CREATE INDEX nota_entrada_ocorr_item_i_div ON norva_mat.nota_entrada_ocorr_item (id_nota_entrada_divergencia);
+
+-- Approval requests of a discharge through the workflow: P pending, A approved, R rejected, V endorsed.
+CREATE SEQUENCE norva_mat.sq_aprovacao_diverg_workflow;
+CREATE TABLE norva_mat.aprovacao_divergencia_workflow (
+    id_aprovacao_diverg_workflow numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada      numeric(10) NOT NULL,
+    data                         timestamp(0),
+    usuario                      varchar(30),
+    situacao                     varchar(1),
+    justificativa                varchar(4000)
+);
+CREATE INDEX aprovacao_diverg_wf_i_nota ON norva_mat.aprovacao_divergencia_workflow (sequencial_nota_entrada);
+
+-- Documents a document references: TIPO E incoming, S outgoing, R producer note, P typed producer
+-- note, C CT-e, I inconsistency left by an import.
+CREATE SEQUENCE norva_mat.sq_nota_entrada_documentos;
+CREATE TABLE norva_mat.nota_entrada_documentos (
+    id_nota_entrada_documentos     numeric(10) PRIMARY KEY,
+    sequencial_nota_entrada        numeric(10) NOT NULL,
+    nota_entrada_relacionada       numeric(10),
+    nota_saida_relacionada         numeric(10),
+    id_nota_fiscal_produtor        numeric(10),
+    id_recebimento_gado            numeric(10),
+    tipo                           varchar(1),
+    valor_rateio                   numeric(15, 2),
+    sequencial_romaneio            numeric(10),
+    id_cte                         numeric(10),
+    np_modelo_documento_fiscal     varchar(5),
+    np_especie                     varchar(5),
+    np_chave_acesso                varchar(44),
+    np_numero_nota_fiscal_produtor numeric(10),
+    np_serie                       varchar(5),
+    np_id_propriedade_rural        numeric(10),
+    np_id_entidade                 numeric(10),
+    np_data_emissao                timestamp(0)
+);
+CREATE INDEX nota_entrada_documentos_i_nota ON norva_mat.nota_entrada_documentos (sequencial_nota_entrada);
+
+CREATE TABLE norva_mat.estado (
+    uf   varchar(2) PRIMARY KEY,
+    nome varchar(60)
+);
+
+-- Outgoing documents (the remittance an item returns, the invoice of a returned order).
+CREATE TABLE norva_mat.nota_saida (
+    sequencial_nota_saida numeric(10) PRIMARY KEY,
+    codigo_empresa        numeric(10),
+    nota_saida            numeric(10),
+    serie                 varchar(5),
+    situacao              varchar(1),
+    sequencial_pedido     numeric(10)
+);
+CREATE INDEX nota_saida_i_pedido ON norva_mat.nota_saida (sequencial_pedido);

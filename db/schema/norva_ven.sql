@@ -28,16 +28,30 @@ CREATE TABLE norva_ven.entidade_email (
 CREATE INDEX entidade_email_entidade ON norva_ven.entidade_email (id_entidade);
 
 CREATE TABLE norva_ven.parametros (
-    codigo_empresa              numeric(10) PRIMARY KEY,
-    fluxo_entrada               varchar(2),
-    utiliza_nfe                 numeric(1),
-    identificacao_ambiente_nfe  numeric(1),
-    tipo_emissor                numeric(1),
-    ativar_integracao_multi_cte numeric(1),
-    multicte_categoria          numeric(10),
-    multicte_comp_categoria     numeric(10),
-    multicte_conta_contabil     numeric(10),
-    multicte_objeto_custo       numeric(10)
+    codigo_empresa                 numeric(10) PRIMARY KEY,
+    fluxo_entrada                  varchar(2),
+    utiliza_nfe                    numeric(1),
+    identificacao_ambiente_nfe     numeric(1),
+    tipo_emissor                   numeric(1),
+    ativar_integracao_multi_cte    numeric(1),
+    multicte_categoria             numeric(10),
+    multicte_comp_categoria        numeric(10),
+    multicte_conta_contabil        numeric(10),
+    multicte_objeto_custo          numeric(10),
+    -- species and series of own-issued documents
+    serie_materia_prima            varchar(5),
+    especie_materia_prima          varchar(5),
+    controla_numeracao_nota        numeric(1),
+    especie_devolucao_saida        varchar(5),
+    serie_devolucao_saida          varchar(5),
+    serie_nfe_ent_produtor_rural   varchar(5),
+    serie_nfe_sai_produtor_rural   varchar(5),
+    especie_nfe_ent_produtor_rural varchar(5),
+    especie_nfe_sai_produtor_rural varchar(5),
+    fechamento_frete_faturamento   numeric(1),
+    gera_desc_tit_acordo_comercial numeric(1),
+    limite_quebra_peso             numeric(15, 3),
+    versao_xml_nfe                 varchar(10)
 );
 
 CREATE TABLE norva_ven.devolucao_cliente (
@@ -46,16 +60,72 @@ CREATE TABLE norva_ven.devolucao_cliente (
 );
 CREATE INDEX devolucao_cliente_i_nota ON norva_ven.devolucao_cliente (sequencial_nota_entrada);
 
+-- Return occurrence reports: OPERACAO I integral, P partial, R excluded; linked to the incoming
+-- document that receives the goods (NOTA_ENTRADA 1 once linked, where the category keeps it).
 CREATE TABLE norva_ven.boletim_ocorrencia_dev (
     id_boletim_ocorrencia_dev numeric(10) PRIMARY KEY,
     sequencial_pedido         numeric(10),
     operacao                  varchar(1),
-    situacao                  varchar(1)
+    situacao                  varchar(1),
+    data                      timestamp(0),
+    codigo_cliente            numeric(10),
+    codigo_empresa            numeric(10),
+    gera_recepcao_fisica      numeric(1),
+    opcao_devolucao           varchar(1),
+    sequencial_nota_saida     numeric(10),
+    sequencial_nota_entrada   numeric(10),
+    nota_entrada              numeric(1) DEFAULT 0
+);
+CREATE INDEX boletim_ocorrencia_dev_i_nota ON norva_ven.boletim_ocorrencia_dev (sequencial_nota_entrada);
+
+CREATE TABLE norva_ven.boletim_ocorrencia_dev_item (
+    id_boletim_ocorrencia_dev_item numeric(10) PRIMARY KEY,
+    id_boletim_ocorrencia_dev      numeric(10) NOT NULL,
+    id_item_pedido                 numeric(10),
+    sequencial_produto             numeric(10),
+    codigo_unidade_medida          varchar(6),
+    peso                           numeric(15, 3),
+    quantidade                     numeric(15, 4),
+    valor_unitario                 numeric(20, 10)
+);
+CREATE INDEX boletim_ocorrencia_dev_item_i1 ON norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev);
+
+-- Sales order items: MODO_EMBARQUE L loose.
+CREATE TABLE norva_ven.item_pedido (
+    id_item_pedido       numeric(10) PRIMARY KEY,
+    sequencial_pedido    numeric(10),
+    sequencial_produto   numeric(10),
+    modo_embarque        varchar(1),
+    desconto_contratual  numeric(7, 4)
+);
+
+CREATE TABLE norva_ven.ordem_venda (
+    id_ordem_venda numeric(10) PRIMARY KEY,
+    descricao      varchar(200)
+);
+
+CREATE TABLE norva_ven.invoice (
+    id_invoice     numeric(10) PRIMARY KEY,
+    numero_invoice varchar(30),
+    id_ordem_venda numeric(10)
 );
 
 CREATE TABLE norva_ven.transportadora (
-    sequencial_transportadora numeric(10) PRIMARY KEY,
-    razao_social              varchar(100)
+    sequencial_transportadora   numeric(10) PRIMARY KEY,
+    razao_social                varchar(100),
+    id_entidade                 numeric(10),
+    -- the carrier's freight instalment rule
+    id_transp_parametros_regras numeric(10)
+);
+
+CREATE TABLE norva_ven.transp_parametros_parcelas (
+    id_transp_parametros_regras numeric(10) NOT NULL,
+    numero                      numeric(3) NOT NULL,
+    percentual                  numeric(7, 4),
+    dias_vencimento             numeric(5),
+    -- T: every instalment is approved
+    criterio_aprovacao_parcelas varchar(1),
+    PRIMARY KEY (id_transp_parametros_regras, numero)
 );
 
 CREATE TABLE norva_ven.v_propriedade_rural (

@@ -1,9 +1,11 @@
 #include "U_Nota_Entrada.h"
 
 #include "U_Dados_XML.h"
-#include "U_Nota_Entrada_Detalhe.h"
 #include "browsescreen.h"
+#include "headereditor.h"
+
 #include "cancelanota.h"
+#include <framework/forms/C_DetailGrid2.h>
 
 #include <framework/filters/titlesort.h>
 #include <platform/db/datasource.h>
@@ -35,6 +37,10 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
     DS_Nota_Entrada = &m_data->dsNotaEntrada();
     Q_Empresa = &m_data->empresa();
     DSEmpresa = &m_data->dsEmpresa();
+    m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
+        this, *m_data,
+        browse::NotaEntradaBrowseContext::Fields{&v_AprovacaoTituloPagar, &vFluxoEntrada,
+                                                 &utiliza_nfe, nullptr});
     browse::placeToolBarTags(this, nullptr);
     buildFilterPanel();
 
@@ -157,9 +163,9 @@ void TF_Nota_Entrada::FormCreate()
     }
     telaChamadaNotaEntrada = false;
     MainTable = Q_Nota_Entrada;
-    F_Nota_Entrada_Detalhe = ui::createForm<TF_Nota_Entrada_Detalhe>(this, DS_Nota_Entrada);
+    m_header.reset(browse::createHeaderEditor(browse::Generation::Classic, this, *m_context));
     F_Dados_XML = ui::createForm<TF_Dados_XML>(this);
-    m_data->hooks = browse::editorHooks(F_Nota_Entrada_Detalhe);
+    m_data->hooks = m_header->hooks();
 }
 
 void TF_Nota_Entrada::FormShow()
@@ -202,9 +208,9 @@ void TF_Nota_Entrada::FormDestroy()
         return;
     TF_EntryGrid2::FormDestroy();
     browse::setSupplyMode(false);
-    if (F_Nota_Entrada_Detalhe) {
-        F_Nota_Entrada_Detalhe->release();
-        F_Nota_Entrada_Detalhe = nullptr;
+    if (m_header) {
+        m_data->hooks = {};
+        m_header.reset();
     }
     if (F_Dados_XML) {
         F_Dados_XML->release();
@@ -230,21 +236,21 @@ void TF_Nota_Entrada::CheckBox6Click()
 void TF_Nota_Entrada::B_NovoClick()
 {
     // The classic browse accepts "<Todas>": the new row takes the session's company.
-    browse::enableNewDocumentControls(F_Nota_Entrada_Detalhe, F_Nota_Entrada_Detalhe->DBDateEdit2);
-    F_Nota_Entrada_Detalhe->NovoRegistro(Q_Nota_Entrada);
+    m_header->enableNewDocumentControls();
+    m_header->editor()->NovoRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
-    browse::disableExistingDocumentControls(F_Nota_Entrada_Detalhe);
-    F_Nota_Entrada_Detalhe->AlteraRegistro(Q_Nota_Entrada);
+    m_header->disableExistingDocumentControls();
+    m_header->editor()->AlteraRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada::B_ExcluiClick()
 {
     TF_EntryGrid2::B_ExcluiClick();
-    F_Nota_Entrada_Detalhe->ExcluiRegistro(Q_Nota_Entrada);
+    m_header->editor()->ExcluiRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada::Combo_EmpresaCloseUp()

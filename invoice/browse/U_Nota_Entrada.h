@@ -4,6 +4,7 @@
 // and the record commands through the classic header editor.
 
 #include "browseparameters.h"
+#include "headereditor.h"
 #include "notaentradadataset.h"
 
 #include <framework/forms/C_EntryGrid2.h>
@@ -75,6 +76,8 @@ public:
     void b_cancela_notaClick();
 
 private:
+    std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;
+    std::unique_ptr<browse::HeaderEditor> m_header;
     bool vAtivaCadNotaEntrada = true;
     browse::NotaEntradaDataSet *m_data;
     browse::NfeParameters m_nfe;

@@ -1,10 +1,13 @@
 #include "U_Nota_Entrada_Novo.h"
 
 #include "U_Dados_XML_Novo.h"
-#include "U_Nota_Entrada_Detalhe_Novo.h"
 #include "browsescreen.h"
+#include "headereditor.h"
+#include "importcontext.h"
+
 #include "cancelanota.h"
 #include "notaentradacolumns.h"
+#include <framework/forms/C_DetailGrid2.h>
 
 #include <framework/reports/C_PesquisaGlobal5Report.h>
 #include <platform/db/datasource.h>
@@ -43,6 +46,10 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(QWidget *owner)
     DS_Nota_Entrada = &m_data->dsNotaEntrada();
     Q_Empresa = &m_data->empresa();
     DSEmpresa = &m_data->dsEmpresa();
+    m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
+        this, *m_data,
+        browse::NotaEntradaBrowseContext::Fields{&v_AprovacaoTituloPagar, &vFluxoEntrada,
+                                                 &utiliza_nfe, &v_numero_titulo});
 
     B_Localiza =
         new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"));
@@ -263,10 +270,9 @@ void TF_Nota_Entrada_Novo::FormCreate()
         SQLOriginalMultiCTE = Q_MultiCTE->sql().text();
         telaChamadaNotaEntrada = false;
         MainTable = Q_Nota_Entrada;
-        F_Nota_Entrada_Detalhe_Novo =
-            ui::createForm<TF_Nota_Entrada_Detalhe_Novo>(this, DS_Nota_Entrada);
+        m_header.reset(browse::createHeaderEditor(browse::Generation::Unified, this, *m_context));
         F_Dados_XML_Novo = ui::createForm<TF_Dados_XML_Novo>(this);
-        m_data->hooks = browse::editorHooks(F_Nota_Entrada_Detalhe_Novo);
+        m_data->hooks = m_header->hooks();
     }
     const bool console = m_data->readDivergenceConsoleAtCreation();
     CkbFechadas->setLeft(console ? 1079 : 897);
@@ -340,9 +346,9 @@ void TF_Nota_Entrada_Novo::FormDestroy()
         return;
     TF_EntryGrid2::FormDestroy();
     browse::setSupplyMode(false);
-    if (F_Nota_Entrada_Detalhe_Novo) {
-        F_Nota_Entrada_Detalhe_Novo->release();
-        F_Nota_Entrada_Detalhe_Novo = nullptr;
+    if (m_header) {
+        m_data->hooks = {};
+        m_header.reset();
     }
     if (F_Dados_XML_Novo) {
         F_Dados_XML_Novo->release();
@@ -365,28 +371,26 @@ void TF_Nota_Entrada_Novo::B_NovoClick()
 {
     if (refuseAllCompanies())
         return;
-    browse::enableNewDocumentControls(F_Nota_Entrada_Detalhe_Novo,
-                                      F_Nota_Entrada_Detalhe_Novo->dbDataEmissao);
-    F_Nota_Entrada_Detalhe_Novo->NovoRegistro(Q_Nota_Entrada);
+    m_header->enableNewDocumentControls();
+    m_header->editor()->NovoRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
-    browse::disableExistingDocumentControls(F_Nota_Entrada_Detalhe_Novo);
-    F_Nota_Entrada_Detalhe_Novo->PageControl1->setActivePage(
-        F_Nota_Entrada_Detalhe_Novo->TabSheetItens);
-    FechamentoViaImportacao = false;
+    m_header->disableExistingDocumentControls();
+    m_header->selectItemsTab();
+    browse::importContext().FechamentoViaImportacao = false;
     const db::Field *devolucao = Q_Nota_Entrada->findField(QStringLiteral("DEVOLUCAO"));
-    F_Nota_Entrada_Detalhe_Novo->HabilitaFornecedorOuCliente(
+    m_header->HabilitaFornecedorOuCliente(
         devolucao && !Q_Nota_Entrada->isEmpty() ? devolucao->asInteger() : 0);
-    F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(Q_Nota_Entrada);
+    m_header->editor()->AlteraRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::B_ExcluiClick()
 {
     TF_EntryGrid2::B_ExcluiClick();
-    F_Nota_Entrada_Detalhe_Novo->ExcluiRegistro(Q_Nota_Entrada);
+    m_header->editor()->ExcluiRegistro(Q_Nota_Entrada);
 }
 
 void TF_Nota_Entrada_Novo::view_NotasEntradaDblClick()

@@ -5,6 +5,7 @@
 
 #include "browseparameters.h"
 #include "browsesearch.h"
+#include "headereditor.h"
 
 #include <framework/forms/C_EntryGrid2.h>
 
@@ -100,6 +101,8 @@ public:
     QString SQLOriginalNotaEntrada;
     QString SQLOriginalImportaXML;
     QString SQLOriginalMultiCTE;
+    /// The instalment an import chose for a document with an expense contract.
+    QVariant v_numero_titulo;
 
     browse::NotaEntradaDataSet &dataSet() const { return *m_data; }
 
@@ -124,6 +127,8 @@ public:
     void b_cancela_notaClick();
 
 private:
+    std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;
+    std::unique_ptr<browse::HeaderEditor> m_header;
     bool vAtivaCadNotaEntrada = true;
     browse::NotaEntradaDataSet *m_data;
     browse::NfeParameters m_nfe;

@@ -2,6 +2,7 @@
 
 #include <framework/forms/C_EntryGrid2.h>
 #include <platform/db/updatesql.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/toolbutton.h>
 #include <platform/uidata/gridbandedtableview.h>

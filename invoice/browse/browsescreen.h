@@ -3,7 +3,9 @@
 // What both browse forms do alike with their tool bar and the update objects of the lists that
 // are never applied.
 
-#include "editorhooks.h"
+#include <QString>
+
+class QObject;
 
 class TF_EntryGrid2;
 
@@ -12,7 +14,8 @@ class UpdateSql;
 }
 namespace ui {
 class GridBandedTableView;
-}
+class SpeedButton;
+} // namespace ui
 
 namespace browse {
 

@@ -1,4 +1,4 @@
-#include "headercontrols.h"
+#include "classiccontrols.h"
 
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace browse {
+namespace header {
 
 namespace {
 
@@ -103,4 +103,4 @@ void bindParty(const HeaderControls &c, int devolucao)
                                     : QStringLiteral("CODIGO_FORNECEDOR"));
 }
 
-} // namespace browse
+} // namespace header

@@ -1,6 +1,6 @@
 #pragma once
 
-// The controls both minimal header editors share, bound to the browse's row.
+// The classic header's controls, bound to the browse's row.
 
 #include <QString>
 
@@ -18,7 +18,7 @@ class SpeedButton;
 class TabSheet;
 } // namespace ui
 
-namespace browse {
+namespace header {
 
 struct HeaderControls
 {
@@ -68,4 +68,4 @@ template <typename Editor> void assignHeaderControls(Editor *e, const HeaderCont
 /// `HabilitaFornecedorOuCliente`: the party edit on the supplier or, for 1, the customer.
 void bindParty(const HeaderControls &c, int devolucao);
 
-} // namespace browse
+} // namespace header

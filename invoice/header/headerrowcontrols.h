@@ -1,9 +1,9 @@
 #pragma once
 
-// What the browses do alike with their header editor: the controls "&Novo" opens and "&Altera"
-// locks, and the dataset's hooks into the editor.
+// What the browses do alike with a header editor of either generation: the controls "&Novo"
+// opens and "&Altera" locks, and the document dataset's hooks into the editor.
 
-#include "notaentradadataset.h"
+#include <invoice/browse/notaentradadataset.h>
 
 #include <platform/db/query.h>
 #include <platform/ui/image.h>
@@ -14,14 +14,20 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 
-namespace browse {
+namespace header {
+
+/// A lookup button is offered only when a lookup stands behind it.
+inline void enableLookup(ui::SpeedButton *button, bool on)
+{
+    button->setEnabled(on && bool(button->onClick));
+}
 
 /// "&Novo": company, its lookup, the entry and emission dates open for typing.
 template <typename Editor> void enableNewDocumentControls(Editor *editor, QWidget *dataEmissao)
 {
     editor->DBEdit5->setEnabled(true);
     editor->DBEdit5->setColor(ui::clWindow);
-    editor->b_empresa->setEnabled(true);
+    enableLookup(editor->b_empresa, true);
     editor->DBDateEdit1->setEnabled(true);
     dataEmissao->setEnabled(true);
 }
@@ -35,11 +41,10 @@ template <typename Editor> void disableExistingDocumentControls(Editor *editor)
     editor->DBDateEdit1->setEnabled(false);
 }
 
-/// The header's showing, per row. A row being inserted takes its category (enabled, white) and
-/// the focus goes to insertFocus on the data tab, where the minimal editors keep the header
-/// fields. A stored row keeps its category (locked, clMenu) and the focus goes to the number, else
-/// to otherwiseTab. The minimal editors have no lookup behind their "..." buttons yet, so those
-/// stay disabled whatever the row.
+/// The classic header's showing, per row. A row being inserted takes its category (enabled,
+/// white) and the focus goes to insertFocus on the data tab, where the classic stand-in keeps the
+/// header fields. A stored row keeps its category (locked, clMenu) and the focus goes to the
+/// number, else to otherwiseTab. Lookup buttons without a lookup behind them stay disabled.
 template <typename Editor>
 void showRowControls(Editor *editor, QWidget *insertFocus, ui::TabSheet *otherwiseTab)
 {
@@ -56,14 +61,14 @@ void showRowControls(Editor *editor, QWidget *insertFocus, ui::TabSheet *otherwi
     } else {
         editor->PageControl1->setActivePage(otherwiseTab);
     }
-    editor->b_empresa->setEnabled(false);
-    editor->b_categoria->setEnabled(false);
+    enableLookup(editor->b_empresa, false);
+    enableLookup(editor->b_categoria, inserting);
 }
 
 /// The dataset's hooks into a header editor.
-template <typename Editor> HeaderEditorHooks editorHooks(Editor *editor)
+template <typename Editor> browse::HeaderEditorHooks editorHooks(Editor *editor)
 {
-    HeaderEditorHooks h;
+    browse::HeaderEditorHooks h;
     h.lockCategory = [editor] {
         editor->DBEdit28->setEnabled(false);
         editor->DBEdit28->setColor(ui::clMenu);
@@ -74,11 +79,10 @@ template <typename Editor> HeaderEditorHooks editorHooks(Editor *editor)
         editor->DBEdit5->setColor(ui::clMenu);
         editor->b_empresa->setEnabled(false);
     };
-    if constexpr (requires { editor->HabilitaFornecedorOuCliente(0); })
-        h.bindParties = [editor](int devolucao) { editor->HabilitaFornecedorOuCliente(devolucao); };
+    h.bindParties = [editor](int devolucao) { editor->HabilitaFornecedorOuCliente(devolucao); };
     if constexpr (requires { editor->imgChaveValidaSefaz; })
         h.showImportedKey = [editor](bool on) { editor->imgChaveValidaSefaz->setVisible(on); };
     return h;
 }
 
-} // namespace browse
+} // namespace header

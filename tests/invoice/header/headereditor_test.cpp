@@ -1,10 +1,6 @@
-// The minimal header editor on the browse's row: a new document typed and saved, a change, a
+// The unified header editor on the browse's row: a new document typed and saved, a change, a
 // refused and an accepted deletion, each checked in the database.
-#include "fixture.h"
-
-#include <invoice/browse/U_Nota_Entrada_Detalhe_Novo.h>
-#include <invoice/browse/editorhooks.h>
-#include <invoice/browse/notaentradadataset.h>
+#include "headerscreen.h"
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -24,30 +20,14 @@ namespace {
 
 using namespace ui::test;
 
-class HeaderEditor : public ScreenTest
+class HeaderEditor : public headertest::HeaderScreen
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        browsetest::loadFixture();
-        m_db = tests::openDatabase();
-        const QDate today = m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
-                                .toDateTime()
-                                .date();
-        m_data = std::make_unique<browse::NotaEntradaDataSet>(browse::Generation::Unified, nullptr);
-        m_data->empresa().open();
-        m_data->empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        m_data->setListParameters(1, browse::SituationFlags::all(), today.addDays(-60), today);
-        m_data->notaEntrada().open();
-        m_editor = ui::createForm<TF_Nota_Entrada_Detalhe_Novo>(nullptr, &m_data->dsNotaEntrada());
-        m_data->hooks = browse::editorHooks(m_editor);
-    }
-    void TearDown() override
-    {
-        delete m_editor;
-        m_data.reset();
-        ScreenTest::TearDown();
+        HeaderScreen::SetUp();
+        listCompany(1);
+        m_editor = e;
     }
     int count(const QString &where)
     {
@@ -56,8 +36,6 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<db::Database> m_db;
-    std::unique_ptr<browse::NotaEntradaDataSet> m_data;
     TF_Nota_Entrada_Detalhe_Novo *m_editor = nullptr;
 };
 

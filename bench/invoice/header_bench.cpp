@@ -1,0 +1,173 @@
+// Opening the unified header on a document with 300 items, 40 tax lines and 30 payables, up to
+// the first painted screen, against the same child queries with the same bound values read by a
+// bare libpq loop in the same process, and the server's own time of them. Run with the libpq
+// environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its
+// own, dropped at the end.
+
+#include <bench/support/benchsupport.h>
+
+#include <invoice/browse/headereditor.h>
+#include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/headereditors.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/subforms/subformfactories.h>
+
+#include <platform/db/database.h>
+#include <platform/db/query.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+namespace {
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+
+const char *kFill = R"SQL(
+INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada) VALUES (1, 1);
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
+VALUES (1, 'Compra', 0);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
+       situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
+       importada, id_modelo_documento_efd)
+VALUES (1, 1, 4242, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 45000, 45000, 0, 1);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, quantidade,
+       quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total, codigo_natureza_operacao,
+       base_calculo_icms, icms, valor_icms_nfe)
+SELECT i, 1, 1000 + i, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18 FROM generate_series(1, 300) i;
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto,
+       codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo, aliquota, imposto_creditado, imposto_calculado, origem)
+SELECT t, 1, (ARRAY[1, 2, 3, 4])[1 + t % 4], 1, 1101 + t / 4, 4500, 12, 540, 540, 'A' FROM generate_series(0, 39) t;
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, codigo_fornecedor, codigo_empresa,
+       sequencial_nota_entrada, data_emissao, data_vencimento, valor, origem)
+SELECT p, '4242/' || p, 10, 1, 1, current_date, current_date + 30 * p, 1500, 'M' FROM generate_series(1, 30) p;
+ANALYZE;
+)SQL";
+
+// The header of the unified browse's dataset, on document 1 in edit as "&Altera" leaves it.
+struct Header
+{
+    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
+    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
+    std::unique_ptr<browse::HeaderEditor> editor{
+        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
+    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
+
+    Header()
+    {
+        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
+                                .toDateTime()
+                                .date();
+        data.empresa().open();
+        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
+        data.notaEntrada().open();
+        data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0);
+        form->MainTable = &data.notaEntrada();
+        data.notaEntrada().edit();
+        form->onShow = {}; // each iteration runs the showing itself
+        form->show();
+    }
+    ~Header()
+    {
+        data.notaEntrada().cancel();
+        form->hide();
+        delete form;
+    }
+    void open()
+    {
+        form->FormShow();
+        benchmark::DoNotOptimize(form->grab());
+    }
+    // The child queries the showing left open, as the layer sends them.
+    std::vector<bench::Statement> childStatements()
+    {
+        std::vector<bench::Statement> s;
+        for (db::Query *q : form->findChildren<db::Query *>())
+            if (q->isActive())
+                s.push_back(bench::statementOf(*q));
+        return s;
+    }
+};
+
+void BM_HeaderOpenAndPaint(benchmark::State &state)
+{
+    Header h;
+    h.open();
+    for (auto _ : state)
+        h.open();
+    state.counters["items"] = h.form->Q_Item_Entrada->rowCount();
+    state.counters["queries"] = double(h.childStatements().size());
+}
+BENCHMARK(BM_HeaderOpenAndPaint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The paint alone of the shown header (a figure: how much of the opening is the screen's).
+void BM_HeaderPaintOnly(benchmark::State &state)
+{
+    Header h;
+    h.open();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(h.form->grab());
+}
+BENCHMARK(BM_HeaderPaintOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_BareChildQueries(benchmark::State &state)
+{
+    Header h;
+    h.open();
+    const std::vector<bench::Statement> statements = h.childStatements();
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const bench::Statement &s : statements)
+            rows += bench::readEveryCell(g_bare, s);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareChildQueries)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The server's planning and execution of those statements: the floor of any client.
+void BM_ServerChildQueries(benchmark::State &state)
+{
+    Header h;
+    h.open();
+    const std::vector<bench::Statement> statements = h.childStatements();
+    for (auto _ : state) {
+        double ms = 0;
+        for (const bench::Statement &s : statements)
+            ms += bench::serverMilliseconds(g_bare, s);
+        state.SetIterationTime(ms / 1000);
+    }
+}
+BENCHMARK(BM_ServerChildQueries)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::Environment environment(QString::fromUtf8(kFill));
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    g_db.reset();
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "U_Nota_Entrada_Detalhe.h"
+
+#include "classiccontrols.h"
+#include "headercoresql.h"
+#include "headerrowcontrols.h"
+#include "headersql.h"
+
+#include <invoice/browse/headereditor.h>
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/label.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+
+#include <QVBoxLayout>
+
+TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
+
+TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseContext &browse)
+    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe")), header::BrowseBoundContext(
+                                                                           browse)
+{
+    db::DataSource *dsNotaEntrada = browse.dsNotaEntrada();
+    setCaption(QStringLiteral("Nota de Entrada"));
+    auto *body = new ui::Panel(this, QStringLiteral("pnDados"));
+    body->setAlign(ui::Align::Client);
+    auto *layout = new QVBoxLayout(body);
+    header::assignHeaderControls(this, header::buildHeaderControls(body, dsNotaEntrada));
+    DBDateEdit2 = header::addBoundDate(TabSheetDados, QStringLiteral("DBDateEdit2"),
+                                       QStringLiteral("Emissão"), dsNotaEntrada,
+                                       QStringLiteral("DATA_EMISSAO"));
+    DBEdtModeloDocumento = header::addBoundEdit(
+        TabSheetDados, QStringLiteral("DBEdtModeloDocumento"), QStringLiteral("Modelo"),
+        dsNotaEntrada, QStringLiteral("CODIGO_MODELO_DOCUMENTO"));
+    DBEdit_ChaveAcessoNFe = header::addBoundEdit(
+        TabSheetDados, QStringLiteral("DBEdit_ChaveAcessoNFe"), QStringLiteral("Chave de Acesso"),
+        dsNotaEntrada, QStringLiteral("CHAVE_ACESSO_NFE"));
+    DBEdit24 = header::addBoundEdit(TabSheetDados, QStringLiteral("DBEdit24"),
+                                    QStringLiteral("Objeto de Custo"), dsNotaEntrada,
+                                    QStringLiteral("CODIGO_OBJETO_CUSTO"));
+    auto query = [this](const char *name, const char *sql) {
+        auto *q = new db::Query(this);
+        q->setObjectName(QString::fromLatin1(name));
+        q->setSql(QString::fromUtf8(sql));
+        return q;
+    };
+    Q_NumeroNFe = query("Q_NumeroNFe", header::coresql::Q_NumeroNFe);
+    qryOrdCompAnimais = query("qryOrdCompAnimais", header::sql::qryOrdCompAnimais);
+    Q_ContaContabil = query("Q_ContaContabil", header::sql::Q_ContaContabil);
+    DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
+    b_conferir_nota = new ui::SpeedButton(body, QStringLiteral("b_conferir_nota"),
+                                          QStringLiteral("&Fechar Nota"));
+    // No close of a document behind it yet.
+    b_conferir_nota->setEnabled(false);
+    layout->addWidget(b_conferir_nota);
+    FirstTabField = DBEdit5;
+    onShow = [this] { FormShow(); };
+    resize(640, 420);
+}
+
+void TF_Nota_Entrada_Detalhe::FormShow()
+{
+    TF_DetailGrid2::FormShow();
+    header::showRowControls(this, DBEdit5, TabSheetDados);
+}
+
+void TF_Nota_Entrada_Detalhe::HabilitaFornecedorOuCliente(int Devolucao)
+{
+    header::bindParty({PageControl1, TabSheetDados, TabSheetItens, DBEdit5, b_empresa, DBDateEdit1,
+                       DBEdit28, b_categoria, Label1, DBEdit1, DBEdit3, DBEdit4, DBEdit10},
+                      Devolucao);
+}
+
+bool TF_Nota_Entrada_Detalhe::itemsTabVisible()
+{
+    return TabSheetItens->tabVisible();
+}
+
+void TF_Nota_Entrada_Detalhe::gravaDocumento()
+{
+    header::gravaEmEdicao(*this, *m_browse.notaEntrada());
+}
+
+bool TF_Nota_Entrada_Detalhe::validar_emissao_compra()
+{
+    db::Query *nota = m_browse.notaEntrada();
+    const std::optional<QVariantMap> row = nota->database().optionalRow(
+        QString::fromUtf8(header::coresql::ValidarEmissaoCompra),
+        {{QStringLiteral("sequencial_categoria_entrada"),
+          nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value()}});
+    return row && row->value(QStringLiteral("validar_emissao_ordem_compra")).toInt() == 1;
+}
+
+void TF_Nota_Entrada_Detalhe::verifica_conta_contabil(double codigo_empenho)
+{
+    db::Query *nota = m_browse.notaEntrada();
+    Q_ContaContabil->close();
+    Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
+    Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
+        .setValue(nota->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
+    Q_ContaContabil->open();
+    if (nota->state() != db::DataSetState::Edit && nota->state() != db::DataSetState::Insert)
+        nota->edit();
+    const bool temConta = !Q_ContaContabil->isEmpty();
+    auto valor = [this, temConta](const char *campo) {
+        const db::Field *f =
+            temConta ? Q_ContaContabil->findField(QString::fromLatin1(campo)) : nullptr;
+        return f ? f->value() : QVariant();
+    };
+    db::Field &objeto = nota->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"));
+    db::Field *descricao = nota->findField(QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
+    const bool centroCusto = valor("possui_centro_custo").toInt() == 1;
+    if (centroCusto && valor("possui_objeto_custo").toInt() == 1) {
+        objeto.setValue(valor("codigo_objeto_custo"));
+        if (descricao)
+            descricao->setValue(valor("descricao"));
+        DBEdit24->setEnabled(false);
+    } else if (!centroCusto) {
+        objeto.clear();
+        if (descricao)
+            descricao->clear();
+        DBEdit24->setEnabled(false);
+    } else {
+        DBEdit24->setEnabled(nota->fieldByName(QStringLiteral("SITUACAO")).asString() !=
+                             QLatin1String("F"));
+    }
+}
+
+QString TF_Nota_Entrada_Detalhe::retornaSituacaoNfe(double sequencial_nota_entrada)
+{
+    const std::optional<QVariantMap> row = m_browse.notaEntrada()->database().optionalRow(
+        QString::fromUtf8(header::coresql::SituacaoNfe),
+        {{QStringLiteral("sequencial_nota_entrada"), sequencial_nota_entrada}});
+    const QString s = row ? row->value(QStringLiteral("situacao")).toString() : QString();
+    return s.isEmpty() ? QStringLiteral("D") : s;
+}
+
+void TF_Nota_Entrada_Detalhe::DBEdtModeloDocumentoExit()
+{
+    db::Query *q = MainTable;
+    if (!q || (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert))
+        return;
+    db::Field &descricao = q->fieldByName(QStringLiteral("DESCRICAO_MODELO_DOCUMENTO"));
+    db::Field &id = q->fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD"));
+    const QString modelo =
+        q->fieldByName(QStringLiteral("CODIGO_MODELO_DOCUMENTO")).asString().trimmed();
+    if (modelo.isEmpty()) {
+        descricao.clear();
+        id.clear();
+        return;
+    }
+    const std::optional<QVariantMap> row = q->database().optionalRow(
+        QStringLiteral("SELECT descricao, id_modelo_documento_efd FROM "
+                       "NORVA_FIS.MODELO_DOCUMENTO_EFD WHERE codigo_modelo = :codigo"),
+        {{QStringLiteral("codigo"), modelo}});
+    if (!row) {
+        descricao.clear();
+        id.clear();
+        ui::showWarning(QStringLiteral("Modelo do Documento inválido ou não cadastrado!"));
+        PageControl1->setActivePage(TabSheetDados);
+        setActiveControl(DBEdtModeloDocumento);
+        throw db::Abort();
+    }
+    descricao.setValue(row->value(QStringLiteral("descricao")));
+    id.setValue(row->value(QStringLiteral("id_modelo_documento_efd")));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The classic header editor: the controls the classic browse enables, disables or focuses, the
+// bound controls a save of the document row needs, and what the classic master save reads of it.
+
+#include "browseboundcontext.h"
+#include "headerfields.h"
+
+#include <framework/forms/C_DetailGrid2.h>
+
+namespace browse {
+class BrowseContext;
+}
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+namespace ui {
+class DBDateEdit;
+class DBEdit;
+class Label;
+class PageControl;
+class SpeedButton;
+class TabSheet;
+} // namespace ui
+
+class TF_Nota_Entrada_Detalhe : public TF_DetailGrid2,
+                                public header::HeaderFields,
+                                public header::BrowseBoundContext
+{
+    Q_OBJECT
+
+public:
+    TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseContext &browse);
+
+    /// The base form's showing, then the controls set for the row being shown.
+    void FormShow();
+    /// The typed model gives the row its description and model id; an unknown one is refused.
+    void DBEdtModeloDocumentoExit();
+    /// The party edit on the supplier (0) or, for a return (1), on the customer.
+    void HabilitaFornecedorOuCliente(int Devolucao);
+
+    /// `validar_emissao_ordem_compra` of the current row's category is 1.
+    bool validar_emissao_compra();
+    /// Re-opens Q_ContaContabil for the commitment and the row's company and applies the cost
+    /// object it allows.
+    void verifica_conta_contabil(double codigo_empenho);
+    /// `SITUACAO` of the NF-e linked to the document, "D" when there is none.
+    QString retornaSituacaoNfe(double sequencial_nota_entrada);
+
+    ui::PageControl *PageControl1;
+    ui::TabSheet *TabSheetDados;
+    ui::TabSheet *TabSheetItens;
+    ui::DBEdit *DBEdit5;
+    ui::SpeedButton *b_empresa;
+    ui::DBDateEdit *DBDateEdit1;
+    ui::DBDateEdit *DBDateEdit2;
+    ui::DBEdit *DBEdit28;
+    ui::SpeedButton *b_categoria;
+    ui::Label *Label1;
+    ui::DBEdit *DBEdit1;
+    ui::DBEdit *DBEdtModeloDocumento;
+    ui::DBEdit *DBEdit3;
+    ui::DBEdit *DBEdit4;
+    ui::DBEdit *DBEdit10;
+    ui::DBEdit *DBEdit24;
+    ui::DBEdit *DBEdit_ChaveAcessoNFe;
+    ui::SpeedButton *b_conferir_nota;
+
+    db::Query *Q_NumeroNFe;
+    db::Query *qryOrdCompAnimais;
+    db::Query *Q_ContaContabil;
+
+    // header::HeaderContext (the classic header has no child datasets of its own yet).
+    ui::Form *headerForm() override { return this; }
+    const header::GenerationPolicy &policy() const override
+    {
+        return header::GenerationPolicy::classic();
+    }
+    header::HeaderFields &fields() override { return *this; }
+    ui::DBEdit *noteDiscountEdit() override { return nullptr; }
+    bool itemsTabVisible() override;
+    void gravaDocumento() override;
+    void reabreItens() override {}
+    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
+    bool Verifica_RateioItem() override { return true; }
+    void BeforePostItemEntrada() override {}
+    void habilitaDesabilitaCampos() override {}
+};
+
+extern TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe;

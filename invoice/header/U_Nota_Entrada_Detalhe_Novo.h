@@ -1,0 +1,489 @@
+#pragma once
+
+// The unified header editor of an incoming document: every control bound to the browse's row,
+// the child datasets, the sub-forms it creates, what it does each time it is shown, the close,
+// and the display states by situation with the main tab change.
+
+#include "browseboundcontext.h"
+#include "headerfields.h"
+
+#include <framework/forms/C_DetailGrid2.h>
+
+#include <memory>
+
+namespace browse {
+class BrowseContext;
+}
+namespace db {
+class DataSource;
+class Query;
+class UpdateSql;
+} // namespace db
+namespace ui {
+class CheckBox;
+class ComboBox;
+class DBCheckBox;
+class DBDateEdit;
+class DBEdit;
+class DBLookupComboBox;
+class DBMemo;
+class DBRadioGroup;
+class DBText;
+class Edit;
+class GridBandedTableView;
+class GridColumn;
+class GridTableView;
+class GroupBox;
+class Image;
+class Label;
+class MenuItem;
+class PageControl;
+class Panel;
+class SpeedButton;
+class TabSheet;
+class Timer;
+} // namespace ui
+
+namespace header {
+class SubFormSet;
+}
+
+class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
+                                     public header::HeaderFields,
+                                     public header::BrowseBoundContext
+{
+    Q_OBJECT
+
+public:
+    /// The controls bind to the browse's `DS_Nota_Entrada`; the header reads the browse only
+    /// through browse.
+    TF_Nota_Entrada_Detalhe_Novo(QWidget *owner, browse::BrowseContext &browse);
+    ~TF_Nota_Entrada_Detalhe_Novo() override;
+
+    // Tool bar and pop-up menu.
+    ui::SpeedButton *b_conferir_nota;
+    ui::SpeedButton *btnProtocolo;
+    ui::SpeedButton *b_EnviarAnalise;
+    ui::MenuItem *FecharNota1;
+    ui::MenuItem *BaixarDivergncias1;
+    ui::MenuItem *ReabrirDivergncias1;
+    ui::MenuItem *Protocolo1;
+    ui::Timer *TimerSefaz;
+
+    // Top panel.
+    ui::Panel *Panel1;
+    ui::Panel *pnTopoEsquerdo;
+    ui::Panel *pnTopoDireito;
+    ui::GroupBox *GroupBox5;
+    ui::DBEdit *DBEdit5;
+    ui::SpeedButton *b_empresa;
+    ui::DBText *DBText2;
+    ui::DBDateEdit *DBDateEdit1;
+    ui::DBEdit *DBEdit28;
+    ui::SpeedButton *b_categoria;
+    ui::DBText *dbcategoria;
+    ui::DBEdit *DBEdtCNPJPessoa;
+    ui::Label *Label1;
+    ui::DBEdit *DBEdit1;
+    ui::SpeedButton *b_fornecedor;
+    ui::DBText *DBText1;
+    ui::Panel *PnChaveAcesso;
+    ui::Panel *Panel25;
+    ui::DBEdit *DBEdit_ChaveAcessoNFe;
+    ui::Image *imgChaveValidaSefaz;
+    ui::Image *imgChaveInvalidaSefaz;
+    ui::SpeedButton *SBConsultaSEFAZ;
+    ui::SpeedButton *SBSinconizaSEFAZ;
+    ui::Label *LblResultadoSefaz;
+    ui::DBEdit *DBEdit31;
+    ui::SpeedButton *b_moeda;
+    ui::DBText *DBText10;
+    ui::DBEdit *DBEdit2;
+    ui::DBEdit *DBEdit3;
+    ui::DBLookupComboBox *DBLookupComboBox1;
+    ui::DBEdit *DBEdtModeloDocumento;
+    ui::DBDateEdit *dbDataEmissao;
+    ui::Panel *panel_propriedade;
+    ui::DBEdit *DBEdit32;
+    ui::DBText *DBText15;
+    ui::DBEdit *DBEdit4;
+    ui::DBEdit *DBEdit25;
+    ui::Label *Label29;
+    ui::DBEdit *DBEdit30;
+    ui::DBEdit *dbNFOrigem;
+    ui::DBEdit *dbSerieOrigem;
+    ui::Panel *PnRecepcao;
+    ui::DBEdit *DBEdit16;
+    ui::GroupBox *grbContratoDespesas;
+    ui::DBEdit *edtContrato;
+    ui::SpeedButton *btnContrato;
+    ui::DBText *txtContrato;
+    ui::DBEdit *edtParcela;
+    ui::SpeedButton *btnParcela;
+    ui::DBText *txtValor;
+    ui::DBDateEdit *edtDataVencimento;
+    ui::Panel *PnlContaCorrente;
+    ui::DBEdit *DBContaCorrente;
+    ui::Panel *Pnl_FechamentoComissaEntidade;
+    ui::Label *Lb_ComissaoEntidade;
+    ui::DBEdit *DBE_ComissaoEntidade;
+    ui::GroupBox *GroupBox6;
+    ui::GroupBox *GRB_RegraFinanceira;
+    ui::DBRadioGroup *cxDB_RegraFinanceira;
+    ui::SpeedButton *SpeedButton8;
+    ui::SpeedButton *SpeedButton9;
+    ui::GroupBox *groupOrdemCompraAnimais;
+    ui::SpeedButton *btnAdicionaOc;
+    ui::SpeedButton *btnExcluiOc;
+    ui::GroupBox *GroupBox1;
+    ui::SpeedButton *b_add_ordem;
+    ui::SpeedButton *b_exclui_ordem;
+    ui::SpeedButton *b_historico_ordem;
+    ui::Panel *panel_Solicitante;
+    ui::DBEdit *DBEdit11;
+    ui::DBText *DBText16;
+    ui::GroupBox *gbCartaFrete;
+    ui::DBText *DBText6;
+    ui::DBText *DBText7;
+
+    // Main page control.
+    ui::PageControl *PageControl1;
+    ui::TabSheet *TabSheetItens;
+    ui::Panel *Panel7;
+    ui::SpeedButton *b_add_item;
+    ui::SpeedButton *b_modifica_item;
+    ui::SpeedButton *b_exclui_item;
+    ui::GroupBox *GroupBox2;
+    ui::ComboBox *cbCampoPesq;
+    ui::Edit *edtPesq;
+    ui::GridTableView *grd_ItensEntrada;
+    ui::TabSheet *TabSheetImpostos;
+    ui::GroupBox *GrIcmsIpi;
+    ui::Panel *Panel8;
+    ui::ComboBox *Edit1;
+    ui::Label *Label32;
+    ui::GridTableView *grd_Tributacao;
+    ui::Panel *Panel13;
+    ui::SpeedButton *b_add_tributacao;
+    ui::SpeedButton *b_exclui_tributacao;
+    ui::MenuItem *MenuItem11;
+    ui::GridTableView *grd_OutrosImpostos;
+    ui::Panel *Panel12;
+    ui::SpeedButton *b_add_tributacao_outra;
+    ui::SpeedButton *b_modifica_tributacao;
+    ui::SpeedButton *b_del_tributacao;
+    ui::TabSheet *TabSheetFrete;
+    ui::Panel *panelFrete;
+    ui::GridTableView *grd_FreteNota;
+    ui::TabSheet *TabSheetCusto;
+    ui::GroupBox *GrCusto;
+    ui::Panel *pnDistribuicaoFinanceiraTopo;
+    ui::Label *L_Empenho;
+    ui::Panel *Panel16;
+    ui::SpeedButton *b_AddCusto;
+    ui::SpeedButton *b_ModificaCusto;
+    ui::SpeedButton *b_ExcluiCusto;
+    ui::MenuItem *ExcluiCusto1;
+    ui::GridTableView *grd_DistribuicaoCusto;
+    ui::DBText *DBText14;
+    ui::SpeedButton *b_add_vencimento;
+    ui::SpeedButton *b_modifica_vencimento;
+    ui::SpeedButton *b_exclui_vencimento;
+    ui::MenuItem *Adiciona2;
+    ui::MenuItem *Modifica2;
+    ui::MenuItem *Exclui2;
+    ui::GridTableView *grd_Titulo_Pagar;
+    ui::TabSheet *TabSheetEquipamento;
+    ui::GridTableView *grd_HistoricoEquip;
+    ui::TabSheet *TabInvoice;
+    ui::GridTableView *grd_Invoice;
+    ui::TabSheet *tsDocumentosRelacionados;
+    ui::Panel *Panel22;
+    ui::DBLookupComboBox *dbcomboTipo;
+    ui::DBCheckBox *checkRateioManual;
+    ui::GridTableView *grd_DocumentosRelacionados;
+    ui::GridColumn *view_DocRelacionadosRateio;
+    ui::TabSheet *tabAnexos;
+    ui::Panel *Panel26;
+    ui::SpeedButton *B_AdicionaAnexos;
+    ui::SpeedButton *B_ModificaAnexos;
+    ui::SpeedButton *B_ExcluiAnexos;
+    ui::GridTableView *grd_Anexos;
+    ui::TabSheet *TabSheetConferencia;
+    ui::PageControl *pgcConferencia;
+    ui::TabSheet *tbsDivergenciaNota;
+    ui::TabSheet *tbsDivergenciaCompra;
+    ui::TabSheet *tbsDivergenciaResolvida;
+    ui::SpeedButton *b_baixar;
+    ui::SpeedButton *b_reabrir;
+    ui::GridTableView *view_Conferencia;
+    ui::GridBandedTableView *view_RecepcaoFisica;
+    ui::GridTableView *view_RecepcaoFisicaDet;
+    ui::DBText *DBText8;
+    ui::DBText *DBText9;
+    ui::DBMemo *DBMemo2;
+
+    // Lower page control.
+    ui::Panel *pnlPageControl2;
+    ui::PageControl *PageControl2;
+    ui::TabSheet *tbsTransporte;
+    ui::Panel *PnlTransporte;
+    ui::Panel *Pn_ModalidadeFrete;
+    ui::DBLookupComboBox *DBLookupComboBox2;
+    ui::Panel *Pn_ModalidadeTransporte;
+    ui::DBEdit *DBEdit17;
+    ui::DBText *DBText19;
+    ui::DBEdit *DBEdit13;
+    ui::DBText *DBText18;
+    ui::Label *Label18;
+    ui::DBEdit *DBEdit14;
+    ui::DBEdit *DBEdit15;
+    ui::DBEdit *DBEdit19;
+    ui::DBText *DBText3;
+    ui::DBEdit *DBEdit22;
+    ui::DBText *DBText20;
+    ui::Panel *PnlQuantVol;
+    ui::DBEdit *DBEdit12;
+    ui::DBEdit *DBEdit18;
+    ui::TabSheet *tbsContabil;
+    ui::Panel *PnlOBjCustoEmpenho;
+    ui::DBEdit *DBEdit23;
+    ui::DBText *DBText4;
+    ui::DBEdit *DBEdit24;
+    ui::DBText *DBText5;
+    ui::TabSheet *tbsEnergia;
+    ui::Panel *pnlNotaEnergiaEletrica;
+    ui::DBLookupComboBox *cmbGrupoTensao;
+    ui::DBLookupComboBox *cmbTipoLigacao;
+
+    // Bottom panel.
+    ui::Panel *pnBottom;
+    ui::DBEdit *DBEdit7;
+    ui::DBEdit *DBEdit6;
+    ui::DBEdit *DBEdit27;
+    ui::DBEdit *DBEdit29;
+    ui::DBEdit *DBEdit8;
+    ui::DBEdit *DBEdit9;
+    ui::DBEdit *DBEdit26;
+    ui::DBEdit *DBEdit10;
+    ui::Panel *PnlPeso;
+    ui::DBEdit *DBEdit20;
+    ui::DBEdit *DBEdit21;
+    ui::DBMemo *DBMemo1;
+
+    // Child datasets (each with its data source and, where edited, its update object).
+    db::Query *Q_Item_Entrada;
+    db::DataSource *DS_Item_Entrada;
+    db::UpdateSql *Upd_Item_Entrada;
+    db::Query *Q_VerificaLoteValidade;
+    db::Query *Q_ItemPedidoBO;
+    db::Query *Q_ItemNota;
+    db::Query *Q_Grid_Tributacao;
+    db::DataSource *ds_grid_tributacao;
+    db::UpdateSql *UpdateSQL1;
+    db::Query *Q_Outra_Tributacao;
+    db::DataSource *DS_Outra_Tributacao;
+    db::UpdateSql *Upd_Outra_Tributacao;
+    db::Query *Q_Atualiza_Item;
+    db::Query *Q_Titulo_Pagar;
+    db::DataSource *DS_Titulo_Pagar;
+    db::UpdateSql *Upd_Titulo_Pagar;
+    db::Query *Q_Empenho;
+    db::DataSource *DSQ_Empenho;
+    db::Query *Q_ParametrosFinanceiro;
+    db::Query *Q_VerificaTransportadora;
+    db::Query *Q_GeraTituloPagar;
+    db::Query *Q_ExcluirTitulos;
+    db::Query *Q_TaxaDescontoContratual;
+    db::Query *Q_Ordem_Compra_Entregue;
+    db::DataSource *DS_Ordem_Compra_Entregue;
+    db::UpdateSql *Upd_Ordem_Compra_Entregue;
+    db::Query *qryOrdCompAnimais;
+    db::DataSource *dsOrdCompAnimais;
+    db::UpdateSql *updOrdCompAnimais;
+    db::Query *Q_OrdemAbastecimento;
+    db::DataSource *DS_OrdemAbastecimento;
+    db::Query *Q_ItensOrdemCompra;
+    db::DataSource *DS_ItensOrdemCompra;
+    db::Query *Q_DistribuicaoCusto;
+    db::DataSource *DS_DistribuicaoCusto;
+    db::UpdateSql *Upd_DistribuicaoCusto;
+    db::Query *Q_Total_Custo;
+    db::DataSource *DS_Total_Custo;
+    db::Query *Q_ContaContabil;
+    db::Query *Q_validaAlteracaoDistribuicao;
+    db::Query *Q_Frete_Nota;
+    db::DataSource *DS_Frete_Nota;
+    db::UpdateSql *Upd_Frete_Nota;
+    db::Query *Q_HistoricoEquip;
+    db::DataSource *DS_HistoricoEquip;
+    db::UpdateSql *Upd_HistoricoEquip;
+    db::Query *Q_NotaEntradaInvoice;
+    db::DataSource *DS_NotaEntradaInvoice;
+    db::UpdateSql *Upd_NotaEntradaInvoice;
+    db::Query *Q_Invoice;
+    db::Query *Q_NotaEntradaAnexos;
+    db::DataSource *DS_NotaEntradaAnexos;
+    db::UpdateSql *UPD_NotaEntradaAnexos;
+    db::Query *Q_CartaFrete;
+    db::DataSource *DS_CartaFrete;
+    db::Query *Q_ModalidadeFrete;
+    db::DataSource *DS_ModalidadeFrete;
+    db::Query *Q_PermissaoBaixarDivergencias;
+    db::Query *qryWorkflow;
+    db::DataSource *dsWorkflow;
+    db::Query *Q_Compra;
+    db::DataSource *DS_Compra;
+    db::Query *Q_DivergenciaRecepcaoFisica;
+    db::DataSource *ds_DivergenciaRecepcaoFisica;
+    db::Query *Q_DivergenciaRecepcaoFisicaDet;
+    db::DataSource *ds_DivergenciaRecepcaoFisicaDet;
+    db::Query *Q_Divergencias;
+    db::Query *Q_Protocolo;
+    db::DataSource *DS_Protocolo;
+    db::Query *Q_ItensOcorencias;
+    db::DataSource *DS_ItensOcorencias;
+    db::Query *Q_DivergenciaCompra;
+    db::DataSource *DS_DivergenciaCompra;
+    db::Query *q_DocumentosRelacionados;
+    db::DataSource *ds_DocumentosRelacionados;
+    db::UpdateSql *UPD_DocumentosRelacionados;
+    db::Query *Q_TipoDocRelacionados;
+    db::DataSource *DS_TipoDocRelacionados;
+    db::Query *Q_InsereNotasRomaneioRef;
+    db::Query *Q_BO;
+    db::DataSource *DS_BO;
+    db::Query *Q_Parametros;
+    db::Query *Q_EspecieSerie;
+    db::Query *Q_NumeroNFe;
+    db::Query *Q_ModalidadeTransporte;
+    db::Query *Q_UF;
+    db::DataSource *DS_UF;
+    db::Query *Q_ParametrosEDoc;
+    db::Query *Q_VerificaNotasReferenciadas;
+    db::Query *qryTipoLigacao;
+    db::DataSource *dsTipoLigacao;
+    db::Query *qryGrupoTensao;
+    db::DataSource *dsGrupoTensao;
+
+    // State fields of the form's own (the shared ones are in HeaderFields).
+    bool V_Carrega_CPF_CNPJ = false;
+    QString vCGCFornecedorold;
+    double v_codigo_fornecedor_old = 0;
+    double v_codigo_cliente_old = 0;
+    double codigo_fornecedor_pesquisa_lupa = 0;
+    QString v_codigo_modelo_documento_old;
+    double v_sequencial_categoria_entrada_old = 0;
+    /// 0 while the row is being inserted, 1 otherwise.
+    int auxT = 0;
+    double numero_antigo = 0;
+    int v_larguracoluna = 193;
+    double new_total_produtos = 0;
+    double old_total_produtos = 0;
+    double new_descontos = 0;
+    double old_descontos = 0;
+    double new_despesas_acessorias = 0;
+    double old_despesas_acessorias = 0;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose(QObject *Sender, ui::CloseAction &Action);
+    void FormDestroy();
+
+    void configuraAbaEnergia();
+    void exibePageControlInferior();
+    void exibePlacaVeiculo(bool visible);
+    /// The party edits on the supplier (Devolucao other than 1) or on the customer (1).
+    void HabilitaFornecedorOuCliente(int Devolucao);
+
+    void PageControl1Change(QObject *Sender);
+    void ativaDesativaTela(bool status);
+    void habilitaDesabilitaCampos() override;
+    void habilitaTelaAnalise(bool enable);
+
+    // Routines whose rules come with the fields, close, divergences and child rows; the showing
+    // and the tab change call them at their places.
+    void DBEdit28Exit(QObject *Sender);
+    void Edit1Exit();
+    void verifica_conta_contabil(double codigo_empenho);
+    void alternaCamposTransparentes();
+    void verificaWorkflow();
+    void exibeConsultaSefaz();
+    void exibeHistoricoOrdemCompra();
+    void verificaPropriedadeRural();
+    bool boletimPedidoCartao();
+    bool existemItensCompostos();
+    void edtParcelaExit();
+    void aplicaRegrasTitulosPagar();
+    void atualizaGridTributacao();
+    static void enviaWebhookReclassificacao(bool deleting);
+    void somaInvoices();
+    void b_add_ordemClick();
+    void b_exclui_ordemClick();
+    void btnAdicionaOcClick();
+    void btnExcluiOcClick();
+
+    // header::HeaderContext
+    ui::Form *headerForm() override { return this; }
+    const header::GenerationPolicy &policy() const override;
+    header::HeaderFields &fields() override { return *this; }
+    ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
+    bool itemsTabVisible() override;
+    void gravaDocumento() override;
+    void reabreItens() override;
+    QString ValidaAlmoxarifado(double almoxarifado, double empresa, double material) override;
+    bool Verifica_RateioItem() override;
+    void BeforePostItemEntrada() override;
+
+    /// The forms created by FormCreate (null before it and after FormDestroy).
+    header::SubFormSet *subForms() const { return m_subForms.get(); }
+
+private:
+    void buildToolBar();
+    void buildTopLeft();
+    void buildTopRight();
+    void buildItensTab();
+    void buildImpostosTab();
+    void buildFreteTab();
+    void buildCustoTab();
+    void buildOtherTabs();
+    void buildConferenciaTab();
+    void buildLowerPageControl();
+    void buildBottom();
+    void createDataSets();
+
+    QString situacao() const;
+    bool inserting() const;
+    bool editing() const;
+    QVariant documentKey() const;
+    /// Closes q, binds the document key to its key parameter and opens it.
+    void reopenByKey(db::Query *q,
+                     const QString &param = QStringLiteral("sequencial_nota_entrada"));
+    /// `Grava` of the document row (from edit) and back into edit.
+    void saveAndEdit();
+    void runCommittingBlock(const char *sql);
+    void showStepsOfCategory();
+    void applyCostSystemDate();
+    void applyDocumentEditConfiguration();
+    void applyCountryCaptions();
+    void applyCommissionPanels();
+    /// The divergence and protocol commands (and the close button, withClose) by situation.
+    void applyButtonsOfSituation(bool withClose);
+    /// A lookup button with no search behind it yet is never offered.
+    void withdrawLookupsWithoutSearch();
+    void applyImportedDocumentLocks(bool status);
+    /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the
+    /// conference tab, the complement's and return's otherwise.
+    void layRecepcaoFisica(bool comBoletim);
+    bool costSystemApplies() const;
+    /// A configuration column as the showing read it (0 when empty).
+    int configInt(const char *coluna) const;
+    /// "Data_Sistema_Custo_NE" as the showing read it.
+    QVariant inicioSistemaCusto() const;
+
+    /// The configuration row read by the showing.
+    QVariantMap m_configuracao;
+    std::unique_ptr<header::SubFormSet> m_subForms;
+};
+
+extern TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo;

@@ -1,0 +1,504 @@
+// The unified header's controls, per panel and tab.
+#include "U_Nota_Entrada_Detalhe_Novo.h"
+#include "headerlayout.h"
+
+#include <platform/db/datasource.h>
+#include <platform/ui/checkbox.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/image.h>
+#include <platform/ui/label.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/popupmenu.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/timer.h>
+#include <platform/ui/toolbar.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbmemo.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
+
+using header::layout::aligned;
+using header::layout::bound;
+using header::layout::place;
+
+namespace {
+
+ui::Label *labelAt(QWidget *parent, const char *name, const char *text, int left, int top)
+{
+    auto *l = new ui::Label(parent, QString::fromLatin1(name), QString::fromUtf8(text));
+    l->setBounds(left, top, 120, 14);
+    return l;
+}
+
+ui::SpeedButton *button(QWidget *parent, const char *name, const char *text, int left, int top,
+                        int width = 23)
+{
+    return place<ui::SpeedButton>(parent, name, left, top, width, 22, QString::fromUtf8(text));
+}
+
+ui::GridTableView *grid(QWidget *parent, const char *name, db::DataSource *ds)
+{
+    auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
+    g->setAlign(ui::Align::Client);
+    g->setReadOnly(true);
+    g->setDataSource(ds);
+    return g;
+}
+
+ui::TabSheet *sheet(ui::PageControl *pc, const char *name, const char *text)
+{
+    return new ui::TabSheet(pc, QString::fromLatin1(name), QString::fromUtf8(text));
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::buildToolBar()
+{
+    b_conferir_nota = new ui::SpeedButton(ToolBar1, QStringLiteral("b_conferir_nota"),
+                                          QStringLiteral("&Fechar Nota"));
+    b_conferir_nota->setHint(QStringLiteral("Fecha/Reabre a Nota"));
+    btnProtocolo =
+        new ui::SpeedButton(ToolBar1, QStringLiteral("btnProtocolo"), QStringLiteral("Protocolo"));
+    btnProtocolo->setHint(QStringLiteral("Imprime Protocolo de Pagamento"));
+    b_EnviarAnalise = new ui::SpeedButton(ToolBar1, QStringLiteral("b_EnviarAnalise"),
+                                          QStringLiteral("Enviar para Análise"));
+    PopupMenu1->addItem(QStringLiteral("N2"), QStringLiteral("-"));
+    FecharNota1 = PopupMenu1->addItem(QStringLiteral("FecharNota1"), QStringLiteral("Fechar Nota"));
+    PopupMenu1->addItem(QStringLiteral("N3"), QStringLiteral("-"));
+    BaixarDivergncias1 = PopupMenu1->addItem(QStringLiteral("BaixarDivergncias1"),
+                                             QStringLiteral("Baixar Divergências"));
+    ReabrirDivergncias1 = PopupMenu1->addItem(QStringLiteral("ReabrirDivergncias1"),
+                                              QStringLiteral("Reabrir Divergências"));
+    PopupMenu1->addItem(QStringLiteral("N4"), QStringLiteral("-"));
+    Protocolo1 = PopupMenu1->addItem(QStringLiteral("Protocolo1"), QStringLiteral("Protocolo"));
+    FecharNota1->onClick = [this] { b_conferir_nota->click(); };
+    Protocolo1->onClick = [this] { btnProtocolo->click(); };
+    TimerSefaz = new ui::Timer(this, QStringLiteral("TimerSefaz"));
+    TimerSefaz->setInterval(6000);
+    TimerSefaz->setEnabled(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
+{
+    db::DataSource *ds = dsDocumento();
+    Panel1 = aligned<ui::Panel>(this, "Panel1", ui::Align::Top, 220);
+    GroupBox5 = aligned<ui::GroupBox>(Panel1, "GroupBox5", ui::Align::Right, 130,
+                                      QStringLiteral("Situação"));
+    DBText6 = bound<ui::DBText>(GroupBox5, "DBText6", ds, "DESCRICAO_SITUACAO", 8, 20, 114);
+    DBText7 = bound<ui::DBText>(GroupBox5, "DBText7", ds, "SEQUENCIAL_NOTA_ENTRADA", 8, 44, 114);
+    pnTopoEsquerdo = aligned<ui::Panel>(Panel1, "pnTopoEsquerdo", ui::Align::Left, 560);
+    QWidget *p = pnTopoEsquerdo;
+    labelAt(p, "Label5", "Empresa", 8, 4);
+    DBEdit5 = bound<ui::DBEdit>(p, "DBEdit5", ds, "CODIGO_EMPRESA", 8, 18, 50);
+    b_empresa = button(p, "b_empresa", "...", 60, 17);
+    DBText2 = bound<ui::DBText>(p, "DBText2", ds, "RAZAO_SOCIAL_EMPRESA", 86, 21, 220);
+    labelAt(p, "Label2", "Entrada", 312, 4);
+    DBDateEdit1 = bound<ui::DBDateEdit>(p, "DBDateEdit1", ds, "DATA_ENTRADA", 312, 18, 100);
+    labelAt(p, "Label28", "Categoria", 8, 42);
+    DBEdit28 = bound<ui::DBEdit>(p, "DBEdit28", ds, "SEQUENCIAL_CATEGORIA_ENTRADA", 8, 56, 50);
+    b_categoria = button(p, "b_categoria", "...", 60, 55);
+    dbcategoria = bound<ui::DBText>(p, "dbcategoria", ds, "NOME_CATEGORIA", 86, 59, 220);
+    labelAt(p, "Label3", "CPF/CNPJ", 312, 42);
+    DBEdtCNPJPessoa = bound<ui::DBEdit>(p, "DBEdtCNPJPessoa", ds, "CGC_FORNECEDOR", 312, 56, 130);
+    Label1 = labelAt(p, "Label1", "Fornecedor", 8, 80);
+    DBEdit1 = bound<ui::DBEdit>(p, "DBEdit1", ds, "CODIGO_FORNECEDOR", 8, 94, 70);
+    b_fornecedor = button(p, "b_fornecedor", "...", 80, 93);
+    DBText1 = bound<ui::DBText>(p, "DBText1", ds, "RAZAO_SOCIAL_FORNECEDOR", 106, 97, 300);
+    PnChaveAcesso = place<ui::Panel>(p, "PnChaveAcesso", 8, 118, 440, 38);
+    Panel25 = place<ui::Panel>(PnChaveAcesso, "Panel25", 0, 0, 440, 38);
+    labelAt(Panel25, "Label30", "Chave de Acesso", 0, 0);
+    DBEdit_ChaveAcessoNFe =
+        bound<ui::DBEdit>(Panel25, "DBEdit_ChaveAcessoNFe", ds, "CHAVE_ACESSO_NFE", 0, 14, 330);
+    imgChaveValidaSefaz = place<ui::Image>(Panel25, "imgChaveValidaSefaz", 334, 14, 20, 20);
+    imgChaveInvalidaSefaz = place<ui::Image>(Panel25, "imgChaveInvalidaSefaz", 334, 14, 20, 20);
+    SBConsultaSEFAZ = button(Panel25, "SBConsultaSEFAZ", "?", 358, 13);
+    SBSinconizaSEFAZ = button(Panel25, "SBSinconizaSEFAZ", "S", 384, 13);
+    LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 410, 16);
+    labelAt(p, "Label31", "Moeda", 450, 118);
+    DBEdit31 = bound<ui::DBEdit>(p, "DBEdit31", ds, "CODIGO_INDICE", 450, 132, 40);
+    b_moeda = button(p, "b_moeda", "...", 492, 131);
+    DBText10 = bound<ui::DBText>(p, "DBText10", ds, "DESCRICAO_INDICE", 450, 156, 100);
+    labelAt(p, "Label8", "Espécie", 8, 158);
+    DBEdit2 = bound<ui::DBEdit>(p, "DBEdit2", ds, "ESPECIE", 8, 172, 50);
+    labelAt(p, "Label9", "Série", 62, 158);
+    DBEdit3 = bound<ui::DBEdit>(p, "DBEdit3", ds, "SERIE", 62, 172, 40);
+    labelAt(p, "Label10", "UF", 106, 158);
+    DBLookupComboBox1 =
+        bound<ui::DBLookupComboBox>(p, "DBLookupComboBox1", ds, "UF_DESTINO", 106, 172, 50);
+    labelAt(p, "Label11", "Modelo", 160, 158);
+    DBEdtModeloDocumento =
+        bound<ui::DBEdit>(p, "DBEdtModeloDocumento", ds, "CODIGO_MODELO_DOCUMENTO", 160, 172, 40);
+    labelAt(p, "Label12", "Emissão", 204, 158);
+    dbDataEmissao = bound<ui::DBDateEdit>(p, "dbDataEmissao", ds, "DATA_EMISSAO", 204, 172, 100);
+    panel_propriedade = place<ui::Panel>(p, "panel_propriedade", 308, 158, 250, 38);
+    labelAt(panel_propriedade, "Label13", "Propriedade Rural", 0, 0);
+    DBEdit32 =
+        bound<ui::DBEdit>(panel_propriedade, "DBEdit32", ds, "ID_PROPRIEDADE_RURAL", 0, 14, 60);
+    DBText15 =
+        bound<ui::DBText>(panel_propriedade, "DBText15", ds, "DESC_PROPRIEDADE_RURAL", 64, 17, 180);
+    labelAt(p, "Label14", "Número", 8, 196);
+    DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 160, 196, 76);
+    DBEdit25 = bound<ui::DBEdit>(p, "DBEdit25", ds, "DOCUMENTO", 240, 196, 72);
+    Label29 = labelAt(p, "Label29", "a", 312, 198);
+    Label29->setWidth(8);
+    DBEdit30 = bound<ui::DBEdit>(p, "DBEdit30", ds, "NUMERO_COMPLEMENTO", 316, 196, 72);
+    dbNFOrigem = bound<ui::DBEdit>(p, "dbNFOrigem", ds, "NOTA_COMPLEMENTO", 392, 196, 72);
+    dbNFOrigem->setVisible(false);
+    dbSerieOrigem = bound<ui::DBEdit>(p, "dbSerieOrigem", ds, "SERIE_COMPLEMENTO", 468, 196, 40);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
+{
+    db::DataSource *ds = dsDocumento();
+    pnTopoDireito = aligned<ui::Panel>(Panel1, "pnTopoDireito", ui::Align::Client);
+    QWidget *p = pnTopoDireito;
+    PnRecepcao = place<ui::Panel>(p, "PnRecepcao", 4, 4, 180, 38);
+    labelAt(PnRecepcao, "Label15", "Recepção", 0, 0);
+    DBEdit16 = bound<ui::DBEdit>(PnRecepcao, "DBEdit16", ds, "ID_RECEPCAO_PRODUTO", 0, 14, 80);
+    grbContratoDespesas = place<ui::GroupBox>(p, "grbContratoDespesas", 190, 4, 300, 96,
+                                              QStringLiteral("Contrato de Despesas"));
+    grbContratoDespesas->setVisible(false);
+    QWidget *g = grbContratoDespesas;
+    edtContrato = bound<ui::DBEdit>(g, "edtContrato", ds, "ID_CONTRATO", 8, 20, 60);
+    btnContrato = button(g, "btnContrato", "...", 70, 19);
+    txtContrato = bound<ui::DBText>(g, "txtContrato", ds, "DESCRICAO_CONTRATO", 96, 23, 190);
+    edtParcela = bound<ui::DBEdit>(g, "edtParcela", ds, "NUMERO_TITULO", 8, 46, 60);
+    edtParcela->setEnabled(false);
+    btnParcela = button(g, "btnParcela", "...", 70, 45);
+    txtValor = bound<ui::DBText>(g, "txtValor", ds, "VALOR_TITULO", 96, 49, 90);
+    edtDataVencimento =
+        bound<ui::DBDateEdit>(g, "edtDataVencimento", ds, "VENCIMENTO_PARCELA", 8, 70, 100);
+    PnlContaCorrente = place<ui::Panel>(p, "PnlContaCorrente", 4, 46, 180, 38);
+    labelAt(PnlContaCorrente, "Label16", "Conta Corrente Agente", 0, 0);
+    DBContaCorrente = bound<ui::DBEdit>(PnlContaCorrente, "DBContaCorrente", ds,
+                                        "ID_CONTA_CORRENTE_AGENTE", 0, 14, 80);
+    Pnl_FechamentoComissaEntidade =
+        place<ui::Panel>(p, "Pnl_FechamentoComissaEntidade", 4, 88, 180, 38);
+    Lb_ComissaoEntidade = labelAt(Pnl_FechamentoComissaEntidade, "Lb_ComissaoEntidade",
+                                  "Fechamento Comissão Compra", 0, 0);
+    DBE_ComissaoEntidade = bound<ui::DBEdit>(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade",
+                                             ds, "ID_CONTA_CORRENTE_ENTIDADE", 0, 14, 80);
+    GroupBox6 = place<ui::GroupBox>(p, "GroupBox6", 4, 130, 230, 84,
+                                    QStringLiteral("Boletim de Ocorrência"));
+    SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 18);
+    SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 18);
+    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 64, 12, 160, 66,
+                                              QStringLiteral("Regra Financeira"));
+    GRB_RegraFinanceira->setVisible(false);
+    cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
+                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 150, 48);
+    groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 240, 104, 120, 50,
+                                                  QStringLiteral("Ordens de Compra de Gado"));
+    btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 8, 20);
+    btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 34, 20);
+    GroupBox1 =
+        place<ui::GroupBox>(p, "GroupBox1", 240, 156, 250, 60, QStringLiteral("Ordens de Compra"));
+    b_add_ordem = button(GroupBox1, "b_add_ordem", "+", 8, 18);
+    b_exclui_ordem = button(GroupBox1, "b_exclui_ordem", "-", 34, 18);
+    b_historico_ordem = button(GroupBox1, "b_historico_ordem", "H", 60, 18);
+    panel_Solicitante = place<ui::Panel>(GroupBox1, "panel_Solicitante", 90, 14, 156, 40);
+    labelAt(panel_Solicitante, "Label17", "Solicitante", 0, 0);
+    DBEdit11 =
+        bound<ui::DBEdit>(panel_Solicitante, "DBEdit11", ds, "CODIGO_FUNCIONARIO", 0, 14, 50);
+    DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 54, 17, 100);
+    gbCartaFrete =
+        place<ui::GroupBox>(p, "gbCartaFrete", 364, 104, 126, 50, QStringLiteral("Carta Frete"));
+    gbCartaFrete->setVisible(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildItensTab()
+{
+    TabSheetItens = sheet(PageControl1, "TabSheetItens", "I&tens");
+    Panel7 = aligned<ui::Panel>(TabSheetItens, "Panel7", ui::Align::Top, 30);
+    b_add_item = button(Panel7, "b_add_item", "Adiciona", 4, 4, 80);
+    b_modifica_item = button(Panel7, "b_modifica_item", "Modifica", 88, 4, 80);
+    b_exclui_item = button(Panel7, "b_exclui_item", "Exclui", 172, 4, 80);
+    GroupBox2 = place<ui::GroupBox>(Panel7, "GroupBox2", 260, 0, 400, 30);
+    cbCampoPesq = place<ui::ComboBox>(GroupBox2, "cbCampoPesq", 4, 4, 120, 21);
+    cbCampoPesq->setItems({QStringLiteral("Código"), QStringLiteral("Descrição")});
+    edtPesq = place<ui::Edit>(GroupBox2, "edtPesq", 128, 4, 260, 21);
+    grd_ItensEntrada = grid(TabSheetItens, "grd_ItensEntrada", DS_Item_Entrada);
+    grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaCODIGO_MATERIAL"),
+                                   QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("Código"));
+    grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaQUANTIDADE"),
+                                   QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"));
+    grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaVALOR_TOTAL"),
+                                   QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"),
+                                   90);
+    grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaNOTA_REMESSA"),
+                                   QStringLiteral("NOTA_REMESSA"), QStringLiteral("Nota Remessa"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
+{
+    TabSheetImpostos = sheet(PageControl1, "TabSheetImpostos", "Imp&ostos");
+    GrIcmsIpi = aligned<ui::GroupBox>(TabSheetImpostos, "GrIcmsIpi", ui::Align::Top, 240,
+                                      QStringLiteral("ICMS/IPI/PIS/COFINS/ISS"));
+    Panel8 = aligned<ui::Panel>(GrIcmsIpi, "Panel8", ui::Align::Top, 30);
+    labelAt(Panel8, "Label33", "Natureza", 4, 8);
+    Edit1 = place<ui::ComboBox>(Panel8, "Edit1", 60, 4, 90, 21, ui::ComboBox::Style::DropDown);
+    Label32 = labelAt(Panel8, "Label32", "", 156, 8);
+    Label32->setWidth(300);
+    Panel13 = aligned<ui::Panel>(GrIcmsIpi, "Panel13", ui::Align::Right, 90);
+    b_add_tributacao = button(Panel13, "b_add_tributacao", "Adiciona", 4, 4, 80);
+    b_exclui_tributacao = button(Panel13, "b_exclui_tributacao", "Exclui", 4, 30, 80);
+    MenuItem11 =
+        PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
+    grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
+    grd_Tributacao->createColumn(QStringLiteral("view_TributacaoCFOP"),
+                                 QStringLiteral("codigo_natureza_operacao"),
+                                 QStringLiteral("CFOP"));
+    Panel12 = aligned<ui::Panel>(TabSheetImpostos, "Panel12", ui::Align::Right, 90);
+    b_add_tributacao_outra = button(Panel12, "b_add_tributacao_outra", "Adiciona", 4, 4, 80);
+    b_modifica_tributacao = button(Panel12, "b_modifica_tributacao", "Modifica", 4, 30, 80);
+    b_del_tributacao = button(Panel12, "b_del_tributacao", "Exclui", 4, 56, 80);
+    grd_OutrosImpostos = grid(TabSheetImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildFreteTab()
+{
+    TabSheetFrete = sheet(PageControl1, "TabSheetFrete", "Rateio de Frete");
+    panelFrete = aligned<ui::Panel>(TabSheetFrete, "panelFrete", ui::Align::Top, 30);
+    button(panelFrete, "b_add_frete", "Adiciona", 4, 4, 80);
+    button(panelFrete, "b_exclui_frete", "Exclui", 88, 4, 80);
+    grd_FreteNota = grid(TabSheetFrete, "grd_FreteNota", DS_Frete_Nota);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildCustoTab()
+{
+    TabSheetCusto = sheet(PageControl1, "TabSheetCusto", "Fin&anceiro");
+    GrCusto = aligned<ui::GroupBox>(TabSheetCusto, "GrCusto", ui::Align::Top, 200,
+                                    QStringLiteral("Distribuição Financeira"));
+    pnDistribuicaoFinanceiraTopo =
+        aligned<ui::Panel>(GrCusto, "pnDistribuicaoFinanceiraTopo", ui::Align::Top, 30);
+    L_Empenho = labelAt(pnDistribuicaoFinanceiraTopo, "L_Empenho", "Empenho", 4, 8);
+    Panel16 = aligned<ui::Panel>(GrCusto, "Panel16", ui::Align::Right, 90);
+    b_AddCusto = button(Panel16, "b_AddCusto", "Adiciona", 4, 4, 80);
+    b_ModificaCusto = button(Panel16, "b_ModificaCusto", "Modifica", 4, 30, 80);
+    b_ExcluiCusto = button(Panel16, "b_ExcluiCusto", "Exclui", 4, 56, 80);
+    ExcluiCusto1 =
+        PopupMenu2->addItem(QStringLiteral("ExcluiCusto1"), QStringLiteral("Exclui Distribuição"));
+    DBText14 = bound<ui::DBText>(GrCusto, "DBText14", dsDocumento(), "VALOR_TOTAL", 4, 180, 100);
+    DBText14->setAlign(ui::Align::Bottom);
+    grd_DistribuicaoCusto = grid(GrCusto, "grd_DistribuicaoCusto", DS_DistribuicaoCusto);
+    grd_DistribuicaoCusto->createColumn(QStringLiteral("view_DistribuicaoCustoDESCRICAO_EMPENHO"),
+                                        QStringLiteral("DESCRICAO_EMPENHO"),
+                                        QStringLiteral("Empenho"), 200);
+    grd_DistribuicaoCusto->createColumn(QStringLiteral("view_DistribuicaoCustoCONTA"),
+                                        QStringLiteral("CONTA"), QStringLiteral("Conta"));
+    grd_DistribuicaoCusto->createColumn(
+        QStringLiteral("view_DistribuicaoCustoDESCRICAO_CONTA_CONTABIL"),
+        QStringLiteral("DESCRICAO_CONTA_CONTABIL"), QStringLiteral("Descrição Conta"), 200);
+    auto *titulos = aligned<ui::Panel>(TabSheetCusto, "Panel15", ui::Align::Right, 90);
+    b_add_vencimento = button(titulos, "b_add_vencimento", "Adiciona", 4, 4, 80);
+    b_modifica_vencimento = button(titulos, "b_modifica_vencimento", "Modifica", 4, 30, 80);
+    b_exclui_vencimento = button(titulos, "b_exclui_vencimento", "Exclui", 4, 56, 80);
+    Adiciona2 = PopupMenu2->addItem(QStringLiteral("Adiciona2"), QStringLiteral("Adiciona Título"));
+    Modifica2 = PopupMenu2->addItem(QStringLiteral("Modifica2"), QStringLiteral("Modifica Título"));
+    Exclui2 = PopupMenu2->addItem(QStringLiteral("Exclui2"), QStringLiteral("Exclui Título"));
+    grd_Titulo_Pagar = grid(TabSheetCusto, "grd_Titulo_Pagar", DS_Titulo_Pagar);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildOtherTabs()
+{
+    TabSheetEquipamento = sheet(PageControl1, "TabSheetEquipamento", "Histórico do Bem");
+    grd_HistoricoEquip = grid(TabSheetEquipamento, "grd_HistoricoEquip", DS_HistoricoEquip);
+    TabInvoice = sheet(PageControl1, "TabInvoice", "Invoices");
+    grd_Invoice = grid(TabInvoice, "grd_Invoice", DS_NotaEntradaInvoice);
+    tsDocumentosRelacionados =
+        sheet(PageControl1, "tsDocumentosRelacionados", "Documentos Relacionados");
+    Panel22 = aligned<ui::Panel>(tsDocumentosRelacionados, "Panel22", ui::Align::Top, 30);
+    dbcomboTipo = bound<ui::DBLookupComboBox>(Panel22, "dbcomboTipo", dsDocumento(),
+                                              "TIPO_DOCUMENTOS_RELACIONADOS", 4, 4, 200);
+    dbcomboTipo->setListSource(DS_TipoDocRelacionados);
+    dbcomboTipo->setKeyField(QStringLiteral("CODIGO"));
+    dbcomboTipo->setListField(QStringLiteral("DESCRICAO"));
+    checkRateioManual = bound<ui::DBCheckBox>(Panel22, "checkRateioManual", dsDocumento(),
+                                              "RATEIO_MANUAL", 210, 6, 120);
+    checkRateioManual->setCaption(QStringLiteral("Rateio Manual"));
+    checkRateioManual->setValueChecked(QStringLiteral("1"));
+    checkRateioManual->setValueUnchecked(QStringLiteral("0"));
+    grd_DocumentosRelacionados =
+        grid(tsDocumentosRelacionados, "grd_DocumentosRelacionados", ds_DocumentosRelacionados);
+    view_DocRelacionadosRateio = grd_DocumentosRelacionados->createColumn(
+        QStringLiteral("view_DocRelacionadosRateio"), QStringLiteral("PERCENTUAL_RATEIO"),
+        QStringLiteral("Rateio"));
+    tabAnexos = sheet(PageControl1, "tabAnexos", "Anexos");
+    Panel26 = aligned<ui::Panel>(tabAnexos, "Panel26", ui::Align::Top, 30);
+    B_AdicionaAnexos = button(Panel26, "B_AdicionaAnexos", "Adiciona", 4, 4, 80);
+    B_ModificaAnexos = button(Panel26, "B_ModificaAnexos", "Modifica", 88, 4, 80);
+    B_ExcluiAnexos = button(Panel26, "B_ExcluiAnexos", "Exclui", 172, 4, 80);
+    grd_Anexos = grid(tabAnexos, "grd_Anexos", DS_NotaEntradaAnexos);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
+{
+    TabSheetConferencia = sheet(PageControl1, "TabSheetConferencia", "Conferência");
+    pgcConferencia = new ui::PageControl(TabSheetConferencia, QStringLiteral("pgcConferencia"));
+    pgcConferencia->setAlign(ui::Align::Client);
+    tbsDivergenciaNota = sheet(pgcConferencia, "tbsDivergenciaNota", "Divergências Nota");
+    tbsDivergenciaCompra = sheet(pgcConferencia, "tbsDivergenciaCompra", "Divergências Compra");
+    tbsDivergenciaResolvida =
+        sheet(pgcConferencia, "tbsDivergenciaResolvida", "Divergências Resolvidas");
+    auto *botoes = aligned<ui::Panel>(tbsDivergenciaNota, "Panel27", ui::Align::Top, 60);
+    b_baixar = button(botoes, "b_baixar", "Baixar", 4, 4, 80);
+    b_reabrir = button(botoes, "b_reabrir", "Reabrir", 88, 4, 80);
+    b_reabrir->setEnabled(false);
+    db::DataSource *ds = dsDocumento();
+    DBText8 = bound<ui::DBText>(botoes, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 180, 8, 100);
+    DBText9 = bound<ui::DBText>(botoes, "DBText9", ds, "USUARIO_BAIXA_DIVERGENCIA", 290, 8, 100);
+    DBMemo2 =
+        bound<ui::DBMemo>(botoes, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 400, 4, 300, 50);
+    DBMemo2->setReadOnly(true);
+    view_Conferencia = grid(tbsDivergenciaNota, "view_Conferencia", DS_Compra);
+    view_RecepcaoFisica =
+        new ui::GridBandedTableView(tbsDivergenciaCompra, QStringLiteral("view_RecepcaoFisica"));
+    view_RecepcaoFisica->setAlign(ui::Align::Client);
+    view_RecepcaoFisica->setReadOnly(true);
+    view_RecepcaoFisica->setDataSource(ds_DivergenciaRecepcaoFisica);
+    for (const char *band :
+         {"Produto", "Nota Fiscal", "Recepção", "Refaturamento", "Ajus.Entrada(-)", "Ajus.Saída(+)",
+          "NF Saída", "NF Compl.", "NF Dev.", "Diferença"})
+        view_RecepcaoFisica->addBand(QString::fromUtf8(band));
+    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaPRODUTO"),
+                                      QStringLiteral("PRODUTO"), QStringLiteral("Produto"), 193);
+    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaUND"),
+                                      QStringLiteral("UND"), QStringLiteral("Und"), 40);
+    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaTOLERANCIA"),
+                                      QStringLiteral("TOLERANCIA_DESC"),
+                                      QStringLiteral("Tolerância"), 60);
+    // Pieces and weight in each band after the product's.
+    const char *const medidas[] = {"NOTA",           "RECEPCAO",     "REFATURAMENTO",
+                                   "AJUSTE_ENTRADA", "AJUSTE_SAIDA", "NF_SAIDA",
+                                   "NF_COMPL",       "NF_DEV",       "DIFERENCA"};
+    int band = 1;
+    for (const char *medida : medidas) {
+        for (const auto &[prefixo, titulo] : {std::pair{"QTDE_", "Pç"}, std::pair{"PESO_", "Kg"}}) {
+            const QString campo = QLatin1String(prefixo) + QLatin1String(medida);
+            view_RecepcaoFisica
+                ->createColumn(QStringLiteral("view_RecepcaoFisica") + campo, campo,
+                               QString::fromUtf8(titulo), 60)
+                ->setBand(band);
+        }
+        ++band;
+    }
+    view_RecepcaoFisicaDet =
+        grid(tbsDivergenciaResolvida, "view_RecepcaoFisicaDet", ds_DivergenciaRecepcaoFisicaDet);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildLowerPageControl()
+{
+    db::DataSource *ds = dsDocumento();
+    pnlPageControl2 = aligned<ui::Panel>(this, "pnlPageControl2", ui::Align::Bottom, 95);
+    PageControl2 = new ui::PageControl(pnlPageControl2, QStringLiteral("PageControl2"));
+    PageControl2->setAlign(ui::Align::Client);
+    tbsTransporte = sheet(PageControl2, "tbsTransporte", "Transporte");
+    PnlTransporte = aligned<ui::Panel>(tbsTransporte, "PnlTransporte", ui::Align::Client);
+    QWidget *t = PnlTransporte;
+    Pn_ModalidadeFrete = place<ui::Panel>(t, "Pn_ModalidadeFrete", 4, 0, 130, 40);
+    labelAt(Pn_ModalidadeFrete, "Label19", "Modalidade Frete", 0, 0);
+    DBLookupComboBox2 = bound<ui::DBLookupComboBox>(Pn_ModalidadeFrete, "DBLookupComboBox2", ds,
+                                                    "TIPO_FRETE", 0, 14, 126);
+    DBLookupComboBox2->setListSource(DS_ModalidadeFrete);
+    DBLookupComboBox2->setKeyField(QStringLiteral("CODIGO_MODALIDADE"));
+    DBLookupComboBox2->setListField(QStringLiteral("DESCRICAO"));
+    Pn_ModalidadeTransporte = place<ui::Panel>(t, "Pn_ModalidadeTransporte", 138, 0, 200, 40);
+    labelAt(Pn_ModalidadeTransporte, "Label20", "Modalidade Transporte", 0, 0);
+    DBEdit17 = bound<ui::DBEdit>(Pn_ModalidadeTransporte, "DBEdit17", ds,
+                                 "CODIGO_MODALIDADE_TRANSPORTE", 0, 14, 40);
+    DBText19 = bound<ui::DBText>(Pn_ModalidadeTransporte, "DBText19", ds,
+                                 "DESCRICAO_MODALIDADE_TRANSP", 44, 17, 150);
+    labelAt(t, "Label21", "Transportadora", 342, 0);
+    DBEdit13 = bound<ui::DBEdit>(t, "DBEdit13", ds, "SEQUENCIAL_TRANSPORTADORA", 342, 14, 60);
+    DBText18 = bound<ui::DBText>(t, "DBText18", ds, "RAZAO_SOCIAL", 406, 17, 160);
+    Label18 = labelAt(t, "Label18", "Placa Veículo / UF", 570, 0);
+    DBEdit14 = bound<ui::DBEdit>(t, "DBEdit14", ds, "PLACA_VEICULO", 570, 14, 70);
+    DBEdit15 = bound<ui::DBEdit>(t, "DBEdit15", ds, "UF_PLACA", 644, 14, 30);
+    labelAt(t, "Label22", "Origem", 678, 0);
+    DBEdit19 = bound<ui::DBEdit>(t, "DBEdit19", ds, "ORIGEM_FRETE", 678, 14, 50);
+    DBText3 = bound<ui::DBText>(t, "DBText3", ds, "CID_ORIG_DESC", 678, 38, 120);
+    labelAt(t, "Label23", "Destino", 802, 0);
+    DBEdit22 = bound<ui::DBEdit>(t, "DBEdit22", ds, "DESTINO_FRETE", 802, 14, 50);
+    DBText20 = bound<ui::DBText>(t, "DBText20", ds, "CID_DEST_DESC", 802, 38, 120);
+    PnlQuantVol = place<ui::Panel>(t, "PnlQuantVol", 926, 0, 150, 40);
+    labelAt(PnlQuantVol, "Label24", "Volumes / Espécie", 0, 0);
+    DBEdit12 = bound<ui::DBEdit>(PnlQuantVol, "DBEdit12", ds, "QUANTIDADE_VOLUMES", 0, 14, 50);
+    DBEdit18 = bound<ui::DBEdit>(PnlQuantVol, "DBEdit18", ds, "ESPECIE_VOLUMES", 54, 14, 90);
+
+    tbsContabil = sheet(PageControl2, "tbsContabil", "Contábil");
+    PnlOBjCustoEmpenho = aligned<ui::Panel>(tbsContabil, "PnlOBjCustoEmpenho", ui::Align::Client);
+    QWidget *c = PnlOBjCustoEmpenho;
+    labelAt(c, "Label25", "Empenho", 4, 0);
+    DBEdit23 = bound<ui::DBEdit>(c, "DBEdit23", ds, "CODIGO_EMPENHO", 4, 14, 60);
+    DBText4 = bound<ui::DBText>(c, "DBText4", ds, "DESCRICAO_EMPENHO", 68, 17, 200);
+    labelAt(c, "Label26", "Objeto de Custo", 280, 0);
+    DBEdit24 = bound<ui::DBEdit>(c, "DBEdit24", ds, "CODIGO_OBJETO_CUSTO", 280, 14, 60);
+    DBText5 = bound<ui::DBText>(c, "DBText5", ds, "DESCRICAO_OBJETO_CUSTO", 344, 17, 200);
+
+    tbsEnergia = sheet(PageControl2, "tbsEnergia", "Energia");
+    pnlNotaEnergiaEletrica =
+        aligned<ui::Panel>(tbsEnergia, "pnlNotaEnergiaEletrica", ui::Align::Client);
+    labelAt(pnlNotaEnergiaEletrica, "Label27", "Grupo de Tensão", 4, 0);
+    cmbGrupoTensao = bound<ui::DBLookupComboBox>(pnlNotaEnergiaEletrica, "cmbGrupoTensao", ds,
+                                                 "CODIGO_GRUPO_TENSAO", 4, 14, 250);
+    cmbGrupoTensao->setListSource(dsGrupoTensao);
+    cmbGrupoTensao->setKeyField(QStringLiteral("CODIGO"));
+    cmbGrupoTensao->setListField(QStringLiteral("DESCRICAO"));
+    labelAt(pnlNotaEnergiaEletrica, "Label34", "Tipo de Ligação", 260, 0);
+    cmbTipoLigacao = bound<ui::DBLookupComboBox>(pnlNotaEnergiaEletrica, "cmbTipoLigacao", ds,
+                                                 "CODIGO_TIPO_LIGACAO", 260, 14, 250);
+    cmbTipoLigacao->setListSource(dsTipoLigacao);
+    cmbTipoLigacao->setKeyField(QStringLiteral("CODIGO"));
+    cmbTipoLigacao->setListField(QStringLiteral("DESCRICAO"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::buildBottom()
+{
+    db::DataSource *ds = dsDocumento();
+    pnBottom = aligned<ui::Panel>(this, "pnBottom", ui::Align::Bottom, 86);
+    QWidget *p = pnBottom;
+    const struct
+    {
+        ui::DBEdit *TF_Nota_Entrada_Detalhe_Novo::*edit;
+        const char *name;
+        const char *field;
+        const char *text;
+    } totals[] = {
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Total Produtos"},
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete"},
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit27, "DBEdit27", "VALOR_IPI", "Valor IPI"},
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit29, "DBEdit29", "VALOR_SERVICO", "Valor Serviço"},
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos"},
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "DBEdit9", "DESPESAS_ACESSORIAS",
+         "Desp. Acessórias"},
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit26, "DBEdit26", "SUBSTITUICAO_ICMS", "ICMS ST"},
+        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total"},
+    };
+    int left = 4;
+    for (const auto &t : totals) {
+        labelAt(p, (QByteArray(t.name) + "_Label").constData(), t.text, left, 2);
+        this->*t.edit = bound<ui::DBEdit>(p, t.name, ds, t.field, left, 16, 96);
+        left += 100;
+    }
+    for (ui::DBEdit *fixed : {DBEdit6, DBEdit26}) {
+        fixed->setEnabled(false);
+        fixed->setColor(ui::clMenu);
+    }
+    PnlPeso = place<ui::Panel>(p, "PnlPeso", 4, 42, 204, 40);
+    labelAt(PnlPeso, "Label35", "Peso Bruto / Líquido", 0, 0);
+    DBEdit20 = bound<ui::DBEdit>(PnlPeso, "DBEdit20", ds, "PESO_BRUTO", 0, 14, 96);
+    DBEdit21 = bound<ui::DBEdit>(PnlPeso, "DBEdit21", ds, "PESO_LIQUIDO", 100, 14, 96);
+    DBMemo1 = bound<ui::DBMemo>(p, "DBMemo1", ds, "OBSERVACOES", 212, 44, 600, 38);
+}

@@ -1,0 +1,63 @@
+// Routines of the unified header whose rules come with the header fields, the close, the
+// divergences and the child rows. The showing and the tab change call them at their places; until
+// their rules are built they leave the form as it is.
+#include "U_Nota_Entrada_Detalhe_Novo.h"
+
+#include <platform/db/query.h>
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *) {}
+
+void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double) {}
+
+void TF_Nota_Entrada_Detalhe_Novo::alternaCamposTransparentes() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibeConsultaSefaz() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibeHistoricoOrdemCompra() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::verificaPropriedadeRural() {}
+
+bool TF_Nota_Entrada_Detalhe_Novo::boletimPedidoCartao()
+{
+    return false;
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos()
+{
+    return false;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::aplicaRegrasTitulosPagar() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
+{
+    reopenByKey(Q_Grid_Tributacao);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::enviaWebhookReclassificacao(bool) {}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {}
+
+QString TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double, double, double)
+{
+    return {};
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
+{
+    return true;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada() {}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The part of the header context both generations take from the browse that made them.
+
+#include "headercontext.h"
+
+namespace browse {
+class BrowseContext;
+}
+class TF_DetailGrid2;
+
+namespace header {
+
+class BrowseBoundContext : public HeaderContext
+{
+public:
+    explicit BrowseBoundContext(browse::BrowseContext &browse) : m_browse(browse) {}
+
+    db::Query *documento() override;
+    db::DataSource *dsDocumento() override;
+    db::Query *configNorva() override;
+
+protected:
+    browse::BrowseContext &m_browse;
+};
+
+/// `Grava` of the editor on the document row (put into edit first when needed), and the row back
+/// into edit after the save.
+void gravaEmEdicao(TF_DetailGrid2 &editor, db::Query &documento);
+
+} // namespace header

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the forms above a header editor reach of it: the sub-forms, the item editor, the imports.
+// Both generations implement it; a form above gets it when the header creates it, and names such
+// as "F_Nota_Entrada_Detalhe_Novo.DS_Item_Entrada" also resolve through ui::findComponent.
+
+#include "generationpolicy.h"
+#include "headerfields.h"
+
+#include <invoice/browse/importcontext.h>
+
+#include <QString>
+
+namespace db {
+class DataSource;
+class Query;
+class UpdateSql;
+} // namespace db
+namespace ui {
+class DBEdit;
+class Form;
+} // namespace ui
+
+namespace header {
+
+class HeaderContext
+{
+public:
+    virtual ~HeaderContext() = default;
+
+    /// The header form (owner of its datasets, data sources and update objects).
+    virtual ui::Form *headerForm() = 0;
+    virtual const GenerationPolicy &policy() const = 0;
+    /// The browse's `Q_Nota_Entrada`: its current row is the document.
+    virtual db::Query *documento() = 0;
+    virtual db::DataSource *dsDocumento() = 0;
+    /// The state fields (category flags, configuration, import marks).
+    virtual HeaderFields &fields() = 0;
+
+    /// A child dataset, data source or update object of the header by its name
+    /// (`Q_Item_Entrada`, `DS_Item_Entrada`, `Upd_Item_Entrada`); nullptr when it has none.
+    db::Query *query(const QString &name);
+    db::DataSource *dataSource(const QString &name);
+    db::UpdateSql *updateObject(const QString &name);
+
+    /// The browse's configuration row (`CODIGO_PAIS_EMPRESA`, `CALCULO_FATURAMENTO`).
+    virtual db::Query *configNorva() = 0;
+    /// The note-discount edit `DBEdit8` (bound to `DESCONTOS`).
+    virtual ui::DBEdit *noteDiscountEdit() = 0;
+    /// Whether the items tab is shown.
+    virtual bool itemsTabVisible() = 0;
+
+    /// Saves the document row (`Grava`) and puts it back into edit.
+    virtual void gravaDocumento() = 0;
+    /// Re-opens the item dataset by the document key.
+    virtual void reabreItens() = 0;
+
+    // Routines of the header the item editor calls.
+    /// The warehouse's name, or empty after the refusal's message.
+    virtual QString ValidaAlmoxarifado(double almoxarifado, double empresa, double material) = 0;
+    /// False after its own message when an item's distribution does not match the item.
+    virtual bool Verifica_RateioItem() = 0;
+    /// Checks and completes the current item row before its post; aborts on a refusal.
+    virtual void BeforePostItemEntrada() = 0;
+    /// The display state after an item was added or a payable added or removed.
+    virtual void habilitaDesabilitaCampos() = 0;
+
+    /// The module's import modes.
+    browse::ImportContext &importacao() { return browse::importContext(); }
+};
+
+} // namespace header

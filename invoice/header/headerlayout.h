@@ -1,0 +1,54 @@
+#pragma once
+
+// Small builders for the header's controls: each control named, placed and, when data-aware,
+// bound to its field in one call.
+
+#include <platform/ui/control.h>
+
+#include <QString>
+#include <QWidget>
+
+namespace db {
+class DataSource;
+}
+
+namespace header::layout {
+
+/// A control of class C named name on parent at (left, top), width x height.
+template <typename C, typename... Args>
+C *place(QWidget *parent, const char *name, int left, int top, int width, int height,
+         Args &&...args)
+{
+    auto *c = new C(parent, QString::fromLatin1(name), std::forward<Args>(args)...);
+    c->setBounds(left, top, width, height);
+    return c;
+}
+
+/// A data-aware control of class C on ds.field.
+template <typename C>
+C *bound(QWidget *parent, const char *name, db::DataSource *ds, const char *field, int left,
+         int top, int width, int height = 21)
+{
+    C *c = place<C>(parent, name, left, top, width, height);
+    c->setDataSource(ds);
+    c->setDataField(QString::fromLatin1(field));
+    return c;
+}
+
+/// A container of class C aligned in its parent.
+template <typename C>
+C *aligned(QWidget *parent, const char *name, ui::Align align, int size = 0,
+           const QString &caption = {})
+{
+    auto *c = new C(parent, QString::fromLatin1(name), caption);
+    c->setAlign(align);
+    if (size > 0) {
+        if (align == ui::Align::Left || align == ui::Align::Right)
+            c->setWidth(size);
+        else
+            c->setHeight(size);
+    }
+    return c;
+}
+
+} // namespace header::layout

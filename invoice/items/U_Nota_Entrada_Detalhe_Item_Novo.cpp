@@ -1,0 +1,230 @@
+#include "U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include "formcontrols.h"
+#include "itemnovosql.h"
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/radiogroup.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
+
+#include <QFormLayout>
+
+TF_Nota_Entrada_Detalhe_Item_Novo *F_Nota_Entrada_Detalhe_Item_Novo = nullptr;
+
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(header::HeaderContext &context,
+                                                                     QWidget *owner)
+    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo")), m_header(context)
+{
+    setCaption(QStringLiteral("Detalhes Item Entrada"));
+    DS_Item_Entrada = context.dataSource(QStringLiteral("DS_Item_Entrada"));
+    Q_Categoria = new db::Query(this);
+    Q_Categoria->setObjectName(QStringLiteral("Q_Categoria"));
+    Q_Bem = new db::Query(this);
+    Q_Bem->setObjectName(QStringLiteral("Q_Bem"));
+    Q_TotalLote = new db::Query(this);
+    Q_TotalLote->setObjectName(QStringLiteral("Q_TotalLote"));
+    Q_SeriePlaca = new db::Query(this);
+    Q_SeriePlaca->setObjectName(QStringLiteral("Q_SeriePlaca"));
+    Q_Objeto_Custo_Empenho = new db::Query(this);
+    Q_Objeto_Custo_Empenho->setObjectName(QStringLiteral("Q_Objeto_Custo_Empenho"));
+    buildControls();
+    resize(800, 600);
+}
+
+TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo()
+{
+    if (F_Nota_Entrada_Detalhe_Item_Novo == this)
+        F_Nota_Entrada_Detalhe_Item_Novo = nullptr;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
+{
+    using items::addBound;
+    db::DataSource *ds = DS_Item_Entrada;
+    QWidget *body = items::addClientPanel(this);
+    PageControl1 = new ui::PageControl(body, QStringLiteral("PageControl1"));
+    qobject_cast<QFormLayout *>(body->layout())->addRow(PageControl1);
+
+    auto *item = new ui::TabSheet(PageControl1, {}, QStringLiteral("Item"));
+    b_fornecedor = new ui::SpeedButton(item, QStringLiteral("b_fornecedor"), QStringLiteral("..."));
+    DBEdit1 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit1"), QStringLiteral("Material"), ds,
+                                   QStringLiteral("CODIGO_MATERIAL"));
+    items::addRow(item, {}, b_fornecedor);
+    Edit1 = new ui::Edit(item, QStringLiteral("Edit1"));
+    items::addRow(item, QStringLiteral("Código Fabricante"), Edit1);
+    b_almoxarifado =
+        new ui::SpeedButton(item, QStringLiteral("b_almoxarifado"), QStringLiteral("..."));
+    DBEdit11 =
+        addBound<ui::DBEdit>(item, QStringLiteral("DBEdit11"), QStringLiteral("Almoxarifado"), ds,
+                             QStringLiteral("CODIGO_ALMOXARIFADO"));
+    items::addRow(item, {}, b_almoxarifado);
+    DBEdit13 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit13"), QStringLiteral("Quantidade"),
+                                    ds, QStringLiteral("QUANTIDADE_CONVERSAO"));
+    DBEdit12 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit12"), QStringLiteral("% Desconto"),
+                                    ds, QStringLiteral("PERCENTUAL_DESCONTO_ITEM"));
+    DBEdit17 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit17"), QStringLiteral("Desconto"),
+                                    ds, QStringLiteral("VALOR_DESCONTO_ITEM"));
+    DBEdit18 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit18"), QStringLiteral("CFOP"), ds,
+                                    QStringLiteral("CODIGO_NATUREZA_OPERACAO"));
+    DBEdit18->onExit = [this] { DBEdit18Exit(DBEdit18); };
+    DBText14 =
+        addBound<ui::DBText>(item, QStringLiteral("DBText14"), QStringLiteral("Base Crédito"), ds,
+                             QStringLiteral("DESCRICAO_BASE_CREDITO"));
+    DBText15 =
+        addBound<ui::DBText>(item, QStringLiteral("DBText15"), QStringLiteral("Tipo Crédito"), ds,
+                             QStringLiteral("DESCRICAO_TIPO_CREDITO"));
+    edtNotaRemessa =
+        addBound<ui::DBEdit>(item, QStringLiteral("edtNotaRemessa"), QStringLiteral("Nota Remessa"),
+                             ds, QStringLiteral("NOTA_REMESSA"));
+    SpeedButton8 = new ui::SpeedButton(item, QStringLiteral("SpeedButton8"), QStringLiteral("..."));
+    DBEdit29 = addBound<ui::DBEdit>(item, QStringLiteral("DBEdit29"), QStringLiteral("Bem"), ds,
+                                    QStringLiteral("CODIGO_BEM"));
+    items::addRow(item, {}, SpeedButton8);
+
+    auto *impostos = new ui::TabSheet(PageControl1, {}, QStringLiteral("Impostos"));
+    DBEdit16 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit16"), QStringLiteral("Redução ICMS"),
+                             ds, QStringLiteral("REDUCAO_ICMS"));
+    DBEdit4 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit4"), QStringLiteral("ICMS"), ds,
+                                   QStringLiteral("ICMS"));
+    DBEdit44 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit44"), QStringLiteral("Valor ICMS"), ds,
+                             QStringLiteral("VALOR_ICMS_NFE"));
+    DBEdit37 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit37"),
+                                    QStringLiteral("Alíquota Interna"), ds,
+                                    QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
+    DBEdit5 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit5"), QStringLiteral("Alíquota"),
+                                   ds, QStringLiteral("IPI"));
+    DBEdit48 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit48"), QStringLiteral("Valor Imposto"),
+                             ds, QStringLiteral("VALOR_IPI_NFE"));
+    DBEdit53 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit53"), QStringLiteral("Alíquota PIS"),
+                             ds, QStringLiteral("ALIQUOTA_PERCENTUAL_PIS"));
+    DBEdit54 = addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit54"),
+                                    QStringLiteral("Alíquota COFINS"), ds,
+                                    QStringLiteral("ALIQUOTA_PERCENTUAL_COFINS"));
+    DBEdit56 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit56"), QStringLiteral("Valor PIS"), ds,
+                             QStringLiteral("VALOR_PIS_NFE"));
+    DBEdit57 =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit57"), QStringLiteral("Valor COFINS"),
+                             ds, QStringLiteral("VALOR_COFINS_NFE"));
+    // its column comes with the retained-ST fields
+    DbEdtBaseCalculoAproveitamentoICMSST =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DbEdtBaseCalculoAproveitamentoICMSST"),
+                             QStringLiteral("Base Cálculo"), ds, {});
+    DbEdtAliquotaAproveitamentoICMSST =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DbEdtAliquotaAproveitamentoICMSST"),
+                             QStringLiteral("Alíquota"), ds, QStringLiteral("ALIQUOTA_ICMS_ST"));
+    DbEdtValorAproveitamentoICMSST =
+        addBound<ui::DBEdit>(impostos, QStringLiteral("DbEdtValorAproveitamentoICMSST"),
+                             QStringLiteral("Valor"), ds, QStringLiteral("VALOR_ICMS_ST"));
+    DBLCBFormatoICMSST = addBound<ui::DBLookupComboBox>(
+        impostos, QStringLiteral("DBLCBFormatoICMSST"), QStringLiteral("Formato ICMS ST"), ds,
+        QStringLiteral("FORMATO_ICMS_ST_RETIDO"));
+
+    TS_Importacao = new ui::TabSheet(PageControl1, QStringLiteral("TS_Importacao"),
+                                     QStringLiteral("Importação"));
+    new QFormLayout(TS_Importacao);
+    PageControl2 = new ui::PageControl(TS_Importacao, QStringLiteral("PageControl2"));
+    qobject_cast<QFormLayout *>(TS_Importacao->layout())->addRow(PageControl2);
+    TabSheet3 = new ui::TabSheet(PageControl2, QStringLiteral("TabSheet3"),
+                                 QStringLiteral("Declaração de Importação"));
+    cxDBRadioGroup2 = addBound<ui::CxDBRadioGroup>(TabSheet3, QStringLiteral("cxDBRadioGroup2"), {},
+                                                   ds, QStringLiteral("TIPO_DI"));
+    cxDBRadioGroup2->setItems({QStringLiteral("Declaração de Importação"),
+                               QStringLiteral("Declaração Simplificada de Importação")});
+    cxDBRadioGroup2->setValues({QStringLiteral("0"), QStringLiteral("1")});
+    DBEdit62 = addBound<ui::DBEdit>(TabSheet3, QStringLiteral("DBEdit62"),
+                                    QStringLiteral("Número DI"), ds, QStringLiteral("NUMERO_DI"));
+    cxDBDateEdit1 = addBound<ui::CxDBDateEdit>(TabSheet3, QStringLiteral("cxDBDateEdit1"),
+                                               QStringLiteral("Data Registro"), ds,
+                                               QStringLiteral("DATA_REGISTRO_DI"));
+    DBEdtExportador = addBound<ui::DBEdit>(TabSheet3, QStringLiteral("DBEdtExportador"),
+                                           QStringLiteral("Exportador"), ds,
+                                           QStringLiteral("CODIGO_FORNECEDOR_EXPORTADOR"));
+    DBEdit66 = addBound<ui::DBEdit>(TabSheet3, QStringLiteral("DBEdit66"),
+                                    QStringLiteral("UF Desembaraço"), ds,
+                                    QStringLiteral("UF_DESEMBARACO"));
+    DBEdit67 = addBound<ui::DBEdit>(TabSheet3, QStringLiteral("DBEdit67"),
+                                    QStringLiteral("Local Desembaraço"), ds,
+                                    QStringLiteral("LOCAL_DESEMBARACO"));
+    cxDBDateEdit2 = addBound<ui::CxDBDateEdit>(TabSheet3, QStringLiteral("cxDBDateEdit2"),
+                                               QStringLiteral("Data Desembaraço"), ds,
+                                               QStringLiteral("DATA_DESEMBARACO"));
+    rgTipoIntermediador = new ui::RadioGroup(TabSheet3, QStringLiteral("rgTipoIntermediador"),
+                                             QStringLiteral("Intermediação"));
+    items::addRow(TabSheet3, {}, rgTipoIntermediador);
+    DBIntermediador = addBound<ui::DBEdit>(TabSheet3, QStringLiteral("DBIntermediador"),
+                                           QStringLiteral("Intermediador"), ds,
+                                           QStringLiteral("IMPORT_ID_ENTIDADE_INTER"));
+    TabSheet11 =
+        new ui::TabSheet(PageControl2, QStringLiteral("TabSheet11"), QStringLiteral("Valores"));
+    DBEdit26 =
+        addBound<ui::DBEdit>(TabSheet11, QStringLiteral("DBEdit26"), QStringLiteral("Base Cálculo"),
+                             ds, QStringLiteral("BASE_CALCULO_IMPORTACAO"));
+    DBEdit36 = addBound<ui::DBEdit>(TabSheet11, QStringLiteral("DBEdit36"),
+                                    QStringLiteral("Despesas Aduaneiras"), ds,
+                                    QStringLiteral("DESPESAS_ADUANEIRAS"));
+    DBEdit64 = addBound<ui::DBEdit>(TabSheet11, QStringLiteral("DBEdit64"), QStringLiteral("IOF"),
+                                    ds, QStringLiteral("IOF"));
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(double sequencial_item_entrada,
+                                                                double desconto_item,
+                                                                const QString &gravar_valor)
+{
+    ui::DBEdit *DBEdit8 = m_header.noteDiscountEdit();
+    db::Query *nota = m_header.documento();
+    if (!DBEdit8 || !nota)
+        throw db::UsageError(
+            QStringLiteral("O cabeçalho não tem o documento ou o desconto da nota"));
+    const double soma =
+        nota->database()
+            .value(items::sql::somaDescontoOutrosItens,
+                   {{QStringLiteral("sequencial_nota_entrada"),
+                     nota->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()},
+                    {QStringLiteral("sequencial_item_entrada"), sequencial_item_entrada}})
+            .toDouble();
+    const bool semDescontoNosItens = soma == 0;
+    DBEdit8->setEnabled(semDescontoNosItens);
+    DBEdit8->setColor(semDescontoNosItens ? ui::clWhite : ui::clMenu);
+    if (gravar_valor == QLatin1String("S"))
+        nota->fieldByName(QStringLiteral("DESCONTOS")).setAsFloat(soma + desconto_item);
+    return true;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(QObject *) {}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::excluirCiapItem(double) {}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::validaSomaParcelaCIAPBem()
+{
+    return true;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::GerarBem()
+{
+    return true;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::atualizaDadosBemPatrimonio() {}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(QObject *) {}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const QString &, const QString &,
+                                                          const QString &, bool,
+                                                          const std::array<bool, 11> &)
+{}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The unified item editor over the header's Q_Item_Entrada: its controls and queries by name,
+// the discount switch of the header's note-discount edit, and the routines the header calls on
+// it. The routines the item editor's own screens bring are still empty here (see each one).
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
+#include <invoice/header/subformservices.h>
+
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+
+class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2, public header::ItemServices
+{
+    Q_OBJECT
+
+public:
+    /// Binds its controls to the header's DS_Item_Entrada.
+    explicit TF_Nota_Entrada_Detalhe_Item_Novo(header::HeaderContext &context,
+                                               QWidget *owner = nullptr);
+    ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
+
+    ui::Form *form() override { return this; }
+    TF_DetailGrid2 *editor() override { return this; }
+
+    /// The header's item source (not owned; nullptr when the header has none).
+    db::DataSource *DS_Item_Entrada = nullptr;
+
+    bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
+                                 const QString &gravar_valor) override;
+
+    // Still empty: the CFOP, CIAP, asset, unit-cost and tax-situation routines come with the
+    // item editor's own screens; until then each accepts and changes nothing.
+    void DBEdit18Exit(QObject *Sender) override;
+    void excluirCiapItem(double sequencialItemEntrada) override;
+    bool validaSomaParcelaCIAPBem() override;
+    bool GerarBem() override;
+    void atualizaDadosBemPatrimonio() override;
+    void Valor_Unitario(QObject *Sender) override;
+    void verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
+                           const QString &situacao_pis_cofins, bool pergunta,
+                           const std::array<bool, 11> &atualiza) override;
+
+private:
+    void buildControls();
+
+    header::HeaderContext &m_header;
+};
+
+extern TF_Nota_Entrada_Detalhe_Item_Novo *F_Nota_Entrada_Detalhe_Item_Novo;

@@ -1,0 +1,26 @@
+#include "formcontrols.h"
+
+#include <platform/ui/label.h>
+#include <platform/ui/panel.h>
+
+#include <QFormLayout>
+
+namespace items {
+
+QWidget *addClientPanel(QWidget *parent)
+{
+    auto *panel = new ui::Panel(parent);
+    panel->setAlign(ui::Align::Client);
+    new QFormLayout(panel);
+    return panel;
+}
+
+void addRow(QWidget *parent, const QString &caption, QWidget *control)
+{
+    auto *layout = qobject_cast<QFormLayout *>(parent->layout());
+    if (!layout)
+        layout = new QFormLayout(parent);
+    layout->addRow(new ui::Label(parent, {}, caption), control);
+}
+
+} // namespace items

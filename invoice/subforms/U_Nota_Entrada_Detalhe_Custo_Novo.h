@@ -1,0 +1,29 @@
+#pragma once
+
+// The cost-line editor over the header's Q_DistribuicaoCusto. The base form's save cycle stands
+// for now; the account check and the line's own rules come with the distribution screen.
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
+#include <invoice/header/subformservices.h>
+
+class TF_Nota_Entrada_Detalhe_Custo_Novo : public TF_DetailGrid2, public header::CustoServices
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Nota_Entrada_Detalhe_Custo_Novo(header::HeaderContext &context,
+                                                QWidget *owner = nullptr);
+    ~TF_Nota_Entrada_Detalhe_Custo_Novo() override;
+
+    ui::Form *form() override { return this; }
+    TF_DetailGrid2 *editor() override { return this; }
+
+    /// The header's source (not owned; nullptr when the header has none).
+    db::DataSource *DS_DistribuicaoCusto = nullptr;
+
+    /// Still empty: Q_ContaContabil gets its statement with the distribution screen.
+    void verifica_conta_contabil(double codigo_empenho) override;
+};
+
+extern TF_Nota_Entrada_Detalhe_Custo_Novo *F_Nota_Entrada_Detalhe_Custo_Novo;

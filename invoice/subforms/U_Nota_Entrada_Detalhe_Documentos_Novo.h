@@ -1,0 +1,27 @@
+#pragma once
+
+// A related-document record editor over the header's q_DocumentosRelacionados. The base form's save
+// cycle stands for now; the editor's own checks come with its screen.
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
+#include <invoice/header/subformservices.h>
+
+class TF_Nota_Entrada_Detalhe_Documentos_Novo : public TF_DetailGrid2,
+                                                public header::DocumentosServices
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Nota_Entrada_Detalhe_Documentos_Novo(header::HeaderContext &context,
+                                                     QWidget *owner = nullptr);
+    ~TF_Nota_Entrada_Detalhe_Documentos_Novo() override;
+
+    ui::Form *form() override { return this; }
+    TF_DetailGrid2 *editor() override { return this; }
+
+    /// The header's source of the rows (not owned; nullptr when the header has none).
+    db::DataSource *ds_DocumentosRelacionados = nullptr;
+};
+
+extern TF_Nota_Entrada_Detalhe_Documentos_Novo *F_Nota_Entrada_Detalhe_Documentos_Novo;

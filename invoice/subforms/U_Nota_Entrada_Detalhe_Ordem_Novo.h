@@ -1,0 +1,26 @@
+#pragma once
+
+// The purchase-order links of the header's Q_Ordem_Compra_Entregue (NovoRegistro, ExcluiRegistro).
+// The base form's save cycle stands for now; the editor's own checks come with its screen.
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
+#include <invoice/header/subformservices.h>
+
+class TF_Nota_Entrada_Detalhe_Ordem_Novo : public TF_DetailGrid2, public header::OrdemServices
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Nota_Entrada_Detalhe_Ordem_Novo(header::HeaderContext &context,
+                                                QWidget *owner = nullptr);
+    ~TF_Nota_Entrada_Detalhe_Ordem_Novo() override;
+
+    ui::Form *form() override { return this; }
+    TF_DetailGrid2 *editor() override { return this; }
+
+    /// The header's source of the rows (not owned; nullptr when the header has none).
+    db::DataSource *DS_Ordem_Compra_Entregue = nullptr;
+};
+
+extern TF_Nota_Entrada_Detalhe_Ordem_Novo *F_Nota_Entrada_Detalhe_Ordem_Novo;

@@ -1,0 +1,28 @@
+#pragma once
+
+// The other-tax editor over the header's Q_Outra_Tributacao (withholdings and the taxes that
+// are not tax lines). The base form's save cycle stands for now; the editor's own checks come
+// with its screen.
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/headercontext.h>
+#include <invoice/header/subformservices.h>
+
+class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo : public TF_DetailGrid2,
+                                                      public header::OutraTributacaoServices
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(header::HeaderContext &context,
+                                                           QWidget *owner = nullptr);
+    ~TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo() override;
+
+    ui::Form *form() override { return this; }
+    TF_DetailGrid2 *editor() override { return this; }
+
+    /// The header's source (not owned; nullptr when the header has none).
+    db::DataSource *DS_Outra_Tributacao = nullptr;
+};
+
+extern TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo *F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;

@@ -1,0 +1,17 @@
+#include "U_Nota_Entrada_Frete_Novo.h"
+
+TF_Nota_Entrada_Frete_Novo *F_Nota_Entrada_Frete_Novo = nullptr;
+
+TF_Nota_Entrada_Frete_Novo::TF_Nota_Entrada_Frete_Novo(header::HeaderContext &context,
+                                                       QWidget *owner)
+    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Frete_Novo"))
+{
+    setCaption(QStringLiteral("Rateio de Frete"));
+    DS_Frete_Nota = context.dataSource(QStringLiteral("DS_Frete_Nota"));
+}
+
+TF_Nota_Entrada_Frete_Novo::~TF_Nota_Entrada_Frete_Novo()
+{
+    if (F_Nota_Entrada_Frete_Novo == this)
+        F_Nota_Entrada_Frete_Novo = nullptr;
+}

@@ -1,0 +1,92 @@
+#include "headerscreen.h"
+
+#include <invoice/browse/importcontext.h>
+#include <platform/db/query.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QTabBar>
+#include <QTest>
+
+namespace headertest {
+
+void HeaderScreen::SetUp()
+{
+    ScreenTest::SetUp();
+    browsetest::loadFixture();
+    tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote, norva.falha_pacote"));
+    m_db = tests::openDatabase();
+}
+
+void HeaderScreen::TearDown()
+{
+    browse::importContext().clear();
+    if (m_data)
+        m_data->hooks = {};
+    m_header.reset();
+    delete e;
+    delete classic;
+    m_data.reset();
+    ScreenTest::TearDown();
+}
+
+void HeaderScreen::listCompany(double company, browse::Generation generation)
+{
+    if (!m_data) {
+        m_data = std::make_unique<browse::NotaEntradaDataSet>(generation, nullptr);
+        m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
+            nullptr, *m_data,
+            browse::NotaEntradaBrowseContext::Fields{&m_aprovacaoTituloPagar, nullptr, nullptr,
+                                                     &m_numeroTitulo});
+        m_header.reset(browse::createHeaderEditor(generation, nullptr, *m_context));
+        e = F_Nota_Entrada_Detalhe_Novo;
+        classic = F_Nota_Entrada_Detalhe;
+        m_data->hooks = m_header->hooks();
+    }
+    const QDate today =
+        m_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+    m_data->notaEntrada().close();
+    m_data->empresa().close();
+    m_data->empresa().open();
+    m_data->empresa().locate(QStringLiteral("CODIGO_EMPRESA"), company);
+    m_data->setListParameters(company, browse::SituationFlags::all(), today.addDays(-120), today);
+    m_data->notaEntrada().open();
+}
+
+void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
+{
+    ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
+    steps.push_back([this] {
+        if (e->isShowingModal())
+            ui::test::click(e->B_Sair);
+    });
+    m_header->disableExistingDocumentControls();
+    m_header->selectItemsTab();
+    ui::test::duringModal([this] { e->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+}
+
+void HeaderScreen::clickTab(ui::TabSheet *sheet)
+{
+    auto *bar = sheet->pageControl()->findChild<QTabBar *>();
+    const int index = sheet->pageControl()->indexOf(sheet);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+QString HeaderScreen::calls(const QString &routine)
+{
+    return value(QStringLiteral("SELECT string_agg(rotina || '(' || argumentos || ')', E'\\n' "
+                                "ORDER BY id_chamada_pacote) FROM norva.chamada_pacote "
+                                "WHERE rotina = '%1'")
+                     .arg(routine.toLower()))
+        .toString();
+}
+
+QVariant HeaderScreen::value(const QString &sql)
+{
+    return m_db->value(sql);
+}
+
+} // namespace headertest

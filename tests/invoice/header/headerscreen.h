@@ -1,0 +1,55 @@
+#pragma once
+
+// The unified header on the browse's documents, as the browse opens it: the browse fixture's
+// rows, the browse's dataset for one company with every situation listed, and the header made by
+// the registered factory. Helpers click tabs as the user does and render what a state shows.
+
+#include <tests/invoice/browse/fixture.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
+
+#include <invoice/browse/headereditor.h>
+#include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+
+#include <platform/db/database.h>
+
+#include <memory>
+
+namespace ui {
+class TabSheet;
+}
+
+namespace headertest {
+
+class HeaderScreen : public ui::test::ScreenTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Lists company's documents in the browse of generation (the header of that generation is
+    /// made once, on the first call).
+    void listCompany(double company, browse::Generation generation = browse::Generation::Unified);
+    /// Opens the document with "&Altera"'s call, runs the steps inside the header and closes it
+    /// with "&Sair" when a step left it open.
+    void alter(double key, std::vector<ui::test::Step> steps);
+    /// A click on the tab of sheet, as the user selects it.
+    static void clickTab(ui::TabSheet *sheet);
+    /// Rows of the package call log for routine, as "routine(arguments)" lines.
+    QString calls(const QString &routine);
+    QVariant value(const QString &sql);
+
+    std::unique_ptr<db::Database> m_db;
+    std::unique_ptr<browse::NotaEntradaDataSet> m_data;
+    bool m_aprovacaoTituloPagar = false;
+    QVariant m_numeroTitulo;
+    std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;
+    std::unique_ptr<browse::HeaderEditor> m_header;
+    TF_Nota_Entrada_Detalhe_Novo *e = nullptr;
+    /// The classic header, when the list is the classic browse's.
+    TF_Nota_Entrada_Detalhe *classic = nullptr;
+};
+
+} // namespace headertest

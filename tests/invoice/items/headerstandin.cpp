@@ -1,0 +1,83 @@
+#include "headerstandin.h"
+
+#include <platform/db/datasource.h>
+#include <platform/db/query.h>
+#include <platform/db/updatesql.h>
+#include <platform/uidata/dbedit.h>
+
+#include <tests/support/db_environment.h>
+
+namespace itemstest {
+
+HeaderStandIn::HeaderStandIn()
+    : TF_DetailGrid2(nullptr, QStringLiteral("F_Nota_Entrada_Detalhe_Novo"))
+{
+    Q_Nota_Entrada = new db::Query(this);
+    Q_Nota_Entrada->setObjectName(QStringLiteral("Q_Nota_Entrada"));
+    Q_Nota_Entrada->setSql(QStringLiteral(
+        "SELECT * FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = :sequencial"));
+    DS_Nota_Entrada = new db::DataSource(this);
+    DS_Nota_Entrada->setObjectName(QStringLiteral("DS_Nota_Entrada"));
+    DS_Nota_Entrada->setDataSet(Q_Nota_Entrada);
+    DBEdit8 = new ui::DBEdit(this, QStringLiteral("DBEdit8"));
+    DBEdit8->setDataSource(DS_Nota_Entrada);
+    DBEdit8->setDataField(QStringLiteral("DESCONTOS"));
+
+    Q_Item_Entrada = new db::Query(this);
+    Q_Item_Entrada->setObjectName(QStringLiteral("Q_Item_Entrada"));
+    Q_Item_Entrada->setSql(
+        QStringLiteral("SELECT * FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = "
+                       ":sequencial_nota_entrada ORDER BY sequencial_item_entrada"));
+    Upd_Item_Entrada = new db::UpdateSql(this);
+    Upd_Item_Entrada->setModifySql(QStringLiteral(
+        "UPDATE norva_mat.item_entrada SET valor_desconto_item = :VALOR_DESCONTO_ITEM, "
+        "codigo_material = :CODIGO_MATERIAL WHERE sequencial_item_entrada = "
+        ":OLD_SEQUENCIAL_ITEM_ENTRADA"));
+    Q_Item_Entrada->setCachedUpdates(true);
+    Q_Item_Entrada->setUpdateObject(Upd_Item_Entrada);
+    DS_Item_Entrada = new db::DataSource(this);
+    DS_Item_Entrada->setObjectName(QStringLiteral("DS_Item_Entrada"));
+    DS_Item_Entrada->setDataSet(Q_Item_Entrada);
+
+    for (const QString &name : childSourceNames())
+        (new db::DataSource(this))->setObjectName(name);
+}
+
+void HeaderStandIn::openDocument(double sequencialNotaEntrada)
+{
+    Q_Nota_Entrada->close();
+    Q_Nota_Entrada->paramByName(QStringLiteral("sequencial")).setValue(sequencialNotaEntrada);
+    Q_Nota_Entrada->open();
+    Q_Item_Entrada->close();
+    Q_Item_Entrada->paramByName(QStringLiteral("sequencial_nota_entrada"))
+        .setValue(sequencialNotaEntrada);
+    Q_Item_Entrada->open();
+}
+
+QStringList childSourceNames()
+{
+    return {QStringLiteral("DS_Frete_Nota"),
+            QStringLiteral("DS_Ordem_Compra_Entregue"),
+            QStringLiteral("DS_Outra_Tributacao"),
+            QStringLiteral("ds_grid_tributacao"),
+            QStringLiteral("DS_DistribuicaoCusto"),
+            QStringLiteral("DS_HistoricoEquip"),
+            QStringLiteral("ds_DocumentosRelacionados"),
+            QStringLiteral("DS_NotaEntradaAnexos")};
+}
+
+void loadItems()
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+ALTER TABLE norva_mat.item_entrada ADD COLUMN IF NOT EXISTS valor_desconto_item numeric(15, 2);
+TRUNCATE norva_mat.nota_entrada CASCADE;
+DELETE FROM norva_fis.empresa;
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf) VALUES (1, 'Frigorífico Um', 'MS');
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, situacao, descontos)
+VALUES (1, 1, 100, '1', 'A', 11), (2, 1, 200, '1', 'A', 11), (3, 1, 300, '1', 'A', 11);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, valor_desconto_item)
+VALUES (101, 1, 7, 5), (102, 1, 7, 2.5), (103, 1, 7, NULL), (201, 2, 7, 9), (301, 3, 7, 0), (302, 3, 7, NULL);
+)SQL"));
+}
+
+} // namespace itemstest
