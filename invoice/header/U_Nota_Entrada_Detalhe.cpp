@@ -33,7 +33,7 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     auto *body = new ui::Panel(this, QStringLiteral("pnDados"));
     body->setAlign(ui::Align::Client);
     auto *layout = new QVBoxLayout(body);
-    header::assignHeaderControls(this, header::buildHeaderControls(body, dsNotaEntrada));
+    static_cast<header::HeaderControls &>(*this) = header::buildHeaderControls(body, dsNotaEntrada);
     DBDateEdit2 = header::addBoundDate(TabSheetDados, QStringLiteral("DBDateEdit2"),
                                        QStringLiteral("Emissão"), dsNotaEntrada,
                                        QStringLiteral("DATA_EMISSAO"));
@@ -74,9 +74,7 @@ void TF_Nota_Entrada_Detalhe::FormShow()
 
 void TF_Nota_Entrada_Detalhe::HabilitaFornecedorOuCliente(int Devolucao)
 {
-    header::bindParty({PageControl1, TabSheetDados, TabSheetItens, DBEdit5, b_empresa, DBDateEdit1,
-                       DBEdit28, b_categoria, Label1, DBEdit1, DBEdit3, DBEdit4, DBEdit10},
-                      Devolucao);
+    header::bindParty(*this, Devolucao);
 }
 
 bool TF_Nota_Entrada_Detalhe::itemsTabVisible()

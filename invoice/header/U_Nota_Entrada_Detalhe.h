@@ -4,6 +4,7 @@
 // bound controls a save of the document row needs, and what the classic master save reads of it.
 
 #include "browseboundcontext.h"
+#include "classiccontrols.h"
 #include "headerfields.h"
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -25,6 +26,7 @@ class TabSheet;
 } // namespace ui
 
 class TF_Nota_Entrada_Detalhe : public TF_DetailGrid2,
+                                public header::HeaderControls,
                                 public header::HeaderFields,
                                 public header::BrowseBoundContext
 {
@@ -48,21 +50,8 @@ public:
     /// `SITUACAO` of the NF-e linked to the document, "D" when there is none.
     QString retornaSituacaoNfe(double sequencial_nota_entrada);
 
-    ui::PageControl *PageControl1;
-    ui::TabSheet *TabSheetDados;
-    ui::TabSheet *TabSheetItens;
-    ui::DBEdit *DBEdit5;
-    ui::SpeedButton *b_empresa;
-    ui::DBDateEdit *DBDateEdit1;
     ui::DBDateEdit *DBDateEdit2;
-    ui::DBEdit *DBEdit28;
-    ui::SpeedButton *b_categoria;
-    ui::Label *Label1;
-    ui::DBEdit *DBEdit1;
     ui::DBEdit *DBEdtModeloDocumento;
-    ui::DBEdit *DBEdit3;
-    ui::DBEdit *DBEdit4;
-    ui::DBEdit *DBEdit10;
     ui::DBEdit *DBEdit24;
     ui::DBEdit *DBEdit_ChaveAcessoNFe;
     ui::SpeedButton *b_conferir_nota;

@@ -47,24 +47,6 @@ ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &la
 ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString &label,
                              db::DataSource *ds, const QString &field);
 
-/// The shared controls into the members of the same names of an editor.
-template <typename Editor> void assignHeaderControls(Editor *e, const HeaderControls &c)
-{
-    e->PageControl1 = c.PageControl1;
-    e->TabSheetDados = c.TabSheetDados;
-    e->TabSheetItens = c.TabSheetItens;
-    e->DBEdit5 = c.DBEdit5;
-    e->b_empresa = c.b_empresa;
-    e->DBDateEdit1 = c.DBDateEdit1;
-    e->DBEdit28 = c.DBEdit28;
-    e->b_categoria = c.b_categoria;
-    e->Label1 = c.Label1;
-    e->DBEdit1 = c.DBEdit1;
-    e->DBEdit3 = c.DBEdit3;
-    e->DBEdit4 = c.DBEdit4;
-    e->DBEdit10 = c.DBEdit10;
-}
-
 /// `HabilitaFornecedorOuCliente`: the party edit on the supplier or, for 1, the customer.
 void bindParty(const HeaderControls &c, int devolucao);
 
