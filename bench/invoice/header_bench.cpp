@@ -19,6 +19,7 @@
 #include <tests/support/db_environment.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,19 @@ SELECT p, '4242/' || p, 10, 1, 1, current_date, current_date + 30 * p, 1500, 'M'
 ANALYZE;
 )SQL";
 
+// Notes the first paint of a form: a showing's first frame on the screen.
+class FirstFrame : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
 // The header of the unified browse's dataset, on document 1 in edit as "&Altera" leaves it.
 struct Header
 {
@@ -62,6 +76,7 @@ struct Header
     std::unique_ptr<browse::HeaderEditor> editor{
         browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
     TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
+    ui::NotifyEvent showing;
 
     Header()
     {
@@ -75,7 +90,7 @@ struct Header
         data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0);
         form->MainTable = &data.notaEntrada();
         data.notaEntrada().edit();
-        form->onShow = {}; // each iteration runs the showing itself
+        showing = form->onShow.take(); // the iterations run the showing themselves
         form->show();
     }
     ~Header()
@@ -88,6 +103,23 @@ struct Header
     {
         form->FormShow();
         benchmark::DoNotOptimize(form->grab());
+    }
+    // What "&Altera" does to the hidden form: shown (its showing runs on the show), then the
+    // event loop until the window's first frame is painted into its backing store.
+    void showToFirstFrame()
+    {
+        FirstFrame frame;
+        form->installEventFilter(&frame);
+        form->onShow = showing;
+        form->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!frame.painted && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        form->onShow = {};
+        form->removeEventFilter(&frame);
+        if (!frame.painted)
+            throw std::runtime_error("the header was never painted");
     }
     // The child queries the showing left open, as the layer sends them.
     std::vector<bench::Statement> childStatements()
@@ -110,6 +142,22 @@ void BM_HeaderOpenAndPaint(benchmark::State &state)
     state.counters["queries"] = double(h.childStatements().size());
 }
 BENCHMARK(BM_HeaderOpenAndPaint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The honest opening: the hidden header shown as "&Altera" shows it, up to its first frame (the
+// paint of what is on the screen: hidden tabs are not painted). Hiding it again is not timed.
+void BM_HeaderShowToFirstFrame(benchmark::State &state)
+{
+    Header h;
+    h.open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.form->hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        h.showToFirstFrame();
+    }
+}
+BENCHMARK(BM_HeaderShowToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The paint alone of the shown header (a figure: how much of the opening is the screen's).
 void BM_HeaderPaintOnly(benchmark::State &state)

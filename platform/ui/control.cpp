@@ -254,35 +254,47 @@ Control *control(QObject *object)
 
 void realignChildren(QWidget *parent)
 {
+    // A widget not yet shown takes every setGeometry as a pending move and resize, even to the
+    // place it has; the resize re-arranges its own children again at the next show or render.
+    // Placed where it is, it is marked as placed (Qt would otherwise size it at its show).
+    auto place = [](QWidget *w, const QRect &r) {
+        if (w->geometry() != r) {
+            w->setGeometry(r);
+        } else {
+            w->setAttribute(Qt::WA_Resized);
+            w->setAttribute(Qt::WA_Moved);
+        }
+    };
     QRect free = parent->contentsRect();
-    const QObjectList children = parent->children();
+    QList<QWidget *> docked[int(Align::Client) + 1];
+    for (QObject *child : parent->children()) {
+        Control *c = child->isWidgetType() ? control(child) : nullptr;
+        if (c && c->align() != Align::None && !c->controlWidget()->isHidden())
+            docked[int(c->align())] << c->controlWidget();
+    }
     for (Align pass : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
-        for (QObject *child : children) {
-            Control *c = control(child);
-            if (!c || c->align() != pass || c->controlWidget()->isHidden())
-                continue;
-            QWidget *w = c->controlWidget();
+        for (QWidget *w : std::as_const(docked[int(pass)])) {
             switch (pass) {
             case Align::Top:
-                w->setGeometry(free.left(), free.top(), free.width(), w->height());
+                place(w, QRect(free.left(), free.top(), free.width(), w->height()));
                 free.setTop(free.top() + w->height());
                 break;
             case Align::Bottom:
-                w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(),
-                               w->height());
+                place(w, QRect(free.left(), free.bottom() + 1 - w->height(), free.width(),
+                               w->height()));
                 free.setBottom(free.bottom() - w->height());
                 break;
             case Align::Left:
-                w->setGeometry(free.left(), free.top(), w->width(), free.height());
+                place(w, QRect(free.left(), free.top(), w->width(), free.height()));
                 free.setLeft(free.left() + w->width());
                 break;
             case Align::Right:
-                w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(),
-                               free.height());
+                place(w, QRect(free.right() + 1 - w->width(), free.top(), w->width(),
+                               free.height()));
                 free.setRight(free.right() - w->width());
                 break;
             case Align::Client:
-                w->setGeometry(free);
+                place(w, free);
                 break;
             case Align::None:
                 break;

@@ -1,6 +1,7 @@
 #include "vclclass.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QVariant>
 
 namespace ui {
@@ -132,18 +133,39 @@ QHash<QByteArray, QByteArray> &classTable()
     return table;
 }
 
+// The object last asked for and its name: the rules ask one control about a dozen classes in
+// a row, and reading a dynamic property first searches every static property of the class.
+struct LastName
+{
+    QPointer<QObject> object;
+    QByteArray name;
+};
+
+LastName &lastName()
+{
+    static LastName last;
+    return last;
+}
+
 } // namespace
 
 void setVclClass(QObject *obj, const QByteArray &className)
 {
     obj->setProperty(vclClassProperty, QString::fromLatin1(className));
+    if (LastName &last = lastName(); last.object == obj)
+        last.name = className;
 }
 
 QByteArray vclClassName(const QObject *obj)
 {
     if (!obj)
         return {};
-    return obj->property(vclClassProperty).toString().toLatin1();
+    LastName &last = lastName();
+    if (last.object != obj) {
+        last.name = obj->property(vclClassProperty).toString().toLatin1();
+        last.object = const_cast<QObject *>(obj);
+    }
+    return last.name;
 }
 
 bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor)
