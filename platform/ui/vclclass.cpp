@@ -133,6 +133,12 @@ QHash<QByteArray, QByteArray> &classTable()
     return table;
 }
 
+QHash<QByteArray, QHash<QByteArray, bool>> &answers()
+{
+    static QHash<QByteArray, QHash<QByteArray, bool>> known;
+    return known;
+}
+
 // The object last asked for and its name: the rules ask one control about a dozen classes in
 // a row, and reading a dynamic property first searches every static property of the class.
 struct LastName
@@ -170,15 +176,23 @@ QByteArray vclClassName(const QObject *obj)
 
 bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor)
 {
+    if (className.isEmpty())
+        return false;
+    // Each class's answers are kept until the table changes: rules ask the same few questions
+    // of every control of a form.
+    QHash<QByteArray, bool> &known = answers()[className];
+    if (const auto it = known.constFind(ancestor); it != known.cend())
+        return *it;
     const auto &table = classTable();
     QByteArray current = className;
+    bool inherits = false;
     // The table is small and acyclic; the bound only protects against a bad registration.
-    for (int depth = 0; !current.isEmpty() && depth < 64; ++depth) {
-        if (current == ancestor)
-            return true;
+    for (int depth = 0; !current.isEmpty() && depth < 64 && !inherits; ++depth) {
+        inherits = current == ancestor;
         current = table.value(current);
     }
-    return false;
+    known.insert(ancestor, inherits);
+    return inherits;
 }
 
 bool inheritsVcl(const QObject *obj, const QByteArray &ancestor)
@@ -194,6 +208,7 @@ QByteArray vclParentClass(const QByteArray &className)
 void registerVclClass(const QByteArray &className, const QByteArray &parentClass)
 {
     classTable().insert(className, parentClass);
+    answers().clear();
 }
 
 } // namespace ui
