@@ -1,4 +1,4 @@
-// Opening and walking a large query, and applying many cached inserts, against bare libpq loops.
+// Opening and walking a large query (10,000 to 1,000,000 rows), and applying many cached inserts, against bare libpq loops.
 // Needs the libpq environment of a private server (source $NORVA_PG_DIR/env); works in its own
 // clone of the template. `platform_db_bench --peak-memory bare|query` measures one open in a
 // process of its own and prints the peak resident size.
@@ -22,10 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// 100,000 rows x 20 columns (numeric, integer, varchar, timestamp) and an empty table for inserts.
+// 1,000,000 rows x 20 columns (numeric, integer, varchar, timestamp) and an empty table for
+// inserts. The walks read its first 10,000, 100,000 or 1,000,000 rows.
 QString fixture()
 {
     QString columns, values;
@@ -48,7 +50,7 @@ QString fixture()
     }
     return QStringLiteral(
                "CREATE TABLE norva.bench_rows (%1);"
-               "INSERT INTO norva.bench_rows SELECT %2 FROM generate_series(1, 100000) n;"
+               "INSERT INTO norva.bench_rows SELECT %2 FROM generate_series(1, 1000000) n;"
                "CREATE TABLE norva.bench_insert (id numeric PRIMARY KEY, nome varchar(40), valor "
                "numeric(15,2), data timestamp(0));"
                "GRANT ALL ON norva.bench_rows, norva.bench_insert TO norva_user; ANALYZE "
@@ -56,13 +58,33 @@ QString fixture()
         .arg(columns, values);
 }
 
-const bench::Statement kSelect{"SELECT * FROM norva.bench_rows", {}, {}};
+// The first rows of the table, in the order stored.
+bench::Statement selectRows(qint64 rows)
+{
+    return {"SELECT * FROM norva.bench_rows LIMIT " + QByteArray::number(rows), {}, {}};
+}
+
+const bench::Statement kSelect = selectRows(100000);
+
+[[noreturn]] void fail(const char *message)
+{
+    std::fprintf(stderr, "bench: %s\n", message);
+    std::exit(2);
+}
+
+PGresult *run(PGconn *c, const bench::Statement &s)
+{
+    PGresult *r = PQexecParams(c, s.sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        fail(PQresultErrorMessage(r));
+    return r;
+}
 
 // The layer: open the query and read every field of every row.
-size_t queryOpen(db::Database &d)
+size_t queryOpen(db::Database &d, const bench::Statement &s = kSelect)
 {
     db::Query q(d);
-    q.setSql(QString::fromLatin1(kSelect.sql));
+    q.setSql(QString::fromLatin1(s.sql));
     q.open();
     size_t n = 0;
     const int cols = q.fieldCount();
@@ -73,6 +95,36 @@ size_t queryOpen(db::Database &d)
             ++n;
         }
     return n;
+}
+
+// Bare libpq, no conversion: every cell's null flag and text read (its first byte), no rows kept.
+size_t touchEveryCell(PGconn *c, const bench::Statement &s)
+{
+    PGresult *r = run(c, s);
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    unsigned sum = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            if (!PQgetisnull(r, row, col))
+                sum += static_cast<unsigned char>(*PQgetvalue(r, row, col));
+    benchmark::DoNotOptimize(sum);
+    PQclear(r);
+    return size_t(rows) * size_t(cols);
+}
+
+// Bare libpq decoding every cell into the layer's types the cheapest way (bench::readEveryCell:
+// numbers with std::from_chars, texts with one QString::fromUtf8, timestamps as local QDateTime),
+// with the zone named in TZ, so that glibc reads it once instead of once per value.
+size_t decodeEveryCell(PGconn *c, const bench::Statement &s)
+{
+    // named for this walk only: the layer's side must find the process as it was
+    const bool named = !qEnvironmentVariableIsSet("TZ");
+    if (named)
+        qputenv("TZ", ":/etc/localtime");
+    const size_t rows = bench::readEveryCell(c, s);
+    if (named)
+        qunsetenv("TZ");
+    return rows;
 }
 
 // The floor of any client: the server plans and runs the statement, sending no rows.
@@ -92,11 +144,30 @@ void BM_BareLibpqOpenAndWalk(benchmark::State &state)
     PQfinish(c);
 }
 
+void BM_BareTouchEveryCell(benchmark::State &state)
+{
+    PGconn *c = bench::bareSession();
+    const bench::Statement s = selectRows(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(touchEveryCell(c, s));
+    PQfinish(c);
+}
+
+void BM_BareDecodeEveryCell(benchmark::State &state)
+{
+    PGconn *c = bench::bareSession();
+    const bench::Statement s = selectRows(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeEveryCell(c, s));
+    PQfinish(c);
+}
+
 void BM_QueryOpenAndWalk(benchmark::State &state)
 {
     auto d = tests::openDatabase();
+    const bench::Statement s = selectRows(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(queryOpen(*d));
+        benchmark::DoNotOptimize(queryOpen(*d, s));
 }
 
 constexpr int kInserts = 10000;
@@ -234,7 +305,10 @@ void BM_QueryApplyCachedInserts(benchmark::State &state)
 
 BENCHMARK(BM_ServerOpenFloor)->Unit(benchmark::kMillisecond)->MinTime(2)->UseManualTime();
 BENCHMARK(BM_BareLibpqOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_QueryOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
+// the walks at 10,000, 100,000 and 1,000,000 rows
+BENCHMARK(BM_BareTouchEveryCell)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_BareDecodeEveryCell)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_QueryOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(10000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_CopyInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BarePipelinedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QueryApplyCachedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);

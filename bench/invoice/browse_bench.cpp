@@ -1,7 +1,8 @@
 // The unified list over 100,000 documents (2,000 of them in the last 60 days): the first showing's
 // open with the grid's first paint, and the key search, each against the same statement with the
-// same bound values read by a bare libpq loop in the same process and the server's own time of
-// it; and the browse's whole FormShow, as a figure. Run with the libpq environment
+// same bound values read by a bare libpq loop in the same process (sent as the layer sends it, and
+// prepared once) and the server's own time of it; and the browse's whole FormShow, as a figure.
+// Run with --benchmark_enable_random_interleaving so that neither side always runs second. Run with the libpq environment
 // of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped
 // at the end.
 
@@ -104,6 +105,19 @@ void BM_ListFirstShowingAndPaint(benchmark::State &state)
 }
 BENCHMARK(BM_ListFirstShowingAndPaint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The open alone, without the paint.
+void BM_ListFirstShowing(benchmark::State &state)
+{
+    List l;
+    l.open();
+    for (auto _ : state) {
+        l.data.notaEntrada().close();
+        l.data.notaEntrada().open();
+    }
+    state.counters["rows"] = l.data.notaEntrada().rowCount();
+}
+BENCHMARK(BM_ListFirstShowing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 void BM_BareListFirstShowing(benchmark::State &state)
 {
     List l;
@@ -115,6 +129,25 @@ void BM_BareListFirstShowing(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_BareListFirstShowing)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The statement prepared once on the bare session, then run with its values, every cell read.
+void runBarePrepared(benchmark::State &state, const bench::Statement &b)
+{
+    bench::prepare(g_bare, "bench_prepared", b);
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = bench::readEveryCellPrepared(g_bare, "bench_prepared", b);
+    bench::exec(g_bare, "DEALLOCATE bench_prepared");
+    state.counters["rows"] = double(rows);
+}
+
+void BM_BareListFirstShowingPrepared(benchmark::State &state)
+{
+    List l;
+    l.open();
+    runBarePrepared(state, bench::statementOf(l.data.notaEntrada()));
+}
+BENCHMARK(BM_BareListFirstShowingPrepared)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The server's planning and execution of that statement: the floor of any client.
 void BM_ServerListFirstShowing(benchmark::State &state)
@@ -139,6 +172,17 @@ void BM_KeySearch(benchmark::State &state)
 }
 BENCHMARK(BM_KeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The search rebuilt and opened, without the paint.
+void BM_KeySearchOpen(benchmark::State &state)
+{
+    List l;
+    const QString original = l.data.notaEntrada().sql().text();
+    for (auto _ : state)
+        browse::searchNotasEntrada(l.data, original, l.keySearch());
+    state.counters["rows"] = l.data.notaEntrada().rowCount();
+}
+BENCHMARK(BM_KeySearchOpen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 void BM_BareKeySearch(benchmark::State &state)
 {
     List l;
@@ -150,6 +194,14 @@ void BM_BareKeySearch(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_BareKeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_BareKeySearchPrepared(benchmark::State &state)
+{
+    List l;
+    browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
+    runBarePrepared(state, bench::statementOf(l.data.notaEntrada()));
+}
+BENCHMARK(BM_BareKeySearchPrepared)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ServerKeySearch(benchmark::State &state)
 {

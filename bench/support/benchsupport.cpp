@@ -56,11 +56,17 @@ QDateTime dateTimeOf(const char *p, int length)
     return QDateTime(QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2)), time);
 }
 
-PGresult *execParams(PGconn *c, const QByteArray &sql, const Statement &s)
+std::vector<const char *> valuesOf(const Statement &s)
 {
     std::vector<const char *> values;
     for (const QByteArray &v : s.values)
         values.push_back(v.isNull() ? nullptr : v.constData());
+    return values;
+}
+
+PGresult *execParams(PGconn *c, const QByteArray &sql, const Statement &s)
+{
+    const std::vector<const char *> values = valuesOf(s);
     return PQexecParams(c, sql.constData(), int(values.size()),
                         s.types.empty() ? nullptr : s.types.data(), values.data(), nullptr, nullptr,
                         0);
@@ -98,9 +104,11 @@ void exec(PGconn *c, const char *sql)
     check(PQexec(c, sql));
 }
 
-size_t readEveryCell(PGconn *c, const Statement &s)
+namespace {
+
+// Every cell converted straight to the type the layer gives it and dropped; clears r.
+size_t readCells(PGresult *r)
 {
-    PGresult *r = execParams(c, s.sql, s);
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         die(PQresultErrorMessage(r));
     const int rows = PQntuples(r), cols = PQnfields(r);
@@ -155,6 +163,26 @@ size_t readEveryCell(PGconn *c, const Statement &s)
         }
     PQclear(r);
     return size_t(rows);
+}
+
+} // namespace
+
+size_t readEveryCell(PGconn *c, const Statement &s)
+{
+    return readCells(execParams(c, s.sql, s));
+}
+
+void prepare(PGconn *c, const char *name, const Statement &s)
+{
+    check(PQprepare(c, name, s.sql.constData(), int(s.values.size()),
+                    s.types.empty() ? nullptr : s.types.data()));
+}
+
+size_t readEveryCellPrepared(PGconn *c, const char *name, const Statement &s)
+{
+    const std::vector<const char *> values = valuesOf(s);
+    return readCells(
+        PQexecPrepared(c, name, int(values.size()), values.data(), nullptr, nullptr, 0));
 }
 
 double serverMilliseconds(PGconn *c, const Statement &s)

@@ -55,6 +55,11 @@ Statement statementOf(db::Query &q);
 /// are kept. The number of rows.
 size_t readEveryCell(PGconn *c, const Statement &s);
 
+/// Prepares s on c under name; ends the binary on an error.
+void prepare(PGconn *c, const char *name, const Statement &s);
+/// readEveryCell of the statement prepared under name, with s's values.
+size_t readEveryCellPrepared(PGconn *c, const char *name, const Statement &s);
+
 /// The server's planning + execution time of s in milliseconds (EXPLAIN (ANALYZE, TIMING OFF)):
 /// the floor of any client, the rows never leave the server.
 double serverMilliseconds(PGconn *c, const Statement &s);

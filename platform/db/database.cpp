@@ -4,6 +4,7 @@
 #include "query.h"
 #include "sqlparser.h"
 #include "statement.h"
+#include "statementcache.h"
 
 #include <libpq-fe.h>
 
@@ -245,6 +246,7 @@ void Database::close()
     closeDataSets();
     if (m_conn && m_owned)
         PQfinish(m_conn);
+    detail::StatementCache::drop(m_conn);
     m_conn = nullptr;
     m_owned = false;
     m_scopeDepth = 0;
@@ -272,6 +274,7 @@ PGconn *Database::detachHandle()
         throw UsageError(
             QStringLiteral("A conexão própria do banco de dados não pode ser desligada"));
     closeDataSets();
+    detail::StatementCache::drop(m_conn);
     m_conn = nullptr;
     m_scopeDepth = 0;
     m_scopeFailed = false;

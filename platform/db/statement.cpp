@@ -2,12 +2,15 @@
 
 #include "database.h"
 #include "error.h"
+#include "localzone.h"
 #include "params.h"
 #include "pipeline.h"
+#include "statementcache.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace db::detail {
 
@@ -260,34 +263,79 @@ void readOutParams(const PGresult *r, Params &params, const QStringList &names)
 
 namespace {
 
-Result runPlain(PGconn *c, const QByteArray &q, const Binder &b, bool describeOnly)
+Result runPlain(PGconn *c, const QByteArray &q, const Binder &b, bool describeOnly,
+                const StatementCache::Use &use)
 {
-    if (!describeOnly)
+    if (describeOnly) {
+        Result prep(PQprepare(c, "", q.constData(), b.count(), b.types()));
+        if (failed(prep.get()))
+            return prep;
+        return Result(PQdescribePrepared(c, ""));
+    }
+    if (use.name.isEmpty())
         return Result(PQexecParams(c, q.constData(), b.count(), b.types(), b.values(), b.lengths(),
                                    b.formats(), 0));
-    Result prep(PQprepare(c, "", q.constData(), b.count(), b.types()));
-    if (failed(prep.get()))
-        return prep;
-    return Result(PQdescribePrepared(c, ""));
+    return Result(PQexecPrepared(c, use.name.constData(), b.count(), b.values(), b.lengths(),
+                                 b.formats(), 0));
+}
+
+bool fromSource(const PGresult *r, const char *state, const char *file)
+{
+    const char *s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char *f = PQresultErrorField(r, PG_DIAG_SOURCE_FILE);
+    return s && f && std::strcmp(s, state) == 0 && std::strcmp(f, file) == 0;
+}
+
+// After a kept statement failed: when the server no longer holds it (DEALLOCATE ALL, DISCARD) or
+// its plan no longer fits its tables (a column added to a table of a SELECT *), the cache lets
+// it go and the caller runs it once more, prepared again. Anything else is the statement's own
+// error.
+bool letGoStale(StatementCache &cache, const StatementCache::Use &use, const PGresult *r)
+{
+    if (use.name.isEmpty() || use.prepare || !r)
+        return false;
+    if (fromSource(r, "26000", "prepare.c")) {
+        cache.clear();
+        return true;
+    }
+    if (fromSource(r, "0A000", "plancache.c")) {
+        cache.forget(use.key);
+        return true;
+    }
+    return false;
+}
+
+Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
+                   std::source_location loc, bool describeOnly, bool &stale);
+
+// Runs it again once when the server's prepared statement had gone stale.
+Result executeKept(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
+                   std::source_location loc, bool describeOnly)
+{
+    bool stale = false;
+    try {
+        return executeOnce(db, sql, b, originalSql, loc, describeOnly, stale);
+    } catch (const Error &) {
+        if (!stale)
+            throw;
+    }
+    return executeOnce(db, sql, b, originalSql, loc, describeOnly, stale);
 }
 
 } // namespace
-
-static Result executeOnce(Database &db, const QString &sql, const Binder &b,
-                          const QString &originalSql, std::source_location loc, bool describeOnly);
 
 Result execute(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                std::source_location loc, bool describeOnly)
 {
     try {
-        return executeOnce(db, sql, b, originalSql, loc, describeOnly);
+        return executeKept(db, sql, b, originalSql, loc, describeOnly);
     } catch (const Error &e) {
         // A text parameter the server cannot type from its context (":p IS NULL"): Oracle takes
         // it as a text, so run it again with untyped texts as text.
         if (e.sqlState() != QLatin1String("42P18") || !b.hasUntyped())
             throw;
     }
-    return executeOnce(db, sql, b.untypedAsText(), originalSql, loc, describeOnly);
+    return executeKept(db, sql, b.untypedAsText(), originalSql, loc, describeOnly);
 }
 
 Result executeReadOnly(Database &db, const QString &sql, const Binder &b,
@@ -336,19 +384,45 @@ Result executeReadOnly(Database &db, const QString &sql, const Binder &b,
     }
 }
 
-static Result executeOnce(Database &db, const QString &sql, const Binder &b,
-                          const QString &originalSql, std::source_location loc, bool describeOnly)
+namespace {
+
+Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
+                   std::source_location loc, bool describeOnly, bool &stale)
 {
     PGconn *c = db.connection(loc);
+    followLocalZone(); // the dates it brings are built without a zone look-up each
     const QByteArray q = sql.toUtf8();
     if (q.contains('\0'))
         throw UsageError(nulText());
     // a unit whose transaction is gone runs nothing more (it would autocommit)
     db.checkSaveScopeTransaction(loc);
-    if (PQtransactionStatus(c) != PQTRANS_INTRANS) {
-        Result r = runPlain(c, q, b, describeOnly);
-        if (failed(r.get()))
+    StatementCache &cache = StatementCache::of(c);
+    cache.follow(c);
+    const PGTransactionStatusType status = PQtransactionStatus(c);
+    // a failed transaction runs nothing but its end: sent as it comes
+    const StatementCache::Use use =
+        describeOnly || (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
+            ? StatementCache::Use()
+            : cache.use(q, b.types(), b.count());
+    if (status == PQTRANS_IDLE) {
+        // statements the cache let go, freed where no transaction can be hurt by it
+        const QByteArray freed = cache.takeDeallocations();
+        if (!freed.isEmpty()) {
+            Result r(PQexec(c, freed.constData()));
+        }
+    }
+    if (status != PQTRANS_INTRANS) {
+        if (use.prepare) {
+            Result prep(PQprepare(c, use.name.constData(), q.constData(), b.count(), b.types()));
+            if (failed(prep.get()))
+                raise(c, prep.get(), originalSql, loc);
+            cache.prepared(use.key);
+        }
+        Result r = runPlain(c, q, b, describeOnly, use);
+        if (failed(r.get())) {
+            stale = letGoStale(cache, use, r.get());
             raise(c, r.get(), originalSql, loc);
+        }
         return r;
     }
 
@@ -356,19 +430,32 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b,
     Pipeline pipe(c);
     if (!pipe.isOpen())
         raise(c, nullptr, originalSql, loc);
-    const int commands = describeOnly ? 4 : 3;
     // a failed send breaks the pipeline: the ones after it send nothing
     pipe.send("SAVEPOINT norva_stmt");
+    // positions: SAVEPOINT, [prepare], the statement (the describe for describeOnly), RELEASE
+    const bool twoSteps = describeOnly || use.prepare;
+    const int statement = twoSteps ? 2 : 1;
+    const int commands = statement + 2;
     if (describeOnly) {
         pipe.sendPrepare("", q, b.count(), b.types());
         pipe.sendDescribePrepared("");
-    } else {
+    } else if (use.name.isEmpty()) {
         pipe.send(q, b);
+    } else {
+        if (use.prepare)
+            pipe.sendPrepare(use.name.constData(), q, b.count(), b.types());
+        pipe.sendPrepared(use.name.constData(), b);
     }
     pipe.send("RELEASE SAVEPOINT norva_stmt");
     std::vector<Result> results(static_cast<size_t>(commands));
-    pipe.sync([&](size_t index, Result r) { results[index] = std::move(r); });
+    pipe.sync([&](size_t index, Result r) {
+        if (index < results.size())
+            results[index] = std::move(r);
+    });
     pipe.leave();
+    // a statement prepared stays so on the server whatever happens to the transaction
+    if (use.prepare && !failed(results[1].get()))
+        cache.prepared(use.key);
     static const char kUndo[] = "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt";
     if (pipe.isBroken() || PQstatus(c) == CONNECTION_BAD) {
         if (PQstatus(c) != CONNECTION_BAD && !failed(results[0].get())) {
@@ -376,8 +463,7 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b,
         }
         pipe.raiseBroken(originalSql, loc);
     }
-    // the statement's own result: the describe for describeOnly, else the second command
-    Result &stmt = results[describeOnly ? 2 : 1];
+    Result &stmt = results[size_t(statement)];
     const PGresult *bad = nullptr;
     for (int i = 0; i < commands; ++i)
         if (failed(results[size_t(i)].get()) &&
@@ -391,12 +477,16 @@ static Result executeOnce(Database &db, const QString &sql, const Binder &b,
         }
         if (PQstatus(c) != CONNECTION_BAD)
             db.checkSaveScopeTransaction(loc);
+        if (bad == stmt.get())
+            stale = letGoStale(cache, use, bad);
         raise(c, bad, originalSql, loc);
     }
     // the statement itself may have ended the unit's transaction (COMMIT, ROLLBACK)
     db.checkSaveScopeTransaction(loc);
     return std::move(stmt);
 }
+
+} // namespace
 
 FieldKind kindOfType(Oid type)
 {

@@ -1,0 +1,190 @@
+#include "statementcache.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace db::detail {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+struct Registry
+{
+    std::mutex mutex;
+    std::unordered_map<PGconn *, std::unique_ptr<StatementCache>> caches;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+StatementCache &StatementCache::of(PGconn *conn)
+{
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    std::unique_ptr<StatementCache> &cache = r.caches[conn];
+    if (!cache)
+        cache = std::make_unique<StatementCache>();
+    return *cache;
+}
+
+void StatementCache::drop(PGconn *conn)
+{
+    if (!conn)
+        return;
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    r.caches.erase(conn);
+}
+
+bool StatementCache::keeps(const QByteArray &sql)
+{
+    const char *p = sql.constData();
+    const char *end = p + sql.size();
+    while (p < end) {
+        if (isSpace(*p) || *p == '(') {
+            ++p;
+        } else if (*p == '-' && p + 1 < end && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (*p == '/' && p + 1 < end && p[1] == '*') {
+            int depth = 0; // comments nest
+            while (p < end) {
+                if (*p == '/' && p + 1 < end && p[1] == '*') {
+                    ++depth;
+                    p += 2;
+                } else if (*p == '*' && p + 1 < end && p[1] == '/') {
+                    p += 2;
+                    if (--depth == 0)
+                        break;
+                } else {
+                    ++p;
+                }
+            }
+        } else {
+            break;
+        }
+    }
+    const char *word = p;
+    while (p < end && isLetter(*p))
+        ++p;
+    const auto n = std::size_t(p - word);
+    static const char *const kept[] = {"SELECT", "WITH",   "VALUES", "TABLE",
+                                       "INSERT", "UPDATE", "DELETE"};
+    for (const char *k : kept)
+        if (n == std::strlen(k) && strncasecmp(word, k, n) == 0)
+            return true;
+    return false;
+}
+
+void StatementCache::follow(PGconn *conn)
+{
+    const int backend = PQbackendPID(conn);
+    if (conn == m_conn && backend == m_backend)
+        return;
+    clear();
+    m_conn = conn;
+    m_backend = backend;
+}
+
+StatementCache::Use StatementCache::use(const QByteArray &sql, const Oid *types, int count)
+{
+    if (!keeps(sql))
+        return {};
+    QByteArray key;
+    key.reserve(sql.size() + 1 + count * qsizetype(sizeof(Oid)));
+    key.append(sql).append('\0'); // the text holds no NUL
+    key.append(reinterpret_cast<const char *>(types), count * qsizetype(sizeof(Oid)));
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) {
+        if (m_entries.size() - qsizetype(m_prepared) >= qsizetype(kSeen)) {
+            // texts run once each: start counting afresh, keeping what is prepared
+            for (auto e = m_entries.begin(); e != m_entries.end();)
+                e = e->prepared ? std::next(e) : m_entries.erase(e);
+        }
+        m_entries.insert(key, Entry{QByteArray(), false, ++m_clock});
+        return {};
+    }
+    it->lastUse = ++m_clock;
+    if (it->prepared)
+        return {key, it->name, false};
+    if (m_freed.size() >= kPrepared)
+        return {}; // a long transaction freed many: no more on the server until they go
+    if (m_prepared >= kPrepared) {
+        evictOldest();
+        it = m_entries.find(key);
+    }
+    // a new name each time: a freed statement may still be on the server
+    it->name = "norva_s" + QByteArray::number(++m_serial);
+    return {key, it->name, true};
+}
+
+void StatementCache::prepared(const QByteArray &key)
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end() || it->prepared)
+        return;
+    it->prepared = true;
+    ++m_prepared;
+}
+
+void StatementCache::release(Entry &e)
+{
+    if (!e.prepared)
+        return;
+    m_freed.push_back(e.name);
+    e.prepared = false;
+    --m_prepared;
+}
+
+void StatementCache::forget(const QByteArray &key)
+{
+    auto it = m_entries.find(key);
+    if (it != m_entries.end())
+        release(*it);
+}
+
+void StatementCache::evictOldest()
+{
+    auto oldest = m_entries.end();
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->prepared && (oldest == m_entries.end() || it->lastUse < oldest->lastUse))
+            oldest = it;
+    if (oldest == m_entries.end())
+        return;
+    release(*oldest);
+    m_entries.erase(oldest);
+}
+
+void StatementCache::clear()
+{
+    m_entries.clear();
+    m_freed.clear();
+    m_prepared = 0;
+}
+
+QByteArray StatementCache::takeDeallocations()
+{
+    QByteArray sql;
+    for (const QByteArray &name : m_freed)
+        sql += "DEALLOCATE " + name + ";";
+    m_freed.clear();
+    return sql;
+}
+
+} // namespace db::detail

@@ -1,0 +1,79 @@
+#pragma once
+
+// Internal to platform/db: the statements a session runs again, kept prepared on the server.
+
+#include <QByteArray>
+#include <QHash>
+
+#include <libpq-fe.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace db::detail {
+
+/// One session's statements (SQL text and parameter types) that ran more than once, prepared on
+/// the server under names of their own so that running them again skips parsing and planning.
+/// Only queries and data changes (SELECT, WITH, VALUES, TABLE, INSERT, UPDATE, DELETE) are kept.
+/// Bounded: the least recently used prepared statement is freed when a new one needs its place.
+class StatementCache
+{
+public:
+    static constexpr std::size_t kPrepared = 64; // statements kept prepared per session
+    static constexpr std::size_t kSeen = 256;    // texts remembered after a single run
+
+    /// How to send one statement.
+    struct Use
+    {
+        QByteArray key;       // the statement's entry
+        QByteArray name;      // empty: send it unprepared
+        bool prepare = false; // prepare it under name first
+    };
+
+    /// The cache of the session of conn (one per connection, whichever Database uses it).
+    static StatementCache &of(PGconn *conn);
+    /// Forgets the cache of conn (the connection closes or is handed back).
+    static void drop(PGconn *conn);
+
+    /// Forgets everything when conn is not the session the cache was filled on (another handle,
+    /// or the same handle made again: another server process).
+    void follow(PGconn *conn);
+    /// Counts one run of sql with those parameter types and tells how to send it.
+    Use use(const QByteArray &sql, const Oid *types, int count);
+    /// The server holds the statement of key (its prepare succeeded).
+    void prepared(const QByteArray &key);
+    /// The server's statement of key no longer fits (its tables changed): freed, so that its
+    /// next run prepares it again.
+    void forget(const QByteArray &key);
+    /// The server holds none of them any more (DEALLOCATE ALL or DISCARD ran on the session).
+    void clear();
+    /// "DEALLOCATE ..." for the statements freed since the last call (empty when none); sent
+    /// by the caller outside a transaction.
+    QByteArray takeDeallocations();
+
+    std::size_t preparedCount() const { return m_prepared; }
+
+    /// True for the statements kept: the first word, blanks, comments and parentheses skipped,
+    /// is a query or a data change.
+    static bool keeps(const QByteArray &sql);
+
+private:
+    struct Entry
+    {
+        QByteArray name;
+        bool prepared = false;
+        quint64 lastUse = 0;
+    };
+    void evictOldest();
+    void release(Entry &e);
+
+    QHash<QByteArray, Entry> m_entries;
+    std::vector<QByteArray> m_freed; // names prepared on the server and no longer wanted
+    std::size_t m_prepared = 0;
+    quint64 m_clock = 0;
+    quint64 m_serial = 0;
+    PGconn *m_conn = nullptr;
+    int m_backend = 0;
+};
+
+} // namespace db::detail

@@ -1,0 +1,389 @@
+// Statements run again are kept prepared on the session: the same rows, the same errors and the
+// same transaction behaviour as when each was sent afresh, across table changes, statements the
+// server forgot, a bounded number kept, and new sessions.
+
+#include "dbtest.h"
+
+#include <platform/db/savescope.h>
+#include <platform/db/statementcache.h>
+
+#include <QDateTime>
+#include <QFile>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+class Prepared : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // a schema of the session's role: it may change and make its tables again
+        tests::adminExec(
+            QStringLiteral("DROP SCHEMA IF EXISTS preparo CASCADE;"
+                           "CREATE SCHEMA preparo AUTHORIZATION norva_user;"
+                           "CREATE TABLE preparo.teste (id numeric PRIMARY KEY, nome varchar(20));"
+                           "INSERT INTO preparo.teste VALUES (1, 'um'), (2, 'dois');"
+                           "ALTER TABLE preparo.teste OWNER TO norva_user;"
+                           "GRANT USAGE ON SCHEMA preparo TO norva_consulta;"
+                           "GRANT SELECT ON preparo.teste TO norva_consulta"),
+            QString(), false);
+    }
+    void TearDown() override
+    {
+        if (db && db->isConnected() && db->inTransaction())
+            db->rollback();
+        DbTest::TearDown();
+    }
+    // Server-side statements of this session holding text.
+    int preparedHolding(const QString &text)
+    {
+        return db
+            ->value(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE "
+                                   "strpos(statement, :t) > 0"),
+                    {{"t", text}})
+            .toInt();
+    }
+    int preparedByLayer()
+    {
+        return db
+            ->value(QStringLiteral(
+                "SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'norva\\_s%'"))
+            .toInt();
+    }
+    // The columns and rows of sql, as text.
+    QString rows(const QString &sql)
+    {
+        auto q = open(sql);
+        QStringList out;
+        QStringList names;
+        for (int c = 0; c < q->fieldCount(); ++c)
+            names << q->field(c).fieldName();
+        out << names.join(QLatin1Char(','));
+        for (q->first(); !q->eof(); q->next()) {
+            QStringList row;
+            for (int c = 0; c < q->fieldCount(); ++c)
+                row << q->field(c).asString();
+            out << row.join(QLatin1Char(','));
+        }
+        return out.join(QLatin1Char(';'));
+    }
+};
+
+TEST_F(Prepared, AStatementRunAgainIsPreparedOnceAndGivesTheSameRows)
+{
+    const QString sql =
+        QStringLiteral("SELECT id, nome FROM preparo.teste WHERE id >= :id ORDER BY id");
+    auto q = std::make_unique<db::Query>(*db);
+    q->setSql(sql);
+    const struct
+    {
+        double from;
+        int rows;
+    } runs[] = {{1, 2}, {2, 1}, {3, 0}, {1, 2}};
+    int run = 0;
+    for (const auto &r : runs) {
+        q->paramByName(QStringLiteral("id")).setValue(r.from);
+        q->open();
+        EXPECT_EQ(q->rowCount(), r.rows) << "run " << run;
+        if (r.rows > 0) {
+            EXPECT_EQ(q->fieldByName(QStringLiteral("ID")).asFloat(), r.from);
+        }
+        q->close();
+        // prepared from the second run on, once
+        EXPECT_EQ(preparedHolding(QStringLiteral("preparo.teste WHERE id >=")),
+                  run == 0 ? 0 : 1)
+            << "run " << run;
+        ++run;
+    }
+}
+
+TEST_F(Prepared, TheSameTextWithOtherParameterTypesKeepsEachValuesType)
+{
+    const QString sql = QStringLiteral("SELECT :v AS v");
+    const QVariant values[] = {QVariant(1.5), QVariant(QStringLiteral("abc")), QVariant(2.5),
+                               QVariant(QStringLiteral("def")), QVariant(3.5)};
+    for (const QVariant &v : values) {
+        const QVariant got = db->value(sql, {{"v", v}});
+        EXPECT_EQ(got.typeId(), v.typeId()) << v.toString().toStdString();
+        EXPECT_EQ(got, v);
+    }
+}
+
+// Each case changes the table between runs of statements already prepared; every run must read
+// the table as it is then, outside and inside a save unit.
+TEST_F(Prepared, ATableChangedUnderAPreparedStatementIsReadAsItIsNow)
+{
+    struct Case
+    {
+        const char *name;
+        const char *change;
+        const char *expected; // rows("SELECT * ...") after the change
+    };
+    const Case cases[] = {
+        {"column added", "ALTER TABLE preparo.teste ADD COLUMN extra integer DEFAULT 7",
+         "id,nome,extra;1,um,7;2,dois,7"},
+        {"column dropped", "ALTER TABLE preparo.teste DROP COLUMN nome", "id;1;2"},
+        {"column type changed", "ALTER TABLE preparo.teste ALTER COLUMN id TYPE integer",
+         "id,nome;1,um;2,dois"},
+        {"table made again",
+         "DROP TABLE preparo.teste; CREATE TABLE preparo.teste (codigo varchar(5));"
+         "INSERT INTO preparo.teste VALUES ('x')",
+         "codigo;x"},
+    };
+    const QString select = QStringLiteral("SELECT * FROM preparo.teste ORDER BY 1");
+    for (bool inUnit : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inUnit ? " in a save unit" : ""));
+            SetUp(); // the table as it was
+            ASSERT_EQ(rows(select), QStringLiteral("id,nome;1,um;2,dois"));
+            ASSERT_EQ(rows(select), QStringLiteral("id,nome;1,um;2,dois"));
+            ASSERT_EQ(preparedHolding(QStringLiteral("FROM preparo.teste ORDER BY 1")), 1);
+            if (!inUnit) {
+                db->runBlock(QString::fromLatin1(c.change));
+                EXPECT_EQ(rows(select), QString::fromLatin1(c.expected));
+                EXPECT_EQ(rows(select), QString::fromLatin1(c.expected));
+                continue;
+            }
+            {
+                db::SaveScope scope(*db);
+                db->runBlock(QString::fromLatin1(c.change));
+                EXPECT_EQ(rows(select), QString::fromLatin1(c.expected));
+                db->exec(QStringLiteral("CREATE TABLE preparo.marca (id integer)"));
+                scope.commit();
+            }
+            // the unit's work committed, the stale statement run again in it included
+            EXPECT_EQ(rows(select), QString::fromLatin1(c.expected));
+            EXPECT_EQ(tests::valueInOtherSession(
+                          QStringLiteral("SELECT count(*) FROM preparo.marca"))
+                          .toInt(),
+                      0);
+            db->exec(QStringLiteral("DROP TABLE preparo.marca"));
+        }
+    }
+}
+
+TEST_F(Prepared, AChangeRolledBackWithItsUnitIsUndoneForThePreparedStatementToo)
+{
+    const QString select = QStringLiteral("SELECT * FROM preparo.teste ORDER BY 1");
+    (void)rows(select);
+    (void)rows(select);
+    {
+        db::SaveScope scope(*db);
+        db->exec(QStringLiteral("ALTER TABLE preparo.teste ADD COLUMN extra integer"));
+        EXPECT_EQ(rows(select), QStringLiteral("id,nome,extra;1,um,;2,dois,"));
+    } // rolled back
+    EXPECT_EQ(rows(select), QStringLiteral("id,nome;1,um;2,dois"));
+}
+
+// A statement that fails gives the same error every run, prepared or not, and a failing
+// statement inside a save unit leaves the unit usable as before.
+TEST_F(Prepared, ARepeatedFailureGivesTheSameErrorEachRun)
+{
+    struct Case
+    {
+        const char *name;
+        QString sql;
+        db::Binds binds;
+        const char *state;
+    };
+    const Case cases[] = {
+        {"duplicate key", QStringLiteral("INSERT INTO preparo.teste (id) VALUES (:id)"),
+         {{"id", 1}}, "23505"},
+        {"division by zero", QStringLiteral("SELECT 1 / CAST(:d AS integer)"), {{"d", 0}},
+         "22012"},
+        {"no number", QStringLiteral("SELECT id FROM preparo.teste WHERE id = :id"),
+         {{"id", QStringLiteral("abc")}}, "22P02"},
+        {"unknown column", QStringLiteral("SELECT nada FROM preparo.teste"), {}, "42703"},
+    };
+    for (bool inUnit : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inUnit ? " in a save unit" : ""));
+            std::optional<db::SaveScope> scope;
+            if (inUnit)
+                scope.emplace(*db);
+            QString first;
+            for (int run = 0; run < 4; ++run) {
+                try {
+                    (void)db->optionalRow(c.sql, c.binds);
+                    ADD_FAILURE() << "run " << run << " did not fail";
+                } catch (const db::Error &e) {
+                    EXPECT_EQ(e.sqlState(), QLatin1String(c.state)) << "run " << run;
+                    EXPECT_EQ(e.sql(), c.sql);
+                    if (run == 0)
+                        first = e.message();
+                    EXPECT_EQ(e.message(), first) << "run " << run;
+                }
+            }
+            if (inUnit) {
+                db->exec(QStringLiteral("INSERT INTO preparo.teste (id) VALUES (3)"));
+                scope->commit();
+                scope.reset();
+                EXPECT_EQ(tests::valueInOtherSession(
+                              QStringLiteral("SELECT count(*) FROM preparo.teste"))
+                              .toInt(),
+                          3);
+                db->exec(QStringLiteral("DELETE FROM preparo.teste WHERE id = 3"));
+            }
+        }
+    }
+}
+
+TEST_F(Prepared, StatementsTheServerForgotArePreparedAgain)
+{
+    const QString sql = QStringLiteral("SELECT nome FROM preparo.teste WHERE id = :id");
+    const char *forget[] = {"DEALLOCATE ALL", "DISCARD ALL"};
+    for (const char *f : forget) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(db->value(sql, {{"id", 1}}).toString(), QStringLiteral("um"));
+        EXPECT_EQ(db->value(sql, {{"id", 2}}).toString(), QStringLiteral("dois"));
+        ASSERT_EQ(preparedHolding(QStringLiteral("preparo.teste WHERE id =")), 1);
+        (void)db->exec(QString::fromLatin1(f));
+        if (QByteArray(f) == "DISCARD ALL")
+            (void)db->exec(QStringLiteral("SET ROLE norva_user")); // as the session was
+        EXPECT_EQ(db->value(sql, {{"id", 1}}).toString(), QStringLiteral("um"));
+        EXPECT_EQ(db->value(sql, {{"id", 2}}).toString(), QStringLiteral("dois"));
+        EXPECT_EQ(preparedHolding(QStringLiteral("preparo.teste WHERE id =")), 1);
+    }
+    // inside a unit: its work stays whole
+    (void)db->value(sql, {{"id", 1}});
+    {
+        db::SaveScope scope(*db);
+        db->exec(QStringLiteral("INSERT INTO preparo.teste VALUES (3, 'tres')"));
+        (void)db->exec(QStringLiteral("DEALLOCATE ALL"));
+        EXPECT_EQ(db->value(sql, {{"id", 3}}).toString(), QStringLiteral("tres"));
+        scope.commit();
+    }
+    EXPECT_EQ(tests::valueInOtherSession(
+                  QStringLiteral("SELECT nome FROM preparo.teste WHERE id = 3"))
+                  .toString(),
+              QStringLiteral("tres"));
+}
+
+TEST_F(Prepared, TheSessionKeepsABoundedNumberPrepared)
+{
+    constexpr int kept = int(db::detail::StatementCache::kPrepared);
+    for (int i = 0; i < kept * 2; ++i) {
+        const QString sql = QStringLiteral("SELECT %1 + CAST(:v AS integer)").arg(i);
+        for (int run = 0; run < 3; ++run)
+            ASSERT_EQ(db->value(sql, {{"v", run}}).toInt(), i + run);
+    }
+    EXPECT_LE(preparedByLayer(), kept);
+    EXPECT_GT(preparedByLayer(), 0);
+    // the most recent ones are kept; the first ones, freed, still run
+    EXPECT_EQ(preparedHolding(QStringLiteral("SELECT %1 + CAST").arg(kept * 2 - 1)), 1);
+    EXPECT_EQ(preparedHolding(QStringLiteral("SELECT 0 + CAST")), 0);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT 0 + CAST(:v AS integer)"), {{"v", 5}}).toInt(), 5);
+
+    // inside one long unit the server's count stays bounded too
+    {
+        db::SaveScope scope(*db);
+        for (int i = 0; i < kept * 3; ++i) {
+            const QString sql = QStringLiteral("SELECT %1 - CAST(:v AS integer)").arg(i);
+            for (int run = 0; run < 2; ++run)
+                ASSERT_EQ(db->value(sql, {{"v", run}}).toInt(), i - run);
+        }
+        EXPECT_LE(preparedByLayer(), 2 * kept);
+        scope.commit();
+    }
+    (void)db->value(QStringLiteral("SELECT 1"));
+    EXPECT_LE(preparedByLayer(), kept);
+}
+
+TEST_F(Prepared, ANewSessionStartsWithNonePrepared)
+{
+    const QString sql = QStringLiteral("SELECT nome FROM preparo.teste WHERE id = :id");
+    const std::function<void()> renew[] = {
+        [this] { // closed and opened again
+            const QStringList params = db->params();
+            db->close();
+            db->setParams(params);
+            db->open();
+        },
+        [this] { // lost, made again on the next use
+            const int pid = db->value(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+            tests::adminExec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid),
+                             QString(), false);
+            EXPECT_THROW((void)db->value(QStringLiteral("SELECT 1")), db::ConnectionError);
+        },
+    };
+    for (const auto &again : renew) {
+        EXPECT_EQ(db->value(sql, {{"id", 1}}).toString(), QStringLiteral("um"));
+        EXPECT_EQ(db->value(sql, {{"id", 2}}).toString(), QStringLiteral("dois"));
+        again();
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(db->value(sql, {{"id", 2}}).toString(), QStringLiteral("dois"));
+        EXPECT_EQ(preparedHolding(QStringLiteral("preparo.teste WHERE id =")), 1);
+    }
+}
+
+TEST_F(Prepared, AStatementRefusedInAReadOnlyOpenRunsWhenWritingIsAllowed)
+{
+    const QString insert =
+        QStringLiteral("INSERT INTO preparo.teste (id) VALUES (CAST(:id AS numeric)) "
+                       "RETURNING id");
+    db::Query q(*db);
+    q.setReadOnlyOpen(true);
+    q.setSql(insert);
+    for (int run = 0; run < 3; ++run) {
+        q.paramByName(QStringLiteral("id")).setValue(10 + run);
+        try {
+            q.open();
+            ADD_FAILURE() << "run " << run << " wrote in a read-only open";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.sqlState(), QLatin1String("25006")) << "run " << run;
+        }
+        EXPECT_FALSE(db->inTransaction());
+    }
+    EXPECT_EQ(db->value(insert, {{"id", 20}}).toInt(), 20);
+    EXPECT_EQ(db->value(insert, {{"id", 21}}).toInt(), 21);
+    EXPECT_EQ(tests::valueInOtherSession(
+                  QStringLiteral("SELECT count(*) FROM preparo.teste WHERE id >= 10"))
+                  .toInt(),
+              2);
+}
+
+// Local date-times keep their kind and value; a zone the process chose is the one used.
+TEST_F(Prepared, DateTimesAreLocalInTheZoneTheProcessUses)
+{
+    const QString sql = QStringLiteral("SELECT CAST('2026-07-01 12:34:56' AS timestamp)");
+    struct Case
+    {
+        const char *tz; // nullptr: unset
+        int offset;     // seconds east of UTC on that day
+    };
+    const QByteArray saved = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QDateTime system(QDate(2026, 7, 1), QTime(12, 34, 56));
+    const Case cases[] = {{"America/Sao_Paulo", -3 * 3600},
+                          {"Europe/Lisbon", 3600},
+                          {nullptr, system.offsetFromUtc()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tz ? c.tz : "unset");
+        if (c.tz && !QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(c.tz)))
+            continue; // no zone data on this machine
+        if (c.tz)
+            qputenv("TZ", c.tz);
+        else
+            qunsetenv("TZ");
+        for (int run = 0; run < 3; ++run) {
+            const QDateTime got = db->value(sql).toDateTime();
+            EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(got.date(), QDate(2026, 7, 1));
+            EXPECT_EQ(got.time(), QTime(12, 34, 56));
+            EXPECT_EQ(got.offsetFromUtc(), c.offset);
+        }
+        if (c.tz) { // the layer leaves a zone someone chose as it is
+            EXPECT_EQ(qgetenv("TZ"), QByteArray(c.tz));
+        }
+    }
+    if (wasSet)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+}
+
+} // namespace
