@@ -15,6 +15,7 @@
 
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
+#include <platform/db/param.h>
 #include <platform/db/query.h>
 #include <platform/db/statement.h>
 #include <platform/uidata/gridbandedtableview.h>
@@ -182,6 +183,33 @@ void BM_KeySearchOpen(benchmark::State &state)
     state.counters["rows"] = l.data.notaEntrada().rowCount();
 }
 BENCHMARK(BM_KeySearchOpen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The search's statement as the search left it (text and bound values), through a plain Query
+// of the layer: close, open and every value of its row read, without the browse's events.
+void BM_KeySearchStatementQuery(benchmark::State &state)
+{
+    List l;
+    browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
+    db::Query &searched = l.data.notaEntrada();
+    db::Query q(*g_db);
+    q.setSql(searched.sql().text());
+    for (const QString &name : q.params().names()) {
+        const db::Param &from = searched.paramByName(name);
+        db::Param &to = q.paramByName(name);
+        to.setDataType(from.dataType());
+        to.setValue(from.value());
+    }
+    for (auto _ : state) {
+        q.close();
+        q.open();
+        for (int col = 0; col < q.fieldCount(); ++col) {
+            QVariant v = q.field(col).value();
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.counters["rows"] = q.rowCount();
+}
+BENCHMARK(BM_KeySearchStatementQuery)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_BareKeySearch(benchmark::State &state)
 {
