@@ -78,7 +78,7 @@ TEST_F(ClosePackagesTest, eachDrawConsumesTheNextNumberOfItsCompanyAndKind)
         "VALUES (1, 'NE', 1200)"));
     struct Caso
     {
-        int empresa;
+        double empresa; // keys travel as doubles
         const char *tipo;
         double numero;
     };
