@@ -48,6 +48,7 @@ TEST_F(HeaderEditor, NewDocumentIsTypedAndSavedWithItsDefaults)
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit1, QStringLiteral("11"));
         typeInto(e->DBEdit4, QStringLiteral("4242"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
         typeInto(e->DBEdit3, QStringLiteral("2"));
         click(e->B_Grava);
     });
@@ -90,6 +91,7 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
             typeInto(e->DBEdit28, QStringLiteral("1"));
             typeInto(e->DBEdit1, QStringLiteral("11"));
             typeInto(e->DBEdit4, QStringLiteral("4242"));
+            typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
             focus(e->*c.edit);
             (e->*c.edit)->selectAll();
             typeInto(e->*c.edit, QString::fromLatin1(c.typed));
