@@ -503,6 +503,20 @@ void MasterSave::runTable(Generation g)
          refused(Error, "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
                         "de Rateio! "),
          {}, nullptr},
+        {"16 a branch's document reads the head company's account and its cost objects",
+         "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
+         "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
+         "tipo_empenho_financeiro) VALUES (500, 'DESPESAS', 1, 1);"
+         "INSERT INTO norva_fis.filial (codigo_empresa, codigo_empresa_filial) VALUES (3, 1);"
+         "INSERT INTO norva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, "
+         "possui_centro_custo) VALUES (1, 3, 500, 1);"
+         "INSERT INTO norva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) VALUES (61, "
+         "'ABATE', 1), (62, 'DESOSSA', 1);"
+         "INSERT INTO norva_fis.conta_contabil_objeto_custo VALUES (1, 61), (1, 64);"
+         "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, codigo_objeto_custo = 62 WHERE "
+         "sequencial_nota_entrada = 1",
+         unifiedChart, nullptr, nullptr,
+         refused(Error, "Objeto de Custo não permitido para esta Conta Contábil!"), {}, nullptr},
         {"16 an account without cost centre clears the cost object",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
