@@ -60,6 +60,8 @@ struct Case
     /// True of document 1 afterwards (a refusal also leaves its stored row as it was).
     const char *stored;
     ui::ModalResult answer = ui::ModalResult::Ok;
+    /// What the classic header leaves stored where it differs.
+    const char *classicStored = nullptr;
 };
 
 Outcome refused(ui::MessageKind kind, const char *message, const char *focus = nullptr,
@@ -181,6 +183,7 @@ protected:
             fields.vNFE_Produtor_Rural = 0;
             fields.plano_contas_unificado = 0;
             fields.valida_ordem_compra_animais = false;
+            fields.contrato_despesa = 0;
             fields.ErroChaveAcessoSefaz = QStringLiteral("N");
             if (c.prepare)
                 c.prepare(*h);
@@ -219,11 +222,13 @@ protected:
         if (!o.saved) {
             EXPECT_EQ(fingerprint(1), before);
         }
-        if (c.stored) {
+        const char *stored =
+            g == Generation::Classic && c.classicStored ? c.classicStored : c.stored;
+        if (stored) {
             EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND ") +
-                            QString::fromUtf8(c.stored)),
+                            QString::fromUtf8(stored)),
                       1)
-                << c.stored;
+                << stored;
         }
     }
 
@@ -535,7 +540,17 @@ void MasterSave::runTable(Generation g)
          "INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) "
          "VALUES (2, 1, 0, 'C');"
          "UPDATE norva_mat.nota_entrada SET id_nota_fiscal = 2 WHERE sequencial_nota_entrada = 1",
-         nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150"},
+         nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150 AND situacao = 'A'",
+         ui::ModalResult::Ok, "valor_total = 150 AND situacao = 'C'"},
+        {"17 closed return complement whose origin does not exist",
+         "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1, nota_complemento = 1 WHERE "
+         "sequencial_categoria_entrada = 1;"
+         "UPDATE norva_mat.nota_entrada SET situacao = 'F', codigo_cliente = 20, "
+         "nota_complemento = 999, serie_complemento = '1' WHERE sequencial_nota_entrada = 1",
+         nullptr, nullptr, nullptr,
+         refused(Warning, "A categoria Informada (Compra) é do tipo \"Nota de Complemento\" e "
+                          "necessita da NF de Origem. \rA NF informada (999-1) não existe."),
+         {}, nullptr},
         {"21 cattle purchase order required",
          "UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_compra_animais = 1 WHERE "
          "sequencial_categoria_entrada = 1",
@@ -567,6 +582,18 @@ void MasterSave::runTable(Generation g)
          "UPDATE norva_mat.nota_entrada SET id_controle_timbrado = 8 WHERE "
          "sequencial_nota_entrada = 1",
          nullptr, "DBEdit10", "150", saved(), {}, "id_controle_timbrado = 10"},
+        {"24 contract instalment due before the entry",
+         "UPDATE norva_mat.nota_entrada SET id_contrato = 1, vencimento_parcela = data_entrada - 1 "
+         "WHERE sequencial_nota_entrada = 1",
+         [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; }, nullptr, nullptr,
+         refused(Error, "Atenção! A data de entrada da nota não pode ser maior que a data de "
+                        "vencimento da parcela do título do contrato!"),
+         {}, nullptr},
+        {"24 contract instalment due on the entry",
+         "UPDATE norva_mat.nota_entrada SET id_contrato = 1, vencimento_parcela = data_entrada "
+         "WHERE sequencial_nota_entrada = 1",
+         [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; }, "DBEdit10", "150",
+         saved(), {}, "valor_total = 150"},
         {"25 category deactivated after the document was stored",
          "UPDATE norva_mat.categoria_nota_entrada SET ativa = 0 WHERE "
          "sequencial_categoria_entrada = 1",
