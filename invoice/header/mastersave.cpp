@@ -203,7 +203,6 @@ void MasterSave::focusIfShowing(const char *edit)
         h.headerForm()->setActiveControl(control);
 }
 
-// 1
 void MasterSave::contabilApi()
 {
     if (!f("IMPORTACAO_QUINTARA_API").isNull())
@@ -212,7 +211,6 @@ void MasterSave::contabilApi()
                  u"manutenção utilizar o cadastro de Manutenção Nota Entrada! "));
 }
 
-// 2
 void MasterSave::situacaoSefaz()
 {
     const QString situacao = h.fields().ErroChaveAcessoSefaz;
@@ -226,7 +224,6 @@ void MasterSave::situacaoSefaz()
                    S(u", na SEFAZ! Por favor,verifique! "));
 }
 
-// 3
 void MasterSave::serieProdutor()
 {
     const QString serie = str("SERIE");
@@ -245,7 +242,6 @@ void MasterSave::serieProdutor()
                  u"favor, verifique configuração nos Parametros Comerciais, aba Faturamento!"));
 }
 
-// 4
 void MasterSave::partePresente()
 {
     if (policy.partyCheckKnowsImport() && h.importacao().FechamentoViaImportacao)
@@ -267,7 +263,6 @@ void MasterSave::partePresente()
                    S(u" para prosseguir com o cadastro da Nota de Entrada"));
 }
 
-// 5
 void MasterSave::mesmoDocumento()
 {
     const bool comoZero = policy.missingNumberCountsAsZero();
@@ -291,7 +286,6 @@ void MasterSave::mesmoDocumento()
         throw db::Abort();
 }
 
-// 6
 void MasterSave::partesInativas()
 {
     struct Parte
@@ -328,7 +322,6 @@ void MasterSave::partesInativas()
     }
 }
 
-// 7
 void MasterSave::modeloPresente()
 {
     if (closing() || !str("CODIGO_MODELO_DOCUMENTO").trimmed().isEmpty())
@@ -343,7 +336,7 @@ void MasterSave::modeloPresente()
     throw db::Abort();
 }
 
-// 8 (the category is read once for every check that asks for its flags)
+// The category is read once for every check that asks for its flags.
 void MasterSave::categoriaFornecedor()
 {
     const std::optional<QVariantMap> c =
@@ -378,7 +371,6 @@ void MasterSave::categoriaFornecedor()
         refuse(ui::MessageKind::Error, S(u"Categoria informada não está ativa!"));
 }
 
-// 9
 QString MasterSave::cpfCnpjParceiro()
 {
     if (!f("ID_PROPRIEDADE_RURAL").isNull()) {
@@ -403,7 +395,6 @@ QString MasterSave::cpfCnpjEmpresa()
     return e ? digitsOf(e->value(QStringLiteral("cgc")).toString()) : QString();
 }
 
-// 10
 void MasterSave::documentoEletronico()
 {
     if (!DocumentoEletronico(h)) {
@@ -453,7 +444,6 @@ void MasterSave::documentoEletronico()
     }
 }
 
-// 11
 void MasterSave::numeroComplemento()
 {
     // Only a document that names the document it complements.
@@ -468,7 +458,6 @@ void MasterSave::numeroComplemento()
                           str("SERIE_COMPLEMENTO") + QStringLiteral(")"));
 }
 
-// 12
 void MasterSave::ordensEmitidasDepois()
 {
     if (!h.validar_emissao_compra())
@@ -481,7 +470,6 @@ void MasterSave::ordensEmitidasDepois()
                S(u"ATENÇÃO: Há orden(s) de compra(s) com a emissão maior que a emissão da nota !"));
 }
 
-// 13
 void MasterSave::origemDevolucao()
 {
     if (isNew() && categoria.devolucao == 1)
@@ -489,7 +477,6 @@ void MasterSave::origemDevolucao()
                                                                     : QStringLiteral("M"));
 }
 
-// 14
 void MasterSave::recepcaoPorCategoria()
 {
     if (!browse || browse->fluxoEntrada() != QLatin1String("EN") || categoria.devolucao == 1)
@@ -529,7 +516,6 @@ void MasterSave::recepcaoPorCategoria()
     }
 }
 
-// 15
 void MasterSave::recepcaoObrigatoria()
 {
     if (categoria.solicitaNumeroRecepcao == 1 && f("ID_RECEPCAO_PRODUTO").isNull())
@@ -539,7 +525,6 @@ void MasterSave::recepcaoObrigatoria()
                    QStringLiteral("\r") + S(u"Informe uma Recepção!"));
 }
 
-// 16
 void MasterSave::planoContasUnificado()
 {
     if (h.fields().plano_contas_unificado != 1)
@@ -571,7 +556,6 @@ void MasterSave::planoContasUnificado()
                  u"Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "));
 }
 
-// 17
 void MasterSave::origemComplementoDevolucao()
 {
     if (categoria.notaComplemento != 1 || categoria.devolucao != 1)
@@ -592,7 +576,6 @@ void MasterSave::origemComplementoDevolucao()
                           S(u") não existe."));
 }
 
-// 18
 void MasterSave::lockNotas()
 {
     if (browse && browse->utilizaNfe() == 1 && browse->tipoAmbiente() == 1 &&
@@ -600,7 +583,6 @@ void MasterSave::lockNotas()
         db.exec(QString::fromUtf8(sql::LockNotas));
 }
 
-// 19
 void MasterSave::nfeCancelada()
 {
     if (h.retornaSituacaoNfe(f("SEQUENCIAL_NOTA_ENTRADA").asFloat()) == QLatin1String("C") &&
@@ -608,7 +590,6 @@ void MasterSave::nfeCancelada()
         f("SITUACAO").setAsString(QStringLiteral("C"));
 }
 
-// 20
 void MasterSave::numeracao()
 {
     // The row's copy of the category's flag, or the category's own when the row has none yet.
@@ -629,7 +610,6 @@ void MasterSave::numeracao()
     f("NOTA_ENTRADA").setValue(numero->fieldByName(QStringLiteral("NUMERO_NOTA")).value());
 }
 
-// 21
 void MasterSave::ordensCompraAnimais()
 {
     db::Query *ordens = h.query(QStringLiteral("qryOrdCompAnimais"));
@@ -640,7 +620,6 @@ void MasterSave::ordensCompraAnimais()
                  u"animais!!"));
 }
 
-// 22
 void MasterSave::totalNegativo()
 {
     if (f("VALOR_TOTAL").asFloat() < 0)
@@ -650,7 +629,6 @@ void MasterSave::totalNegativo()
                  u"deixando o total da nota com valor Negativo!"));
 }
 
-// 23
 void MasterSave::timbrado()
 {
     db::Query *config = h.configNorva();
@@ -677,7 +655,6 @@ void MasterSave::timbrado()
     f("DATA_VALIDADE").setValue(timbrados.fieldByName(QStringLiteral("DATA_VALIDADE")).value());
 }
 
-// 24
 void MasterSave::parcelaContrato()
 {
     const db::Field &vencimento = f("VENCIMENTO_PARCELA");
@@ -688,7 +665,6 @@ void MasterSave::parcelaContrato()
                  u"vencimento da parcela do título do contrato!"));
 }
 
-// 25
 void MasterSave::permissaoCategoria()
 {
     const std::optional<QVariantMap> permitida =
@@ -702,7 +678,6 @@ void MasterSave::permissaoCategoria()
     possuiRecepcaoFisica = intOf(permitida->value(QStringLiteral("possui_recepcao_fisica")));
 }
 
-// 26.1
 void MasterSave::datasRecepcao()
 {
     if (possuiRecepcaoFisica != 1)
@@ -738,7 +713,6 @@ void MasterSave::datasRecepcao()
     f("DATA_ENTRADA").setValue(data.value());
 }
 
-// 26.2
 void MasterSave::documentosTransporte()
 {
     const QString modelo = str("CODIGO_MODELO_DOCUMENTO").trimmed();

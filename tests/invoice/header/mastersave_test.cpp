@@ -269,13 +269,13 @@ void MasterSave::runTable(Generation g)
         h.fields().plano_contas_unificado = 1;
     };
     const Case cases[] = {
-        {"1 accounting-API document",
+        {"accounting-API document",
          "UPDATE norva_mat.nota_entrada SET importacao_quintara_api = current_date WHERE "
          "sequencial_nota_entrada = 1",
          nullptr, nullptr, nullptr,
          refused(Error, "Esse Documento foi importado pela API Contábil e não pode ser Reaberto!"),
          {}, nullptr},
-        {"2 key cancelled at the tax authority", nullptr,
+        {"key cancelled at the tax authority", nullptr,
          [](header::HeaderContext &h) {
              h.fields().ErroChaveAcessoSefaz = QStringLiteral("CANCELADA");
          },
@@ -284,43 +284,43 @@ void MasterSave::runTable(Generation g)
                         "50261212345678000195550010000001201000000010 pois ela se encontra com a "
                         "situação CANCELADA, na SEFAZ! Por favor,verifique! "),
          {}, nullptr},
-        {"2 key not found at the tax authority", nullptr,
+        {"key not found at the tax authority", nullptr,
          [](header::HeaderContext &h) {
              h.fields().ErroChaveAcessoSefaz = QStringLiteral("NÃO LOCALIZADA ");
          },
          nullptr, nullptr, refused(Error, "situação NÃO LOCALIZADA , na SEFAZ!"), {}, nullptr},
-        {"2 denied key accepted", nullptr,
+        {"denied key accepted", nullptr,
          [](header::HeaderContext &h) {
              h.fields().ErroChaveAcessoSefaz = QStringLiteral("DENEGADA");
          },
          "DBEdit10", "150", saved(), {}, "valor_total = 150"},
-        {"3 producer series 919",
+        {"producer series 919",
          nullptr, [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
          "DBEdit3", "919",
          refused(Error, "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por "
                         "favor, verifique configuração nos Parametros Comerciais, aba "
                         "Faturamento!"),
          {}, nullptr},
-        {"3 producer series 970", nullptr,
+        {"producer series 970", nullptr,
          [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "970",
          refused(Error, "fora do invervalo permitido"), {}, nullptr},
-        {"3 producer series 920", nullptr,
+        {"producer series 920", nullptr,
          [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "920",
          saved(), {}, "serie = '920'"},
-        {"3 producer series 969", nullptr,
+        {"producer series 969", nullptr,
          [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "969",
          saved(), {}, "serie = '969'"},
-        {"3 producer series that is no number", nullptr,
+        {"producer series that is no number", nullptr,
          [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "9A",
          refused(Error, "da NF-e de Produtor Rural não é um número"), {}, nullptr},
-        {"4 party emptied", nullptr, nullptr, "DBEdit1", "",
+        {"party emptied", nullptr, nullptr, "DBEdit1", "",
          refused(Error, "Informe o Fornecedor para prosseguir com o cadastro da Nota de Entrada"),
          {}, nullptr},
-        {"4 party emptied while an import closes the document", nullptr,
+        {"party emptied while an import closes the document", nullptr,
          [](header::HeaderContext &h) { h.importacao().FechamentoViaImportacao = true; },
          "DBEdit1", "", refused(Error, "Fornecedor inexistente ou inativo!"),
          refused(Error, "Informe o Fornecedor para prosseguir"), nullptr},
-        {"5 same document but the species' letter case, answered No",
+        {"same document but the species' letter case, answered No",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE' WHERE sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
@@ -330,21 +330,21 @@ void MasterSave::runTable(Generation g)
                                "divergindo apenas caracteres em maiúsculo ou minúsculo no campo "
                                "\"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?"),
          {}, "valor_total = 100", ui::ModalResult::No},
-        {"5 same document, answered Yes",
+        {"same document, answered Yes",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE' WHERE sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice) VALUES (30, 1, 120, '1', 'NFe', 'M', 10, 1, 1)",
          nullptr, "DBEdit10", "150", savedAfter(Confirmation, "Já existe uma Nota Fiscal"), {},
          "valor_total = 150", ui::ModalResult::Yes},
-        {"5 another rural property is another document",
+        {"another rural property is another document",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE', id_propriedade_rural = 1 WHERE "
          "sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice, id_propriedade_rural) VALUES (30, 1, 120, '1', 'nfe', 'M', 10, 1, 1, 2)",
          nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150"},
-        {"5 both without a number: the same document only where a missing number counts as 0",
+        {"both without a number: the same document only where a missing number counts as 0",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE', nota_entrada = NULL WHERE "
          "sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
@@ -353,16 +353,16 @@ void MasterSave::runTable(Generation g)
          nullptr, "DBEdit10", "150",
          refused(Confirmation, "Já existe uma Nota Fiscal"), saved(), nullptr,
          ui::ModalResult::No},
-        {"6 inactive supplier", "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1110",
+        {"inactive supplier", "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1110",
          nullptr, nullptr, nullptr,
          refused(Error, "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                         "Cadastro de Entidades! "),
          {}, nullptr},
-        {"6 supplier without an entity",
+        {"supplier without an entity",
          "UPDATE norva_mat.fornecedor SET id_entidade = NULL WHERE codigo_fornecedor = 10",
          nullptr, nullptr, nullptr, refused(Error, "Esse Fornecedor encontra-se inativado"), {},
          nullptr},
-        {"6 inactive carrier",
+        {"inactive carrier",
          "INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa) VALUES (130, "
          "1130, 'TRANSPORTES', '0');"
          "INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, "
@@ -373,7 +373,7 @@ void MasterSave::runTable(Generation g)
          refused(Error, "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar "
                         "o Cadastro de Entidades! "),
          {}, nullptr},
-        {"6 inactive requester",
+        {"inactive requester",
          "INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa) VALUES (140, "
          "1140, 'SOLICITANTE', '0');"
          "INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, id_entidade) VALUES (7, "
@@ -384,7 +384,7 @@ void MasterSave::runTable(Generation g)
          refused(Error, "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o "
                         "Cadastro de Entidades! "),
          {}, nullptr},
-        {"7 model missing",
+        {"model missing",
          "UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = NULL WHERE "
          "sequencial_nota_entrada = 1",
          nullptr, nullptr, nullptr,
@@ -393,14 +393,14 @@ void MasterSave::runTable(Generation g)
          refused(Error, "É necessário informar o Modelo do Documento na Aba Dados! ",
                  "DBEdtModeloDocumento", "TabSheetDados"),
          nullptr},
-        {"8 supplier not active",
+        {"supplier not active",
          "UPDATE norva_mat.fornecedor SET situacao = 'I' WHERE codigo_fornecedor = 10", nullptr,
          nullptr, nullptr, refused(Error, "Fornecedor inexistente ou inativo!", "DBEdit1"), {},
          nullptr},
-        {"8 the supplier's DIFAL form goes into the row",
+        {"the supplier's DIFAL form goes into the row",
          "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE codigo_fornecedor = 10",
          nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150"},
-        {"10 electronic model without a key",
+        {"electronic model without a key",
          noKey.c_str(),
          nullptr, nullptr, nullptr,
          refused(Warning, "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de "
@@ -409,38 +409,38 @@ void MasterSave::runTable(Generation g)
          refused(Warning, "Obrigatório Informar a Chave de Acesso!", "DBEdit_ChaveAcessoNFe",
                  "TabSheetDados"),
          nullptr},
-        {"10 electronic model with a series that is no number", validKey.c_str(), nullptr,
+        {"electronic model with a series that is no number", validKey.c_str(), nullptr,
          "DBEdit3", "A",
          refused(Warning, "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor "
                           "Verifique!",
                  "DBEdit3"),
          refused(Warning, "Apenas Série Numérica", "DBEdit3", "TabSheetDados"), nullptr},
-        {"10 state of the supplier not registered",
+        {"state of the supplier not registered",
          unknownState.c_str(),
          nullptr, nullptr, nullptr,
          refused(Warning, "Estado (XX) Informado no Cadastro do fornecedor, Não Informado no "
                           "Cadastro de Estado, Por Favor Verifique o Cadastro!"),
          {}, nullptr},
-        {"10 state without its tax authority's code",
+        {"state without its tax authority's code",
          noAuthorityCode.c_str(),
          nullptr, nullptr, nullptr,
          refused(Warning, "É Necessário informar o Código do Orgão Sefaz para o Estado MS, Esse "
                           "Código deve ser informado no Cadastro de estado!"),
          {}, nullptr},
-        {"10 key of another series", validKey.c_str(), nullptr, "DBEdit3", "2",
+        {"key of another series", validKey.c_str(), nullptr, "DBEdit3", "2",
          refused(Warning, "Série inválida", "DBEdit_ChaveAcessoNFe"),
          refused(Warning, "Série inválida", "DBEdit_ChaveAcessoNFe", "TabSheetDados"), nullptr},
-        {"10 key matching the document", validKey.c_str(), nullptr, "DBEdit10", "150", saved(),
+        {"key matching the document", validKey.c_str(), nullptr, "DBEdit10", "150", saved(),
          {}, "valor_total = 150 AND chave_acesso_nfe IS NOT NULL"},
-        {"10 a model that is not electronic clears the key", nullptr, nullptr, "DBEdit10",
+        {"a model that is not electronic clears the key", nullptr, nullptr, "DBEdit10",
          "150,00", saved(), {}, "valor_total = 150 AND chave_acesso_nfe IS NULL"},
-        {"11 complement number equal to its own",
+        {"complement number equal to its own",
          "UPDATE norva_mat.nota_entrada SET nota_complemento = 120, serie_complemento = '1' "
          "WHERE sequencial_nota_entrada = 1",
          nullptr, nullptr, nullptr,
          refused(Warning, "O N° da NF(120/1) não pode ser igual ao N° da NF Complementar(120/1)"),
          {}, nullptr},
-        {"12 purchase order issued after the document: checked only where the category asks",
+        {"purchase order issued after the document: checked only where the category asks",
          "UPDATE norva_mat.categoria_nota_entrada SET validar_emissao_ordem_compra = 1 WHERE "
          "sequencial_categoria_entrada = 1;"
          "UPDATE norva_mat.nota_entrada SET data_emissao = current_date - 5 WHERE "
@@ -453,7 +453,7 @@ void MasterSave::runTable(Generation g)
          refused(Error, "ATENÇÃO: Há orden(s) de compra(s) com a emissão maior que a emissão da "
                         "nota !"),
          nullptr},
-        {"14 reception of a document whose category moves no stock",
+        {"reception of a document whose category moves no stock",
          "UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'N' WHERE "
          "sequencial_categoria_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
@@ -463,7 +463,7 @@ void MasterSave::runTable(Generation g)
          refused(Error, "A categoria usada é do tipo \"não atualiza estoque entrada\", porém "
                         "existe recepção para esta nota.\rNão é possível gravar a nota."),
          {}, nullptr},
-        {"14 reception not linked though the category asks for it",
+        {"reception not linked though the category asks for it",
          "UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'S', "
          "solicita_numero_recepcao = 1 WHERE sequencial_categoria_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
@@ -473,14 +473,14 @@ void MasterSave::runTable(Generation g)
          refused(Error, "Não existe recepção para esta nota. É necessário recepcionar a "
                         "mercadoria."),
          {}, nullptr},
-        {"15 reception required and none",
+        {"reception required and none",
          "UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'S', "
          "solicita_numero_recepcao = 1 WHERE sequencial_categoria_entrada = 1",
          nullptr, nullptr, nullptr,
          refused(Error, "A categoria usada esta marcada que Solicita Recepção , porém não existe "
                         "recepção para esta nota.\rInforme uma Recepção!"),
          {}, nullptr},
-        {"16 commitment that is no account of the company",
+        {"commitment that is no account of the company",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
          "tipo_empenho_financeiro) VALUES (500, 'DESPESAS', 1, 1);"
@@ -493,7 +493,7 @@ void MasterSave::runTable(Generation g)
                         "Módulo Financeiro! É necessário configurá-la no cadastro de Plano de "
                         "Contas! "),
          {}, nullptr},
-        {"16 cost object not linked to the account",
+        {"cost object not linked to the account",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
          "tipo_empenho_financeiro) VALUES (500, 'DESPESAS', 1, 1);"
@@ -508,7 +508,7 @@ void MasterSave::runTable(Generation g)
          refused(Error, "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
                         "de Rateio! "),
          {}, nullptr},
-        {"16 a branch's document reads the head company's account and its cost objects",
+        {"a branch's document reads the head company's account and its cost objects",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
          "tipo_empenho_financeiro) VALUES (500, 'DESPESAS', 1, 1);"
@@ -522,7 +522,7 @@ void MasterSave::runTable(Generation g)
          "sequencial_nota_entrada = 1",
          unifiedChart, nullptr, nullptr,
          refused(Error, "Objeto de Custo não permitido para esta Conta Contábil!"), {}, nullptr},
-        {"16 an account without cost centre clears the cost object",
+        {"an account without cost centre clears the cost object",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
          "tipo_empenho_financeiro) VALUES (500, 'DESPESAS', 1, 1);"
@@ -535,14 +535,14 @@ void MasterSave::runTable(Generation g)
          "sequencial_nota_entrada = 1",
          unifiedChart, "DBEdit10", "150", saved(), {},
          "valor_total = 150 AND codigo_objeto_custo IS NULL"},
-        {"19 own NF-e cancelled: the classic header reads it, the unified one until its check "
+        {"own NF-e cancelled: the classic header reads it, the unified one until its check "
          "comes does not",
          "INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) "
          "VALUES (2, 1, 0, 'C');"
          "UPDATE norva_mat.nota_entrada SET id_nota_fiscal = 2 WHERE sequencial_nota_entrada = 1",
          nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150 AND situacao = 'A'",
          ui::ModalResult::Ok, "valor_total = 150 AND situacao = 'C'"},
-        {"17 closed return complement whose origin does not exist",
+        {"closed return complement whose origin does not exist",
          "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1, nota_complemento = 1 WHERE "
          "sequencial_categoria_entrada = 1;"
          "UPDATE norva_mat.nota_entrada SET situacao = 'F', codigo_cliente = 20, "
@@ -551,7 +551,7 @@ void MasterSave::runTable(Generation g)
          refused(Warning, "A categoria Informada (Compra) é do tipo \"Nota de Complemento\" e "
                           "necessita da NF de Origem. \rA NF informada (999-1) não existe."),
          {}, nullptr},
-        {"21 cattle purchase order required",
+        {"cattle purchase order required",
          "UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_compra_animais = 1 WHERE "
          "sequencial_categoria_entrada = 1",
          [](header::HeaderContext &h) { h.fields().valida_ordem_compra_animais = true; }, nullptr,
@@ -559,13 +559,13 @@ void MasterSave::runTable(Generation g)
          refused(Error, "A Categoria informada exige que seja informada ao menos uma ordem de "
                         "compra de animais!!"),
          {}, nullptr},
-        {"22 negative total", nullptr, nullptr, "DBEdit10", "-0,01",
+        {"negative total", nullptr, nullptr, "DBEdit10", "-0,01",
          refused(Warning, "O valor total não pode ser negativo! Por favor, verifique se já foi "
                           "informado o valor total dos Produtos ou dos Serviços ou se o valor do "
                           "desconto não está deixando o total da nota com valor Negativo!"),
          {}, nullptr},
-        {"22 total of zero", nullptr, nullptr, "DBEdit10", "0,00", saved(), {}, "valor_total = 0"},
-        {"23 stamped paper of another supplier",
+        {"total of zero", nullptr, nullptr, "DBEdit10", "0,00", saved(), {}, "valor_total = 0"},
+        {"stamped paper of another supplier",
          "UPDATE norva.config_norva SET codigo_pais_empresa = 5860;"
          "INSERT INTO norva_fis.controle_timbrado (id_controle_timbrado, numero_timbrado, "
          "data_validade, codigo_fornecedor) VALUES (8, '12345', current_date + 30, 11);"
@@ -574,7 +574,7 @@ void MasterSave::runTable(Generation g)
          nullptr, nullptr, nullptr,
          refused(Error, "Número Timbrado inválido ou não cadastrado! Por favor, verifique!"), {},
          nullptr},
-        {"23 the supplier's stamped paper of the earliest validity goes into the row",
+        {"the supplier's stamped paper of the earliest validity goes into the row",
          "UPDATE norva.config_norva SET codigo_pais_empresa = 5860;"
          "INSERT INTO norva_fis.controle_timbrado (id_controle_timbrado, numero_timbrado, "
          "data_validade, codigo_fornecedor) VALUES (8, '12345', current_date + 30, 11), (9, "
@@ -582,26 +582,26 @@ void MasterSave::runTable(Generation g)
          "UPDATE norva_mat.nota_entrada SET id_controle_timbrado = 8 WHERE "
          "sequencial_nota_entrada = 1",
          nullptr, "DBEdit10", "150", saved(), {}, "id_controle_timbrado = 10"},
-        {"24 contract instalment due before the entry",
+        {"contract instalment due before the entry",
          "UPDATE norva_mat.nota_entrada SET id_contrato = 1, vencimento_parcela = data_entrada - 1 "
          "WHERE sequencial_nota_entrada = 1",
          [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; }, nullptr, nullptr,
          refused(Error, "Atenção! A data de entrada da nota não pode ser maior que a data de "
                         "vencimento da parcela do título do contrato!"),
          {}, nullptr},
-        {"24 contract instalment due on the entry",
+        {"contract instalment due on the entry",
          "UPDATE norva_mat.nota_entrada SET id_contrato = 1, vencimento_parcela = data_entrada "
          "WHERE sequencial_nota_entrada = 1",
          [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; }, "DBEdit10", "150",
          saved(), {}, "valor_total = 150"},
-        {"25 category deactivated after the document was stored",
+        {"category deactivated after the document was stored",
          "UPDATE norva_mat.categoria_nota_entrada SET ativa = 0 WHERE "
          "sequencial_categoria_entrada = 1",
          nullptr, nullptr, nullptr,
          refused(Error, "Usuário não possui permissão para a Categoria escolhida! Por favor, "
                         "verifique!"),
          {}, nullptr},
-        {"26 emission after the physical reception",
+        {"emission after the physical reception",
          "UPDATE norva_mat.categoria_nota_entrada SET possui_recepcao_fisica = 1 WHERE "
          "sequencial_categoria_entrada = 1;"
          "UPDATE norva_mat.nota_entrada SET data_emissao = current_date WHERE "
@@ -614,12 +614,12 @@ void MasterSave::runTable(Generation g)
                           "mercadorias! Recepção Física no. 70 feita na data: 04/03/2020! "
                           "Verifique!"),
          {}, nullptr},
-        {"26 entry date other than the reception's, kept",
+        {"entry date other than the reception's, kept",
          receptionLater,
          nullptr, nullptr, nullptr,
          refused(Information, "Deseja atualizar a Data Entrada da Nota? (S/N)"), {}, nullptr,
          ui::ModalResult::No},
-        {"26 entry date replaced by the reception's",
+        {"entry date replaced by the reception's",
          receptionLater,
          nullptr, nullptr, nullptr,
          savedAfter(Information, "Recepção Física no. 70 feita na data: "), {},
