@@ -32,8 +32,8 @@ public:
     bool partyFromTypedText() const { return m_classicSave; }
     /// The same-document count takes a missing number as 0 (otherwise it matches no stored row).
     bool missingNumberCountsAsZero() const { return !m_classicSave; }
-    /// The tab a missing model or a failing key edit turns the header to (`TabSheetItens` or
-    /// `TabSheetDados`).
+    /// The tab a missing model turns the header to (`TabSheetItens` or `TabSheetDados`); the
+    /// classic header also turns to it for a failing key edit.
     QString failedDocumentFieldTab() const;
     /// A failing edit takes the focus only when the header is showing and the edit can take it.
     bool focusTestsShowing() const { return !m_classicSave; }

@@ -62,6 +62,9 @@ struct Case
     ui::ModalResult answer = ui::ModalResult::Ok;
     /// What the classic header leaves stored where it differs.
     const char *classicStored = nullptr;
+    /// A column the save completes in the row and its text afterwards.
+    const char *rowField = nullptr;
+    const char *rowText = nullptr;
 };
 
 Outcome refused(ui::MessageKind kind, const char *message, const char *focus = nullptr,
@@ -199,6 +202,10 @@ protected:
             click(f->B_Grava);
             // A save posts the row; a refusal leaves it in edit with the header open.
             EXPECT_EQ(q.state() == db::DataSetState::Browse, o.saved);
+            if (c.rowField) {
+                EXPECT_EQ(q.fieldByName(QLatin1String(c.rowField)).asString(),
+                          QString::fromUtf8(c.rowText));
+            }
             if (o.saved)
                 return;
             EXPECT_TRUE(f->isShowingModal());
@@ -398,8 +405,10 @@ void MasterSave::runTable(Generation g)
          nullptr, nullptr, refused(Error, "Fornecedor inexistente ou inativo!", "DBEdit1"), {},
          nullptr},
         {"the supplier's DIFAL form goes into the row",
-         "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE codigo_fornecedor = 10",
-         nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150"},
+         "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE codigo_fornecedor = 10;"
+         "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 11 WHERE sequencial_nota_entrada = 1",
+         nullptr, "DBEdit1", "10", saved(), {}, "codigo_fornecedor = 10", ui::ModalResult::Ok,
+         nullptr, "FORMA_CALCULO_DIFAL", "D"},
         {"electronic model without a key",
          noKey.c_str(),
          nullptr, nullptr, nullptr,
