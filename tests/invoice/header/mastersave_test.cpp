@@ -696,8 +696,9 @@ protected:
 };
 
 // An import saves the document it wrote with the header off screen: a key that does not match is
-// only warned of and the document is stored; on screen the same key stops the save.
-TEST_F(MasterSaveRuns, KeyMismatchOnlyWarnsInAnImportRun)
+// only warned of and the document is stored by the unified header; the classic header always
+// refuses it (on screen the unified one refuses it too, in the table of checks).
+TEST_F(MasterSaveRuns, KeyMismatchOnlyWarnsInAnImportRunOfTheUnifiedHeader)
 {
     tests::adminExec(QString::fromUtf8(electronic) +
                      QStringLiteral("UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = '%1' "
@@ -714,6 +715,26 @@ TEST_F(MasterSaveRuns, KeyMismatchOnlyWarnsInAnImportRun)
     ASSERT_FALSE(e->isVisible());
     e->gravaDocumento();
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 150")), 1);
+}
+
+TEST_F(MasterSaveRuns, KeyMismatchStopsAnUnattendedSaveOfTheClassicHeader)
+{
+    tests::adminExec(QString::fromUtf8(electronic) +
+                     QStringLiteral("UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = '%1' "
+                                    "WHERE sequencial_nota_entrada = 1")
+                         .arg(chaveDocumento(121)));
+    listCompany(1, Generation::Classic);
+    db::Query &q = m_data->notaEntrada();
+    ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    q.edit();
+    q.fieldByName(QStringLiteral("VALOR_TOTAL")).setAsFloat(150);
+    dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                            QStringLiteral("Número inválido"));
+    ASSERT_FALSE(classic->isVisible());
+    EXPECT_THROW(classic->gravaDocumento(), db::Abort);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 100")), 1);
+    EXPECT_EQ(classic->PageControl1->activePage(), classic->TabSheetDados);
+    q.cancel();
 }
 
 // A new document the firm issues itself, in production, locks both document tables inside its
