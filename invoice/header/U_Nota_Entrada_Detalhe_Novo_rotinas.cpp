@@ -40,8 +40,6 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
     reopenByKey(Q_Grid_Tributacao);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::enviaWebhookReclassificacao(bool) {}
-
 void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {}
@@ -61,3 +59,15 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraAbaTransporte() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::reabreConferenciaCompra() {}
