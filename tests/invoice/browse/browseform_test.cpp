@@ -20,6 +20,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/gridbandedtableview.h>
@@ -199,13 +200,14 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
         typeInto(e->DBEdit1, QStringLiteral("11"));
         typeInto(e->DBEdit4, QStringLiteral("4242"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         typeInto(e->DBEdit3, QStringLiteral("2"));
         click(e->B_Grava);
     });
     click(f->B_Novo);
     EXPECT_EQ(
         count(QStringLiteral(
-            "nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'A' "
+            "nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'F' "
             "AND origem = 'M' AND codigo_empresa = 1 AND data_entrada = current_date")),
         1);
     EXPECT_FALSE(e->DBEdit28->isEnabled()); // the category is locked after the first save
@@ -219,10 +221,12 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
     click(f->B_Altera);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 777.50")), 1);
 
+    // "&Grava" closed both documents (no divergences): the list shows them no more.
+    ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 11.0));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                             QStringLiteral("Deseja excluir registro?"));
     click(f->B_Exclui);
-    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 11")), 0);
 }
 
 TEST_F(BrowseForm, ClassicListsEverySituationAndAcceptsAllCompaniesForNovo)
@@ -274,12 +278,14 @@ TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
         typeInto(e->DBEdit1, QStringLiteral("11"));
         typeInto(e->DBEdit4, QStringLiteral("4343"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         click(e->B_Novo); // saves this one and starts the next
         expectNewRowControls();
         typeInto(e->DBEdit28, QStringLiteral("2"));
         typeInto(e->DBEdit1, QStringLiteral("10"));
         typeInto(e->DBEdit4, QStringLiteral("4344"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         click(e->B_Grava);
     });
     click(f->B_Novo);
@@ -291,7 +297,8 @@ TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
     EXPECT_EQ(count(QStringLiteral("(nota_entrada = 4343 AND sequencial_categoria_entrada = 1) "
                                    "OR (nota_entrada = %1 AND sequencial_categoria_entrada = 2)")
                         .arg(numero)),
-              2);
+              2)
+        << m_db->value(QStringLiteral("SELECT string_agg(nota_entrada || '/' || sequencial_categoria_entrada || '/' || situacao, ',') FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada >= 1000")).toString().toStdString() << numero;
     click(f->btnLocaliza);
     EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4343.0));
     EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), numero));

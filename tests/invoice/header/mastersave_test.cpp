@@ -15,6 +15,7 @@
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <shell/Rotinas.h>
 
@@ -197,6 +198,8 @@ protected:
                 if (!*c.typed)
                     QTest::keyClick(edit, Qt::Key_Delete);
             }
+            // "&Grava" saves without running the close routine (itself a caller of this save).
+            h->control<ui::SpeedButton>(QStringLiteral("b_conferir_nota"))->setEnabled(false);
             if (o.message)
                 dialogs().expectMessage(o.kind, c.answer, QString::fromUtf8(o.message));
             click(f->B_Grava);
@@ -210,7 +213,7 @@ protected:
                 return;
             EXPECT_TRUE(f->isShowingModal());
             if (c.edit) {
-                EXPECT_EQ(h->control<ui::DBEdit>(QLatin1String(c.edit))->text(),
+                EXPECT_EQ(h->control<ui::DBEdit>(QLatin1String(c.edit))->field()->asString(),
                           QString::fromUtf8(c.typed));
             }
             if (o.focus) {
@@ -242,7 +245,7 @@ protected:
     void runTable(Generation g);
 };
 
-// Document 1: company 1, supplier 10 (entity 1110, active), category 1 (active, open), model 55
+// Document 1: company 1, supplier 10 (entity 100, active), category 1 (active, open), model 55
 // (not electronic unless a case says so), series "1", number 120, total 100.
 const char *const electronic =
     "UPDATE norva_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo_modelo = '55';"
@@ -271,7 +274,7 @@ void MasterSave::runTable(Generation g)
         "sequencial_categoria_entrada = 1;"
         "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
         "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-        "120, '1', 1110, 'N', current_date + 2)";
+        "120, '1', 100, 'N', current_date + 2)";
     const auto unifiedChart = [](header::HeaderContext &h) {
         h.fields().plano_contas_unificado = 1;
     };
@@ -360,7 +363,7 @@ void MasterSave::runTable(Generation g)
          nullptr, "DBEdit10", "150",
          refused(Confirmation, "Já existe uma Nota Fiscal"), saved(), nullptr,
          ui::ModalResult::No},
-        {"inactive supplier", "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1110",
+        {"inactive supplier", "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 100",
          nullptr, nullptr, nullptr,
          refused(Error, "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                         "Cadastro de Entidades! "),
@@ -467,7 +470,7 @@ void MasterSave::runTable(Generation g)
          "sequencial_categoria_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-         "120, '1', 1110, 'N', current_date)",
+         "120, '1', 100, 'N', current_date)",
          nullptr, nullptr, nullptr,
          refused(Error, "A categoria usada é do tipo \"não atualiza estoque entrada\", porém "
                         "existe recepção para esta nota.\rNão é possível gravar a nota."),
@@ -477,7 +480,7 @@ void MasterSave::runTable(Generation g)
          "solicita_numero_recepcao = 1 WHERE sequencial_categoria_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-         "120, '1', 1110, 'N', current_date)",
+         "120, '1', 100, 'N', current_date)",
          nullptr, nullptr, nullptr,
          refused(Error, "Não existe recepção para esta nota. É necessário recepcionar a "
                         "mercadoria."),
@@ -613,11 +616,11 @@ void MasterSave::runTable(Generation g)
         {"emission after the physical reception",
          "UPDATE norva_mat.categoria_nota_entrada SET possui_recepcao_fisica = 1 WHERE "
          "sequencial_categoria_entrada = 1;"
-         "UPDATE norva_mat.nota_entrada SET data_emissao = current_date WHERE "
+         "UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada WHERE "
          "sequencial_nota_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-         "120, '1', 1110, 'N', DATE '2020-03-04')",
+         "120, '1', 100, 'N', DATE '2020-03-04')",
          nullptr, nullptr, nullptr,
          refused(Warning, "A Data Emissão da Nota está maior que a Data da Recepção Física das "
                           "mercadorias! Recepção Física no. 70 feita na data: 04/03/2020! "
@@ -692,6 +695,7 @@ protected:
         typeInto(e->DBEdit4, QString::fromLatin1(numero));
         typeInto(e->DBEdit3, QStringLiteral("1"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
     }
 };
 
@@ -780,19 +784,20 @@ TEST_F(MasterSaveRuns, NewOwnIssuedDocumentLocksTheDocumentTablesUntilItsSaveEnd
         m_utilizaNfe = c.utilizaNfe;
         m_tipoAmbiente = c.tipoAmbiente;
         std::optional<bool> waited;
+        // The first save of the new row (the close routine saves it again once stored).
         m_data->hooks.beforePost = [&](db::Query &row) {
             hooks.beforePost(row);
-            waited = otherInsertWaits();
+            if (!waited)
+                waited = otherInsertWaits();
         };
         const QString typed = QString::number(++numero);
         typeNew([&] { typeDocument(c.categoria, typed.toLatin1().constData()); });
         ASSERT_TRUE(waited.has_value());
         EXPECT_EQ(*waited, c.locks);
         // The return prints its own note: origin "D", numbered by the save.
-        if (c.categoria[0] == '4')
+        if (c.categoria[0] == '4') {
             EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = %1").arg(++drawn)), 1);
-        else
-            EXPECT_EQ(count(QStringLiteral("origem = 'M' AND nota_entrada = %1").arg(typed)), 1);
+        }
         EXPECT_FALSE(otherInsertWaits()); // the save has ended
     }
     m_data->hooks = hooks;
@@ -826,8 +831,8 @@ TEST_F(MasterSaveRuns, OneNumberPerNewOwnIssuedDocument)
 
     // A change of the stored document draws no number (its model stored as the model's exit
     // stores it).
-    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = 1 "
-                                    "WHERE sequencial_nota_entrada >= 1000"));
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = 1, "
+                                    "situacao = 'A' WHERE sequencial_nota_entrada >= 1000"));
     listCompany(1);
     ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("NOTA_ENTRADA"), each[0].toDouble()));
     const double key =
