@@ -4,7 +4,10 @@
 #include "headerscreen.h"
 
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
+#include <invoice/browse/importcontext.h>
 #include <platform/db/query.h>
+#include <platform/db/savescope.h>
+#include <shell/error.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 #include <shell/U_NORVA.h>
@@ -91,7 +94,7 @@ TRUNCATE norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_pacote, 
          norva_mat.integracao_recurso, norva_mat.integracao_api, norva.log_norva CASCADE;
 DELETE FROM norva_nfe.nota_fiscal WHERE id_nota_fiscal <> 1;
 UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada, especie = 'NFE';
-UPDATE norva_mat.fornecedor SET id_entidade = codigo_fornecedor + 90;
+UPDATE norva_mat.fornecedor SET id_entidade = 1100 + codigo_fornecedor;
 UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagamento = 0;
 )SQL"));
     }
@@ -320,9 +323,9 @@ INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequenc
 INSERT INTO norva_ven.lote_devolucao (id_lote_devolucao, id_boletim_ocorrencia_dev, data_fim_processo, usuario_fim_processo)
 VALUES (61, 1, '2026-01-05', 'EXPEDICAO');
 INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade, numero_nota_entrada, serie, data_fim_processo, usuario_fim_processo)
-VALUES (1, 1, 100, 120, '1', '2026-01-05', 'RECEPCAO'),
-       (2, 2, 100, 120, '1', '2026-01-05', 'RECEPCAO'),
-       (3, 1, 101, 120, '1', '2026-01-05', 'RECEPCAO');
+VALUES (1, 1, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
+       (2, 2, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
+       (3, 1, 1111, 120, '1', '2026-01-05', 'RECEPCAO');
 )SQL"));
     const auto effects = [this] {
         return value(QStringLiteral(
@@ -519,6 +522,101 @@ TEST_F(Fechamento, NovoPerSituation)
             EXPECT_NE(key.toDouble(), kDoc);
         }
     }
+}
+
+// With the tax authority's check on, a key whose situation is not authorised refuses the close
+// with the situation the reply ends with (the whole reply without "|"); an authorised NF-e key
+// gets its confirmation manifest once.
+TEST_F(Fechamento, TaxAuthoritySituationAndConfirmationManifest)
+{
+    const QString chave = QStringLiteral("50261212345678000195550010000001201000000010");
+    const QString prefixo = QStringLiteral("Nota de Entrada 120, Chave de Acesso ") + chave +
+                            QStringLiteral(" não pode ser fechada, pois encontra-se com a "
+                                           "situação na sefaz de: ");
+    const struct
+    {
+        const char *name;
+        const char *resposta;
+        const char *situacao; // empty: authorised
+    } cases[] = {
+        {"cancelled", "101|CANCELADA", "CANCELADA"},
+        {"several fields", "110|DENEGADA|USO", "USO"},
+        {"reply without a bar", "SEM RESPOSTA", "SEM RESPOSTA"},
+        {"authorised", "100|AUTORIZADA", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        sql(QStringLiteral("UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 1; "
+                           "INSERT INTO norva.situacao_chave_pacote (chave, resposta) VALUES "
+                           "('%1', '%2')")
+                .arg(chave, QLatin1String(c.resposta)));
+        if (*c.situacao)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                    prefixo + QString::fromUtf8(c.situacao) + QLatin1Char('!'));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        dialogs().verifyAllShown();
+        if (*c.situacao) {
+            EXPECT_EQ(dialogs().shown().back().text,
+                      prefixo + QString::fromUtf8(c.situacao) + QLatin1Char('!'));
+        }
+        EXPECT_EQ(stored(), *c.situacao ? QStringLiteral("A") : QStringLiteral("F"));
+        EXPECT_EQ(calls(QStringLiteral("pkg_mde.manifesto_mde_individual")),
+                  *c.situacao ? QString() : QStringLiteral("pkg_mde.manifesto_mde_individual(1, NFE, ") + chave + QStringLiteral(", 1)"));
+    }
+    // A second close finds the confirmation and sends none.
+    situation("A");
+    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+    EXPECT_EQ(stored(), QStringLiteral("F"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_nfe.historico_manifesto WHERE "
+                                   "evento = '1' AND chave_acesso = '%1'")
+                        .arg(chave))
+                  .toInt(),
+              1);
+}
+
+// The import closes the document it just wrote inside its own unit, without the header on
+// screen: no dialog, the remaining warnings marked for the next showing, a refusal raised with
+// its text, nothing committed by the close itself.
+TEST_F(Fechamento, CloseDuringAnImport)
+{
+    situation("A");
+    sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET data_emissao = NULL WHERE "
+                       "sequencial_nota_entrada = 1"));
+    divergences({{"A", "P"}});
+    listCompany(1);
+    db::Query &nota = m_data->notaEntrada();
+    ASSERT_TRUE(nota.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), kDoc));
+    browse::importContext().FechamentoViaImportacao = true;
+    e->SequenceNotaEntradaImportacao = kDoc;
+    e->encontrouDivergencia = false;
+    {
+        db::SaveScope importacao(nota.database());
+        e->b_conferir_notaClick(e->b_conferir_nota);
+        // No emission-date refusal: the server's validation records the missing date instead.
+        EXPECT_TRUE(e->encontrouDivergencia);
+        EXPECT_EQ(nota.fieldByName(QStringLiteral("SITUACAO")).asString(), QStringLiteral("D"));
+        // the import gives up: the close kept nothing of its own
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(stored(), QStringLiteral("A"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada_divergencia")).toInt(), 0);
+
+    sql(QStringLiteral("UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 1; INSERT "
+                       "INTO norva.situacao_chave_pacote (chave, resposta) SELECT "
+                       "chave_acesso_nfe, '101|CANCELADA' FROM norva_mat.nota_entrada WHERE "
+                       "sequencial_nota_entrada = 1"));
+    nota.cancel();
+    try {
+        db::SaveScope importacao(nota.database());
+        e->b_conferir_notaClick(e->b_conferir_nota);
+        ADD_FAILURE() << "the close went on";
+    } catch (const shell::Error &erro) {
+        EXPECT_TRUE(erro.message().endsWith(QStringLiteral("situação na sefaz de: CANCELADA!")))
+            << erro.message().toStdString();
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
 }
 
 // "&Grava" on a stored document whose number changed writes one audit row with the old and the
