@@ -41,14 +41,17 @@ $$;
 
 -- Validates a document: replaces its pending divergence rows by what the rules find now, plus the
 -- rows norva.validacao_nota_pacote lists for it (tests). A row resolved in the console (SITUACAO
--- "R") is kept, and the same finding is not recorded again beside it. Commits nothing.
+-- "R") is kept, and the same finding is not recorded again beside it. A second session validating
+-- the same document waits for the first one's transaction. Commits nothing.
 CREATE OR REPLACE PROCEDURE pkg_nota_entrada.validar_nota(p_sequencial_nota numeric)
 LANGUAGE plpgsql AS $$
 DECLARE
     r norva_mat.nota_entrada;
 BEGIN
     PERFORM norva.registra_chamada('pkg_nota_entrada.validar_nota', CAST(p_sequencial_nota AS varchar));
-    SELECT * INTO r FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = p_sequencial_nota;
+    -- the document's row lock keeps two validations of one document from doubling its rows
+    SELECT * INTO r FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = p_sequencial_nota
+       FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Nota de entrada % não encontrada.', p_sequencial_nota;
     END IF;

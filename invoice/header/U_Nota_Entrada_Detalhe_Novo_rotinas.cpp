@@ -9,7 +9,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *) {}
 
 void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double) {}
+void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho)
+{
+    header::HeaderContext::verifica_conta_contabil(codigo_empenho);
+}
 
 void TF_Nota_Entrada_Detalhe_Novo::alternaCamposTransparentes() {}
 

@@ -246,6 +246,31 @@ TEST_F(ClosePackagesTest, validationReplacesThePendingRowsOfItsDocumentOnly)
     }
 }
 
+// Two sessions validating one document at once would both clear and both record its rows: the
+// second one waits for the first one's transaction (seen as a lock time-out); another document
+// does not wait.
+TEST_F(ClosePackagesTest, twoSessionsDoNotValidateOneDocumentAtOnce)
+{
+    auto outra = tests::openDatabase({}, QStringLiteral("Outra"));
+    (void)outra->exec(QStringLiteral("SET lock_timeout = '300ms'"));
+    {
+        db::Transaction t(*database);
+        valida(*database, 502);
+        try {
+            valida(*outra, 502);
+            ADD_FAILURE() << "the second session validated while the first one's was open";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.what();
+        }
+        valida(*outra, 503);
+        t.commit();
+    }
+    valida(*outra, 502);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada_divergencia "
+                                   "WHERE sequencial_nota_entrada = 502")),
+              1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Physical reception per material
 // ---------------------------------------------------------------------------------------------

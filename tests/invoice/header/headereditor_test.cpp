@@ -49,6 +49,7 @@ TEST_F(HeaderEditor, NewDocumentIsTypedAndSavedWithItsDefaults)
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit1, QStringLiteral("11"));
         typeInto(e->DBEdit4, QStringLiteral("4242"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
         typeInto(e->DBEdit3, QStringLiteral("2"));
         typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         click(e->B_Grava);
@@ -92,6 +93,7 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
             typeInto(e->DBEdit28, QStringLiteral("1"));
             typeInto(e->DBEdit1, QStringLiteral("11"));
             typeInto(e->DBEdit4, QStringLiteral("4242"));
+            typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
             typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
             focus(e->*c.edit);
             (e->*c.edit)->selectAll();
