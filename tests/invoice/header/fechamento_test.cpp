@@ -567,6 +567,9 @@ TEST_F(Fechamento, TaxAuthoritySituationAndConfirmationManifest)
     }
     // A second close finds the confirmation and sends none.
     situation("A");
+    sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = '%1' WHERE "
+                       "sequencial_nota_entrada = 1")
+            .arg(chave));
     clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
     EXPECT_EQ(stored(), QStringLiteral("F"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_nfe.historico_manifesto WHERE "
@@ -607,7 +610,8 @@ TEST_F(Fechamento, CloseDuringAnImport)
                        "INTO norva.situacao_chave_pacote (chave, resposta) SELECT "
                        "chave_acesso_nfe, '101|CANCELADA' FROM norva_mat.nota_entrada WHERE "
                        "sequencial_nota_entrada = 1"));
-    nota.cancel();
+    listCompany(1);
+    ASSERT_TRUE(nota.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), kDoc));
     try {
         db::SaveScope importacao(nota.database());
         e->b_conferir_notaClick(e->b_conferir_nota);
