@@ -91,7 +91,8 @@ TRUNCATE norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_pacote, 
          norva_ger.tipo_alcada, norva_ger.alcada, norva_ger.alcada_hierarquia, norva_rh.funcionario,
          norva_fin.titulo_pagar, norva_ven.lote_devolucao, norva_ven.recepcao_produto,
          norva_mat.conta_corrente_estoque, norva_mat.item_entrada_composto, norva_fis.tipo_item_efd,
-         norva_mat.integracao_recurso, norva_mat.integracao_api, norva.log_norva CASCADE;
+         norva_mat.integracao_recurso, norva_mat.integracao_api, norva_ven.motivo_devolucao_venda,
+         norva_ven.boletim_ocorrencia_dev, norva_ven.parametros, norva.log_norva CASCADE;
 DELETE FROM norva_nfe.nota_fiscal WHERE id_nota_fiscal <> 1;
 UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada, especie = 'NFE';
 UPDATE norva_mat.fornecedor SET id_entidade = 1100 + codigo_fornecedor;
@@ -521,6 +522,45 @@ TEST_F(Fechamento, NovoPerSituation)
             EXPECT_EQ(state, db::DataSetState::Insert);
             EXPECT_NE(key.toDouble(), kDoc);
         }
+    }
+}
+
+// A return whose occurrence report counts a weight loss, without a physical reception of its
+// own, is not closed while its reception shows a difference; an import run only marks it.
+TEST_F(Fechamento, ReceptionDifferenceOfAWeightLossReturn)
+{
+    const QString message = QStringLiteral(
+        "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física "
+        "(Diferença)!");
+    const struct
+    {
+        const char *name;
+        const char *conferida;
+        double limite;
+        bool refused;
+    } cases[] = {
+        {"counted less than the note", "0.5", 1, true},
+        {"counted in full", "1", 1, false},
+        {"no weight-loss limit for the company", "0.5", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        sql(kItem + QStringLiteral(R"SQL(
+UPDATE norva_mat.item_entrada SET quantidade = 2, quantidade_conferida = 2 * %1 WHERE sequencial_item_entrada = 701;
+INSERT INTO norva_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, descricao, quebra_peso) VALUES (3, 'Quebra de peso', 1);
+INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_nota_entrada, gera_recepcao_fisica, codigo_motivo_devolucao_venda)
+VALUES (1, 1, 0, 3);
+INSERT INTO norva_ven.parametros (codigo_empresa, limite_quebra_peso) VALUES (1, %2);
+)SQL")
+                .arg(QLatin1String(c.conferida))
+                .arg(c.limite));
+        if (c.refused)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, message);
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), c.refused ? QStringLiteral("A") : QStringLiteral("F"));
     }
 }
 
