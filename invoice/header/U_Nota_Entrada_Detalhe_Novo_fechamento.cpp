@@ -136,18 +136,17 @@ void TF_Nota_Entrada_Detalhe_Novo::confereSituacaoSefaz(bool viaImportacao)
     db::Database &db = documento()->database();
     const QString especie = campo("ESPECIE").asString().toUpper();
     const QString chave = campo("CHAVE_ACESSO_NFE").asString();
-    const QString retorno = db.value(QString::fromUtf8(fsql::SituacaoChave),
-                                     {{QStringLiteral("pn_cod_empresa"),
-                                       campo("CODIGO_EMPRESA").asString()},
-                                      {QStringLiteral("pv_tipo_consulta"), especie},
-                                      {QStringLiteral("pv_chave"), chave}})
-                                .toString();
+    const QString retorno =
+        db.value(QString::fromUtf8(fsql::SituacaoChave),
+                 {{QStringLiteral("pn_cod_empresa"), campo("CODIGO_EMPRESA").asString()},
+                  {QStringLiteral("pv_tipo_consulta"), especie},
+                  {QStringLiteral("pv_chave"), chave}})
+            .toString();
     if (!retorno.contains(QLatin1String("AUTORIZADA"))) {
         const QString mensagem =
             QStringLiteral("Nota de Entrada ") + campo("NOTA_ENTRADA").asString() +
             QStringLiteral(", Chave de Acesso ") + chave +
-            QStringLiteral(
-                " não pode ser fechada, pois encontra-se com a situação na sefaz de: ") +
+            QStringLiteral(" não pode ser fechada, pois encontra-se com a situação na sefaz de: ") +
             extraiSituacaoSefaz(retorno) + QStringLiteral("!");
         refuse(mensagem);
     }
@@ -166,16 +165,16 @@ void TF_Nota_Entrada_Detalhe_Novo::confereSituacaoSefaz(bool viaImportacao)
                           {QStringLiteral("pv_justificativa"), QString()}});
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::confereRecepcaoFisica(const QVariant &chave,
-                                                         bool viaImportacao)
+void TF_Nota_Entrada_Detalhe_Novo::confereRecepcaoFisica(const QVariant &chave, bool viaImportacao)
 {
     db::Database &db = documento()->database();
     Q_Parametros->close();
     Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
         .setValue(campo("CODIGO_EMPRESA").value());
     Q_Parametros->open();
-    const std::optional<QVariantMap> boletim = db.optionalRow(
-        QString::fromUtf8(fsql::BoletimRecepcao), {{QStringLiteral("sequencial_nota_entrada"), chave}});
+    const std::optional<QVariantMap> boletim =
+        db.optionalRow(QString::fromUtf8(fsql::BoletimRecepcao),
+                       {{QStringLiteral("sequencial_nota_entrada"), chave}});
     if (!boletim)
         return;
     const double limite =
@@ -301,9 +300,9 @@ bool TF_Nota_Entrada_Detalhe_Novo::verificaInventarioFechado(const QString &acao
         return false;
     q.first();
     avisaRecusa(QStringLiteral("Atenção! Não é possível ") + acao +
-                  QStringLiteral(" a Nota pois existe o Inventário ") +
-                  keyText(q.fieldByName(QStringLiteral("ID_INVENTARIO")).value()) +
-                  QStringLiteral(" finalizado com data posterior a data de Entrada da Nota."));
+                QStringLiteral(" a Nota pois existe o Inventário ") +
+                keyText(q.fieldByName(QStringLiteral("ID_INVENTARIO")).value()) +
+                QStringLiteral(" finalizado com data posterior a data de Entrada da Nota."));
     return true;
 }
 
@@ -415,8 +414,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
                                   "não poderá ser reaberta. Por favor Verifique."),
                    ui::MessageKind::Warning);
         // 11
-        const std::optional<QVariantMap> devolucao = db.optionalRow(
-            QString::fromUtf8(fsql::DevolucaoVinculada), {{kKey.toLower(), chave}});
+        const std::optional<QVariantMap> devolucao =
+            db.optionalRow(QString::fromUtf8(fsql::DevolucaoVinculada), {{kKey.toLower(), chave}});
         if (devolucao) {
             const QString situacaoNfe = devolucao->value(QStringLiteral("situacao")).toString();
             if (situacaoNfe != QLatin1String("C") && situacao() == QLatin1String("F"))
@@ -443,11 +442,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
             marcaLotesDevolucao(chave, false);
             db.runBlock(
                 QString::fromUtf8(fsql::ReabreRecepcao),
-                db::Binds{{QStringLiteral("NOTA_ENTRADA"), campo("NOTA_ENTRADA").asFloat()},
-                          {QStringLiteral("SERIE"), campo("SERIE").asString()},
-                          {QStringLiteral("CODIGO_EMPRESA"), campo("CODIGO_EMPRESA").value()},
-                          {QStringLiteral("CODIGO_FORNECEDOR"),
-                           campo("CODIGO_FORNECEDOR").value()}});
+                db::Binds{
+                    {QStringLiteral("NOTA_ENTRADA"), campo("NOTA_ENTRADA").asFloat()},
+                    {QStringLiteral("SERIE"), campo("SERIE").asString()},
+                    {QStringLiteral("CODIGO_EMPRESA"), campo("CODIGO_EMPRESA").value()},
+                    {QStringLiteral("CODIGO_FORNECEDOR"), campo("CODIGO_FORNECEDOR").value()}});
             Q_ParametrosFinanceiro->close();
             Q_ParametrosFinanceiro->paramByName(QStringLiteral("codigo_empresa"))
                 .setValue(campo("CODIGO_EMPRESA").value());
@@ -534,8 +533,9 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick()
     }
     // 2
     if (!closedForGood(situacao())) {
-        if (visible(GroupBox1) && visible(panel_Solicitante) && (!Q_Ordem_Compra_Entregue->isActive() ||
-                                                                   Q_Ordem_Compra_Entregue->isEmpty()) && campo("CODIGO_FUNCIONARIO").isNull()) {
+        if (visible(GroupBox1) && visible(panel_Solicitante) &&
+            (!Q_Ordem_Compra_Entregue->isActive() || Q_Ordem_Compra_Entregue->isEmpty()) &&
+            campo("CODIGO_FUNCIONARIO").isNull()) {
             PageControl1->setActivePageIndex(0);
             FocaCampo(DBEdit11);
             refuse(QStringLiteral("Informe o solicitante da ordem de compra!"));
