@@ -1,6 +1,7 @@
-// Every SQL text of the header editor, as the database layer sends it, is accepted by the server
-// against the template: a wrong table or column, a missing package routine or a type the server
-// cannot settle fails here instead of on the screen.
+// Every SQL text of the header editor and of its close and reopen, as the database layer sends it,
+// is accepted by the server against the template: a wrong table or column, a missing package
+// routine or a type the server cannot settle fails here instead of on the screen.
+#include <invoice/header/fechamentosql.h>
 #include <invoice/header/headersql.h>
 
 #include <tests/support/db_environment.h>
@@ -76,6 +77,12 @@ TEST_F(HeaderSqlTest, everyTextPreparesAgainstTheTemplate)
 {
     expectTextsPrepare(database->connection(std::source_location::current()),
                        header::sql::allTexts());
+}
+
+TEST_F(HeaderSqlTest, everyTextOfTheCloseAndReopenPreparesAgainstTheTemplate)
+{
+    expectTextsPrepare(database->connection(std::source_location::current()),
+                       header::fechamentosql::allTexts());
 }
 
 // The item dataset writes through its update object as the item editor expects: nulls of the
