@@ -35,13 +35,13 @@ INSERT INTO norva.empresa_usuario (usuario, codigo_empresa) VALUES ('%1', 1), ('
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, imprime_nota_devolucao, ativa)
 VALUES (1, 'Compra', 0, 0, 1), (2, 'Compra restrita permitida', 1, 1, 1), (3, 'Compra restrita', 1, 0, 1);
 INSERT INTO norva_mat.categoria_entrada_usuario (sequencial_categoria_entrada, usuario) VALUES (2, '%1');
-DELETE FROM norva_ven.entidade WHERE id_entidade IN (100, 101, 110) OR codigo_entidade IN (10, 11, 20);
+DELETE FROM norva_ven.entidade WHERE id_entidade IN (1110, 1111, 1120) OR codigo_entidade IN (10, 11, 20);
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj)
-VALUES (10, 100, 'D''AVILA CARNES LTDA', '1', '12345678000195'), (11, 101, 'BOA VISTA PECUARIA', '1', '23456789000106'),
-       (20, 110, 'MERCADO O''HARA', '1', '34567890000117');
+VALUES (10, 1110, 'D''AVILA CARNES LTDA', '1', '12345678000195'), (11, 1111, 'BOA VISTA PECUARIA', '1', '23456789000106'),
+       (20, 1120, 'MERCADO O''HARA', '1', '34567890000117');
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, codigo_entidade, id_entidade)
-VALUES (10, 'D''AVILA CARNES LTDA', '12345678000195', 'MS', 'A', 10, 100), (11, 'BOA VISTA PECUARIA', '23456789000106', 'MT', 'A', 11, 101);
-INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, codigo_entidade, id_entidade) VALUES (20, 'MERCADO O''HARA', '34567890000117', 'SP', 20, 110);
+VALUES (10, 'D''AVILA CARNES LTDA', '12345678000195', 'MS', 'A', 10, 1110), (11, 'BOA VISTA PECUARIA', '23456789000106', 'MT', 'A', 11, 1111);
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, codigo_entidade, id_entidade) VALUES (20, 'MERCADO O''HARA', '34567890000117', 'SP', 20, 1120);
 INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) VALUES (1, 2, 0, 'A');
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, codigo_cliente, chave_acesso_nfe, data_entrada, data_emissao, data_baixa_divergencia,

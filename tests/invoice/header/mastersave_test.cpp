@@ -245,7 +245,7 @@ protected:
     void runTable(Generation g);
 };
 
-// Document 1: company 1, supplier 10 (entity 100, active), category 1 (active, open), model 55
+// Document 1: company 1, supplier 10 (entity 1110, active), category 1 (active, open), model 55
 // (not electronic unless a case says so), series "1", number 120, total 100.
 const char *const electronic =
     "UPDATE norva_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo_modelo = '55';"
@@ -274,7 +274,7 @@ void MasterSave::runTable(Generation g)
         "sequencial_categoria_entrada = 1;"
         "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
         "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-        "120, '1', 100, 'N', current_date + 2)";
+        "120, '1', 1110, 'N', current_date + 2)";
     const auto unifiedChart = [](header::HeaderContext &h) {
         h.fields().plano_contas_unificado = 1;
     };
@@ -363,7 +363,7 @@ void MasterSave::runTable(Generation g)
          nullptr, "DBEdit10", "150",
          refused(Confirmation, "Já existe uma Nota Fiscal"), saved(), nullptr,
          ui::ModalResult::No},
-        {"inactive supplier", "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 100",
+        {"inactive supplier", "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1110",
          nullptr, nullptr, nullptr,
          refused(Error, "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                         "Cadastro de Entidades! "),
@@ -470,7 +470,7 @@ void MasterSave::runTable(Generation g)
          "sequencial_categoria_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-         "120, '1', 100, 'N', current_date)",
+         "120, '1', 1110, 'N', current_date)",
          nullptr, nullptr, nullptr,
          refused(Error, "A categoria usada é do tipo \"não atualiza estoque entrada\", porém "
                         "existe recepção para esta nota.\rNão é possível gravar a nota."),
@@ -480,7 +480,7 @@ void MasterSave::runTable(Generation g)
          "solicita_numero_recepcao = 1 WHERE sequencial_categoria_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-         "120, '1', 100, 'N', current_date)",
+         "120, '1', 1110, 'N', current_date)",
          nullptr, nullptr, nullptr,
          refused(Error, "Não existe recepção para esta nota. É necessário recepcionar a "
                         "mercadoria."),
@@ -620,7 +620,7 @@ void MasterSave::runTable(Generation g)
          "sequencial_nota_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
-         "120, '1', 100, 'N', DATE '2020-03-04')",
+         "120, '1', 1110, 'N', DATE '2020-03-04')",
          nullptr, nullptr, nullptr,
          refused(Warning, "A Data Emissão da Nota está maior que a Data da Recepção Física das "
                           "mercadorias! Recepção Física no. 70 feita na data: 04/03/2020! "
