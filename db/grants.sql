@@ -25,8 +25,15 @@ REVOKE ALL ON norva.senha_papel FROM norva_user, norva_consulta;
 REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_user, norva_consulta;
 -- The stand-ins' call log and failure switch: written only through norva.registra_chamada (as the
 -- owner) and by the administrative role; sessions read them.
-REVOKE ALL ON norva.chamada_pacote, norva.falha_pacote FROM norva_user, norva_consulta;
-GRANT SELECT ON norva.chamada_pacote, norva.falha_pacote TO norva_user;
+REVOKE ALL ON norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_pacote,
+    norva.situacao_chave_pacote FROM norva_user, norva_consulta;
+GRANT SELECT ON norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_pacote,
+    norva.situacao_chave_pacote TO norva_user;
+-- Functions of schema norva that a login reaches before the role gate: only those that hand out
+-- nothing (norva.habilita_papel, sessao_atual, set_nls_parameters); the call log and the suite's
+-- helpers need the role.
+REVOKE EXECUTE ON FUNCTION norva.registra_chamada(varchar, varchar), norva.so_numero(varchar)
+    FROM PUBLIC;
 -- The accounting-inconsistency list is private to the session: reached only through its view.
 REVOKE ALL ON norva_fis.inconsistencia_contabilizacao_sessao FROM norva_user, norva_consulta;
 -- The role gate: logins do not inherit norva_user's rights; before SET ROLE NORVA_USER a login

@@ -14,16 +14,16 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'BRASIL'), (2, 5860, 'PARAGUAI');
-UPDATE norva_fis.empresa SET uf = 'MS', id_pais = 1 WHERE codigo_empresa = 1;
-UPDATE norva_fis.empresa SET uf = 'MT', id_pais = 1 WHERE codigo_empresa = 2;
+UPDATE norva_fis.empresa SET uf = 'MS', id_pais = 1, cgc = cnpj WHERE codigo_empresa = 1;
+UPDATE norva_fis.empresa SET uf = 'MT', id_pais = 1, cgc = cnpj WHERE codigo_empresa = 2;
 
 INSERT INTO norva_ven.parametros (codigo_empresa, fluxo_entrada, utiliza_nfe, identificacao_ambiente_nfe, tipo_emissor, ativar_integracao_multi_cte)
 VALUES (1, 'NE', 1, 2, 1, 1), (2, 'NE', 0, 2, 0, 0);
 INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento, permite_varias_ordens_compra, utiliza_console_divergencia)
 VALUES (1, NULL, 1, 1), (2, NULL, 0, 0);
 
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao)
-VALUES (1, '55', 'NOTA FISCAL ELETRÔNICA'), (2, '57', 'CONHECIMENTO DE TRANSPORTE ELETRÔNICO'), (3, '01', 'NOTA FISCAL');
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao, eletronico)
+VALUES (1, '55', 'NOTA FISCAL ELETRÔNICA', 1), (2, '57', 'CONHECIMENTO DE TRANSPORTE ELETRÔNICO', 1), (3, '01', 'NOTA FISCAL', 0);
 
 -- The customer return is a category with user permission: the demo user is given it.
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, livro_fiscal, contabilizar, frete, imprime_nota_devolucao, devolucao, id_modelo_documento_efd)

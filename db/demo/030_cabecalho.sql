@@ -30,5 +30,5 @@ VALUES (0, 'CONTRATAÇÃO DO FRETE POR CONTA DO REMETENTE (CIF)'),
        (4, 'TRANSPORTE PRÓPRIO POR CONTA DO DESTINATÁRIO'),
        (9, 'SEM OCORRÊNCIA DE TRANSPORTE');
 
-INSERT INTO norva_mat.estado (uf, nome)
-VALUES ('MS', 'MATO GROSSO DO SUL'), ('MT', 'MATO GROSSO'), ('SP', 'SÃO PAULO'), ('PR', 'PARANÁ');
+INSERT INTO norva_mat.estado (uf, nome, codigo_orgao_sefaz)
+VALUES ('MS', 'MATO GROSSO DO SUL', 50), ('MT', 'MATO GROSSO', 51), ('SP', 'SÃO PAULO', 35), ('PR', 'PARANÁ', 41);

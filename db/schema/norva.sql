@@ -25,7 +25,9 @@ CREATE TABLE norva.config_norva (
     -- start of the automatic entry-tax rules (none while null)
     inicio_imposto_entrada_auto  timestamp(0),
     aprovacao_pagamento          numeric(1),
-    utiliza_fechamento_fin_frete numeric(1)
+    utiliza_fechamento_fin_frete numeric(1),
+    -- 1: a document is closed only while the tax authority has its key authorised
+    valida_situacao_ne_fechamento numeric(1)
 );
 
 CREATE TABLE norva.log_norva (
@@ -203,6 +205,28 @@ CREATE TABLE norva.chamada_pacote (
 CREATE TABLE norva.falha_pacote (
     rotina   varchar(100) PRIMARY KEY,
     mensagem varchar(400) NOT NULL
+);
+
+-- Rows the stand-in validation of a document records for it besides its own rules (tests).
+CREATE TABLE norva.validacao_nota_pacote (
+    sequencial_nota_entrada numeric(10) NOT NULL,
+    descricao               varchar(4000) NOT NULL,
+    -- O divergence, A warning
+    tipo                    varchar(1) NOT NULL,
+    tipo_divergencia        varchar(2),
+    -- P pending, R resolved
+    situacao                varchar(1) DEFAULT 'P' NOT NULL,
+    valor_a                 varchar(400),
+    valor_b                 varchar(400),
+    como_resolver           varchar(4000)
+);
+CREATE INDEX validacao_nota_pacote_i_nota ON norva.validacao_nota_pacote (sequencial_nota_entrada);
+
+-- The tax authority's reply to a key as the stand-in answers it ("code|SITUACAO"); a key not
+-- listed is authorised (tests).
+CREATE TABLE norva.situacao_chave_pacote (
+    chave    varchar(44) PRIMARY KEY,
+    resposta varchar(400) NOT NULL
 );
 
 -- Logs one call and raises when the routine is set to fail. Runs as the owner: sessions only read

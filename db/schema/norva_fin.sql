@@ -36,7 +36,8 @@ CREATE TABLE norva_fin.cliente (
     cgc              varchar(20),
     uf               varchar(2),
     codigo_entidade  numeric(10),
-    consumidor_final numeric(1)
+    consumidor_final numeric(1),
+    id_entidade      numeric(10)
 );
 CREATE INDEX cliente_i_cgc ON norva_fin.cliente (cgc);
 
@@ -68,7 +69,9 @@ CREATE TABLE norva_fin.titulo_pagar (
     numero_titulo_banco       varchar(30),
     -- M typed, A advance, T contract, P forecast
     origem                    varchar(1),
-    situacao_aprovacao        varchar(1)
+    situacao_aprovacao        varchar(1),
+    -- free text of the title; the close of its document adds the items' notes to it
+    observacoes               varchar(4000)
 );
 CREATE INDEX titulo_pagar_i_nota ON norva_fin.titulo_pagar (sequencial_nota_entrada);
 
@@ -82,6 +85,14 @@ CREATE VIEW norva_fin.v_titulo_pagar AS
            t.situacao_aprovacao, i.descricao cifra
       FROM norva_fin.titulo_pagar t
       LEFT JOIN norva_fin.indice i ON i.codigo_indice = t.codigo_indice;
+
+-- Title species; NECESSITA_APROVACAO 1: its titles go through the approval levels of its type.
+CREATE TABLE norva_fin.especie_titulo (
+    sequencial_especie_titulo numeric(10) PRIMARY KEY,
+    descricao                 varchar(100),
+    necessita_aprovacao       numeric(1),
+    id_tipo_alcada            numeric(10)
+);
 
 CREATE TABLE norva_fin.parametros (
     codigo_empresa                numeric(10) PRIMARY KEY,

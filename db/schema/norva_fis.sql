@@ -8,6 +8,8 @@ CREATE TABLE norva_fis.empresa (
     razao_social           varchar(100),
     nome_fantasia          varchar(100),
     cnpj                   varchar(20),
+    -- the company's tax id as the fiscal screens read it (NORVA.SO_NUMERO keeps its digits)
+    cgc                    varchar(20),
     ramo_atividade         varchar(100),
     logotipo               bytea,
     uf                     varchar(2),
@@ -44,14 +46,19 @@ CREATE TABLE norva_fis.modelo_documento_efd (
     -- defaults of a document of the model
     especie_padrao          varchar(5),
     serie_padrao            varchar(5),
-    formato_serie           varchar(10)
+    formato_serie           varchar(10),
+    -- 1: an electronic document (its access key is required and checked)
+    eletronico              numeric(1) DEFAULT 0
 );
 
+-- Stamped paper of a supplier (Paraguay): the number printed on its documents and its validity.
 CREATE TABLE norva_fis.controle_timbrado (
     id_controle_timbrado numeric(10) PRIMARY KEY,
     numero_timbrado      varchar(30),
+    codigo_fornecedor    numeric(10),
     data_validade        timestamp(0)
 );
+CREATE INDEX controle_timbrado_i_numero ON norva_fis.controle_timbrado (numero_timbrado);
 
 -- Energy bill lists: the header's boxes list CODIGO, the document row joins the long name.
 CREATE TABLE norva_fis.v_tipo_ligacao (
@@ -141,8 +148,51 @@ CREATE TABLE norva_fis.conta_contabil (
     codigo_empresa        numeric(10),
     conta                 numeric(10),
     descricao             varchar(200),
-    possui_centro_custo   numeric(1)
+    possui_centro_custo   numeric(1),
+    -- the account this one sums into (an account with children is not a posting account)
+    codigo_conta_contabil_pai numeric(10)
 );
+CREATE INDEX conta_contabil_i_conta ON norva_fis.conta_contabil (conta, codigo_empresa);
+CREATE INDEX conta_contabil_i_pai ON norva_fis.conta_contabil (codigo_conta_contabil_pai);
+
+-- Branches: CODIGO_EMPRESA_FILIAL is a branch of the head company CODIGO_EMPRESA (it uses the head
+-- company's chart of accounts).
+CREATE TABLE norva_fis.filial (
+    codigo_empresa        numeric(10) NOT NULL,
+    codigo_empresa_filial numeric(10) NOT NULL,
+    PRIMARY KEY (codigo_empresa, codigo_empresa_filial)
+);
+CREATE INDEX filial_i_filial ON norva_fis.filial (codigo_empresa_filial);
+
+-- Item kinds of the EFD (00 goods for resale, 01 raw material, ...).
+CREATE TABLE norva_fis.tipo_item_efd (
+    id_tipo_item_efd numeric(10) PRIMARY KEY,
+    codigo           varchar(2),
+    descricao        varchar(100)
+);
+
+-- Tax apurações of a company's period; DATA_FECHAMENTO filled once the period is closed. The
+-- document items they count are the views NORVA_FIS.V_NOTA_ENTRADA_ICMS and
+-- V_NOTA_ENTRADA_PIS_COFINS, created with the documents (norva_mat.sql).
+CREATE SEQUENCE norva_fis.sq_apuracao_icms;
+CREATE TABLE norva_fis.apuracao_icms (
+    id_apuracao_icms numeric(10) PRIMARY KEY DEFAULT nextval('norva_fis.sq_apuracao_icms'),
+    codigo_empresa   numeric(10) NOT NULL,
+    data_inicial     timestamp(0) NOT NULL,
+    data_final       timestamp(0) NOT NULL,
+    data_fechamento  timestamp(0)
+);
+CREATE INDEX apuracao_icms_i_empresa ON norva_fis.apuracao_icms (codigo_empresa, data_inicial);
+
+CREATE SEQUENCE norva_fis.sq_apuracao_pis_cofins;
+CREATE TABLE norva_fis.apuracao_pis_cofins (
+    id_apuracao_pis_cofins numeric(10) PRIMARY KEY DEFAULT nextval('norva_fis.sq_apuracao_pis_cofins'),
+    codigo_empresa         numeric(10) NOT NULL,
+    data_inicial           timestamp(0) NOT NULL,
+    data_final             timestamp(0) NOT NULL,
+    data_fechamento        timestamp(0)
+);
+CREATE INDEX apuracao_pis_cofins_i_empresa ON norva_fis.apuracao_pis_cofins (codigo_empresa, data_inicial);
 
 CREATE TABLE norva_fis.conta_contabil_objeto_custo (
     codigo_conta_contabil numeric(10) NOT NULL,

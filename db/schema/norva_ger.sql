@@ -1,15 +1,43 @@
 -- NORVA_GER: management: commitments and cost objects. Only what the module reads so far.
 CREATE SCHEMA norva_ger;
 
+-- Commitments; with the unified chart of accounts a commitment's code is an account's CONTA, and
+-- only financial ones (TIPO_EMPENHO_FINANCEIRO 1) are seen by the financial module.
 CREATE TABLE norva_ger.empenho (
-    codigo_empenho numeric(10) PRIMARY KEY,
-    descricao      varchar(200)
+    codigo_empenho          numeric(10) PRIMARY KEY,
+    descricao               varchar(200),
+    ativo                   numeric(1) DEFAULT 1,
+    tipo_empenho_financeiro numeric(1)
 );
 
 CREATE TABLE norva_ger.objeto_custo (
     codigo_objeto_custo numeric(10) PRIMARY KEY,
-    descricao           varchar(200)
+    descricao           varchar(200),
+    ativo               numeric(1) DEFAULT 1
 );
+
+-- Approval levels of payables: a title species names its approval type; the type's levels list the
+-- employees who endorse (TIPO "V") or approve ("A") at each level.
+CREATE TABLE norva_ger.tipo_alcada (
+    id_tipo_alcada numeric(10) PRIMARY KEY,
+    descricao      varchar(100)
+);
+
+CREATE TABLE norva_ger.alcada (
+    id_alcada      numeric(10) PRIMARY KEY,
+    id_tipo_alcada numeric(10) NOT NULL,
+    descricao      varchar(100),
+    nivel          numeric(3)
+);
+CREATE INDEX alcada_i_tipo ON norva_ger.alcada (id_tipo_alcada);
+
+CREATE TABLE norva_ger.alcada_hierarquia (
+    id_alcada_hierarquia numeric(10) PRIMARY KEY,
+    id_alcada            numeric(10) NOT NULL,
+    codigo_funcionario   numeric(10) NOT NULL,
+    tipo                 varchar(1)
+);
+CREATE INDEX alcada_hierarquia_i_alcada ON norva_ger.alcada_hierarquia (id_alcada);
 
 -- Approval workflows per base table (1: the purchase requests of incoming documents).
 CREATE TABLE norva_ger.grupo_workflow (

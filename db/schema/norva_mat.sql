@@ -87,7 +87,8 @@ CREATE TABLE norva_mat.nota_entrada (
     id_nota_fiscal               numeric(10),
     situacao_anterior            varchar(1),
     importacao_quintara_api      timestamp(0),
-    sequencial_carta_frete       numeric(10)
+    sequencial_carta_frete       numeric(10),
+    data_criacao                 timestamp(0) DEFAULT LOCALTIMESTAMP(0)
 );
 
 -- An item of a document: every column its editor writes, then the shares and links the header
@@ -272,6 +273,69 @@ CREATE INDEX item_entrada_i1 ON norva_mat.item_entrada (sequencial_nota_entrada)
 
 CREATE SEQUENCE norva_mat.sq_item_entrada;
 
+-- The document items the tax apurações count (NORVA_FIS.APURACAO_ICMS, APURACAO_PIS_COFINS): in
+-- schema norva_fis, created here because norva_fis.sql runs before the documents exist. A cancelled
+-- or denied document enters no apuração.
+CREATE VIEW norva_fis.v_nota_entrada_icms AS
+    SELECT ie.sequencial_item_entrada id_item_nota, n.sequencial_nota_entrada, n.codigo_empresa,
+           n.data_entrada, ie.base_calculo_icms, ie.valor_icms_nfe, ie.base_calculo_ipi, ie.valor_ipi
+      FROM norva_mat.nota_entrada n
+      JOIN norva_mat.item_entrada ie ON ie.sequencial_nota_entrada = n.sequencial_nota_entrada
+     WHERE coalesce(n.situacao, 'A') NOT IN ('C', 'R');
+
+CREATE VIEW norva_fis.v_nota_entrada_pis_cofins AS
+    SELECT ie.sequencial_item_entrada id_item_nota, n.sequencial_nota_entrada, n.codigo_empresa,
+           n.data_entrada, ie.base_calculo_pis, ie.valor_pis_nfe, ie.base_calculo_cofins,
+           ie.valor_cofins_nfe
+      FROM norva_mat.nota_entrada n
+      JOIN norva_mat.item_entrada ie ON ie.sequencial_nota_entrada = n.sequencial_nota_entrada
+     WHERE coalesce(n.situacao, 'A') NOT IN ('C', 'R');
+
+-- Materials and the stock accounts (one per material, warehouse and company) their moves post to.
+CREATE TABLE norva_mat.material (
+    codigo_material       numeric(10) PRIMARY KEY,
+    nome                  varchar(200),
+    descricao             varchar(400),
+    codigo_unidade_medida varchar(6),
+    id_tipo_item_efd      numeric(10)
+);
+
+CREATE TABLE norva_mat.almoxarifado (
+    codigo_almoxarifado numeric(10) PRIMARY KEY,
+    codigo_empresa      numeric(10),
+    descricao           varchar(100)
+);
+
+CREATE TABLE norva_mat.conta_corrente_estoque (
+    sequencial_material numeric(10) PRIMARY KEY,
+    codigo_material     numeric(10) NOT NULL,
+    codigo_almoxarifado numeric(10),
+    codigo_empresa      numeric(10)
+);
+CREATE INDEX conta_corrente_estoque_i_material ON norva_mat.conta_corrente_estoque (codigo_material);
+
+-- The components an item of a document is made of (SEQUENCIAL_ESTOQUE: the component's stock
+-- account); a closed or reopened document with such items is reclassified by the outside service.
+CREATE SEQUENCE norva_mat.sq_item_entrada_composto;
+CREATE TABLE norva_mat.item_entrada_composto (
+    id_item_entrada_composto numeric(10) PRIMARY KEY DEFAULT nextval('norva_mat.sq_item_entrada_composto'),
+    sequencial_nota_entrada  numeric(10) NOT NULL,
+    sequencial_item_entrada  numeric(10) NOT NULL,
+    sequencial_estoque       numeric(10) NOT NULL,
+    quantidade               numeric(15, 4),
+    peso                     numeric(15, 3)
+);
+CREATE INDEX item_entrada_composto_i_nota ON norva_mat.item_entrada_composto (sequencial_nota_entrada);
+
+-- Own-issued document numbers: the last number drawn per company and kind (NE entry, NEP
+-- producer's entry, DS return), read FOR UPDATE by NORVA_MAT.GERAR_NUMERO_NFE.
+CREATE TABLE norva_mat.numeracao_nfe (
+    codigo_empresa numeric(10) NOT NULL,
+    tipo_nota      varchar(3) NOT NULL,
+    ultimo_numero  numeric(10) DEFAULT 0 NOT NULL,
+    PRIMARY KEY (codigo_empresa, tipo_nota)
+);
+
 -- ---------------------------------------------------------------------------------------------
 -- Incoming-invoice browse: the document row as the screens edit it, categories, suppliers and the
 -- tables the list and its commands read.
@@ -318,7 +382,12 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     efd_registroc100              numeric(1),
     exige_ordem_abastecimento     numeric(1),
     contrato_despesa              numeric(1),
-    permitir_digitacao_manual     numeric(1)
+    permitir_digitacao_manual     numeric(1),
+    ativa                         numeric(1) DEFAULT 1,
+    -- 'S': its documents update the stock (a physical reception precedes them); 'N' they do not
+    atualiza_estoque_entrada      varchar(1) DEFAULT 'S',
+    solicita_numero_recepcao      numeric(1) DEFAULT 0,
+    possui_recepcao_fisica        numeric(1) DEFAULT 0
 );
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (
@@ -339,7 +408,9 @@ CREATE TABLE norva_mat.fornecedor (
     liminar_excluir_icms_base_pis numeric(1),
     id_entidade                   numeric(10),
     -- the supplier's default commitment
-    codigo_empenho                numeric(10)
+    codigo_empenho                numeric(10),
+    -- 'A' active; other letters refuse new documents of the supplier
+    situacao                      varchar(1) DEFAULT 'A'
 );
 CREATE INDEX fornecedor_i_cgc ON norva_mat.fornecedor (cgc);
 
@@ -462,6 +533,7 @@ CREATE TABLE norva_mat.ordem_compra (
     ano_ordem_compra    numeric(4) NOT NULL,
     numero_ordem_compra numeric(10) NOT NULL,
     numero_ordem        numeric(10),
+    data_emissao        timestamp(0),
     codigo_fornecedor   numeric(10),
     codigo_empenho      numeric(10),
     valor_total         numeric(15, 2),
@@ -490,7 +562,7 @@ CREATE TABLE norva_mat.item_compra (
 -- The orders a document delivers, with the order's own columns.
 CREATE VIEW norva_mat.v_ordem_compra_entregue AS
     SELECT o.sequencial_nota_entrada, o.ano_ordem_compra, o.numero_ordem_compra, oc.numero_ordem,
-           oc.codigo_empenho, oc.codigo_fornecedor, oc.valor_total
+           oc.codigo_empenho, oc.codigo_fornecedor, oc.valor_total, oc.data_emissao
       FROM norva_mat.ordem_compra_entregue o
       LEFT JOIN norva_mat.ordem_compra oc
         ON oc.ano_ordem_compra = o.ano_ordem_compra AND oc.numero_ordem_compra = o.numero_ordem_compra;
@@ -646,8 +718,11 @@ CREATE TABLE norva_mat.nota_entrada_documentos (
 CREATE INDEX nota_entrada_documentos_i_nota ON norva_mat.nota_entrada_documentos (sequencial_nota_entrada);
 
 CREATE TABLE norva_mat.estado (
-    uf   varchar(2) PRIMARY KEY,
-    nome varchar(60)
+    uf                 varchar(2) PRIMARY KEY,
+    nome               varchar(60),
+    -- the state's code at the tax authority (the first two digits of an access key)
+    codigo_orgao_sefaz numeric(2),
+    fuso_horario       varchar(10)
 );
 
 -- Outgoing documents (the remittance an item returns, the invoice of a returned order).
@@ -657,6 +732,21 @@ CREATE TABLE norva_mat.nota_saida (
     nota_saida            numeric(10),
     serie                 varchar(5),
     situacao              varchar(1),
-    sequencial_pedido     numeric(10)
+    sequencial_pedido     numeric(10),
+    -- the outgoing document's own NF-e
+    id_nota_fiscal        numeric(10)
 );
 CREATE INDEX nota_saida_i_pedido ON norva_mat.nota_saida (sequencial_pedido);
+
+-- Return notes the firm issues for goods it sends back, and the incoming documents they return.
+CREATE TABLE norva_mat.nota_devolucao (
+    id_nota_devolucao     numeric(10) PRIMARY KEY,
+    sequencial_nota_saida numeric(10)
+);
+
+CREATE TABLE norva_mat.entrada_nota_devolucao (
+    id_entrada_nota_devolucao numeric(10) PRIMARY KEY,
+    id_nota_devolucao         numeric(10) NOT NULL,
+    sequencial_nota_entrada   numeric(10) NOT NULL
+);
+CREATE INDEX entrada_nota_devolucao_i_nota ON norva_mat.entrada_nota_devolucao (sequencial_nota_entrada);

@@ -74,7 +74,8 @@ CREATE TABLE norva_ven.boletim_ocorrencia_dev (
     opcao_devolucao           varchar(1),
     sequencial_nota_saida     numeric(10),
     sequencial_nota_entrada   numeric(10),
-    nota_entrada              numeric(1) DEFAULT 0
+    nota_entrada              numeric(1) DEFAULT 0,
+    codigo_motivo_devolucao_venda numeric(10)
 );
 CREATE INDEX boletim_ocorrencia_dev_i_nota ON norva_ven.boletim_ocorrencia_dev (sequencial_nota_entrada);
 
@@ -89,6 +90,49 @@ CREATE TABLE norva_ven.boletim_ocorrencia_dev_item (
     valor_unitario                 numeric(20, 10)
 );
 CREATE INDEX boletim_ocorrencia_dev_item_i1 ON norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev);
+
+-- Reasons of a customer return; QUEBRA_PESO 1: a weight loss (checked against LIMITE_QUEBRA_PESO).
+CREATE TABLE norva_ven.motivo_devolucao_venda (
+    codigo_motivo_devolucao_venda numeric(10) PRIMARY KEY,
+    descricao                     varchar(100),
+    quebra_peso                   numeric(1) DEFAULT 0
+);
+
+-- Lots of returned goods of a return occurrence report; closing the document that receives them
+-- ends their process (DATA_FIM_PROCESSO, USUARIO_FIM_PROCESSO), reopening it clears both.
+CREATE TABLE norva_ven.lote_devolucao (
+    id_lote_devolucao         numeric(10) PRIMARY KEY,
+    id_boletim_ocorrencia_dev numeric(10) NOT NULL,
+    sequencial_nota_saida     numeric(10),
+    data_fim_processo         timestamp(0),
+    usuario_fim_processo      varchar(30)
+);
+CREATE INDEX lote_devolucao_i_boletim ON norva_ven.lote_devolucao (id_boletim_ocorrencia_dev);
+
+-- Physical receptions of goods: TIPO_DOCUMENTO "N" an incoming document (NUMERO_NOTA_ENTRADA and
+-- SERIE of the supplier's entity ID_ENTIDADE in company CODIGO_EMPRESA); the close of that document
+-- ends their process, its reopening clears the end again.
+CREATE SEQUENCE norva_ven.sq_recepcao_produto;
+CREATE TABLE norva_ven.recepcao_produto (
+    id_recepcao_produto  numeric(10) PRIMARY KEY DEFAULT nextval('norva_ven.sq_recepcao_produto'),
+    codigo_empresa       numeric(10),
+    id_entidade          numeric(10),
+    numero_nota_entrada  numeric(10),
+    serie                varchar(5),
+    tipo_documento       varchar(1) DEFAULT 'N',
+    data_recepcao        timestamp(0),
+    data_fim_processo    timestamp(0),
+    usuario_fim_processo varchar(30)
+);
+CREATE INDEX recepcao_produto_i_nota ON norva_ven.recepcao_produto (numero_nota_entrada, serie);
+
+-- Products sold: each is a material of NORVA_MAT.MATERIAL.
+CREATE TABLE norva_ven.produto (
+    sequencial_produto numeric(10) PRIMARY KEY,
+    codigo_material    numeric(10),
+    descricao          varchar(200)
+);
+CREATE INDEX produto_i_material ON norva_ven.produto (codigo_material);
 
 -- Sales order items: MODO_EMBARQUE L loose.
 CREATE TABLE norva_ven.item_pedido (
@@ -128,11 +172,11 @@ CREATE TABLE norva_ven.transp_parametros_parcelas (
     PRIMARY KEY (id_transp_parametros_regras, numero)
 );
 
-CREATE TABLE norva_ven.v_propriedade_rural (
-    id_propriedade_rural numeric(10) PRIMARY KEY,
-    descricao            varchar(100),
-    cep                  varchar(9)
-);
+-- The rural properties as the screens list them (NORVA_PEC.PROPRIEDADE_RURAL).
+CREATE VIEW norva_ven.v_propriedade_rural AS
+    SELECT p.id_propriedade_rural, p.inscricao_produtor, p.descricao, p.endereco, p.cep,
+           p.id_entidade
+      FROM norva_pec.propriedade_rural p;
 
 CREATE SEQUENCE norva_ven.sq_item_multicte;
 CREATE TABLE norva_ven.item_multicte (

@@ -40,7 +40,7 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
     m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
         this, *m_data,
         browse::NotaEntradaBrowseContext::Fields{&v_AprovacaoTituloPagar, &vFluxoEntrada,
-                                                 &utiliza_nfe, nullptr});
+                                                 &utiliza_nfe, nullptr, &tipo_ambiente});
     browse::placeToolBarTags(this, nullptr);
     buildFilterPanel();
 

@@ -49,7 +49,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(QWidget *owner)
     m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
         this, *m_data,
         browse::NotaEntradaBrowseContext::Fields{&v_AprovacaoTituloPagar, &vFluxoEntrada,
-                                                 &utiliza_nfe, &v_numero_titulo});
+                                                 &utiliza_nfe, &v_numero_titulo, &tipo_ambiente});
 
     B_Localiza =
         new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"));

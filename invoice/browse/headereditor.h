@@ -47,6 +47,8 @@ public:
     virtual QString fluxoEntrada() const = 0;
     /// `utiliza_nfe`.
     virtual int utilizaNfe() const = 0;
+    /// `tipo_ambiente`: 1 production, 2 test environment of the firm's NF-e.
+    virtual int tipoAmbiente() const = 0;
     /// `v_numero_titulo`: the instalment an import chose for an expense contract (null if none).
     virtual QVariant numeroTitulo() const = 0;
 };
@@ -62,6 +64,7 @@ public:
         const QString *vFluxoEntrada = nullptr;
         const int *utiliza_nfe = nullptr;
         const QVariant *v_numero_titulo = nullptr;
+        const int *tipo_ambiente = nullptr;
     };
 
     NotaEntradaBrowseContext(ui::Form *form, NotaEntradaDataSet &data, Fields fields)
@@ -83,6 +86,10 @@ public:
         return m_fields.vFluxoEntrada ? *m_fields.vFluxoEntrada : QString();
     }
     int utilizaNfe() const override { return m_fields.utiliza_nfe ? *m_fields.utiliza_nfe : 0; }
+    int tipoAmbiente() const override
+    {
+        return m_fields.tipo_ambiente ? *m_fields.tipo_ambiente : 0;
+    }
     QVariant numeroTitulo() const override
     {
         return m_fields.v_numero_titulo ? *m_fields.v_numero_titulo : QVariant();

@@ -77,6 +77,7 @@ NotaEntradaDataSet::NotaEntradaDataSet(Generation generation, QObject *owner)
     m_notaEntrada->afterOpen = [this](db::Query &q) { afterOpen(q); };
     m_notaEntrada->afterScroll = [this](db::Query &q) { afterScroll(q); };
     m_notaEntrada->afterInsert = [this](db::Query &q) { afterInsert(q); };
+    m_notaEntrada->beforePost = [this](db::Query &q) { beforePost(q); };
     m_notaEntrada->afterPost = [this](db::Query &q) { afterPost(q); };
     m_notaEntrada->beforeDelete = [this](db::Query &q) { beforeDelete(q); };
 }
@@ -286,6 +287,12 @@ void NotaEntradaDataSet::afterInsert(db::Query &q)
     q.fieldByName(QStringLiteral("voucher_utilizado")).setAsFloat(0);
     if (m_generation == Generation::Unified && hooks.bindParties)
         hooks.bindParties(0);
+}
+
+void NotaEntradaDataSet::beforePost(db::Query &q)
+{
+    if (hooks.beforePost)
+        hooks.beforePost(q);
 }
 
 void NotaEntradaDataSet::afterPost(db::Query &q)

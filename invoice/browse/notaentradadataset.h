@@ -32,6 +32,8 @@ struct HeaderEditorHooks
     std::function<void(int)> bindParties;
     /// `imgChaveValidaSefaz` shown for an imported row.
     std::function<void(bool)> showImportedKey;
+    /// The master save validation of the row about to be posted; aborts on a refusal.
+    std::function<void(db::Query &)> beforePost;
 };
 
 /// The situation flags of the list, "S" or "N" each.
@@ -95,6 +97,7 @@ private:
     void afterOpen(db::Query &q);
     void afterScroll(db::Query &q);
     void afterInsert(db::Query &q);
+    void beforePost(db::Query &q);
     void afterPost(db::Query &q);
     void beforeDelete(db::Query &q);
     void openParametro(double company);

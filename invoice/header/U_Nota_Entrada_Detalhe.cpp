@@ -99,14 +99,8 @@ bool TF_Nota_Entrada_Detalhe::validar_emissao_compra()
 
 void TF_Nota_Entrada_Detalhe::verifica_conta_contabil(double codigo_empenho)
 {
+    header::HeaderContext::verifica_conta_contabil(codigo_empenho);
     db::Query *nota = m_browse.notaEntrada();
-    Q_ContaContabil->close();
-    Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
-    Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
-        .setValue(nota->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
-    Q_ContaContabil->open();
-    if (nota->state() != db::DataSetState::Edit && nota->state() != db::DataSetState::Insert)
-        nota->edit();
     const bool temConta = !Q_ContaContabil->isEmpty();
     auto valor = [this, temConta](const char *campo) {
         const db::Field *f =

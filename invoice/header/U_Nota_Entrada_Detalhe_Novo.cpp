@@ -65,6 +65,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };
     btnAdicionaOc->onClick = [this] { btnAdicionaOcClick(); };
     btnExcluiOc->onClick = [this] { btnExcluiOcClick(); };
+    b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
+    B_Grava->onClick = [this] { B_GravaClick(); };
+    B_Novo->onClick = [this] { B_NovoClick(); };
     DBEdtModeloDocumento->onExit = [this] { configuraAbaEnergia(); };
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };

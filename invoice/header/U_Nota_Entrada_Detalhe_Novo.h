@@ -8,6 +8,7 @@
 #include "headerfields.h"
 
 #include <framework/forms/C_DetailGrid2.h>
+#include <platform/ui/dialogs.h>
 
 #include <memory>
 
@@ -16,6 +17,7 @@ class BrowseContext;
 }
 namespace db {
 class DataSource;
+class Field;
 class Query;
 class UpdateSql;
 } // namespace db
@@ -416,12 +418,40 @@ public:
     void edtParcelaExit();
     void aplicaRegrasTitulosPagar();
     void atualizaGridTributacao();
+    /// The commit hook: posts the reclassification webhook of a closed or reopened document with
+    /// composed items; a failed post fails the save.
     static void enviaWebhookReclassificacao(bool deleting);
     void somaInvoices();
     void b_add_ordemClick();
     void b_exclui_ordemClick();
     void btnAdicionaOcClick();
     void btnExcluiOcClick();
+
+    // Close, reopen and save of the document.
+    /// Database user and text of the audit row of a number change.
+    QString Usuario;
+    QString Log_Norva;
+    /// Closes ("&Fechar Nota") or reopens (any other caption) the document.
+    void b_conferir_notaClick(QObject *Sender);
+    /// The evaluation of a close: the server's validation, the counts, the situation.
+    void Verifica_Divergencia();
+    /// True after its message when a finished inventory blocks "Fechar" or "Reabrir".
+    bool verificaInventarioFechado(const QString &acao);
+    /// True after its message when a closed apuração blocks a reopen.
+    bool verificaApuracaoFechada(double sequencial);
+    /// Aborts after its message when the payables were already approved.
+    void verificaAprovacaoTitulos();
+    /// The text after the last "|" of the tax authority's reply.
+    static QString extraiSituacaoSefaz(const QString &retorno);
+    bool existemItensEntradaComposto(double sequencial);
+    void B_GravaClick();
+    void B_NovoClick();
+    // Rules that come with their own parts; until then they leave the close as it is.
+    void verificaRegraFinanceira();
+    void b_gera_tributacaoClick();
+    void atualizaDadosCustoMedioUnitario();
+    void controlaBotoesTitulosPagar();
+    void configuraAbaTransporte();
 
     // header::HeaderContext
     ui::Form *headerForm() override { return this; }
@@ -451,6 +481,28 @@ private:
     void buildLowerPageControl();
     void buildBottom();
     void createDataSets();
+
+    // Pieces of the close.
+    db::Field &campo(const char *name);
+    /// The document row into edit unless it is in edit or insert.
+    void emEdicao();
+    /// The refusal's message (raised instead during an import run).
+    void avisaRecusa(const QString &mensagem, ui::MessageKind icone = ui::MessageKind::Error);
+    /// The refusal's message, then the silent abort.
+    [[noreturn]] void refuse(const QString &mensagem,
+                             ui::MessageKind icone = ui::MessageKind::Error);
+    void confereSituacaoSefaz(bool viaImportacao);
+    void confereRecepcaoFisica(const QVariant &chave, bool viaImportacao);
+    QList<QVariant> lotesDevolucao(const QVariant &chave);
+    /// The return lots of the document's occurrence reports marked processed, or unmarked.
+    void marcaLotesDevolucao(const QVariant &chave, bool marcar);
+    /// podeFechar false: divergences and warnings give "D" and "V", a clean document keeps its
+    /// situation.
+    void avaliaDivergencias(const QVariant &chave, bool podeFechar);
+    /// The conference tab's list of the document's divergences.
+    void reabreConferenciaCompra();
+    /// The close routine would run on "&Grava" and "&Novo": no discharge and the button enabled.
+    bool fechamentoPendente();
 
     QString situacao() const;
     bool inserting() const;

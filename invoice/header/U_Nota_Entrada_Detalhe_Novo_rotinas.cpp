@@ -9,7 +9,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *) {}
 
 void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double) {}
+void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho)
+{
+    header::HeaderContext::verifica_conta_contabil(codigo_empenho);
+}
 
 void TF_Nota_Entrada_Detalhe_Novo::alternaCamposTransparentes() {}
 
@@ -40,8 +43,6 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
     reopenByKey(Q_Grid_Tributacao);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::enviaWebhookReclassificacao(bool) {}
-
 void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {}
@@ -61,3 +62,15 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraAbaTransporte() {}
+
+void TF_Nota_Entrada_Detalhe_Novo::reabreConferenciaCompra() {}

@@ -19,6 +19,7 @@ public:
     db::Query *documento() override;
     db::DataSource *dsDocumento() override;
     db::Query *configNorva() override;
+    browse::BrowseContext *browseContext() override { return &m_browse; }
 
 protected:
     browse::BrowseContext &m_browse;

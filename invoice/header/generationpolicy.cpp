@@ -25,4 +25,9 @@ bool GenerationPolicy::locksForAnalysis(const QString &situacao) const
     return m_awaitingAnalysis && situacao == QLatin1String("O");
 }
 
+QString GenerationPolicy::failedDocumentFieldTab() const
+{
+    return m_classicSave ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
+}
+
 } // namespace header

@@ -9,8 +9,12 @@
 
 #include <invoice/browse/importcontext.h>
 
+#include <QObject>
 #include <QString>
 
+namespace browse {
+class BrowseContext;
+}
 namespace db {
 class DataSource;
 class Query;
@@ -67,6 +71,28 @@ public:
 
     /// The module's import modes.
     browse::ImportContext &importacao() { return browse::importContext(); }
+
+    // What the master save reads of the header.
+    /// The browse that made the header (`vFluxoEntrada`, `utiliza_nfe`, `tipo_ambiente`, the
+    /// company box); nullptr for a header without one.
+    virtual browse::BrowseContext *browseContext() { return nullptr; }
+    /// A control of the header by its name; nullptr when it has none.
+    template <typename T> T *control(const QString &name)
+    {
+        return qobject_cast<T *>(component(name));
+    }
+    /// Whether the header is on screen (not while an import saves it unattended).
+    bool showing();
+    /// `validar_emissao_compra`: purchase orders issued after the document are refused.
+    virtual bool validar_emissao_compra() { return false; }
+    /// `verifica_conta_contabil`: re-opens `Q_ContaContabil` for the commitment and the row's
+    /// company.
+    virtual void verifica_conta_contabil(double codigo_empenho);
+    /// `retornaSituacaoNfe`: the situation of the document's own NF-e.
+    virtual QString retornaSituacaoNfe(double) { return QStringLiteral("D"); }
+
+private:
+    QObject *component(const QString &name);
 };
 
 } // namespace header

@@ -56,6 +56,10 @@ struct HeaderFields
     bool encontrouDivergencia = false;
     /// The key of the document an import wrote and closes through the header.
     double SequenceNotaEntradaImportacao = 0;
+    /// Operation of the next webhook post: "N" none, "I" closed, "D" reopened.
+    QString Tipo_Operacao = QStringLiteral("N");
+    /// "S" while the next commit must post the webhook.
+    QString EnviaWebHooks = QStringLiteral("N");
     /// Sum of the invoice expenses, compared with `VALOR_TOTAL` on close.
     QVariant valor_total_invoice;
 };

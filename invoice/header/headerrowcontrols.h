@@ -3,6 +3,8 @@
 // What the browses do alike with a header editor of either generation: the controls "&Novo"
 // opens and "&Altera" locks, and the document dataset's hooks into the editor.
 
+#include "mastersave.h"
+
 #include <invoice/browse/notaentradadataset.h>
 
 #include <platform/db/query.h>
@@ -80,6 +82,7 @@ template <typename Editor> browse::HeaderEditorHooks editorHooks(Editor *editor)
         editor->b_empresa->setEnabled(false);
     };
     h.bindParties = [editor](int devolucao) { editor->HabilitaFornecedorOuCliente(devolucao); };
+    h.beforePost = [editor](db::Query &row) { Q_Nota_EntradaBeforePost(*editor, row); };
     if constexpr (requires { editor->imgChaveValidaSefaz; })
         h.showImportedKey = [editor](bool on) { editor->imgChaveValidaSefaz->setVisible(on); };
     return h;

@@ -648,7 +648,9 @@ const char *const Q_ContaContabil =
          ORDER BY o.codigo_objeto_custo LIMIT 1) descricao
   FROM NORVA_FIS.conta_contabil cc
  WHERE cc.conta = :codigo_empenho
-   AND cc.codigo_empresa = :codigo_empresa)sql";
+   AND (cc.codigo_empresa = :codigo_empresa
+        OR cc.codigo_empresa IN (SELECT f.codigo_empresa FROM NORVA_FIS.filial f
+                                  WHERE f.codigo_empresa_filial = :codigo_empresa)))sql";
 
 const char *const Q_validaAlteracaoDistribuicao = R"sql(SELECT /*PRG #1754*/ C.ID_NOTA_ENTRADA_CUSTO
   FROM NORVA_MAT.NOTA_ENTRADA_CUSTO C

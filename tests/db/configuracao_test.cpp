@@ -20,8 +20,8 @@ TEST(ConfiguracaoTest, headerColumnsReadWithTheirKind)
         "INSERT INTO norva.config_norva (gerar_item_entrada, visualiza_numero_complemento,"
         "  documento_nota_entrada, utiliza_objeto_custo_entrada, data_sistema_custo_ne,"
         "  plano_contas_unificado, inicio_imposto_entrada_auto, aprovacao_pagamento,"
-        "  utiliza_fechamento_fin_frete)"
-        " VALUES (1, 1, 0, 1, '2026-03-01 00:00:00', 1, '2026-01-15 00:00:00', 0, 1)"));
+        "  utiliza_fechamento_fin_frete, valida_situacao_ne_fechamento)"
+        " VALUES (1, 1, 0, 1, '2026-03-01 00:00:00', 1, '2026-01-15 00:00:00', 0, 1, 1)"));
     const auto database = tests::openDatabase();
     struct Caso
     {
@@ -38,6 +38,7 @@ TEST(ConfiguracaoTest, headerColumnsReadWithTheirKind)
         {"INICIO_IMPOSTO_ENTRADA_AUTO", QDateTime(QDate(2026, 1, 15), QTime(0, 0))},
         {"aprovacao_pagamento", 0.0},
         {"utiliza_fechamento_fin_frete", 1.0},
+        {"valida_situacao_ne_fechamento", 1.0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.coluna);

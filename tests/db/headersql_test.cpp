@@ -1,6 +1,7 @@
-// Every SQL text of the header editor, as the database layer sends it, is accepted by the server
-// against the template: a wrong table or column, a missing package routine or a type the server
-// cannot settle fails here instead of on the screen.
+// Every SQL text of the header editor and of its close and reopen, as the database layer sends it,
+// is accepted by the server against the template: a wrong table or column, a missing package
+// routine or a type the server cannot settle fails here instead of on the screen.
+#include <invoice/header/fechamentosql.h>
 #include <invoice/header/headersql.h>
 
 #include <tests/support/db_environment.h>
@@ -54,11 +55,11 @@ QString checkStatement(PGconn *conn, const QString &statement)
     return error;
 }
 
-TEST_F(HeaderSqlTest, everyTextPreparesAgainstTheTemplate)
+// Every statement of every text of a set prepares; the set names each text once.
+void expectTextsPrepare(PGconn *conn, const std::vector<header::sql::Text> &texts)
 {
-    PGconn *conn = database->connection(std::source_location::current());
     QSet<QString> names;
-    for (const header::sql::Text &text : header::sql::allTexts()) {
+    for (const header::sql::Text &text : texts) {
         SCOPED_TRACE(text.name);
         EXPECT_FALSE(names.contains(QString::fromUtf8(text.name)));
         names.insert(QString::fromUtf8(text.name));
@@ -70,6 +71,18 @@ TEST_F(HeaderSqlTest, everyTextPreparesAgainstTheTemplate)
             EXPECT_EQ(checkStatement(conn, statement), QString()) << statement.toStdString();
         }
     }
+}
+
+TEST_F(HeaderSqlTest, everyTextPreparesAgainstTheTemplate)
+{
+    expectTextsPrepare(database->connection(std::source_location::current()),
+                       header::sql::allTexts());
+}
+
+TEST_F(HeaderSqlTest, everyTextOfTheCloseAndReopenPreparesAgainstTheTemplate)
+{
+    expectTextsPrepare(database->connection(std::source_location::current()),
+                       header::fechamentosql::allTexts());
 }
 
 // The item dataset writes through its update object as the item editor expects: nulls of the

@@ -3,6 +3,8 @@
 // that makes one fail.
 #include <invoice/header/headersql.h>
 
+#include "chamadas.h"
+
 #include <tests/support/db_environment.h>
 
 #include <platform/db/database.h>
@@ -314,13 +316,7 @@ TEST_F(PackagesTest, callsAreLoggedInTheCallersTransactionAndCommitNothing)
                 (void)database->value(chamada);
             else
                 (void)database->exec(chamada);
-            const auto log = database->optionalRow(
-                QStringLiteral("SELECT rotina, argumentos, transacao FROM norva.chamada_pacote"));
-            ASSERT_TRUE(log.has_value());
-            EXPECT_EQ(log->value(QStringLiteral("rotina")).toString(), QString::fromUtf8(c.rotina));
-            EXPECT_EQ(log->value(QStringLiteral("argumentos")).toString(),
-                      QString::fromUtf8(c.argumentos));
-            EXPECT_EQ(log->value(QStringLiteral("transacao")).toLongLong(), txid.toLongLong());
+            tests::expectLoggedCall(*database, c.rotina, c.argumentos, txid);
             t.rollback();
         }
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote")), 0);

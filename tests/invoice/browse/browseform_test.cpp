@@ -20,6 +20,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/gridbandedtableview.h>
@@ -198,13 +199,15 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit1, QStringLiteral("11"));
         typeInto(e->DBEdit4, QStringLiteral("4242"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         typeInto(e->DBEdit3, QStringLiteral("2"));
         click(e->B_Grava);
     });
     click(f->B_Novo);
     EXPECT_EQ(
         count(QStringLiteral(
-            "nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'A' "
+            "nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = 'F' "
             "AND origem = 'M' AND codigo_empresa = 1 AND data_entrada = current_date")),
         1);
     EXPECT_FALSE(e->DBEdit28->isEnabled()); // the category is locked after the first save
@@ -218,10 +221,12 @@ TEST_F(BrowseForm, NovoAlteraAndExcluiThroughTheHeaderEditor)
     click(f->B_Altera);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 777.50")), 1);
 
+    // "&Grava" closed both documents (no divergences): the list shows them no more.
+    ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 11.0));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                             QStringLiteral("Deseja excluir registro?"));
     click(f->B_Exclui);
-    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 11")), 0);
 }
 
 TEST_F(BrowseForm, ClassicListsEverySituationAndAcceptsAllCompaniesForNovo)
@@ -239,6 +244,8 @@ TEST_F(BrowseForm, ClassicListsEverySituationAndAcceptsAllCompaniesForNovo)
         EXPECT_EQ(e->DBEdit5->text(), QStringLiteral("1"));
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit4, QStringLiteral("5151"));
+        typeInto(e->DBEdit1, QStringLiteral("10"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
         click(e->B_Grava);
     });
     click(m_classic->B_Novo);
@@ -270,25 +277,35 @@ TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit1, QStringLiteral("11"));
         typeInto(e->DBEdit4, QStringLiteral("4343"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         click(e->B_Novo); // saves this one and starts the next
         expectNewRowControls();
         typeInto(e->DBEdit28, QStringLiteral("2"));
         typeInto(e->DBEdit1, QStringLiteral("10"));
         typeInto(e->DBEdit4, QStringLiteral("4344"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         click(e->B_Grava);
     });
     click(f->B_Novo);
-    EXPECT_EQ(
-        count(QStringLiteral("(nota_entrada = 4343 AND sequencial_categoria_entrada = 1) "
-                             "OR (nota_entrada = 4344 AND sequencial_categoria_entrada = 2)")),
-        2);
+    // Category 2 prints its own note: the save numbers the document.
+    const double numero =
+        m_db->value(QStringLiteral("SELECT ultimo_numero FROM norva_mat.numeracao_nfe WHERE "
+                                   "codigo_empresa = 1 AND tipo_nota = 'NE'"))
+            .toDouble();
+    EXPECT_EQ(count(QStringLiteral("(nota_entrada = 4343 AND sequencial_categoria_entrada = 1) "
+                                   "OR (nota_entrada = %1 AND sequencial_categoria_entrada = 2)")
+                        .arg(numero)),
+              2)
+        << m_db->value(QStringLiteral("SELECT string_agg(nota_entrada || '/' || sequencial_categoria_entrada || '/' || situacao, ',') FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada >= 1000")).toString().toStdString() << numero;
     click(f->btnLocaliza);
     EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4343.0));
-    EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4344.0));
+    EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), numero));
 }
 
 // The classic header: the category as in the unified one; the typed model stores the model's id,
-// an unknown model is refused with nothing written, an emptied one clears it.
+// an unknown model is refused with nothing written, an emptied one is refused by the save.
 TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
 {
     m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
@@ -299,11 +316,11 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
     QTimer::singleShot(0, [&] {
         EXPECT_FALSE(e->DBEdit28->isEnabled());
         EXPECT_EQ(e->focusWidget(), e->DBEdit4);
-        retype(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        retype(e->DBEdtModeloDocumento, QStringLiteral("57"));
         click(e->B_Grava);
     });
     click(m_classic->B_Altera);
-    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd = 1")),
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd = 2")),
               1);
 
     QTimer::singleShot(0, [&] {
@@ -311,32 +328,37 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         EXPECT_FALSE(e->b_categoria->isEnabled());
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit4, QStringLiteral("5252"));
+        typeInto(e->DBEdit1, QStringLiteral("10"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("99"));
         dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
                                 QStringLiteral("Modelo do Documento inválido ou não cadastrado!"));
         click(e->B_Grava);
         EXPECT_EQ(count(QStringLiteral("nota_entrada = 5252")), 0);
         EXPECT_EQ(e->focusWidget(), e->DBEdtModeloDocumento);
-        retype(e->DBEdtModeloDocumento, QStringLiteral("57"));
+        retype(e->DBEdtModeloDocumento, QStringLiteral("55"));
         click(e->B_Grava);
     });
     click(m_classic->B_Novo);
     EXPECT_EQ(count(QStringLiteral("nota_entrada = 5252 AND sequencial_categoria_entrada = 1 AND "
-                                   "id_modelo_documento_efd = 2")),
+                                   "id_modelo_documento_efd = 1")),
               1);
 
     ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
     QTimer::singleShot(0, [&] {
-        EXPECT_EQ(e->DBEdtModeloDocumento->text(), QStringLiteral("55"));
+        EXPECT_EQ(e->DBEdtModeloDocumento->text(), QStringLiteral("57"));
         focus(e->DBEdtModeloDocumento);
         QTest::keyClick(e->DBEdtModeloDocumento, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e->DBEdtModeloDocumento, Qt::Key_Delete);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral("É necessário informar o Modelo do Documento"));
         click(e->B_Grava);
+        EXPECT_EQ(e->focusWidget(), e->DBEdtModeloDocumento);
+        m_classic->Q_Nota_Entrada->cancel();
+        click(e->B_Sair);
     });
     click(m_classic->B_Altera);
-    EXPECT_EQ(
-        count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd IS NULL")),
-        1);
+    EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND id_modelo_documento_efd = 2")),
+              1);
 }
 
 // What the first showing puts on the screen: the permitted companies with "<Todas>", the

@@ -32,20 +32,24 @@ INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais)
 VALUES (1, 'Frigorífico Um', 'MS', 1), (2, 'Frigorífico Dois', 'UY', 2), (3, 'Frigorífico Três', 'SP', 1);
 INSERT INTO norva.empresa_usuario (usuario, codigo_empresa) VALUES ('%1', 1), ('%1', 2);
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, imprime_nota_devolucao)
-VALUES (1, 'Compra', 0, 0), (2, 'Compra restrita permitida', 1, 1), (3, 'Compra restrita', 1, 0);
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, imprime_nota_devolucao, ativa)
+VALUES (1, 'Compra', 0, 0, 1), (2, 'Compra restrita permitida', 1, 1, 1), (3, 'Compra restrita', 1, 0, 1);
 INSERT INTO norva_mat.categoria_entrada_usuario (sequencial_categoria_entrada, usuario) VALUES (2, '%1');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf)
-VALUES (10, 'D''AVILA CARNES LTDA', '12345678000195', 'MS'), (11, 'BOA VISTA PECUARIA', '23456789000106', 'MT');
-INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf) VALUES (20, 'MERCADO O''HARA', '34567890000117', 'SP');
+DELETE FROM norva_ven.entidade WHERE id_entidade IN (1110, 1111, 1120) OR codigo_entidade IN (10, 11, 20);
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj)
+VALUES (10, 1110, 'D''AVILA CARNES LTDA', '1', '12345678000195'), (11, 1111, 'BOA VISTA PECUARIA', '1', '23456789000106'),
+       (20, 1120, 'MERCADO O''HARA', '1', '34567890000117');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, codigo_entidade, id_entidade)
+VALUES (10, 'D''AVILA CARNES LTDA', '12345678000195', 'MS', 'A', 10, 1110), (11, 'BOA VISTA PECUARIA', '23456789000106', 'MT', 'A', 11, 1111);
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, codigo_entidade, id_entidade) VALUES (20, 'MERCADO O''HARA', '34567890000117', 'SP', 20, 1120);
 INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) VALUES (1, 2, 0, 'A');
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, sequencial_categoria_entrada,
-       situacao, origem, codigo_indice, codigo_fornecedor, codigo_cliente, chave_acesso_nfe, data_entrada, data_baixa_divergencia,
-       importada, valor_total, id_nota_fiscal, numero_documento)
+       situacao, origem, codigo_indice, codigo_fornecedor, codigo_cliente, chave_acesso_nfe, data_entrada, data_emissao, data_baixa_divergencia,
+       importada, valor_total, id_nota_fiscal, numero_documento, id_modelo_documento_efd)
 SELECT d.k, d.empresa, d.numero, '1', d.categoria, d.situacao, d.origem, 1, d.fornecedor, d.cliente,
        '5026121234567800019555001' || lpad(CAST(d.numero AS text), 9, '0') || '1000000010',
-       current_date - d.dias + d.hora * interval '1 hour', CASE WHEN d.baixada THEN current_date END,
-       d.importada, 100 * d.k, d.nfe, d.numero
+       current_date - d.dias + d.hora * interval '1 hour', current_date - d.dias, CASE WHEN d.baixada THEN current_date END,
+       d.importada, 100 * d.k, d.nfe, d.numero, 1
   FROM (VALUES
     ( 1, 1,  120, 1, 'A', 'M', 10, NULL,  1, 0, false, 0, NULL),
     ( 2, 1, 1212, 1, 'D', 'D', 10, NULL,  5, 0, false, 0, 1),

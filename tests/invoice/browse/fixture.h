@@ -2,7 +2,8 @@
 
 // One small set of incoming documents for every browse test: three companies (the third not
 // permitted to the test login), categories open, restricted and permitted, restricted and not
-// permitted, and a document of every situation, plus the cases the list must leave out.
+// permitted, and a document of every situation, plus the cases the list must leave out. Parties
+// are active entities and documents carry a model that is not electronic, as the master save asks.
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/label.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
@@ -48,13 +49,15 @@ TEST_F(HeaderEditor, NewDocumentIsTypedAndSavedWithItsDefaults)
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit1, QStringLiteral("11"));
         typeInto(e->DBEdit4, QStringLiteral("4242"));
+        typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
         typeInto(e->DBEdit3, QStringLiteral("2"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
         click(e->B_Grava);
     });
     e->NovoRegistro(&m_data->notaEntrada());
     EXPECT_EQ(count(QStringLiteral(
                   "nota_entrada = 4242 AND serie = '2' AND codigo_fornecedor = 11 AND situacao = "
-                  "'A' AND origem = 'M' "
+                  "'F' AND origem = 'M' "
                   "AND codigo_empresa = 1 AND data_entrada = current_date AND tipo_frete = 'C' AND "
                   "codigo_indice = 1 "
                   "AND senha > 0 AND conferida = 'N' AND tipo_documentos_relacionados = 'NE'")),
@@ -90,6 +93,8 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
             typeInto(e->DBEdit28, QStringLiteral("1"));
             typeInto(e->DBEdit1, QStringLiteral("11"));
             typeInto(e->DBEdit4, QStringLiteral("4242"));
+            typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+            typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
             focus(e->*c.edit);
             (e->*c.edit)->selectAll();
             typeInto(e->*c.edit, QString::fromLatin1(c.typed));
@@ -116,6 +121,9 @@ TEST_F(HeaderEditor, ChangeAndDeletionOfTheCurrentDocument)
         focus(e->DBEdit10);
         e->DBEdit10->selectAll();
         typeInto(e->DBEdit10, QStringLiteral("777,50"));
+        // The close that "&Grava" runs needs the emission date; the document entered yesterday.
+        typeInto(e->dbDataEmissao,
+                 QDate::currentDate().addDays(-1).toString(QStringLiteral("ddMMyyyy")));
         click(e->B_Grava);
     });
     e->AlteraRegistro(&q);

@@ -39,8 +39,9 @@ void HeaderScreen::listCompany(double company, browse::Generation generation)
         m_data = std::make_unique<browse::NotaEntradaDataSet>(generation, nullptr);
         m_context = std::make_unique<browse::NotaEntradaBrowseContext>(
             nullptr, *m_data,
-            browse::NotaEntradaBrowseContext::Fields{&m_aprovacaoTituloPagar, nullptr, nullptr,
-                                                     &m_numeroTitulo});
+            browse::NotaEntradaBrowseContext::Fields{&m_aprovacaoTituloPagar, &m_fluxoEntrada,
+                                                     &m_utilizaNfe, &m_numeroTitulo,
+                                                     &m_tipoAmbiente});
         m_header.reset(browse::createHeaderEditor(generation, nullptr, *m_context));
         e = F_Nota_Entrada_Detalhe_Novo;
         classic = F_Nota_Entrada_Detalhe;

@@ -45,6 +45,9 @@ protected:
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;
     bool m_aprovacaoTituloPagar = false;
     QVariant m_numeroTitulo;
+    QString m_fluxoEntrada;
+    int m_utilizaNfe = 0;
+    int m_tipoAmbiente = 0;
     std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;
     std::unique_ptr<browse::HeaderEditor> m_header;
     TF_Nota_Entrada_Detalhe_Novo *e = nullptr;

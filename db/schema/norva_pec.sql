@@ -1,0 +1,35 @@
+-- NORVA_PEC: cattle: the ranchers, their rural properties and the cattle purchase orders.
+CREATE SCHEMA norva_pec;
+
+-- A rancher is an entity (NORVA_VEN.ENTIDADE by ID_ENTIDADE); his tax id is CNPJ when POSSUI_CNPJ
+-- is 1, else CPF_CNPJ.
+CREATE TABLE norva_pec.pecuarista (
+    id_pecuarista numeric(10) PRIMARY KEY,
+    id_entidade   numeric(10) NOT NULL,
+    possui_cnpj   numeric(1) DEFAULT 0,
+    cpf_cnpj      varchar(20),
+    cnpj          varchar(20)
+);
+CREATE INDEX pecuarista_i_entidade ON norva_pec.pecuarista (id_entidade);
+
+-- A rural property of a rancher (and his entity); CNPJ_PROPRIEDADE when the property has a tax id
+-- of its own.
+CREATE TABLE norva_pec.propriedade_rural (
+    id_propriedade_rural numeric(10) PRIMARY KEY,
+    id_pecuarista        numeric(10),
+    id_entidade          numeric(10) NOT NULL,
+    descricao            varchar(100),
+    inscricao_produtor   varchar(30),
+    endereco             varchar(200),
+    cep                  varchar(9),
+    cnpj_propriedade     varchar(20)
+);
+CREATE INDEX propriedade_rural_i_entidade ON norva_pec.propriedade_rural (id_entidade);
+
+CREATE TABLE norva_pec.ordem_compra_gado (
+    id_ordem_compra_gado numeric(10) PRIMARY KEY,
+    id_pecuarista        numeric(10),
+    id_propriedade_rural numeric(10),
+    data_emissao         timestamp(0),
+    valor_total          numeric(15, 2)
+);
