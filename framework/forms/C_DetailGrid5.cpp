@@ -2,6 +2,7 @@
 #include <framework/forms/C_DetailGrid5.h>
 
 #include <platform/db/query.h>
+#include <platform/ui/control.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/lang.h>
 #include <platform/ui/menuitem.h>
@@ -55,8 +56,8 @@ void TF_DetailGrid5::ConsultaRegistro(db::Query *MTable)
 {
     MainTable = MTable;
     // Own states, whatever the tool bar's.
-    const bool novoWas = !B_Novo->testAttribute(Qt::WA_ForceDisabled);
-    const bool gravaWas = !B_Grava->testAttribute(Qt::WA_ForceDisabled);
+    const bool novoWas = ui::ownEnabled(B_Novo);
+    const bool gravaWas = ui::ownEnabled(B_Grava);
     const bool novo1Was = Novo1->isEnabled();
     const bool grava1Was = Grava1->isEnabled();
     auto set = [this](bool novo, bool grava, bool novo1, bool grava1) {

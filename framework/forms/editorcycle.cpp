@@ -2,6 +2,7 @@
 
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
+#include <platform/ui/control.h>
 #include <platform/ui/form.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/vclclass.h>
@@ -25,7 +26,7 @@ const QString kDBGrid = QStringLiteral("TDBGrid");
 bool ownEnabled(const QObject *object)
 {
     if (auto *w = qobject_cast<const QWidget *>(object))
-        return !w->testAttribute(Qt::WA_ForceDisabled);
+        return ui::ownEnabled(w);
     if (auto *item = qobject_cast<const ui::MenuItem *>(object))
         return item->isEnabled();
     return true;

@@ -147,6 +147,19 @@ void TF_Nota_Entrada_Detalhe_Novo::reopenByKey(db::Query *q, const QString &para
     q->open();
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::focaPrimeiroCampoNovo()
+{
+    for (QWidget *w : {static_cast<QWidget *>(DBEdit28), static_cast<QWidget *>(DBEdtCNPJPessoa),
+                       static_cast<QWidget *>(DBEdit4), static_cast<QWidget *>(DBEdit25),
+                       static_cast<QWidget *>(DBEdit30), static_cast<QWidget *>(dbNFOrigem),
+                       static_cast<QWidget *>(dbSerieOrigem)}) {
+        if (ui::control(w)->canFocus()) {
+            setActiveControl(w);
+            return;
+        }
+    }
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::saveAndEdit()
 {
     header::gravaEmEdicao(*this, *m_browse.notaEntrada());
@@ -438,16 +451,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         // A lookup button with nothing behind it stays off.
         b_categoria->setEnabled(bool(b_categoria->onClick));
         b_moeda->setEnabled(bool(b_moeda->onClick));
-        for (QWidget *w :
-             {static_cast<QWidget *>(DBEdit28), static_cast<QWidget *>(DBEdtCNPJPessoa),
-              static_cast<QWidget *>(DBEdit4), static_cast<QWidget *>(DBEdit25),
-              static_cast<QWidget *>(DBEdit30), static_cast<QWidget *>(dbNFOrigem),
-              static_cast<QWidget *>(dbSerieOrigem)}) {
-            if (ui::control(w)->canFocus()) {
-                setActiveControl(w);
-                break;
-            }
-        }
+        focaPrimeiroCampoNovo();
     } else {
         DBEdit28->setEnabled(false);
         DBEdit28->setColor(ui::clMenu);
@@ -555,6 +559,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     V_Carrega_CPF_CNPJ = true;
     if (!policy().locksForAnalysis(situacao())) {
         habilitaTelaAnalise(true);
+        // The top panel may have been locked by the closed document shown before: only now can
+        // the new document's first field take the focus.
+        if (inserting())
+            focaPrimeiroCampoNovo();
     } else {
         habilitaTelaAnalise(false);
         ativaDesativaTela(false);

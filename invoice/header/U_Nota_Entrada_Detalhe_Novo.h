@@ -506,6 +506,8 @@ private:
 
     QString situacao() const;
     bool inserting() const;
+    /// A new document's first field that can take the focus (category, party, number...).
+    void focaPrimeiroCampoNovo();
     bool editing() const;
     QVariant documentKey() const;
     /// Closes q, binds the document key to its key parameter and opens it.

@@ -7,6 +7,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
+#include <platform/ui/control.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
@@ -314,7 +315,8 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit25, DBEdit30, DBEdit1, DBEdtCNPJPessoa,
                                                        DBEdit31, DBEdit2, DBEdit3})
         w->setEnabled(!travados);
-    DBEdit4->setEnabled(!travados && DBEdit28->isEnabled());
+    // The category's own flag: the top panel may still be locked from the document shown before.
+    DBEdit4->setEnabled(!travados && ui::ownEnabled(DBEdit28));
     for (ui::DBDateEdit *d : {DBDateEdit1, dbDataEmissao}) {
         if (travados)
             d->setEnabled(false);

@@ -245,6 +245,11 @@ void Control::fire(const NotifyEvent &event)
         guard(m_self, [&] { event(m_self); });
 }
 
+bool ownEnabled(const QWidget *widget)
+{
+    return widget && !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
 Control *control(QObject *object)
 {
     if (!object)
@@ -289,8 +294,8 @@ void realignChildren(QWidget *parent)
                 free.setLeft(free.left() + w->width());
                 break;
             case Align::Right:
-                place(w, QRect(free.right() + 1 - w->width(), free.top(), w->width(),
-                               free.height()));
+                place(w,
+                      QRect(free.right() + 1 - w->width(), free.top(), w->width(), free.height()));
                 free.setRight(free.right() - w->width());
                 break;
             case Align::Client:

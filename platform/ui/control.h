@@ -119,6 +119,10 @@ private:
 /// The Control of a widget of the screens layer; nullptr for other widgets.
 Control *control(QObject *object);
 
+/// The widget's own Enabled flag, as a form's code reads it: a control inside a disabled panel
+/// keeps its own flag (QWidget::isEnabled() answers for the parents too).
+bool ownEnabled(const QWidget *widget);
+
 /// Re-arranges the docked children of parent (called on resize; call it after adding
 /// docked children to a widget that is already shown).
 void realignChildren(QWidget *parent);

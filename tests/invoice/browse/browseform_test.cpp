@@ -298,7 +298,16 @@ TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
                                    "OR (nota_entrada = %1 AND sequencial_categoria_entrada = 2)")
                         .arg(numero)),
               2)
-        << m_db->value(QStringLiteral("SELECT string_agg(nota_entrada || '/' || sequencial_categoria_entrada || '/' || situacao, ',') FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada >= 1000")).toString().toStdString() << numero;
+        << m_db->value(
+                   QStringLiteral("SELECT string_agg(nota_entrada || '/' || "
+                                  "sequencial_categoria_entrada || '/' || situacao, ',') FROM "
+                                  "norva_mat.nota_entrada WHERE sequencial_nota_entrada >= 1000"))
+               .toString()
+               .toStdString()
+        << numero;
+    // "&Novo" and "&Grava" closed both documents: the closed ones are listed on request.
+    ASSERT_FALSE(f->CkbFechadas->isChecked());
+    click(f->CkbFechadas);
     click(f->btnLocaliza);
     EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 4343.0));
     EXPECT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), numero));

@@ -797,6 +797,8 @@ TEST_F(MasterSaveRuns, NewOwnIssuedDocumentLocksTheDocumentTablesUntilItsSaveEnd
         // The return prints its own note: origin "D", numbered by the save.
         if (c.categoria[0] == '4') {
             EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = %1").arg(++drawn)), 1);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("origem = 'M' AND nota_entrada = %1").arg(typed)), 1);
         }
         EXPECT_FALSE(otherInsertWaits()); // the save has ended
     }
