@@ -6,6 +6,10 @@
 
 #include <QFile>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -63,10 +67,54 @@ bool parseOutcome(const QByteArray &text, Outcome &outcome, QString &error)
 
 } // namespace
 
+TestCertificate::TestCertificate(const QString &subjectAltName)
+{
+    EVP_PKEY *key = EVP_RSA_gen(2048);
+    X509 *certificate = X509_new();
+    const QByteArray altName = subjectAltName.toUtf8();
+    bool written = false;
+    if (key && certificate) {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -60);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
+        X509_set_pubkey(certificate, key);
+        X509_NAME *name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("norva test peer"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+        for (const auto &[nid, value] : {std::pair{NID_basic_constraints, QByteArray("critical,CA:TRUE")},
+                                         std::pair{NID_subject_alt_name, altName}}) {
+            if (X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value.constData())) {
+                X509_add_ext(certificate, extension, -1);
+                X509_EXTENSION_free(extension);
+            }
+        }
+        if (X509_sign(certificate, key, EVP_sha256()) > 0) {
+            FILE *certificateFile = fopen(certificatePath().toLocal8Bit().constData(), "w");
+            FILE *keyFile = fopen(keyPath().toLocal8Bit().constData(), "w");
+            written = certificateFile && keyFile && PEM_write_X509(certificateFile, certificate)
+                      && PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr);
+            if (certificateFile)
+                fclose(certificateFile);
+            if (keyFile)
+                fclose(keyFile);
+        }
+    }
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    if (!written)
+        ADD_FAILURE() << "test certificate: not made";
+}
+
 struct FakePeer::State
 {
     QString folder;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
+    bool tls = false;
     std::thread thread;
     int port = 0;
     mutable std::mutex mutex;
@@ -112,26 +160,37 @@ struct FakePeer::State
     }
 };
 
-FakePeer::FakePeer(QString service)
+FakePeer::FakePeer(QString service, const TestCertificate *tls)
     : m_state(std::make_unique<State>())
 {
+    if (tls) {
+        m_state->server = std::make_unique<httplib::SSLServer>(tls->certificatePath().toLocal8Bit().constData(),
+                                                              tls->keyPath().toLocal8Bit().constData());
+        m_state->tls = true;
+    } else {
+        m_state->server = std::make_unique<httplib::Server>();
+    }
     m_state->folder = QStringLiteral(NORVA_SOURCE_DIR "/tests/integrations/data/") + service;
     auto handler = [state = m_state.get()](const httplib::Request &request, httplib::Response &response) {
         state->answer(request, response);
     };
-    m_state->server.Get(".*", handler);
-    m_state->server.Post(".*", handler);
-    m_state->server.Put(".*", handler);
-    m_state->server.Patch(".*", handler);
-    m_state->server.Delete(".*", handler);
-    m_state->server.Options(".*", handler);
-    m_state->port = m_state->server.bind_to_any_port("127.0.0.1");
+    m_state->server->Get(".*", handler);
+    m_state->server->Post(".*", handler);
+    m_state->server->Put(".*", handler);
+    m_state->server->Patch(".*", handler);
+    m_state->server->Delete(".*", handler);
+    m_state->server->Options(".*", handler);
+    if (!m_state->server->is_valid()) {
+        ADD_FAILURE() << "fake peer: the certificate was refused";
+        return;
+    }
+    m_state->port = m_state->server->bind_to_any_port("127.0.0.1");
     if (m_state->port <= 0) {
         ADD_FAILURE() << "fake peer: no loopback port";
         return;
     }
-    m_state->thread = std::thread([state = m_state.get()] { state->server.listen_after_bind(); });
-    while (!m_state->server.is_running())
+    m_state->thread = std::thread([state = m_state.get()] { state->server->listen_after_bind(); });
+    while (!m_state->server->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -142,7 +201,7 @@ FakePeer::~FakePeer()
         m_state->stopped = true;
     }
     m_state->stopping.notify_all();
-    m_state->server.stop();
+    m_state->server->stop();
     if (m_state->thread.joinable())
         m_state->thread.join();
 }
@@ -171,7 +230,7 @@ int FakePeer::port() const
 
 QString FakePeer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_state->port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_state->tls ? "https" : "http").arg(m_state->port);
 }
 
 QList<ReceivedRequest> FakePeer::requests() const

@@ -4,10 +4,25 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace tests {
+
+/// A self-signed certificate (its own root) and its key, in PEM files of a temporary folder.
+/// `subjectAltName` names what it vouches for, e.g. "IP:127.0.0.1" or "DNS:outro.example".
+class TestCertificate
+{
+public:
+    explicit TestCertificate(const QString &subjectAltName = QStringLiteral("IP:127.0.0.1"));
+
+    QString certificatePath() const { return m_folder.filePath(QStringLiteral("cert.pem")); }
+    QString keyPath() const { return m_folder.filePath(QStringLiteral("key.pem")); }
+
+private:
+    QTemporaryDir m_folder;
+};
 
 /// What the fake peer received.
 struct ReceivedRequest
@@ -35,7 +50,8 @@ struct ReceivedRequest
 class FakePeer
 {
 public:
-    explicit FakePeer(QString service);
+    /// With `tls`, the peer speaks HTTPS with that certificate.
+    explicit FakePeer(QString service, const TestCertificate *tls = nullptr);
     ~FakePeer();
     FakePeer(const FakePeer &) = delete;
     FakePeer &operator=(const FakePeer &) = delete;
@@ -45,7 +61,7 @@ public:
     void script(const QByteArray &method, const QByteArray &path, const QString &outcome);
 
     int port() const;
-    /// "http://127.0.0.1:<port>"
+    /// "http://127.0.0.1:<port>" ("https://" with a certificate)
     QString baseUrl() const;
     QList<ReceivedRequest> requests() const;
 

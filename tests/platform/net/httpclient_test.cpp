@@ -152,6 +152,45 @@ TEST(HttpClient, NoCredentialsNoAuthorization)
     EXPECT_TRUE(peer.requests().last().header("Authorization").isEmpty());
 }
 
+TEST(HttpClient, TlsTrustsOnlyTheConfiguredRootForTheNamedHost)
+{
+    const tests::TestCertificate peerCertificate;
+    const tests::TestCertificate otherRoot;
+    const tests::TestCertificate otherHost(QStringLiteral("DNS:outro.example"));
+    const struct
+    {
+        const char *name;
+        const tests::TestCertificate &served;
+        QString caFile;
+        int status; // 0: a TLS failure
+    } cases[] = {
+        {"trusted through the CA setting", peerCertificate, peerCertificate.certificatePath(), 200},
+        {"the system's roots do not know it", peerCertificate, QString(), 0},
+        {"another root in the CA setting", peerCertificate, otherRoot.certificatePath(), 0},
+        {"trusted, but for another host name", otherHost, otherHost.certificatePath(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::FakePeer peer(QStringLiteral("amostra"), &c.served);
+        peer.script("GET", "/seguro", QStringLiteral("ok"));
+        net::ClientSettings settings;
+        settings.caFile = c.caFile;
+        HttpRequest request;
+        request.url = peer.baseUrl() + QStringLiteral("/seguro");
+        ASSERT_TRUE(request.url.startsWith(QStringLiteral("https://")));
+        if (c.status) {
+            EXPECT_EQ(HttpClient(settings).send(request).status, c.status);
+            continue;
+        }
+        try {
+            HttpClient(settings).send(request);
+            ADD_FAILURE() << "an untrusted peer was accepted";
+        } catch (const TransportError &error) {
+            EXPECT_EQ(error.kind(), TransportErrorKind::Tls) << error.what();
+        }
+    }
+}
+
 TEST(ClientSettings, TimeOutsAndCaFileComeFromTheSettingsFile)
 {
     QTemporaryDir folder;
