@@ -190,8 +190,14 @@ FakePeer::FakePeer(QString service, const TestCertificate *tls)
         return;
     }
     m_state->thread = std::thread([state = m_state.get()] { state->server->listen_after_bind(); });
-    while (!m_state->server->is_running())
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!m_state->server->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "fake peer: the server did not start";
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 FakePeer::~FakePeer()
