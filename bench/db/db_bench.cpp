@@ -1,7 +1,7 @@
-// Opening and walking a large query (10,000 to 1,000,000 rows), and applying many cached inserts, against bare libpq loops.
-// Needs the libpq environment of a private server (source $NORVA_PG_DIR/env); works in its own
-// clone of the template. `platform_db_bench --peak-memory bare|query` measures one open in a
-// process of its own and prints the peak resident size.
+// Opening and walking a large query (10,000 to 1,000,000 rows), and applying many cached inserts,
+// against bare libpq loops. Needs the libpq environment of a private server (source
+// $NORVA_PG_DIR/env); works in its own clone of the template. `platform_db_bench --peak-memory
+// bare|query` measures one open in a process of its own and prints the peak resident size.
 
 #include <bench/support/benchsupport.h>
 
@@ -306,9 +306,24 @@ void BM_QueryApplyCachedInserts(benchmark::State &state)
 BENCHMARK(BM_ServerOpenFloor)->Unit(benchmark::kMillisecond)->MinTime(2)->UseManualTime();
 BENCHMARK(BM_BareLibpqOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
 // the walks at 10,000, 100,000 and 1,000,000 rows
-BENCHMARK(BM_BareTouchEveryCell)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(10000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_BareDecodeEveryCell)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(10000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_QueryOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_BareTouchEveryCell)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000);
+BENCHMARK(BM_BareDecodeEveryCell)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000);
+BENCHMARK(BM_QueryOpenAndWalk)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000);
 BENCHMARK(BM_CopyInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BarePipelinedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QueryApplyCachedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -2,9 +2,9 @@
 // open with the grid's first paint, and the key search, each against the same statement with the
 // same bound values read by a bare libpq loop in the same process (sent as the layer sends it, and
 // prepared once) and the server's own time of it; and the browse's whole FormShow, as a figure.
-// Run with --benchmark_enable_random_interleaving so that neither side always runs second. Run with the libpq environment
-// of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped
-// at the end.
+// Run with --benchmark_enable_random_interleaving so that neither side always runs second. Run with
+// the libpq environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template
+// of its own, dropped at the end.
 
 #include <bench/support/benchsupport.h>
 

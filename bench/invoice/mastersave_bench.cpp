@@ -184,16 +184,16 @@ std::vector<bench::Statement> gateStatements()
     const QString t = QStringLiteral("1");
     const QVariant empty;
     std::vector<bench::Statement> all;
-    all.push_back(statement(s(sql::MesmoDocumento),
-                            {{QStringLiteral("CODIGO_EMPRESA"), 1.0},
-                             {QStringLiteral("CODIGO_FORNECEDOR"), 10.0},
-                             {QStringLiteral("CODIGO_CLIENTE"), 20.0},
-                             {QStringLiteral("NOTA_ENTRADA"), 4242.0},
-                             {QStringLiteral("SERIE"), QStringLiteral("920")},
-                             {QStringLiteral("ESPECIE"), QStringLiteral("NFE")},
-                             {QStringLiteral("ORIGEM"), QStringLiteral("M")},
-                             {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0},
-                             {QStringLiteral("ID_PROPRIEDADE_RURAL"), 1.0}}));
+    all.push_back(
+        statement(s(sql::MesmoDocumento), {{QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                                           {QStringLiteral("CODIGO_FORNECEDOR"), 10.0},
+                                           {QStringLiteral("CODIGO_CLIENTE"), 20.0},
+                                           {QStringLiteral("NOTA_ENTRADA"), 4242.0},
+                                           {QStringLiteral("SERIE"), QStringLiteral("920")},
+                                           {QStringLiteral("ESPECIE"), QStringLiteral("NFE")},
+                                           {QStringLiteral("ORIGEM"), QStringLiteral("M")},
+                                           {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0},
+                                           {QStringLiteral("ID_PROPRIEDADE_RURAL"), 1.0}}));
     const struct
     {
         const char *tabela, *chave, *valor, *entidade;
@@ -205,29 +205,31 @@ std::vector<bench::Statement> gateStatements()
         all.push_back(statement(QStringLiteral("SELECT id_entidade FROM %1 WHERE %2 = :1")
                                     .arg(QLatin1String(p.tabela), QLatin1String(p.chave)),
                                 {{QStringLiteral("1"), QLatin1String(p.valor)}}));
-        all.push_back(
-            statement(QStringLiteral(" select ativa from NORVA_ven.entidade where id_entidade = "
-                                     ":id_entidade"),
-                      {{QStringLiteral("id_entidade"), QString::fromLatin1(p.entidade).toDouble()}}));
+        all.push_back(statement(
+            QStringLiteral(" select ativa from NORVA_ven.entidade where id_entidade = "
+                           ":id_entidade"),
+            {{QStringLiteral("id_entidade"), QString::fromLatin1(p.entidade).toDouble()}}));
     }
     all.push_back(statement(s(sql::CategoriaDocumento),
                             {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), 1.0}}));
-    all.push_back(statement(s(sql::FornecedorAtivo), {{QStringLiteral("cgc"), QStringLiteral("10")}}));
+    all.push_back(
+        statement(s(sql::FornecedorAtivo), {{QStringLiteral("cgc"), QStringLiteral("10")}}));
     all.push_back(statement(QStringLiteral("SELECT ELETRONICO FROM NORVA_FIS.MODELO_DOCUMENTO_EFD "
                                            "WHERE ID_MODELO_DOCUMENTO_EFD = :1"),
                             {{QStringLiteral("1"), t}}));
     all.push_back(statement(s(sql::EstadoSefaz), {{QStringLiteral("uf"), QStringLiteral("MS")}}));
-    all.push_back(statement(s(sql::CpfCnpjPropriedade), {{QStringLiteral("ID_PROPRIEDADE_RURAL"), 1.0}}));
+    all.push_back(
+        statement(s(sql::CpfCnpjPropriedade), {{QStringLiteral("ID_PROPRIEDADE_RURAL"), 1.0}}));
     all.push_back(statement(s(sql::CgcEmpresa), {{QStringLiteral("CODIGO_EMPRESA"), 1.0}}));
     all.push_back(statement(QStringLiteral("SELECT /*PRG #1753*/ C.VALIDAR_EMISSAO_ORDEM_COMPRA\n"
                                            "  FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA C\n"
                                            " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = "
                                            ":sequencial_categoria_entrada"),
                             {{QStringLiteral("sequencial_categoria_entrada"), 1.0}}));
-    all.push_back(statement(s(sql::OrdemEmitidaDepois),
-                            {{QStringLiteral("sequencial_nota_entrada"), 1.0},
-                             {QStringLiteral("data_emissao"),
-                              QDateTime(QDate(2026, 12, 1), QTime(0, 0))}}));
+    all.push_back(
+        statement(s(sql::OrdemEmitidaDepois),
+                  {{QStringLiteral("sequencial_nota_entrada"), 1.0},
+                   {QStringLiteral("data_emissao"), QDateTime(QDate(2026, 12, 1), QTime(0, 0))}}));
     const QVariantMap busca1{{QStringLiteral("codigo_empresa"), 1.0},
                              {QStringLiteral("nota_complemento"), 4000.0},
                              {QStringLiteral("serie_complemento"), QStringLiteral("920")},
@@ -241,35 +243,36 @@ std::vector<bench::Statement> gateStatements()
     all.push_back(statement(QStringLiteral("SELECT id_entidade FROM NORVA_mat.fornecedor WHERE "
                                            "codigo_fornecedor = :1"),
                             {{QStringLiteral("1"), QStringLiteral("10")}}));
-    all.push_back(statement(s(sql::RecepcaoDocumento),
-                            {{QStringLiteral("numero_nota_entrada"), 4000.0},
-                             {QStringLiteral("serie"), QStringLiteral("920")},
-                             {QStringLiteral("id_entidade"), 1110.0}}));
-    all.push_back(statement(F_Nota_Entrada_Detalhe->Q_ContaContabil->sql().text(),
-                            {{QStringLiteral("codigo_empenho"), 500.0},
-                             {QStringLiteral("codigo_empresa"), 1.0}}));
-    all.push_back(statement(s(sql::ObjetoCustoConta),
-                            {{QStringLiteral("CODIGO_OBJETO_CUSTO"), 61.0},
-                             {QStringLiteral("CODIGO_CONTA_CONTABIL"), 1.0}}));
-    all.push_back(statement(s(sql::EmpenhoContaContabil),
-                            {{QStringLiteral("CODIGO_EMPENHO"), 500.0},
-                             {QStringLiteral("CODIGO_EMPRESA"), 1.0}}));
-    all.push_back(statement(QStringLiteral("SELECT /*PRG #1753*/ NF.SITUACAO\n"
-                                           "  FROM NORVA_MAT.NOTA_ENTRADA NE, NORVA_NFE.NOTA_FISCAL NF\n"
-                                           " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
-                                           "   AND NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL"),
-                            {{QStringLiteral("sequencial_nota_entrada"), 1.0}}));
+    all.push_back(
+        statement(s(sql::RecepcaoDocumento), {{QStringLiteral("numero_nota_entrada"), 4000.0},
+                                              {QStringLiteral("serie"), QStringLiteral("920")},
+                                              {QStringLiteral("id_entidade"), 1110.0}}));
+    all.push_back(statement(
+        F_Nota_Entrada_Detalhe->Q_ContaContabil->sql().text(),
+        {{QStringLiteral("codigo_empenho"), 500.0}, {QStringLiteral("codigo_empresa"), 1.0}}));
+    all.push_back(
+        statement(s(sql::ObjetoCustoConta), {{QStringLiteral("CODIGO_OBJETO_CUSTO"), 61.0},
+                                             {QStringLiteral("CODIGO_CONTA_CONTABIL"), 1.0}}));
+    all.push_back(
+        statement(s(sql::EmpenhoContaContabil), {{QStringLiteral("CODIGO_EMPENHO"), 500.0},
+                                                 {QStringLiteral("CODIGO_EMPRESA"), 1.0}}));
+    all.push_back(
+        statement(QStringLiteral("SELECT /*PRG #1753*/ NF.SITUACAO\n"
+                                 "  FROM NORVA_MAT.NOTA_ENTRADA NE, NORVA_NFE.NOTA_FISCAL NF\n"
+                                 " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
+                                 "   AND NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL"),
+                  {{QStringLiteral("sequencial_nota_entrada"), 1.0}}));
     all.push_back(statement(s(sql::ControleTimbrado),
                             {{QStringLiteral("NUMERO_TIMBRADO"), QStringLiteral("12345")},
                              {QStringLiteral("CODIGO_FORNECEDOR"), 10.0},
                              {QStringLiteral("CODIGO_CLIENTE"), 20.0}}));
     all.push_back(statement(s(sql::PermissaoCategoria),
                             {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), 1.0}}));
-    all.push_back(statement(s(sql::RecepcaoFisica),
-                            {{QStringLiteral("NOTA_ENTRADA"), 4242.0},
-                             {QStringLiteral("SERIE"), QStringLiteral("920")},
-                             {QStringLiteral("CODIGO_EMPRESA"), 1.0},
-                             {QStringLiteral("CODIGO_FORNECEDOR"), 10.0}}));
+    all.push_back(
+        statement(s(sql::RecepcaoFisica), {{QStringLiteral("NOTA_ENTRADA"), 4242.0},
+                                           {QStringLiteral("SERIE"), QStringLiteral("920")},
+                                           {QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                                           {QStringLiteral("CODIGO_FORNECEDOR"), 10.0}}));
     return all;
 }
 

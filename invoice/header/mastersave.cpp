@@ -272,8 +272,7 @@ void MasterSave::mesmoDocumento()
         {{QStringLiteral("CODIGO_EMPRESA"), f("CODIGO_EMPRESA").value()},
          {QStringLiteral("CODIGO_FORNECEDOR"), f("CODIGO_FORNECEDOR").value()},
          {QStringLiteral("CODIGO_CLIENTE"), f("CODIGO_CLIENTE").value()},
-         {QStringLiteral("NOTA_ENTRADA"),
-          comoZero ? QVariant(numero.asFloat()) : numero.value()},
+         {QStringLiteral("NOTA_ENTRADA"), comoZero ? QVariant(numero.asFloat()) : numero.value()},
          {QStringLiteral("SERIE"), f("SERIE").value()},
          {QStringLiteral("ESPECIE"), f("ESPECIE").value()},
          {QStringLiteral("ORIGEM"), f("ORIGEM").value()},
@@ -313,9 +312,8 @@ void MasterSave::partesInativas()
         const db::Field &codigo = f(p.codigo);
         if (codigo.isNull() || codigo.asFloat() == 0 || str(p.nome).isEmpty())
             continue;
-        const QVariant entidade =
-            BuscaValor(QLatin1String(p.tabela), QStringLiteral("id_entidade"),
-                       QLatin1String(p.codigo), codigo.value());
+        const QVariant entidade = BuscaValor(QLatin1String(p.tabela), QStringLiteral("id_entidade"),
+                                             QLatin1String(p.codigo), codigo.value());
         // A party without an entity counts as inactive.
         if (entidade.isNull() || EntidadeAtiva(entidade.toDouble()) == 0)
             refuse(ui::MessageKind::Error, QString::fromUtf16(p.mensagem));
@@ -347,17 +345,19 @@ void MasterSave::categoriaFornecedor()
         return;
     categoria.existe = true;
     categoria.devolucao = intOf(c->value(QStringLiteral("devolucao")));
-    categoria.exigeOrdemCompraAnimais = intOf(c->value(QStringLiteral("exige_ordem_compra_animais")));
+    categoria.exigeOrdemCompraAnimais =
+        intOf(c->value(QStringLiteral("exige_ordem_compra_animais")));
     categoria.ativa = intOf(c->value(QStringLiteral("ativa")));
-    categoria.atualizaEstoqueEntrada = c->value(QStringLiteral("atualiza_estoque_entrada")).toString();
+    categoria.atualizaEstoqueEntrada =
+        c->value(QStringLiteral("atualiza_estoque_entrada")).toString();
     categoria.notaComplemento = intOf(c->value(QStringLiteral("nota_complemento")));
     categoria.solicitaNumeroRecepcao = intOf(c->value(QStringLiteral("solicita_numero_recepcao")));
     categoria.imprimeNotaDevolucao = intOf(c->value(QStringLiteral("imprime_nota_devolucao")));
 
     if (categoria.devolucao != 1) {
-        const std::optional<QVariantMap> fornecedor = db.optionalRow(
-            QString::fromUtf8(sql::FornecedorAtivo),
-            {{QStringLiteral("cgc"), str("CODIGO_FORNECEDOR")}});
+        const std::optional<QVariantMap> fornecedor =
+            db.optionalRow(QString::fromUtf8(sql::FornecedorAtivo),
+                           {{QStringLiteral("cgc"), str("CODIGO_FORNECEDOR")}});
         if (!fornecedor) {
             ui::showError(QStringLiteral("Fornecedor inexistente ou inativo!"));
             focusIfShowing("DBEdit1");
@@ -454,8 +454,8 @@ void MasterSave::numeroComplemento()
         refuseAdvertencia(S(u"O N° da NF(") + str("NOTA_ENTRADA") + QStringLiteral("/") +
                           str("SERIE") + QStringLiteral(")") +
                           S(u" não pode ser igual ao N° da NF Complementar(") +
-                          str("NOTA_COMPLEMENTO") + QStringLiteral("/") +
-                          str("SERIE_COMPLEMENTO") + QStringLiteral(")"));
+                          str("NOTA_COMPLEMENTO") + QStringLiteral("/") + str("SERIE_COMPLEMENTO") +
+                          QStringLiteral(")"));
 }
 
 void MasterSave::ordensEmitidasDepois()
@@ -492,9 +492,9 @@ void MasterSave::recepcaoPorCategoria()
     origem.cod_cli_for = f("CODIGO_FORNECEDOR").asFloat();
     if (categoria.notaComplemento == 1)
         origem = BuscaNFOrigem(db, origem);
-    const QVariant entidade = BuscaValor(QStringLiteral("NORVA_mat.fornecedor"),
-                                         QStringLiteral("id_entidade"),
-                                         QStringLiteral("codigo_fornecedor"), origem.cod_cli_for);
+    const QVariant entidade =
+        BuscaValor(QStringLiteral("NORVA_mat.fornecedor"), QStringLiteral("id_entidade"),
+                   QStringLiteral("codigo_fornecedor"), origem.cod_cli_for);
     const bool existeRecepcao =
         !entidade.isNull() &&
         db.optionalRow(QString::fromUtf8(sql::RecepcaoDocumento),
@@ -538,10 +538,10 @@ void MasterSave::planoContasUnificado()
         return campo ? campo->value() : QVariant();
     };
     if (intOf(contaValor("possui_objeto_custo")) >= 1 &&
-        !db.optionalRow(QString::fromUtf8(sql::ObjetoCustoConta),
-                        {{QStringLiteral("CODIGO_OBJETO_CUSTO"), f("CODIGO_OBJETO_CUSTO").value()},
-                         {QStringLiteral("CODIGO_CONTA_CONTABIL"),
-                          contaValor("codigo_conta_contabil")}}))
+        !db.optionalRow(
+            QString::fromUtf8(sql::ObjetoCustoConta),
+            {{QStringLiteral("CODIGO_OBJETO_CUSTO"), f("CODIGO_OBJETO_CUSTO").value()},
+             {QStringLiteral("CODIGO_CONTA_CONTABIL"), contaValor("codigo_conta_contabil")}}))
         refuse(ui::MessageKind::Error,
                S(u"Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de "
                  u"Rateio! "));
@@ -572,8 +572,7 @@ void MasterSave::origemComplementoDevolucao()
         refuseAdvertencia(S(u"A categoria Informada (") + str("NOME_CATEGORIA") +
                           S(u") é do tipo \"Nota de Complemento\" e necessita da NF de Origem. ") +
                           QStringLiteral("\r") + S(u"A NF informada (") + str("NOTA_COMPLEMENTO") +
-                          QStringLiteral("-") + str("SERIE_COMPLEMENTO") +
-                          S(u") não existe."));
+                          QStringLiteral("-") + str("SERIE_COMPLEMENTO") + S(u") não existe."));
 }
 
 void MasterSave::lockNotas()
@@ -735,7 +734,8 @@ void MasterSave::documentosTransporte()
 void readOrigem(const QVariantMap &row, TRetornoNFOrigem &origem)
 {
     origem.codigo_empresa = row.value(QStringLiteral("codigo_empresa")).toDouble();
-    origem.sequencial_nota_entrada = row.value(QStringLiteral("sequencial_nota_entrada")).toDouble();
+    origem.sequencial_nota_entrada =
+        row.value(QStringLiteral("sequencial_nota_entrada")).toDouble();
     origem.cod_cli_for = row.value(QStringLiteral("cod_cli_for")).toDouble();
     origem.devolucao = intOf(row.value(QStringLiteral("devolucao")));
     origem.Nota_Entrada = row.value(QStringLiteral("nota_entrada")).toDouble();
@@ -780,10 +780,10 @@ bool DocumentoEletronico(HeaderContext &header)
     db::Query *row = header.documento();
     if (!chave || !chave->isEnabled() || !row)
         return false;
-    const QVariant eletronico = BuscaValor(
-        QStringLiteral("NORVA_FIS.MODELO_DOCUMENTO_EFD"), QStringLiteral("ELETRONICO"),
-        QStringLiteral("ID_MODELO_DOCUMENTO_EFD"),
-        row->fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD")).value());
+    const QVariant eletronico =
+        BuscaValor(QStringLiteral("NORVA_FIS.MODELO_DOCUMENTO_EFD"), QStringLiteral("ELETRONICO"),
+                   QStringLiteral("ID_MODELO_DOCUMENTO_EFD"),
+                   row->fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD")).value());
     return intOf(eletronico) == 1;
 }
 

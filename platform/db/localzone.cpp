@@ -32,7 +32,9 @@ struct FileState
 
 FileState zoneFileState()
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     FileState s;
     if (::stat(kZoneFile, &st) != 0) // follows the link: a new target is a new inode
         return s;

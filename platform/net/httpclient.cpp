@@ -80,7 +80,8 @@ int readTimeout(const os::SettingsFile &file, const char *key, int fallback)
     const int value = text.toInt(&ok);
     if (!ok || value <= 0)
         throw std::invalid_argument(
-            QStringLiteral("A configuração \"%1\" deve ser um número inteiro positivo de milissegundos.")
+            QStringLiteral(
+                "A configuração \"%1\" deve ser um número inteiro positivo de milissegundos.")
                 .arg(QString::fromLatin1(key))
                 .toStdString());
     return value;
@@ -98,10 +99,8 @@ QByteArray headerValue(const HeaderList &headers, const QByteArray &name)
 }
 
 TransportError::TransportError(TransportErrorKind kind, const QString &text)
-    : std::runtime_error(text.toStdString())
-    , m_kind(kind)
-{
-}
+    : std::runtime_error(text.toStdString()), m_kind(kind)
+{}
 
 ClientSettings ClientSettings::read(const os::SettingsFile &file)
 {
@@ -112,27 +111,30 @@ ClientSettings ClientSettings::read(const os::SettingsFile &file)
     return settings;
 }
 
-HttpClient::HttpClient(ClientSettings settings)
-    : m_settings(std::move(settings))
+HttpClient::HttpClient(ClientSettings settings) : m_settings(std::move(settings))
 {
     initialiseCurl();
 }
 
 HttpResponse HttpClient::send(const HttpRequest &request) const
 {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                               &curl_easy_cleanup);
     if (!handle)
-        throw TransportError(TransportErrorKind::Other, QStringLiteral("libcurl não pôde ser iniciada."));
+        throw TransportError(TransportErrorKind::Other,
+                             QStringLiteral("libcurl não pôde ser iniciada."));
     CURL *curl = handle.get();
 
     curl_slist *rawHeaders = nullptr;
     for (const auto &[name, value] : request.headers)
         rawHeaders = curl_slist_append(rawHeaders, (name + ": " + value).constData());
     if (!request.contentType.isEmpty())
-        rawHeaders = curl_slist_append(rawHeaders, ("Content-Type: " + request.contentType).constData());
+        rawHeaders =
+            curl_slist_append(rawHeaders, ("Content-Type: " + request.contentType).constData());
     // No wait for 100 Continue before a large body: peers that never send it would stall the save.
     rawHeaders = curl_slist_append(rawHeaders, "Expect:");
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(rawHeaders, &curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerGuard(rawHeaders,
+                                                                            &curl_slist_free_all);
 
     const QByteArray url = request.url.toUtf8();
     const QByteArray method = request.method.toUpper();
@@ -147,7 +149,8 @@ HttpResponse HttpClient::send(const HttpRequest &request) const
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION,
-                     request.version == HttpVersion::Http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+                     request.version == HttpVersion::Http10 ? CURL_HTTP_VERSION_1_0
+                                                            : CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_settings.totalTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -181,7 +184,8 @@ HttpResponse HttpClient::send(const HttpRequest &request) const
     if (code != CURLE_OK) {
         long osErrno = 0;
         curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
-        const QString text = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+        const QString text = errorText[0] ? QString::fromUtf8(errorText)
+                                          : QString::fromUtf8(curl_easy_strerror(code));
         throw TransportError(kindOf(code, osErrno), text);
     }
     long status = 0;

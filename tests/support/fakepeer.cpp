@@ -80,15 +80,18 @@ TestCertificate::TestCertificate(const QString &subjectAltName)
         X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
         X509_set_pubkey(certificate, key);
         X509_NAME *name = X509_get_subject_name(certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("norva test peer"), -1,
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char *>("norva test peer"), -1,
                                    -1, 0);
         X509_set_issuer_name(certificate, name);
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
         X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
-        for (const auto &[nid, value] : {std::pair{NID_basic_constraints, QByteArray("critical,CA:TRUE")},
-                                         std::pair{NID_subject_alt_name, altName}}) {
-            if (X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value.constData())) {
+        for (const auto &[nid, value] :
+             {std::pair{NID_basic_constraints, QByteArray("critical,CA:TRUE")},
+              std::pair{NID_subject_alt_name, altName}}) {
+            if (X509_EXTENSION *extension =
+                    X509V3_EXT_conf_nid(nullptr, &context, nid, value.constData())) {
                 X509_add_ext(certificate, extension, -1);
                 X509_EXTENSION_free(extension);
             }
@@ -96,8 +99,8 @@ TestCertificate::TestCertificate(const QString &subjectAltName)
         if (X509_sign(certificate, key, EVP_sha256()) > 0) {
             FILE *certificateFile = fopen(certificatePath().toLocal8Bit().constData(), "w");
             FILE *keyFile = fopen(keyPath().toLocal8Bit().constData(), "w");
-            written = certificateFile && keyFile && PEM_write_X509(certificateFile, certificate)
-                      && PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr);
+            written = certificateFile && keyFile && PEM_write_X509(certificateFile, certificate) &&
+                      PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr);
             if (certificateFile)
                 fclose(certificateFile);
             if (keyFile)
@@ -133,7 +136,8 @@ struct FakePeer::State
             received.query = QByteArray::fromStdString(request.target.substr(question + 1));
         received.version = QByteArray::fromStdString(request.version);
         for (const auto &[name, value] : request.headers)
-            received.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+            received.headers.append(
+                {QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
         received.body = QByteArray::fromStdString(request.body);
 
         std::unique_lock lock(mutex);
@@ -146,7 +150,8 @@ struct FakePeer::State
         }
         const Outcome outcome = found->second;
         // Woken early when the peer closes, so a long delay does not hold up the test's end.
-        stopping.wait_for(lock, std::chrono::milliseconds(outcome.delayMs), [this] { return stopped; });
+        stopping.wait_for(lock, std::chrono::milliseconds(outcome.delayMs),
+                          [this] { return stopped; });
         lock.unlock();
         response.status = outcome.status;
         QByteArray contentType;
@@ -156,22 +161,24 @@ struct FakePeer::State
             else
                 response.set_header(name.toStdString(), value.toStdString());
         }
-        response.set_content(outcome.body.toStdString(), contentType.isEmpty() ? "text/plain" : contentType.toStdString());
+        response.set_content(outcome.body.toStdString(),
+                             contentType.isEmpty() ? "text/plain" : contentType.toStdString());
     }
 };
 
-FakePeer::FakePeer(QString service, const TestCertificate *tls)
-    : m_state(std::make_unique<State>())
+FakePeer::FakePeer(QString service, const TestCertificate *tls) : m_state(std::make_unique<State>())
 {
     if (tls) {
-        m_state->server = std::make_unique<httplib::SSLServer>(tls->certificatePath().toLocal8Bit().constData(),
-                                                              tls->keyPath().toLocal8Bit().constData());
+        m_state->server =
+            std::make_unique<httplib::SSLServer>(tls->certificatePath().toLocal8Bit().constData(),
+                                                 tls->keyPath().toLocal8Bit().constData());
         m_state->tls = true;
     } else {
         m_state->server = std::make_unique<httplib::Server>();
     }
     m_state->folder = QStringLiteral(NORVA_SOURCE_DIR "/tests/integrations/data/") + service;
-    auto handler = [state = m_state.get()](const httplib::Request &request, httplib::Response &response) {
+    auto handler = [state = m_state.get()](const httplib::Request &request,
+                                           httplib::Response &response) {
         state->answer(request, response);
     };
     m_state->server->Get(".*", handler);
@@ -222,7 +229,8 @@ void FakePeer::script(const QByteArray &method, const QByteArray &path, const QS
     Outcome parsed;
     QString error;
     if (!parseOutcome(file.readAll(), parsed, error)) {
-        ADD_FAILURE() << "fake peer: " << file.fileName().toStdString() << ": " << error.toStdString();
+        ADD_FAILURE() << "fake peer: " << file.fileName().toStdString() << ": "
+                      << error.toStdString();
         return;
     }
     std::lock_guard lock(m_state->mutex);
@@ -236,7 +244,9 @@ int FakePeer::port() const
 
 QString FakePeer::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(m_state->tls ? "https" : "http").arg(m_state->port);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_state->tls ? "https" : "http")
+        .arg(m_state->port);
 }
 
 QList<ReceivedRequest> FakePeer::requests() const
@@ -254,8 +264,9 @@ RefusedAddress::RefusedAddress()
     address.sin_port = 0;
     socklen_t length = sizeof address;
     // Bound but never listening: the kernel answers connections with a reset.
-    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+    if (m_socket < 0 ||
+        ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
         ADD_FAILURE() << "refused address: no loopback port";
         return;
     }

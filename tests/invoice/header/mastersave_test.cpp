@@ -156,15 +156,14 @@ protected:
         m_header->disableExistingDocumentControls();
         m_header->selectItemsTab();
         TF_DetailGrid2 *f = form(g);
-        duringModal([&] { f->AlteraRegistro(&q); },
-                    {step, [&] {
-                         if (!f->isShowingModal())
-                             return;
-                         if (q.state() == db::DataSetState::Edit ||
-                             q.state() == db::DataSetState::Insert)
-                             q.cancel();
-                         click(f->B_Sair);
-                     }});
+        duringModal([&] { f->AlteraRegistro(&q); }, {step, [&] {
+                                                         if (!f->isShowingModal())
+                                                             return;
+                                                         if (q.state() == db::DataSetState::Edit ||
+                                                             q.state() == db::DataSetState::Insert)
+                                                             q.cancel();
+                                                         click(f->B_Sair);
+                                                     }});
     }
 
     void runCase(Generation g, const Case &c)
@@ -257,10 +256,9 @@ const char *const electronic =
 void MasterSave::runTable(Generation g)
 {
     const QString chave = chaveDocumento(120);
-    const std::string validKey =
-        std::string(electronic) +
-        "UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = '" + chave.toStdString() +
-        "' WHERE sequencial_nota_entrada = 1;";
+    const std::string validKey = std::string(electronic) +
+                                 "UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = '" +
+                                 chave.toStdString() + "' WHERE sequencial_nota_entrada = 1;";
     const std::string noKey = std::string(electronic) +
                               "UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = NULL WHERE "
                               "sequencial_nota_entrada = 1";
@@ -282,95 +280,160 @@ void MasterSave::runTable(Generation g)
         {"accounting-API document",
          "UPDATE norva_mat.nota_entrada SET importacao_quintara_api = current_date WHERE "
          "sequencial_nota_entrada = 1",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "Esse Documento foi importado pela API Contábil e não pode ser Reaberto!"),
-         {}, nullptr},
-        {"key cancelled at the tax authority", nullptr,
+         {},
+         nullptr},
+        {"key cancelled at the tax authority",
+         nullptr,
          [](header::HeaderContext &h) {
              h.fields().ErroChaveAcessoSefaz = QStringLiteral("CANCELADA");
          },
-         nullptr, nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "Não é permitido gravar essa Nota com a Chave de acesso "
                         "50261212345678000195550010000001201000000010 pois ela se encontra com a "
                         "situação CANCELADA, na SEFAZ! Por favor,verifique! "),
-         {}, nullptr},
-        {"key not found at the tax authority", nullptr,
+         {},
+         nullptr},
+        {"key not found at the tax authority",
+         nullptr,
          [](header::HeaderContext &h) {
              h.fields().ErroChaveAcessoSefaz = QStringLiteral("NÃO LOCALIZADA ");
          },
-         nullptr, nullptr, refused(Error, "situação NÃO LOCALIZADA , na SEFAZ!"), {}, nullptr},
-        {"denied key accepted", nullptr,
+         nullptr,
+         nullptr,
+         refused(Error, "situação NÃO LOCALIZADA , na SEFAZ!"),
+         {},
+         nullptr},
+        {"denied key accepted",
+         nullptr,
          [](header::HeaderContext &h) {
              h.fields().ErroChaveAcessoSefaz = QStringLiteral("DENEGADA");
          },
-         "DBEdit10", "150", saved(), {}, "valor_total = 150"},
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "valor_total = 150"},
         {"producer series 919",
-         nullptr, [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
-         "DBEdit3", "919",
+         nullptr,
+         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
+         "DBEdit3",
+         "919",
          refused(Error, "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por "
                         "favor, verifique configuração nos Parametros Comerciais, aba "
                         "Faturamento!"),
-         {}, nullptr},
-        {"producer series 970", nullptr,
-         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "970",
-         refused(Error, "fora do invervalo permitido"), {}, nullptr},
-        {"producer series 920", nullptr,
-         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "920",
-         saved(), {}, "serie = '920'"},
-        {"producer series 969", nullptr,
-         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "969",
-         saved(), {}, "serie = '969'"},
-        {"producer series that is no number", nullptr,
-         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; }, "DBEdit3", "9A",
-         refused(Error, "da NF-e de Produtor Rural não é um número"), {}, nullptr},
-        {"party emptied", nullptr, nullptr, "DBEdit1", "",
+         {},
+         nullptr},
+        {"producer series 970",
+         nullptr,
+         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
+         "DBEdit3",
+         "970",
+         refused(Error, "fora do invervalo permitido"),
+         {},
+         nullptr},
+        {"producer series 920",
+         nullptr,
+         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
+         "DBEdit3",
+         "920",
+         saved(),
+         {},
+         "serie = '920'"},
+        {"producer series 969",
+         nullptr,
+         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
+         "DBEdit3",
+         "969",
+         saved(),
+         {},
+         "serie = '969'"},
+        {"producer series that is no number",
+         nullptr,
+         [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
+         "DBEdit3",
+         "9A",
+         refused(Error, "da NF-e de Produtor Rural não é um número"),
+         {},
+         nullptr},
+        {"party emptied",
+         nullptr,
+         nullptr,
+         "DBEdit1",
+         "",
          refused(Error, "Informe o Fornecedor para prosseguir com o cadastro da Nota de Entrada"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"party emptied while an import closes the document", nullptr,
-         [](header::HeaderContext &h) { h.importacao().FechamentoViaImportacao = true; },
-         "DBEdit1", "", refused(Error, "Fornecedor inexistente ou inativo!"),
+         [](header::HeaderContext &h) { h.importacao().FechamentoViaImportacao = true; }, "DBEdit1",
+         "", refused(Error, "Fornecedor inexistente ou inativo!"),
          refused(Error, "Informe o Fornecedor para prosseguir"), nullptr},
         {"same document but the species' letter case, answered No",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE' WHERE sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice) VALUES (30, 1, 120, '1', 'nfe', 'M', 10, 1, 1)",
-         nullptr, "DBEdit10", "150",
+         nullptr,
+         "DBEdit10",
+         "150",
          refused(Confirmation, "Já existe uma Nota Fiscal lançada com os dados informados, "
                                "divergindo apenas caracteres em maiúsculo ou minúsculo no campo "
                                "\"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?"),
-         {}, "valor_total = 100", ui::ModalResult::No},
+         {},
+         "valor_total = 100",
+         ui::ModalResult::No},
         {"same document, answered Yes",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE' WHERE sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice) VALUES (30, 1, 120, '1', 'NFe', 'M', 10, 1, 1)",
-         nullptr, "DBEdit10", "150", savedAfter(Confirmation, "Já existe uma Nota Fiscal"), {},
-         "valor_total = 150", ui::ModalResult::Yes},
+         nullptr,
+         "DBEdit10",
+         "150",
+         savedAfter(Confirmation, "Já existe uma Nota Fiscal"),
+         {},
+         "valor_total = 150",
+         ui::ModalResult::Yes},
         {"another rural property is another document",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE', id_propriedade_rural = 1 WHERE "
          "sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice, id_propriedade_rural) VALUES (30, 1, 120, '1', 'nfe', 'M', 10, 1, 1, 2)",
-         nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150"},
+         nullptr,
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "valor_total = 150"},
         {"both without a number: the same document only where a missing number counts as 0",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE', nota_entrada = NULL WHERE "
          "sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice) VALUES (30, 1, NULL, '1', 'nfe', 'M', 10, 1, 1)",
-         nullptr, "DBEdit10", "150",
-         refused(Confirmation, "Já existe uma Nota Fiscal"), saved(), nullptr,
-         ui::ModalResult::No},
-        {"inactive supplier", "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1110",
-         nullptr, nullptr, nullptr,
+         nullptr, "DBEdit10", "150", refused(Confirmation, "Já existe uma Nota Fiscal"), saved(),
+         nullptr, ui::ModalResult::No},
+        {"inactive supplier",
+         "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1110",
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                         "Cadastro de Entidades! "),
-         {}, nullptr},
+         {},
+         nullptr},
         {"supplier without an entity",
          "UPDATE norva_mat.fornecedor SET id_entidade = NULL WHERE codigo_fornecedor = 10",
-         nullptr, nullptr, nullptr, refused(Error, "Esse Fornecedor encontra-se inativado"), {},
+         nullptr,
+         nullptr,
+         nullptr,
+         refused(Error, "Esse Fornecedor encontra-se inativado"),
+         {},
          nullptr},
         {"inactive carrier",
          "INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa) VALUES (130, "
@@ -379,10 +442,13 @@ void MasterSave::runTable(Generation g)
          "id_entidade) VALUES (5, 'TRANSPORTES', 1130);"
          "UPDATE norva_mat.nota_entrada SET sequencial_transportadora = 5 WHERE "
          "sequencial_nota_entrada = 1",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar "
                         "o Cadastro de Entidades! "),
-         {}, nullptr},
+         {},
+         nullptr},
         {"inactive requester",
          "INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa) VALUES (140, "
          "1140, 'SOLICITANTE', '0');"
@@ -390,10 +456,13 @@ void MasterSave::runTable(Generation g)
          "'SOLICITANTE', 1140);"
          "UPDATE norva_mat.nota_entrada SET codigo_funcionario = 7 WHERE "
          "sequencial_nota_entrada = 1",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o "
                         "Cadastro de Entidades! "),
-         {}, nullptr},
+         {},
+         nullptr},
         {"model missing",
          "UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = NULL WHERE "
          "sequencial_nota_entrada = 1",
@@ -404,54 +473,88 @@ void MasterSave::runTable(Generation g)
                  "DBEdtModeloDocumento", "TabSheetDados"),
          nullptr},
         {"supplier not active",
-         "UPDATE norva_mat.fornecedor SET situacao = 'I' WHERE codigo_fornecedor = 10", nullptr,
-         nullptr, nullptr, refused(Error, "Fornecedor inexistente ou inativo!", "DBEdit1"), {},
+         "UPDATE norva_mat.fornecedor SET situacao = 'I' WHERE codigo_fornecedor = 10",
+         nullptr,
+         nullptr,
+         nullptr,
+         refused(Error, "Fornecedor inexistente ou inativo!", "DBEdit1"),
+         {},
          nullptr},
         {"the supplier's DIFAL form goes into the row",
          "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE codigo_fornecedor = 10;"
-         "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 11 WHERE sequencial_nota_entrada = 1",
-         nullptr, "DBEdit1", "10", saved(), {}, "codigo_fornecedor = 10", ui::ModalResult::Ok,
-         nullptr, "FORMA_CALCULO_DIFAL", "D"},
-        {"electronic model without a key",
-         noKey.c_str(),
-         nullptr, nullptr, nullptr,
-         refused(Warning, "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de "
-                          "Acesso!",
+         "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 11 WHERE sequencial_nota_entrada = "
+         "1",
+         nullptr,
+         "DBEdit1",
+         "10",
+         saved(),
+         {},
+         "codigo_fornecedor = 10",
+         ui::ModalResult::Ok,
+         nullptr,
+         "FORMA_CALCULO_DIFAL",
+         "D"},
+        {"electronic model without a key", noKey.c_str(), nullptr, nullptr, nullptr,
+         refused(Warning,
+                 "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de "
+                 "Acesso!",
                  "DBEdit_ChaveAcessoNFe"),
          refused(Warning, "Obrigatório Informar a Chave de Acesso!", "DBEdit_ChaveAcessoNFe",
                  "TabSheetDados"),
          nullptr},
-        {"electronic model with a series that is no number", validKey.c_str(), nullptr,
-         "DBEdit3", "A",
-         refused(Warning, "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor "
-                          "Verifique!",
+        {"electronic model with a series that is no number", validKey.c_str(), nullptr, "DBEdit3",
+         "A",
+         refused(Warning,
+                 "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor "
+                 "Verifique!",
                  "DBEdit3"),
          refused(Warning, "Apenas Série Numérica", "DBEdit3", "TabSheetDados"), nullptr},
         {"state of the supplier not registered",
          unknownState.c_str(),
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Warning, "Estado (XX) Informado no Cadastro do fornecedor, Não Informado no "
                           "Cadastro de Estado, Por Favor Verifique o Cadastro!"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"state without its tax authority's code",
          noAuthorityCode.c_str(),
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Warning, "É Necessário informar o Código do Orgão Sefaz para o Estado MS, Esse "
                           "Código deve ser informado no Cadastro de estado!"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"key of another series", validKey.c_str(), nullptr, "DBEdit3", "2",
          refused(Warning, "Série inválida", "DBEdit_ChaveAcessoNFe"),
          refused(Warning, "Série inválida", "DBEdit_ChaveAcessoNFe", "TabSheetDados"), nullptr},
-        {"key matching the document", validKey.c_str(), nullptr, "DBEdit10", "150", saved(),
-         {}, "valor_total = 150 AND chave_acesso_nfe IS NOT NULL"},
-        {"a model that is not electronic clears the key", nullptr, nullptr, "DBEdit10",
-         "150,00", saved(), {}, "valor_total = 150 AND chave_acesso_nfe IS NULL"},
+        {"key matching the document",
+         validKey.c_str(),
+         nullptr,
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "valor_total = 150 AND chave_acesso_nfe IS NOT NULL"},
+        {"a model that is not electronic clears the key",
+         nullptr,
+         nullptr,
+         "DBEdit10",
+         "150,00",
+         saved(),
+         {},
+         "valor_total = 150 AND chave_acesso_nfe IS NULL"},
         {"complement number equal to its own",
          "UPDATE norva_mat.nota_entrada SET nota_complemento = 120, serie_complemento = '1' "
          "WHERE sequencial_nota_entrada = 1",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Warning, "O N° da NF(120/1) não pode ser igual ao N° da NF Complementar(120/1)"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"purchase order issued after the document: checked only where the category asks",
          "UPDATE norva_mat.categoria_nota_entrada SET validar_emissao_ordem_compra = 1 WHERE "
          "sequencial_categoria_entrada = 1;"
@@ -471,27 +574,36 @@ void MasterSave::runTable(Generation g)
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
          "120, '1', 1110, 'N', current_date)",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "A categoria usada é do tipo \"não atualiza estoque entrada\", porém "
                         "existe recepção para esta nota.\rNão é possível gravar a nota."),
-         {}, nullptr},
+         {},
+         nullptr},
         {"reception not linked though the category asks for it",
          "UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'S', "
          "solicita_numero_recepcao = 1 WHERE sequencial_categoria_entrada = 1;"
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
          "120, '1', 1110, 'N', current_date)",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "Não existe recepção para esta nota. É necessário recepcionar a "
                         "mercadoria."),
-         {}, nullptr},
+         {},
+         nullptr},
         {"reception required and none",
          "UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'S', "
          "solicita_numero_recepcao = 1 WHERE sequencial_categoria_entrada = 1",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "A categoria usada esta marcada que Solicita Recepção , porém não existe "
                         "recepção para esta nota.\rInforme uma Recepção!"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"commitment that is no account of the company",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
@@ -500,11 +612,14 @@ void MasterSave::runTable(Generation g)
          "possui_centro_custo) VALUES (1, 3, 500, 0);"
          "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500 WHERE "
          "sequencial_nota_entrada = 1",
-         unifiedChart, nullptr, nullptr,
+         unifiedChart,
+         nullptr,
+         nullptr,
          refused(Error, "Conta Contábil inválida, não pertencente á empresa ou não visível no "
                         "Módulo Financeiro! É necessário configurá-la no cadastro de Plano de "
                         "Contas! "),
-         {}, nullptr},
+         {},
+         nullptr},
         {"cost object not linked to the account",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
@@ -516,10 +631,13 @@ void MasterSave::runTable(Generation g)
          "INSERT INTO norva_fis.conta_contabil_objeto_custo VALUES (1, 61), (1, 62);"
          "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, codigo_objeto_custo = 63 WHERE "
          "sequencial_nota_entrada = 1",
-         unifiedChart, nullptr, nullptr,
+         unifiedChart,
+         nullptr,
+         nullptr,
          refused(Error, "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
                         "de Rateio! "),
-         {}, nullptr},
+         {},
+         nullptr},
         {"a branch's document reads the head company's account and its cost objects",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
@@ -532,8 +650,12 @@ void MasterSave::runTable(Generation g)
          "INSERT INTO norva_fis.conta_contabil_objeto_custo VALUES (1, 61), (1, 64);"
          "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, codigo_objeto_custo = 62 WHERE "
          "sequencial_nota_entrada = 1",
-         unifiedChart, nullptr, nullptr,
-         refused(Error, "Objeto de Custo não permitido para esta Conta Contábil!"), {}, nullptr},
+         unifiedChart,
+         nullptr,
+         nullptr,
+         refused(Error, "Objeto de Custo não permitido para esta Conta Contábil!"),
+         {},
+         nullptr},
         {"an account without cost centre clears the cost object",
          "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
          "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
@@ -545,37 +667,57 @@ void MasterSave::runTable(Generation g)
          "'ABATE', 1);"
          "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, codigo_objeto_custo = 61 WHERE "
          "sequencial_nota_entrada = 1",
-         unifiedChart, "DBEdit10", "150", saved(), {},
+         unifiedChart,
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
          "valor_total = 150 AND codigo_objeto_custo IS NULL"},
         {"own NF-e cancelled: the classic header reads it, the unified one until its check "
          "comes does not",
          "INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) "
          "VALUES (2, 1, 0, 'C');"
          "UPDATE norva_mat.nota_entrada SET id_nota_fiscal = 2 WHERE sequencial_nota_entrada = 1",
-         nullptr, "DBEdit10", "150", saved(), {}, "valor_total = 150 AND situacao = 'A'",
-         ui::ModalResult::Ok, "valor_total = 150 AND situacao = 'C'"},
+         nullptr,
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "valor_total = 150 AND situacao = 'A'",
+         ui::ModalResult::Ok,
+         "valor_total = 150 AND situacao = 'C'"},
         {"closed return complement whose origin does not exist",
          "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1, nota_complemento = 1 WHERE "
          "sequencial_categoria_entrada = 1;"
          "UPDATE norva_mat.nota_entrada SET situacao = 'F', codigo_cliente = 20, "
          "nota_complemento = 999, serie_complemento = '1' WHERE sequencial_nota_entrada = 1",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Warning, "A categoria Informada (Compra) é do tipo \"Nota de Complemento\" e "
                           "necessita da NF de Origem. \rA NF informada (999-1) não existe."),
-         {}, nullptr},
+         {},
+         nullptr},
         {"cattle purchase order required",
          "UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_compra_animais = 1 WHERE "
          "sequencial_categoria_entrada = 1",
-         [](header::HeaderContext &h) { h.fields().valida_ordem_compra_animais = true; }, nullptr,
+         [](header::HeaderContext &h) { h.fields().valida_ordem_compra_animais = true; },
+         nullptr,
          nullptr,
          refused(Error, "A Categoria informada exige que seja informada ao menos uma ordem de "
                         "compra de animais!!"),
-         {}, nullptr},
-        {"negative total", nullptr, nullptr, "DBEdit10", "-0,01",
+         {},
+         nullptr},
+        {"negative total",
+         nullptr,
+         nullptr,
+         "DBEdit10",
+         "-0,01",
          refused(Warning, "O valor total não pode ser negativo! Por favor, verifique se já foi "
                           "informado o valor total dos Produtos ou dos Serviços ou se o valor do "
                           "desconto não está deixando o total da nota com valor Negativo!"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"total of zero", nullptr, nullptr, "DBEdit10", "0,00", saved(), {}, "valor_total = 0"},
         {"stamped paper of another supplier",
          "UPDATE norva.config_norva SET codigo_pais_empresa = 5860;"
@@ -583,8 +725,11 @@ void MasterSave::runTable(Generation g)
          "data_validade, codigo_fornecedor) VALUES (8, '12345', current_date + 30, 11);"
          "UPDATE norva_mat.nota_entrada SET id_controle_timbrado = 8 WHERE "
          "sequencial_nota_entrada = 1",
-         nullptr, nullptr, nullptr,
-         refused(Error, "Número Timbrado inválido ou não cadastrado! Por favor, verifique!"), {},
+         nullptr,
+         nullptr,
+         nullptr,
+         refused(Error, "Número Timbrado inválido ou não cadastrado! Por favor, verifique!"),
+         {},
          nullptr},
         {"the supplier's stamped paper of the earliest validity goes into the row",
          "UPDATE norva.config_norva SET codigo_pais_empresa = 5860;"
@@ -593,26 +738,41 @@ void MasterSave::runTable(Generation g)
          "'12345', current_date + 90, 10), (10, '12345', current_date + 60, 10);"
          "UPDATE norva_mat.nota_entrada SET id_controle_timbrado = 8 WHERE "
          "sequencial_nota_entrada = 1",
-         nullptr, "DBEdit10", "150", saved(), {}, "id_controle_timbrado = 10"},
+         nullptr,
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "id_controle_timbrado = 10"},
         {"contract instalment due before the entry",
          "UPDATE norva_mat.nota_entrada SET id_contrato = 1, vencimento_parcela = data_entrada - 1 "
          "WHERE sequencial_nota_entrada = 1",
-         [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; }, nullptr, nullptr,
+         [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; },
+         nullptr,
+         nullptr,
          refused(Error, "Atenção! A data de entrada da nota não pode ser maior que a data de "
                         "vencimento da parcela do título do contrato!"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"contract instalment due on the entry",
          "UPDATE norva_mat.nota_entrada SET id_contrato = 1, vencimento_parcela = data_entrada "
          "WHERE sequencial_nota_entrada = 1",
-         [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; }, "DBEdit10", "150",
-         saved(), {}, "valor_total = 150"},
+         [](header::HeaderContext &h) { h.fields().contrato_despesa = 1; },
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "valor_total = 150"},
         {"category deactivated after the document was stored",
          "UPDATE norva_mat.categoria_nota_entrada SET ativa = 0 WHERE "
          "sequencial_categoria_entrada = 1",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Error, "Usuário não possui permissão para a Categoria escolhida! Por favor, "
                         "verifique!"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"emission after the physical reception",
          "UPDATE norva_mat.categoria_nota_entrada SET possui_recepcao_fisica = 1 WHERE "
          "sequencial_categoria_entrada = 1;"
@@ -621,21 +781,32 @@ void MasterSave::runTable(Generation g)
          "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
          "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
          "120, '1', 1110, 'N', DATE '2020-03-04')",
-         nullptr, nullptr, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
          refused(Warning, "A Data Emissão da Nota está maior que a Data da Recepção Física das "
                           "mercadorias! Recepção Física no. 70 feita na data: 04/03/2020! "
                           "Verifique!"),
-         {}, nullptr},
+         {},
+         nullptr},
         {"entry date other than the reception's, kept",
          receptionLater,
-         nullptr, nullptr, nullptr,
-         refused(Information, "Deseja atualizar a Data Entrada da Nota? (S/N)"), {}, nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         refused(Information, "Deseja atualizar a Data Entrada da Nota? (S/N)"),
+         {},
+         nullptr,
          ui::ModalResult::No},
         {"entry date replaced by the reception's",
          receptionLater,
-         nullptr, nullptr, nullptr,
-         savedAfter(Information, "Recepção Física no. 70 feita na data: "), {},
-         "data_entrada = current_date + 2", ui::ModalResult::Yes},
+         nullptr,
+         nullptr,
+         nullptr,
+         savedAfter(Information, "Recepção Física no. 70 feita na data: "),
+         {},
+         "data_entrada = current_date + 2",
+         ui::ModalResult::Yes},
     };
     for (const Case &c : cases)
         runCase(g, c);
@@ -833,8 +1004,9 @@ TEST_F(MasterSaveRuns, OneNumberPerNewOwnIssuedDocument)
 
     // A change of the stored document draws no number (its model stored as the model's exit
     // stores it).
-    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = 1, "
-                                    "situacao = 'A' WHERE sequencial_nota_entrada >= 1000"));
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = 1, "
+                       "situacao = 'A' WHERE sequencial_nota_entrada >= 1000"));
     listCompany(1);
     ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("NOTA_ENTRADA"), each[0].toDouble()));
     const double key =

@@ -94,8 +94,7 @@ TEST_F(Prepared, AStatementRunAgainIsPreparedOnceAndGivesTheSameRows)
         }
         q->close();
         // prepared from the second run on, once
-        EXPECT_EQ(preparedHolding(QStringLiteral("preparo.teste WHERE id >=")),
-                  run == 0 ? 0 : 1)
+        EXPECT_EQ(preparedHolding(QStringLiteral("preparo.teste WHERE id >=")), run == 0 ? 0 : 1)
             << "run " << run;
         ++run;
     }
@@ -157,10 +156,10 @@ TEST_F(Prepared, ATableChangedUnderAPreparedStatementIsReadAsItIsNow)
             }
             // the unit's work committed, the stale statement run again in it included
             EXPECT_EQ(rows(select), QString::fromLatin1(c.expected));
-            EXPECT_EQ(tests::valueInOtherSession(
-                          QStringLiteral("SELECT count(*) FROM preparo.marca"))
-                          .toInt(),
-                      0);
+            EXPECT_EQ(
+                tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM preparo.marca"))
+                    .toInt(),
+                0);
             db->exec(QStringLiteral("DROP TABLE preparo.marca"));
         }
     }
@@ -191,12 +190,15 @@ TEST_F(Prepared, ARepeatedFailureGivesTheSameErrorEachRun)
         const char *state;
     };
     const Case cases[] = {
-        {"duplicate key", QStringLiteral("INSERT INTO preparo.teste (id) VALUES (:id)"),
-         {{"id", 1}}, "23505"},
-        {"division by zero", QStringLiteral("SELECT 1 / CAST(:d AS integer)"), {{"d", 0}},
-         "22012"},
-        {"no number", QStringLiteral("SELECT id FROM preparo.teste WHERE id = :id"),
-         {{"id", QStringLiteral("abc")}}, "22P02"},
+        {"duplicate key",
+         QStringLiteral("INSERT INTO preparo.teste (id) VALUES (:id)"),
+         {{"id", 1}},
+         "23505"},
+        {"division by zero", QStringLiteral("SELECT 1 / CAST(:d AS integer)"), {{"d", 0}}, "22012"},
+        {"no number",
+         QStringLiteral("SELECT id FROM preparo.teste WHERE id = :id"),
+         {{"id", QStringLiteral("abc")}},
+         "22P02"},
         {"unknown column", QStringLiteral("SELECT nada FROM preparo.teste"), {}, "42703"},
     };
     for (bool inUnit : {false, true}) {
@@ -222,10 +224,10 @@ TEST_F(Prepared, ARepeatedFailureGivesTheSameErrorEachRun)
                 db->exec(QStringLiteral("INSERT INTO preparo.teste (id) VALUES (3)"));
                 scope->commit();
                 scope.reset();
-                EXPECT_EQ(tests::valueInOtherSession(
-                              QStringLiteral("SELECT count(*) FROM preparo.teste"))
-                              .toInt(),
-                          3);
+                EXPECT_EQ(
+                    tests::valueInOtherSession(QStringLiteral("SELECT count(*) FROM preparo.teste"))
+                        .toInt(),
+                    3);
                 db->exec(QStringLiteral("DELETE FROM preparo.teste WHERE id = 3"));
             }
         }
@@ -257,10 +259,10 @@ TEST_F(Prepared, StatementsTheServerForgotArePreparedAgain)
         EXPECT_EQ(db->value(sql, {{"id", 3}}).toString(), QStringLiteral("tres"));
         scope.commit();
     }
-    EXPECT_EQ(tests::valueInOtherSession(
-                  QStringLiteral("SELECT nome FROM preparo.teste WHERE id = 3"))
-                  .toString(),
-              QStringLiteral("tres"));
+    EXPECT_EQ(
+        tests::valueInOtherSession(QStringLiteral("SELECT nome FROM preparo.teste WHERE id = 3"))
+            .toString(),
+        QStringLiteral("tres"));
 }
 
 TEST_F(Prepared, TheSessionKeepsABoundedNumberPrepared)

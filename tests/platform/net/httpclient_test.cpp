@@ -29,9 +29,10 @@ struct AnswerCase
 TEST(HttpClient, AnswersAndErrorStatusesAreResponses)
 {
     const AnswerCase cases[] = {
-        {"200 with a body", "GET", "ok", 200, "{\"status\":\"OK\",\"mensagem\":\"gravado\"}\n", "application/json"},
-        {"error status with a body", "POST", "erro_interno", 500, "{\"status\":\"ERRO\",\"mensagem\":\"falha interna\"}\n",
+        {"200 with a body", "GET", "ok", 200, "{\"status\":\"OK\",\"mensagem\":\"gravado\"}\n",
          "application/json"},
+        {"error status with a body", "POST", "erro_interno", 500,
+         "{\"status\":\"ERRO\",\"mensagem\":\"falha interna\"}\n", "application/json"},
         {"error status without a body", "PUT", "proibido_sem_corpo", 403, "", "text/plain"},
         {"a path nobody scripted", "DELETE", nullptr, 404, "not scripted", "text/plain"},
     };
@@ -78,7 +79,8 @@ TEST(HttpClient, TransportFailuresCarryTheirKind)
     } cases[] = {
         {"refused port", refused.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::Refused},
         {"slow peer", peer.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::TimeOut},
-        {"unknown host name", QStringLiteral("http://nao-existe.invalid/lento"), TransportErrorKind::Name},
+        {"unknown host name", QStringLiteral("http://nao-existe.invalid/lento"),
+         TransportErrorKind::Name},
         {"scheme other than http", QStringLiteral("file:///etc/passwd"), TransportErrorKind::Other},
     };
     for (const auto &c : cases) {
@@ -135,7 +137,8 @@ TEST(HttpClient, ThePeerReceivesTheRequestAsSent)
         EXPECT_EQ(received.header("X-Origem"), "norva");
         EXPECT_EQ(received.header("Accept"), "application/json");
         EXPECT_EQ(received.header("Content-Type"), "application/json; charset=utf-8");
-        EXPECT_EQ(received.header("Authorization"), "Basic " + QByteArray("integrador:s3nh@:forte").toBase64());
+        EXPECT_EQ(received.header("Authorization"),
+                  "Basic " + QByteArray("integrador:s3nh@:forte").toBase64());
         EXPECT_EQ(received.body, request.body);
     }
     // The credentials went with the first request: no round trip for a 401.
@@ -197,16 +200,20 @@ TEST(ClientSettings, TimeOutsAndCaFileComeFromTheSettingsFile)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("norva.ini"));
     qputenv("NORVA_NET_TEST_SETTINGS", path.toUtf8());
-    os::SettingsFile file(QStringLiteral("NORVA_NET_TEST_SETTINGS"), QStringLiteral("norva/none.ini"));
+    os::SettingsFile file(QStringLiteral("NORVA_NET_TEST_SETTINGS"),
+                          QStringLiteral("norva/none.ini"));
 
     const net::ClientSettings defaults = net::ClientSettings::read(file);
     EXPECT_EQ(defaults.connectTimeoutMs, net::ClientSettings().connectTimeoutMs);
     EXPECT_EQ(defaults.totalTimeoutMs, net::ClientSettings().totalTimeoutMs);
     EXPECT_TRUE(defaults.caFile.isEmpty());
 
-    file.setOverride(QString::fromLatin1(net::ClientSettings::connectTimeoutKey), QStringLiteral("2500"));
-    file.setOverride(QString::fromLatin1(net::ClientSettings::totalTimeoutKey), QStringLiteral("8000"));
-    file.setOverride(QString::fromLatin1(net::ClientSettings::caFileKey), QStringLiteral("/etc/norva/ca.pem"));
+    file.setOverride(QString::fromLatin1(net::ClientSettings::connectTimeoutKey),
+                     QStringLiteral("2500"));
+    file.setOverride(QString::fromLatin1(net::ClientSettings::totalTimeoutKey),
+                     QStringLiteral("8000"));
+    file.setOverride(QString::fromLatin1(net::ClientSettings::caFileKey),
+                     QStringLiteral("/etc/norva/ca.pem"));
     const net::ClientSettings read = net::ClientSettings::read(file);
     EXPECT_EQ(read.connectTimeoutMs, 2500);
     EXPECT_EQ(read.totalTimeoutMs, 8000);
@@ -214,7 +221,8 @@ TEST(ClientSettings, TimeOutsAndCaFileComeFromTheSettingsFile)
 
     for (const char *bad : {"0", "-5", "dez", "1.5"}) {
         SCOPED_TRACE(bad);
-        file.setOverride(QString::fromLatin1(net::ClientSettings::totalTimeoutKey), QString::fromLatin1(bad));
+        file.setOverride(QString::fromLatin1(net::ClientSettings::totalTimeoutKey),
+                         QString::fromLatin1(bad));
         EXPECT_THROW(net::ClientSettings::read(file), std::invalid_argument);
     }
 }
