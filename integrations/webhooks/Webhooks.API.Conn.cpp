@@ -1,0 +1,3 @@
+#include "Webhooks.API.Conn.h"
+
+TConexao *Conexao = nullptr;
