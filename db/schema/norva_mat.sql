@@ -314,6 +314,20 @@ CREATE TABLE norva_mat.conta_corrente_estoque (
 );
 CREATE INDEX conta_corrente_estoque_i_material ON norva_mat.conta_corrente_estoque (codigo_material);
 
+-- Moves of a stock account: CLASSIFICACAO 'R' a reclassification, OPERACAO 'E' in or 'S' out; the
+-- document that moved it (a production order) and the deboning weighing behind the move.
+CREATE TABLE norva_mat.movimento_estoque (
+    id_movimento_estoque  numeric(10) PRIMARY KEY,
+    sequencial_material   numeric(10) NOT NULL,
+    classificacao         varchar(1),
+    operacao              varchar(1),
+    documento             numeric(10),
+    id_pesagem_desossa    numeric(10),
+    quantidade_primaria   numeric(15, 4),
+    quantidade_secundaria numeric(15, 4)
+);
+CREATE INDEX movimento_estoque_i_documento ON norva_mat.movimento_estoque (documento);
+
 -- The components an item of a document is made of (SEQUENCIAL_ESTOQUE: the component's stock
 -- account); a closed or reopened document with such items is reclassified by the outside service.
 CREATE SEQUENCE norva_mat.sq_item_entrada_composto;

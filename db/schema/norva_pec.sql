@@ -1,4 +1,5 @@
--- NORVA_PEC: cattle: the ranchers, their rural properties and the cattle purchase orders.
+-- NORVA_PEC: cattle: the ranchers, their rural properties, the cattle purchase orders and the
+-- deboning weighings.
 CREATE SCHEMA norva_pec;
 
 -- A rancher is an entity (NORVA_VEN.ENTIDADE by ID_ENTIDADE); his tax id is CNPJ when POSSUI_CNPJ
@@ -33,3 +34,13 @@ CREATE TABLE norva_pec.ordem_compra_gado (
     data_emissao         timestamp(0),
     valor_total          numeric(15, 2)
 );
+
+-- A weighing of the deboning of a production order: the product weighed (a composed product when
+-- its parts are reclassified) and its weight.
+CREATE TABLE norva_pec.pesagem_desossa (
+    id_pesagem_desossa numeric(10) PRIMARY KEY,
+    id_ordem_producao  numeric(10) NOT NULL,
+    sequencial_produto numeric(10),
+    peso               numeric(15, 3)
+);
+CREATE INDEX pesagem_desossa_i_ordem ON norva_pec.pesagem_desossa (id_ordem_producao);

@@ -126,13 +126,47 @@ CREATE TABLE norva_ven.recepcao_produto (
 );
 CREATE INDEX recepcao_produto_i_nota ON norva_ven.recepcao_produto (numero_nota_entrada, serie);
 
+-- The products received, each in a warehouse with its quantity and weight.
+CREATE TABLE norva_ven.item_recepcao_produto (
+    id_item_recepcao_produto numeric(10) PRIMARY KEY,
+    id_recepcao_produto      numeric(10) NOT NULL,
+    sequencial_produto       numeric(10),
+    codigo_almoxarifado      numeric(10),
+    quantidade               numeric(15, 4),
+    peso                     numeric(15, 3)
+);
+CREATE INDEX item_recepcao_produto_i_recepcao ON norva_ven.item_recepcao_produto (id_recepcao_produto);
+
 -- Products sold: each is a material of NORVA_MAT.MATERIAL.
 CREATE TABLE norva_ven.produto (
-    sequencial_produto numeric(10) PRIMARY KEY,
-    codigo_material    numeric(10),
-    descricao          varchar(200)
+    sequencial_produto           numeric(10) PRIMARY KEY,
+    codigo_material              numeric(10),
+    descricao                    varchar(200),
+    -- 1: its load list carries its composition
+    romaneio_composicao          numeric(1) DEFAULT 0,
+    -- above 0: counted by the quantities shipped
+    apuracao_quantidade_expedida numeric(1)
 );
 CREATE INDEX produto_i_material ON norva_ven.produto (codigo_material);
+
+-- The composition of a composed product: the materials it is made of and their quantities.
+CREATE TABLE norva_ven.composicao (
+    id_composicao      numeric(10) PRIMARY KEY,
+    sequencial_produto numeric(10) NOT NULL,
+    codigo_material    numeric(10) NOT NULL,
+    quantidade         numeric(15, 4)
+);
+CREATE INDEX composicao_i_produto ON norva_ven.composicao (sequencial_produto);
+CREATE INDEX composicao_i_material ON norva_ven.composicao (codigo_material);
+
+-- Sales orders; an order shipped on a load list carries its number (SEQUENCIAL_ROMANEIO).
+CREATE TABLE norva_ven.pedido (
+    sequencial_pedido   numeric(10) PRIMARY KEY,
+    codigo_empresa      numeric(10),
+    sequencial_romaneio numeric(10),
+    data_emissao        timestamp(0)
+);
+CREATE INDEX pedido_i_romaneio ON norva_ven.pedido (sequencial_romaneio);
 
 -- Sales order items: MODO_EMBARQUE L loose.
 CREATE TABLE norva_ven.item_pedido (
@@ -140,8 +174,20 @@ CREATE TABLE norva_ven.item_pedido (
     sequencial_pedido    numeric(10),
     sequencial_produto   numeric(10),
     modo_embarque        varchar(1),
-    desconto_contratual  numeric(7, 4)
+    desconto_contratual  numeric(7, 4),
+    -- the stock account the item leaves (NORVA_MAT.CONTA_CORRENTE_ESTOQUE)
+    sequencial_estoque   numeric(10)
 );
+CREATE INDEX item_pedido_i_pedido ON norva_ven.item_pedido (sequencial_pedido);
+
+-- The entry batches (NORVA_PCP.LOTE_ENTRADA) shipped on an order item, with their weights.
+CREATE TABLE norva_ven.item_pedido_lote (
+    id_item_pedido_lote numeric(10) PRIMARY KEY,
+    id_item_pedido      numeric(10) NOT NULL,
+    id_lote_entrada     numeric(10) NOT NULL,
+    peso                numeric(15, 3)
+);
+CREATE INDEX item_pedido_lote_i_item ON norva_ven.item_pedido_lote (id_item_pedido);
 
 CREATE TABLE norva_ven.ordem_venda (
     id_ordem_venda numeric(10) PRIMARY KEY,

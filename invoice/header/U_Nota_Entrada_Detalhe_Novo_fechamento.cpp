@@ -622,7 +622,7 @@ void TF_Nota_Entrada_Detalhe_Novo::enviaWebhookReclassificacao(bool deleting)
     // 3, 4
     struct Instancia
     {
-        std::unique_ptr<TReclassificacao> cliente;
+        std::unique_ptr<header::ReclassificacaoService> cliente;
         ~Instancia() { Reclassificacao = nullptr; }
     } instancia;
     try {

@@ -2,7 +2,7 @@
 
 #include <shell/error.h>
 
-TReclassificacao *Reclassificacao = nullptr;
+header::ReclassificacaoService *Reclassificacao = nullptr;
 
 namespace header {
 
@@ -23,9 +23,9 @@ ReclassificacaoFactory registerReclassificacaoFactory(ReclassificacaoFactory f)
     return previous;
 }
 
-std::unique_ptr<TReclassificacao> createReclassificacao()
+std::unique_ptr<ReclassificacaoService> createReclassificacao()
 {
-    std::unique_ptr<TReclassificacao> client = factory() ? factory()() : nullptr;
+    std::unique_ptr<ReclassificacaoService> client = factory() ? factory()() : nullptr;
     if (!client)
         throw shell::Error(QStringLiteral(
             "O envio da reclassificação não está disponível nesta instalação do módulo."));

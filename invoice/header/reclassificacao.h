@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 
+namespace header {
+
 /// One post of the reclassification document of one business document. Never raises for what
 /// the receiver answers: "OK" when posted or nothing to post, otherwise the message.
-class TReclassificacao
+class ReclassificacaoService
 {
 public:
-    virtual ~TReclassificacao() = default;
+    virtual ~ReclassificacaoService() = default;
 
     /// AId_Reclassificacao the document key as text, AOperacao "I" or "D", ATipoReclassificacao
     /// "NF" for an incoming document, AJsonRetorno the reply mode ("N").
@@ -24,17 +26,19 @@ public:
                                          QString AJsonRetorno) = 0;
 };
 
+} // namespace header
+
 /// The client of the current post (null outside one).
-extern TReclassificacao *Reclassificacao;
+extern header::ReclassificacaoService *Reclassificacao;
 
 namespace header {
 
-using ReclassificacaoFactory = std::function<std::unique_ptr<TReclassificacao>()>;
+using ReclassificacaoFactory = std::function<std::unique_ptr<ReclassificacaoService>()>;
 
 /// Installs the factory of the webhook client (an empty one removes it); returns the previous.
 ReclassificacaoFactory registerReclassificacaoFactory(ReclassificacaoFactory factory);
 
 /// A new client from the registered factory. @throw shell::Error when none is registered.
-std::unique_ptr<TReclassificacao> createReclassificacao();
+std::unique_ptr<ReclassificacaoService> createReclassificacao();
 
 } // namespace header

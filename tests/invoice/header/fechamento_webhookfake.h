@@ -19,7 +19,7 @@ public:
     FakeReclassificacao()
     {
         m_previous = header::registerReclassificacaoFactory(
-            [this] { return std::unique_ptr<TReclassificacao>(new Client(*this)); });
+            [this] { return std::unique_ptr<header::ReclassificacaoService>(new Client(*this)); });
     }
     ~FakeReclassificacao() { header::registerReclassificacaoFactory(std::move(m_previous)); }
     FakeReclassificacao(const FakeReclassificacao &) = delete;
@@ -35,7 +35,7 @@ public:
     int alive = 0;
 
 private:
-    class Client : public TReclassificacao
+    class Client : public header::ReclassificacaoService
     {
     public:
         explicit Client(FakeReclassificacao &fake) : m_fake(fake) { ++m_fake.alive; }
