@@ -2,6 +2,7 @@
 #include "U_NORVA.h"
 
 #include "error.h"
+#include "integracaoconsole.h"
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -73,16 +74,7 @@ int EntidadeAtiva(double id)
 
 bool IntegracaoConfigurada(const QString &api, const QString &recurso)
 {
-    // Containment by strpos: a '%' or '_' in the name is a letter, not a pattern.
-    auto q = novaQuery(QStringLiteral(
-        "select 1 from NORVA_MAT.INTEGRACAO_API ia "
-        "join NORVA_MAT.INTEGRACAO_RECURSO ir on ir.id_integracao_api = ia.id_integracao_api "
-        "where upper(ir.nome_recurso) = upper(CAST(:recurso AS varchar)) "
-        "and strpos(upper(ia.nome), upper(CAST(:api AS varchar))) > 0 and ia.url is not null"));
-    q->paramByName(QStringLiteral("recurso")).setAsString(recurso);
-    q->paramByName(QStringLiteral("api")).setAsString(api);
-    q->open();
-    return !q->isEmpty();
+    return shell::isResourceEnabled(api, recurso, shell::ApiNameMatch::Contained);
 }
 
 QString TraduzMensagemErro(const QString &texto)

@@ -21,6 +21,11 @@ QString DeploymentSettings::filePath()
     return installationFile().path();
 }
 
+const os::SettingsFile &DeploymentSettings::file()
+{
+    return installationFile();
+}
+
 QString DeploymentSettings::value(const QString &key)
 {
     return installationFile().value(key);

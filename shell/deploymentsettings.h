@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace os {
+class SettingsFile;
+}
+
 namespace shell {
 
 /// Settings of the installation that stay out of the program and the database: secrets such as
@@ -18,6 +22,8 @@ public:
 
     /// The settings file in use.
     static QString filePath();
+    /// The file itself, for readers of their own keys (the HTTP client's settings).
+    static const os::SettingsFile &file();
 
     /// The value of `key` (an in-memory override first, then the file); empty when missing.
     static QString value(const QString &key);

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QObject;
 namespace db {
 class Database;
 }
@@ -26,8 +25,9 @@ Q_DECLARE_FLAGS(SessionSteps, SessionStep)
 /// A new connected database from Database1's "SERVER NAME", "USER NAME", "PASSWORD" and
 /// "DEFAULT COMPANY" (an absent name is empty), with `steps` run after every connect. The
 /// credentials stay in memory, never in a log or a message.
-/// @throw db::Error when the connection or a step fails; shell::Error when no data module exists.
-std::unique_ptr<db::Database> openOwnConnection(SessionSteps steps, QObject *parent = nullptr);
+/// @throw db::Error when the connection or a step fails; shell::Error when no data module exists
+/// or a step's deployment setting is missing.
+std::unique_ptr<db::Database> openOwnConnection(SessionSteps steps);
 
 } // namespace shell
 

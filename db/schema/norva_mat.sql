@@ -457,19 +457,49 @@ CREATE TABLE norva_mat.modalidade_transporte (
     utiliza_placa            numeric(1)
 );
 
--- Integration console: the outside APIs and their resources (read by IntegracaoConfigurada).
+-- Integration console: the outside APIs, their resources and the log of the calls made to them.
+-- usuario and senha serve the HTTP Basic credentials of the calls only.
 CREATE TABLE norva_mat.integracao_api (
     id_integracao_api numeric(10) PRIMARY KEY,
     nome              varchar(100) NOT NULL,
-    url               varchar(500)
+    url               varchar(500),
+    dominio           varchar(100),
+    usuario           varchar(100),
+    senha             varchar(100),
+    token             varchar(4000)
 );
 
 CREATE TABLE norva_mat.integracao_recurso (
     id_integracao_recurso numeric(10) PRIMARY KEY,
     id_integracao_api     numeric(10) NOT NULL REFERENCES norva_mat.integracao_api,
-    nome_recurso          varchar(100) NOT NULL
+    nome_recurso          varchar(100) NOT NULL,
+    stored_procedure      varchar(500),
+    frequencia            numeric(10),
+    id_job                numeric(10),
+    resolve_automatico    numeric(1),
+    -- "dd/mm/yyyy hh:nn:ss" of the last logged call
+    ponteiro_integracao   varchar(19),
+    ultima_mensagem       varchar(100)
 );
 CREATE INDEX integracao_recurso_i1 ON norva_mat.integracao_recurso (id_integracao_api);
+
+CREATE SEQUENCE norva_mat.sq_integracao_log;
+CREATE TABLE norva_mat.integracao_log (
+    id_integracao_log     numeric(12) PRIMARY KEY,
+    id_integracao_recurso numeric(10) NOT NULL REFERENCES norva_mat.integracao_recurso,
+    timestamp_log         varchar(19),
+    identificador         varchar(200),
+    chave                 varchar(100),
+    situacao              varchar(100),
+    json_envio            clob,
+    json_retorno          clob,
+    mensagem_retorno      text,
+    -- 1: the call is pending
+    resolve_integracao    numeric(1) NOT NULL,
+    id_resolve_integracao numeric(12)
+);
+CREATE INDEX integracao_log_i1 ON norva_mat.integracao_log
+    (id_integracao_recurso, chave, identificador, resolve_integracao);
 
 -- ---------------------------------------------------------------------------------------------
 -- Header editor: the document's child rows (items above), per-company material parameters and the

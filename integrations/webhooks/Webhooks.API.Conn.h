@@ -22,16 +22,18 @@ class TConexao : public QObject
 {
     Q_OBJECT
 public:
-    /// Opens `Conexao` from Database1's parameters (role step only).
-    /// @throw db::Error when the connection cannot be opened.
+    /// Opens `Conexao` from Database1's parameters (role step only) and the HTTP client from
+    /// the deployment settings.
+    /// @throw db::Error when the connection cannot be opened; shell::Error without the role's
+    /// setting; std::invalid_argument for a bad time-out setting.
     explicit TConexao(QObject *owner = nullptr);
     ~TConexao() override;
 
     /// Own session; its statements commit on their own.
     std::unique_ptr<db::Database> Conexao;
+    /// The API row by its exact name (`:nome_api`): `url` without a trailing "/", `usuario` and
+    /// `senha` trimmed.
     db::Query *TDadosAPI = nullptr;
-    db::Query *TIntegracaoRecurso = nullptr;
-    db::Query *TIntegracaoLog = nullptr;
 
     /// On the host's session.
     bool RecursoHabilitado(const QString &ANomeApi, const QString &ANomeRecurso);
@@ -39,9 +41,10 @@ public:
     QString RetornaNomeRecurso(const QString &ANomeApi, const QString &AServico);
 
     static QString RetornaOperacao(const QString &AOperacao);
-    static std::unique_ptr<net::JsonObject>
-    RetornaHeadJson(const QString &ADocumento, const QString &AOperacao,
-                    const QString &Aid_integracao);
+    /// @throw std::invalid_argument when Aid_integracao is not a number.
+    static std::unique_ptr<net::JsonObject> RetornaHeadJson(const QString &ADocumento,
+                                                            const QString &AOperacao,
+                                                            const QString &Aid_integracao);
     /// {"errorCode":"404","status":"Erro","message":AMensagem} as text.
     static QString JsonErro(const QString &AMensagem);
 
@@ -50,6 +53,12 @@ public:
     QString RequestJson(const QString &ANomeApi, const QString &AOperacao, const QString &AServico,
                         const QString &Aid_integracao, const net::JsonObject &AJson,
                         int &AStatusCode, const QString &AMetodoLog, const QString &AJsonRetorno);
+
+    /// The connection's log row of one call (resource by its service path, API by name).
+    void GravaLogIntegracao(const QString &AServico, int AIndiceOperacao,
+                            const QString &AIdentificador, const QString &ARetorno,
+                            const QString &AEnvio, const QString &AChave, int AStatus,
+                            const QString &ANomeApi, const QString &AMensagem = {});
 
 private:
     std::unique_ptr<net::HttpClient> idHTTP;
