@@ -5,6 +5,7 @@
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <framework/reports/C_PesquisaGlobal5Report.h>
 #include <framework/suite/U_Erro.h>
+#include <integrations/webhooks/Webhooks.API.Reclassificacao.h>
 #include <invoice/browse/U_Nota_Entrada.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/header/headereditors.h>
@@ -35,10 +36,12 @@ template <typename T> QObject *lookup(QWidget *owner, QPointer<T> &global)
 
 shell::LibraryParts libraryParts()
 {
-    // The browses reach their headers, and the header its sub-forms, through these factories.
+    // The browses reach their headers, and the header its sub-forms and its webhook client, through
+    // these factories.
     header::registerHeaderEditors();
     subforms::registerSubForms();
     items::registerItemEditor();
+    webhooks::registerReclassificacao();
     shell::LibraryParts parts;
     // Created in this order; LibExit frees by releaseOrder, F_PesquisaGlobal5Report stays with
     // the application object until the library unloads.

@@ -36,9 +36,10 @@ VALUES (12, 10, 11, 602), (22, 20, 21, 602);
 INSERT INTO norva_pcp.lote_entrada (id_lote_entrada, id_item_tabela_pcp, sequencial_produto, codigo_almoxarifado, peso)
 VALUES (13, 12, 602, 31, 20.5), (14, 12, 602, 31, 19.5), (15, 12, 603, 32, 30), (16, 12, 601, 31, 5), (23, 22, 602, 31, 8);
 
--- Invoice 30 (number 120, series 1) buys 501; its reception brings 502 (no shipped quantities), 503
--- (counted, 3), 505 (its composition, 10) and 501 itself. Invoice 40 has no reception; invoice 50's
--- reception brings 501 only.
+-- Invoice 30 (number 120, series 1) buys 501; its reception brings 502 (no shipped quantities),
+-- 503 (counted, 3), 505 (its composition, 10, not weighed) and 501 itself; another entity's
+-- reception of the same number does not count. Invoice 40 has no reception; invoice 50's reception
+-- brings 501 only.
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade) VALUES (10, 'Frigorífico', 1110);
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, codigo_fornecedor, data_entrada)
 VALUES (30, 1, 120, '1', 10, '2026-01-06 00:00:00'), (40, 1, 130, '1', 10, '2026-01-06 00:00:00'),
@@ -48,7 +49,7 @@ VALUES (31, 30, 501, 31, 1), (41, 40, 501, 31, 1), (51, 50, 501, 31, 1);
 INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade, numero_nota_entrada, serie)
 VALUES (32, 1, 1110, 120, '1'), (33, 1, 1999, 120, '1'), (52, 1, 1110, 140, '1');
 INSERT INTO norva_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_produto, sequencial_produto, codigo_almoxarifado, quantidade, peso)
-VALUES (34, 32, 602, 31, 0, 100.25), (35, 32, 603, 31, 3, 50), (36, 32, 605, 31, 7, 12), (37, 32, 601, 31, 1, 500),
+VALUES (34, 32, 602, 31, 0, 100.25), (35, 32, 603, 31, 3, 50), (36, 32, 605, 31, 7, NULL), (37, 32, 601, 31, 1, 500),
        (38, 33, 602, 31, 1, 999), (53, 52, 601, 31, 1, 500);
 
 -- Load list 70: order 60 ships batches of 502 and 503 out of the stock of 501; order 61, issued a
