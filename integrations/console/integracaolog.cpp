@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace console {
 
 namespace {
@@ -21,17 +23,14 @@ const QString kPendencias = QStringLiteral("Integração com pendências");
 const Outcome kRecusada{QStringLiteral("Conexão Recusada (Servidor não está online)"),
                         QStringLiteral("Não Houve Integração"), true};
 
+const Outcome kFalha{QStringLiteral("Integração Pendente (Falha)"), kPendencias, true};
+
+// The member table of the console's log writer.
 const Policy kPolicies[] = {
     {Member::Webhook, 10061, kRecusada, Lookup::ByServicePath, true,
      Pointer::PointerAndMessageUnlessResolved, true, Session::Own, false},
-    {Member::TripMonitoring,
-     999,
-     {QStringLiteral("Integração Pendente (Falha)"), kPendencias, true},
-     Lookup::ByApiAndName,
-     false,
-     Pointer::PointerOnly,
-     true,
-     Session::Host},
+    {Member::TripMonitoring, 999, kFalha, Lookup::ByApiAndName, false, Pointer::PointerOnly, true,
+     Session::Host, false},
     {Member::Checkout, 10061, kRecusada, Lookup::ByApiAndName, false, Pointer::PointerAndMessage,
      false, Session::Own, true},
 };
