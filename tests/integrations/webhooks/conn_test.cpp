@@ -211,8 +211,6 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
          "G"},
     };
 
-    shell::DeploymentSettings::setOverride(QLatin1String(net::ClientSettings::totalTimeoutKey),
-                                           QStringLiteral("500"));
     tests::FakePeer peer(QStringLiteral("webhook"));
     const tests::TestCertificate certificate;
     tests::FakePeer tlsPeer(QStringLiteral("webhook"), &certificate);
@@ -238,6 +236,10 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
         const QByteArray method = methods.value(c.operacao[0], "POST");
         if (c.outcome)
             receiver.script(method, "/webhooks/reclassificacao", QString::fromLatin1(c.outcome));
+        // Only the slow receiver's case waits less than the peer's delay.
+        const bool slow = c.outcome && !strcmp(c.outcome, "lento");
+        shell::DeploymentSettings::setOverride(QLatin1String(net::ClientSettings::totalTimeoutKey),
+                                               slow ? QStringLiteral("500") : QString());
         shell::DeploymentSettings::setOverride(QLatin1String(net::ClientSettings::caFileKey),
                                                c.peer == TrustedTls ? certificate.certificatePath()
                                                                     : QString());
