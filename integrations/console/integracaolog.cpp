@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace console {
 
 namespace {
@@ -21,19 +23,16 @@ const QString kPendencias = QStringLiteral("Integração com pendências");
 const Outcome kRecusada{QStringLiteral("Conexão Recusada (Servidor não está online)"),
                         QStringLiteral("Não Houve Integração"), true};
 
+const Outcome kFalha{QStringLiteral("Integração Pendente (Falha)"), kPendencias, true};
+
+// The member table of the console's log writer.
 const Policy kPolicies[] = {
     {Member::Webhook, 10061, kRecusada, Lookup::ByServicePath, true,
-     Pointer::PointerAndMessageUnlessResolved, true, Session::Own},
-    {Member::TripMonitoring,
-     999,
-     {QStringLiteral("Integração Pendente (Falha)"), kPendencias, true},
-     Lookup::ByApiAndName,
-     false,
-     Pointer::PointerOnly,
-     true,
-     Session::Host},
+     Pointer::PointerAndMessageUnlessResolved, true, Session::Own, false},
+    {Member::TripMonitoring, 999, kFalha, Lookup::ByApiAndName, false, Pointer::PointerOnly, true,
+     Session::Host, false},
     {Member::Checkout, 10061, kRecusada, Lookup::ByApiAndName, false, Pointer::PointerAndMessage,
-     false, Session::Own},
+     false, Session::Own, true},
 };
 
 db::Database &sessionOf(const Policy &policy, db::Database *own)
@@ -93,22 +92,32 @@ void write(const Policy &policy, db::Database &database, const Call &call)
                                            {QStringLiteral("chave"), call.chave}});
     }
     const bool webhookMessage = policy.member == Member::Webhook && !call.mensagem.isEmpty();
+    db::Binds textos{
+        {QStringLiteral("json_envio"), call.envio},
+        {QStringLiteral("json_retorno"), call.retorno},
+        {QStringLiteral("mensagem_retorno"), webhookMessage ? call.mensagem : call.retorno}};
+    db::Binds linha{{QStringLiteral("id_integracao_log"), id},
+                    {QStringLiteral("id_integracao_recurso"), recurso},
+                    {QStringLiteral("timestamp_log"), agora},
+                    {QStringLiteral("identificador"), identificador},
+                    {QStringLiteral("chave"), call.chave},
+                    {QStringLiteral("situacao"), outcome.situacao},
+                    {QStringLiteral("resolve_integracao"), outcome.pending ? 1 : 0}};
+    for (auto t = textos.cbegin(); t != textos.cend(); ++t)
+        linha.insert(t.key(), policy.textsSetAfterInsert ? QVariant() : t.value());
+    textos.insert(QStringLiteral("id_integracao_log"), id);
     database.exec(QStringLiteral(R"SQL(INSERT INTO NORVA_MAT.INTEGRACAO_LOG
   (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,
    json_envio, json_retorno, mensagem_retorno, resolve_integracao)
 VALUES (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave,
         :situacao, :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao))SQL"),
-                  db::Binds{{QStringLiteral("id_integracao_log"), id},
-                            {QStringLiteral("id_integracao_recurso"), recurso},
-                            {QStringLiteral("timestamp_log"), agora},
-                            {QStringLiteral("identificador"), identificador},
-                            {QStringLiteral("chave"), call.chave},
-                            {QStringLiteral("situacao"), outcome.situacao},
-                            {QStringLiteral("json_envio"), call.envio},
-                            {QStringLiteral("json_retorno"), call.retorno},
-                            {QStringLiteral("mensagem_retorno"),
-                             webhookMessage ? call.mensagem : call.retorno},
-                            {QStringLiteral("resolve_integracao"), outcome.pending ? 1 : 0}});
+                  linha);
+    if (policy.textsSetAfterInsert) {
+        database.exec(QStringLiteral(R"SQL(UPDATE NORVA_MAT.INTEGRACAO_LOG
+   SET json_envio = :json_envio, json_retorno = :json_retorno, mensagem_retorno = :mensagem_retorno
+ WHERE id_integracao_log = :id_integracao_log)SQL"),
+                      textos);
+    }
 
     // The pointer stays where the first of a series of calls put it.
     if (policy.pointer == Pointer::PointerAndMessageUnlessResolved && resolved > 0)

@@ -56,6 +56,9 @@ struct Policy
     /// Database errors reach the caller (else the client never raises for its log).
     bool propagatesErrors;
     Session session;
+    /// The row goes in without the sent text, the reply and the message, which a second
+    /// statement then sets.
+    bool textsSetAfterInsert;
 
     static const Policy &of(Member member);
 };

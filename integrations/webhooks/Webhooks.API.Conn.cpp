@@ -44,6 +44,60 @@ bool isErrorStatus(int status)
     return status >= 300;
 }
 
+// The HTTP method of an operation index; none for a query or any other letter.
+QByteArray metodoHttp(int indice)
+{
+    switch (indice) {
+    case 0:
+        return "POST";
+    case 1:
+        return "PUT";
+    case 3:
+        return "DELETE";
+    default:
+        return {};
+    }
+}
+
+/// The request to the API row's address (`url`, `usuario`, `senha` of TDadosAPI).
+net::HttpRequest pedidoJson(const db::Query &api, const QByteArray &metodo, const QString &servico,
+                            const QByteArray &corpo)
+{
+    net::HttpRequest pedido;
+    pedido.method = metodo;
+    pedido.url = api.fieldByName(QStringLiteral("url")).asString() + QLatin1Char('/') + servico;
+    pedido.contentType = "application/json; charset=utf-8";
+    pedido.version = net::HttpVersion::Http11;
+    // The credentials go into the Basic header and nowhere else.
+    pedido.user = api.fieldByName(QStringLiteral("usuario")).asString();
+    pedido.password = api.fieldByName(QStringLiteral("senha")).asString();
+    pedido.headers = {{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+                      {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
+    pedido.body = corpo;
+    return pedido;
+}
+
+/// "OK" for a reply whose "status" is "OK", the reply itself without a "status" pair.
+/// @throw shell::Error with the reply's "message" for another status, or when it is unreadable.
+QString resultadoModoN(const QString &retorno)
+{
+    QJsonParseError erro;
+    const QJsonDocument documento = QJsonDocument::fromJson(retorno.toUtf8(), &erro);
+    if (erro.error != QJsonParseError::NoError) {
+        throw shell::Error(QStringLiteral("Resposta JSON ilegível: %1 (posição %2).")
+                               .arg(erro.errorString())
+                               .arg(erro.offset));
+    }
+    if (!documento.isObject())
+        throw shell::Error(QStringLiteral("A resposta não é um objeto JSON."));
+    const QJsonObject objeto = documento.object();
+    if (!objeto.contains(QLatin1String("status")))
+        return retorno;
+    if (objeto.value(QLatin1String("status")).toString() != QLatin1String("OK"))
+        throw shell::Error(objeto.value(QLatin1String("message")).toString());
+    return QStringLiteral("OK");
+}
+
 } // namespace
 
 TConexao::TConexao(QObject *owner) : QObject(owner)
@@ -131,7 +185,6 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
 {
     const QByteArray corpo = AJson.toJson();
     const QString envio = QString::fromUtf8(corpo);
-    const int metodo = console::operationIndex(AOperacao);
     const int indiceLog = console::operationIndex(AMetodoLog);
     auto grava = [&](const QString &retorno, int status, const QString &mensagem) {
         GravaLogIntegracao(AServico, indiceLog, QString(), retorno, envio, Aid_integracao, status,
@@ -148,22 +201,10 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
             TDadosAPI->fieldByName(QStringLiteral("url")).asString().trimmed().isEmpty())
             return JsonErro(QStringLiteral("URL API não informado."));
 
-        net::HttpRequest pedido;
-        pedido.url =
-            TDadosAPI->fieldByName(QStringLiteral("url")).asString() + QLatin1Char('/') + AServico;
-        pedido.contentType = "application/json; charset=utf-8";
-        pedido.version = net::HttpVersion::Http11;
-        pedido.user = TDadosAPI->fieldByName(QStringLiteral("usuario")).asString();
-        pedido.password = TDadosAPI->fieldByName(QStringLiteral("senha")).asString();
-        pedido.headers = {
-            {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-            {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
-        pedido.body = corpo;
-        static const QByteArray metodos[] = {"POST", "PUT", QByteArray(), "DELETE"};
         // Other letters send nothing: the empty reply fails the contract below.
-        if (metodo < 4 && !metodos[metodo].isEmpty()) {
-            pedido.method = metodos[metodo];
-            resposta = idHTTP->send(pedido);
+        if (const QByteArray metodo = metodoHttp(console::operationIndex(AOperacao));
+            !metodo.isEmpty()) {
+            resposta = idHTTP->send(pedidoJson(*TDadosAPI, metodo, AServico, corpo));
         }
 
         if (!isErrorStatus(resposta.status)) {
@@ -180,21 +221,7 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
             grava(retorno, AStatusCode, QString());
             if (AJsonRetorno != QLatin1String("N"))
                 return retorno;
-            QJsonParseError erro;
-            const QJsonDocument documento = QJsonDocument::fromJson(retorno.toUtf8(), &erro);
-            if (erro.error != QJsonParseError::NoError) {
-                throw shell::Error(QStringLiteral("Resposta JSON ilegível: %1 (posição %2).")
-                                       .arg(erro.errorString())
-                                       .arg(erro.offset));
-            }
-            if (!documento.isObject())
-                throw shell::Error(QStringLiteral("A resposta não é um objeto JSON."));
-            const QJsonObject objeto = documento.object();
-            if (!objeto.contains(QLatin1String("status")))
-                return retorno;
-            if (objeto.value(QLatin1String("status")).toString() != QLatin1String("OK"))
-                throw shell::Error(objeto.value(QLatin1String("message")).toString());
-            return QStringLiteral("OK");
+            return resultadoModoN(retorno);
         }
     } catch (const std::exception &e) {
         const QString mensagem = ui::exceptionMessage(e);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDateTime>
 
 namespace {
@@ -255,14 +257,46 @@ TEST_F(IntegrationLogRows, EachClientsSessionLookupAndErrors)
     EXPECT_EQ(logRows(), QString());
 
     // Without the connection it writes on, the webhook raises and the checkout swallows.
-    const console::Call checkout{QStringLiteral("Outro"), 0,   {}, {}, {},
-                                 QStringLiteral("5"),     200, 3,  {}};
+    const console::Call checkout{QStringLiteral("Outro"),
+                                 0,
+                                 {},
+                                 QStringLiteral("{\"status\":\"OK\"}"),
+                                 QStringLiteral("{\"pedido\":5}"),
+                                 QStringLiteral("5"),
+                                 200,
+                                 3,
+                                 {}};
     m_own.reset();
     EXPECT_THROW(webhook(200, QStringLiteral("1")), shell::Error);
     EXPECT_NO_THROW(console::GravaLogIntegracao(Policy::of(Member::Checkout), nullptr, checkout));
     m_own = shell::openOwnConnection(shell::SessionStep::Role);
     console::GravaLogIntegracao(Policy::of(Member::Checkout), m_own.get(), checkout);
     EXPECT_EQ(logRows(), QStringLiteral("5|INCLUSÃO|Integração Concluida|0"));
+    EXPECT_EQ(tests::valueInOtherSession(
+                  QStringLiteral("SELECT concat_ws('|', json_envio, json_retorno, "
+                                 "mensagem_retorno) FROM norva_mat.integracao_log"))
+                  .toString(),
+              QStringLiteral("{\"pedido\":5}|{\"status\":\"OK\"}|{\"status\":\"OK\"}"));
+}
+
+TEST_F(IntegrationLogRows, AMissingSequenceIsRaisedByTheWebhookOnly)
+{
+    tests::adminExec(
+        QStringLiteral("ALTER SEQUENCE norva_mat.sq_integracao_log RENAME TO sq_integracao_log_x"));
+    std::optional<QString> raised;
+    try {
+        webhook(200, QStringLiteral("1"));
+    } catch (const shell::Error &e) {
+        raised = e.message();
+    }
+    const console::Call checkout{QStringLiteral("Outro"), 0,   {}, {}, {},
+                                 QStringLiteral("5"),     200, 3,  {}};
+    EXPECT_NO_THROW(
+        console::GravaLogIntegracao(Policy::of(Member::Checkout), m_own.get(), checkout));
+    tests::adminExec(
+        QStringLiteral("ALTER SEQUENCE norva_mat.sq_integracao_log_x RENAME TO sq_integracao_log"));
+    EXPECT_EQ(raised, QStringLiteral("Sequence norva_mat.sq_integracao_log não existe!"));
+    EXPECT_EQ(logRows(), QString());
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <optional>
 
+#include <QHash>
+
 namespace {
 
 const QString kServico = QStringLiteral("webhooks/reclassificacao");
@@ -77,7 +79,7 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
     const QString falha = QStringLiteral("{falha}");
     const QString concluida = QStringLiteral("Integração Concluida|");
     const QString cliente = QStringLiteral("Integração Pendente (Cliente)|");
-    enum Peer { Plain, Tls, Refused };
+    enum Peer { Plain, Tls, TrustedTls, Refused };
     const struct
     {
         const char *name;
@@ -209,8 +211,6 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
          "G"},
     };
 
-    shell::DeploymentSettings::setOverride(QLatin1String(net::ClientSettings::totalTimeoutKey),
-                                           QStringLiteral("500"));
     tests::FakePeer peer(QStringLiteral("webhook"));
     const tests::TestCertificate certificate;
     tests::FakePeer tlsPeer(QStringLiteral("webhook"), &certificate);
@@ -227,13 +227,22 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
         R"({"documento":"Reclassificacao","operacao":"delete","id_integracao":77,)"
         R"("dados":{"texto":"Ação \"composta\"","peso":12.5}})";
     ASSERT_EQ(json.toJson(), body);
+    const QHash<char, QByteArray> methods = {{'U', "PUT"}, {'D', "DELETE"}};
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QStringLiteral("DELETE FROM norva_mat.integracao_log"));
-        tests::FakePeer &receiver = c.peer == Tls ? tlsPeer : peer;
+        tests::FakePeer &receiver = c.peer == Tls || c.peer == TrustedTls ? tlsPeer : peer;
+        const QByteArray method = methods.value(c.operacao[0], "POST");
         if (c.outcome)
-            receiver.script("POST", "/webhooks/reclassificacao", QString::fromLatin1(c.outcome));
+            receiver.script(method, "/webhooks/reclassificacao", QString::fromLatin1(c.outcome));
+        // Only the slow receiver's case waits less than the peer's delay.
+        const bool slow = c.outcome && !strcmp(c.outcome, "lento");
+        shell::DeploymentSettings::setOverride(QLatin1String(net::ClientSettings::totalTimeoutKey),
+                                               slow ? QStringLiteral("500") : QString());
+        shell::DeploymentSettings::setOverride(QLatin1String(net::ClientSettings::caFileKey),
+                                               c.peer == TrustedTls ? certificate.certificatePath()
+                                                                    : QString());
         setUrl((c.peer == Refused ? refused.baseUrl() : receiver.baseUrl()) +
                QString::fromLatin1(c.urlEnd));
         const qsizetype before = receiver.requests().size();
@@ -278,7 +287,7 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
             continue;
         ASSERT_EQ(receiver.requests().size(), before + 1);
         const tests::ReceivedRequest received = receiver.requests().last();
-        EXPECT_EQ(received.method, "POST");
+        EXPECT_EQ(received.method, method);
         EXPECT_EQ(received.path, "/webhooks/reclassificacao");
         EXPECT_EQ(received.version, "HTTP/1.1");
         EXPECT_EQ(received.header("Content-Type"), "application/json; charset=utf-8");
