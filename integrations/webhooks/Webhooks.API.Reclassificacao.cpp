@@ -94,6 +94,7 @@ QString TReclassificacao::Post_Reclassificacao(const QString &AId_Reclassificaca
         net::JsonObject json;
         json.add(QStringLiteral("documento"), QStringLiteral("Reclassificacao"))
             .add(QStringLiteral("operacao"), TConexao::RetornaOperacao(AOperacao))
+            // The number the queries read, so a key text such as " 30" still travels as a number.
             .add(QStringLiteral("id_integracao"), id)
             .add(QStringLiteral("dados"), std::move(dados));
         // 6
