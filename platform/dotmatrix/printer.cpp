@@ -1,8 +1,10 @@
 #include "printer.h"
 
+#include "platform/os/desktopfiles.h"
 #include "platform/os/replacingfile.h"
 
 #include "error.h"
+#include "rawjob.h"
 
 namespace dotmatrix {
 
@@ -30,6 +32,19 @@ Printer::Printer(QObject *owner) : QObject(owner), m_setupDialog(defaultSetupDia
 void Printer::setDefaultSetupDialog(SetupDialog dialog)
 {
     defaultSetupDialog() = std::move(dialog);
+}
+
+void Printer::setOutputFile(const QString &path, FileFormat format)
+{
+    m_destination = Destination::File;
+    m_outputFile = path;
+    m_fileFormat = format;
+}
+
+void Printer::setOutputQueue(const QString &queue)
+{
+    m_destination = Destination::Queue;
+    m_outputQueue = queue;
 }
 
 bool Printer::open()
@@ -77,22 +92,52 @@ QString Printer::documentText() const
     return textOf(m_pages);
 }
 
-bool Printer::close()
+QByteArray Printer::rawDocument() const
 {
-    if (!m_open)
-        return false;
+    return rawOf(m_pages);
+}
+
+QByteArray Printer::rawOf(const QList<Page> &pages) const
+{
+    return rawJob(pages, {m_pitch, m_lineSpacing, m_lines, m_transliteratesAccents});
+}
+
+void Printer::send(const QList<Page> &pages) const
+{
+    switch (m_destination) {
+    case Destination::None:
+        return;
+    case Destination::Queue:
+        if (!os::desktopFiles().printRaw(m_outputQueue, rawOf(pages)))
+            throw Error(m_outputQueue.isEmpty()
+                            ? QStringLiteral("A fila de impressão padrão não aceitou a impressão.")
+                            : QStringLiteral("A fila de impressão \"%1\" não aceitou a impressão.")
+                                  .arg(m_outputQueue));
+        return;
+    case Destination::File:
+        break;
+    }
     if (m_outputFile.isEmpty())
         throw Error(QStringLiteral("A impressora matricial não tem saída configurada."));
-    // The layouts end every page with a page break, also the last one.
-    QList<Page> pages = m_pages;
-    if (pages.size() > 1 && pages.last().isEmpty())
-        pages.removeLast();
+    const QByteArray bytes =
+        m_fileFormat == FileFormat::Raw ? rawOf(pages) : textOf(pages).toUtf8();
     os::ReplacingFile file(m_outputFile);
-    if (!file.open() || file.device().write(textOf(pages).toUtf8()) < 0 || !file.commit())
+    if (!file.open() || file.device().write(bytes) < 0 || !file.commit())
         throw Error(QStringLiteral("Não foi possível gravar a impressão no arquivo \"%1\": %2")
                         .arg(m_outputFile, file.errorString().isEmpty()
                                                ? file.device().errorString()
                                                : file.errorString()));
+}
+
+bool Printer::close()
+{
+    if (!m_open)
+        return false;
+    // The layouts end every page with a page break, also the last one.
+    QList<Page> pages = m_pages;
+    if (pages.size() > 1 && pages.last().isEmpty())
+        pages.removeLast();
+    send(pages);
     m_pages = std::move(pages);
     m_open = false;
     ++m_documentsSent;

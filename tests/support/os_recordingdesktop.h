@@ -2,17 +2,26 @@
 
 #include <platform/os/desktopfiles.h>
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
 
 namespace tests {
 
-/// Stands in for the desktop: records each request as "open <path>" or "print <path>" and gives
-/// `answer`, so that nothing is opened or printed.
+/// Stands in for the desktop: records each request as "open <path>" or "print <path>", each
+/// program run in `runs`, and gives `answer`, so that nothing is opened, printed or run.
 class RecordingDesktop : public os::DesktopFiles
 {
 public:
+    struct Run
+    {
+        QString program;
+        QStringList arguments;
+        QByteArray input;
+    };
+
     explicit RecordingDesktop(bool answer = true) : answer(answer) {}
     bool open(const QString &path) override
     {
@@ -24,8 +33,14 @@ public:
         calls << QStringLiteral("print ") + path;
         return answer;
     }
+    bool run(const QString &program, const QStringList &arguments, const QByteArray &input) override
+    {
+        runs.append({program, arguments, input});
+        return answer;
+    }
 
     QStringList calls;
+    QList<Run> runs;
     bool answer;
 };
 
