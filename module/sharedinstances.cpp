@@ -11,6 +11,7 @@
 #include <invoice/header/headereditors.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
+#include <platform/dotmatrix/dialog/setupdialog.h>
 #include <platform/ui/form.h>
 
 QObject *F_Erro = nullptr;
@@ -42,6 +43,8 @@ shell::LibraryParts libraryParts()
     subforms::registerSubForms();
     items::registerItemEditor();
     webhooks::registerReclassificacao();
+    // The printers the module creates (the browses') show the desktop's set-up.
+    dotmatrix::installSetupDialog();
     shell::LibraryParts parts;
     // Created in this order; LibExit frees by releaseOrder, F_PesquisaGlobal5Report stays with
     // the application object until the library unloads.
