@@ -25,6 +25,8 @@ namespace dotmatrix {
 ///
 /// A host and the module each link their own copy of this class, and a printer created by one is
 /// used by the other: keep all state in the instance (no static state read after construction).
+/// The one service close() reaches outside it, the process runner of a queue, is that of the
+/// binary whose code calls close().
 class Printer : public QObject
 {
     Q_OBJECT
