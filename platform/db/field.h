@@ -38,7 +38,7 @@ public:
 
     // --- values of the current row ---
     QVariant value() const;
-    bool isNull() const { return value().isNull(); }
+    bool isNull() const;
     /// The text form (numbers and dates in the default QLocale, as FloatToStr/DateTimeToStr).
     QString asString() const;
     double asFloat() const;
