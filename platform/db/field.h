@@ -38,6 +38,7 @@ public:
 
     // --- values of the current row ---
     QVariant value() const;
+    /// True when the value is NULL; reads the NULL flag without converting the value.
     bool isNull() const;
     /// The text form (numbers and dates in the default QLocale, as FloatToStr/DateTimeToStr).
     QString asString() const;
