@@ -64,6 +64,24 @@ bench::Statement selectRows(qint64 rows)
     return {"SELECT * FROM norva.bench_rows LIMIT " + QByteArray::number(rows), {}, {}};
 }
 
+// The same rows with the four timestamps of a row made distinct (the table repeats each row's
+// instant in its four timestamp columns): 1, 2 and 3 seconds added to the last three.
+bench::Statement selectDistinctRows(qint64 rows)
+{
+    QByteArray columns;
+    for (int i = 1; i <= 20; ++i) {
+        const QByteArray name = "c" + QByteArray::number(i);
+        columns += i > 1 ? ", " : "";
+        if (i % 5 == 3 && i > 3)
+            columns +=
+                name + " + INTERVAL '" + QByteArray::number((i - 3) / 5) + " second' " + name;
+        else
+            columns += name;
+    }
+    return {
+        "SELECT " + columns + " FROM norva.bench_rows LIMIT " + QByteArray::number(rows), {}, {}};
+}
+
 const bench::Statement kSelect = selectRows(100000);
 
 [[noreturn]] void fail(const char *message)
@@ -144,30 +162,88 @@ void BM_BareLibpqOpenAndWalk(benchmark::State &state)
     PQfinish(c);
 }
 
-void BM_BareTouchEveryCell(benchmark::State &state)
+// A bare walk: read(c, s) once per iteration, on a session of its own.
+template <size_t (*read)(PGconn *, const bench::Statement &)>
+void bareWalk(benchmark::State &state, const bench::Statement &s)
 {
     PGconn *c = bench::bareSession();
-    const bench::Statement s = selectRows(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(touchEveryCell(c, s));
+        benchmark::DoNotOptimize(read(c, s));
     PQfinish(c);
+}
+
+void layerWalk(benchmark::State &state, const bench::Statement &s)
+{
+    auto d = tests::openDatabase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(queryOpen(*d, s));
+}
+
+void BM_BareTouchEveryCell(benchmark::State &state)
+{
+    bareWalk<touchEveryCell>(state, selectRows(state.range(0)));
 }
 
 void BM_BareDecodeEveryCell(benchmark::State &state)
 {
-    PGconn *c = bench::bareSession();
-    const bench::Statement s = selectRows(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(decodeEveryCell(c, s));
-    PQfinish(c);
+    bareWalk<decodeEveryCell>(state, selectRows(state.range(0)));
 }
 
 void BM_QueryOpenAndWalk(benchmark::State &state)
 {
+    layerWalk(state, selectRows(state.range(0)));
+}
+
+void BM_BareTouchEveryCellDistinct(benchmark::State &state)
+{
+    bareWalk<touchEveryCell>(state, selectDistinctRows(state.range(0)));
+}
+
+void BM_QueryOpenAndWalkDistinct(benchmark::State &state)
+{
+    layerWalk(state, selectDistinctRows(state.range(0)));
+}
+
+// The two halves of a walk: the statement's rows arriving (bare, and through Query::open) and the
+// layer reading every value of a dataset already open.
+size_t execOnly(PGconn *c, const bench::Statement &s)
+{
+    PGresult *r = run(c, s);
+    const size_t rows = size_t(PQntuples(r));
+    PQclear(r);
+    return rows;
+}
+
+void BM_BareExecOnly(benchmark::State &state)
+{
+    bareWalk<execOnly>(state, selectRows(state.range(0)));
+}
+
+void BM_QueryOpenOnly(benchmark::State &state)
+{
     auto d = tests::openDatabase();
     const bench::Statement s = selectRows(state.range(0));
+    for (auto _ : state) {
+        db::Query q(*d);
+        q.setSql(QString::fromLatin1(s.sql));
+        q.open();
+        benchmark::DoNotOptimize(q.rowCount());
+    }
+}
+
+void BM_QueryWalkOpenDataSet(benchmark::State &state)
+{
+    auto d = tests::openDatabase();
+    db::Query q(*d);
+    q.setSql(QString::fromLatin1(selectRows(state.range(0)).sql));
+    q.open();
+    const int cols = q.fieldCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(queryOpen(*d, s));
+        for (q.first(); !q.eof(); q.next())
+            for (int col = 0; col < cols; ++col) {
+                QVariant v = q.field(col).value();
+                benchmark::DoNotOptimize(v);
+            }
 }
 
 constexpr int kInserts = 10000;
@@ -324,6 +400,11 @@ BENCHMARK(BM_QueryOpenAndWalk)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000);
+BENCHMARK(BM_BareTouchEveryCellDistinct)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(100000);
+BENCHMARK(BM_QueryOpenAndWalkDistinct)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(100000);
+BENCHMARK(BM_BareExecOnly)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(100000);
+BENCHMARK(BM_QueryOpenOnly)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(100000);
+BENCHMARK(BM_QueryWalkOpenDataSet)->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(100000);
 BENCHMARK(BM_CopyInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BarePipelinedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QueryApplyCachedInserts)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -45,6 +45,11 @@ QVariant Field::value() const
     return m_query->currentValue(m_index);
 }
 
+bool Field::isNull() const
+{
+    return m_query->currentIsNull(m_index);
+}
+
 QVariant Field::oldValue() const
 {
     return m_query->oldValueOf(m_index);

@@ -38,7 +38,8 @@ public:
 
     // --- values of the current row ---
     QVariant value() const;
-    bool isNull() const { return value().isNull(); }
+    /// True when the value is NULL; reads the NULL flag without converting the value.
+    bool isNull() const;
     /// The text form (numbers and dates in the default QLocale, as FloatToStr/DateTimeToStr).
     QString asString() const;
     double asFloat() const;

@@ -160,6 +160,8 @@ void Query::run(bool describeOnly, std::source_location loc)
         !(describeOnly && status == PGRES_COMMAND_OK && PQnfields(r.get()) > 0))
         throw UsageError(QStringLiteral("%1: o comando não retorna linhas").arg(objectName()));
     m_result.reset(r.release());
+    if (m_dateTimes)
+        m_dateTimes->clear(); // the zone may have changed since the last open
     buildFields();
     const int n = describeOnly ? 0 : PQntuples(m_result.get());
     m_records.clear();
@@ -318,8 +320,11 @@ QVariant Query::fetchedValue(int source, int column) const
     PGresult *r = m_result.get();
     if (PQgetisnull(r, source, column))
         return QVariant();
-    return detail::decode(m_columns[size_t(column)].kind, PQgetvalue(r, source, column),
-                          PQgetlength(r, source, column));
+    const FieldKind kind = m_columns[size_t(column)].kind;
+    if (kind == FieldKind::DateTime && !m_dateTimes)
+        m_dateTimes = std::make_unique<detail::LocalDateTimes>();
+    return detail::decode(kind, PQgetvalue(r, source, column), PQgetlength(r, source, column),
+                          m_dateTimes.get());
 }
 
 int Query::columnCount() const
@@ -393,6 +398,26 @@ QVariant Query::currentValue(int column) const
     if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
         return m_buffer[size_t(column)];
     return refValue(refAt(row), column);
+}
+
+// currentValue(column).isNull() without converting the value.
+bool Query::currentIsNull(int column) const
+{
+    const int row = m_contextRow >= 0 ? m_contextRow : m_current;
+    if (column >= columnCount()) {
+        if (m_state == DataSetState::Inactive)
+            return true;
+        computeCalc(row);
+        return m_calc[size_t(column - columnCount())].isNull();
+    }
+    if (m_state == DataSetState::Inactive || row < 0)
+        return true;
+    if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return m_buffer[size_t(column)].isNull();
+    const qint32 ref = refAt(row);
+    if (ref >= 0)
+        return PQgetisnull(m_result.get(), ref, column) != 0;
+    return m_records[size_t(-ref - 1)]->cur[size_t(column)].isNull();
 }
 
 QVariant Query::oldValueOf(int column) const

@@ -21,6 +21,10 @@ typedef struct pg_result PGresult;
 
 namespace db {
 
+namespace detail {
+class LocalDateTimes;
+}
+
 class Database;
 class SaveScope;
 class UpdateSql;
@@ -235,6 +239,7 @@ private:
     QVariant refValue(qint32 ref, int column) const;
     QVariant fetchedValue(int source, int column) const;
     QVariant currentValue(int column) const;
+    bool currentIsNull(int column) const;
     QVariant oldValueOf(int column) const;
     void setCurrentValue(Field &f, const QVariant &v);
     bool fieldModified(int column) const;
@@ -277,6 +282,7 @@ private:
 
     DataSetState m_state = DataSetState::Inactive;
     std::unique_ptr<PGresult, ResultDeleter> m_result;
+    mutable std::unique_ptr<detail::LocalDateTimes> m_dateTimes; // made at the first read of one
     std::vector<Column> m_columns;
     std::vector<Field *> m_fieldList;            // data fields, then calculated fields
     std::vector<std::unique_ptr<Field>> m_owned; // every Field ever made (stable pointers)

@@ -536,7 +536,33 @@ inline int hexValue(char c)
 
 } // namespace
 
-QVariant decode(FieldKind kind, const char *data, int length)
+QDateTime LocalDateTimes::get(int y, int mo, int d, int h, int mi, int s, int ms)
+{
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
+        mi > 59 || s < 0 || s > 59 || ms < 0 || ms > 999)
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+    const quint64 key =
+        ((((((quint64(y) * 16 + quint64(mo)) * 32 + quint64(d)) * 32 + quint64(h)) * 64 +
+           quint64(mi)) *
+              64 +
+          quint64(s)) *
+             1024 +
+         quint64(ms));
+    Slot &slot = m_slots[size_t((key * 0x9E3779B97F4A7C15ull) >> 58)];
+    if (slot.key != key) {
+        slot.value = QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+        slot.key = key;
+    }
+    return slot.value;
+}
+
+void LocalDateTimes::clear()
+{
+    for (Slot &slot : m_slots)
+        slot.key = 0;
+}
+
+QVariant decode(FieldKind kind, const char *data, int length, LocalDateTimes *dateTimes)
 {
     switch (kind) {
     case FieldKind::Float: {
@@ -553,10 +579,9 @@ QVariant decode(FieldKind kind, const char *data, int length)
         // ISO: YYYY-MM-DD[ HH:MM:SS[.ffffff]][+tz]
         if (length < 10 || data[4] != '-')
             return QVariant(QDateTime());
-        QDate date(digits(data, 4), digits(data + 5, 2), digits(data + 8, 2));
-        QTime time(0, 0);
+        const int y = digits(data, 4), mo = digits(data + 5, 2), d = digits(data + 8, 2);
+        int h = 0, mi = 0, s = 0, msec = 0;
         if (length >= 19) {
-            int msec = 0;
             if (length > 20 && data[19] == '.') {
                 int n = 0;
                 int scale = 100;
@@ -566,9 +591,13 @@ QVariant decode(FieldKind kind, const char *data, int length)
                         scale /= 10;
                     }
             }
-            time = QTime(digits(data + 11, 2), digits(data + 14, 2), digits(data + 17, 2), msec);
+            h = digits(data + 11, 2);
+            mi = digits(data + 14, 2);
+            s = digits(data + 17, 2);
         }
-        return QVariant(QDateTime(date, time));
+        if (dateTimes)
+            return QVariant(dateTimes->get(y, mo, d, h, mi, s, msec));
+        return QVariant(QDateTime(QDate(y, mo, d), QTime(h, mi, s, msec)));
     }
     case FieldKind::Boolean:
         return QVariant(length > 0 && data[0] == 't');
@@ -586,8 +615,12 @@ QVariant decode(FieldKind kind, const char *data, int length)
         return QVariant(out);
     }
     case FieldKind::String:
-    case FieldKind::Memo:
-        return QVariant(QString::fromUtf8(data, length));
+    case FieldKind::Memo: {
+        // the text made in the variant's own place: no copy of it, no second reference count
+        QVariant v{QMetaType::fromType<QString>()};
+        *static_cast<QString *>(v.data()) = QString::fromUtf8(data, length);
+        return v;
+    }
     }
     return QVariant();
 }

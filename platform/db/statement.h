@@ -5,11 +5,13 @@
 #include "types.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 #include <libpq-fe.h>
 
+#include <array>
 #include <memory>
 #include <source_location>
 #include <vector>
@@ -83,8 +85,29 @@ bool failed(const PGresult *r);
 void readOutParams(const PGresult *r, Params &params, const QStringList &names);
 
 FieldKind kindOfType(Oid type);
-/// Converts a value in libpq's text format.
-QVariant decode(FieldKind kind, const char *data, int length);
+
+/// The local date-times of one result by their wall-clock parts: a value met again (the same
+/// instant in several columns, a date at midnight in many rows, a cell painted again) is a copy
+/// of the one built the first time, so the C library works its offset out once. Holds for one
+/// zone: cleared at each open, as the zone is followed statement by statement.
+class LocalDateTimes
+{
+public:
+    /// QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)), as built the first time.
+    QDateTime get(int y, int mo, int d, int h, int mi, int s, int ms);
+    void clear();
+
+private:
+    struct Slot
+    {
+        quint64 key = 0; // the parts packed; 0: empty (a valid year is never 0)
+        QDateTime value;
+    };
+    std::array<Slot, 64> m_slots;
+};
+
+/// Converts a value in libpq's text format. Local date-times come from dateTimes when given.
+QVariant decode(FieldKind kind, const char *data, int length, LocalDateTimes *dateTimes = nullptr);
 
 } // namespace detail
 } // namespace db
