@@ -196,8 +196,8 @@ TEST_F(HostTest, printOutcomes)
         {"silent abort before anything was sent", fakeModule, fakePrint, "3", 1,
          "Nada foi impresso para a chave 3.", "<no file>"},
         {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
-        {"layout not in the module", "", "ex_ImpressaoNotaEntradaNolvaria", "5", 1,
-         "Layout de impressão \"ImprimeNotaEntradaNolvaria\" não disponível nesta versão do "
+        {"layout not in the module", "", "ex_imprime_nota_entrada_mestrune", "5", 1,
+         "Layout de impressão \"ImprimeNotaEntradaMestrune\" não disponível nesta versão do "
          "módulo.",
          "<no file>"},
         {"name that is not a print entry point", fakeModule, "LibExit", "1", 2,
