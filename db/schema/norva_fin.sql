@@ -89,6 +89,8 @@ CREATE VIEW norva_fin.v_titulo_pagar AS
 -- Title species; NECESSITA_APROVACAO 1: its titles go through the approval levels of its type.
 CREATE TABLE norva_fin.especie_titulo (
     sequencial_especie_titulo numeric(10) PRIMARY KEY,
+    -- 'TIT' for the payable titles the printed documents list
+    codigo_especie            varchar(5),
     descricao                 varchar(100),
     necessita_aprovacao       numeric(1),
     id_tipo_alcada            numeric(10)

@@ -33,6 +33,13 @@ CREATE TABLE norva_fis.situacao_tributaria (
     codigo_tipo_tributacao     numeric(5)
 );
 
+-- Fiscal classification (NCM) of the materials.
+CREATE TABLE norva_fis.classificacao_fiscal (
+    id_classificacao_fiscal numeric(10) PRIMARY KEY,
+    codigo_classificacao    varchar(10),
+    descricao               varchar(200)
+);
+
 CREATE TABLE norva_fis.pais (
     id_pais     numeric(10) PRIMARY KEY,
     codigo_pais numeric(5),

@@ -6,6 +6,8 @@ CREATE SEQUENCE norva_mat.sq_nota_entrada;
 CREATE TABLE norva_mat.natureza_operacao (
     codigo_natureza_operacao numeric(5) PRIMARY KEY,
     descricao                varchar(200),
+    -- the name the printed documents show
+    nome                     varchar(200),
     tipo_natureza            varchar(10),
     operacao_st_dief         numeric(5),
     operacao_st_dief_sem     numeric(5)
@@ -88,7 +90,9 @@ CREATE TABLE norva_mat.nota_entrada (
     situacao_anterior            varchar(1),
     importacao_quintara_api      timestamp(0),
     sequencial_carta_frete       numeric(10),
-    data_criacao                 timestamp(0) DEFAULT LOCALTIMESTAMP(0)
+    data_criacao                 timestamp(0) DEFAULT LOCALTIMESTAMP(0),
+    -- 'I' once a dot-matrix layout printed the document
+    uso_interno                  varchar(1)
 );
 
 -- An item of a document: every column its editor writes, then the shares and links the header
@@ -297,7 +301,8 @@ CREATE TABLE norva_mat.material (
     nome                  varchar(200),
     descricao             varchar(400),
     codigo_unidade_medida varchar(6),
-    id_tipo_item_efd      numeric(10)
+    id_tipo_item_efd      numeric(10),
+    id_classificacao_fiscal numeric(10)
 );
 
 CREATE TABLE norva_mat.almoxarifado (

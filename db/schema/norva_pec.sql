@@ -22,6 +22,7 @@ CREATE TABLE norva_pec.propriedade_rural (
     descricao            varchar(100),
     inscricao_produtor   varchar(30),
     endereco             varchar(200),
+    bairro               varchar(60),
     cep                  varchar(9),
     cnpj_propriedade     varchar(20)
 );

@@ -12,7 +12,15 @@ CREATE TABLE norva_ven.entidade (
     cpf_cnpj         varchar(20),
     tipo_entidade    varchar(2),
     simples_nacional numeric(1),
-    e_mail           varchar(200)
+    e_mail           varchar(200),
+    rg_inscricao     varchar(20),
+    endereco         varchar(200),
+    numero           varchar(10),
+    bairro           varchar(60),
+    cep              varchar(9),
+    cidade           varchar(100),
+    uf               varchar(2),
+    fone             varchar(20)
 );
 CREATE INDEX entidade_i_cpf_cnpj ON norva_ven.entidade (cpf_cnpj);
 
@@ -204,6 +212,13 @@ CREATE TABLE norva_ven.transportadora (
     sequencial_transportadora   numeric(10) PRIMARY KEY,
     razao_social                varchar(100),
     id_entidade                 numeric(10),
+    cgc                         varchar(20),
+    inscricao_estadual          varchar(20),
+    endereco                    varchar(200),
+    numero                      varchar(10),
+    cidade                      varchar(100),
+    uf                          varchar(2),
+    placa_veiculo               varchar(10),
     -- the carrier's freight instalment rule
     id_transp_parametros_regras numeric(10)
 );

@@ -98,8 +98,3 @@ void ImprimeNotaEntradaMestrune(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaMestrune");
 }
-
-void ImprimeNotaEntradaNolvaria(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaNolvaria");
-}

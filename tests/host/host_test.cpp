@@ -1,3 +1,5 @@
+#include <tests/support/golden.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -196,8 +198,8 @@ TEST_F(HostTest, printOutcomes)
         {"silent abort before anything was sent", fakeModule, fakePrint, "3", 1,
          "Nada foi impresso para a chave 3.", "<no file>"},
         {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
-        {"layout not in the module", "", "ex_ImpressaoNotaEntradaNolvaria", "5", 1,
-         "Layout de impressão \"ImprimeNotaEntradaNolvaria\" não disponível nesta versão do "
+        {"layout not in the module", "", "ex_imprime_nota_entrada_mestrune", "5", 1,
+         "Layout de impressão \"ImprimeNotaEntradaMestrune\" não disponível nesta versão do "
          "módulo.",
          "<no file>"},
         {"name that is not a print entry point", fakeModule, "LibExit", "1", 2,
@@ -253,6 +255,38 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
                                 HostDatabase::name),
             QStringLiteral("0"));
     }
+}
+
+// The real library prints a demo document on the Nolvaria layout into the file and marks it. The
+// demo's dates follow the day its database is made, so they are masked in the page.
+TEST_F(HostTest, realModulePrintsADemoDocumentOnNolvaria)
+{
+    const QString demo = HostDatabase::name + QStringLiteral("_demo");
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral(NORVA_SOURCE_DIR "/db/build"),
+                {QStringLiteral("database"), demo, QStringLiteral("--demo")});
+    ASSERT_TRUE(build.waitForFinished(120000));
+    ASSERT_EQ(build.exitCode(), 0) << build.readAll().toStdString();
+    const QString document = QStringLiteral("SELECT %1 FROM norva_mat.nota_entrada WHERE "
+                                            "codigo_empresa = 1 AND nota_entrada = 1001");
+    const QString key =
+        HostDatabase::admin(document.arg(QStringLiteral("sequencial_nota_entrada")), demo);
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("PGDATABASE"), demo);
+    const HostRun r = run(
+        {"--print", "ex_ImpressaoNotaEntradaNolvaria", "--key", key, "--output", path("job.txt")},
+        env);
+    const QString mark = HostDatabase::admin(document.arg(QStringLiteral("uso_interno")), demo);
+    HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
+
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QString page = read("job.txt");
+    page.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}")),
+                 QStringLiteral("dd/mm/aaaa"));
+    EXPECT_TRUE(
+        tests::matchesGolden(QStringLiteral("host"), QStringLiteral("nolvaria_demo"), page));
+    EXPECT_EQ(mark, QStringLiteral("I"));
 }
 
 // Without a display, or offscreen, a browse would be a modal screen that never returns: the host

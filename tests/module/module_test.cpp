@@ -59,6 +59,9 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
 {
     QObject owner;
     for (const char *name : notaentrada::printEntryPointNames) {
+        // The one layout this version prints (tests/host prints a document through it).
+        if (std::string(name) == "ex_ImpressaoNotaEntradaNolvaria")
+            continue;
         SCOPED_TRACE(name);
         auto print = reinterpret_cast<notaentrada::PrintEntryPoint>(dlsym(handle, name));
         ASSERT_NE(print, nullptr);

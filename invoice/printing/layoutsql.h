@@ -1,0 +1,27 @@
+#pragma once
+
+// The statements of the dot-matrix layouts, built from a layout's knobs. Each takes the document
+// key as :SEQUENCIAL_NOTA_ENTRADA.
+
+#include <QString>
+
+namespace printing {
+
+struct Layout;
+
+namespace sql {
+
+/// The company of the document (family dispatch); parameter :nota_entrada.
+QString companyOfDocument();
+/// At most one row: the document with its entity (the layout's source), rural property, carrier,
+/// nature of operation and tax totals.
+QString header(const Layout &layout);
+/// The document's payable titles of species "TIT".
+QString payables();
+/// The document's items with their material, ordered by the material's name.
+QString items(const Layout &layout);
+/// The print mark, a block with its own COMMIT.
+QString printMark(const Layout &layout);
+
+} // namespace sql
+} // namespace printing

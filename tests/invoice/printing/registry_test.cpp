@@ -1,0 +1,66 @@
+// The print exports' registry: the module's eighteen names and nothing else leads to a layout.
+#include <invoice/printing/U_ImpressaoNotaEntrada.h>
+#include <invoice/printing/printexports.h>
+#include <module/notaentrada.h>
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+namespace {
+
+TEST(PrintExportRegistry, holdsExactlyTheExportedNames)
+{
+    QStringList registered, exported;
+    for (const printing::PrintExport &e : printing::printExports())
+        registered << QLatin1String(e.exportName);
+    for (const char *name : notaentrada::printEntryPointNames)
+        exported << QLatin1String(name);
+    EXPECT_EQ(registered, exported);
+}
+
+TEST(PrintExportRegistry, lookupByTrimmedName)
+{
+    const struct
+    {
+        const char *name;
+        printing::LayoutRoutine routine;
+    } cases[] = {
+        {"ex_ImpressaoNotaEntradaNolvaria", ImprimeNotaEntradaNolvaria},
+        {"  ex_imprime_nota_entrada_bravonel \t", ImprimeNotaEntradaBravonel},
+        {"ex_imprime_nota_entrada_istrovi", ImprimeNotaEntradaIstrovi},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"EX_IMPRESSAONOTAENTRADANOLVARIA", nullptr},
+        {"ImprimeNotaEntradaNolvaria", nullptr},
+        {"ex_imprime_nota_entrada_istrovi_", nullptr},
+        {"LibExit", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(printing::findPrintRoutine(QString::fromLatin1(c.name)), c.routine);
+    }
+}
+
+// Every layout but Nolvaria's still says it is not in this version.
+TEST(PrintExportRegistry, otherLayoutsAreNotAvailable)
+{
+    QObject owner;
+    for (const printing::PrintExport &e : printing::printExports()) {
+        if (e.routine == ImprimeNotaEntradaNolvaria)
+            continue;
+        SCOPED_TRACE(e.exportName);
+        try {
+            e.routine(&owner, nullptr, 1);
+            ADD_FAILURE() << "the print succeeded";
+        } catch (const std::exception &error) {
+            EXPECT_NE(std::string(error.what()).find("não disponível nesta versão do módulo."),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+} // namespace
