@@ -41,6 +41,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick()
         return;
     // The document exists in the database before its first item is written.
     saveAndEdit();
+    // The document's save may leave the item rows closed; the new row needs them open.
+    if (!Q_Item_Entrada->isActive())
+        reabreItens();
     if (header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr)
         item->editor()->NovoRegistro(Q_Item_Entrada);
     habilitaDesabilitaCampos();
