@@ -150,6 +150,13 @@ CREATE TABLE norva_fis.bem (
     descricao varchar(200)
 );
 
+-- Asset categories; a new item's asset depreciates unless its category says otherwise.
+CREATE TABLE norva_fis.categoria (
+    id_categoria         numeric(10) PRIMARY KEY,
+    descricao            varchar(200),
+    calcular_depreciacao numeric(1)
+);
+
 CREATE TABLE norva_fis.conta_contabil (
     codigo_conta_contabil numeric(10) PRIMARY KEY,
     codigo_empresa        numeric(10),

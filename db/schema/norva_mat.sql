@@ -302,7 +302,13 @@ CREATE TABLE norva_mat.material (
     descricao             varchar(400),
     codigo_unidade_medida varchar(6),
     id_tipo_item_efd      numeric(10),
-    id_classificacao_fiscal numeric(10)
+    id_classificacao_fiscal numeric(10),
+    utiliza_lote_validade   numeric(1)
+);
+
+CREATE TABLE norva_mat.unidade_medida (
+    codigo_unidade_medida varchar(6) PRIMARY KEY,
+    descricao             varchar(60)
 );
 
 CREATE TABLE norva_mat.almoxarifado (
@@ -406,7 +412,11 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     -- 'S': its documents update the stock (a physical reception precedes them); 'N' they do not
     atualiza_estoque_entrada      varchar(1) DEFAULT 'S',
     solicita_numero_recepcao      numeric(1) DEFAULT 0,
-    possui_recepcao_fisica        numeric(1) DEFAULT 0
+    possui_recepcao_fisica        numeric(1) DEFAULT 0,
+    -- the credits a new item of the category starts with
+    credita_icms                  numeric(1),
+    credita_ipi                   numeric(1),
+    credita_diferencial_aliquota  numeric(1)
 );
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (

@@ -61,6 +61,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     buildOtherTabs();
     buildConferenciaTab();
     PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
+    b_add_item->onClick = [this] { b_add_itemClick(); };
     b_add_ordem->onClick = [this] { b_add_ordemClick(); };
     b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };
     btnAdicionaOc->onClick = [this] { btnAdicionaOcClick(); };
@@ -201,6 +202,8 @@ void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
     Q_Item_Entrada = query("Q_Item_Entrada", sql::Q_Item_Entrada);
     DS_Item_Entrada = source("DS_Item_Entrada", Q_Item_Entrada);
     Upd_Item_Entrada = update("Upd_Item_Entrada", Q_Item_Entrada, sql::Upd_Item_Entrada);
+    Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
+    Q_Item_Entrada->afterOpen = [this](db::Query &q) { Q_Item_EntradaAfterOpen(q); };
     Q_VerificaLoteValidade = query("Q_VerificaLoteValidade", sql::Q_VerificaLoteValidade);
     Q_ItemPedidoBO = query("Q_ItemPedidoBO", sql::Q_ItemPedidoBO);
     Q_ItemNota = query("Q_ItemNota", sql::Q_ItemNota);

@@ -422,6 +422,10 @@ public:
     /// composed items; a failed post fails the save.
     static void enviaWebhookReclassificacao(bool deleting);
     void somaInvoices();
+    // The items tab.
+    void b_add_itemClick();
+    void Q_Item_EntradaAfterInsert(db::Query &q);
+    void Q_Item_EntradaAfterOpen(db::Query &q);
     void b_add_ordemClick();
     void b_exclui_ordemClick();
     void btnAdicionaOcClick();

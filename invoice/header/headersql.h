@@ -120,6 +120,10 @@ extern const char *const GrupoWorkflow;
 extern const char *const ParametroMateriaisEnergia;
 /// `PERMITIR_DIGITACAO_MANUAL` of a category (:sequencial_categoria_entrada).
 extern const char *const PermiteDigitacaoManual;
+/// The ICMS and IPI credits of a category (:sequencial_categoria_entrada).
+extern const char *const CreditosCategoria;
+/// CFOP and ICMS situation of the document's item with the largest key (:sequencial_nota_entrada).
+extern const char *const UltimoItem;
 /// Whether the document has tax lines (`existe`; :sequencial_nota_entrada).
 extern const char *const ExisteTributacao;
 /// The distinct tax natures of the document's tax lines (:nota).
