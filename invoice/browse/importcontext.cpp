@@ -8,4 +8,9 @@ ImportContext &importContext()
     return context;
 }
 
+void ImportContext::GravaLogErroMultiCTE(int FProtocoloIntegracao, const QString &FMessage)
+{
+    logErrosMultiCTE.append({FProtocoloIntegracao, FMessage});
+}
+
 } // namespace browse

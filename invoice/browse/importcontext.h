@@ -4,6 +4,9 @@
 // and the Multi-CTe import set it, the browse's "&Altera" clears the close flag, the header's
 // close and the item checks read it.
 
+#include <QList>
+#include <QString>
+
 namespace browse {
 
 struct ImportContext
@@ -12,6 +15,21 @@ struct ImportContext
     bool FechamentoViaImportacao = false;
     /// The Multi-CTe import drives the mapping form unattended: errors go to its log row.
     bool ImportacaoMultiCTe = false;
+    /// `PROTOCOLO_INTEGRACAO` of the Multi-CTe row being imported.
+    int ProtocoloIntegracaoMultiCTe = 0;
+
+    /// One text `GravaLogErroMultiCTE` was given.
+    struct LogErroMultiCTE
+    {
+        int protocolo;
+        QString mensagem;
+    };
+    /// What `GravaLogErroMultiCTE` recorded, in order.
+    QList<LogErroMultiCTE> logErrosMultiCTE;
+
+    /// `GravaLogErroMultiCTE` of the unified browse: the error text of a Multi-CTe row. Until the
+    /// Multi-CTe import writes `CTE_LOG_ERROS` of its rows, the texts are only recorded here.
+    void GravaLogErroMultiCTE(int FProtocoloIntegracao, const QString &FMessage);
 
     void clear() { *this = ImportContext{}; }
 };

@@ -204,6 +204,7 @@ void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
     Upd_Item_Entrada = update("Upd_Item_Entrada", Q_Item_Entrada, sql::Upd_Item_Entrada);
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
     Q_Item_Entrada->afterOpen = [this](db::Query &q) { Q_Item_EntradaAfterOpen(q); };
+    Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
     Q_VerificaLoteValidade = query("Q_VerificaLoteValidade", sql::Q_VerificaLoteValidade);
     Q_ItemPedidoBO = query("Q_ItemPedidoBO", sql::Q_ItemPedidoBO);
     Q_ItemNota = query("Q_ItemNota", sql::Q_ItemNota);

@@ -430,6 +430,18 @@ public:
     void b_exclui_ordemClick();
     void btnAdicionaOcClick();
     void btnExcluiOcClick();
+    // The item save checks.
+    /// Checks and completes an item row before its post; aborts (after the refusal's message) to
+    /// refuse it. During a Multi-CTe import most refusals raise instead.
+    void Q_Item_EntradaBeforePost(db::Query &q);
+    bool validar_emissao_compra() override;
+    /// The fixed observation text of a CFOP, tax and taxation type for a company; empty when
+    /// there is none.
+    QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
+                                double Codigo_empresa);
+    /// The import data of an item of an import category (refuses the post on its own); neutral
+    /// until the import-declaration check comes.
+    void validaDadosImportacao();
 
     // Close, reopen and save of the document.
     /// Database user and text of the audit row of a number change.

@@ -51,17 +51,12 @@ void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {}
 
-QString TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double, double, double)
-{
-    return {};
-}
-
 bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
 {
     return true;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada() {}
+void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
 

@@ -12,6 +12,7 @@
 #include <platform/ui/form.h>
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -23,6 +24,7 @@ class Query;
 class TF_DetailGrid2;
 class TF_DetailGrid5;
 namespace ui {
+class DBCheckBox;
 class DBDateEdit;
 class DBEdit;
 class DBLookupComboBox;
@@ -177,6 +179,13 @@ public:
     ui::DBEdit *DbEdtAliquotaAproveitamentoICMSST = nullptr;
     ui::DBEdit *DbEdtValorAproveitamentoICMSST = nullptr;
     ui::DBLookupComboBox *DBLCBFormatoICMSST = nullptr;
+    // the ICMS ST page of the tax page control
+    ui::PageControl *PageControl4 = nullptr;
+    ui::TabSheet *TSICMSST = nullptr;
+    // the import intermediary
+    ui::Label *lbIntermediador = nullptr;
+    ui::SpeedButton *b_Intermediador = nullptr;
+    ui::DBText *DBTxtIntermediador = nullptr;
     ui::Edit *Edit1 = nullptr;      // supplier's product code
     ui::DBText *DBText14 = nullptr; // credit base description
     ui::DBText *DBText15 = nullptr; // credit type description
@@ -226,6 +235,33 @@ public:
     virtual void verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
                                    const QString &situacao_pis_cofins, bool pergunta,
                                    const std::array<bool, 11> &atualiza) = 0;
+
+    // The tax validations the header's item checks share with the item editor. Each answers
+    // false after its own message (the caller then aborts without one).
+    /// The CFOP exists and is an entry CFOP.
+    virtual bool ValidaCFOPEntrada(double CFOP) = 0;
+    /// `NORVA_FIS.BASE_CREDITO_CFOP` allows the credit base for the CFOP.
+    virtual bool ValidaBaseCreditoCFOP(ui::DBText *descricao, const QVariant &baseCredito,
+                                       double CFOP) = 0;
+    /// `NORVA_FIS.TIPO_CREDITO_CFOP` allows the credit type for the CFOP.
+    virtual bool ValidaTipoCreditoCFOP(ui::DBText *descricao, const QVariant &tipoCredito,
+                                       double CFOP) = 0;
+    /// The ICMS situation exists and a taxed one has rate and value (unless deferred or the
+    /// category refunds ST); enables or clears the rate and value edits.
+    virtual bool ValidaSituacaoICMS(const QString &situacao, int flag, ui::DBEdit *aliquota,
+                                    double transferenciaICMS, ui::DBEdit *valor,
+                                    ui::DBCheckBox *liberado, const QString &categoria,
+                                    double numero) = 0;
+    /// The IPI situation exists for operation "E" and a taxed one has rate and value.
+    virtual bool ValidaSituacaoIPI(const QString &situacao, int flag, ui::DBEdit *aliquota,
+                                   ui::DBEdit *valor, ui::DBCheckBox *liberado) = 0;
+    /// As the IPI check, for PIS/COFINS.
+    virtual bool ValidaSituacaoPisCofins(const QString &situacao, int flag, ui::DBEdit *aliquotaPis,
+                                         ui::DBEdit *valorPis, ui::DBEdit *aliquotaCofins,
+                                         ui::DBEdit *valorCofins, ui::DBCheckBox *liberadoPis,
+                                         ui::DBCheckBox *liberadoCofins) = 0;
+    /// A natural-person supplier only with a situation that allows one.
+    virtual bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) = 0;
 };
 
 /// Creates one form of the header with no owner into its global instance and returns what the

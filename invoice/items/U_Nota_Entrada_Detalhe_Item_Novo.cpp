@@ -3,15 +3,19 @@
 #include "formcontrols.h"
 #include "itemnovosql.h"
 
+#include <invoice/header/itemchecksql.h>
+
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/edit.h>
+#include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
@@ -19,6 +23,8 @@
 #include <platform/uidata/dbtext.h>
 
 #include <QFormLayout>
+
+#include <initializer_list>
 
 TF_Nota_Entrada_Detalhe_Item_Novo *F_Nota_Entrada_Detalhe_Item_Novo = nullptr;
 
@@ -30,10 +36,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(header::Hea
     DS_Item_Entrada = context.dataSource(QStringLiteral("DS_Item_Entrada"));
     Q_Categoria = new db::Query(this);
     Q_Categoria->setObjectName(QStringLiteral("Q_Categoria"));
+    Q_Categoria->setSql(QString::fromUtf8(header::itemchecksql::Q_Categoria));
     Q_Bem = new db::Query(this);
     Q_Bem->setObjectName(QStringLiteral("Q_Bem"));
+    Q_Bem->setSql(QString::fromUtf8(header::itemchecksql::Q_Bem));
     Q_TotalLote = new db::Query(this);
     Q_TotalLote->setObjectName(QStringLiteral("Q_TotalLote"));
+    Q_TotalLote->setSql(QString::fromUtf8(header::itemchecksql::Q_TotalLote));
     Q_SeriePlaca = new db::Query(this);
     Q_SeriePlaca->setObjectName(QStringLiteral("Q_SeriePlaca"));
     Q_Objeto_Custo_Empenho = new db::Query(this);
@@ -121,18 +130,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
     DBEdit57 =
         addBound<ui::DBEdit>(impostos, QStringLiteral("DBEdit57"), QStringLiteral("Valor COFINS"),
                              ds, QStringLiteral("VALOR_COFINS_NFE"));
-    // its column comes with the retained-ST fields
-    DbEdtBaseCalculoAproveitamentoICMSST =
-        addBound<ui::DBEdit>(impostos, QStringLiteral("DbEdtBaseCalculoAproveitamentoICMSST"),
-                             QStringLiteral("Base Cálculo"), ds, {});
+    PageControl4 = new ui::PageControl(impostos, QStringLiteral("PageControl4"));
+    items::addRow(impostos, {}, PageControl4);
+    TSICMSST =
+        new ui::TabSheet(PageControl4, QStringLiteral("TSICMSST"), QStringLiteral("ICMS ST"));
+    DbEdtBaseCalculoAproveitamentoICMSST = addBound<ui::DBEdit>(
+        TSICMSST, QStringLiteral("DbEdtBaseCalculoAproveitamentoICMSST"),
+        QStringLiteral("Base Cálculo"), ds, QStringLiteral("BASE_CALCULO_ICMS_ST"));
     DbEdtAliquotaAproveitamentoICMSST =
-        addBound<ui::DBEdit>(impostos, QStringLiteral("DbEdtAliquotaAproveitamentoICMSST"),
+        addBound<ui::DBEdit>(TSICMSST, QStringLiteral("DbEdtAliquotaAproveitamentoICMSST"),
                              QStringLiteral("Alíquota"), ds, QStringLiteral("ALIQUOTA_ICMS_ST"));
     DbEdtValorAproveitamentoICMSST =
-        addBound<ui::DBEdit>(impostos, QStringLiteral("DbEdtValorAproveitamentoICMSST"),
+        addBound<ui::DBEdit>(TSICMSST, QStringLiteral("DbEdtValorAproveitamentoICMSST"),
                              QStringLiteral("Valor"), ds, QStringLiteral("VALOR_ICMS_ST"));
     DBLCBFormatoICMSST = addBound<ui::DBLookupComboBox>(
-        impostos, QStringLiteral("DBLCBFormatoICMSST"), QStringLiteral("Formato ICMS ST"), ds,
+        TSICMSST, QStringLiteral("DBLCBFormatoICMSST"), QStringLiteral("Formato ICMS ST"), ds,
         QStringLiteral("FORMATO_ICMS_ST_RETIDO"));
 
     TS_Importacao = new ui::TabSheet(PageControl1, QStringLiteral("TS_Importacao"),
@@ -166,10 +178,30 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::buildControls()
                                                QStringLiteral("DATA_DESEMBARACO"));
     rgTipoIntermediador = new ui::RadioGroup(TabSheet3, QStringLiteral("rgTipoIntermediador"),
                                              QStringLiteral("Intermediação"));
+    rgTipoIntermediador->setItems({QStringLiteral("Importação por conta própria"),
+                                   QStringLiteral("Importação por conta e ordem"),
+                                   QStringLiteral("Importação por encomenda")});
     items::addRow(TabSheet3, {}, rgTipoIntermediador);
-    DBIntermediador = addBound<ui::DBEdit>(TabSheet3, QStringLiteral("DBIntermediador"),
-                                           QStringLiteral("Intermediador"), ds,
-                                           QStringLiteral("IMPORT_ID_ENTIDADE_INTER"));
+    lbIntermediador = new ui::Label(TabSheet3, QStringLiteral("lbIntermediador"),
+                                    QStringLiteral("Intermediador"));
+    DBIntermediador = new ui::DBEdit(TabSheet3, QStringLiteral("DBIntermediador"));
+    DBIntermediador->setDataSource(ds);
+    DBIntermediador->setDataField(QStringLiteral("IMPORT_ID_ENTIDADE_INTER"));
+    items::addRow(TabSheet3, {}, lbIntermediador);
+    items::addRow(TabSheet3, {}, DBIntermediador);
+    b_Intermediador =
+        new ui::SpeedButton(TabSheet3, QStringLiteral("b_Intermediador"), QStringLiteral("..."));
+    items::addRow(TabSheet3, {}, b_Intermediador);
+    DBTxtIntermediador = addBound<ui::DBText>(TabSheet3, QStringLiteral("DBTxtIntermediador"), {},
+                                              ds, QStringLiteral("NOME_INTERMEDIADOR"));
+    // An intermediary is named only for the imports through one.
+    rgTipoIntermediador->onClick = [this] {
+        const int i = rgTipoIntermediador->itemIndex();
+        const bool intermediador = i == 1 || i == 2;
+        for (QWidget *w : std::initializer_list<QWidget *>{lbIntermediador, DBIntermediador,
+                                                           b_Intermediador, DBTxtIntermediador})
+            w->setVisible(intermediador);
+    };
     TabSheet11 =
         new ui::TabSheet(PageControl2, QStringLiteral("TabSheet11"), QStringLiteral("Valores"));
     DBEdit26 =
@@ -210,21 +242,113 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(QObject *) {}
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::excluirCiapItem(double) {}
 
+namespace {
+
+QString nome(const QObject *o)
+{
+    return o ? o->objectName() : QStringLiteral("-");
+}
+
+QString numero(double n)
+{
+    return QString::number(n, 'g', 15);
+}
+
+} // namespace
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::responde(const QString &rotina,
+                                                 const QStringList &argumentos)
+{
+    chamadas << rotina + QLatin1Char('(') + argumentos.join(QStringLiteral(", ")) +
+                    QLatin1Char(')');
+    return !recusas.contains(rotina);
+}
+
 bool TF_Nota_Entrada_Detalhe_Item_Novo::validaSomaParcelaCIAPBem()
 {
-    return true;
+    return responde(QStringLiteral("validaSomaParcelaCIAPBem"), {});
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::GerarBem()
 {
-    return true;
+    return responde(QStringLiteral("GerarBem"), {});
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::atualizaDadosBemPatrimonio() {}
+void TF_Nota_Entrada_Detalhe_Item_Novo::atualizaDadosBemPatrimonio()
+{
+    responde(QStringLiteral("atualizaDadosBemPatrimonio"), {});
+}
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(QObject *) {}
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(QObject *Sender)
+{
+    responde(QStringLiteral("Valor_Unitario"), {nome(Sender)});
+}
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const QString &, const QString &,
-                                                          const QString &, bool,
-                                                          const std::array<bool, 11> &)
-{}
+void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const QString &situacao_icms,
+                                                          const QString &situacao_ipi,
+                                                          const QString &situacao_pis_cofins,
+                                                          bool pergunta,
+                                                          const std::array<bool, 11> &atualiza)
+{
+    QString flags;
+    for (bool a : atualiza)
+        flags += a ? QLatin1Char('1') : QLatin1Char('0');
+    responde(QStringLiteral("verifica_situacao"),
+             {situacao_icms, situacao_ipi, situacao_pis_cofins,
+              pergunta ? QStringLiteral("1") : QStringLiteral("0"), flags});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaCFOPEntrada(double CFOP)
+{
+    return responde(QStringLiteral("ValidaCFOPEntrada"), {numero(CFOP)});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaBaseCreditoCFOP(ui::DBText *descricao,
+                                                              const QVariant &baseCredito,
+                                                              double CFOP)
+{
+    return responde(QStringLiteral("ValidaBaseCreditoCFOP"),
+                    {nome(descricao), baseCredito.toString(), numero(CFOP)});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaTipoCreditoCFOP(ui::DBText *descricao,
+                                                              const QVariant &tipoCredito,
+                                                              double CFOP)
+{
+    return responde(QStringLiteral("ValidaTipoCreditoCFOP"),
+                    {nome(descricao), tipoCredito.toString(), numero(CFOP)});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaSituacaoICMS(
+    const QString &situacao, int flag, ui::DBEdit *aliquota, double transferenciaICMS,
+    ui::DBEdit *valor, ui::DBCheckBox *liberado, const QString &categoria, double numeroCampo)
+{
+    return responde(QStringLiteral("ValidaSituacaoICMS"),
+                    {situacao, QString::number(flag), nome(aliquota), numero(transferenciaICMS),
+                     nome(valor), nome(liberado), categoria, numero(numeroCampo)});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaSituacaoIPI(const QString &situacao, int flag,
+                                                          ui::DBEdit *aliquota, ui::DBEdit *valor,
+                                                          ui::DBCheckBox *liberado)
+{
+    return responde(QStringLiteral("ValidaSituacaoIPI"),
+                    {situacao, QString::number(flag), nome(aliquota), nome(valor), nome(liberado)});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaSituacaoPisCofins(
+    const QString &situacao, int flag, ui::DBEdit *aliquotaPis, ui::DBEdit *valorPis,
+    ui::DBEdit *aliquotaCofins, ui::DBEdit *valorCofins, ui::DBCheckBox *liberadoPis,
+    ui::DBCheckBox *liberadoCofins)
+{
+    return responde(QStringLiteral("ValidaSituacaoPisCofins"),
+                    {situacao, QString::number(flag), nome(aliquotaPis), nome(valorPis),
+                     nome(aliquotaCofins), nome(valorCofins), nome(liberadoPis),
+                     nome(liberadoCofins)});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaPisCofinsPessoaFisica(const QString &situacao,
+                                                                    double fornecedor)
+{
+    return responde(QStringLiteral("ValidaPisCofinsPessoaFisica"), {situacao, numero(fornecedor)});
+}

@@ -8,6 +8,8 @@
 #include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 
+#include <QStringList>
+
 namespace db {
 class DataSource;
 class Query;
@@ -33,7 +35,8 @@ public:
                                  const QString &gravar_valor) override;
 
     // Still empty: the CFOP, CIAP, asset, unit-cost and tax-situation routines come with the
-    // item editor's own screens; until then each accepts and changes nothing.
+    // item editor's own screens; until then each accepts and changes nothing (those the item
+    // checks call record the call in `chamadas`, and `recusas` can make one answer false).
     void DBEdit18Exit(QObject *Sender) override;
     void excluirCiapItem(double sequencialItemEntrada) override;
     bool validaSomaParcelaCIAPBem() override;
@@ -44,7 +47,34 @@ public:
                            const QString &situacao_pis_cofins, bool pergunta,
                            const std::array<bool, 11> &atualiza) override;
 
+    // The shared tax validations answer true until the item tax engine brings them; the switch
+    // below makes one answer false, so that what stops on it can be seen.
+    bool ValidaCFOPEntrada(double CFOP) override;
+    bool ValidaBaseCreditoCFOP(ui::DBText *descricao, const QVariant &baseCredito,
+                               double CFOP) override;
+    bool ValidaTipoCreditoCFOP(ui::DBText *descricao, const QVariant &tipoCredito,
+                               double CFOP) override;
+    bool ValidaSituacaoICMS(const QString &situacao, int flag, ui::DBEdit *aliquota,
+                            double transferenciaICMS, ui::DBEdit *valor, ui::DBCheckBox *liberado,
+                            const QString &categoria, double numero) override;
+    bool ValidaSituacaoIPI(const QString &situacao, int flag, ui::DBEdit *aliquota,
+                           ui::DBEdit *valor, ui::DBCheckBox *liberado) override;
+    bool ValidaSituacaoPisCofins(const QString &situacao, int flag, ui::DBEdit *aliquotaPis,
+                                 ui::DBEdit *valorPis, ui::DBEdit *aliquotaCofins,
+                                 ui::DBEdit *valorCofins, ui::DBCheckBox *liberadoPis,
+                                 ui::DBCheckBox *liberadoCofins) override;
+    bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) override;
+
+    /// Names of the routines above, and of validaSomaParcelaCIAPBem, that answer false (without
+    /// a message of their own) until their rules are built.
+    QStringList recusas;
+    /// Every call of the routines that are still empty, as "name(arguments)", in order.
+    QStringList chamadas;
+
 private:
+    /// Records the call; false when the switch names the routine.
+    bool responde(const QString &rotina, const QStringList &argumentos);
+
     void buildControls();
 
     header::HeaderContext &m_header;

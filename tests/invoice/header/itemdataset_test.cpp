@@ -145,7 +145,10 @@ TEST_F(ItemDataSet, AStoredRowWithEmptyValuesIsSavedBackWithZeros)
               EXPECT_TRUE(q->fieldByName(QStringLiteral("I.VALOR_TOTAL")).isNull());
               q->edit();
               q->fieldByName(QStringLiteral("DETALHES")).setAsString(QStringLiteral("depois"));
+              // The row is written as it is: the item checks stand aside, as for a bulk refresh.
+              e->vSelecao = true;
               q->post();
+              e->vSelecao = false;
               q->applyUpdates();
               q->commitUpdates();
           }});

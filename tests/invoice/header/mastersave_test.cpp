@@ -273,6 +273,19 @@ void MasterSave::runTable(Generation g)
         "INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, "
         "numero_nota_entrada, serie, id_entidade, tipo_documento, data_recepcao) VALUES (70, 1, "
         "120, '1', 1110, 'N', current_date + 2)";
+    const char *const orderIssuedLater =
+        "UPDATE norva_mat.categoria_nota_entrada SET validar_emissao_ordem_compra = 1 WHERE "
+        "sequencial_categoria_entrada = 1;"
+        "UPDATE norva_mat.nota_entrada SET data_emissao = current_date - 5 WHERE "
+        "sequencial_nota_entrada = 1;"
+        "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+        "data_emissao) VALUES (2026, 77, current_date);"
+        "INSERT INTO norva_mat.ordem_compra_entregue (sequencial_ordem_compra, "
+        "sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra) VALUES (9, 1, 2026, 77)";
+    const std::string orderNotAsked =
+        std::string(orderIssuedLater) +
+        ";UPDATE norva_mat.categoria_nota_entrada SET validar_emissao_ordem_compra = 0 WHERE "
+        "sequencial_categoria_entrada = 1";
     const auto unifiedChart = [](header::HeaderContext &h) {
         h.fields().plano_contas_unificado = 1;
     };
@@ -555,19 +568,23 @@ void MasterSave::runTable(Generation g)
          refused(Warning, "O N° da NF(120/1) não pode ser igual ao N° da NF Complementar(120/1)"),
          {},
          nullptr},
-        {"purchase order issued after the document: checked only where the category asks",
-         "UPDATE norva_mat.categoria_nota_entrada SET validar_emissao_ordem_compra = 1 WHERE "
-         "sequencial_categoria_entrada = 1;"
-         "UPDATE norva_mat.nota_entrada SET data_emissao = current_date - 5 WHERE "
-         "sequencial_nota_entrada = 1;"
-         "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
-         "data_emissao) VALUES (2026, 77, current_date);"
-         "INSERT INTO norva_mat.ordem_compra_entregue (sequencial_ordem_compra, "
-         "sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra) VALUES (9, 1, 2026, 77)",
-         nullptr, "DBEdit10", "150", saved(),
+        {"purchase order issued after the document, where the category asks",
+         orderIssuedLater,
+         nullptr,
+         "DBEdit10",
+         "150",
          refused(Error, "ATENÇÃO: Há orden(s) de compra(s) com a emissão maior que a emissão da "
                         "nota !"),
+         {},
          nullptr},
+        {"purchase order issued after the document, in a category that does not ask",
+         orderNotAsked.c_str(),
+         nullptr,
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "valor_total = 150"},
         {"reception of a document whose category moves no stock",
          "UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'N' WHERE "
          "sequencial_categoria_entrada = 1;"
