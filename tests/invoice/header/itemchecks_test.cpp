@@ -61,9 +61,8 @@ struct Case
     MultiCte multiCte = MultiCte::Same;
     /// True of one item row of document 1 after a save.
     const char *saved = nullptr;
-    /// A field of the refused row and its text afterwards.
-    const char *rowField = nullptr;
-    const char *rowText = nullptr;
+    /// Fields of the refused row and their texts afterwards ("FIELD=text FIELD=text").
+    const char *row = nullptr;
     const char *title = nullptr;
 };
 
@@ -244,9 +243,13 @@ protected:
                 if (c.focus && !multiCte) {
                     EXPECT_EQ(focusedName(&editor), QLatin1String(c.focus));
                 }
-                if (c.rowField) {
-                    EXPECT_EQ(q.fieldByName(QLatin1String(c.rowField)).asString(),
-                              QString::fromUtf8(c.rowText));
+                if (c.row) {
+                    QStringList texts;
+                    for (const QString &pair : QString::fromUtf8(c.row).split(QLatin1Char(' '))) {
+                        const QString name = pair.section(QLatin1Char('='), 0, 0);
+                        texts << name + QLatin1Char('=') + q.fieldByName(name).asString();
+                    }
+                    EXPECT_EQ(texts.join(QLatin1Char(' ')), QString::fromUtf8(c.row));
                 }
             },
             c.header);
@@ -425,8 +428,7 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .message = "O Valor Original do CIAP tem que ser maior que o Valor Base do Ciap, pois a "
                     "Quantidade de Parcelas é menor que 48. Por Favor Verifique!",
          .multiCte = MultiCte::Raises,
-         .rowField = "VALOR_ORIGINAL_CIAP_BEM",
-         .rowText = "0"},
+         .row = "VALOR_ORIGINAL_CIAP_BEM=0"},
         {.name = "CIAP original value not above the base with 48 instalments",
          .change = ciap("T", 100, 90, 48),
          .saved = "valor_original_ciap_bem = 90 AND numero_parcela_ciap_bem = 48"},
@@ -440,6 +442,22 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
                  set(q, "VALOR_ORIGINAL_CIAP_BEM", 50);
              },
          .saved = "sequencial_item_entrada <> 950 AND valor_original_ciap_bem = 0"},
+        {.name = "asset control takes the asset category's depreciation and drops the CIAP base",
+         .sql = "DELETE FROM norva_fis.categoria WHERE id_categoria = 5;"
+                "INSERT INTO norva_fis.categoria (id_categoria, descricao, calcular_depreciacao) "
+                "VALUES (5, 'Terrenos', 0)",
+         .change =
+             [](Item &editor, db::Query &q) {
+                 editor.controle_patrimonial = 1;
+                 set(q, "ID_CATEGORIA_BEM", 5);
+                 set(q, "GERAR_CIAP_BEM", 0);
+                 set(q, "VALOR_BASE_CIAP_BEM", 30);
+                 // a refusal after the completion, to see the row it leaves
+                 set(q, "IMPRIME_OBS_LIVROS", 1);
+             },
+         .message = "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os "
+                    "campos referente ao ICMS da nota do fornecedor!",
+         .row = "CALCULAR_DEPRECIACAO=0 VALOR_BASE_CIAP_BEM=0 SITUACAO_TRIBUTARIA_COFINS=72"},
         {.name = "book observation without the supplier's ICMS",
          .change = [](Item &, db::Query &q) { set(q, "IMPRIME_OBS_LIVROS", 1); },
          .message = "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os "
