@@ -322,6 +322,18 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
             set(q, "NUMERO_PARCELA_CIAP_BEM", parcelas);
         };
     };
+    const char *const assets =
+        "DELETE FROM norva_fis.bem WHERE id_bem IN (81, 82);"
+        "INSERT INTO norva_fis.bem (id_bem, codigo_bem, descricao) VALUES (81, 800, 'Trator'), "
+        "(82, 801, 'Carreta');"
+        "DELETE FROM norva_fis.marca_bem WHERE id_marca_bem IN (1, 2);"
+        "INSERT INTO norva_fis.marca_bem (id_marca_bem, codigo_marca_bem, descricao) VALUES "
+        "(1, 10, 'Marca um'), (2, 20, 'Marca dois');"
+        "DELETE FROM norva_fis.modelo_bem WHERE id_modelo_bem IN (11, 12);"
+        "INSERT INTO norva_fis.modelo_bem (id_modelo_bem, codigo_modelo_bem, id_marca_bem, "
+        "descricao) VALUES (11, 100, 1, 'Modelo 100 da marca um'), (12, 100, 2, 'Modelo 100 da "
+        "marca dois');"
+        "UPDATE norva_mat.item_entrada SET id_agregado = 81 WHERE sequencial_item_entrada = 950";
     const auto clearance = [](Item &editor, db::Query &) {
         typeIn(editor.DBEdit66, QStringLiteral("EX"));
     };
@@ -458,6 +470,31 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .message = "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os "
                     "campos referente ao ICMS da nota do fornecedor!",
          .row = "CALCULAR_DEPRECIACAO=0 VALOR_BASE_CIAP_BEM=0 SITUACAO_TRIBUTARIA_COFINS=72"},
+        {.name = "the attached asset's id from its code",
+         .sql = assets,
+         .change = [](Item &, db::Query &q) { set(q, "CODIGO_AGREGADO", 801); },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND id_agregado = 82"},
+        {.name = "no attached asset",
+         .sql = assets,
+         .change = [](Item &, db::Query &q) { set(q, "CODIGO_AGREGADO", QVariant()); },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND id_agregado IS NULL"},
+        {.name = "the asset's brand and a model of that brand from their codes",
+         .sql = assets,
+         .change =
+             [](Item &, db::Query &q) {
+                 set(q, "CODIGO_MARCA_BEM", 20);
+                 set(q, "CODIGO_MODELO_BEM", 100);
+             },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND id_marca_bem = 2 AND id_modelo_bem = 12"},
+        {.name = "a model code without brand finds no model",
+         .sql = assets,
+         .change = [](Item &, db::Query &q) { set(q, "CODIGO_MODELO_BEM", 100); },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND id_marca_bem IS NULL AND id_modelo_bem IS "
+                  "NULL"},
         {.name = "book observation without the supplier's ICMS",
          .change = [](Item &, db::Query &q) { set(q, "IMPRIME_OBS_LIVROS", 1); },
          .message = "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os "
