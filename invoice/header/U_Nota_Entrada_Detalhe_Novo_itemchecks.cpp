@@ -195,21 +195,19 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         !Verifica_RateioItem())
         throw db::Abort();
 
-    // 9: the asset the item is attached to (by its code, a display column)
-    if (db::Field *agregado = q.findField(QStringLiteral("CODIGO_AGREGADO"))) {
-        db::Field &descricao = f("DESC_AGREGADO");
-        if (agregado->isNull()) {
-            descricao.setAsString(QString());
-            f("ID_AGREGADO").clear();
-        } else {
-            item->Q_Bem->close();
-            item->Q_Bem->paramByName(QStringLiteral("CODIGO_BEM")).setValue(agregado->value());
-            item->Q_Bem->open();
-            if (!item->Q_Bem->isEmpty()) {
-                descricao.setValue(item->Q_Bem->fieldByName(QStringLiteral("DESCRICAO")).value());
-                f("ID_AGREGADO")
-                    .setValue(item->Q_Bem->fieldByName(QStringLiteral("ID_BEM")).value());
-            }
+    // 9: the asset the item is attached to, by its code
+    db::Field &agregado = f("CODIGO_AGREGADO");
+    if (agregado.isNull()) {
+        f("DESC_AGREGADO").setAsString(QString());
+        f("ID_AGREGADO").clear();
+    } else {
+        item->Q_Bem->close();
+        item->Q_Bem->paramByName(QStringLiteral("CODIGO_BEM")).setValue(agregado.value());
+        item->Q_Bem->open();
+        if (!item->Q_Bem->isEmpty()) {
+            f("DESC_AGREGADO")
+                .setValue(item->Q_Bem->fieldByName(QStringLiteral("DESCRICAO")).value());
+            f("ID_AGREGADO").setValue(item->Q_Bem->fieldByName(QStringLiteral("ID_BEM")).value());
         }
     }
 
@@ -393,19 +391,19 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         }
     }
 
-    // 3: the asset's brand and model by their codes (display columns); a model only of that
-    // brand, bound rather than spliced, so that an item without brand finds no model
-    const db::Field *marca = q.findField(QStringLiteral("CODIGO_MARCA_BEM"));
-    if (marca && !marca->isNull()) {
-        const auto id = v.row(header::itemchecksql::MarcaBem,
-                              {{QStringLiteral("codigo_marca_bem"), marca->value()}});
+    // 3: the asset's brand and model by their codes; a model only of that brand, bound rather
+    // than spliced, so that an item without brand finds no model
+    if (!f("CODIGO_MARCA_BEM").isNull()) {
+        const auto id =
+            v.row(header::itemchecksql::MarcaBem,
+                  {{QStringLiteral("codigo_marca_bem"), f("CODIGO_MARCA_BEM").value()}});
         f("ID_MARCA_BEM").setValue(id ? id->value(QStringLiteral("id_marca_bem")) : QVariant());
     }
-    const db::Field *modelo = q.findField(QStringLiteral("CODIGO_MODELO_BEM"));
-    if (modelo && !modelo->isNull()) {
-        const auto id = v.row(header::itemchecksql::ModeloBem,
-                              {{QStringLiteral("codigo_modelo_bem"), modelo->value()},
-                               {QStringLiteral("id_marca_bem"), f("ID_MARCA_BEM").value()}});
+    if (!f("CODIGO_MODELO_BEM").isNull()) {
+        const auto id =
+            v.row(header::itemchecksql::ModeloBem,
+                  {{QStringLiteral("codigo_modelo_bem"), f("CODIGO_MODELO_BEM").value()},
+                   {QStringLiteral("id_marca_bem"), f("ID_MARCA_BEM").value()}});
         f("ID_MODELO_BEM").setValue(id ? id->value(QStringLiteral("id_modelo_bem")) : QVariant());
     }
 
