@@ -71,7 +71,9 @@ CREATE TABLE norva_fin.titulo_pagar (
     origem                    varchar(1),
     situacao_aprovacao        varchar(1),
     -- free text of the title; the close of its document adds the items' notes to it
-    observacoes               varchar(4000)
+    observacoes               varchar(4000),
+    -- the document's tax line the title pays (the DIFAL titles)
+    sequencial_tributacao_entrada numeric(10)
 );
 CREATE INDEX titulo_pagar_i_nota ON norva_fin.titulo_pagar (sequencial_nota_entrada);
 

@@ -30,7 +30,66 @@ CREATE TABLE norva_fis.situacao_tributaria (
     descricao                  varchar(200),
     diferimento                numeric(1) DEFAULT 0,
     -- 1 Tributado, 2 Isentas, 3 Outras, 4 Diferença
-    codigo_tipo_tributacao     numeric(5)
+    codigo_tipo_tributacao     numeric(5),
+    -- above 0: the situation reduces the base (an item then needs its reduction rate)
+    codigo_tipo_reducao        numeric(5),
+    -- 1: tax substitution (an item then needs its ST base, rate and value)
+    substituicao_tributaria    numeric(1) DEFAULT 0
+);
+
+-- IPI situations (OPERACAO 'E' entry, 'S' exit).
+CREATE TABLE norva_fis.situacao_tributaria_ipi (
+    codigo_situacao_ipi     varchar(3) PRIMARY KEY,
+    descricao               varchar(200),
+    operacao                varchar(1),
+    -- 1 Tributado, 2 Isentas, 3 Outras
+    codigo_tipo_tributacao  numeric(5),
+    tributado_aliquota_zero numeric(1) DEFAULT 0
+);
+
+-- PIS/COFINS situations: taxation, the default rates and what the base of an item deducts.
+CREATE TABLE norva_fis.situacao_tributaria_pis_cofins (
+    codigo_situacao_pis_cofins     varchar(3) PRIMARY KEY,
+    descricao                      varchar(200),
+    operacao                       varchar(1),
+    codigo_tipo_tributacao         numeric(5),
+    tributado_aliquota_zero        numeric(1) DEFAULT 0,
+    -- 1: the credit reduces the average cost
+    incide_custo_medio             numeric(1),
+    -- 1: allowed for a natural-person supplier
+    permite_pessoa_fisica          numeric(1),
+    aliq_pis_nao_cumulativo        numeric(7, 4),
+    aliq_pis_cumulativo            numeric(7, 4),
+    aliq_cofins_nao_cumulativo     numeric(7, 4),
+    aliq_cofins_cumulativo         numeric(7, 4),
+    possui_excecao_base_pis_cofins numeric(1),
+    deduz_icms_base_pis            numeric(1),
+    deduz_icms_base_cofins         numeric(1),
+    deduz_fecp_base_pis            numeric(1),
+    deduz_fecp_base_cofins         numeric(1)
+);
+
+-- PIS/COFINS credit bases and credit types, and those a CFOP allows.
+CREATE TABLE norva_fis.base_credito_pis_cofins (
+    codigo_credito numeric(5) PRIMARY KEY,
+    descricao      varchar(200)
+);
+
+CREATE TABLE norva_fis.tipo_credito_pis_cofins (
+    codigo_credito numeric(5) PRIMARY KEY,
+    descricao      varchar(200)
+);
+
+CREATE TABLE norva_fis.base_credito_cfop (
+    codigo_natureza_operacao numeric(5) NOT NULL,
+    codigo_base_credito      numeric(5) NOT NULL,
+    PRIMARY KEY (codigo_natureza_operacao, codigo_base_credito)
+);
+
+CREATE TABLE norva_fis.tipo_credito_cfop (
+    codigo_natureza_operacao numeric(5) NOT NULL,
+    codigo_tipo_credito      numeric(5) NOT NULL,
+    PRIMARY KEY (codigo_natureza_operacao, codigo_tipo_credito)
 );
 
 -- Fiscal classification (NCM) of the materials.
@@ -140,15 +199,25 @@ CREATE TABLE norva_fis.tipo_imposto (
     descricao                  varchar(100),
     retencao_fonte             numeric(1),
     base_calculo_cumulativa    numeric(1),
-    tipo_aliquota_imp_retencao varchar(1)
+    tipo_aliquota_imp_retencao varchar(1),
+    -- 1: an item's withholding rates may be typed
+    permitir_aliquotas_diversas numeric(1)
 );
 
--- Fixed assets.
+-- Service classifications of the withholdings (REINF).
+CREATE TABLE norva_fis.v_reinf_classificacao_servicos (
+    codigo    numeric(10) PRIMARY KEY,
+    descricao varchar(200)
+);
+
+-- Fixed assets (SEQUENCIAL_ITEM_ENTRADA: the document item that brought the asset).
 CREATE TABLE norva_fis.bem (
     id_bem    numeric(10) PRIMARY KEY,
     codigo_bem numeric(10),
-    descricao varchar(200)
+    descricao varchar(200),
+    sequencial_item_entrada numeric(10)
 );
+CREATE INDEX bem_i_item ON norva_fis.bem (sequencial_item_entrada);
 
 -- Asset categories; a new item's asset depreciates unless its category says otherwise.
 CREATE TABLE norva_fis.categoria (
@@ -156,6 +225,38 @@ CREATE TABLE norva_fis.categoria (
     descricao            varchar(200),
     calcular_depreciacao numeric(1)
 );
+
+-- Brands and models of assets (a model belongs to a brand).
+CREATE TABLE norva_fis.marca_bem (
+    id_marca_bem     numeric(10) PRIMARY KEY,
+    codigo_marca_bem numeric(10) UNIQUE,
+    descricao        varchar(200)
+);
+
+CREATE TABLE norva_fis.modelo_bem (
+    id_modelo_bem     numeric(10) PRIMARY KEY,
+    codigo_modelo_bem numeric(10),
+    id_marca_bem      numeric(10),
+    descricao         varchar(200)
+);
+CREATE INDEX modelo_bem_i_codigo ON norva_fis.modelo_bem (codigo_modelo_bem, id_marca_bem);
+
+-- Places assets stand in, each of a cost object or of none.
+CREATE TABLE norva_fis.local (
+    id_local            numeric(10) PRIMARY KEY,
+    descricao           varchar(200),
+    codigo_objeto_custo numeric(10)
+);
+
+-- How many of a document item's assets stand with each cost object.
+CREATE SEQUENCE norva_fis.sq_localizacao_bem;
+CREATE TABLE norva_fis.localizacao_bem (
+    id_localizacao_bem      numeric(10) PRIMARY KEY,
+    sequencial_item_entrada numeric(10) NOT NULL,
+    codigo_objeto_custo     numeric(10),
+    quantidade              numeric(10)
+);
+CREATE INDEX localizacao_bem_i_item ON norva_fis.localizacao_bem (sequencial_item_entrada);
 
 CREATE TABLE norva_fis.conta_contabil (
     codigo_conta_contabil numeric(10) PRIMARY KEY,

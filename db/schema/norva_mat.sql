@@ -274,23 +274,54 @@ CREATE TABLE norva_mat.item_entrada (
     id_boletim_ocorrencia_dev      numeric(10)
 );
 CREATE INDEX item_entrada_i1 ON norva_mat.item_entrada (sequencial_nota_entrada);
+-- the average cost reads a material's items
+CREATE INDEX item_entrada_i_material ON norva_mat.item_entrada (codigo_material);
 
 CREATE SEQUENCE norva_mat.sq_item_entrada;
 
--- The document items the tax apurações count (NORVA_FIS.APURACAO_ICMS, APURACAO_PIS_COFINS): in
--- schema norva_fis, created here because norva_fis.sql runs before the documents exist. A cancelled
--- or denied document enters no apuração.
+-- The document items the tax apurações count (NORVA_FIS.APURACAO_ICMS, APURACAO_PIS_COFINS), one
+-- row per item (ID_ITEM_NOTA: the item's key): in schema norva_fis, created here because
+-- norva_fis.sql runs before the documents exist. A cancelled or denied document enters no apuração.
+-- An item's value that is not taxed goes to ISENTAS or OUTRAS by the taxation type of its ICMS and
+-- of its IPI situation (2 Isentas, 3 Outras).
 CREATE VIEW norva_fis.v_nota_entrada_icms AS
     SELECT ie.sequencial_item_entrada id_item_nota, n.sequencial_nota_entrada, n.codigo_empresa,
-           n.data_entrada, ie.base_calculo_icms, ie.valor_icms_nfe, ie.base_calculo_ipi, ie.valor_ipi
+           n.data_entrada, ie.base_calculo_icms, ie.valor_icms_nfe, ie.base_calculo_ipi, ie.valor_ipi,
+           CAST(CASE WHEN st.codigo_tipo_tributacao = 2 THEN coalesce(ie.valor_total, 0) ELSE 0 END
+                AS numeric(15, 2)) valor_icms_isentas,
+           CAST(CASE WHEN st.codigo_tipo_tributacao = 3 THEN coalesce(ie.valor_total, 0) ELSE 0 END
+                AS numeric(15, 2)) valor_icms_outras,
+           CAST(CASE WHEN sti.codigo_tipo_tributacao = 2 THEN coalesce(ie.valor_total, 0) ELSE 0 END
+                AS numeric(15, 2)) valor_ipi_isentas,
+           CAST(CASE WHEN sti.codigo_tipo_tributacao = 3 THEN coalesce(ie.valor_total, 0) ELSE 0 END
+                AS numeric(15, 2)) valor_ipi_outras
       FROM norva_mat.nota_entrada n
       JOIN norva_mat.item_entrada ie ON ie.sequencial_nota_entrada = n.sequencial_nota_entrada
+      LEFT JOIN norva_fis.situacao_tributaria st
+        ON st.codigo_situacao_tributaria = ie.codigo_situacao_tributaria
+      LEFT JOIN norva_fis.situacao_tributaria_ipi sti
+        ON sti.codigo_situacao_ipi = ie.situacao_tributaria_ipi
      WHERE coalesce(n.situacao, 'A') NOT IN ('C', 'R');
 
+-- PIS/COFINS by the kind of revenue the credit is tied to: MI taxed domestic, NT untaxed domestic,
+-- EX export. The firm's revenue apportionment is not kept here: a crediting item (CREDITA_PIS,
+-- CREDITA_COFINS 1) ties its whole base and value to MI, any other item ties none.
 CREATE VIEW norva_fis.v_nota_entrada_pis_cofins AS
     SELECT ie.sequencial_item_entrada id_item_nota, n.sequencial_nota_entrada, n.codigo_empresa,
            n.data_entrada, ie.base_calculo_pis, ie.valor_pis_nfe, ie.base_calculo_cofins,
-           ie.valor_cofins_nfe
+           ie.valor_cofins_nfe,
+           CAST(CASE WHEN ie.credita_pis = 1 THEN coalesce(ie.base_calculo_pis, 0) ELSE 0 END
+                AS numeric(15, 2)) base_pis_mi,
+           CAST(0 AS numeric(15, 2)) base_pis_nt, CAST(0 AS numeric(15, 2)) base_pis_ex,
+           CAST(CASE WHEN ie.credita_pis = 1 THEN coalesce(ie.valor_pis_nfe, 0) ELSE 0 END
+                AS numeric(15, 2)) valor_pis_mi,
+           CAST(0 AS numeric(15, 2)) valor_pis_nt, CAST(0 AS numeric(15, 2)) valor_pis_ex,
+           CAST(CASE WHEN ie.credita_cofins = 1 THEN coalesce(ie.base_calculo_cofins, 0) ELSE 0 END
+                AS numeric(15, 2)) base_cofins_mi,
+           CAST(0 AS numeric(15, 2)) base_cofins_nt, CAST(0 AS numeric(15, 2)) base_cofins_ex,
+           CAST(CASE WHEN ie.credita_cofins = 1 THEN coalesce(ie.valor_cofins_nfe, 0) ELSE 0 END
+                AS numeric(15, 2)) valor_cofins_mi,
+           CAST(0 AS numeric(15, 2)) valor_cofins_nt, CAST(0 AS numeric(15, 2)) valor_cofins_ex
       FROM norva_mat.nota_entrada n
       JOIN norva_mat.item_entrada ie ON ie.sequencial_nota_entrada = n.sequencial_nota_entrada
      WHERE coalesce(n.situacao, 'A') NOT IN ('C', 'R');
@@ -303,7 +334,8 @@ CREATE TABLE norva_mat.material (
     codigo_unidade_medida varchar(6),
     id_tipo_item_efd      numeric(10),
     id_classificacao_fiscal numeric(10),
-    utiliza_lote_validade   numeric(1)
+    -- 'S': stocked by lot and validity
+    utiliza_lote_validade   varchar(1)
 );
 
 CREATE TABLE norva_mat.unidade_medida (
@@ -316,6 +348,37 @@ CREATE TABLE norva_mat.almoxarifado (
     codigo_empresa      numeric(10),
     descricao           varchar(100)
 );
+
+-- The warehouses with their company, as the lookups and the warehouse check read them.
+CREATE VIEW norva_mat.v_almoxarifado AS
+    SELECT a.codigo_almoxarifado, a.descricao nome, a.codigo_empresa
+      FROM norva_mat.almoxarifado a;
+
+-- The warehouses a material is kept in (ATIVO 0: no longer for this material).
+CREATE TABLE norva_mat.estoque (
+    codigo_material     numeric(10) NOT NULL,
+    codigo_almoxarifado numeric(10) NOT NULL,
+    ativo               numeric(1) DEFAULT 1,
+    PRIMARY KEY (codigo_material, codigo_almoxarifado)
+);
+
+-- A material's other units: one entry unit is FATOR_CONVERSAO stock units.
+CREATE TABLE norva_mat.conversao_unidade (
+    codigo_material          numeric(10) NOT NULL,
+    unidade_medida_conversao varchar(6) NOT NULL,
+    fator_conversao          numeric(20, 10),
+    PRIMARY KEY (codigo_material, unidade_medida_conversao)
+);
+
+-- The codes a supplier gives a material on its documents.
+CREATE SEQUENCE norva_mat.sq_material_fornecedor;
+CREATE TABLE norva_mat.material_fornecedor (
+    id_material_fornecedor     numeric(10) PRIMARY KEY,
+    codigo_material            numeric(10) NOT NULL,
+    codigo_fornecedor          numeric(10) NOT NULL,
+    codigo_material_fornecedor varchar(60)
+);
+CREATE INDEX material_fornecedor_i_material ON norva_mat.material_fornecedor (codigo_material, codigo_fornecedor);
 
 CREATE TABLE norva_mat.conta_corrente_estoque (
     sequencial_material numeric(10) PRIMARY KEY,
@@ -416,7 +479,16 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     -- the credits a new item of the category starts with
     credita_icms                  numeric(1),
     credita_ipi                   numeric(1),
-    credita_diferencial_aliquota  numeric(1)
+    credita_diferencial_aliquota  numeric(1),
+    -- what the item checks of the header read
+    objeto_custo_item_nota_entrada numeric(1),
+    -- 1: ST is refunded (the item's ST rules do not apply)
+    ressarcimento_st              numeric(1) DEFAULT 0,
+    nota_transferencia_icms       numeric(1) DEFAULT 0,
+    -- 1: the items move the stock (their stock quantity must be above 0)
+    estoque                       numeric(1),
+    utiliza_quantidade_caixa      numeric(1),
+    informar_qtde_aux_mov_estoque numeric(1)
 );
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (
@@ -571,11 +643,12 @@ CREATE VIEW norva_mat.v_tributacao_entrada AS
       LEFT JOIN norva_fis.tipo_imposto ti ON ti.codigo_tipo_imposto = t.codigo_tipo_imposto
       LEFT JOIN norva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao;
 
--- Printed labels of an item's lots.
+-- An item's lots (their quantities add up to the item's) and whether their labels were printed.
 CREATE TABLE norva_mat.lote_validade (
     id_lote_validade        numeric(10) PRIMARY KEY,
     sequencial_item_entrada numeric(10) NOT NULL,
-    etiqueta_impressa       numeric(1) DEFAULT 0
+    etiqueta_impressa       numeric(1) DEFAULT 0,
+    quantidade              numeric(15, 4)
 );
 CREATE INDEX lote_validade_i_item ON norva_mat.lote_validade (sequencial_item_entrada);
 
@@ -809,3 +882,75 @@ CREATE TABLE norva_mat.entrada_nota_devolucao (
     sequencial_nota_entrada   numeric(10) NOT NULL
 );
 CREATE INDEX entrada_nota_devolucao_i_nota ON norva_mat.entrada_nota_devolucao (sequencial_nota_entrada);
+
+-- ---------------------------------------------------------------------------------------------
+-- The rows an item of a document carries with it and the fixed texts of its tax lines.
+-- ---------------------------------------------------------------------------------------------
+
+-- Stock adjustments of a physical reception (OPERACAO 'E' in, 'S' out) for a document's material.
+CREATE TABLE norva_mat.conta_corrente_estoque_ajuste (
+    id_conta_corrente_estoque_ajuste numeric(10) PRIMARY KEY,
+    codigo_material                  numeric(10) NOT NULL,
+    sequencial_nota_entrada          numeric(10) NOT NULL,
+    operacao                         varchar(1),
+    quantidade                       numeric(15, 4)
+);
+CREATE INDEX conta_corrente_estoque_ajuste_i_nota
+    ON norva_mat.conta_corrente_estoque_ajuste (sequencial_nota_entrada, codigo_material);
+
+-- Import additions of an item (CODIGO_FABRICANTE: the manufacturer's ID_ENTIDADE).
+CREATE SEQUENCE norva_mat.sq_item_entrada_adicao;
+CREATE TABLE norva_mat.item_entrada_adicao (
+    id_item_entrada_adicao  numeric(10) PRIMARY KEY,
+    sequencial_item_entrada numeric(10) NOT NULL,
+    numero_adicao           varchar(3),
+    codigo_fabricante       numeric(10),
+    desconto                numeric(15, 2)
+);
+CREATE INDEX item_entrada_adicao_i_item ON norva_mat.item_entrada_adicao (sequencial_item_entrada);
+
+-- Serial number and plate of each asset an item brought.
+CREATE SEQUENCE norva_mat.sq_item_entrada_bem;
+CREATE TABLE norva_mat.item_entrada_bem (
+    id_item_entrada_bem     numeric(10) PRIMARY KEY,
+    sequencial_item_entrada numeric(10) NOT NULL,
+    id_bem                  numeric(10),
+    numero_serie            varchar(60),
+    numero_placa_registro   varchar(20)
+);
+CREATE INDEX item_entrada_bem_i_item ON norva_mat.item_entrada_bem (sequencial_item_entrada);
+
+-- CIAP instalments of an item's asset credit.
+CREATE SEQUENCE norva_mat.sq_item_entrada_bem_ciap;
+CREATE TABLE norva_mat.item_entrada_bem_ciap (
+    id_item_entrada_bem_ciap numeric(10) PRIMARY KEY,
+    sequencial_item_entrada  numeric(10) NOT NULL,
+    numero_parcela           numeric(5),
+    valor                    numeric(15, 2)
+);
+CREATE INDEX item_entrada_bem_ciap_i_item ON norva_mat.item_entrada_bem_ciap (sequencial_item_entrada);
+
+-- Amounts of an item's withholding not retained because of a suspended proceeding: TIPO 'P'
+-- principal, 'A' additional.
+CREATE SEQUENCE norva_mat.sq_item_entrada_processo;
+CREATE TABLE norva_mat.item_entrada_processo (
+    id_item_entrada_processo    numeric(10) PRIMARY KEY,
+    sequencial_item_entrada     numeric(10) NOT NULL,
+    tipo                        varchar(1) NOT NULL,
+    id_reinf_processo_suspensao numeric(10),
+    valor                       numeric(15, 2)
+);
+CREATE INDEX item_entrada_processo_i_item ON norva_mat.item_entrada_processo (sequencial_item_entrada);
+
+-- Fixed observations of a tax line by CFOP (SEQUENCIAL_NATUREZA_OPERACAO: the CFOP code), tax type
+-- and taxation type; a row without company serves every company.
+CREATE TABLE norva_mat.observacao_imposto (
+    id_observacao_imposto        numeric(10) PRIMARY KEY,
+    sequencial_natureza_operacao numeric(5) NOT NULL,
+    codigo_tipo_imposto          numeric(5) NOT NULL,
+    codigo_tipo_tributacao       numeric(5) NOT NULL,
+    codigo_empresa               numeric(10),
+    observacao                   varchar(400)
+);
+CREATE INDEX observacao_imposto_i1
+    ON norva_mat.observacao_imposto (sequencial_natureza_operacao, codigo_tipo_imposto, codigo_tipo_tributacao);

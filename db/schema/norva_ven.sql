@@ -95,7 +95,10 @@ CREATE TABLE norva_ven.boletim_ocorrencia_dev_item (
     codigo_unidade_medida          varchar(6),
     peso                           numeric(15, 3),
     quantidade                     numeric(15, 4),
-    valor_unitario                 numeric(20, 10)
+    valor_unitario                 numeric(20, 10),
+    -- the returned order and the reason the customer gave for this product
+    sequencial_pedido              numeric(10),
+    codigo_motivo_devolucao_venda  numeric(10)
 );
 CREATE INDEX boletim_ocorrencia_dev_item_i1 ON norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev);
 
@@ -153,9 +156,23 @@ CREATE TABLE norva_ven.produto (
     -- 1: its load list carries its composition
     romaneio_composicao          numeric(1) DEFAULT 0,
     -- above 0: counted by the quantities shipped
-    apuracao_quantidade_expedida numeric(1)
+    apuracao_quantidade_expedida numeric(1),
+    -- the names an export and an invoice print
+    descricao_exportacao         varchar(200),
+    descricao_faturamento        varchar(200)
 );
 CREATE INDEX produto_i_material ON norva_ven.produto (codigo_material);
+
+-- The products an order ships in containers (export orders).
+CREATE TABLE norva_ven.container_produto (
+    id_container_produto numeric(10) PRIMARY KEY,
+    sequencial_pedido    numeric(10) NOT NULL,
+    sequencial_produto   numeric(10) NOT NULL,
+    id_item_pedido       numeric(10),
+    drawback             varchar(20),
+    numero_re            varchar(20)
+);
+CREATE INDEX container_produto_i_pedido ON norva_ven.container_produto (sequencial_pedido, sequencial_produto);
 
 -- The composition of a composed product: the materials it is made of and their quantities.
 CREATE TABLE norva_ven.composicao (

@@ -53,7 +53,12 @@ TEST_F(HeaderSqlTest, itemRowsWrittenThroughTheirUpdateObject)
     tests::adminExec(QStringLiteral(
         "DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 701;"
         "DELETE FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 701;"
-        "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada) VALUES (701)"));
+        "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada) VALUES (701);"
+        // the item query reads only items of an existing material and warehouse
+        "INSERT INTO norva_mat.material (codigo_material, nome) VALUES (5, 'Parafuso')"
+        "  ON CONFLICT DO NOTHING;"
+        "INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, descricao) VALUES (7, 'Central')"
+        "  ON CONFLICT DO NOTHING"));
     db::UpdateSql upd;
     upd.setInsertSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.insertSql));
     upd.setModifySql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
@@ -86,6 +91,7 @@ TEST_F(HeaderSqlTest, itemRowsWrittenThroughTheirUpdateObject)
                            {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 701},
                            {QStringLiteral("SEQUENCIAL_MATERIAL"), 33},
                            {QStringLiteral("CODIGO_MATERIAL"), 5},
+                           {QStringLiteral("CODIGO_ALMOXARIFADO"), 7},
                            {QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"), QStringLiteral("000")},
                            {QStringLiteral("SITUACAO_TRIBUTARIA_ICMS"), QStringLiteral("090")},
                            {QStringLiteral("ICMS"), 12},
