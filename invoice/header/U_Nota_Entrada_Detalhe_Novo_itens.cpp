@@ -558,7 +558,7 @@ void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange()
         return;
     const db::LocateOptions opcoes =
         db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey;
-    if (cbCampoPesq->text() == QLatin1String("Código")) {
+    if (cbCampoPesq->text() == QStringLiteral("Código")) {
         const std::optional<double> codigo = text::parseFloat(texto);
         if (!codigo) {
             edtPesq->clear();
@@ -566,7 +566,7 @@ void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange()
         }
         Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA;CODIGO_MATERIAL"),
                                QVariantList{documentKey(), *codigo}, opcoes);
-    } else if (cbCampoPesq->text() == QLatin1String("Descrição")) {
+    } else if (cbCampoPesq->text() == QStringLiteral("Descrição")) {
         Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA;NOME_MATERIAL"),
                                QVariantList{documentKey(), texto}, opcoes);
     }

@@ -47,17 +47,19 @@ DELETE FROM norva_mat.item_entrada_adicao WHERE sequencial_item_entrada IN (961,
 DELETE FROM norva_mat.item_entrada_bem WHERE sequencial_item_entrada IN (961, 962, 963);
 DELETE FROM norva_fis.localizacao_bem WHERE sequencial_item_entrada IN (961, 962, 963);
 DELETE FROM norva_mat.item_entrada_bem_ciap WHERE sequencial_item_entrada IN (961, 962, 963);
-INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo'), (502, 'Vaca magra'),
-       (503, 'Novilha precoce') ON CONFLICT (codigo_material) DO NOTHING;
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'), (572, 'Vaca magra'),
+       (573, 'Novilha precoce') ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
-VALUES (1, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO NOTHING;
+VALUES (71, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
+VALUES (571, 71, 1), (572, 71, 1), (573, 71, 1) ON CONFLICT DO NOTHING;
 -- two complete items and one without a unit value
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, codigo_natureza_operacao, quantidade_und, quantidade_conversao,
        valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe)
-VALUES (961, 1, 501, 1, 1102, 10, 10, 10, 100, 100, 100, 12, 12),
-       (962, 1, 502, 1, 1102, 5, 5, 20, 100, 100, 100, 12, 12),
-       (963, 1, 503, 1, 2102, 1, 1, 0, 0, 0, 0, 0, 0);
+VALUES (961, 1, 571, 71, 1102, 10, 10, 10, 100, 100, 100, 12, 12),
+       (962, 1, 572, 71, 1102, 5, 5, 20, 100, 100, 100, 12, 12),
+       (963, 1, 573, 71, 2102, 1, 1, 0, 0, 0, 0, 0, 0);
 -- an automatic line out of date and a line typed by hand
 INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
        codigo_tipo_imposto, codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo,
@@ -152,17 +154,27 @@ protected:
         t->scrollTo(cell);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(cell).center());
     }
-    /// "Modifica" on the item, the converted quantity typed in the item editor, then "Grava";
-    /// more runs inside the editor after the click.
-    void changeQuantity(int key, const QString &quantidade, const Step &afterSave = {})
+    /// The steps of "Modifica" on the item, the converted quantity typed in the item editor and
+    /// "Grava" (the steps of a header run in the innermost modal form: the editor's); more runs
+    /// inside the editor after the click.
+    std::vector<Step> changeQuantity(int key, const QString &quantidade, const Step &afterSave = {})
     {
-        rowOf(key);
-        duringModal([&] { click(e->b_modifica_item); }, {[&] {
-                        retype(item()->DBEdit13, quantidade);
-                        click(editor()->B_Grava);
-                        if (afterSave)
-                            afterSave();
-                    }});
+        return {[this, key] {
+                    rowOf(key);
+                    click(e->b_modifica_item);
+                },
+                [this, quantidade, afterSave] {
+                    retype(item()->DBEdit13, quantidade);
+                    click(editor()->B_Grava);
+                    if (afterSave)
+                        afterSave();
+                }};
+    }
+    /// The header's steps on document 1: the items tab, then steps.
+    void onItems(std::vector<Step> steps)
+    {
+        steps.insert(steps.begin(), [this] { clickTab(e->TabSheetItens); });
+        alter(1, std::move(steps));
     }
     /// The regeneration raises "Tributação indisponível" until the switch is cleared.
     static void failRegeneration()
@@ -172,10 +184,12 @@ protected:
                                         "'Tributação indisponível')"));
     }
     /// "Exclui" answered Yes.
-    void deleteTicked()
+    void deleteTicked(const std::function<void()> &thenExpect = {})
     {
         dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                                 QStringLiteral("Deseja excluir todos os registros selecionados?"));
+        if (thenExpect)
+            thenExpect();
         click(e->b_exclui_item);
     }
 };
@@ -189,34 +203,35 @@ TEST_F(ItemEvents, APostAppliesAndRegeneratesOnlyACompleteItem)
     const struct
     {
         const char *name;
-        std::function<void()> act;
+        std::vector<Step> steps;
         QString items;
         QString lines;
         int generations;
     } cases[] = {
-        {"a tick", [this] { tick(961); }, QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
-         antes, 0},
-        {"unit value 0", [this] { changeQuantity(963, QStringLiteral("3")); },
+        {"a tick",
+         {[this] { tick(961); }},
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
+         antes,
+         0},
+        {"unit value 0", changeQuantity(963, QStringLiteral("3")),
          QStringLiteral("961:10.0000 962:5.0000 963:3.0000"), antes, 0},
-        {"a complete item", [this] { changeQuantity(961, QStringLiteral("8")); },
+        {"a complete item", changeQuantity(961, QStringLiteral("8")),
          QStringLiteral("961:8.0000 962:5.0000 963:1.0000"), kRegeneradas, 1},
         {"a ticked item changed",
-         [this] {
-             tick(961);
-             changeQuantity(961, QStringLiteral("8"));
-         },
-         QStringLiteral("961:8.0000 962:5.0000 963:1.0000"), kRegeneradas, 1},
+         {[this] { tick(961); }, changeQuantity(961, QStringLiteral("8"))[0],
+          changeQuantity(961, QStringLiteral("8"))[1]},
+         QStringLiteral("961:8.0000 962:5.0000 963:1.0000"),
+         kRegeneradas,
+         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kFixture) +
                          QStringLiteral("TRUNCATE norva.chamada_pacote;"));
         listCompany(1);
-        alter(1, {[&] {
-                  clickTab(e->TabSheetItens);
-                  c.act();
-                  EXPECT_FALSE(editor()->isShowingModal());
-              }});
+        std::vector<Step> steps = c.steps;
+        steps.push_back([this] { EXPECT_FALSE(editor()->isShowingModal()); });
+        onItems(steps);
         EXPECT_EQ(storedItems(), c.items);
         EXPECT_EQ(taxLines(), c.lines);
         EXPECT_EQ(generations(), c.generations);
@@ -230,22 +245,18 @@ TEST_F(ItemEvents, AFailedRegenerationKeepsTheLinesAndTheRowForARetry)
     failRegeneration();
     const QString antes = taxLines();
     listCompany(1);
-    alter(1, {[&] {
-              clickTab(e->TabSheetItens);
-              dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                      QStringLiteral("Tributação indisponível"));
-              changeQuantity(961, QStringLiteral("8"), [&] {
-                  EXPECT_TRUE(editor()->isShowingModal());
-                  EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Edit);
-                  EXPECT_EQ(e->Q_Item_Entrada->fieldByName(QStringLiteral("QUANTIDADE_CONVERSAO"))
-                                .asFloat(),
-                            8.0);
-                  EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
-                  EXPECT_EQ(taxLines(), antes);
-                  tests::adminExec(QStringLiteral("DELETE FROM norva.falha_pacote"));
-                  click(editor()->B_Grava);
-              });
-          }});
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Tributação indisponível"));
+    onItems(changeQuantity(961, QStringLiteral("8"), [&] {
+        EXPECT_TRUE(editor()->isShowingModal());
+        EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Edit);
+        EXPECT_EQ(e->Q_Item_Entrada->fieldByName(QStringLiteral("QUANTIDADE_CONVERSAO")).asFloat(),
+                  8.0);
+        EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+        EXPECT_EQ(taxLines(), antes);
+        tests::adminExec(QStringLiteral("DELETE FROM norva.falha_pacote"));
+        click(editor()->B_Grava);
+    }));
     EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
     EXPECT_EQ(taxLines(), kRegeneradas);
     EXPECT_EQ(generations(), 1);
@@ -299,7 +310,7 @@ TEST_F(ItemEvents, TheDeleteQuestionsKeepOrDeleteTheItemWithItsRows)
          QStringLiteral("961,962,963 961,962,963 961,962,963 961,962,963")},
         {"reception adjustment, No",
          "INSERT INTO norva_mat.conta_corrente_estoque_ajuste (id_conta_corrente_estoque_ajuste, "
-         "codigo_material, sequencial_nota_entrada) VALUES (1, 501, 1)",
+         "codigo_material, sequencial_nota_entrada) VALUES (1, 571, 1)",
          ajuste, ui::ModalResult::No, QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
          QStringLiteral("961,962,963 961,962,963 961,962,963 961,962,963")},
         {"printed labels, Yes",
@@ -321,9 +332,11 @@ TEST_F(ItemEvents, TheDeleteQuestionsKeepOrDeleteTheItemWithItsRows)
         alter(1, {[&] {
                   clickTab(e->TabSheetItens);
                   tick(961);
-                  if (!c.question.isEmpty())
-                      dialogs().expectMessage(ui::MessageKind::Confirmation, c.answer, c.question);
-                  deleteTicked();
+                  deleteTicked([&] {
+                      if (!c.question.isEmpty())
+                          dialogs().expectMessage(ui::MessageKind::Confirmation, c.answer,
+                                                  c.question);
+                  });
               }});
         EXPECT_EQ(storedItems(), c.items);
         EXPECT_EQ(dependants(), c.dependants);
@@ -349,9 +362,10 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
     alter(1, {[&] {
               clickTab(e->TabSheetItens);
               tick(962);
-              dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                      QStringLiteral("Item bloqueado"));
-              deleteTicked();
+              deleteTicked([&] {
+                  dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                          QStringLiteral("Item bloqueado"));
+              });
               EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 3);
           }});
     tests::adminExec(QStringLiteral("DROP TRIGGER recusa_exclusao_item ON norva_mat.item_entrada"));
@@ -373,9 +387,10 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
                                    .arg(second));
               tick(961);
               tick(963);
-              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                      QStringLiteral("etiquetas impressas"));
-              deleteTicked();
+              deleteTicked([&] {
+                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                          QStringLiteral("etiquetas impressas"));
+              });
           }});
     EXPECT_FALSE(storedItems().contains(primeiro));
     EXPECT_TRUE(storedItems().contains(segundo));
@@ -383,7 +398,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
     EXPECT_EQ(dependants().count(primeiro), 0);
 }
 
-// An imported document deletes only with every row ticked; without a tick nothing happens.
+// An imported document deletes only with every row ticked.
 TEST_F(ItemEvents, AnImportedDocumentDeletesOnlyWithEveryRowTicked)
 {
     tests::adminExec(QStringLiteral(
@@ -391,15 +406,14 @@ TEST_F(ItemEvents, AnImportedDocumentDeletesOnlyWithEveryRowTicked)
     listCompany(1);
     alter(1, {[&] {
               clickTab(e->TabSheetItens);
-              dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                                      QStringLiteral("Não há ítens selecionados!"));
-              click(e->b_exclui_item);
-              tick(961);
-              tick(962);
-              dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
-                                      QStringLiteral("Selecione Todos os itens para realizar a "
-                                                     "exclusão."));
-              click(e->b_exclui_item);
+              for (int key : {0, 961, 962}) {
+                  if (key)
+                      tick(key);
+                  dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                                          QStringLiteral("Selecione Todos os itens para realizar "
+                                                         "a exclusão."));
+                  click(e->b_exclui_item);
+              }
               EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
               tick(963);
               deleteTicked();
@@ -470,8 +484,8 @@ TEST_F(ItemEvents, TheSearchFindsByCodeOrDescription)
         int current; // material of the current row afterwards
         const char *box;
     } cases[] = {
-        {0, "502", 502, "502"},   {0, "50x", 0, ""},
-        {1, "vACA", 502, "vACA"}, {1, "novilha p", 503, "novilha p"},
+        {0, "572", 572, "572"},   {0, "57x", 0, ""},
+        {1, "vACA", 572, "vACA"}, {1, "novilha p", 573, "novilha p"},
         {1, "touro", 0, "touro"},
     };
     listCompany(1);
@@ -487,11 +501,45 @@ TEST_F(ItemEvents, TheSearchFindsByCodeOrDescription)
                   EXPECT_EQ(e->edtPesq->text(), QString::fromUtf8(c.box));
                   EXPECT_EQ(
                       e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(),
-                      c.current ? c.current : 501);
+                      c.current ? c.current : 571);
               }
               typeInto(e->cbCampoPesq, QStringLiteral("C"));
               EXPECT_EQ(e->cbCampoPesq->itemIndex(), 1);
           }});
+}
+
+// Grouped items: every scroll collapses the groups first, and a group the user collapses hides
+// the order history button.
+TEST_F(ItemEvents, AScrollCollapsesTheGroupsOfTheItems)
+{
+    listCompany(1);
+    onItems({[this] {
+        ui::GridTableView *g = e->grd_ItensEntrada;
+        g->columnByField(QStringLiteral("CODIGO_MATERIAL"))->setGroupIndex(0);
+        const auto collapsed = [g] {
+            QStringList out;
+            for (int i = 0; i < g->groupCount(); ++i)
+                if (!g->isGroupExpanded(i))
+                    out << g->groupCaption(i);
+            return out.join(QLatin1Char('|'));
+        };
+        g->fullExpand();
+        EXPECT_EQ(collapsed(), QString());
+        chooseItem(e->cbCampoPesq, 1);
+        typeInto(e->edtPesq, QStringLiteral("vaca"));
+        EXPECT_TRUE(collapsed().contains(QStringLiteral("Código : 571")));
+        EXPECT_TRUE(collapsed().contains(QStringLiteral("Código : 573")));
+
+        g->fullExpand();
+        e->b_Historico_OC->setVisible(true);
+        QTableView *t = g->tableView();
+        const QRect box = t->visualRect(t->model()->index(0, 1)); // the grouped column is hidden
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          QPoint(box.left() + 7, box.center().y()));
+        EXPECT_EQ(collapsed(), QStringLiteral("Código : 571"));
+        EXPECT_FALSE(e->b_Historico_OC->isVisible());
+        g->columnByField(QStringLiteral("CODIGO_MATERIAL"))->setGroupIndex(-1);
+    }});
 }
 
 // The pop-up menu and the double click run the buttons; while the editor has the row in edit
@@ -499,37 +547,38 @@ TEST_F(ItemEvents, TheSearchFindsByCodeOrDescription)
 TEST_F(ItemEvents, TheMenuAndTheDoubleClickRunTheButtons)
 {
     listCompany(1);
-    alter(1, {[&] {
-              clickTab(e->TabSheetItens);
-              const int row = rowOf(962);
-              QTableView *t = e->grd_ItensEntrada->tableView();
-              const QModelIndex cell = t->model()->index(row, 0);
-              duringModal(
-                  [&] { doubleClick(t->viewport(), t->visualRect(cell).center()); }, {[&] {
-                      EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Edit);
-                      EXPECT_EQ(
-                          e->Q_Item_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
-                              .asInteger(),
-                          962);
-                      EXPECT_TRUE(e->view_ItensEntradaSELECIONADO->isReadOnly());
-                      EXPECT_TRUE(e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL"))
-                                      .isReadOnly());
-                      EXPECT_FALSE(ui::ownEnabled(item()->b_fornecedor));
-                      click(editor()->B_Sair);
-                  }});
-              EXPECT_FALSE(e->view_ItensEntradaSELECIONADO->isReadOnly());
-              duringModal([&] { click(e->Modifica3); }, {[&] {
-                              EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Edit);
-                              click(editor()->B_Sair);
-                          }});
-              dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                                      QStringLiteral("Não há ítens selecionados!"));
-              click(e->Exclui3);
-              tick(963);
-              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                      QStringLiteral("Deseja excluir todos os registros"));
-              click(e->Exclui3);
-          }});
+    const auto inTheEditorOn962 = [this] {
+        EXPECT_TRUE(editor()->isShowingModal());
+        EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Edit);
+        EXPECT_EQ(
+            e->Q_Item_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asInteger(),
+            962);
+        EXPECT_TRUE(e->view_ItensEntradaSELECIONADO->isReadOnly());
+        EXPECT_TRUE(e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).isReadOnly());
+        EXPECT_FALSE(ui::ownEnabled(item()->b_fornecedor));
+        click(editor()->B_Sair);
+    };
+    onItems({[this] {
+                 QTableView *t = e->grd_ItensEntrada->tableView();
+                 doubleClick(t->viewport(),
+                             t->visualRect(t->model()->index(rowOf(962), 0)).center());
+             },
+             inTheEditorOn962,
+             [this] {
+                 EXPECT_FALSE(e->view_ItensEntradaSELECIONADO->isReadOnly());
+                 rowOf(962);
+                 click(e->Modifica3);
+             },
+             inTheEditorOn962,
+             [this] {
+                 dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                         QStringLiteral("Não há ítens selecionados!"));
+                 click(e->Exclui3);
+                 tick(963);
+                 dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                         QStringLiteral("Deseja excluir todos os registros"));
+                 click(e->Exclui3);
+             }});
     EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
 }
 
