@@ -139,15 +139,36 @@ bench::Statement statement(const char *sql, const QVariantMap &binds)
     return bench::statementOf(q);
 }
 
+// Every post deletes and writes the document's automatic lines: their dead rows are vacuumed
+// every 100 posts outside the timing, as the server's own vacuum would, so that neither side
+// pays for the other's.
+void vacuum()
+{
+    tests::adminExec(QStringLiteral("VACUUM norva_mat.tributacao_entrada, norva_mat.item_entrada"));
+}
+
+void vacuumEvery100(benchmark::State &state, int64_t &posts)
+{
+    if (++posts % 100 != 0)
+        return;
+    state.PauseTiming();
+    vacuum();
+    state.ResumeTiming();
+}
+
 void BM_PostItem(benchmark::State &state)
 {
     Header h(double(state.range(0)));
+    vacuum();
     bool up = false;
-    for (auto _ : state)
+    int64_t posts = 0;
+    for (auto _ : state) {
         h.post(up = !up);
+        vacuumEvery100(state, posts);
+    }
     state.counters["items"] = double(h.items.rowCount());
 }
-BENCHMARK(BM_PostItem)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PostItem)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The same statements bare: the item's update, the two configuration reads of the post, the
 // delete of the automatic lines and the regeneration, in one transaction.
@@ -165,7 +186,10 @@ void BM_BarePostItemStatements(benchmark::State &state)
                                    {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key}}));
     statements.push_back(statement("CALL pkg_tributacao_entrada.gera_tributacao_item(:nota)",
                                    {{QStringLiteral("nota"), key}}));
+    vacuum();
+    int64_t posts = 0;
     for (auto _ : state) {
+        vacuumEvery100(state, posts);
         bench::exec(g_bare, "BEGIN");
         for (const bench::Statement &s : statements) {
             std::vector<const char *> values;
@@ -187,7 +211,7 @@ BENCHMARK(BM_BarePostItemStatements)
     ->Arg(100)
     ->Arg(300)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(1.0);
 
 } // namespace
 
