@@ -22,6 +22,7 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_scripteddialogs.h>
 
+#include <QApplication>
 #include <QTableView>
 #include <QTest>
 
@@ -497,6 +498,8 @@ TEST_F(ItemEvents, TheSearchFindsByCodeOrDescription)
                   retype(e->edtPesq, QStringLiteral("x"));
                   chooseItem(e->cbCampoPesq, c.campo);
                   EXPECT_EQ(e->edtPesq->text(), QString());
+                  QApplication::processEvents();
+                  EXPECT_EQ(e->focusWidget(), e->edtPesq);
                   typeInto(e->edtPesq, QString::fromUtf8(c.typed));
                   EXPECT_EQ(e->edtPesq->text(), QString::fromUtf8(c.box));
                   EXPECT_EQ(
