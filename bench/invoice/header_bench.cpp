@@ -42,10 +42,13 @@ INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, not
        situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
        importada, id_modelo_documento_efd)
 VALUES (1, 1, 4242, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 45000, 45000, 0, 1);
-INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, quantidade,
-       quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total, codigo_natureza_operacao,
-       base_calculo_icms, icms, valor_icms_nfe)
-SELECT i, 1, 1000 + i, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18 FROM generate_series(1, 300) i;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'CENTRAL');
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida)
+SELECT 1000 + i, 'MATERIAL ' || i, 'UN' FROM generate_series(1, 300) i;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
+       codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe)
+SELECT i, 1, 1000 + i, 1, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18 FROM generate_series(1, 300) i;
 INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto,
        codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo, aliquota, imposto_creditado, imposto_calculado, origem)
 SELECT t, 1, (ARRAY[1, 2, 3, 4])[1 + t % 4], 1, 1101 + t / 4, 4500, 12, 540, 540, 'A' FROM generate_series(0, 39) t;

@@ -38,6 +38,14 @@ VALUES (5001, 'BOI GORDO PARA ABATE', 'BOI GORDO PARA ABATE', 'CB', 1),
        (6001, 'CAIXA DE PAPELÃO 60X40X30', 'CAIXA DE PAPELÃO ONDULADO 60X40X30', 'UN', 2),
        (6002, 'FITA ADESIVA 48MMX100M', 'FITA ADESIVA TRANSPARENTE 48MMX100M', 'RL', 3);
 
+-- One warehouse per company, where each material is kept (the items tab lists items of a warehouse).
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+VALUES (1, 1, 'ALMOXARIFADO CENTRAL'), (2, 2, 'ALMOXARIFADO CENTRAL');
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
+SELECT m.codigo_material, a.codigo_almoxarifado, 1
+  FROM norva_mat.material m CROSS JOIN norva_mat.almoxarifado a
+ WHERE m.codigo_material IN (5001, 5002, 6001, 6002) AND a.codigo_almoxarifado IN (1, 2);
+
 INSERT INTO norva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao, necessita_aprovacao)
 VALUES (1, 'TIT', 'TÍTULO A PAGAR', 0), (2, 'ADT', 'ADIANTAMENTO A FORNECEDOR', 0);
 
@@ -53,10 +61,11 @@ UPDATE norva_mat.nota_entrada n
        ) AS d(empresa, numero, transportadora, placa, propriedade, volumes, especie, bruto, liquido, observacoes)
  WHERE n.codigo_empresa = d.empresa AND n.nota_entrada = d.numero;
 
-INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, unidade_entrada,
-        codigo_unidade_medida, quantidade, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
+        unidade_entrada, codigo_unidade_medida, quantidade, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
         codigo_natureza_operacao, codigo_situacao_tributaria, icms, base_calculo_icms, valor_ipi, detalhes)
-SELECT nextval('norva_mat.sq_item_entrada'), n.sequencial_nota_entrada, i.material, i.unidade, i.unidade, i.quantidade,
+SELECT nextval('norva_mat.sq_item_entrada'), n.sequencial_nota_entrada, i.material, n.codigo_empresa, i.unidade,
+       i.unidade, i.quantidade,
        i.quantidade, i.unitario, i.unitario, round(i.quantidade * i.unitario, 2), round(i.quantidade * i.unitario, 2),
        i.cfop, i.cst, i.icms, CASE WHEN i.icms > 0 THEN round(i.quantidade * i.unitario, 2) END, i.ipi, i.detalhes
   FROM (VALUES (1, 1001, 5001, 'CB', 100, 350.00, 1101, '051', 0, 0, NULL),

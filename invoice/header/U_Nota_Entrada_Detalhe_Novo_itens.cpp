@@ -264,6 +264,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(db::Query &q)
     setFormat(q, QStringLiteral(",0.0000"), {"QUANTIDADE_UND", "ICMS_DIFERIDO"});
     setFormat(q, QStringLiteral("###,##0.0000000"), {"VALOR_UNITARIO"});
     setFormat(q, QStringLiteral(",0.0000000"), {"VALOR_UNITARIO_ITEM"});
+    setFormat(q, QStringLiteral("###,##0.000000"), {"CUSTO_MEDIO"});
     setFormat(q, QStringLiteral(",0.00"),
               {"PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "TAXA_DEPRECIACAO_BEM",
                "VALOR_ORIGINAL_CIAP_BEM"});

@@ -29,6 +29,8 @@ protected:
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo')
     ON CONFLICT (codigo_material) DO NOTHING;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central')
+    ON CONFLICT (codigo_almoxarifado) DO NOTHING;
 )SQL"));
     }
     /// The defaults of the row "Adiciona" puts into the item editor on document 1 (afterList
@@ -134,7 +136,7 @@ TEST_F(ItemDataSet, AStoredRowWithEmptyValuesIsSavedBackWithZeros)
 {
     tests::adminExec(QStringLiteral(
         "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
-        "codigo_material, detalhes) VALUES (950, 1, 501, 'antes')"));
+        "codigo_material, codigo_almoxarifado, detalhes) VALUES (950, 1, 501, 1, 'antes')"));
     listCompany(1);
     alter(1, {[&] {
               clickTab(e->TabSheetItens);

@@ -32,8 +32,13 @@ protected:
         tests::adminExec(QStringLiteral(R"SQL(
 TRUNCATE norva_mat.item_compra;
 UPDATE norva.config_norva SET gerar_item_entrada = 1;
-INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, quantidade, valor_unitario)
-VALUES (2026, 7, 501, 10, 2.5), (2026, 7, 502, 4, 10);
+INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, codigo_almoxarifado, quantidade, valor_unitario)
+VALUES (2026, 7, 501, 1, 10, 2.5), (2026, 7, 502, 1, 4, 10);
+-- the items tab lists items of an existing material and warehouse
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo'), (502, 'Traseiro')
+    ON CONFLICT (codigo_material) DO NOTHING;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central')
+    ON CONFLICT (codigo_almoxarifado) DO NOTHING;
 INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
 VALUES (1, 2026, 7), (4, 2026, 7);
 )SQL"));
