@@ -511,6 +511,78 @@ TEST_F(ItemEvents, TheSearchFindsByCodeOrDescription)
           }});
 }
 
+// With discounts on the items the document's discount is theirs: a post and a delete of an item
+// write the sum of the stored items' discounts into it.
+TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+        double descontos;
+    } cases[] = {
+        {"a post",
+         {[this] {
+              rowOf(961);
+              click(e->b_modifica_item);
+          },
+          [this] {
+              retype(item()->DBEdit17, QStringLiteral("4"));
+              click(editor()->B_Grava);
+          }},
+         7},
+        {"a delete",
+         {[this] {
+             tick(961);
+             deleteTicked();
+         }},
+         3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) +
+                         QStringLiteral("UPDATE norva_mat.item_entrada SET valor_desconto_item = "
+                                        "CASE sequencial_item_entrada WHEN 961 THEN 2 WHEN 962 "
+                                        "THEN 3 END WHERE sequencial_nota_entrada = 1;"));
+        listCompany(1);
+        double descontos = -1;
+        std::vector<Step> steps = c.steps;
+        steps.insert(steps.begin(), [this] { EXPECT_FALSE(ui::ownEnabled(e->DBEdit8)); });
+        steps.push_back([&] {
+            descontos = m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
+            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                    QStringLiteral("Dados alterados"));
+        });
+        onItems(steps);
+        EXPECT_EQ(descontos, c.descontos);
+    }
+}
+
+// A scroll shows the supplier's code of the item's material in the item editor, except after a
+// tick (until the next edit).
+TEST_F(ItemEvents, AScrollShowsTheSuppliersCodeOfTheItem)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.material_fornecedor WHERE codigo_material IN (571, 572);"
+        "INSERT INTO norva_mat.material_fornecedor (id_material_fornecedor, codigo_material, "
+        "codigo_fornecedor, codigo_material_fornecedor) VALUES (9571, 571, 10, 'BOI-01'), "
+        "(9572, 572, 10, 'VACA-02')"));
+    listCompany(1);
+    onItems({[this] {
+        ui::Edit *codigo = item()->Edit1;
+        rowOf(962);
+        EXPECT_EQ(codigo->text(), QStringLiteral("VACA-02"));
+        rowOf(961);
+        EXPECT_EQ(codigo->text(), QStringLiteral("BOI-01"));
+        rowOf(963);
+        EXPECT_EQ(codigo->text(), QString());
+        tick(962); // the click's scroll shows it, the tick then holds the box
+        EXPECT_EQ(codigo->text(), QStringLiteral("VACA-02"));
+        rowOf(963);
+        EXPECT_EQ(codigo->text(), QStringLiteral("VACA-02"));
+    }});
+}
+
 // Grouped items: every scroll collapses the groups first, and a group the user collapses hides
 // the order history button.
 TEST_F(ItemEvents, AScrollCollapsesTheGroupsOfTheItems)
