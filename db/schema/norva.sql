@@ -27,7 +27,9 @@ CREATE TABLE norva.config_norva (
     aprovacao_pagamento          numeric(1),
     utiliza_fechamento_fin_frete numeric(1),
     -- 1: a document is closed only while the tax authority has its key authorised
-    valida_situacao_ne_fechamento numeric(1)
+    valida_situacao_ne_fechamento numeric(1),
+    -- 1: materials come from the purchase grid, so a saved item's material is not typed again
+    compra_grade                 numeric(1)
 );
 
 CREATE TABLE norva.log_norva (

@@ -632,7 +632,9 @@ CREATE TABLE norva_mat.tributacao_entrada (
     origem                        varchar(1),
     destacado                     numeric(1),
     id_tipo_retencao_irrf         numeric(10),
-    liberado_imposto_creditado    numeric(1)
+    liberado_imposto_creditado    numeric(1),
+    -- the rate difference of a DIFAL line (its payables go with the document's last item)
+    diferencial_aliquota          numeric(7, 4)
 );
 CREATE INDEX tributacao_entrada_i_nota ON norva_mat.tributacao_entrada (sequencial_nota_entrada);
 

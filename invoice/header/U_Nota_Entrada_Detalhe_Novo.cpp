@@ -62,6 +62,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     buildConferenciaTab();
     PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
     b_add_item->onClick = [this] { b_add_itemClick(); };
+    wireItensTab();
     b_add_ordem->onClick = [this] { b_add_ordemClick(); };
     b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };
     btnAdicionaOc->onClick = [this] { btnAdicionaOcClick(); };
@@ -205,6 +206,14 @@ void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
     Q_Item_Entrada->afterOpen = [this](db::Query &q) { Q_Item_EntradaAfterOpen(q); };
     Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
+    Q_Item_Entrada->afterPost = [this](db::Query &q) { Q_Item_EntradaAfterPost(q); };
+    Q_Item_Entrada->beforeEdit = [this](db::Query &q) { Q_Item_EntradaBeforeEdit(q); };
+    Q_Item_Entrada->beforeInsert = [this](db::Query &q) { Q_Item_EntradaBeforeInsert(q); };
+    Q_Item_Entrada->beforeDelete = [this](db::Query &q) { Q_Item_EntradaBeforeDelete(q); };
+    Q_Item_Entrada->afterDelete = [this](db::Query &q) { Q_Item_EntradaAfterDelete(q); };
+    Q_Item_Entrada->beforeScroll = [this](db::Query &q) { Q_Item_EntradaBeforeScroll(q); };
+    Q_Item_Entrada->afterScroll = [this](db::Query &q) { Q_Item_EntradaAfterScroll(q); };
+    DS_Item_Entrada->onStateChange = [this](db::DataSource &) { DS_Item_EntradaStateChange(); };
     Q_VerificaLoteValidade = query("Q_VerificaLoteValidade", sql::Q_VerificaLoteValidade);
     Q_ItemPedidoBO = query("Q_ItemPedidoBO", sql::Q_ItemPedidoBO);
     Q_ItemNota = query("Q_ItemNota", sql::Q_ItemNota);

@@ -40,6 +40,7 @@ class Image;
 class Label;
 class MenuItem;
 class PageControl;
+class PopupMenu;
 class Panel;
 class SpeedButton;
 class TabSheet;
@@ -426,6 +427,40 @@ public:
     void b_add_itemClick();
     void Q_Item_EntradaAfterInsert(db::Query &q);
     void Q_Item_EntradaAfterOpen(db::Query &q);
+    // The item events, selecting, changing, deleting and searching items.
+    ui::SpeedButton *b_Historico_OC = nullptr;
+    ui::PopupMenu *PopupMenu4 = nullptr;
+    ui::MenuItem *Adiciona3 = nullptr;
+    ui::MenuItem *Modifica3 = nullptr;
+    ui::MenuItem *Exclui3 = nullptr;
+    /// The check column of the items grid that selects rows for the delete.
+    ui::GridColumn *view_ItensEntradaSELECIONADO = nullptr;
+    /// Applies the posted item and regenerates the automatic tax lines: inside the item editor's
+    /// save it joins the save's unit, otherwise it is a unit of its own.
+    void Q_Item_EntradaAfterPost(db::Query &q);
+    void Q_Item_EntradaBeforeEdit(db::Query &q);
+    void Q_Item_EntradaBeforeInsert(db::Query &q);
+    /// The questions, then the item's dependent rows, in the unit of the delete that runs it.
+    void Q_Item_EntradaBeforeDelete(db::Query &q);
+    void Q_Item_EntradaAfterDelete(db::Query &q);
+    void Q_Item_EntradaBeforeScroll(db::Query &q);
+    void Q_Item_EntradaAfterScroll(db::Query &q);
+    void DS_Item_EntradaStateChange();
+    void ExcluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada);
+    void b_modifica_itemClick();
+    void b_exclui_itemClick();
+    int QuantidadeItensSelecionados();
+    void cbCampoPesqClick();
+    void edtPesqChange();
+    // The document's totals; their rules come with the totals, until then they change nothing.
+    void AtualizaValorNota();
+    void Valor_Total();
+    /// Builds the items tab's check column, menu and history button and wires their events.
+    void wireItensTab();
+    /// SELECIONADO as the row had it when its edit or insert began.
+    QVariant m_selecionadoAoEditar;
+    /// Whether the post only records a tick of SELECIONADO in the grid.
+    bool soMarcouSelecao(db::Query &q) const;
     void b_add_ordemClick();
     void b_exclui_ordemClick();
     void btnAdicionaOcClick();

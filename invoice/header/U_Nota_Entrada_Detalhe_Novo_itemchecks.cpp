@@ -99,10 +99,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
     auto f = [&v](const char *name) -> db::Field & { return v.f(name); };
     header::ItemServices *item = v.item;
     // 1: a tick in the grid, a bulk refresh, or a row without material
-    const db::Field &selecionado = f("SELECIONADO");
-    if ((!selecionado.isNull() && (selecionado.oldValue().isNull() ||
-                                   selecionado.asFloat() != selecionado.oldValue().toDouble())) ||
-        vSelecao || f("CODIGO_MATERIAL").isNull())
+    if (soMarcouSelecao(q) || vSelecao || f("CODIGO_MATERIAL").isNull())
         return;
     if (!item)
         throw db::UsageError(QStringLiteral("O cabeçalho não tem o editor de itens"));

@@ -4,6 +4,7 @@
 #include "itemnovosql.h"
 
 #include <invoice/header/itemchecksql.h>
+#include <invoice/header/itemeventssql.h>
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -240,7 +241,15 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(double sequencia
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(QObject *) {}
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::excluirCiapItem(double) {}
+void TF_Nota_Entrada_Detalhe_Item_Novo::excluirCiapItem(double sequencialItemEntrada)
+{
+    // No commit of its own: the item's delete that calls it carries it.
+    db::Query *nota = m_header.documento();
+    if (!nota)
+        throw db::UsageError(QStringLiteral("O cabeçalho não tem o documento"));
+    nota->database().exec(QString::fromUtf8(header::itemeventssql::ExcluiCiapItem),
+                          {{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), sequencialItemEntrada}});
+}
 
 namespace {
 

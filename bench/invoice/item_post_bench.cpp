@@ -1,0 +1,235 @@
+// Posting one changed item of a document of 100 and of 300 items on the unified header, as the
+// re-posts of the tax and totals screens post it outside the item editor's save: the item's apply,
+// the delete of the document's automatic tax lines and their regeneration, in one unit; against
+// the same statements with the same values sent by a bare libpq loop between BEGIN and COMMIT, in
+// the same run. The item checks that run before the post are left out of both sides (they are
+// the checks', not the post's). Run with the libpq environment of a private server
+// (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
+
+#include <bench/support/benchsupport.h>
+
+#include <invoice/browse/headereditor.h>
+#include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/headereditors.h>
+#include <invoice/header/headersql.h>
+#include <invoice/header/itemeventssql.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/subforms/subformfactories.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/param.h>
+#include <platform/db/query.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+
+// Documents 100 and 300 with as many items over ten CFOPs, their automatic tax lines and one
+// typed by hand.
+const char *kFill = R"SQL(
+INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
+VALUES (1, 'Compra', 0);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 300) m;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 300) m;
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
+       situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
+       importada, id_modelo_documento_efd)
+SELECT n, 1, n, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 150 * n, 150 * n, 0, 1
+  FROM (VALUES (100), (300)) d(n);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
+       quantidade, quantidade_und, quantidade_conversao, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
+       codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe, base_calculo_ipi, ipi, valor_ipi,
+       base_calculo_pis, aliquota_percentual_pis, valor_pis_nfe, base_calculo_cofins, aliquota_percentual_cofins,
+       valor_cofins_nfe)
+SELECT d.n * 1000 + i, d.n, 1000 + i, 1, 10, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18, 150, 5, 7.5,
+       150, 1.65, 2.48, 150, 7.6, 11.4
+  FROM (VALUES (100), (300)) d(n), generate_series(1, d.n) i;
+CALL pkg_tributacao_entrada.gera_tributacao_item(100);
+CALL pkg_tributacao_entrada.gera_tributacao_item(300);
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto,
+       codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo, imposto_creditado, origem)
+VALUES (nextval('norva_mat.sq_tributacao_entrada'), 100, 5, 1, 1101, 10, 1, 'M'),
+       (nextval('norva_mat.sq_tributacao_entrada'), 300, 5, 1, 1101, 10, 1, 'M');
+ANALYZE;
+)SQL";
+
+// The unified header on one document in edit as "&Altera" leaves it, its items open, the first
+// item current and the item checks detached from the post.
+struct Header
+{
+    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
+    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
+    std::unique_ptr<browse::HeaderEditor> editor{
+        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
+    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
+    db::Query &items = *form->Q_Item_Entrada;
+
+    explicit Header(double key)
+    {
+        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
+                                .toDateTime()
+                                .date();
+        data.empresa().open();
+        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
+        data.notaEntrada().open();
+        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key))
+            throw std::runtime_error("document not listed");
+        form->MainTable = &data.notaEntrada();
+        data.notaEntrada().edit();
+        form->reabreItens();
+        if (!form->subForms() || items.rowCount() != int(key))
+            throw std::runtime_error("the header has no item editor or not every item");
+        items.beforePost = {};
+        items.first();
+    }
+    ~Header()
+    {
+        data.notaEntrada().cancel();
+        delete form;
+    }
+    /// One post of the current item with its goods value changed (alternately up and down).
+    void post(bool up)
+    {
+        items.edit();
+        items.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(up ? 151 : 150);
+        items.post();
+    }
+    /// The modify statement of the current item, bound as the update object binds it.
+    bench::Statement modifyStatement()
+    {
+        db::Query upd(*g_db);
+        upd.setSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
+        for (int i = 0; i < upd.paramCount(); ++i) {
+            db::Param &p = upd.params()[i];
+            const QString name = p.name();
+            const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+            const db::Field &f = items.fieldByName(old ? name.mid(4) : name);
+            p.setValue(old ? f.oldValue() : f.value());
+        }
+        return bench::statementOf(upd);
+    }
+};
+
+bench::Statement statement(const char *sql, const QVariantMap &binds)
+{
+    db::Query q(*g_db);
+    q.setSql(QString::fromUtf8(sql));
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    return bench::statementOf(q);
+}
+
+// Every post deletes and writes the document's automatic lines: their dead rows are vacuumed
+// every 100 posts outside the timing, as the server's own vacuum would, so that neither side
+// pays for the other's.
+void vacuum()
+{
+    tests::adminExec(QStringLiteral("VACUUM norva_mat.tributacao_entrada, norva_mat.item_entrada"));
+}
+
+void vacuumEvery100(benchmark::State &state, int64_t &posts)
+{
+    if (++posts % 100 != 0)
+        return;
+    state.PauseTiming();
+    vacuum();
+    state.ResumeTiming();
+}
+
+void BM_PostItem(benchmark::State &state)
+{
+    Header h(double(state.range(0)));
+    vacuum();
+    bool up = false;
+    int64_t posts = 0;
+    for (auto _ : state) {
+        h.post(up = !up);
+        vacuumEvery100(state, posts);
+    }
+    state.counters["items"] = double(h.items.rowCount());
+}
+BENCHMARK(BM_PostItem)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same statements bare: the item's update, the two configuration reads of the post, the
+// delete of the automatic lines and the regeneration, in one transaction.
+void BM_BarePostItemStatements(benchmark::State &state)
+{
+    const double key = double(state.range(0));
+    std::vector<bench::Statement> statements;
+    {
+        Header h(key);
+        statements.push_back(h.modifyStatement());
+    }
+    statements.push_back({"SELECT compra_grade FROM NORVA.CONFIG_NORVA", {}, {}});
+    statements.push_back({"SELECT Data_Sistema_Custo_NE FROM NORVA.CONFIG_NORVA", {}, {}});
+    statements.push_back(statement(header::itemeventssql::ApagaTributacaoAutomatica,
+                                   {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key}}));
+    statements.push_back(statement("CALL pkg_tributacao_entrada.gera_tributacao_item(:nota)",
+                                   {{QStringLiteral("nota"), key}}));
+    vacuum();
+    int64_t posts = 0;
+    for (auto _ : state) {
+        vacuumEvery100(state, posts);
+        bench::exec(g_bare, "BEGIN");
+        for (const bench::Statement &s : statements) {
+            std::vector<const char *> values;
+            for (const QByteArray &v : s.values)
+                values.push_back(v.isNull() ? nullptr : v.constData());
+            PGresult *r = PQexecParams(g_bare, s.sql.constData(), int(values.size()),
+                                       s.types.data(), values.data(), nullptr, nullptr, 0);
+            if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                for (int row = 0; row < PQntuples(r); ++row)
+                    for (int col = 0; col < PQnfields(r); ++col)
+                        benchmark::DoNotOptimize(PQgetvalue(r, row, col));
+            bench::check(r);
+        }
+        bench::exec(g_bare, "COMMIT");
+    }
+    state.counters["statements"] = double(statements.size());
+}
+BENCHMARK(BM_BarePostItemStatements)
+    ->Arg(100)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::Environment environment(QString::fromUtf8(kFill));
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    g_db.reset();
+    return 0;
+}
