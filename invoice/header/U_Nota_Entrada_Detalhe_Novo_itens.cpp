@@ -18,6 +18,7 @@
 #include <platform/ui/combobox.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
+#include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
@@ -27,6 +28,7 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
@@ -207,8 +209,11 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
         const QString tipo = i >= 0 && i < tipos.size() ? tipos.at(i) : QString();
         const bool intermediador = tipo == QStringLiteral("Importação por conta e ordem") ||
                                    tipo == QStringLiteral("Importação por encomenda");
-        if (item->DBIntermediador)
-            item->DBIntermediador->setVisible(intermediador);
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 item->lbIntermediador, item->DBIntermediador, item->b_Intermediador,
+                 item->DBTxtIntermediador})
+            if (w)
+                w->setVisible(intermediador);
     }
 }
 

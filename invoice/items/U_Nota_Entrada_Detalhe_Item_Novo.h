@@ -34,7 +34,7 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Still empty: the CFOP, CIAP, asset, unit-cost and tax-situation routines come with the
+    // Still empty: the CFOP, asset, unit-cost and tax-situation routines come with the
     // item editor's own screens; until then each accepts and changes nothing (those the item
     // checks call record the call in `chamadas`, and `recusas` can make one answer false).
     void DBEdit18Exit(QObject *Sender) override;
