@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+namespace ui {
+
+class Control;
+
+/// What an edit says about its value, onto which the item screens' colours map. Each look pairs
+/// a background and font colour with the flag it goes with:
+///
+/// | look         | background         | font      | flag            |
+/// |--------------|--------------------|-----------|-----------------|
+/// | Released     | $AEFFFF pale yellow | clBlack   | read-only off   |
+/// | Locked       | clBtnFace          | clGray    | read-only on    |
+/// | RateEnabled  | clWindow           | unchanged | enabled         |
+/// | RateDisabled | clMenu             | unchanged | disabled        |
+/// | RuleDriven   | clBtnFace          | unchanged | disabled        |
+///
+/// Only the control is touched: zeroing the field of a disabled rate is its caller's business.
+enum class EditLook { Released, Locked, RateEnabled, RateDisabled, RuleDriven };
+
+/// The background $AEFFFF of a released value (0x00BBGGRR).
+inline constexpr int clReleasedValue = 0xAEFFFF;
+
+/// Gives the control the look's colours and flag, and records the look on it.
+void applyEditLook(Control &control, EditLook look);
+
+/// The look last applied, while the control still has its colours and flag; nothing when none
+/// was applied or code has changed the colour or the flag since.
+std::optional<EditLook> editLook(const Control &control);
+
+} // namespace ui
