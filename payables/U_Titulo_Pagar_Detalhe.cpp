@@ -32,6 +32,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     setCaption(QStringLiteral("Título a Pagar"));
     auto *source = qobject_cast<db::DataSource *>(
         ui::findComponent(QStringLiteral("F_Titulo_Pagar.DS_TituloPagar")));
+    if (!source && F_Titulo_Pagar) // a host owned by another window is not found by name
+        source = F_Titulo_Pagar->DS_TituloPagar;
 
     RG_Origem =
         bound(new ui::CxDBRadioGroup(this, QStringLiteral("RG_Origem"), QStringLiteral("Origem")),
