@@ -10,13 +10,17 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbdateedit.h>
 #include <shell/error.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include <functional>
 
@@ -145,6 +149,42 @@ TEST_F(BeforePost, EachRefusalShowsItsMessageAndStoresNothing)
         q().cancel();
         janela(0);
     }
+}
+
+// In the title editor as the user works in it: the refusal sends him to the discount date,
+// where he types it, and the save goes through.
+TEST_F(BeforePost, ADiscountWithoutDateSendsTheUserToItsEdit)
+{
+    using namespace ui::test;
+    QVariant chave;
+    duringModal([&] { editor()->NovoRegistro(&q()); },
+                {[&] {
+                     chave = f("SEQUENCIAL_TITULO_PAGAR").value();
+                     f("CODIGO_FORNECEDOR").setValue(100);
+                     f("RAZAO_SOCIAL_FORNECEDOR").setValue(QStringLiteral("FORNECEDOR ATIVO"));
+                     f("DATA_VENCIMENTO").setValue(dia(20));
+                     f("VALOR").setValue(300);
+                     f("DESCONTO").setValue(5);
+                     dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok,
+                                             QStringLiteral("Foi informado Desconto"));
+                     click(editor()->B_Grava);
+                     EXPECT_TRUE(editor()->isVisible());
+                     EXPECT_EQ(editor()->focusWidget(), editor()->DBDateEdit4);
+                     EXPECT_EQ(gravados(chave), 0);
+                 },
+                 [&] {
+                     typeInto(editor()->DBDateEdit4,
+                              hoje().addDays(10).toString(QStringLiteral("ddMMyyyy")));
+                     click(editor()->B_Grava);
+                 }});
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_EQ(gravados(chave), 1);
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT CAST(data_desconto AS date) FROM norva_fin.titulo_pagar "
+                              "WHERE sequencial_titulo_pagar = %1")
+                   .arg(chave.toDouble()))
+            .toDate(),
+        hoje().addDays(10));
 }
 
 TEST_F(BeforePost, UnreadableInputNamesItsFieldAndStoresNothing)

@@ -66,6 +66,7 @@ TEST_F(Save, EmptyValuesAndDatesAsTheStatementsStoreThem)
     f("DATA_VENCIMENTO_ORIGINAL").setValue(QDateTime(QDate(2026, 12, 30), QTime(9, 5)));
     f("DESCONTO").setValue(2);
     f("DATA_DESCONTO").setValue(QDateTime(QDate(2026, 12, 20), QTime(23, 59)));
+    f("DESC_TIPO_DESCONTO").setValue(QStringLiteral("$"));
     editor()->Grava();
     // the insert leaves an empty exchange rate empty; the change below stores it as 0
     const QString colunas = QStringLiteral(
@@ -75,10 +76,10 @@ TEST_F(Save, EmptyValuesAndDatesAsTheStatementsStoreThem)
         "to_char(data_vencimento_original, 'DD/MM/YYYY HH24:MI'), "
         "to_char(data_desconto, 'DD/MM/YYYY HH24:MI'), "
         "coalesce(CAST(valor_fechamento_cambio AS varchar), '-'), usuario_criacao, "
-        "CAST(codigo_usuario > 0 AS varchar)");
+        "CAST(codigo_usuario > 0 AS varchar), tipo_desconto");
     EXPECT_EQ(linha(colunas, chave).toStdString(),
               QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.0000|0.0000|0.00|0.00|.|30/12/2026 "
-                             "00:00|30/12/2026 00:00|20/12/2026 00:00|-|%1|true")
+                             "00:00|30/12/2026 00:00|20/12/2026 00:00|-|%1|true|V")
                   .arg(usuario)
                   .toStdString());
 
