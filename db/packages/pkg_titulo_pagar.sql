@@ -1,16 +1,18 @@
 -- NORVA_FIN.PKG_TITULO_PAGAR, stand-in: the items' notes of a document in the observations of its
--- payables. The titles of a document are those allotted to it (NORVA_MAT.VENCIMENTOS_NOTA) and
--- those that name it. Commits nothing.
+-- payables, and the amounts of a title. The titles of a document are those allotted to it
+-- (NORVA_MAT.VENCIMENTOS_NOTA) and those that name it. Commits nothing.
 CREATE SCHEMA IF NOT EXISTS pkg_titulo_pagar;
+-- The amounts call NORVA_FIN.VALOR_INDICE, created by a later file.
+SET check_function_bodies = off;
 
 -- The start of the line the items' notes take in a title's observations.
 CREATE OR REPLACE FUNCTION pkg_titulo_pagar.marca_itens() RETURNS varchar
 LANGUAGE sql IMMUTABLE AS $$ SELECT CAST('[Itens da nota] ' AS varchar) $$;
 
 -- The observations without the items' line.
-CREATE OR REPLACE FUNCTION pkg_titulo_pagar.sem_itens(p_observacoes varchar) RETURNS varchar
+CREATE OR REPLACE FUNCTION pkg_titulo_pagar.sem_itens(p_observacao varchar) RETURNS varchar
 LANGUAGE sql IMMUTABLE AS $$
-    SELECT CAST(nullif(rtrim(regexp_replace(p_observacoes,
+    SELECT CAST(nullif(rtrim(regexp_replace(p_observacao,
                                             '(^|\n)' || regexp_replace(pkg_titulo_pagar.marca_itens(),
                                                                        '([][\\^$.|?*+(){}])', '\\\1', 'g')
                                                      || '[^\n]*',
@@ -24,11 +26,11 @@ BEGIN
     PERFORM norva.registra_chamada('pkg_titulo_pagar.apagar_itens_obs_titulo',
                                    CAST(p_sequencial_nota AS varchar));
     UPDATE norva_fin.titulo_pagar t
-       SET observacoes = pkg_titulo_pagar.sem_itens(t.observacoes)
+       SET observacao = pkg_titulo_pagar.sem_itens(t.observacao)
      WHERE (t.sequencial_titulo_pagar IN (SELECT v.sequencial_titulo_pagar FROM norva_mat.vencimentos_nota v
                                            WHERE v.sequencial_nota_entrada = p_sequencial_nota)
             OR t.sequencial_nota_entrada = p_sequencial_nota)
-       AND t.observacoes IS DISTINCT FROM pkg_titulo_pagar.sem_itens(t.observacoes);
+       AND t.observacao IS DISTINCT FROM pkg_titulo_pagar.sem_itens(t.observacao);
 END
 $$;
 
@@ -48,11 +50,107 @@ BEGIN
       FROM norva_mat.item_entrada i
      WHERE i.sequencial_nota_entrada = p_sequencial_nota AND nullif(trim(i.detalhes), '') IS NOT NULL;
     UPDATE norva_fin.titulo_pagar t
-       SET observacoes = CAST(substr(concat_ws(E'\n', pkg_titulo_pagar.sem_itens(t.observacoes),
+       SET observacao = CAST(substr(concat_ws(E'\n', pkg_titulo_pagar.sem_itens(t.observacao),
                                                pkg_titulo_pagar.marca_itens() || v_itens), 1, 4000)
                               AS varchar)
      WHERE t.sequencial_titulo_pagar IN (SELECT v.sequencial_titulo_pagar FROM norva_mat.vencimentos_nota v
                                           WHERE v.sequencial_nota_entrada = p_sequencial_nota)
         OR t.sequencial_nota_entrada = p_sequencial_nota;
 END
+$$;
+
+-- The amounts of a title. A payment counts up to a date when it was made on or before that day and
+-- no reversal on or before that day undoes it (payments by compensation, pagamento_fatura, are
+-- never reversed); a NULL date counts every payment. Nothing here writes.
+
+-- Each counting payment of a title: the part of the title it settled (paid less its increases,
+-- plus its discounts: 95 paid with a discount of 5 settles 100) and what was paid, both in the
+-- index asked for. A payment in another currency goes through national currency: its own rate
+-- is its VALOR_COTACAO (the rate of the foreign index involved) or that index's value on the day.
+CREATE OR REPLACE FUNCTION pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar numeric,
+                                                       p_data timestamp, p_codigo_indice numeric)
+RETURNS TABLE (liquidado numeric, pago numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT p.liquidado * p.fator, p.pago * p.fator
+      FROM (SELECT a.liquidado, a.pago,
+                   CASE WHEN a.moeda IS NOT DISTINCT FROM p_codigo_indice THEN CAST(1 AS numeric)
+                        ELSE CASE WHEN norva_fin.indice_nacional(a.moeda) THEN 1
+                                  ELSE coalesce(nullif(a.cotacao, 0), norva_fin.valor_indice(a.moeda, a.data)) END
+                           / CASE WHEN norva_fin.indice_nacional(p_codigo_indice) THEN 1
+                                  WHEN norva_fin.indice_nacional(a.moeda)
+                                       THEN coalesce(nullif(a.cotacao, 0), norva_fin.valor_indice(p_codigo_indice, a.data))
+                                  ELSE norva_fin.valor_indice(p_codigo_indice, a.data) END END fator
+              FROM (SELECT coalesce(pt.valor_liquido, 0) - coalesce(pt.juros, 0) - coalesce(pt.multa, 0)
+                           + coalesce(pt.desconto, 0) + coalesce(pt.abatimento, 0) liquidado,
+                           coalesce(pt.valor_liquido, 0) pago, coalesce(pt.moeda_pagamento, t.codigo_indice) moeda,
+                           pt.valor_cotacao cotacao, pt.data
+                      FROM norva_fin.pagamento_titulo pt
+                      JOIN norva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = pt.sequencial_titulo_pagar
+                     WHERE pt.sequencial_titulo_pagar = p_sequencial_titulo_pagar
+                       AND (p_data IS NULL OR pt.data < date_trunc('day', p_data) + interval '1 day')
+                       AND NOT EXISTS (SELECT 1 FROM norva_fin.estorno_pagamento_titulo ept
+                                         JOIN norva_fin.estorno_pagamento ep
+                                           ON ep.id_estorno_pagamento = ept.id_estorno_pagamento
+                                        WHERE ept.sequencial_pagamento_titulo = pt.sequencial_pagamento_titulo
+                                          AND (p_data IS NULL
+                                               OR ep.data < date_trunc('day', p_data) + interval '1 day'))
+                    UNION ALL
+                    SELECT coalesce(pf.valor_liquido, 0) - coalesce(pf.juros, 0) - coalesce(pf.multa, 0)
+                           + coalesce(pf.desconto, 0) + coalesce(pf.abatimento, 0),
+                           coalesce(pf.valor_liquido, 0), t.codigo_indice, NULL, pf.data
+                      FROM norva_fin.pagamento_fatura pf
+                      JOIN norva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = pf.sequencial_titulo_pagar
+                     WHERE pf.sequencial_titulo_pagar = p_sequencial_titulo_pagar
+                       AND (p_data IS NULL OR pf.data < date_trunc('day', p_data) + interval '1 day')) a) p
+$$;
+
+-- VALOR_LIQUIDADO: the part of the title settled up to the date, in the index asked for
+-- (unrounded; the callers round).
+CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_liquidado(p_sequencial_titulo_pagar numeric,
+                                                            p_data timestamp, p_codigo_indice numeric)
+RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce(sum(p.liquidado), 0)
+      FROM pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar, p_data, p_codigo_indice) p
+$$;
+
+-- VALOR_PAGO: everything paid on the title (increases in, discounts out), in the title's index,
+-- whatever the date; NULL for an unknown title.
+CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_pago(p_sequencial_titulo_pagar numeric)
+RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT (SELECT coalesce(sum(p.pago), 0)
+              FROM pkg_titulo_pagar.pagamentos(t.sequencial_titulo_pagar, NULL, t.codigo_indice) p)
+      FROM norva_fin.titulo_pagar t
+     WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar
+$$;
+
+-- VALOR_ABERTO: VALOR less what the payments settled up to the date, in the title's index, never
+-- below 0; NULL for an unknown title.
+CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_aberto(p_sequencial_titulo_pagar numeric,
+                                                         p_data timestamp)
+RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT greatest(CAST(0 AS numeric),
+                    coalesce(t.valor, 0)
+                    - pkg_titulo_pagar.valor_liquidado(t.sequencial_titulo_pagar, p_data, t.codigo_indice))
+      FROM norva_fin.titulo_pagar t
+     WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar
+$$;
+
+-- VALOR_ATUALIZADO: the open amount at the date plus, once the date is past the due date, the
+-- fine (MULTA) and one daily charge (MORA_DIARIA) per day late, counted in whole days; a title
+-- with nothing open owes no charges.
+CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_atualizado(p_sequencial_titulo_pagar numeric,
+                                                             p_data timestamp)
+RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN a.aberto > 0 AND a.dias > 0
+                THEN a.aberto + coalesce(a.multa, 0) + coalesce(a.mora_diaria, 0) * a.dias
+                ELSE a.aberto END
+      FROM (SELECT pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, p_data) aberto,
+                   t.multa, t.mora_diaria,
+                   CAST(date_trunc('day', p_data) AS date) - CAST(date_trunc('day', t.data_vencimento) AS date) dias
+              FROM norva_fin.titulo_pagar t
+             WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar) a
 $$;

@@ -27,7 +27,13 @@ CREATE TABLE norva.config_norva (
     aprovacao_pagamento          numeric(1),
     utiliza_fechamento_fin_frete numeric(1),
     -- 1: a document is closed only while the tax authority has its key authorised
-    valida_situacao_ne_fechamento numeric(1)
+    valida_situacao_ne_fechamento numeric(1),
+    -- read by the payables
+    utiliza_replicacao_dados     numeric(1),
+    moeda_estrangeira1           numeric(10),
+    moeda_estrangeira2           numeric(10),
+    conta_moeda_internacional    numeric(1),
+    validar_cnpj_cpf             numeric(1)
 );
 
 CREATE TABLE norva.log_norva (

@@ -17,7 +17,9 @@ CREATE TABLE norva_fis.empresa (
     deduz_icms_pis         numeric(1),
     deduz_icms_cofins      numeric(1),
     deduz_fecp_base_pis    numeric(1),
-    deduz_fecp_base_cofins numeric(1)
+    deduz_fecp_base_cofins numeric(1),
+    -- the currency index of the company's new payables
+    codigo_indice          numeric(10)
 );
 
 -- The companies the calling user may see (norva.empresa_usuario); in schema norva, created here
@@ -248,4 +250,12 @@ CREATE TABLE norva_fis.cte_carta_frete (
 CREATE TABLE norva_fis.modalidade_frete_nfe (
     codigo    numeric(1) PRIMARY KEY,
     descricao varchar(100)
+);
+
+-- Accounting parameters by name (p$dias_emissao_titulo_avulso: how many days back an other-expenses
+-- title may be issued).
+CREATE TABLE norva_fis.parametro_contabil (
+    nome    varchar(100) PRIMARY KEY,
+    valor_n numeric(20, 6),
+    valor_c varchar(400)
 );
