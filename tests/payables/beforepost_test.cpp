@@ -20,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include <functional>
 
 namespace {

@@ -115,4 +115,21 @@ TEST_F(Opening, TheSearchKeepsToTheChosenCompany)
     EXPECT_EQ(chaves(), Chaves({9001, 9006}));
 }
 
+TEST_F(Opening, PagForKeepsTheOpenTitlesWaitingForTheBanksReturn)
+{
+    exec(QStringLiteral(
+        "INSERT INTO norva_fin.item_pagamento_eletronico (id_item_pagamento_eletronico, "
+        "sequencial_titulo_pagar, retorno) VALUES (1, 9001, NULL), (2, 9002, 'O'), (3, 9004, "
+        "NULL)"));
+    criaHost();
+    host->Combo_Empresa->setKeyValue(0);
+    for (ui::CheckBox *c : {host->CheckBox1, host->CheckBox2, host->CheckBox3, host->CheckBox4})
+        c->setChecked(true);
+    host->B_PesquisaClick();
+    EXPECT_EQ(chaves(), Chaves({9001})); // 9002 answered, 9004 settled
+    host->CheckBox4->setChecked(false);
+    host->B_PesquisaClick();
+    EXPECT_EQ(chaves().size(), 6);
+}
+
 } // namespace
