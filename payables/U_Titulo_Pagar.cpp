@@ -36,7 +36,7 @@ const QString estadoBlocos[] = {QStringLiteral("CRITERIO-01"), QStringLiteral("C
                                 QStringLiteral("CRITERIO-U"),  QStringLiteral("CRITERIO-U2"),
                                 QStringLiteral("CRITERIO-R"),  QStringLiteral("CRITERIO-F")};
 
-db::Query *novaQuery(QObject *owner, const char *name, const char *sql)
+db::Query *componente(QObject *owner, const char *name, const char *sql)
 {
     auto *q = new db::Query(owner);
     q->setObjectName(QString::fromLatin1(name));
@@ -106,7 +106,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget *owner)
 {
     setCaption(QStringLiteral("Título a Pagar"));
 
-    Q_TituloPagar = novaQuery(this, "Q_TituloPagar", payables::sql::Q_TituloPagar);
+    Q_TituloPagar = componente(this, "Q_TituloPagar", payables::sql::Q_TituloPagar);
     UpdateSQL1 = new db::UpdateSql(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
     UpdateSQL1->setInsertSql(QString::fromUtf8(payables::sql::UpdateSQL1.insertSql));
@@ -124,14 +124,14 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget *owner)
     Q_TituloPagar->afterPost = [this](db::Query &q) { Q_TituloPagarAfterPost(q); };
     Q_TituloPagar->afterEdit = [this](db::Query &q) { Q_TituloPagarAfterEdit(q); };
 
-    Q_Empresa = novaQuery(this, "Q_Empresa", payables::sql::Q_Empresa);
+    Q_Empresa = componente(this, "Q_Empresa", payables::sql::Q_Empresa);
     DSEmpresa = new db::DataSource(this);
     DSEmpresa->setObjectName(QStringLiteral("DSEmpresa"));
     DSEmpresa->setDataSet(Q_Empresa);
     Q_BloqueiaAlteracaoTitulo =
-        novaQuery(this, "Q_BloqueiaAlteracaoTitulo", payables::sql::Q_BloqueiaAlteracaoTitulo);
-    Q_Ocorrencias = novaQuery(this, "Q_Ocorrencias", payables::sql::Q_Ocorrencias);
-    Q_ValidaEmpresa = novaQuery(this, "Q_ValidaEmpresa", payables::sql::Q_ValidaEmpresa);
+        componente(this, "Q_BloqueiaAlteracaoTitulo", payables::sql::Q_BloqueiaAlteracaoTitulo);
+    Q_Ocorrencias = componente(this, "Q_Ocorrencias", payables::sql::Q_Ocorrencias);
+    Q_ValidaEmpresa = componente(this, "Q_ValidaEmpresa", payables::sql::Q_ValidaEmpresa);
 
     Combo_Empresa = new ui::DBLookupComboBox(this, QStringLiteral("Combo_Empresa"));
     Combo_Empresa->setListSource(DSEmpresa);

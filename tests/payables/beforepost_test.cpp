@@ -319,6 +319,38 @@ TEST_F(BeforePost, TheIssueDateWindowOfANewOtherExpensesTitle)
               hoje().addDays(-30));
 }
 
+// The workstation's clock in a zone whose date is not the server's (within the clock tolerance
+// the two differ around midnight): the default issue date and the window follow the server.
+TEST_F(BeforePost, TheIssueDateAndItsWindowFollowTheServersDate)
+{
+    const QDate servidor = hoje();
+    payablestest::WorkstationZone zona(servidor);
+    ASSERT_NE(QDate::currentDate(), servidor);
+    janela(5);
+    struct Case
+    {
+        int emissao; // days from the server's date
+        bool gravado;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{-5, true}, Case{-6, false}}) {
+        SCOPED_TRACE(c.emissao);
+        editor()->DBDateEdit1->setEnabled(true);
+        novoTitulo();
+        EXPECT_EQ(f("DATA_EMISSAO").asDateTime(), QDateTime(servidor, QTime(0, 0)));
+        const QVariant chave = f("SEQUENCIAL_TITULO_PAGAR").value();
+        f("DATA_EMISSAO").setValue(QDateTime(servidor.addDays(c.emissao), QTime(0, 0)));
+        if (c.gravado) {
+            editor()->Grava();
+        } else {
+            dialogs().expectMessage(MessageKind::Warning, ui::ModalResult::Ok,
+                                    QStringLiteral("Data de Emissão não permitida!"));
+            EXPECT_THROW(editor()->Grava(), db::Abort);
+            q().cancel();
+        }
+        EXPECT_EQ(gravados(chave), c.gravado ? 1 : 0);
+    }
+}
+
 TEST_F(BeforePost, ThePayeeAccountIsTheOneBetweenSupplierAndPayee)
 {
     struct Case

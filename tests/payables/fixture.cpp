@@ -10,7 +10,29 @@
 
 #include <tests/support/db_environment.h>
 
+#include <ctime>
+
 namespace payablestest {
+
+WorkstationZone::WorkstationZone(const QDate &serverToday)
+    : m_tz(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+{
+    for (const char *zona : {"Etc/GMT-14", "Etc/GMT+12"}) {
+        qputenv("TZ", zona);
+        tzset();
+        if (QDate::currentDate() != serverToday)
+            return;
+    }
+}
+
+WorkstationZone::~WorkstationZone()
+{
+    if (m_had)
+        qputenv("TZ", m_tz);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
 
 HeaderStandIn::HeaderStandIn(const QString &name, const Nota &nota) : ui::Form(nullptr, name)
 {

@@ -16,6 +16,7 @@
 
 #include <tests/support/ui_screentest.h>
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -72,6 +73,20 @@ public:
 private:
     db::Query *m_nota;
     header::HeaderFields m_fields;
+};
+
+/// While it lives, the process's local zone is one whose date is not serverToday.
+class WorkstationZone
+{
+public:
+    explicit WorkstationZone(const QDate &serverToday);
+    ~WorkstationZone();
+    WorkstationZone(const WorkstationZone &) = delete;
+    WorkstationZone &operator=(const WorkstationZone &) = delete;
+
+private:
+    QByteArray m_tz;
+    bool m_had;
 };
 
 class PayablesTest : public ui::test::ScreenTest
