@@ -670,6 +670,9 @@ void TF_Titulo_Pagar::B_AlteraClick()
 {
     TF_Titulo_Pagar_Detalhe *editor = F_Titulo_Pagar_Detalhe;
     db::Query &q = *Q_TituloPagar;
+    // No title to change: an edit of an empty query would insert one.
+    if (!editor || !q.isActive() || q.isEmpty())
+        return;
     const QVariant chave = campo(q, "SEQUENCIAL_TITULO_PAGAR").value();
     bool editavel =
         !(campo(q, "EXISTE_APROVACAO").asFloat() > 0) && !(campo(q, "EXISTE_VISTO").asFloat() > 0);

@@ -157,6 +157,17 @@ TEST_F(Save, TheChangeCommandEditsOnlyWhatApprovalsAllow)
                   c.chave);
         editor()->b_parcela->setEnabled(true);
     }
+    // a title the user may not see: nothing to change, and nothing inserted in its place
+    abre(9005);
+    bool mostrado = false;
+    duringModal([&] { click(host->botaoAltera()); }, {[&] {
+                    mostrado = true;
+                    q().cancel();
+                    editor()->close();
+                }});
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(q().recordCount(), 0);
+    EXPECT_FALSE(q().updatesPending());
 }
 
 // What the regeneration saw: the title as the session read it then, "" when not stored.
