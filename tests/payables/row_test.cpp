@@ -76,6 +76,42 @@ VALUES (9010, 1, 2, 100, 103, 500, 11, 1, 'NF 9010', '.', 'D', '2026-01-02', '20
         tests::matchesGolden(QStringLiteral("payables"), QStringLiteral("titulo_9010"), text));
 }
 
+TEST_F(Row, AForeignTitleInNationalCurrencyAtTheRateOfTodayOrOfItsExchangeContract)
+{
+    exec(QStringLiteral(R"(
+INSERT INTO norva_fin.indice (codigo_indice, descricao, cifra) VALUES (2, 'DOLAR', 'US$');
+INSERT INTO norva_fin.cotacao (codigo_indice, data, valor)
+VALUES (2, TRUNC(sysdate()) - 10, 4.8), (2, TRUNC(sysdate()), 5), (2, TRUNC(sysdate()) + 1, 6);
+INSERT INTO norva_fin.titulo_pagar
+       (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,
+        sequencial_especie_titulo, codigo_indice, origem, data_emissao, data_vencimento, valor,
+        multa, mora_diaria, usuario_criacao)
+VALUES (9011, 1, 1, 100, 10, 2, 'D', TRUNC(sysdate()), TRUNC(sysdate()) + 5, 10, 0, 0, {USER}),
+       (9012, 1, 1, 100, 10, 2, 'T', TRUNC(sysdate()), TRUNC(sysdate()) + 5, 10, 0, 0, {USER});
+INSERT INTO norva_fin.contrato_cambio (id_contrato_cambio, sequencial_titulo_pagar, valor_cambio)
+VALUES (1, 9012, 4.5);
+)"));
+    criaHost();
+    struct Case
+    {
+        double chave;
+        const char *linha;
+    };
+    const Case cases[] = {
+        {9011, "50,00|5,0000|5,0000|0|50,00|10,00"},
+        {9012, "45,00|4,5000|5,0000|1|50,00|10,00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chave);
+        abre(c.chave);
+        QStringList valores;
+        for (const char *nome : {"VALOR_TITULO", "VALOR_CAMBIO", "COTACAO_HOJE", "CONTRATO_CAMBIO",
+                                 "VALOR_ATUALIZADO", "VALOR_ATUALIZADO_DOLAR"})
+            valores << f(nome).displayText();
+        EXPECT_EQ(valores.join(QLatin1Char('|')).toStdString(), c.linha);
+    }
+}
+
 TEST_F(Row, AnEditStartsFromTheStoredApprovalAndDueDateAndLocksOrigins)
 {
     criaHost();
