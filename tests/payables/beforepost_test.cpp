@@ -130,21 +130,30 @@ TEST_F(BeforePost, EachRefusalShowsItsMessageAndStoresNothing)
          },
          MessageKind::Warning, "Data de Emissão não permitida!", "Atenção"},
     };
+    using namespace ui::test;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        novoTitulo();
-        const QVariant chave = f("SEQUENCIAL_TITULO_PAGAR").value();
-        c.typed(*this);
-        dialogs().expectMessage(c.kind, ui::ModalResult::Ok, QString::fromUtf8(c.text));
-        EXPECT_THROW(editor()->Grava(), db::Abort);
-        dialogs().verifyAllShown();
-        ASSERT_FALSE(dialogs().shown().empty());
-        EXPECT_TRUE(dialogs().shown().back().text.startsWith(QString::fromUtf8(c.text)));
-        if (c.title)
-            EXPECT_EQ(dialogs().shown().back().title, QString::fromUtf8(c.title));
-        EXPECT_EQ(q().state(), db::DataSetState::Insert);
+        QVariant chave;
+        // the title editor's new row, its values as the header sets them, then its "&Grava"
+        duringModal(
+            [&] { editor()->NovoRegistro(&q()); }, {[&] {
+                preencheTitulo();
+                chave = f("SEQUENCIAL_TITULO_PAGAR").value();
+                c.typed(*this);
+                dialogs().expectMessage(c.kind, ui::ModalResult::Ok, QString::fromUtf8(c.text));
+                click(editor()->B_Grava);
+                dialogs().verifyAllShown();
+                ASSERT_FALSE(dialogs().shown().empty());
+                EXPECT_TRUE(dialogs().shown().back().text.startsWith(QString::fromUtf8(c.text)));
+                if (c.title)
+                    EXPECT_EQ(dialogs().shown().back().title, QString::fromUtf8(c.title));
+                EXPECT_TRUE(editor()->isVisible());
+                EXPECT_EQ(q().state(), db::DataSetState::Insert);
+                EXPECT_EQ(gravados(chave), 0);
+                q().cancel();
+                editor()->close();
+            }});
         EXPECT_EQ(gravados(chave), 0);
-        q().cancel();
         janela(0);
     }
 }

@@ -144,8 +144,13 @@ QList<int> PayablesTest::chaves()
 
 void PayablesTest::novoTitulo()
 {
+    host->tituloPagar()->insert();
+    preencheTitulo();
+}
+
+void PayablesTest::preencheTitulo()
+{
     db::Query &q = *host->tituloPagar();
-    q.insert();
     q.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(100);
     q.fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))
         .setValue(QStringLiteral("FORNECEDOR ATIVO"));

@@ -105,6 +105,8 @@ protected:
     /// A new title with what the headers set after the insert: supplier 100, due in 10 days,
     /// value 100 (the row stays in insert).
     void novoTitulo();
+    /// The same values into the row already inserted (the title editor's own insert).
+    void preencheTitulo();
 
     /// SQL as the schema owner in this test's database; {USER} stands for the user's name.
     void exec(const QString &sql);
