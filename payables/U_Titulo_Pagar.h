@@ -78,7 +78,7 @@ public:
     void Q_TituloPagarAfterEdit(db::Query &DataSet);
 
     // header::TituloPagarHost
-    ui::Form *form() override { return this; }
+    TF_EntryGrid2 *form() override { return this; }
     db::Query *tituloPagar() override { return Q_TituloPagar; }
     db::Query *empresas() override { return Q_Empresa; }
     header::TituloPagarDetalheServices *detalhe() override;

@@ -13,12 +13,12 @@
 
 class QWidget;
 class TF_DetailGrid2;
+class TF_EntryGrid2;
 namespace db {
 class Query;
 }
 namespace ui {
 class DBRadioGroup;
-class Form;
 class SpeedButton;
 } // namespace ui
 
@@ -42,8 +42,9 @@ class TituloPagarHost
 {
 public:
     virtual ~TituloPagarHost() = default;
-    /// The form itself (the header releases it when its action ends).
-    virtual ui::Form *form() = 0;
+    /// The form itself, a browse (SQL_INICIAL_Filtro ...); the header releases it when its action
+    /// ends.
+    virtual TF_EntryGrid2 *form() = 0;
     /// The title query (cached updates; parameters chave, empresa, Usuario, aberto, liquidado,
     /// vencido) and the company list, which the header opens first.
     virtual db::Query *tituloPagar() = 0;
