@@ -166,18 +166,12 @@ CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_atualizado(p_sequencial_titulo
 RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
-    t       record;
-    v_aberto numeric;
-    v_dias  integer;
+    t        record;
+    v_aberto numeric := pkg_titulo_pagar.valor_aberto(p_sequencial_titulo_pagar, p_data);
+    v_dias   integer;
 BEGIN
-    SELECT t1.valor, t1.codigo_indice, t1.multa, t1.mora_diaria, t1.data_vencimento INTO t
-      FROM norva_fin.titulo_pagar t1
+    SELECT t1.multa, t1.mora_diaria, t1.data_vencimento INTO t FROM norva_fin.titulo_pagar t1
      WHERE t1.sequencial_titulo_pagar = p_sequencial_titulo_pagar;
-    IF NOT FOUND THEN
-        RETURN NULL;
-    END IF;
-    v_aberto := greatest(0, coalesce(t.valor, 0)
-                            - (pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar, p_data, t.codigo_indice, t.codigo_indice)).liquidado);
     v_dias := CAST(date_trunc('day', p_data) AS date) - CAST(date_trunc('day', t.data_vencimento) AS date);
     IF v_aberto > 0 AND v_dias > 0 THEN
         RETURN v_aberto + coalesce(t.multa, 0) + coalesce(t.mora_diaria, 0) * v_dias;
