@@ -2,8 +2,6 @@
 -- payables, and the amounts of a title. The titles of a document are those allotted to it
 -- (NORVA_MAT.VENCIMENTOS_NOTA) and those that name it. Commits nothing.
 CREATE SCHEMA IF NOT EXISTS pkg_titulo_pagar;
--- The amounts call NORVA_FIN.VALOR_INDICE, created by a later file.
-SET check_function_bodies = off;
 
 -- The start of the line the items' notes take in a title's observations.
 CREATE OR REPLACE FUNCTION pkg_titulo_pagar.marca_itens() RETURNS varchar
@@ -61,47 +59,52 @@ $$;
 
 -- The amounts of a title. A payment counts up to a date when it was made on or before that day and
 -- no reversal on or before that day undoes it (payments by compensation, pagamento_fatura, are
--- never reversed); a NULL date counts every payment. Nothing here writes.
+-- never reversed); a NULL date counts every payment. Nothing here writes. PL/pgSQL, so that each
+-- statement is planned once per session: a list calls these for every title it shows.
 
--- Each counting payment of a title: the part of the title it settled (paid less its increases,
--- plus its discounts: 95 paid with a discount of 5 settles 100) and what was paid, both in the
--- index asked for. A payment in another currency goes through national currency: its own rate
--- is its VALOR_COTACAO (the rate of the foreign index involved) or that index's value on the day.
+-- What the counting payments of a title settled (paid less their increases, plus their discounts:
+-- 95 paid with a discount of 5 settles 100) and what was paid, both in the index asked for. A
+-- payment in another currency goes through national currency: its own rate is its VALOR_COTACAO
+-- (the rate of the foreign index involved) or that index's value on the day.
+-- p_indice_titulo is the title's own index (the currency of a payment that names none).
 CREATE OR REPLACE FUNCTION pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar numeric,
-                                                       p_data timestamp, p_codigo_indice numeric)
-RETURNS TABLE (liquidado numeric, pago numeric)
-LANGUAGE sql STABLE AS $$
-    SELECT p.liquidado * p.fator, p.pago * p.fator
-      FROM (SELECT a.liquidado, a.pago,
-                   CASE WHEN a.moeda IS NOT DISTINCT FROM p_codigo_indice THEN CAST(1 AS numeric)
-                        ELSE CASE WHEN norva_fin.indice_nacional(a.moeda) THEN 1
-                                  ELSE coalesce(nullif(a.cotacao, 0), norva_fin.valor_indice(a.moeda, a.data)) END
+                                                       p_data timestamp, p_codigo_indice numeric,
+                                                       p_indice_titulo numeric,
+                                                       OUT liquidado numeric, OUT pago numeric)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_fim timestamp := date_trunc('day', p_data) + interval '1 day';
+BEGIN
+    SELECT coalesce(sum(a.liquidado * a.fator), 0), coalesce(sum(a.pago * a.fator), 0)
+      INTO liquidado, pago
+      FROM (SELECT b.liquidado, b.pago,
+                   CASE WHEN b.moeda IS NOT DISTINCT FROM p_codigo_indice THEN CAST(1 AS numeric)
+                        ELSE CASE WHEN norva_fin.indice_nacional(b.moeda) THEN 1
+                                  ELSE coalesce(nullif(b.cotacao, 0), norva_fin.valor_indice(b.moeda, b.data)) END
                            / CASE WHEN norva_fin.indice_nacional(p_codigo_indice) THEN 1
-                                  WHEN norva_fin.indice_nacional(a.moeda)
-                                       THEN coalesce(nullif(a.cotacao, 0), norva_fin.valor_indice(p_codigo_indice, a.data))
-                                  ELSE norva_fin.valor_indice(p_codigo_indice, a.data) END END fator
+                                  WHEN norva_fin.indice_nacional(b.moeda)
+                                       THEN coalesce(nullif(b.cotacao, 0), norva_fin.valor_indice(p_codigo_indice, b.data))
+                                  ELSE norva_fin.valor_indice(p_codigo_indice, b.data) END END fator
               FROM (SELECT coalesce(pt.valor_liquido, 0) - coalesce(pt.juros, 0) - coalesce(pt.multa, 0)
                            + coalesce(pt.desconto, 0) + coalesce(pt.abatimento, 0) liquidado,
-                           coalesce(pt.valor_liquido, 0) pago, coalesce(pt.moeda_pagamento, t.codigo_indice) moeda,
+                           coalesce(pt.valor_liquido, 0) pago, coalesce(pt.moeda_pagamento, p_indice_titulo) moeda,
                            pt.valor_cotacao cotacao, pt.data
                       FROM norva_fin.pagamento_titulo pt
-                      JOIN norva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = pt.sequencial_titulo_pagar
                      WHERE pt.sequencial_titulo_pagar = p_sequencial_titulo_pagar
-                       AND (p_data IS NULL OR pt.data < date_trunc('day', p_data) + interval '1 day')
+                       AND (v_fim IS NULL OR pt.data < v_fim)
                        AND NOT EXISTS (SELECT 1 FROM norva_fin.estorno_pagamento_titulo ept
                                          JOIN norva_fin.estorno_pagamento ep
                                            ON ep.id_estorno_pagamento = ept.id_estorno_pagamento
                                         WHERE ept.sequencial_pagamento_titulo = pt.sequencial_pagamento_titulo
-                                          AND (p_data IS NULL
-                                               OR ep.data < date_trunc('day', p_data) + interval '1 day'))
+                                          AND (v_fim IS NULL OR ep.data < v_fim))
                     UNION ALL
                     SELECT coalesce(pf.valor_liquido, 0) - coalesce(pf.juros, 0) - coalesce(pf.multa, 0)
                            + coalesce(pf.desconto, 0) + coalesce(pf.abatimento, 0),
-                           coalesce(pf.valor_liquido, 0), t.codigo_indice, NULL, pf.data
+                           coalesce(pf.valor_liquido, 0), p_indice_titulo, NULL, pf.data
                       FROM norva_fin.pagamento_fatura pf
-                      JOIN norva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = pf.sequencial_titulo_pagar
                      WHERE pf.sequencial_titulo_pagar = p_sequencial_titulo_pagar
-                       AND (p_data IS NULL OR pf.data < date_trunc('day', p_data) + interval '1 day')) a) p
+                       AND (v_fim IS NULL OR pf.data < v_fim)) b) a;
+END
 $$;
 
 -- VALOR_LIQUIDADO: the part of the title settled up to the date, in the index asked for
@@ -109,20 +112,31 @@ $$;
 CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_liquidado(p_sequencial_titulo_pagar numeric,
                                                             p_data timestamp, p_codigo_indice numeric)
 RETURNS numeric
-LANGUAGE sql STABLE AS $$
-    SELECT coalesce(sum(p.liquidado), 0)
-      FROM pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar, p_data, p_codigo_indice) p
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_indice numeric;
+BEGIN
+    SELECT t.codigo_indice INTO v_indice FROM norva_fin.titulo_pagar t
+     WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar;
+    RETURN (pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar, p_data, p_codigo_indice, v_indice)).liquidado;
+END
 $$;
 
 -- VALOR_PAGO: everything paid on the title (increases in, discounts out), in the title's index,
 -- whatever the date; NULL for an unknown title.
 CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_pago(p_sequencial_titulo_pagar numeric)
 RETURNS numeric
-LANGUAGE sql STABLE AS $$
-    SELECT (SELECT coalesce(sum(p.pago), 0)
-              FROM pkg_titulo_pagar.pagamentos(t.sequencial_titulo_pagar, NULL, t.codigo_indice) p)
-      FROM norva_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_indice numeric;
+BEGIN
+    SELECT t.codigo_indice INTO v_indice FROM norva_fin.titulo_pagar t
+     WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    RETURN (pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar, NULL, v_indice, v_indice)).pago;
+END
 $$;
 
 -- VALOR_ABERTO: VALOR less what the payments settled up to the date, in the title's index, never
@@ -130,12 +144,18 @@ $$;
 CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_aberto(p_sequencial_titulo_pagar numeric,
                                                          p_data timestamp)
 RETURNS numeric
-LANGUAGE sql STABLE AS $$
-    SELECT greatest(CAST(0 AS numeric),
-                    coalesce(t.valor, 0)
-                    - pkg_titulo_pagar.valor_liquidado(t.sequencial_titulo_pagar, p_data, t.codigo_indice))
-      FROM norva_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    t record;
+BEGIN
+    SELECT t1.valor, t1.codigo_indice INTO t FROM norva_fin.titulo_pagar t1
+     WHERE t1.sequencial_titulo_pagar = p_sequencial_titulo_pagar;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    RETURN greatest(0, coalesce(t.valor, 0)
+                       - (pkg_titulo_pagar.pagamentos(p_sequencial_titulo_pagar, p_data, t.codigo_indice, t.codigo_indice)).liquidado);
+END
 $$;
 
 -- VALOR_ATUALIZADO: the open amount at the date plus, once the date is past the due date, the
@@ -144,13 +164,18 @@ $$;
 CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valor_atualizado(p_sequencial_titulo_pagar numeric,
                                                              p_data timestamp)
 RETURNS numeric
-LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN a.aberto > 0 AND a.dias > 0
-                THEN a.aberto + coalesce(a.multa, 0) + coalesce(a.mora_diaria, 0) * a.dias
-                ELSE a.aberto END
-      FROM (SELECT pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, p_data) aberto,
-                   t.multa, t.mora_diaria,
-                   CAST(date_trunc('day', p_data) AS date) - CAST(date_trunc('day', t.data_vencimento) AS date) dias
-              FROM norva_fin.titulo_pagar t
-             WHERE t.sequencial_titulo_pagar = p_sequencial_titulo_pagar) a
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    t        record;
+    v_aberto numeric := pkg_titulo_pagar.valor_aberto(p_sequencial_titulo_pagar, p_data);
+    v_dias   integer;
+BEGIN
+    SELECT t1.multa, t1.mora_diaria, t1.data_vencimento INTO t FROM norva_fin.titulo_pagar t1
+     WHERE t1.sequencial_titulo_pagar = p_sequencial_titulo_pagar;
+    v_dias := CAST(date_trunc('day', p_data) AS date) - CAST(date_trunc('day', t.data_vencimento) AS date);
+    IF v_aberto > 0 AND v_dias > 0 THEN
+        RETURN v_aberto + coalesce(t.multa, 0) + coalesce(t.mora_diaria, 0) * v_dias;
+    END IF;
+    RETURN v_aberto;
+END
 $$;

@@ -24,8 +24,14 @@ CREATE TABLE norva_fis.empresa (
 
 -- The companies the calling user may see (norva.empresa_usuario); in schema norva, created here
 -- because norva.sql runs before this file.
+-- The rule of norva.permissao_empresa written out as conditions, so that the planner sees how many
+-- companies pass (a function's result it guesses as one in two hundred, and then repeats a title
+-- list once per company).
 CREATE VIEW norva.empresas_permitidas AS
-    SELECT e.codigo_empresa FROM norva_fis.empresa e WHERE norva.permissao_empresa(e.codigo_empresa) = 1;
+    SELECT e.codigo_empresa FROM norva_fis.empresa e
+     WHERE NOT EXISTS (SELECT 1 FROM norva.empresa_usuario u WHERE u.usuario = upper(session_user))
+        OR EXISTS (SELECT 1 FROM norva.empresa_usuario u
+                    WHERE u.usuario = upper(session_user) AND u.codigo_empresa = e.codigo_empresa);
 
 CREATE TABLE norva_fis.situacao_tributaria (
     codigo_situacao_tributaria varchar(3) PRIMARY KEY,

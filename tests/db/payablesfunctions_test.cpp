@@ -240,6 +240,29 @@ TEST_F(PayablesFunctionsTest, receivableOpenAmountCountsReceiptsUpToTheMomentUnt
     }
 }
 
+// A login without rows of its own sees every company; with rows, only those (the view and the
+// function agree).
+TEST_F(PayablesFunctionsTest, permittedCompaniesFollowTheUsersRows)
+{
+    const QString usuario = text(QStringLiteral("SELECT upper(session_user)"));
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva.empresa_usuario; DELETE FROM norva_fis.empresa WHERE codigo_empresa"
+        " IN (91, 92, 93); INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (91), (92), (93);"
+        "INSERT INTO norva.empresa_usuario (usuario, codigo_empresa) VALUES ('OUTRO', 91)"));
+    const QString permitidas =
+        QStringLiteral("SELECT string_agg(CAST(e.codigo_empresa AS varchar) || '=' ||"
+                       " CAST(norva.permissao_empresa(e.codigo_empresa) AS varchar), ' ' ORDER BY "
+                       "e.codigo_empresa)"
+                       " FROM norva.empresas_permitidas e WHERE e.codigo_empresa > 90");
+    EXPECT_EQ(text(permitidas), QStringLiteral("91=1 92=1 93=1"));
+    tests::adminExec(QStringLiteral("INSERT INTO norva.empresa_usuario (usuario, codigo_empresa)"
+                                    " VALUES ('%1', 92), ('%1', 93)")
+                         .arg(usuario));
+    EXPECT_EQ(text(permitidas), QStringLiteral("92=1 93=1"));
+    EXPECT_EQ(text(QStringLiteral("SELECT norva.permissao_empresa(91)")), QStringLiteral("0"));
+    tests::adminExec(QStringLiteral("DELETE FROM norva.empresa_usuario"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Distribution
 // ---------------------------------------------------------------------------------------------
