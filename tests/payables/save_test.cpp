@@ -226,6 +226,17 @@ TEST_F(Regeneration, RunsAfterTheEditorsApplyInsideItsSave)
     EXPECT_EQ(linha(QStringLiteral("valor"), chave), QString());
 }
 
+TEST_F(Regeneration, ADeleteRemovesTheTitleByItsKeyAndRegeneratesNothing)
+{
+    abre(9002);
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                            QStringLiteral("Deseja excluir registro?"));
+    editor()->ExcluiRegistro(&q());
+    EXPECT_EQ(emOutraSessao(9002), 0);
+    EXPECT_EQ(emOutraSessao(9001), 1);
+    EXPECT_TRUE(vistos.isEmpty());
+}
+
 TEST_F(Regeneration, RunsAfterTheApplyOfACallerThatSavesItself)
 {
     for (const bool falhando : {false, true}) {
