@@ -11,6 +11,7 @@
 #include <invoice/header/headereditors.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
+#include <payables/titulopagarfactory.h>
 #include <platform/dotmatrix/dialog/setupdialog.h>
 #include <platform/ui/form.h>
 
@@ -37,11 +38,12 @@ template <typename T> QObject *lookup(QWidget *owner, QPointer<T> &global)
 
 shell::LibraryParts libraryParts()
 {
-    // The browses reach their headers, and the header its sub-forms and its webhook client, through
-    // these factories.
+    // The browses reach their headers, and the header its sub-forms, its payables host and its
+    // webhook client, through these factories.
     header::registerHeaderEditors();
     subforms::registerSubForms();
     items::registerItemEditor();
+    payables::registerTituloPagar();
     webhooks::registerReclassificacao();
     // The printers the module creates (the browses') show the desktop's set-up.
     dotmatrix::installSetupDialog();

@@ -29,7 +29,13 @@ CREATE TABLE norva.config_norva (
     -- 1: a document is closed only while the tax authority has its key authorised
     valida_situacao_ne_fechamento numeric(1),
     -- 1: materials come from the purchase grid, so a saved item's material is not typed again
-    compra_grade                 numeric(1)
+    compra_grade                 numeric(1),
+    -- read by the payables
+    utiliza_replicacao_dados     numeric(1),
+    moeda_estrangeira1           numeric(10),
+    moeda_estrangeira2           numeric(10),
+    conta_moeda_internacional    numeric(1),
+    validar_cnpj_cpf             numeric(1)
 );
 
 CREATE TABLE norva.log_norva (

@@ -13,11 +13,23 @@ CREATE TABLE norva_fin.homologacao_boleto (
     UNIQUE (id_especie_cobranca, sequencial_conta_corrente)
 );
 
+-- Currency indexes; their rates by day are in cotacao (NORVA_FIN.VALOR_INDICE reads them).
 CREATE TABLE norva_fin.indice (
     codigo_indice numeric(10) PRIMARY KEY,
-    descricao     varchar(60)
+    descricao     varchar(60),
+    -- display mask of amounts in the index and its currency symbol
+    mascara       varchar(30),
+    cifra         varchar(5)
 );
-INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (1, 'REAL');
+INSERT INTO norva_fin.indice (codigo_indice, descricao, cifra) VALUES (1, 'REAL', 'R$');
+
+-- The value of an index in national currency from a day on, until the next row of the index.
+CREATE TABLE norva_fin.cotacao (
+    codigo_indice numeric(10) NOT NULL,
+    data          timestamp(0) NOT NULL,
+    valor         numeric(15, 6) NOT NULL,
+    PRIMARY KEY (codigo_indice, data)
+);
 
 CREATE TABLE norva_fin.cidade (
     codigo_cidade numeric(10) PRIMARY KEY,
@@ -37,45 +49,154 @@ CREATE TABLE norva_fin.cliente (
     uf               varchar(2),
     codigo_entidade  numeric(10),
     consumidor_final numeric(1),
-    id_entidade      numeric(10)
+    id_entidade      numeric(10),
+    -- F person, J firm
+    tipo_pessoa      varchar(1)
 );
 CREATE INDEX cliente_i_cgc ON norva_fin.cliente (cgc);
 
 CREATE SEQUENCE norva_fin.sq_titulo_pagar;
+-- A payable title. Settlement (DATA_BAIXA ... CODIGO_TIPO_BAIXA), approval and the electronic
+-- payment's return are written by other parts of the suite; the title screens only read them.
 CREATE TABLE norva_fin.titulo_pagar (
-    sequencial_titulo_pagar   numeric(10) PRIMARY KEY,
-    numero_titulo             varchar(30),
+    sequencial_titulo_pagar       numeric(10) PRIMARY KEY,
+    -- owing company and the company where it is collected and paid
+    codigo_empresa                numeric(10),
+    codigo_empresa_local          numeric(10),
+    codigo_fornecedor             numeric(10),
+    -- a customer instead of the supplier (some origins)
+    codigo_cliente                numeric(10),
+    -- payee: another supplier receiving the payment, with the account it is paid into
+    codigo_favorecido             numeric(10),
+    id_conta_corrente_entidade    numeric(10),
+    razao_social_favorecido       varchar(100),
+    tipo_pessoa_favorecido        varchar(1),
+    cnpj_cpf_favorecido           varchar(20),
+    sequencial_especie_titulo     numeric(10),
+    numero_titulo                 varchar(30),
+    -- "." when the bank gave none
+    numero_titulo_banco           varchar(30),
+    -- for an academic title ("C") the enrolment number
+    documento                     varchar(30),
+    -- M invoice, T contract, A advance, D other expenses, P forecast, C academic, O conversion,
+    -- L payroll
+    origem                        varchar(1),
+    data_emissao                  timestamp(0),
+    data_vencimento_original      timestamp(0),
+    data_vencimento               timestamp(0),
+    -- in the title's currency index
+    valor                         numeric(15, 2),
     -- the instalment's value as the document row shows it
-    valor_titulo              numeric(15, 2),
-    codigo_fornecedor         numeric(10),
-    codigo_empresa            numeric(10),
-    codigo_empresa_local      numeric(10),
-    sequencial_nota_entrada   numeric(10),
-    sequencial_especie_titulo numeric(10),
-    codigo_indice             numeric(10),
-    data_emissao              timestamp(0),
-    data_vencimento_original  timestamp(0),
-    data_vencimento           timestamp(0),
-    valor                     numeric(15, 2),
-    valor_pago                numeric(15, 2),
-    multa                     numeric(15, 2),
-    mora_diaria               numeric(15, 2),
-    desconto                  numeric(15, 2),
-    abatimento                numeric(15, 2),
-    despesas                  numeric(15, 2),
-    desconto_diario           numeric(15, 2),
-    juros_multa               numeric(15, 2),
-    juros_mora                numeric(15, 2),
-    numero_titulo_banco       varchar(30),
-    -- M typed, A advance, T contract, P forecast
-    origem                    varchar(1),
-    situacao_aprovacao        varchar(1),
+    valor_titulo                  numeric(15, 2),
+    codigo_indice                 numeric(10),
+    multa                         numeric(15, 2),
+    mora_diaria                   numeric(15, 2),
+    -- percentages of the fine and of the daily charge
+    juros_multa                   numeric(15, 4),
+    juros_mora                    numeric(15, 4),
+    valor_juros                   numeric(15, 2),
+    desconto                      numeric(15, 2),
+    -- P percent, V value
+    tipo_desconto                 varchar(1),
+    data_desconto                 timestamp(0),
+    desconto_diario               numeric(15, 2),
+    abatimento                    numeric(15, 2),
+    despesas                      numeric(15, 2),
+    valor_documento               numeric(15, 2),
+    valor_carteira                numeric(15, 2),
+    taxa_boleto                   numeric(15, 2),
+    codigo_objeto_custo           numeric(10),
+    codigo_empenho                numeric(10),
+    codigo_banco                  numeric(5),
+    -- the supplier's account the payment goes to
+    codigo_banco_fornecedor       numeric(5),
+    codigo_agencia_fornecedor     varchar(10),
+    digito_agencia_fornecedor     varchar(2),
+    conta_corrente_fornecedor     varchar(20),
+    digito_conta_fornecedor       varchar(2),
+    tipo_conta                    varchar(2),
+    -- "00" when none
+    modalidade_pagamento          varchar(3),
+    -- boleto fields
+    nosso_numero                  varchar(30),
+    carteira                      varchar(5),
+    fator_vencimento              varchar(4),
+    campo_livre                   varchar(25),
+    digito_codigo_barra           varchar(1),
+    tipo_documento                varchar(2),
+    finalidade_doc                varchar(5),
+    instrucao                     varchar(40),
     -- free text of the title; the close of its document adds the items' notes to it
-    observacoes               varchar(4000),
-    -- the document's tax line the title pays (the DIFAL titles)
-    sequencial_tributacao_entrada numeric(10)
+    observacao                    varchar(4000),
+    observacao_pagfor             varchar(200),
+    id_contrato                   numeric(10),
+    data_fechamento_cambio        timestamp(0),
+    valor_fechamento_cambio       numeric(15, 4),
+    compra_gado_aprovada          numeric(1),
+    id_boletim_ocorrencia_dev     numeric(10),
+    id_boletim_ocorrencia_gnre    numeric(10),
+    sequencial_tributacao_entrada numeric(10),
+    id_cte_viagem                 numeric(10),
+    usuario_criacao               varchar(30),
+    codigo_usuario                numeric(10),
+    sequencial_nota_entrada       numeric(10),
+    id_adiantamento_fornecedor    numeric(10),
+    sequencial_romaneio           numeric(10),
+    -- settlement
+    data_baixa                    timestamp(0),
+    valor_pago                    numeric(15, 2),
+    usuario_baixa                 varchar(30),
+    codigo_tipo_baixa             varchar(5),
+    -- N pending, V seen, A approved, R not approved (history in titulo_pagar_aprovacao)
+    situacao_aprovacao            varchar(1),
+    usuario_aprovacao_pagto       varchar(30),
+    data_aprovacao_pagto          timestamp(0),
+    usuario_redirecionamento      varchar(30),
+    data_redirecionamento         timestamp(0),
+    status_pagfor                 varchar(2),
+    data_baixa_pagfor             timestamp(0),
+    ano_nosso_numero              numeric(4),
+    pedido_cheque                 numeric(1),
+    finalidade_cheque             varchar(100),
+    finalidade_titulo             varchar(200),
+    justificativa                 varchar(4000),
+    codigo_representante          numeric(10),
+    numero_recno_dataflex         numeric(10),
+    id_integracao_contabil        numeric(10),
+    data_integracao               timestamp(0),
+    data_envio                    timestamp(0),
+    data_criacao                  timestamp(0) DEFAULT LOCALTIMESTAMP(0),
+    excluir_fluxo_caixa           numeric(1),
+    titulo_icms_frete             numeric(1),
+    pagamento_antecipado_liberado numeric(1)
 );
 CREATE INDEX titulo_pagar_i_nota ON norva_fin.titulo_pagar (sequencial_nota_entrada);
+-- The search of a company's titles by due date, open ones first ("Abertos" and its neighbours).
+CREATE INDEX titulo_pagar_i_empresa_vencimento
+    ON norva_fin.titulo_pagar (codigo_empresa, data_vencimento) WHERE data_baixa IS NULL;
+CREATE INDEX titulo_pagar_i_fornecedor ON norva_fin.titulo_pagar (codigo_fornecedor);
+
+-- Approval history of a title: V seen, A approved, R not approved.
+CREATE SEQUENCE norva_fin.sq_titulo_pagar_aprovacao;
+CREATE TABLE norva_fin.titulo_pagar_aprovacao (
+    id_titulo_pagar_aprovacao numeric(10) PRIMARY KEY DEFAULT nextval('norva_fin.sq_titulo_pagar_aprovacao'),
+    sequencial_titulo_pagar   numeric(10) NOT NULL,
+    tipo                      varchar(1) NOT NULL,
+    usuario                   varchar(30),
+    data                      timestamp(0)
+);
+CREATE INDEX titulo_pagar_aprovacao_i_titulo
+    ON norva_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar, tipo, data);
+
+-- Exchange contracts of a foreign-currency title; VALOR_CAMBIO is the rate it was closed at.
+CREATE TABLE norva_fin.contrato_cambio (
+    id_contrato_cambio      numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar numeric(10) NOT NULL,
+    numero_contrato         varchar(30),
+    data_fechamento         timestamp(0),
+    valor_cambio            numeric(15, 6)
+);
+CREATE INDEX contrato_cambio_i_titulo ON norva_fin.contrato_cambio (sequencial_titulo_pagar);
 
 -- The titles with their currency sign (the lists name their own shown value).
 CREATE VIEW norva_fin.v_titulo_pagar AS
@@ -97,18 +218,265 @@ CREATE TABLE norva_fin.especie_titulo (
     necessita_aprovacao       numeric(1),
     id_tipo_alcada            numeric(10)
 );
+CREATE INDEX especie_titulo_i_codigo ON norva_fin.especie_titulo (codigo_especie);
+
+-- The species a database user may use (USUARIO in upper case); a species without a row for the
+-- user is neither offered nor found.
+CREATE TABLE norva_fin.especie_titulo_usuario (
+    id_especie_titulo numeric(10) NOT NULL,
+    usuario           varchar(30) NOT NULL,
+    PRIMARY KEY (id_especie_titulo, usuario)
+);
+CREATE INDEX especie_titulo_usuario_i_usuario ON norva_fin.especie_titulo_usuario (usuario, id_especie_titulo);
 
 CREATE TABLE norva_fin.parametros (
     codigo_empresa                numeric(10) PRIMARY KEY,
     dias_minimo_vencimento        numeric(5),
     aprova_titulo_fechamento_nota numeric(1),
-    permite_aprovacao_criador     numeric(1)
+    permite_aprovacao_criador     numeric(1),
+    -- the collection company of a new title (the current company when empty)
+    codigo_empresa_local_tit_pagar numeric(10),
+    -- a title with a distribution may fall due at most this many days after its issue (0: any)
+    dias_vencimento_futuro_pagar  numeric(5),
+    -- not 0: titles with approval rows may still be changed
+    altera_titulo_pagar           numeric(1)
+);
+
+-- Contract types; TIPO "FO", "DP" and "CG" are the ones a supplier's title may name.
+CREATE TABLE norva_fin.tipo_contrato (
+    id_tipo_contrato numeric(10) PRIMARY KEY,
+    descricao        varchar(100),
+    tipo             varchar(2)
 );
 
 CREATE TABLE norva_fin.contrato (
-    id_contrato numeric(10) PRIMARY KEY,
-    descricao   varchar(400)
+    id_contrato       numeric(10) PRIMARY KEY,
+    descricao         varchar(400),
+    id_tipo_contrato  numeric(10),
+    -- empty: any supplier
+    codigo_fornecedor numeric(10),
+    codigo_empresa    numeric(10)
 );
+
+-- Bank accounts of an entity; an account whose favoured entity is another supplier's makes that
+-- supplier a payee of the owner's titles.
+CREATE TABLE norva_fin.conta_corrente_entidade (
+    id_conta_corrente_entidade numeric(10) PRIMARY KEY,
+    id_entidade                numeric(10) NOT NULL,
+    id_entidade_favorecido     numeric(10),
+    codigo_banco               numeric(5),
+    agencia                    numeric(10),
+    digito_agencia             varchar(2),
+    conta                      numeric(15),
+    digito_conta               varchar(2),
+    -- F person, J firm
+    tipo_pessoa_favorecido     varchar(1),
+    ativa                      numeric(1) DEFAULT 1
+);
+CREATE INDEX conta_corrente_entidade_i_entidade
+    ON norva_fin.conta_corrente_entidade (id_entidade, id_entidade_favorecido);
+
+CREATE TABLE norva_fin.banco (
+    codigo_banco numeric(5) PRIMARY KEY,
+    nome         varchar(100)
+);
+
+-- The firm's bank branches and accounts, the kinds of bank movement and the movements.
+CREATE TABLE norva_fin.agencia (
+    id_agencia     numeric(10) PRIMARY KEY,
+    codigo_banco   numeric(5),
+    codigo_agencia varchar(10),
+    nome           varchar(100)
+);
+
+CREATE TABLE norva_fin.conta_corrente (
+    sequencial_conta_corrente numeric(10) PRIMARY KEY,
+    id_agencia                numeric(10),
+    numero_conta              varchar(20),
+    codigo_empresa            numeric(10)
+);
+
+-- TIPO "C" credit, "D" debit.
+CREATE TABLE norva_fin.especie_movimento (
+    codigo_especie_movimento varchar(5) PRIMARY KEY,
+    descricao                varchar(100),
+    tipo                     varchar(1)
+);
+
+CREATE TABLE norva_fin.movimento_bancario (
+    sequencial_movimento_bancario numeric(10) PRIMARY KEY,
+    sequencial_conta_corrente     numeric(10),
+    codigo_especie_movimento      varchar(5),
+    documento                     varchar(30),
+    data                          timestamp(0),
+    valor                         numeric(15, 2),
+    -- C reconciled
+    situacao                      varchar(1),
+    usuario                       varchar(30),
+    data_criacao                  timestamp(0)
+);
+
+-- Payments of a title through a bank movement. The amounts: VALOR_BRUTO the part of the title,
+-- JUROS and MULTA the increases, DESCONTO and ABATIMENTO the discounts, VALOR_LIQUIDO what was
+-- paid, in MOEDA_PAGAMENTO (the title's index when empty) at VALOR_COTACAO.
+CREATE TABLE norva_fin.pagamento_titulo (
+    sequencial_pagamento_titulo   numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar       numeric(10) NOT NULL,
+    sequencial_movimento_bancario numeric(10),
+    id_titulo_pagar_modalidade    numeric(10),
+    data                          timestamp(0) NOT NULL,
+    codigo_tipo_baixa             varchar(5),
+    valor_bruto                   numeric(15, 2),
+    juros                         numeric(15, 2),
+    multa                         numeric(15, 2),
+    desconto                      numeric(15, 2),
+    abatimento                    numeric(15, 2),
+    valor_liquido                 numeric(15, 2),
+    moeda_pagamento               numeric(10),
+    valor_cotacao                 numeric(15, 6),
+    observacao                    varchar(400),
+    usuario                       varchar(30),
+    data_criacao                  timestamp(0)
+);
+CREATE INDEX pagamento_titulo_i_titulo ON norva_fin.pagamento_titulo (sequencial_titulo_pagar, data);
+CREATE INDEX pagamento_titulo_i_movimento ON norva_fin.pagamento_titulo (sequencial_movimento_bancario);
+
+-- Payments of a title by compensation (another title, a return note's abatement), in the title's
+-- index; the amounts as in pagamento_titulo.
+CREATE TABLE norva_fin.pagamento_fatura (
+    id_pagamento_fatura           numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar       numeric(10) NOT NULL,
+    data                          timestamp(0) NOT NULL,
+    codigo_tipo_baixa             varchar(5),
+    valor_bruto                   numeric(15, 2),
+    juros                         numeric(15, 2),
+    multa                         numeric(15, 2),
+    desconto                      numeric(15, 2),
+    abatimento                    numeric(15, 2),
+    valor_liquido                 numeric(15, 2),
+    id_nota_devolucao_abatimento  numeric(10),
+    usuario                       varchar(30),
+    data_criacao                  timestamp(0)
+);
+CREATE INDEX pagamento_fatura_i_titulo ON norva_fin.pagamento_fatura (sequencial_titulo_pagar, data);
+
+-- A reversal of payments: the bank movement it generated, and the payments it reverses.
+CREATE TABLE norva_fin.estorno_pagamento (
+    id_estorno_pagamento          numeric(10) PRIMARY KEY,
+    sequencial_movimento_bancario numeric(10),
+    data                          timestamp(0) NOT NULL,
+    usuario                       varchar(30),
+    data_criacao                  timestamp(0)
+);
+
+CREATE TABLE norva_fin.estorno_pagamento_titulo (
+    id_estorno_pagamento        numeric(10) NOT NULL,
+    sequencial_pagamento_titulo numeric(10) NOT NULL,
+    PRIMARY KEY (id_estorno_pagamento, sequencial_pagamento_titulo)
+);
+CREATE INDEX estorno_pagamento_titulo_i_pagamento
+    ON norva_fin.estorno_pagamento_titulo (sequencial_pagamento_titulo);
+
+-- Payment modalities of a title (how the paying bank pays it).
+CREATE SEQUENCE norva_fin.sq_titulo_pagar_modalidade;
+CREATE TABLE norva_fin.titulo_pagar_modalidade (
+    id_titulo_pagar_modalidade numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar    numeric(10) NOT NULL,
+    codigo_banco_modalidade    numeric(5),
+    modalidade_pagamento       varchar(3),
+    descricao_modalidade       varchar(100),
+    valor                      numeric(15, 2),
+    data_baixa                 timestamp(0)
+);
+CREATE INDEX titulo_pagar_modalidade_i_titulo ON norva_fin.titulo_pagar_modalidade (sequencial_titulo_pagar);
+
+-- Items of the electronic-payment files; RETORNO empty until the bank answers (E sent, O ok,
+-- R rejected, F finished).
+CREATE TABLE norva_fin.item_pagamento_eletronico (
+    id_item_pagamento_eletronico numeric(10) PRIMARY KEY,
+    sequencial_pagamento         numeric(10),
+    sequencial_titulo_pagar      numeric(10),
+    id_titulo_pagar_modalidade   numeric(10),
+    retorno                      varchar(1)
+);
+CREATE INDEX item_pagamento_eletronico_i_titulo ON norva_fin.item_pagamento_eletronico (sequencial_titulo_pagar);
+CREATE INDEX item_pagamento_eletronico_i_modalidade ON norva_fin.item_pagamento_eletronico (id_titulo_pagar_modalidade);
+
+-- Occurrence types of payables. TIPO_COMPLEMENTO "D" date, "C" text, "V" none, "N" a number;
+-- ATUALIZA_TITULO 1: the type changes the title (CAMPO_MODIFICACAO, TIPO_MODIFICACAO say what).
+CREATE TABLE norva_fin.ocorrencia_pagar (
+    id_ocorrencia_pagar numeric(10) PRIMARY KEY,
+    descricao           varchar(100),
+    complemento         numeric(1),
+    tipo_complemento    varchar(1),
+    campo_modificacao   varchar(1),
+    tipo_modificacao    varchar(1),
+    atualiza_titulo     numeric(1)
+);
+
+-- Users allowed an occurrence type (USUARIO in upper case); a type without rows serves everyone.
+CREATE TABLE norva_fin.ocorrencia_pagar_usuario (
+    id_ocorrencia_pagar numeric(10) NOT NULL,
+    usuario             varchar(30) NOT NULL,
+    PRIMARY KEY (id_ocorrencia_pagar, usuario)
+);
+
+CREATE SEQUENCE norva_fin.sq_historico_ocorrencia;
+CREATE TABLE norva_fin.historico_ocorrencia (
+    id_historico_ocorrencia numeric(10) PRIMARY KEY,
+    id_ocorrencia_pagar     numeric(10),
+    sequencial_titulo_pagar numeric(10) NOT NULL,
+    data                    timestamp(0),
+    usuario                 varchar(30),
+    complemento             varchar(400),
+    observacao              varchar(1024),
+    data_criacao            timestamp(0),
+    sequencial_nota_entrada numeric(10),
+    origem                  varchar(1)
+);
+CREATE INDEX historico_ocorrencia_i_titulo ON norva_fin.historico_ocorrencia (sequencial_titulo_pagar);
+
+-- Cost distribution of a title over commitments and cost objects. ORIGEM "A" generated from the
+-- title's invoice, "T" from a distribution table, empty typed.
+CREATE SEQUENCE norva_fin.sq_custo_titulo_pagar;
+CREATE TABLE norva_fin.custo_titulo_pagar (
+    id_custo_titulo_pagar   numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar numeric(10) NOT NULL,
+    codigo_empenho          numeric(10),
+    codigo_objeto_custo     numeric(10),
+    valor                   numeric(15, 2),
+    origem                  varchar(1),
+    observacao              varchar(500),
+    id_historico            numeric(10)
+);
+CREATE INDEX custo_titulo_pagar_i_titulo ON norva_fin.custo_titulo_pagar (sequencial_titulo_pagar);
+
+-- Receivable titles and their receipts (a receipt reversed on DATA_ESTORNO no longer counts from
+-- then on).
+CREATE TABLE norva_fin.titulo_receber (
+    sequencial_titulo_receber numeric(10) PRIMARY KEY,
+    codigo_empresa            numeric(10),
+    codigo_cliente            numeric(10),
+    numero_titulo             varchar(30),
+    data_emissao              timestamp(0),
+    data_vencimento           timestamp(0),
+    valor                     numeric(15, 2),
+    data_baixa                timestamp(0)
+);
+
+CREATE TABLE norva_fin.recebimento_titulo (
+    sequencial_recebimento_titulo numeric(10) PRIMARY KEY,
+    sequencial_titulo_receber     numeric(10) NOT NULL,
+    data                          timestamp(0) NOT NULL,
+    valor_bruto                   numeric(15, 2),
+    juros                         numeric(15, 2),
+    multa                         numeric(15, 2),
+    desconto                      numeric(15, 2),
+    abatimento                    numeric(15, 2),
+    valor_liquido                 numeric(15, 2),
+    data_estorno                  timestamp(0)
+);
+CREATE INDEX recebimento_titulo_i_titulo ON norva_fin.recebimento_titulo (sequencial_titulo_receber, data);
 
 CREATE TABLE norva_fin.titulo_pagar_anexos (
     id_titulo_pagar_anexos  numeric(10) PRIMARY KEY,

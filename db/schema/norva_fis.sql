@@ -17,13 +17,21 @@ CREATE TABLE norva_fis.empresa (
     deduz_icms_pis         numeric(1),
     deduz_icms_cofins      numeric(1),
     deduz_fecp_base_pis    numeric(1),
-    deduz_fecp_base_cofins numeric(1)
+    deduz_fecp_base_cofins numeric(1),
+    -- the currency index of the company's new payables
+    codigo_indice          numeric(10)
 );
 
 -- The companies the calling user may see (norva.empresa_usuario); in schema norva, created here
 -- because norva.sql runs before this file.
+-- The rule of norva.permissao_empresa written out as conditions, so that the planner sees how many
+-- companies pass (a function's result it guesses as one in two hundred, and then repeats a title
+-- list once per company).
 CREATE VIEW norva.empresas_permitidas AS
-    SELECT e.codigo_empresa FROM norva_fis.empresa e WHERE norva.permissao_empresa(e.codigo_empresa) = 1;
+    SELECT e.codigo_empresa FROM norva_fis.empresa e
+     WHERE NOT EXISTS (SELECT 1 FROM norva.empresa_usuario u WHERE u.usuario = upper(session_user))
+        OR EXISTS (SELECT 1 FROM norva.empresa_usuario u
+                    WHERE u.usuario = upper(session_user) AND u.codigo_empresa = e.codigo_empresa);
 
 CREATE TABLE norva_fis.situacao_tributaria (
     codigo_situacao_tributaria varchar(3) PRIMARY KEY,
@@ -349,4 +357,12 @@ CREATE TABLE norva_fis.cte_carta_frete (
 CREATE TABLE norva_fis.modalidade_frete_nfe (
     codigo    numeric(1) PRIMARY KEY,
     descricao varchar(100)
+);
+
+-- Accounting parameters by name (p$dias_emissao_titulo_avulso: how many days back an other-expenses
+-- title may be issued).
+CREATE TABLE norva_fis.parametro_contabil (
+    nome    varchar(100) PRIMARY KEY,
+    valor_n numeric(20, 6),
+    valor_c varchar(400)
 );

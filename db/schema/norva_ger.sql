@@ -46,3 +46,28 @@ CREATE TABLE norva_ger.grupo_workflow (
     descricao         varchar(100),
     ativo             numeric(1)
 );
+
+-- Which ledger account a commitment posts to, per company and cost object (a row without cost
+-- object serves every object of the company).
+CREATE TABLE norva_ger.empenho_conta (
+    codigo_empenho        numeric(10) NOT NULL,
+    codigo_empresa        numeric(10) NOT NULL,
+    codigo_objeto_custo   numeric(10),
+    codigo_conta_contabil numeric(10)
+);
+CREATE INDEX empenho_conta_i_empenho ON norva_ger.empenho_conta (codigo_empenho, codigo_empresa);
+
+-- Distribution tables: shares (PERCENTUAL) of a value over commitments and cost objects.
+CREATE TABLE norva_ger.tabela_rateio (
+    id_tabela_rateio numeric(10) PRIMARY KEY,
+    descricao        varchar(100)
+);
+
+CREATE TABLE norva_ger.tabela_rateio_item (
+    id_tabela_rateio_item numeric(10) PRIMARY KEY,
+    id_tabela_rateio      numeric(10) NOT NULL,
+    codigo_empenho        numeric(10) NOT NULL,
+    codigo_objeto_custo   numeric(10),
+    percentual            numeric(9, 4) NOT NULL
+);
+CREATE INDEX tabela_rateio_item_i_tabela ON norva_ger.tabela_rateio_item (id_tabela_rateio);

@@ -488,7 +488,9 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     -- 1: the items move the stock (their stock quantity must be above 0)
     estoque                       numeric(1),
     utiliza_quantidade_caixa      numeric(1),
-    informar_qtde_aux_mov_estoque numeric(1)
+    informar_qtde_aux_mov_estoque numeric(1),
+    -- the species of the category's payables
+    sequencial_especie_titulo     numeric(10)
 );
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (
@@ -511,8 +513,20 @@ CREATE TABLE norva_mat.fornecedor (
     -- the supplier's default commitment
     codigo_empenho                numeric(10),
     -- 'A' active; other letters refuse new documents of the supplier
-    situacao                      varchar(1) DEFAULT 'A'
+    situacao                      varchar(1) DEFAULT 'A',
+    nome_fantasia                 varchar(100),
+    -- F person, J firm
+    tipo_pessoa                   varchar(1),
+    -- the supplier's registered bank account and PIX key
+    codigo_banco                  numeric(5),
+    codigo_agencia                varchar(10),
+    digito_agencia                varchar(2),
+    conta_corrente_fornecedor     varchar(20),
+    digito_conta_corrente         varchar(2),
+    tipo_chave                    varchar(2),
+    chave_pix                     varchar(100)
 );
+CREATE INDEX fornecedor_i_entidade ON norva_mat.fornecedor (id_entidade);
 CREATE INDEX fornecedor_i_cgc ON norva_mat.fornecedor (cgc);
 
 CREATE TABLE norva_mat.nota_entrada_parametros (

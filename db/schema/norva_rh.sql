@@ -8,6 +8,11 @@ CREATE TABLE norva_rh.funcionario (
     id_entidade                  numeric(10),
     -- 0: may not bill a CT-e; NULL counts as allowed
     cte_permitir_faturar         numeric(1),
-    permite_cliente_dev_romaneio numeric(1)
+    permite_cliente_dev_romaneio numeric(1),
+    -- payables: 0 (or no row) sees only the titles the user created; may delete occurrences; may
+    -- change a title's distribution
+    visualizar_titulo_pagar      numeric(1),
+    permite_excluir_ocorrencia   numeric(1),
+    altera_distribuicao          numeric(1)
 );
 CREATE INDEX funcionario_i1 ON norva_rh.funcionario (username);

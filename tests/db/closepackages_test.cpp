@@ -366,14 +366,14 @@ TEST_F(ClosePackagesTest, itemNotesGoIntoTheDocumentsTitlesOnceAndComeOutAgain)
     // title 10 names the document, 11 is allotted to it, 12 belongs to another document
     tests::adminExec(QStringLiteral(
         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada,"
-        "  observacoes) VALUES (10, 501, 'Pagar no caixa'), (11, NULL, NULL), (12, 502, 'Outra');"
+        "  observacao) VALUES (10, 501, 'Pagar no caixa'), (11, NULL, NULL), (12, 502, 'Outra');"
         "INSERT INTO norva_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar)"
         "  VALUES (501, 11);"
         "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada,"
         "  codigo_material, detalhes) VALUES (2, 501, 20, 'lote 7'), (1, 501, 21, ' frágil '),"
         "  (3, 501, 22, '  '), (4, 502, 23, 'não')"));
     const QString obs = QStringLiteral(
-        "SELECT string_agg(sequencial_titulo_pagar || '=' || coalesce(observacoes, '-'), ' # ' "
+        "SELECT string_agg(sequencial_titulo_pagar || '=' || coalesce(observacao, '-'), ' # ' "
         "ORDER BY sequencial_titulo_pagar) FROM norva_fin.titulo_pagar");
     auto bloco = [&](const char *rotina) {
         database->runBlock(QStringLiteral("CALL pkg_rpl.enable_replication_mode();\n"
@@ -478,7 +478,7 @@ TEST_F(ClosePackagesTest, callsAreLoggedCommitNothingAndObeyTheFailureSwitch)
          "SELECT count(*) FROM norva_nfe.historico_manifesto"},
         {"CALL pkg_titulo_pagar.concatena_itens_obs_titulo(501)",
          "pkg_titulo_pagar.concatena_itens_obs_titulo", "501",
-         "SELECT count(observacoes) FROM norva_fin.titulo_pagar"},
+         "SELECT count(observacao) FROM norva_fin.titulo_pagar"},
         {"CALL pkg_titulo_pagar.apagar_itens_obs_titulo(501)",
          "pkg_titulo_pagar.apagar_itens_obs_titulo", "501", "SELECT 0"},
         {"CALL pkg_rpl.enable_replication_mode()", "pkg_rpl.enable_replication_mode", "",

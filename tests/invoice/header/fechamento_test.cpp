@@ -65,7 +65,7 @@ INSERT INTO norva_ger.tipo_alcada (id_tipo_alcada) VALUES (1);
 INSERT INTO norva_ger.alcada (id_alcada, id_tipo_alcada) VALUES (1, 1);
 INSERT INTO norva_ger.alcada_hierarquia (id_alcada_hierarquia, id_alcada, codigo_funcionario, tipo) VALUES (1, 1, 1, 'A');
 INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, username) VALUES (1, 'Aprovador', '%5');
-INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, sequencial_especie_titulo, origem, situacao_aprovacao, observacoes)
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, sequencial_especie_titulo, origem, situacao_aprovacao, observacao)
 VALUES (801, 1, 1, 'M', '%4', E'Pagar no banco\n[Itens da nota] 501 - lote 3');
 )SQL");
 
@@ -337,7 +337,7 @@ VALUES (1, 1, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
         return value(QStringLiteral(
                          "SELECT (SELECT concat_ws('/', to_char(data_fim_processo, 'DD/MM/YYYY'), "
                          "usuario_fim_processo) FROM norva_ven.lote_devolucao) || ' | ' || "
-                         "(SELECT replace(observacoes, E'\\n', '//') FROM norva_fin.titulo_pagar) "
+                         "(SELECT replace(observacao, E'\\n', '//') FROM norva_fin.titulo_pagar) "
                          "|| ' | ' || (SELECT string_agg(id_recepcao_produto || '=' || "
                          "coalesce(usuario_fim_processo, '-'), ' ' ORDER BY id_recepcao_produto) "
                          "FROM norva_ven.recepcao_produto)"))
