@@ -122,7 +122,7 @@ const char *const Q_TituloPagar = R"sql(SELECT /*PRG #4043*/
                                 FROM NORVA_FIN.CONTRATO_CAMBIO CB
                                WHERE CB.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) CC
                        CROSS JOIN (SELECT NORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE,
-                                          CAST(:HOJE AS TIMESTAMP(0))) COTACAO) V) X
+                                          CAST(:HOJE AS TIMESTAMP(0))) COTACAO) V OFFSET 0) X
   CROSS JOIN LATERAL (SELECT COUNT(CASE WHEN A.TIPO = 'V' THEN 1 END) EXISTE_VISTO,
                              COUNT(CASE WHEN A.TIPO = 'A' THEN 1 END) EXISTE_APROVACAO
                         FROM NORVA_FIN.TITULO_PAGAR_APROVACAO A
