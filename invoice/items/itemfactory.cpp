@@ -15,6 +15,7 @@ void registerItemEditor()
                 ui::createForm<TF_Nota_Entrada_Detalhe_Item_Novo>(context, nullptr);
             return F_Nota_Entrada_Detalhe_Item_Novo;
         });
+    header::registerClassicItemEditorFactory(createClassicItemEditor);
 }
 
 header::ItemServices *createClassicItemEditor(header::HeaderContext &context)

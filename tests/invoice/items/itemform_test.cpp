@@ -21,6 +21,9 @@
 #include <tests/support/golden.h>
 #include <tests/support/ui_scripteddialogs.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,15 +115,20 @@ TEST_F(ItemForm, TheUnifiedHeadersAddOpensTheUnifiedEditorOnItsItemRow)
                                      QStringLiteral("itemform_unified"), shown));
 }
 
-TEST_F(ItemForm, TheClassicEditorIsItsOwnFormOverTheClassicHeader)
+TEST_F(ItemForm, TheClassicHeaderCreatesTheClassicEditorAndReleasesIt)
 {
     listCompany(1, browse::Generation::Classic);
     ASSERT_TRUE(classic);
-    header::ItemServices *services = items::createClassicItemEditor(*classic);
     ASSERT_TRUE(F_Nota_Entrada_Detalhe_Item);
-    EXPECT_EQ(services->form(), F_Nota_Entrada_Detalhe_Item);
+    ASSERT_TRUE(classic->itemEditor());
+    EXPECT_EQ(classic->itemEditor()->form(), F_Nota_Entrada_Detalhe_Item);
     const QString shown = render(*F_Nota_Entrada_Detalhe_Item);
-    delete F_Nota_Entrada_Detalhe_Item;
+    QPointer<QWidget> editor = F_Nota_Entrada_Detalhe_Item;
+    m_header.reset();
+    delete classic;
+    classic = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(F_Nota_Entrada_Detalhe_Item, nullptr);
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
                                      QStringLiteral("itemform_classic"), shown));
