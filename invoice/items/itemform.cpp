@@ -462,7 +462,7 @@ void ItemEditor::buildControls()
                        {K::Edit, "DBEdit64", "Valor IOF", "IOF"}});
     QWidget *tsIntermediador = page(PageControl2, "tsIntermediador", "Intermediador");
     place(tsIntermediador,
-          {{K::Choice, "cxDBRadioGroupViaTransporte", "Via Transporte Intermediador",
+          {{K::Choice, "rgViaTransporteIntermediador", "Via Transporte Intermediador",
             "TPVIA_TRANSPORTE_INTERMEDIARIO"},
            {K::Edit, "DBEditValorAdicionalRenov", "Valor Adicional Renovação M. Mercante",
             "IMPORT_VALOR_ADICIONAL_RENOV"}});
@@ -485,7 +485,7 @@ void ItemEditor::buildControls()
     tipoDi->setItems({QStringLiteral("Declaração de Importação"),
                       QStringLiteral("Declaração Simplificada de Importação")});
     tipoDi->setValues({QStringLiteral("0"), QStringLiteral("1")});
-    auto *via = findChild<ui::DBRadioGroup *>(QStringLiteral("cxDBRadioGroupViaTransporte"));
+    auto *via = findChild<ui::DBRadioGroup *>(QStringLiteral("rgViaTransporteIntermediador"));
     QStringList vias, codigos;
     int codigo = 1;
     for (const char *v : {"Marítima", "Fluvial", "Lacustre", "Aérea", "Postar", "Ferroviária",
