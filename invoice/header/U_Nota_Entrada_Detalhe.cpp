@@ -4,6 +4,7 @@
 #include "headercoresql.h"
 #include "headerrowcontrols.h"
 #include "headersql.h"
+#include "subformservices.h"
 
 #include <invoice/browse/headereditor.h>
 
@@ -30,6 +31,8 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
 {
     db::DataSource *dsNotaEntrada = browse.dsNotaEntrada();
     setCaption(QStringLiteral("Nota de Entrada"));
+    onCreate = [this] { FormCreate(); };
+    onDestroy = [this] { FormDestroy(); };
     auto *body = new ui::Panel(this, QStringLiteral("pnDados"));
     body->setAlign(ui::Align::Client);
     auto *layout = new QVBoxLayout(body);
@@ -64,6 +67,21 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     FirstTabField = DBEdit5;
     onShow = [this] { FormShow(); };
     resize(640, 420);
+}
+
+void TF_Nota_Entrada_Detalhe::FormCreate()
+{
+    TF_DetailGrid2::FormCreate();
+    if (const header::ItemEditorFactory &factory = header::classicItemEditorFactory())
+        m_itemEditor = factory(*this);
+}
+
+void TF_Nota_Entrada_Detalhe::FormDestroy()
+{
+    if (m_itemEditor) {
+        m_itemEditor->form()->release();
+        m_itemEditor = nullptr;
+    }
 }
 
 void TF_Nota_Entrada_Detalhe::FormShow()

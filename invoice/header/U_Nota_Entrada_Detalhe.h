@@ -12,6 +12,9 @@
 namespace browse {
 class BrowseContext;
 }
+namespace header {
+class ItemServices;
+}
 namespace db {
 class DataSource;
 class Query;
@@ -35,8 +38,14 @@ class TF_Nota_Entrada_Detalhe : public TF_DetailGrid2,
 public:
     TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseContext &browse);
 
+    /// The base form's creation, then its item editor (through the registered factory).
+    void FormCreate();
+    /// Releases the item editor.
+    void FormDestroy();
     /// The base form's showing, then the controls set for the row being shown.
     void FormShow();
+    /// The item editor created by FormCreate (null without a registered factory).
+    header::ItemServices *itemEditor() const { return m_itemEditor; }
     /// The typed model gives the row its description and model id; an unknown one is refused.
     void DBEdtModeloDocumentoExit();
     /// The party edit on the supplier (0) or, for a return (1), on the customer.
@@ -75,6 +84,9 @@ public:
     bool Verifica_RateioItem() override { return true; }
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}
+
+private:
+    header::ItemServices *m_itemEditor = nullptr;
 };
 
 extern TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe;

@@ -270,6 +270,15 @@ using SubFormFactory = std::function<SubFormServices *(HeaderContext &header)>;
 
 /// Registers (or replaces) the factory of one form.
 void registerSubFormFactory(SubForm which, SubFormFactory factory);
+
+/// Creates the classic header's item editor with no owner into its global instance; the classic
+/// header calls it in its FormCreate (when one is registered) and releases the form in its
+/// FormDestroy.
+using ItemEditorFactory = std::function<ItemServices *(HeaderContext &header)>;
+/// Registers (or replaces) the classic header's item-editor factory.
+void registerClassicItemEditorFactory(ItemEditorFactory factory);
+/// The classic header's item-editor factory (empty when none).
+const ItemEditorFactory &classicItemEditorFactory();
 /// The factory registered for one form (empty when none).
 const SubFormFactory &subFormFactory(SubForm which);
 /// Whether every form has a factory.
@@ -319,7 +328,22 @@ inline std::array<SubFormFactory, subFormCount> &subFormFactories()
     static std::array<SubFormFactory, subFormCount> factories;
     return factories;
 }
+inline ItemEditorFactory &classicItemEditorFactorySlot()
+{
+    static ItemEditorFactory factory;
+    return factory;
+}
 } // namespace detail
+
+inline void registerClassicItemEditorFactory(ItemEditorFactory factory)
+{
+    detail::classicItemEditorFactorySlot() = std::move(factory);
+}
+
+inline const ItemEditorFactory &classicItemEditorFactory()
+{
+    return detail::classicItemEditorFactorySlot();
+}
 
 inline void registerSubFormFactory(SubForm which, SubFormFactory factory)
 {

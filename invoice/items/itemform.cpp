@@ -1,0 +1,556 @@
+// The item editor's form: its pages, each bound control on the header's item row, and the
+// datasets of its own (closed until the screen that uses them opens them).
+
+#include "formcontrols.h"
+#include "itemeditor.h"
+
+#include <invoice/header/itemchecksql.h>
+
+#include <platform/db/datasource.h>
+#include <platform/db/query.h>
+#include <platform/db/updatesql.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/label.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/radiogroup.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbmemo.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
+
+#include <QFormLayout>
+
+#include <initializer_list>
+
+namespace items {
+
+namespace {
+
+enum class Kind { Edit, Text, Check, Memo, Date, Lookup, Choice, Plain };
+enum class Only { Both, Unified, Classic };
+
+/// One control of a page: its kind, name, caption and the item column it binds.
+struct Bound
+{
+    Kind kind;
+    const char *name;
+    const char *caption;
+    const char *column;
+    Only only = Only::Both;
+};
+
+QString text(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+} // namespace
+
+void ItemEditor::declareDataSets()
+{
+    // Queries (and the two database routines, run as statements), update objects and sources.
+    for (const char *name : {"Q_Categoria",
+                             "Q_Unidade",
+                             "F_UNIDADE_COMPRA",
+                             "Q_FormatoICMSSTRetido",
+                             "Q_BaseCreditoCFOP",
+                             "Q_NF_Complementar",
+                             "Q_NF_Origem",
+                             "Q_NF_Item",
+                             "strprcdCalculaPrevidencia",
+                             "Q_Objeto_Custo_Empenho",
+                             "Q_Total_Custo",
+                             "Q_Viagem_Despesa",
+                             "Q_VerificaOrdemServicoIndustrial",
+                             "Q_LoteValidade",
+                             "Q_TotalLote",
+                             "Q_Bem",
+                             "Q_Bens",
+                             "Q_Localizacao_Bem",
+                             "Q_SeriePlaca",
+                             "Q_CiapBem",
+                             "Q_Adicao",
+                             "Q_ValidaNotaAlmoxarifado"}) {
+        auto *q = new db::Query(this);
+        q->setObjectName(QString::fromLatin1(name));
+    }
+    for (const char *name : {"UPD_Objeto_Custo_Empenho", "Upd_LoteValidade", "Upd_Localizacao_Bem",
+                             "UPD_SeriePlaca", "upd_CiapBem", "Upd_Adiciao"}) {
+        auto *u = new db::UpdateSql(this);
+        u->setObjectName(QString::fromLatin1(name));
+    }
+    const struct
+    {
+        const char *source, *query;
+    } sources[] = {
+        {"DS_Unidade", "Q_Unidade"},
+        {"DS_FormatoICMSSTRetido", "Q_FormatoICMSSTRetido"},
+        {"DS_Objeto_Custo_Empenho", "Q_Objeto_Custo_Empenho"},
+        {"DS_Total_Custo", "Q_Total_Custo"},
+        {"DS_LoteValidade", "Q_LoteValidade"},
+        {"DS_TotalLote", "Q_TotalLote"},
+        {"DS_Localizacao_Bem", "Q_Localizacao_Bem"},
+        {"DS_SeriePlaca", "Q_SeriePlaca"},
+        {"DS_CiapBem", "Q_CiapBem"},
+        {"DS_Adicao", "Q_Adicao"},
+    };
+    for (const auto &s : sources) {
+        auto *ds = new db::DataSource(this);
+        ds->setObjectName(QString::fromLatin1(s.source));
+        ds->setDataSet(findChild<db::Query *>(QString::fromLatin1(s.query)));
+    }
+    auto query = [this](const char *name) {
+        return findChild<db::Query *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    };
+    Q_Categoria = query("Q_Categoria");
+    Q_Categoria->setSql(QString::fromUtf8(header::itemchecksql::Q_Categoria));
+    Q_Bem = query("Q_Bem");
+    Q_Bem->setSql(QString::fromUtf8(header::itemchecksql::Q_Bem));
+    Q_TotalLote = query("Q_TotalLote");
+    Q_TotalLote->setSql(QString::fromUtf8(header::itemchecksql::Q_TotalLote));
+    Q_SeriePlaca = query("Q_SeriePlaca");
+    Q_Objeto_Custo_Empenho = query("Q_Objeto_Custo_Empenho");
+}
+
+void ItemEditor::buildControls()
+{
+    db::DataSource *ds = DS_Item_Entrada;
+    const bool unified = m_generation.unified;
+    auto place = [&](QWidget *parent, std::initializer_list<Bound> rows) {
+        for (const Bound &b : rows) {
+            if ((b.only == Only::Unified && !unified) || (b.only == Only::Classic && unified))
+                continue;
+            const QString name = text(b.name), caption = text(b.caption), column = text(b.column);
+            switch (b.kind) {
+            case Kind::Edit:
+                addBound<ui::DBEdit>(parent, name, caption, ds, column);
+                break;
+            case Kind::Text:
+                addBound<ui::DBText>(parent, name, caption, ds, column);
+                break;
+            case Kind::Check: {
+                auto *c = addBound<ui::DBCheckBox>(parent, name, caption, ds, column);
+                c->setValueChecked(QStringLiteral("1"));
+                c->setValueUnchecked(QStringLiteral("0"));
+                break;
+            }
+            case Kind::Memo:
+                addBound<ui::DBMemo>(parent, name, caption, ds, column);
+                break;
+            case Kind::Date:
+                addBound<ui::CxDBDateEdit>(parent, name, caption, ds, column);
+                break;
+            case Kind::Lookup:
+                addBound<ui::DBLookupComboBox>(parent, name, caption, ds, column);
+                break;
+            case Kind::Choice:
+                addBound<ui::CxDBRadioGroup>(parent, name, caption, ds, column);
+                break;
+            case Kind::Plain:
+                addRow(parent, caption, new ui::Edit(parent, name));
+                break;
+            }
+        }
+    };
+    auto button = [](QWidget *parent, const char *name) {
+        auto *b = new ui::SpeedButton(parent, QString::fromLatin1(name), QStringLiteral("..."));
+        addRow(parent, {}, b);
+        return b;
+    };
+    auto pages = [](QWidget *parent, const char *name) {
+        auto *p = new ui::PageControl(parent, QString::fromLatin1(name));
+        addRow(parent, {}, p);
+        return p;
+    };
+    auto page = [](ui::PageControl *control, const char *name, const char *caption) {
+        auto *sheet = new ui::TabSheet(control, text(name), text(caption));
+        new QFormLayout(sheet);
+        return sheet;
+    };
+    auto group = [](QWidget *parent, const char *name, const char *caption) {
+        auto *g = new ui::GroupBox(parent, text(name), text(caption));
+        addRow(parent, {}, g);
+        return g;
+    };
+    auto panel = [](QWidget *parent, const char *name) {
+        auto *p = new ui::Panel(parent, QString::fromLatin1(name));
+        new QFormLayout(p);
+        addRow(parent, {}, p);
+        return p;
+    };
+    using K = Kind;
+
+    QWidget *body = addClientPanel(this);
+    QWidget *Panel1 = panel(body, "Panel1");
+    QWidget *pnlCodigo = panel(Panel1, "pnlCodigo");
+    place(pnlCodigo, {{K::Edit, "DBEdit1", "Código Produto", "CODIGO_MATERIAL"},
+                      {K::Text, "DBTxtNomeMaterial", "Descrição", "NOME_MATERIAL"}});
+    b_fornecedor = button(pnlCodigo, "b_fornecedor");
+    QWidget *pnlNotaSaida = panel(pnlCodigo, "pnlNotaSaida");
+    place(pnlNotaSaida, {{K::Edit, "edtNotaRemessa", "Nota Remessa", "NOTA_REMESSA"}});
+    QWidget *pnlFabricante = panel(pnlCodigo, "pnlFabricante");
+    place(pnlFabricante, {{K::Plain, "Edit1", "Código Fabricante", nullptr}});
+    QWidget *pnlAplicacaoDireta = panel(pnlCodigo, "pnlAplicacaoDireta");
+    place(pnlAplicacaoDireta,
+          {{K::Check, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA"}});
+    place(pnlCodigo, {{K::Memo, "DBMemo1", "Detalhes", "DETALHES"}});
+
+    QWidget *pnlValores = panel(Panel1, "pnlValores");
+    place(pnlValores, {{K::Edit, "DBEdit11", "Almoxarifado", "CODIGO_ALMOXARIFADO"},
+                       {K::Text, "DBTxtNomeAlmoxarifado", nullptr, "NOME_ALMOXARIFADO"}});
+    b_almoxarifado = button(pnlValores, "b_almoxarifado");
+    place(pnlValores, {{K::Edit, "DBEdit19", "Quantidade Caixas / Peças", "QUANTIDADE_CAIXA"},
+                       {K::Edit, "DBEdit13", "Quantidade Compra", "QUANTIDADE_CONVERSAO"},
+                       {K::Lookup, "DBLookupComboBox1", nullptr, "CODIGO_UNIDADE_MEDIDA"},
+                       {K::Edit, "DBTxtQdtEstoque", "Quantidade Estoque", "QUANTIDADE_UND"},
+                       {K::Text, "DBTxtUnidadeEstoque", nullptr, "DESC_UNIDADE_ENTRADA"},
+                       {K::Edit, "DBEdit3", "Valor Unitário", "VALOR_UNITARIO_ITEM"},
+                       {K::Edit, "DBEdit17", "Desconto", "VALOR_DESCONTO_ITEM"},
+                       {K::Edit, "DBEdit12", "%", "PERCENTUAL_DESCONTO_ITEM"},
+                       {K::Edit, "DBEdit14", "Valor Total", "VALOR_MERCADORIA"},
+                       {K::Edit, "DBEdit15", "Valor IPI", "VALOR_IPI"},
+                       {K::Edit, "DBEdit46", "Frete", "VALOR_FRETE"}});
+    place(Panel1,
+          {{K::Edit, "DBEditDespesasAcessorias", "Despesas Acessórias", "DESPESAS_ACESSORIAS"},
+           {K::Edit, "DBEditDescontoNota", "Desconto Nota", "DESCONTO_NOTA"}});
+
+    QWidget *GroupBox2 = group(body, "GroupBox2", "Estoque");
+    place(GroupBox2, {{K::Edit, "DBEdit10", "Custo Médio Unitário", "VALOR_UNITARIO"},
+                      {K::Check, "cbIcms", "ICMS (-)", "CREDITA_ICMS"},
+                      {K::Check, "cbIpi", "IPI (-)", "CREDITA_IPI"},
+                      {K::Check, "cbPis", "PIS (-)", "CREDITA_PIS"},
+                      {K::Check, "cbCofins", "COFINS (-)", "CREDITA_COFINS"},
+                      {K::Check, "CBICMSST", "ICMS ST (+)", "CREDITA_ICMS_ST"},
+                      {K::Check, "cbxDifAliquota", "DIF (+)", "CREDITA_DIFERENCIAL_ALIQUOTA"},
+                      {K::Edit, "DBEdit9", "Outras Despesas", "VALOR_ACRESCIMO", Only::Classic}});
+
+    QWidget *GroupBox1 = group(body, "GroupBox1", "Tributação");
+    place(GroupBox1, {{K::Edit, "DBEdit18", "CFOP", "CODIGO_NATUREZA_OPERACAO"},
+                      {K::Text, "DBText5", nullptr, "DESCRICAO_NATUREZA_OPERACAO"},
+                      {K::Text, "DBTxtCodigoNCM", "Código NCM", "CODIGO_NCM"},
+                      {K::Check, "cbNaoConsideraDesconto", "Não Considerar Desconto nos Impostos",
+                       "NAO_CONSIDERA_DESCONTO"}});
+    PageControl4 = pages(GroupBox1, "PageControl4");
+
+    QWidget *TabSheet10 = page(PageControl4, "TabSheet10", "ICMS");
+    place(TabSheet10, {{K::Edit, "DBEdit20", "Sit. Tributária ICMS", "CODIGO_SITUACAO_TRIBUTARIA"},
+                       {K::Text, "DBText6", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+                       {K::Edit, "DBEdit4", "Alíquota", "ICMS"},
+                       {K::Edit, "DBEdit16", "Aliquota Redução", "REDUCAO_ICMS"},
+                       {K::Edit, "DBEdit43", "Base Cálculo", "BASE_CALCULO_ICMS"},
+                       {K::Edit, "DBEdit44", "Valor Imposto", "VALOR_ICMS_NFE"},
+                       {K::Check, "chkLiberadoICMS", nullptr, "LIBERADO_VALOR_ICMS_NFE1"},
+                       {K::Check, "chkLiberadaBaseICMS", nullptr, "TRIBUTACAO_ALTERADA_MANUAL"},
+                       {K::Edit, "edtIcmsDiferido", "ICMS Diferido", "ICMS_DIFERIDO"},
+                       {K::Edit, "Edt_AliquotaDesoneracao", "Alíq. Desoneração",
+                        "ALIQUOTA_DESONERACAO", Only::Unified},
+                       {K::Edit, "Edt_ValorDesoneracao", "Valor Desoneração", "VALOR_DESONERACAO",
+                        Only::Unified},
+                       {K::Check, "chkLiberadaValorDesoneracao", nullptr,
+                        "LIBERA_VALOR_DESONERACAO1", Only::Unified},
+                       {K::Edit, "Edt_ValorIcmsDestacadoNfe", "ICMS Destacado Nota",
+                        "VALOR_ICMS_DESTACADO_NFE"}});
+    QWidget *gbObservacoes = group(TabSheet10, "gbObservacoes", "Observações");
+    place(gbObservacoes,
+          {{K::Check, "cbImprimeObsLivros", "Imprime na OBS. dos Livros", "IMPRIME_OBS_LIVROS"},
+           {K::Edit, "DBEditCSTOBS", "CST Nota", "IMPRIME_OBS_CST_ICMS_NOTA"},
+           {K::Text, "DBText20ObsCst", nullptr, "DESC_CST_OBS_ICMS"},
+           {K::Edit, "DBEditObsAliq", "Alíquota", "IMPRIME_OBS_ALIQUOTA_ICMS"},
+           {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
+           {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
+           {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
+    QWidget *gbDiferencial = group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota");
+    place(
+        gbDiferencial,
+        {{K::Edit, "DBEditBASEDIFERENCIAL", "Base Cálculo", "BASE_DIFERENCIAL_ALIQUOTA"},
+         {K::Check, "CKLIBERABASEDIF", nullptr, "LIBERA_BASE_DIF_ALIQUOTA"},
+         {K::Edit, "Edt_AliquotaEstadoOrigem", "Alíquota Origem", "ALIQUOTA_ESTADO_ORIGEM"},
+         {K::Edit, "DBEdit37", "Aliq. ICMS Interno", "ALIQUOTA_ICMS_INTERNO"},
+         {K::Edit, "DBEdit45", "Diferencial Aliquota", "DIFERENCIAL_ALIQUOTA"},
+         {K::Edit, "DBEditValorDifAliquota", "Valor Dif. Alíquota", "VALOR_DIFERENCIAL_ALIQUOTA"}});
+
+    TSICMSST = page(PageControl4, "TSICMSST", "ICMS ST");
+    QWidget *gbSemAproveitamento =
+        group(TSICMSST, "gbSemAproveitamento", "Sem Aproveitamento de Crédito");
+    place(gbSemAproveitamento,
+          {{K::Edit, "DbEdtBaseCalculoICMSSTRetido", "Base Cálculo", "BASE_CALCULO_ICMS_ST_RETIDO"},
+           {K::Edit, "DbEdtAliquotaICMSSTRetido", "Alíquota", "ALIQUOTA_ICMS_ST_RETIDO"},
+           {K::Edit, "DbEdtAliquotaRedICMSSTRetido", "Alíquota Redução",
+            "ALIQUOTA_RED_ICMS_ST_RETIDO"},
+           {K::Edit, "DbEdtValorICMSSTRetido", "Valor", "VALOR_ICMS_ST_RETIDO"},
+           {K::Lookup, "DBLCBFormatoICMSST", "Formato", "FORMATO_ICMS_ST_RETIDO"}});
+    QWidget *gbAproveitamento = group(TSICMSST, "gbAproveitamento", "Aproveitamento de Crédito");
+    place(
+        gbAproveitamento,
+        {{K::Edit, "DbEdtBaseCalculoAproveitamentoICMSST", "Base Cálculo", "BASE_CALCULO_ICMS_ST"},
+         {K::Edit, "DbEdtAliquotaAproveitamentoICMSST", "Alíquota", "ALIQUOTA_ICMS_ST"},
+         {K::Edit, "DbEdtAliquotaRedAproveitamentoICMSST", "Alíquota Redução",
+          "ALIQUOTA_REDUCAO_ICMS_ST"},
+         {K::Edit, "DbEdtValorAproveitamentoICMSST", "Valor", "VALOR_ICMS_ST"}});
+
+    QWidget *TabSheet12 = page(PageControl4, "TabSheet12", "IPI");
+    place(TabSheet12, {{K::Edit, "DBEdit38", "Sit. Tributária", "SITUACAO_TRIBUTARIA_IPI"},
+                       {K::Text, "DBText13", nullptr, "DESCRICAO_SITUACAO_IPI"},
+                       {K::Edit, "DBEdit5", "Alíquota", "IPI"},
+                       {K::Edit, "DBEdit47", "Base Cálculo", "BASE_CALCULO_IPI"},
+                       {K::Edit, "DBEdit48", "Valor Imposto", "VALOR_IPI_NFE"},
+                       {K::Check, "chkLiberadoIPI", nullptr, "LIBERADO_VALOR_IPI_NFE1"}});
+
+    QWidget *TabSheet13 = page(PageControl4, "TabSheet13", "PIS/COFINS");
+    place(TabSheet13,
+          {{K::Edit, "DBEdit49", "Base de Crédito", "CODIGO_BASE_CREDITO"},
+           {K::Text, "DBText14", nullptr, "DESCRICAO_BASE_CREDITO"},
+           {K::Edit, "DBEdit50", "Tipo de Crédito", "CODIGO_TIPO_CREDITO"},
+           {K::Text, "DBText15", nullptr, "DESCRICAO_TIPO_CREDITO"},
+           {K::Edit, "DBEdit51", "Situação Tributária", "SITUACAO_TRIBUTARIA_PIS"},
+           {K::Text, "DBText16", nullptr, "descricao_situacao_pis_cofins"},
+           {K::Edit, "DBEdit52", "Base Cálculo Pis", "BASE_CALCULO_PIS"},
+           {K::Edit, "Edt_BaseCalculoCofins", "Base Cálculo COFINS", "BASE_CALCULO_COFINS"},
+           {K::Edit, "DBEdit53", "Alíquota PIS", "ALIQUOTA_PERCENTUAL_PIS"},
+           {K::Edit, "DBEdit54", "Alíquota COFINS", "ALIQUOTA_PERCENTUAL_COFINS"},
+           {K::Edit, "DBEdit55", "Crédito Presumido", "CREDITO_PRESUMIDO_PIS_COFINS"},
+           {K::Edit, "DBEdit56", "Valor PIS", "VALOR_PIS_NFE"},
+           {K::Edit, "DBEdit57", "Valor COFINS", "VALOR_COFINS_NFE"},
+           {K::Check, "chkLiberadoPIS", nullptr, "LIBERADO_VALOR_PIS_NFE1"},
+           {K::Check, "chkLiberadoCOFINS", nullptr, "LIBERADO_VALOR_COFINS_NFE1"}});
+
+    QWidget *TabSheet14 = page(PageControl4, "TabSheet14", "ISS");
+    place(TabSheet14, {{K::Edit, "DBEdit58", "Base de Cálculo", "BASE_CALCULO_ISS"},
+                       {K::Edit, "DBEdit59", "Alíquota ISS", "ALIQUOTA_ISS"},
+                       {K::Edit, "DBEdit60", "Valor ISS", "VALOR_ISS"},
+                       {K::Check, "chkLiberadoISS", nullptr, "LIBERADO_VALOR_ISS1"}});
+
+    QWidget *TabIVA = page(PageControl4, "TabIVA", "IVA");
+    place(TabIVA, {{K::Edit, "DBEditRubro", "Rubro", "CODIGO_SITUACAO_TRIBUTARIA"},
+                   {K::Text, "DBText20", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+                   {K::Edit, "DBEditAliquotaIVA", "Alíquota", "ICMS"},
+                   {K::Edit, "DBEditBaseIVA", "Base Cálculo", "BASE_CALCULO_ICMS"},
+                   {K::Edit, "DBEditImpostoIVA", "Valor Imposto", "VALOR_ICMS_NFE"},
+                   {K::Edit, "DBEditInciso", "Inciso", "IVA_INCISO"},
+                   {K::Edit, "DBEditCasilla", "Casilla", "IVA_CAIXA"}});
+
+    QWidget *tbDifal = page(PageControl4, "tbDifal", "DIFAL");
+    place(
+        tbDifal,
+        {{K::Edit, "edtDifaBaseCalcUFTermino", "Base Calc. UF Término", "DIFAL_BASE_ICMS_DESTINO"},
+         {K::Edit, "edtDifaAliquotaUFTermino", "Alíquota UF Término",
+          "DIFAL_ALIQUOTA_ICMS_DESTINO"},
+         {K::Edit, "edtDifaAliqReducaoUFTermino", "Alíq. Redução UF Término",
+          "DIFAL_ALIQUOTA_REDUCAO_DESTINO"},
+         {K::Edit, "edtDifaPercentualPartilha", "Percentual Partilha", "DIFAL_PERCENTUAL_PARTILHA"},
+         {K::Edit, "edtDifaAliquotaInterestadual", "Alíquota InterEstadual",
+          "DIFAL_ALIQUOTA_INTERESTADUAL"},
+         {K::Edit, "edtDifaValorICMSInicio", "Valor ICMS Início", "DIFAL_VALOR_ICMS_INICIO"},
+         {K::Edit, "edtDifaValorICMSTermino", "Valor ICMS Término", "DIFAL_VALOR_ICMS_DESTINO"},
+         {K::Edit, "edtDifaPercentualPobreza", "% Combate Pobreza", "DIFAL_PERCENTUAL_POBREZA"},
+         {K::Edit, "edtDifaValorCombatePobreza", "Valor Combate Pobreza",
+          "DIFAL_VALOR_COMBATE_POBREZA"}});
+
+    QWidget *tbPrevidencia = page(PageControl4, "tbPrevidencia", "Previdência");
+    place(tbPrevidencia,
+          {{K::Check, "chkPossuiContribuicao", "Possui Retenção da Contribuição Previdenciária",
+            "PREV_POSSUI_CONTRIBUICAO"},
+           {K::Edit, "edtTipoImposto", "Tipo Imposto", "CODIGO_TIPO_IMPOSTO"},
+           {K::Text, "DBTxtTipoImposto", nullptr, "DESCRICAO_TIPO_IMPOSTO"},
+           {K::Edit, "edtTipoServico", "Tipo Serviço", "CODIGO_TIPO_SERVICO"},
+           {K::Text, "DBTxtTipoServico", nullptr, "DESCRICAO_TIPO_SERVICO"}});
+    ui::PageControl *pcPrevidencia = pages(tbPrevidencia, "pcPrevidencia");
+    QWidget *tbPrincipal = page(pcPrevidencia, "tbPrincipal", "Retenção Principal");
+    place(tbPrincipal,
+          {{K::Edit, "edtPrincipalBase", "Base Retenção", "PREV_BASE_CALCULO"},
+           {K::Edit, "edtPrincipalAliq", nullptr, "PREV_ALIQUOTA"},
+           {K::Edit, "edtPrincipalApurada", "Retenção Apurada (+)", "PREV_RETENCAO_PRINCIPAL"},
+           {K::Edit, "edtPrincipalSubcontratado", "Ret. Subcontratados (-)",
+            "PREV_RETENCAO_SUBCONTRATADO"},
+           {K::Edit, "edtPrincipalProcesso", "Não Retidos por Processos (-)",
+            "PREV_VALOR_PROCESSO_PRINCIPAL"},
+           {K::Edit, "edtPrincipalTotal", "TOTAL   = ", "PREV_TOTAL_PRINCIPAL"},
+           {K::Check, "chkLiberaRetencaoPrincipal", nullptr, "LIBERA_RETENCAO_PRINCIPAL"}});
+    QWidget *tbAdicional = page(pcPrevidencia, "tbAdicional", "Retenção Adicional");
+    place(tbAdicional,
+          {{K::Edit, "edtAdicionalBase15", "15 anos", "PREV_BASE_15_ANOS"},
+           {K::Edit, "edtAdicionalAliq15", nullptr, "PREV_ALIQUOTA_15_ANOS"},
+           {K::Edit, "edtAdicionalBase20", "20 anos", "PREV_BASE_20_ANOS"},
+           {K::Edit, "edtAdicionalAliq20", nullptr, "PREV_ALIQUOTA_20_ANOS"},
+           {K::Edit, "edtAdicionalBase25", "25 anos", "PREV_BASE_25_ANOS"},
+           {K::Edit, "edtAdicionalAliq25", nullptr, "PREV_ALIQUOTA_25_ANOS"},
+           {K::Edit, "edtAdicionalApurada", "Retenção Apurada (+)", "PREV_RETENCAO_ADICIONAL"},
+           {K::Edit, "edtAdicionalProcesso", "Não Retido por Processo (-)",
+            "PREV_VALOR_PROCESSO_ADICIONAL"},
+           {K::Edit, "edtAdicionalTotal", "TOTAL    =", "PREV_TOTAL_ADICIONAL"},
+           {K::Check, "chkLiberaRetencaoAdicional", nullptr, "LIBERA_RETENCAO_ADICIONAL"}});
+    place(tbPrevidencia, {{K::Edit, "edtTotalRetencao", "Total Retenção", "PREV_TOTAL_GERAL"}});
+
+    // The lower pages.
+    PageControl1 = pages(body, "PageControl1");
+    page(PageControl1, "TabSheet2", "Distribuição Financeira");
+    QWidget *TabLoteValidade = page(PageControl1, "TabLoteValidade", "Lote Validade");
+    addBound<ui::DBText>(
+        TabLoteValidade, QStringLiteral("DBTxtTotalLote"), QStringLiteral("Total do Lote"),
+        findChild<db::DataSource *>(QStringLiteral("DS_TotalLote")), QStringLiteral("QUANTIDADE"));
+    place(TabLoteValidade, {{K::Text, "DBTxtUnidadeLote", nullptr, "CODIGO_UNIDADE_MEDIDA"}});
+
+    QWidget *TabSheet1 = page(PageControl1, "TabSheet1", "Patrimônio");
+    place(TabSheet1, {{K::Edit, "DBEdit34", "Código do Bem", "CODIGO_BEM_INICIAL"},
+                      {K::Edit, "DBEdit29", "Código do Bem", "CODIGO_BEM"}});
+    SpeedButton8 = button(TabSheet1, "SpeedButton8");
+    place(TabSheet1, {{K::Edit, "DBEditDescricaoBem", "Descrição", "DESCRICAO_BEM"},
+                      {K::Edit, "DBEdit22", "Categoria do Bem", "ID_CATEGORIA_BEM"},
+                      {K::Text, "DBTxtCategoriaBem", nullptr, "DESC_CATEGORIA"},
+                      {K::Check, "DBChkCalcularDepreciacao", nullptr, "CALCULAR_DEPRECIACAO"},
+                      {K::Edit, "DBEdit25", "Marca", "CODIGO_MARCA_BEM"},
+                      {K::Text, "DBTxtMarcaBem", nullptr, "DESC_MARCA_BEM"},
+                      {K::Edit, "DBEdit24", "Modelo", "CODIGO_MODELO_BEM"},
+                      {K::Text, "DBTxtModeloBem", nullptr, "DESC_MODELO_BEM"},
+                      {K::Edit, "DBEditBaseDepreciacao", "Valor Base Depreciação",
+                       "VALOR_BASE_DEPRECIACAO_BEM"}});
+    ui::PageControl *pcPatrimonio = pages(TabSheet1, "pcPatrimonio");
+    page(pcPatrimonio, "TabSheet7", "Série e Placa (Registro)");
+    QWidget *tsDepreciacao = page(pcPatrimonio, "tsDepreciacao", "Depreciação");
+    place(tsDepreciacao,
+          {{K::Edit, "DBEdit31", "Taxa Anual", "TAXA_DEPRECIACAO_BEM"},
+           {K::Edit, "DBEditVidaUtil", "Vida Útil", "VIDA_UTIL_BEM"},
+           {K::Edit, "DBEditDepreciacaoAcumulada", "Acumulada", "VALOR_DEPRECIACAO_ACUMULADA"}});
+    QWidget *tsCiap = page(pcPatrimonio, "tsCiap", "CIAP");
+    place(tsCiap,
+          {{K::Check, "DBChkGerarCiap", "Gerar CIAP", "GERAR_CIAP_BEM"},
+           {K::Edit, "edtValorParcela", "Valor ICMS Unitário", "VALOR_BASE_CIAP_BEM"},
+           {K::Edit, "DBEditNumeroParcela", "Número Parcela(s)", "NUMERO_PARCELA_CIAP_BEM"},
+           {K::Edit, "DBEditValorOriginalCiap", "Valor Original CIAP", "VALOR_ORIGINAL_CIAP_BEM"},
+           {K::Edit, "DBEditValorBaseCiap", "Valor Base", "VALOR_BASE_DEPRECIACAO_BEM"}});
+    QWidget *tsLocalizacao = page(pcPatrimonio, "tsLocalizacao", "Localização");
+    ui::PageControl *pcLocalizacao = pages(tsLocalizacao, "pcLocalizacao");
+    QWidget *tsGeral = page(pcLocalizacao, "tsGeral", "Geral");
+    place(tsGeral, {{K::Edit, "DBEdit23", "Objeto Custo", "CODIGO_OBJETO_CUSTO_BEM"},
+                    {K::Text, "DBTxtObjetoCustoBem", nullptr, "DESC_OBJETO_CUSTO"},
+                    {K::Edit, "DBEdit28", "Local", "ID_LOCAL_BEM"},
+                    {K::Text, "DBTxtLocalBem", nullptr, "DESC_LOCAL"},
+                    {K::Edit, "DBEdit33", "Responsável", "RESPONSAVEL_BEM"},
+                    {K::Memo, "DBMemoObservacaoLocal", "Observações", "OBSERVACAO_LOCAL_BEM"}});
+    page(pcLocalizacao, "tsObjetoCusto", "Objeto Custo");
+    QWidget *tsComplemento = page(pcPatrimonio, "tsComplemento", "Complemento");
+    place(tsComplemento, {{K::Memo, "DBMemoComplemento", nullptr, "COMPLEMENTO_BEM"}});
+    QWidget *tsAgregado = page(pcPatrimonio, "tsAgregado", "Agregado");
+    place(tsAgregado, {{K::Edit, "DBEdit35", "Bem a ser Agregado", "CODIGO_AGREGADO"},
+                       {K::Text, "DBTxtAgregado", nullptr, "DESC_AGREGADO"}});
+
+    TS_Importacao = page(PageControl1, "TS_Importacao", "Importação");
+    PageControl2 = pages(TS_Importacao, "PageControl2");
+    TabSheet3 = page(PageControl2, "TabSheet3", "Declaração de Importação");
+    place(TabSheet3,
+          {{K::Choice, "cxDBRadioGroup2", nullptr, "TIPO_DI"},
+           {K::Edit, "DBEdit62", "Número DI", "NUMERO_DI"},
+           {K::Edit, "DBEditAtoConcessorio", "Ato Concessório Drawback", "NUMERO_ACDRAW"},
+           {K::Date, "cxDBDateEdit1", "Data Registro DI", "DATA_REGISTRO_DI"},
+           {K::Edit, "DBEdtExportador", "Exportador", "CODIGO_FORNECEDOR_EXPORTADOR"},
+           {K::Text, "DBTxtExportador", nullptr, "RAZAO_FORNECEDOR_EXPORTADOR"},
+           {K::Edit, "DBEdit66", "UF Desembaraço", "UF_DESEMBARACO"},
+           {K::Edit, "DBEdit67", "Local Desembaraço", "LOCAL_DESEMBARACO"},
+           {K::Date, "cxDBDateEdit2", "Data Desembaraço", "DATA_DESEMBARACO"}});
+    TabSheet11 = page(PageControl2, "TabSheet11", "Valores");
+    place(TabSheet11, {{K::Edit, "DBEdit26", "Base Cálculo Imposto", "BASE_CALCULO_IMPORTACAO"},
+                       {K::Edit, "DBEdit36", "Despesas Aduaneiras", "DESPESAS_ADUANEIRAS"},
+                       {K::Edit, "DBEditValorImpostoImportacao", "Valor Imposto Importação",
+                        "VALOR_IMPOSTO_IMPORTACAO"},
+                       {K::Edit, "DBEdit64", "Valor IOF", "IOF"}});
+    QWidget *tsIntermediador = page(PageControl2, "tsIntermediador", "Intermediador");
+    place(tsIntermediador,
+          {{K::Choice, "rgViaTransporteIntermediador", "Via Transporte Intermediador",
+            "TPVIA_TRANSPORTE_INTERMEDIARIO"},
+           {K::Edit, "DBEditValorAdicionalRenov", "Valor Adicional Renovação M. Mercante",
+            "IMPORT_VALOR_ADICIONAL_RENOV"}});
+    rgTipoIntermediador = new ui::RadioGroup(tsIntermediador, QStringLiteral("rgTipoIntermediador"),
+                                             QStringLiteral("Tipo Intermediador"));
+    rgTipoIntermediador->setItems({QStringLiteral("Importação por conta própria"),
+                                   QStringLiteral("Importação por conta e ordem"),
+                                   QStringLiteral("Importação por encomenda")});
+    rgTipoIntermediador->setValues({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    addRow(tsIntermediador, {}, rgTipoIntermediador);
+    lbIntermediador = new ui::Label(tsIntermediador, QStringLiteral("lbIntermediador"),
+                                    QStringLiteral("Intermediador"));
+    addRow(tsIntermediador, {}, lbIntermediador);
+    place(tsIntermediador, {{K::Edit, "DBIntermediador", nullptr, "IMPORT_ID_ENTIDADE_INTER"}});
+    b_Intermediador = button(tsIntermediador, "b_Intermediador");
+    place(tsIntermediador, {{K::Text, "DBTxtIntermediador", nullptr, "NOME_INTERMEDIADOR"}});
+    page(PageControl2, "tsAdicao", "Adição");
+
+    auto *tipoDi = findChild<ui::DBRadioGroup *>(QStringLiteral("cxDBRadioGroup2"));
+    tipoDi->setItems({QStringLiteral("Declaração de Importação"),
+                      QStringLiteral("Declaração Simplificada de Importação")});
+    tipoDi->setValues({QStringLiteral("0"), QStringLiteral("1")});
+    auto *via = findChild<ui::DBRadioGroup *>(QStringLiteral("rgViaTransporteIntermediador"));
+    QStringList vias, codigos;
+    int codigo = 1;
+    for (const char *v : {"Marítima", "Fluvial", "Lacustre", "Aérea", "Postar", "Ferroviária",
+                          "Rodoviária", "Conduto / Rede Transmissão", "Meios Próprios",
+                          "Entrada / Saída Ficta", "Courier", "Em mãos", "Por reboque"}) {
+        vias << QString::fromUtf8(v);
+        codigos << QString::number(codigo++);
+    }
+    via->setItems(vias);
+    via->setValues(codigos);
+
+    // The controls the header and the later screens reach by name.
+    auto edit = [this](const char *name) {
+        return findChild<ui::DBEdit *>(QString::fromLatin1(name));
+    };
+    auto label = [this](const char *name) {
+        return findChild<ui::DBText *>(QString::fromLatin1(name));
+    };
+    DBEdit1 = edit("DBEdit1");
+    DBEdit11 = edit("DBEdit11");
+    DBEdit12 = edit("DBEdit12");
+    DBEdit17 = edit("DBEdit17");
+    DBEdit13 = edit("DBEdit13");
+    DBEdit16 = edit("DBEdit16");
+    DBEdit18 = edit("DBEdit18");
+    DBEdit29 = edit("DBEdit29");
+    DBEdit37 = edit("DBEdit37");
+    DBIntermediador = edit("DBIntermediador");
+    edtNotaRemessa = edit("edtNotaRemessa");
+    DbEdtBaseCalculoAproveitamentoICMSST = edit("DbEdtBaseCalculoAproveitamentoICMSST");
+    DbEdtAliquotaAproveitamentoICMSST = edit("DbEdtAliquotaAproveitamentoICMSST");
+    DbEdtValorAproveitamentoICMSST = edit("DbEdtValorAproveitamentoICMSST");
+    DBLCBFormatoICMSST = findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLCBFormatoICMSST"));
+    DBTxtIntermediador = label("DBTxtIntermediador");
+    Edit1 = findChild<ui::Edit *>(QStringLiteral("Edit1"));
+    DBText14 = label("DBText14");
+    DBText15 = label("DBText15");
+    DBEdit4 = edit("DBEdit4");
+    DBEdit44 = edit("DBEdit44");
+    DBEdit5 = edit("DBEdit5");
+    DBEdit48 = edit("DBEdit48");
+    DBEdit53 = edit("DBEdit53");
+    DBEdit54 = edit("DBEdit54");
+    DBEdit56 = edit("DBEdit56");
+    DBEdit57 = edit("DBEdit57");
+    cxDBRadioGroup2 = tipoDi;
+    DBEdit62 = edit("DBEdit62");
+    cxDBDateEdit1 = findChild<ui::DBDateEdit *>(QStringLiteral("cxDBDateEdit1"));
+    DBEdtExportador = edit("DBEdtExportador");
+    DBEdit66 = edit("DBEdit66");
+    DBEdit67 = edit("DBEdit67");
+    cxDBDateEdit2 = findChild<ui::DBDateEdit *>(QStringLiteral("cxDBDateEdit2"));
+    DBEdit26 = edit("DBEdit26");
+    DBEdit36 = edit("DBEdit36");
+    DBEdit64 = edit("DBEdit64");
+
+    DBEdit18->onExit = [this] { DBEdit18Exit(DBEdit18); };
+    // An intermediary is named only for the imports through one.
+    rgTipoIntermediador->onClick = [this] {
+        const int i = rgTipoIntermediador->itemIndex();
+        const bool intermediador = i == 1 || i == 2;
+        for (QWidget *w : std::initializer_list<QWidget *>{lbIntermediador, DBIntermediador,
+                                                           b_Intermediador, DBTxtIntermediador})
+            w->setVisible(intermediador);
+    };
+}
+
+} // namespace items
