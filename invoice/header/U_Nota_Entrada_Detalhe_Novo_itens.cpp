@@ -209,9 +209,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
         const QString tipo = i >= 0 && i < tipos.size() ? tipos.at(i) : QString();
         const bool intermediador = tipo == QStringLiteral("Importação por conta e ordem") ||
                                    tipo == QStringLiteral("Importação por encomenda");
-        for (QWidget *w : std::initializer_list<QWidget *>{
-                 item->lbIntermediador, item->DBIntermediador, item->b_Intermediador,
-                 item->DBTxtIntermediador})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{item->lbIntermediador, item->DBIntermediador,
+                                              item->b_Intermediador, item->DBTxtIntermediador})
             if (w)
                 w->setVisible(intermediador);
     }

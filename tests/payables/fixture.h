@@ -13,6 +13,7 @@
 #include <framework/forms/C_EntryGrid2.h>
 #include <invoice/header/headercontext.h>
 #include <invoice/header/headerfields.h>
+#include <tests/invoice/neutralheadercontext.h>
 
 #include <tests/support/ui_screentest.h>
 
@@ -33,7 +34,7 @@ class TF_Titulo_Pagar;
 namespace payablestest {
 
 /// A form named as a header editor whose document row is one invoice (the values bound).
-class HeaderStandIn : public ui::Form, public header::HeaderContext
+class HeaderStandIn : public ui::Form, public tests::NeutralHeaderContext
 {
     Q_OBJECT
 
@@ -53,22 +54,10 @@ public:
     HeaderStandIn(const QString &name, const Nota &nota);
 
     ui::Form *headerForm() override { return this; }
-    const header::GenerationPolicy &policy() const override
-    {
-        return header::GenerationPolicy::unified();
-    }
     db::Query *documento() override { return m_nota; }
     db::DataSource *dsDocumento() override { return nullptr; }
     header::HeaderFields &fields() override { return m_fields; }
-    db::Query *configNorva() override { return nullptr; }
     ui::DBEdit *noteDiscountEdit() override { return nullptr; }
-    bool itemsTabVisible() override { return true; }
-    void gravaDocumento() override {}
-    void reabreItens() override {}
-    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
-    bool Verifica_RateioItem() override { return true; }
-    void BeforePostItemEntrada() override {}
-    void habilitaDesabilitaCampos() override {}
 
 private:
     db::Query *m_nota;

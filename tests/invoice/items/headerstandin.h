@@ -7,6 +7,7 @@
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>
+#include <tests/invoice/neutralheadercontext.h>
 
 #include <QStringList>
 
@@ -21,7 +22,7 @@ class DBEdit;
 
 namespace itemstest {
 
-class HeaderStandIn : public TF_DetailGrid2, public header::HeaderContext
+class HeaderStandIn : public TF_DetailGrid2, public tests::NeutralHeaderContext
 {
     Q_OBJECT
 
@@ -29,22 +30,10 @@ public:
     HeaderStandIn();
 
     ui::Form *headerForm() override { return this; }
-    const header::GenerationPolicy &policy() const override
-    {
-        return header::GenerationPolicy::unified();
-    }
     db::Query *documento() override { return Q_Nota_Entrada; }
     db::DataSource *dsDocumento() override { return DS_Nota_Entrada; }
     header::HeaderFields &fields() override { return m_fields; }
-    db::Query *configNorva() override { return nullptr; }
     ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
-    bool itemsTabVisible() override { return true; }
-    void gravaDocumento() override {}
-    void reabreItens() override {}
-    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
-    bool Verifica_RateioItem() override { return true; }
-    void BeforePostItemEntrada() override {}
-    void habilitaDesabilitaCampos() override {}
 
     /// Opens the document row and its items.
     void openDocument(double sequencialNotaEntrada);

@@ -1,0 +1,29 @@
+#pragma once
+
+// The routines of a header's context that stand-in headers of tests leave neutral: unified
+// generation, no configuration row, items tab shown, nothing saved or re-opened, every warehouse
+// and distribution accepted.
+
+#include <invoice/header/generationpolicy.h>
+#include <invoice/header/headercontext.h>
+
+namespace tests {
+
+class NeutralHeaderContext : public header::HeaderContext
+{
+public:
+    const header::GenerationPolicy &policy() const override
+    {
+        return header::GenerationPolicy::unified();
+    }
+    db::Query *configNorva() override { return nullptr; }
+    bool itemsTabVisible() override { return true; }
+    void gravaDocumento() override {}
+    void reabreItens() override {}
+    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
+    bool Verifica_RateioItem() override { return true; }
+    void BeforePostItemEntrada() override {}
+    void habilitaDesabilitaCampos() override {}
+};
+
+} // namespace tests
