@@ -8,6 +8,7 @@
 #include "subformservices.h"
 
 #include <framework/forms/C_DetailGrid2.h>
+#include <framework/forms/editorcycle.h>
 #include <invoice/browse/headereditor.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -520,7 +521,6 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
     // 3
     if (!ui::confirm(QStringLiteral("Deseja excluir todos os registros selecionados?")))
         return;
-    db::Database &database = q.database();
     q.disableControls();
     try {
         q.first();
@@ -531,22 +531,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
             }
             // Each row with its dependent rows is one unit: the rows deleted before a refusal
             // or a failure stay deleted, the failing one keeps everything.
-            db::SaveScope unidade(database);
-            try {
-                q.deleteRecord();
-                q.applyUpdates();
-                unidade.commit();
-            } catch (const db::Abort &) {
-                throw;
-            } catch (...) {
-                unidade.rollback();
-                q.cancelUpdates();
-                throw;
-            }
-            if (unidade.isOutermost())
-                q.commitUpdates();
-            else
-                q.commitUpdatesInUnit(unidade);
+            framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
         }
     } catch (...) {
         q.enableControls();
