@@ -63,6 +63,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     b_Empresa = new ui::SpeedButton(this, QStringLiteral("b_Empresa"), QStringLiteral("..."));
     b_parcela = new ui::SpeedButton(this, QStringLiteral("b_parcela"), QStringLiteral("Parcelas"));
 
+    declaraDatasets();
     Q_Total = new db::Query(this);
     Q_Total->setObjectName(QStringLiteral("Q_Total"));
     Q_Total->setSql(QString::fromUtf8(payables::sql::Q_Total));
@@ -73,6 +74,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     DS_Custo_Titulo_Pagar = new db::DataSource(this);
     DS_Custo_Titulo_Pagar->setObjectName(QStringLiteral("DS_Custo_Titulo_Pagar"));
     DS_Custo_Titulo_Pagar->setDataSet(Q_Custo_Titulo_Pagar);
+    Ds_Total->setDataSet(Q_Total);
 
     FirstTabField = RG_Origem;
     onCreate = [this] { FormCreate(); };

@@ -8,6 +8,9 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/titulopagarhost.h>
 
+#include <QString>
+#include <QVariant>
+
 #include <functional>
 
 namespace db {
@@ -50,6 +53,58 @@ public:
     /// until then geraCusto, when set, is its body).
     void GeraCustoTituloPagar();
     std::function<void()> geraCusto;
+
+    // The editor's own datasets, its payment-history captions and its show sequence
+    // (titulopagardetalhedata.cpp, titulopagardetalheshow.cpp).
+    db::Query *Q_Baixa;
+    db::DataSource *DSQ_Baixa;
+    db::Query *Q_Resumo;
+    db::DataSource *DS_Resumo;
+    db::Query *Q_ConfigNorva;
+    db::Query *Q_Aux;
+    db::Query *Q_ValorAtualizado;
+    db::Query *Q_Cotacao;
+    db::DataSource *DS_Cotacao;
+    db::Query *Q_Total_Custo;
+    db::DataSource *DS_Total_Custo;
+    db::Query *Q_Titulo_Modalidade;
+    db::DataSource *DS_Titulo_Modalidade;
+    db::Query *Q_Total_Modalidade;
+    db::Query *Q_HistoricoOcorrencia;
+    db::DataSource *DS_HistoricoOcorrencia;
+    db::Query *Q_TituloPagarAnexos;
+    db::DataSource *DS_TituloPagarAnexos;
+    db::Query *Q_NotaEntrada;
+    db::DataSource *DS_NotaEntrada;
+    db::DataSource *Ds_Total;
+    db::Query *Q_TipoBaixa;
+    db::DataSource *DS_TipoBaixa;
+    db::Query *Q_TitulosAdiantamento;
+    db::DataSource *DS_TitulosAdiantamento;
+    db::Query *Q_Conversao;
+    db::DataSource *ds_Conversao;
+    db::Query *Q_ConversaoOrigem;
+    db::DataSource *ds_ConversaoOrigem;
+    db::Query *Q_ConversaoDestino;
+    db::DataSource *ds_ConversaoDestino;
+    db::Query *Q_HistoricoCancelamentoPagFor;
+    db::DataSource *DTS_HistoricoCancelamentoPagFor;
+    db::Query *Q_HistoricoCancelamento;
+    db::DataSource *dsHistoricoCancelamento;
+    /// The SQL of Q_Baixa as designed, taken at every show.
+    QString sql_baixa;
+
+    /// Creates the datasets above (before the controls bind to them).
+    void declaraDatasets();
+    /// Display formats; "Em Aberto" from the history, or the row's updated value without one.
+    void Q_BaixaAfterOpen(db::Query &DataSet);
+    /// CIFRA of an index; empty when it has none.
+    QString CifraIndice(const QVariant &codigoIndice);
+    /// The history's payments outside payment modalities, reversals subtracted; Q_Baixa stays
+    /// open with that filter until its next re-open.
+    double TotalPagoForaModalidade();
+    /// Re-opens Q_Baixa for the current title from sql (its designed text when empty).
+    void abreBaixa(const QString &sql = {});
 
 private:
     static void commitHook(bool deleting);

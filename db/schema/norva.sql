@@ -35,7 +35,10 @@ CREATE TABLE norva.config_norva (
     moeda_estrangeira1           numeric(10),
     moeda_estrangeira2           numeric(10),
     conta_moeda_internacional    numeric(1),
-    validar_cnpj_cpf             numeric(1)
+    validar_cnpj_cpf             numeric(1),
+    -- edit masks of a tax id by person type (J company, F person)
+    mascara_cnpj                 varchar(30),
+    mascara_cpf                  varchar(30)
 );
 
 CREATE TABLE norva.log_norva (

@@ -239,7 +239,17 @@ CREATE TABLE norva_fin.parametros (
     -- a title with a distribution may fall due at most this many days after its issue (0: any)
     dias_vencimento_futuro_pagar  numeric(5),
     -- not 0: titles with approval rows may still be changed
-    altera_titulo_pagar           numeric(1)
+    altera_titulo_pagar           numeric(1),
+    -- the company's commitment parameters (parametros_empenho)
+    id_parametro                  numeric(10)
+);
+
+-- Per commitment: the minimum days from issue to due date of a title distributed to it.
+CREATE TABLE norva_fin.parametros_empenho (
+    id_parametro           numeric(10) NOT NULL,
+    codigo_empenho         numeric(10) NOT NULL,
+    dias_minimo_vencimento numeric(5),
+    PRIMARY KEY (id_parametro, codigo_empenho)
 );
 
 -- Contract types; TIPO "FO", "DP" and "CG" are the ones a supplier's title may name.
@@ -486,3 +496,67 @@ CREATE TABLE norva_fin.titulo_pagar_anexos (
     arquivo                 bytea
 );
 CREATE INDEX titulo_pagar_anexos_i_titulo ON norva_fin.titulo_pagar_anexos (sequencial_titulo_pagar);
+
+-- Electronic-payment files sent to a bank, and the payments taken out of them: each cancelled
+-- modality row of a file, with the bank's answer it had (E sent, O ok, R rejected, F finished).
+CREATE TABLE norva_fin.pagamento_eletronico (
+    sequencial_pagamento numeric(10) PRIMARY KEY,
+    numero_pagamento     numeric(10),
+    data_pagamento       timestamp(0)
+);
+
+CREATE TABLE norva_fin.historico_cancelamento_pagfor (
+    id_historico_cancelamento_pagfor numeric(10) PRIMARY KEY,
+    sequencial_pagamento             numeric(10) NOT NULL,
+    id_titulo_pagar_modalidade       numeric(10) NOT NULL,
+    retorno                          varchar(1),
+    usuario_cancelamento             varchar(30),
+    data_cancelamento                timestamp(0)
+);
+CREATE INDEX historico_cancelamento_pagfor_i_modalidade
+    ON norva_fin.historico_cancelamento_pagfor (id_titulo_pagar_modalidade);
+
+-- Cancelled settlements of payables (TIPO "P", ID_DOCUMENTO the title) and receivables.
+CREATE TABLE norva_fin.historico_cancelamento_liquida (
+    id_historico_cancelamento_liquida numeric(10) PRIMARY KEY,
+    tipo                              varchar(1) NOT NULL,
+    id_documento                      numeric(10) NOT NULL,
+    data                              timestamp(0),
+    usuario                           varchar(30),
+    valor                             numeric(15, 2),
+    data_criacao                      timestamp(0)
+);
+CREATE INDEX historico_cancelamento_liquida_i_documento
+    ON norva_fin.historico_cancelamento_liquida (id_documento, tipo);
+
+-- Conversions: origin titles replaced by destination titles, each item with the converted part.
+CREATE TABLE norva_fin.conversao_titulo_pagar (
+    sequencial_conversao numeric(10) PRIMARY KEY,
+    data                 timestamp(0),
+    codigo_empresa       numeric(10)
+);
+
+CREATE TABLE norva_fin.item_conversao_pagar (
+    id_item_conversao_pagar   numeric(10) PRIMARY KEY,
+    sequencial_conversao      numeric(10) NOT NULL,
+    sequencial_titulo_origem  numeric(10) NOT NULL,
+    sequencial_titulo_destino numeric(10) NOT NULL,
+    valor                     numeric(15, 2)
+);
+CREATE INDEX item_conversao_pagar_i_origem ON norva_fin.item_conversao_pagar (sequencial_titulo_origem);
+CREATE INDEX item_conversao_pagar_i_destino ON norva_fin.item_conversao_pagar (sequencial_titulo_destino);
+CREATE INDEX item_conversao_pagar_i_conversao ON norva_fin.item_conversao_pagar (sequencial_conversao);
+
+-- Titles paid with an advance title (SEQUENCIAL_TITULO_ADIANTAMENTO), the part each paid.
+CREATE TABLE norva_fin.pagamento_tit_com_adiantamento (
+    id_pagamento_tit_com_adiantamento numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar           numeric(10) NOT NULL,
+    sequencial_titulo_adiantamento    numeric(10) NOT NULL,
+    codigo_fornecedor                 numeric(10),
+    valor_pago                        numeric(15, 2),
+    data                              timestamp(0)
+);
+CREATE INDEX pagamento_tit_com_adiantamento_i_titulo
+    ON norva_fin.pagamento_tit_com_adiantamento (sequencial_titulo_pagar);
+CREATE INDEX pagamento_tit_com_adiantamento_i_adiantamento
+    ON norva_fin.pagamento_tit_com_adiantamento (sequencial_titulo_adiantamento);

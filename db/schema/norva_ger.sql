@@ -71,3 +71,23 @@ CREATE TABLE norva_ger.tabela_rateio_item (
     percentual            numeric(9, 4) NOT NULL
 );
 CREATE INDEX tabela_rateio_item_i_tabela ON norva_ger.tabela_rateio_item (id_tabela_rateio);
+
+-- Payments of a title by compensation waiting in the approval workflow (SITUACAO "P" pending);
+-- the amounts as in norva_fin.pagamento_fatura.
+CREATE TABLE norva_ger.pagamento_fatura_wf (
+    id_pagamento_fatura_wf        numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar       numeric(10) NOT NULL,
+    situacao                      varchar(1),
+    data                          timestamp(0) NOT NULL,
+    codigo_tipo_baixa             varchar(5),
+    valor_bruto                   numeric(15, 2),
+    juros                         numeric(15, 2),
+    multa                         numeric(15, 2),
+    desconto                      numeric(15, 2),
+    abatimento                    numeric(15, 2),
+    valor_liquido                 numeric(15, 2),
+    id_nota_devolucao_abatimento  numeric(10),
+    usuario                       varchar(30),
+    data_criacao                  timestamp(0)
+);
+CREATE INDEX pagamento_fatura_wf_i_titulo ON norva_ger.pagamento_fatura_wf (sequencial_titulo_pagar, data);

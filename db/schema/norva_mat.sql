@@ -889,7 +889,15 @@ CREATE INDEX nota_saida_i_pedido ON norva_mat.nota_saida (sequencial_pedido);
 -- Return notes the firm issues for goods it sends back, and the incoming documents they return.
 CREATE TABLE norva_mat.nota_devolucao (
     id_nota_devolucao     numeric(10) PRIMARY KEY,
-    sequencial_nota_saida numeric(10)
+    sequencial_nota_saida numeric(10),
+    numero_nota_saida     numeric(10)
+);
+
+-- A return note's value abated from payables (the payments by compensation name it).
+CREATE TABLE norva_mat.nota_devolucao_abatimento (
+    id_nota_devolucao_abatimento numeric(10) PRIMARY KEY,
+    id_nota_devolucao            numeric(10) NOT NULL,
+    valor                        numeric(15, 2)
 );
 
 CREATE TABLE norva_mat.entrada_nota_devolucao (
