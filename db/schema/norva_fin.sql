@@ -239,17 +239,7 @@ CREATE TABLE norva_fin.parametros (
     -- a title with a distribution may fall due at most this many days after its issue (0: any)
     dias_vencimento_futuro_pagar  numeric(5),
     -- not 0: titles with approval rows may still be changed
-    altera_titulo_pagar           numeric(1),
-    -- the company's commitment parameters (parametros_empenho)
-    id_parametro                  numeric(10)
-);
-
--- Per commitment: the minimum days from issue to due date of a title distributed to it.
-CREATE TABLE norva_fin.parametros_empenho (
-    id_parametro           numeric(10) NOT NULL,
-    codigo_empenho         numeric(10) NOT NULL,
-    dias_minimo_vencimento numeric(5),
-    PRIMARY KEY (id_parametro, codigo_empenho)
+    altera_titulo_pagar           numeric(1)
 );
 
 -- Contract types; TIPO "FO", "DP" and "CG" are the ones a supplier's title may name.
