@@ -13,7 +13,7 @@ CREATE TABLE norva.config_norva (
     imprime_nota_entrada         varchar(100),
     -- read by the browses
     ativa_nota_entrada_unificada numeric(1),
-    calculo_faturamento          varchar(1),
+    calculo_faturamento          varchar(20),
     -- read by the header editor
     gerar_item_entrada           numeric(1),
     visualiza_numero_complemento numeric(1),
