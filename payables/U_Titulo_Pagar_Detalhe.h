@@ -1,9 +1,9 @@
 #pragma once
 
-// The payable-title editor, for now with only what the host form and its title row reach: the
-// origin box, the issue-date, discount-date, species and company edits, the company button, the
-// instalment button, the totals query and the closed distribution list. Its screen grows with
-// the editor's own rules.
+// "Título Pagar Detalhe": the editor of one payable title. It has no master dataset of its own:
+// its controls bind to F_Titulo_Pagar.DS_TituloPagar and MainTable is the host's Q_TituloPagar,
+// so it always edits the host's current row. It owns the title's child datasets and the five
+// sub-forms that edit the child rows.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/titulopagarhost.h>
@@ -12,15 +12,33 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace db {
 class DataSource;
 class Query;
 } // namespace db
 namespace ui {
+class CxDBDateEdit;
+class DBCalcEdit;
+class DBComboBox;
 class DBDateEdit;
 class DBEdit;
+class DBGrid;
+class DBMemo;
+class DBText;
+class Edit;
+class GridBandedTableView;
+class GridTableView;
+class GroupBox;
+class Label;
+class MenuItem;
+class PageControl;
+class Panel;
+class PopupMenu;
 class SpeedButton;
+class TabSheet;
+class ToolButton;
 } // namespace ui
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public header::TituloPagarDetalheServices
@@ -35,20 +53,276 @@ public:
 
     TF_DetailGrid2 *editor() override { return this; }
 
+    // Form state (AtivaOuDesativa comes from TituloPagarDetalheServices).
+    /// Set by an invoice header that opens the title of a closed invoice; locks the editor.
+    bool v_nota_entrada_fechado = false;
+    /// Set by a No to the save question at close; the invoice headers read it.
+    bool nao_gravou = false;
+    /// 1 once instalments were generated in the current show.
+    int gerou_parcela = 0;
+    /// The user may change the distribution of an approved or seen title.
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    /// Item index of the origin group when it received the focus.
+    int oldOrigem = 0;
+    /// Q_Baixa's SQL as designed.
+    QString sql_baixa;
+
+    // Tool bar
+    ui::ToolButton *ToolButton1;
     ui::SpeedButton *b_parcela;
-    ui::DBDateEdit *DBDateEdit1; // DATA_EMISSAO
-    ui::DBDateEdit *DBDateEdit4; // DATA_DESCONTO
-    ui::DBEdit *DBEdit15;        // CODIGO_ESPECIE
-    ui::DBEdit *DBEdit20;        // CODIGO_EMPRESA
+
+    // Header panel
+    ui::Panel *Panel1;
+    ui::DBEdit *DBEdit13; // CODIGO_EMPRESA_LOCAL
+    ui::SpeedButton *B_Local;
+    ui::DBText *DBText1;  // RAZAO_SOCIAL_LOCAL
+    ui::DBEdit *DBEdit20; // CODIGO_EMPRESA
     ui::SpeedButton *b_Empresa;
+    ui::DBText *DBText2;  // RAZAO_SOCIAL_EMPRESA
+    ui::DBEdit *DBEdit15; // CODIGO_ESPECIE
+    ui::SpeedButton *B_Especie;
+    ui::DBText *DBText3; // DESCRICAO_ESPECIE_TITULO
+    ui::DBEdit *DBEdit1; // NUMERO_TITULO
+    ui::DBEdit *DBEdit2; // CODIGO_FORNECEDOR
+    ui::SpeedButton *b_Fornecedor;
+    ui::DBText *DBText4;  // RAZAO_SOCIAL_FORNECEDOR
+    ui::DBText *DBText5;  // CGC_FORNECEDOR
+    ui::Label *Label40;   // "Contrato"
+    ui::DBEdit *DBEdit18; // ID_CONTRATO
+    ui::SpeedButton *B_Contrato;
+    ui::Label *lblDocumento;
+    ui::DBEdit *dbdtDocumento; // DOCUMENTO
+    ui::SpeedButton *b_Matricula;
+    ui::DBText *DBText6; // SEQUENCIAL_TITULO_PAGAR
+    ui::Label *Label46;
+    ui::DBText *DBText32; // COTACAO_DIA
+    ui::Label *Label32;   // "Emissão"
+
+    ui::PageControl *PageControl1;
+
+    // "Documento"
+    ui::TabSheet *TabSheet1;
+    ui::Label *Label6;           // "Emissão" / "Movimento"
+    ui::DBDateEdit *DBDateEdit1; // DATA_EMISSAO
+    ui::DBDateEdit *DBDateEdit2; // DATA_VENCIMENTO_ORIGINAL
+    ui::DBDateEdit *DBDateEdit3; // DATA_VENCIMENTO
+    ui::DBEdit *DBEdit4;         // CODIGO_INDICE
+    ui::SpeedButton *b_indice;
+    ui::DBText *DBText7;               // DESCRICAO_INDICE
+    ui::DBEdit *DBEdit7;               // VALOR
+    ui::DBEdit *dbMultaPerc;           // JUROS_MULTA
+    ui::DBEdit *DBEdit8;               // MULTA
+    ui::DBEdit *dbMoraPerc;            // JUROS_MORA
+    ui::DBEdit *DBEdit9;               // MORA_DIARIA
+    ui::DBEdit *DBEdit12;              // VALOR_JUROS
+    ui::DBEdit *dbEdtTaxaBoleto;       // TAXA_BOLETO
+    ui::DBCalcEdit *AdrockDBCalcEdit4; // DESCONTO
+    ui::DBComboBox *DBComboBox1;       // DESC_TIPO_DESCONTO
+    ui::DBDateEdit *DBDateEdit4;       // DATA_DESCONTO
+    ui::DBEdit *DBEdit16;              // DESCONTO_DIARIO
+    ui::DBEdit *DBEdit10;              // CODIGO_BANCO
+    ui::SpeedButton *b_Banco;
+    ui::DBText *DBText8;  // NOME_BANCO
+    ui::DBEdit *DBEdit11; // NUMERO_TITULO_BANCO
+    ui::DBEdit *DBEdit14; // DESPESAS
+    ui::DBText *DBText9;  // ABATIMENTO
+    ui::DBText *DBText13; // VALOR_ATUALIZADO
+    ui::Label *Label45;
+    ui::DBText *DBText28; // COTACAO_DIA
+    ui::Panel *pnlFechamentoCambio;
+    ui::CxDBDateEdit *cxDBDateEdit1; // DATA_FECHAMENTO_CAMBIO
+    ui::DBEdit *DBEdit3;             // VALOR_FECHAMENTO_CAMBIO
+    ui::GroupBox *GroupBox1;         // "Usuários"
+    ui::PageControl *pgcObservacao;
+    ui::TabSheet *tsObservacao;
+    ui::TabSheet *tsObservacaoPagEletronico;
+    ui::DBMemo *edmObservacao;              // OBSERVACAO
+    ui::DBMemo *edmObservacaoPagEletronico; // OBSERVACAO_PAGFOR
+
+    // "Distribuição Financeira"
+    ui::TabSheet *TabSheet2;
+    ui::Panel *Panel12; // distribution-table strip
+    ui::Label *Label43;
+    ui::Edit *Edit2;
+    ui::SpeedButton *SpeedButton4;
+    ui::Label *Label44;
+    ui::SpeedButton *SpeedButton5;
+    ui::DBGrid *DBGrid2;
+    ui::DBText *DBText14; // VALOR
+    ui::DBText *DBText16; // VALOR_DISTRIBUIDO
+    ui::DBText *DBText12; // A_DISTRIBUIR
+    ui::SpeedButton *b_adiciona;
+    ui::SpeedButton *b_modifica;
+    ui::SpeedButton *b_exclui;
+
+    // "Favorecido"
+    ui::TabSheet *tbFavorecido;
+    ui::DBEdit *edtFavorecido; // CODIGO_FAVORECIDO
+    ui::SpeedButton *btnFavorecido;
+    ui::DBText *txtFavorecido; // RAZAO_FAVORECIDO
+    ui::Label *lblCNPJ;
+    ui::DBEdit *txtCNPJ;    // CGC_FAVORECIDO (its mask follows the person type)
+    ui::DBText *txtBanco;   // BANCO_FAV
+    ui::DBText *txtAgencia; // CODIGO_AGENCIA_FAV
+    ui::DBText *txtConta;   // CONTA_CORRENTE_FAV
+
+    // "Modalidade Pagamento"
+    ui::TabSheet *TabSheet4;
+    ui::DBText *DBText17; // VALOR_CARTEIRA
+    ui::DBGrid *DBGrid3;
+    ui::SpeedButton *SpeedButton1;
+    ui::SpeedButton *SpeedButton2;
+    ui::SpeedButton *SpeedButton3;
+    ui::PopupMenu *PopupMenu3;
+    ui::MenuItem *Adiciona3;
+    ui::MenuItem *Modifica3;
+    ui::MenuItem *Exclui3;
+
+    // "Histórico Pagamento"
+    ui::TabSheet *TabSheet3;
+    ui::DBGrid *DBGrid1;
+    ui::Panel *Panel3; // summary
+    ui::Panel *pLegenda;
+    ui::Panel *pMoedaNacional;
+    ui::Panel *pCotacao;
+    ui::Panel *pMoedaEstrangeira;
+    ui::Label *lbMoedaNacional;
+    ui::Label *lbMoedaEstrangeira;
+    ui::DBText *DBText18; // "Original"
+    ui::DBText *DBText19; // "Atualizado"
+    ui::Label *LbNacional;
+    ui::DBText *DBText10; // VALOR_LIQUIDADO_N
+    ui::Label *LbEstrangeira1;
+    ui::DBText *DBText27; // VALOR_LIQUIDADO1_E
+    ui::DBText *DBText41;
+    ui::Label *LbEstrangeira2;
+    ui::DBText *DBText15; // VALOR_LIQUIDADO2_E
+    ui::DBText *DBText43;
+    ui::Label *Label42;  // "Em Aberto"
+    ui::Label *DBText11; // VALOR_ABERTO, or the row's VALOR_ATUALIZADO without history
+    ui::DBText *DBText35;
+    ui::DBText *DBText42;
+    ui::SpeedButton *b_imprimir;
+
+    // "Ocorrências"
+    ui::TabSheet *TabSheet5;
+    ui::DBGrid *DBGrid4;
+    ui::SpeedButton *b_add_ocorrencia;
+    ui::SpeedButton *b_del_ocorrencia;
+    ui::PopupMenu *PopupMenu4;
+    ui::MenuItem *Adiciona2;
+    ui::MenuItem *Exclui2;
+
+    // "Anexos"
+    ui::TabSheet *tabAnexos;
+    ui::GridTableView *cxGridAnexos;
+    ui::Panel *Panel26;
+    ui::SpeedButton *B_AdicionaAnexos;
+    ui::SpeedButton *B_ModificaAnexos;
+    ui::SpeedButton *B_ExcluiAnexos;
+
+    // "Nota Entrada" / "Compensação"
+    ui::TabSheet *TabSheet6;
+    ui::GroupBox *gbNotaEntrada;
+    ui::GridTableView *cxGridDBTableView2;
+    ui::SpeedButton *SpeedButton6;
+    ui::SpeedButton *B_AnexosNotaEntrada;
+    ui::Panel *p_Total;
+    ui::GroupBox *gbTipoBaixa;
+    ui::GridTableView *cxGridDBTableView1;
+
+    // "Histórico Cancelamento PagFor"
+    ui::TabSheet *TabSheet7;
+    ui::GridBandedTableView *DBGrid6;
+
+    // "Conversão"
+    ui::TabSheet *tbs_Conversao;
+    ui::DBGrid *dbg_Origem;
+    ui::DBGrid *dbg_Destino;
+
+    // "Títulos de Adiantamento"
+    ui::TabSheet *tabTitulosAdiantamento;
+    ui::GridTableView *grdTitulosAdiantamento;
+
+    // "Hist. Cancelamento Baixa"
+    ui::TabSheet *tbHistoricoCancelamentoBaixa;
+    ui::GridTableView *grdHistorico;
+
     /// Parameter :Chave.
     db::Query *Q_Total;
     /// The title's distribution rows (:SEQUENCIAL_TITULO_PAGAR); closed until the editor opens it.
     db::Query *Q_Custo_Titulo_Pagar;
     db::DataSource *DS_Custo_Titulo_Pagar;
 
-    /// The base creation; the commit hook runs what the title's post left due.
+    // The other child datasets, declared with their SQL before the controls are built (the grids
+    // bind to their sources); each parameter naming the title takes the current row's key.
+    db::Query *Q_Baixa = nullptr;
+    db::DataSource *DSQ_Baixa = nullptr;
+    db::Query *Q_Resumo = nullptr;
+    db::DataSource *DS_Resumo = nullptr;
+    db::Query *Q_ConfigNorva = nullptr;
+    db::Query *Q_Aux = nullptr;
+    db::Query *Q_ValorAtualizado = nullptr;
+    db::Query *Q_Total_Custo = nullptr;
+    db::DataSource *DS_Total_Custo = nullptr;
+    db::Query *Q_Titulo_Modalidade = nullptr;
+    db::DataSource *DS_Titulo_Modalidade = nullptr;
+    db::Query *Q_Total_Modalidade = nullptr;
+    db::Query *Q_HistoricoOcorrencia = nullptr;
+    db::DataSource *DS_HistoricoOcorrencia = nullptr;
+    db::Query *Q_TituloPagarAnexos = nullptr;
+    db::DataSource *DS_TituloPagarAnexos = nullptr;
+    db::Query *Q_NotaEntrada = nullptr;
+    db::DataSource *DS_NotaEntrada = nullptr;
+    db::DataSource *Ds_Total = nullptr;
+    db::Query *Q_TipoBaixa = nullptr;
+    db::DataSource *DS_TipoBaixa = nullptr;
+    db::Query *Q_TitulosAdiantamento = nullptr;
+    db::DataSource *DS_TitulosAdiantamento = nullptr;
+    db::Query *Q_Conversao = nullptr;
+    db::DataSource *ds_Conversao = nullptr;
+    db::Query *Q_ConversaoOrigem = nullptr;
+    db::DataSource *ds_ConversaoOrigem = nullptr;
+    db::Query *Q_ConversaoDestino = nullptr;
+    db::DataSource *ds_ConversaoDestino = nullptr;
+    db::Query *Q_Cotacao = nullptr;
+    db::DataSource *DS_Cotacao = nullptr;
+    db::Query *Q_HistoricoCancelamentoPagFor = nullptr;
+    db::DataSource *DTS_HistoricoCancelamentoPagFor = nullptr;
+    db::Query *Q_HistoricoCancelamento = nullptr;
+    db::DataSource *dsHistoricoCancelamento = nullptr;
+
+    /// The base creation, the five sub-forms in order, the origin buttons.
     void FormCreate();
+    /// Releases the sub-forms in the order of their creation.
+    void FormDestroy();
+    /// The close protocol: the save question (No sets nao_gravou), the browse's refresh after
+    /// instalments, the due-term check, then the controls the show may have locked.
+    void FormClose(QObject *Sender, ui::CloseAction &Action);
+    void PageControl1Change();
+    void B_NovoClick();
+    void b_parcelaClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void b_adicionaClick();
+    void b_modificaClick();
+    void b_excluiClick();
+
+    /// Posts DataSet and applies its cached updates without a transaction, then edits it again;
+    /// on an error the dataset returns to edit and the error passes on.
+    void Gravar(db::Query *DataSet);
+
+    // Routines whose bodies come with the tabs and rules that own them.
+    void Calcula_Valor_Liquido();
+    void AplicaLocalCobranca();
+    void AjustaFechamentoCambio();
+    void Verifica_Rateio();
+    void ExibePaineisMoeda(bool show);
+    void habilita_origem_previsao();
+    /// The distribution permission for "adicionar", "alterar" or "excluir"; false refuses.
+    bool VerificaPermissaoDistribuicao(const QString &acao);
     /// Regenerates the title's cost distribution (the routine comes with the distribution tab;
     /// until then geraCusto, when set, is its body).
     void GeraCustoTituloPagar();
@@ -56,45 +330,7 @@ public:
 
     // The editor's own datasets, its payment-history captions and its show sequence
     // (titulopagardetalhedata.cpp, titulopagardetalheshow.cpp).
-    db::Query *Q_Baixa;
-    db::DataSource *DSQ_Baixa;
-    db::Query *Q_Resumo;
-    db::DataSource *DS_Resumo;
-    db::Query *Q_ConfigNorva;
-    db::Query *Q_Aux;
-    db::Query *Q_ValorAtualizado;
-    db::Query *Q_Cotacao;
-    db::DataSource *DS_Cotacao;
-    db::Query *Q_Total_Custo;
-    db::DataSource *DS_Total_Custo;
-    db::Query *Q_Titulo_Modalidade;
-    db::DataSource *DS_Titulo_Modalidade;
-    db::Query *Q_Total_Modalidade;
-    db::Query *Q_HistoricoOcorrencia;
-    db::DataSource *DS_HistoricoOcorrencia;
-    db::Query *Q_TituloPagarAnexos;
-    db::DataSource *DS_TituloPagarAnexos;
-    db::Query *Q_NotaEntrada;
-    db::DataSource *DS_NotaEntrada;
-    db::DataSource *Ds_Total;
-    db::Query *Q_TipoBaixa;
-    db::DataSource *DS_TipoBaixa;
-    db::Query *Q_TitulosAdiantamento;
-    db::DataSource *DS_TitulosAdiantamento;
-    db::Query *Q_Conversao;
-    db::DataSource *ds_Conversao;
-    db::Query *Q_ConversaoOrigem;
-    db::DataSource *ds_ConversaoOrigem;
-    db::Query *Q_ConversaoDestino;
-    db::DataSource *ds_ConversaoDestino;
-    db::Query *Q_HistoricoCancelamentoPagFor;
-    db::DataSource *DTS_HistoricoCancelamentoPagFor;
-    db::Query *Q_HistoricoCancelamento;
-    db::DataSource *dsHistoricoCancelamento;
-    /// The SQL of Q_Baixa as designed, taken at every show.
-    QString sql_baixa;
-
-    /// Creates the datasets above (before the controls bind to them).
+    /// Creates the child datasets (before the controls bind to them).
     void declaraDatasets();
     /// Display formats; "Em Aberto" from the history, or the row's updated value without one.
     void Q_BaixaAfterOpen(db::Query &DataSet);
@@ -107,6 +343,31 @@ public:
     void abreBaixa(const QString &sql = {});
 
 private:
+    void buildToolBar();
+    void buildHeaderPanel(db::DataSource *ds);
+    void buildDocumento(db::DataSource *ds);
+    void buildDistribuicao(db::DataSource *ds);
+    void buildFavorecido(db::DataSource *ds);
+    void buildModalidade(db::DataSource *ds);
+    void buildHistoricoPagamento(db::DataSource *ds);
+    void buildOcorrencias();
+    void buildAnexos();
+    void buildNotaEntrada();
+    void buildOutrasAbas();
+
+    void ligaComandos();
+    /// SEQUENCIAL_TITULO_PAGAR of the host's current title.
+    QVariant chaveTitulo() const;
+    /// The title's VALOR differs from the value it was read with.
+    bool valorAlterado() const;
+    /// The controls the close enables again.
+    std::vector<QWidget *> controlesReabertos() const;
+    /// The host's search again with its default filters, after instalments.
+    void atualizaNavegacao();
+    /// The close's due-term check; m_prazoMinimo holds the minimum it found.
+    bool prazoVencimentoRecusado();
+    qint64 m_prazoMinimo = 0;
+
     static void commitHook(bool deleting);
 };
 

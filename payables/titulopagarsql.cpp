@@ -362,6 +362,21 @@ const char *const Q_Custo_Titulo_Pagar = R"sql(SELECT /*PRG #4044*/ C.ID_CUSTO_T
   FROM NORVA_FIN.CUSTO_TITULO_PAGAR C
  WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
 
+const char *const prazoVencimento = R"sql(SELECT /*PRG #4044*/
+       COALESCE(P.DIAS_MINIMO_VENCIMENTO, 0) DIAS_MINIMO_VENCIMENTO,
+       COALESCE(CAST(CAST(:DATA_VENCIMENTO AS TIMESTAMP(0)) AS PG_CATALOG.DATE)
+                - CAST(CAST(:DATA_EMISSAO AS TIMESTAMP(0)) AS PG_CATALOG.DATE), 0) DIAS
+  FROM NORVA_FIN.PARAMETROS P
+ WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA_LOCAL)sql";
+
+const char *const prazoVencimentoEmpenho = R"sql(SELECT /*PRG #4044*/
+       COALESCE(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1) DIAS_MINIMO_VENCIMENTO
+  FROM NORVA_FIN.CUSTO_TITULO_PAGAR C
+  JOIN NORVA_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+  JOIN NORVA_FIN.PARAMETROS_EMPENHO PE ON PE.ID_PARAMETRO = P.ID_PARAMETRO
+                                      AND PE.CODIGO_EMPENHO = C.CODIGO_EMPENHO
+ WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
+
 const std::vector<Text> &allTexts()
 {
     static const std::vector<Text> texts = {
@@ -382,6 +397,8 @@ const std::vector<Text> &allTexts()
         {"tituloArmazenado", tituloArmazenado},
         {"Q_Total", Q_Total},
         {"Q_Custo_Titulo_Pagar", Q_Custo_Titulo_Pagar},
+        {"prazoVencimento", prazoVencimento},
+        {"prazoVencimentoEmpenho", prazoVencimentoEmpenho},
     };
     return texts;
 }

@@ -50,6 +50,12 @@ extern const char *const tituloArmazenado;
 extern const char *const Q_Total;
 /// The distribution rows of :SEQUENCIAL_TITULO_PAGAR.
 extern const char *const Q_Custo_Titulo_Pagar;
+/// The close's due term: the minimum days of :CODIGO_EMPRESA_LOCAL and the whole days from
+/// :DATA_EMISSAO to :DATA_VENCIMENTO (both 0 without a parameters row).
+extern const char *const prazoVencimento;
+/// The smallest minimum days of the commitments of the distribution rows of
+/// :SEQUENCIAL_TITULO_PAGAR under the parameters of :CODIGO_EMPRESA; -1 when none.
+extern const char *const prazoVencimentoEmpenho;
 
 /// Every text above; an update object gives three (`<name>.insert`, `.modify`, `.delete`).
 const std::vector<Text> &allTexts();

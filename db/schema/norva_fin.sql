@@ -239,7 +239,8 @@ CREATE TABLE norva_fin.parametros (
     -- a title with a distribution may fall due at most this many days after its issue (0: any)
     dias_vencimento_futuro_pagar  numeric(5),
     -- not 0: titles with approval rows may still be changed
-    altera_titulo_pagar           numeric(1)
+    altera_titulo_pagar           numeric(1),
+    id_parametro                  numeric(10) UNIQUE
 );
 
 -- Contract types; TIPO "FO", "DP" and "CG" are the ones a supplier's title may name.
@@ -550,3 +551,12 @@ CREATE INDEX pagamento_tit_com_adiantamento_i_titulo
     ON norva_fin.pagamento_tit_com_adiantamento (sequencial_titulo_pagar);
 CREATE INDEX pagamento_tit_com_adiantamento_i_adiantamento
     ON norva_fin.pagamento_tit_com_adiantamento (sequencial_titulo_adiantamento);
+
+-- Per commitment of a company's parameters (ID_PARAMETRO): the minimum days from a title's issue
+-- to its due date when its distribution names the commitment.
+CREATE TABLE norva_fin.parametros_empenho (
+    id_parametro           numeric(10) NOT NULL,
+    codigo_empenho         numeric(10) NOT NULL,
+    dias_minimo_vencimento numeric(5),
+    PRIMARY KEY (id_parametro, codigo_empenho)
+);

@@ -1,0 +1,17 @@
+#pragma once
+
+// "Título Pagar Detalhe Anexos": the editor of one attachment of the title editor's
+// Q_TituloPagarAnexos. Its controls and rules come with the attachment tab.
+
+#include <framework/forms/C_DetailGrid5.h>
+
+class TF_Titulo_Pagar_Detalhe_Anexos : public TF_DetailGrid5
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Titulo_Pagar_Detalhe_Anexos(QWidget *owner = nullptr);
+    ~TF_Titulo_Pagar_Detalhe_Anexos() override;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Anexos *F_Titulo_Pagar_Detalhe_Anexos;
