@@ -393,6 +393,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change()
         const QString indice = campo(titulo, "CODIGO_INDICE").asString();
         const bool estrangeira =
             indice != LeConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toString();
+        if (estrangeira)
+            lbMoedaEstrangeira->setText(CifraIndice(indice));
         ExibePaineisMoeda(estrangeira);
         // A display column; a row only shown is left as it was read.
         if (editando(&titulo) && campo(titulo, "VALOR_ABERTO").asFloat() == 0)
