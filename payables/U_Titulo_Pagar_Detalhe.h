@@ -310,8 +310,9 @@ public:
     void b_modificaClick();
     void b_excluiClick();
 
-    /// Posts DataSet and applies its cached updates without a transaction, then edits it again;
-    /// on an error the dataset returns to edit and the error passes on.
+    /// Posts DataSet and applies its cached updates in one unit of work (the title with its
+    /// commit hook), then edits it again; on an error the unit is rolled back, the dataset
+    /// returns to edit and the error passes on.
     void Gravar(db::Query *DataSet);
 
     // Routines whose bodies come with the tabs and rules that own them.

@@ -453,6 +453,57 @@ TEST_F(TituloDetalhe, TheDistributionAddOfAnUnchangedTitleInBrowseOnlyEditsIt)
     }
 }
 
+// The grid's menu keys do what their buttons do, and nothing while the button is disabled (as on
+// a locked invoice title, whose distribution stays as it is).
+TEST_F(TituloDetalhe, TheDistributionMenuKeysKeepToTheirButtons)
+{
+    exec(QStringLiteral("INSERT INTO norva_fin.custo_titulo_pagar (id_custo_titulo_pagar, "
+                        "sequencial_titulo_pagar, codigo_empenho, valor) VALUES (1, 9001, 55, "
+                        "100)"));
+    struct Case
+    {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool habilitado;
+        bool pergunta; // the delete question
+    };
+    const Case cases[] = {
+        {"delete, button disabled", Qt::Key_Delete, Qt::ControlModifier, false, false},
+        {"delete, button enabled", Qt::Key_Delete, Qt::ControlModifier, true, true},
+        {"add, button disabled", Qt::Key_Insert, Qt::NoModifier, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        abreTitulo(9001);
+        duringModal(
+            [&] { click(host->botaoAltera()); },
+            {[&] {
+                 db::Query &custo = *editor()->Q_Custo_Titulo_Pagar;
+                 custo.close();
+                 custo.paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setValue(9001);
+                 custo.open();
+                 clicaAba(editor()->TabSheet2);
+                 editor()->b_adiciona->setEnabled(c.habilitado);
+                 editor()->b_exclui->setEnabled(c.habilitado);
+                 if (c.pergunta)
+                     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                             QStringLiteral("Deseja excluir registro?"));
+                 ui::test::focus(editor()->DBGrid2);
+                 pressKey(editor()->DBGrid2, c.key, c.modifiers);
+             },
+             [&] {
+                 EXPECT_FALSE(F_Titulo_Pagar_Detalhe_Custo->isVisible());
+                 EXPECT_FALSE(q().updatesPending());
+                 click(editor()->B_Sair);
+             }});
+        EXPECT_EQ(emOutraSessaoValor(QStringLiteral("SELECT COUNT(*) FROM "
+                                                    "norva_fin.custo_titulo_pagar"))
+                      .toInt(),
+                  1);
+    }
+}
+
 TEST_F(TituloDetalhe, TheModalityAddShortcutWhileDisabledOnlyReopensTheRows)
 {
     abreTitulo(9001);
