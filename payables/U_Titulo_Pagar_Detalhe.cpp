@@ -87,6 +87,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     ligaComandos();
     FirstTabField = RG_Origem;
     onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
     onDestroy = [this] { FormDestroy(); };
 }
 

@@ -14,6 +14,9 @@
 #include <functional>
 #include <vector>
 
+namespace header {
+struct HeaderFields;
+}
 namespace db {
 class DataSource;
 class Query;
@@ -342,6 +345,22 @@ public:
     double TotalPagoForaModalidade();
     /// Re-opens Q_Baixa for the current title from sql (its designed text when empty).
     void abreBaixa(const QString &sql = {});
+    /// The payment-history captions and currency lines (each caption its base text and one
+    /// symbol, however often the editor is shown).
+    void LegendasHistorico();
+    /// The show sequence, at every show and after "&Novo".
+    void FormShow();
+    /// The locks that depend on whether the title may be changed in this opening.
+    void AtivaDesativaControle();
+    /// Whether a header's payables action hands a new title over (its flag "Adiciona"; the
+    /// unified header's "AdicionaImpostoRetido" does not).
+    static bool adicionaTitulo(const header::HeaderFields &campos);
+    /// Closes q and opens it again with every parameter naming the title set to its key.
+    void reabre(db::Query *q);
+    // Origin rules of the show whose bodies come with the origins' issue: the "Conversão" and
+    // "Folha Pagamento" buttons, and the payroll lock.
+    void botoesOrigem();
+    void travaFolhaPagamento();
 
 private:
     void buildToolBar();

@@ -62,6 +62,12 @@ struct HeaderFields
     QString EnviaWebHooks = QStringLiteral("N");
     /// Sum of the invoice expenses, compared with `VALOR_TOTAL` on close.
     QVariant valor_total_invoice;
+
+    // Read by the payables title editor when it is shown.
+    /// The payables action under way: "Adiciona", "AdicionaImpostoRetido" or "Modifica".
+    QString flag;
+    /// "S" when a new title's due date came from the document's orders.
+    QString InsereDataVencimentoTitulo;
 };
 
 } // namespace header

@@ -164,6 +164,7 @@ TEST_F(BeforePost, ADiscountWithoutDateSendsTheUserToItsEdit)
 {
     using namespace ui::test;
     QVariant chave;
+    editor()->AtivaOuDesativa = true; // as the browse's "&Novo" opens it
     duringModal([&] { editor()->NovoRegistro(&q()); },
                 {[&] {
                      chave = f("SEQUENCIAL_TITULO_PAGAR").value();
