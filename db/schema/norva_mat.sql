@@ -643,7 +643,8 @@ CREATE TABLE norva_mat.tributacao_entrada (
     reducao_base_icms             numeric(7, 4),
     id_tributacao_base            numeric(10),
     aliquota_icms_corresp         numeric(7, 4),
-    origem                        varchar(1),
+    -- a row written without an origin was typed: only the generator writes "A"
+    origem                        varchar(1) DEFAULT 'M',
     destacado                     numeric(1),
     id_tipo_retencao_irrf         numeric(10),
     liberado_imposto_creditado    numeric(1),
@@ -654,10 +655,14 @@ CREATE INDEX tributacao_entrada_i_nota ON norva_mat.tributacao_entrada (sequenci
 
 -- The tax lines as the tax tab lists them.
 CREATE VIEW norva_mat.v_tributacao_entrada AS
-    SELECT t.*, ti.descricao descricao_tipo_imposto, n.descricao descricao_natureza_operacao
+    SELECT t.*, ti.descricao descricao_tipo_imposto, n.descricao descricao_natureza_operacao,
+           CASE t.codigo_tipo_tributacao WHEN 1 THEN 'Tributado' WHEN 2 THEN 'Isentas'
+                WHEN 3 THEN 'Outras' WHEN 4 THEN 'Diferença' END tributacao,
+           r.codigo_retencao
       FROM norva_mat.tributacao_entrada t
       LEFT JOIN norva_fis.tipo_imposto ti ON ti.codigo_tipo_imposto = t.codigo_tipo_imposto
-      LEFT JOIN norva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao;
+      LEFT JOIN norva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao
+      LEFT JOIN norva_fis.tipo_retencao_irrf r ON r.id_tipo_retencao_irrf = t.id_tipo_retencao_irrf;
 
 -- An item's lots (their quantities add up to the item's) and whether their labels were printed.
 CREATE TABLE norva_mat.lote_validade (
