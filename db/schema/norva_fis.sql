@@ -115,7 +115,7 @@ CREATE TABLE norva_fis.pais (
 
 CREATE TABLE norva_fis.modelo_documento_efd (
     id_modelo_documento_efd numeric(10) PRIMARY KEY,
-    codigo_modelo           varchar(5) UNIQUE,
+    codigo                  varchar(5) UNIQUE,
     descricao               varchar(100),
     -- defaults of a document of the model
     especie_padrao          varchar(5),

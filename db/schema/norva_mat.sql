@@ -505,7 +505,6 @@ CREATE TABLE norva_mat.fornecedor (
     cgc                           varchar(20),
     cgc_matriz                    varchar(20),
     uf                            varchar(2),
-    codigo_entidade               numeric(10),
     forma_calculo_difal           varchar(1),
     natureza_estabelecimento      numeric(2),
     liminar_excluir_icms_base_pis numeric(1),
@@ -552,10 +551,10 @@ CREATE TABLE norva_mat.ordem_compra_entregue (
 CREATE INDEX ordem_compra_entregue_i_nota ON norva_mat.ordem_compra_entregue (sequencial_nota_entrada);
 
 CREATE TABLE norva_mat.modalidade_transporte (
-    id_modalidade_transporte numeric(10) PRIMARY KEY,
-    codigo                   varchar(5),
-    descricao                varchar(100),
-    utiliza_placa            numeric(1)
+    id_modalidade_transporte     numeric(10) PRIMARY KEY,
+    codigo_modalidade_transporte varchar(5),
+    descricao_modalidade_transp  varchar(100),
+    utiliza_placa                numeric(1)
 );
 
 -- Integration console: the outside APIs, their resources and the log of the calls made to them.
