@@ -41,8 +41,8 @@ INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1), (2, 'Frigorífico Dois', 'MT', 1);
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, id_modelo_documento_efd)
 SELECT c, 'Categoria ' || c, CASE WHEN c = 5 THEN 1 ELSE 0 END, 1 FROM generate_series(1, 5) c;
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao) VALUES (1, '55', 'NF-e');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, codigo_entidade)
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade)
 SELECT f, 'FORNECEDOR ' || f, lpad(CAST(f AS text), 14, '0'), 'MS', NULL FROM generate_series(1, 2000) f;
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, chave_acesso_nfe, data_emissao, data_entrada, valor_total, total_produtos, importada)

@@ -45,7 +45,7 @@ INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificad
 VALUES (1, 0, 5860, 1);
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais, cgc) VALUES (1, 'Frigorífico Um', 'MS', 1, '98.765.432/0001-98');
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao, eletronico) VALUES (1, '55', 'NF-e', 1);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao, eletronico) VALUES (1, '55', 'NF-e', 1);
 INSERT INTO norva_mat.estado (uf, nome, codigo_orgao_sefaz) VALUES ('MS', 'MATO GROSSO DO SUL', 50)
 ON CONFLICT (uf) DO UPDATE SET codigo_orgao_sefaz = 50;
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, ativa,
@@ -55,10 +55,10 @@ VALUES (1, 'Compra', 0, 1, 0, 1, 'S', 1, 1, 1, 1, 1);
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj) VALUES
   (110, 1110, 'FORNECEDOR', '1', '12345678000195'), (120, 1120, 'CLIENTE', '1', '34567890000117'),
   (130, 1130, 'TRANSPORTADORA', '1', NULL), (140, 1140, 'SOLICITANTE', '1', NULL);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, codigo_entidade, id_entidade)
-VALUES (10, 'FORNECEDOR', '12345678000195', 'MS', 'A', 110, 1110);
-INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, codigo_entidade, id_entidade)
-VALUES (20, 'CLIENTE', '34567890000117', 'MS', 120, 1120);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, id_entidade)
+VALUES (10, 'FORNECEDOR', '12345678000195', 'MS', 'A', 1110);
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, id_entidade)
+VALUES (20, 'CLIENTE', '34567890000117', 'MS', 1120);
 INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade) VALUES (5, 'TRANSPORTADORA', 1130);
 INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, id_entidade) VALUES (7, 'SOLICITANTE', 1140);
 INSERT INTO norva_pec.pecuarista (id_pecuarista, possui_cnpj, cnpj, id_entidade) VALUES (1, 1, '12345678000195', 1110);

@@ -22,7 +22,7 @@ VALUES (1, 'NE', 1, 2, 1, 1), (2, 'NE', 0, 2, 0, 0);
 INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento, permite_varias_ordens_compra, utiliza_console_divergencia)
 VALUES (1, NULL, 1, 1), (2, NULL, 0, 0);
 
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao, eletronico)
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao, eletronico)
 VALUES (1, '55', 'NOTA FISCAL ELETRÔNICA', 1), (2, '57', 'CONHECIMENTO DE TRANSPORTE ELETRÔNICO', 1), (3, '01', 'NOTA FISCAL', 0);
 
 -- The customer return is a category with user permission: the demo user is given it.
@@ -39,12 +39,12 @@ VALUES (101, 101, 'PECUÁRIA BOA VISTA LTDA', '1', '12345678000195', 'PJ', 0),
        (103, 103, 'CASA DAS EMBALAGENS ME', '1', '34567890000130', 'PJ', 1),
        (104, 104, 'JOÃO PEREIRA DA SILVA', '1', '52998224725', 'PF', 0),
        (201, 201, 'SUPERMERCADO CENTRAL LTDA', '1', '45678901000175', 'PJ', 0);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, codigo_entidade, forma_calculo_difal, natureza_estabelecimento)
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade, forma_calculo_difal, natureza_estabelecimento)
 VALUES (101, 'PECUÁRIA BOA VISTA LTDA', '12345678000195', 'MS', 101, 'U', 0),
        (102, 'TRANSPORTES RODOSERRA LTDA', '23456789000195', 'MT', 102, 'U', 0),
        (103, 'CASA DAS EMBALAGENS ME', '34567890000130', 'SP', 103, 'D', 0),
        (104, 'JOÃO PEREIRA DA SILVA', '52998224725', 'MS', 104, 'U', 0);
-INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, codigo_entidade, consumidor_final)
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, id_entidade, consumidor_final)
 VALUES (201, 'SUPERMERCADO CENTRAL LTDA', '45678901000175', 'MS', 201, 0);
 
 INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao, forma_emissao, usuario_criacao, data_criacao)
@@ -59,7 +59,7 @@ INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, not
         valor_servico, valor_total, codigo_indice, importada, tipo_frete, senha, data_baixa_divergencia, id_nota_fiscal)
 SELECT nextval('norva_mat.sq_nota_entrada'), d.empresa, d.numero, '1', d.especie, d.modelo,
        CASE WHEN d.modelo IS NOT NULL
-            THEN pg_temp.chave_acesso(f.uf, current_date - d.dias - 1, f.cgc, m.codigo_modelo, '1', d.numero) END,
+            THEN pg_temp.chave_acesso(f.uf, current_date - d.dias - 1, f.cgc, m.codigo, '1', d.numero) END,
        d.fornecedor, d.cliente, d.categoria, d.situacao, CASE WHEN c.imprime_nota_devolucao = 1 THEN 'D' ELSE 'M' END, 'N', current_date - d.dias - 1, current_date - d.dias, d.valor,
        0, 0, 0, 0, 0, 0, d.valor, 1, d.importada, 'C', nextval('norva_mat.sq_senha_nota'),
        CASE WHEN d.baixada THEN current_date - d.dias + 1 END, d.nfe

@@ -6,13 +6,10 @@ UPDATE norva_mat.natureza_operacao SET nome = descricao;
 INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza)
 VALUES (1556, 'COMPRA DE MATERIAL PARA USO OU CONSUMO', 'COMPRA DE MATERIAL PARA USO OU CONSUMO', 'E');
 
-INSERT INTO norva_fin.cidade (codigo_cidade, nome, uf)
+INSERT INTO norva_fin.cidade (id_cidade, descricao, uf)
 VALUES (5002704, 'CAMPO GRANDE', 'MS'), (5003207, 'CORUMBÁ', 'MS'), (3550308, 'SÃO PAULO', 'SP');
 INSERT INTO norva_fin.cep (cep, codigo_cidade) VALUES ('79002-000', 5002704), ('79300-000', 5003207);
 
--- The parties reach their entity through ID_ENTIDADE, as the suite links them.
-UPDATE norva_mat.fornecedor SET id_entidade = codigo_entidade WHERE id_entidade IS NULL;
-UPDATE norva_fin.cliente SET id_entidade = codigo_entidade WHERE id_entidade IS NULL;
 UPDATE norva_ven.entidade e
    SET rg_inscricao = d.ie, endereco = d.endereco, numero = d.numero, bairro = d.bairro, cep = d.cep,
        cidade = d.cidade, uf = d.uf, fone = d.fone

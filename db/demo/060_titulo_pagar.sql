@@ -35,7 +35,6 @@ INSERT INTO norva_fin.especie_movimento (codigo_especie_movimento, descricao, ti
 VALUES ('TED', 'TRANSFERÊNCIA ELETRÔNICA', 'D'), ('EST', 'ESTORNO', 'C');
 UPDATE norva_mat.fornecedor SET tipo_pessoa = CASE WHEN length(cgc) = 11 THEN 'F' ELSE 'J' END,
        nome_fantasia = split_part(razao_social, ' ', 1);
-UPDATE norva_mat.fornecedor SET id_entidade = codigo_entidade WHERE id_entidade IS NULL;
 UPDATE norva_mat.fornecedor SET codigo_banco = 237, codigo_agencia = '1520', digito_agencia = '3',
        conta_corrente_fornecedor = '88012', digito_conta_corrente = '4'
  WHERE codigo_fornecedor = 101;

@@ -55,3 +55,18 @@ BEGIN
     CALL pkg_item_entrada.insere_itens_ordens(p_sequencial_nota, p_ano, p_ordem);
 END
 $$;
+
+-- Moves an item's financial distribution from its old shares of the document's discount and
+-- accessory expenses to the new ones. The stand-in only records its call; it commits nothing.
+CREATE OR REPLACE PROCEDURE pkg_item_entrada.atualizar_distribuicao_financ(
+    p_sequencial_item_entrada numeric, p_old_desconto_nota numeric,
+    p_old_despesas_acessorias numeric, p_new_desconto_nota numeric,
+    p_new_despesas_acessorias numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM norva.registra_chamada('pkg_item_entrada.atualizar_distribuicao_financ',
+                                   concat_ws(', ', p_sequencial_item_entrada, p_old_desconto_nota,
+                                             p_old_despesas_acessorias, p_new_desconto_nota,
+                                             p_new_despesas_acessorias));
+END
+$$;

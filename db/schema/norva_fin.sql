@@ -32,9 +32,9 @@ CREATE TABLE norva_fin.cotacao (
 );
 
 CREATE TABLE norva_fin.cidade (
-    codigo_cidade numeric(10) PRIMARY KEY,
-    nome          varchar(100),
-    uf            varchar(2)
+    id_cidade numeric(10) PRIMARY KEY,
+    descricao varchar(100),
+    uf        varchar(2)
 );
 
 CREATE TABLE norva_fin.cep (
@@ -47,7 +47,6 @@ CREATE TABLE norva_fin.cliente (
     razao_social     varchar(100),
     cgc              varchar(20),
     uf               varchar(2),
-    codigo_entidade  numeric(10),
     consumidor_final numeric(1),
     id_entidade      numeric(10),
     -- F person, J firm

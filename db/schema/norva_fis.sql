@@ -115,7 +115,7 @@ CREATE TABLE norva_fis.pais (
 
 CREATE TABLE norva_fis.modelo_documento_efd (
     id_modelo_documento_efd numeric(10) PRIMARY KEY,
-    codigo_modelo           varchar(5) UNIQUE,
+    codigo                  varchar(5) UNIQUE,
     descricao               varchar(100),
     -- defaults of a document of the model
     especie_padrao          varchar(5),
@@ -209,7 +209,50 @@ CREATE TABLE norva_fis.tipo_imposto (
     base_calculo_cumulativa    numeric(1),
     tipo_aliquota_imp_retencao varchar(1),
     -- 1: an item's withholding rates may be typed
-    permitir_aliquotas_diversas numeric(1)
+    permitir_aliquotas_diversas numeric(1),
+    -- 1: offered on incoming documents
+    entrada                    numeric(1),
+    -- 1 or null: every entry category; 0: only those of tipo_imposto_categoria_entrada
+    permitir_todas_categorias  numeric(1),
+    -- 1: a withheld tax of this type becomes a payable (with tipo_imposto_titulo of the company)
+    gera_titulo_pagar          numeric(1)
+);
+
+-- The tax types a country uses.
+CREATE TABLE norva_fis.pais_tipo_imposto (
+    id_pais             numeric(10) NOT NULL,
+    codigo_tipo_imposto numeric(5) NOT NULL,
+    PRIMARY KEY (id_pais, codigo_tipo_imposto)
+);
+
+-- The entry categories of a tax type that does not allow all of them.
+CREATE TABLE norva_fis.tipo_imposto_categoria_entrada (
+    sequencial_categoria_entrada numeric(10) NOT NULL,
+    codigo_tipo_imposto          numeric(5) NOT NULL,
+    PRIMARY KEY (sequencial_categoria_entrada, codigo_tipo_imposto)
+);
+
+-- Income-tax withholding types (retention codes).
+CREATE TABLE norva_fis.tipo_retencao_irrf (
+    id_tipo_retencao_irrf numeric(10) PRIMARY KEY,
+    codigo_retencao       varchar(10) NOT NULL,
+    descricao             varchar(200)
+);
+
+-- The withholding types a tax type permits.
+CREATE TABLE norva_fis.tipo_imposto_ret_permitido (
+    codigo_tipo_imposto   numeric(5) NOT NULL,
+    id_tipo_retencao_irrf numeric(10) NOT NULL,
+    PRIMARY KEY (codigo_tipo_imposto, id_tipo_retencao_irrf)
+);
+
+-- A company's parameters for the payables of a withheld tax type.
+CREATE TABLE norva_fis.tipo_imposto_titulo (
+    codigo_empresa       numeric(10) NOT NULL,
+    codigo_tipo_imposto  numeric(5) NOT NULL,
+    codigo_fornecedor    numeric(10),
+    dias_vencimento      numeric(5),
+    PRIMARY KEY (codigo_empresa, codigo_tipo_imposto)
 );
 
 -- Service classifications of the withholdings (REINF).

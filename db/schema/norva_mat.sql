@@ -505,7 +505,6 @@ CREATE TABLE norva_mat.fornecedor (
     cgc                           varchar(20),
     cgc_matriz                    varchar(20),
     uf                            varchar(2),
-    codigo_entidade               numeric(10),
     forma_calculo_difal           varchar(1),
     natureza_estabelecimento      numeric(2),
     liminar_excluir_icms_base_pis numeric(1),
@@ -552,10 +551,10 @@ CREATE TABLE norva_mat.ordem_compra_entregue (
 CREATE INDEX ordem_compra_entregue_i_nota ON norva_mat.ordem_compra_entregue (sequencial_nota_entrada);
 
 CREATE TABLE norva_mat.modalidade_transporte (
-    id_modalidade_transporte numeric(10) PRIMARY KEY,
-    codigo                   varchar(5),
-    descricao                varchar(100),
-    utiliza_placa            numeric(1)
+    id_modalidade_transporte     numeric(10) PRIMARY KEY,
+    codigo_modalidade_transporte varchar(5),
+    descricao_modalidade_transp  varchar(100),
+    utiliza_placa                numeric(1)
 );
 
 -- Integration console: the outside APIs, their resources and the log of the calls made to them.
@@ -643,7 +642,8 @@ CREATE TABLE norva_mat.tributacao_entrada (
     reducao_base_icms             numeric(7, 4),
     id_tributacao_base            numeric(10),
     aliquota_icms_corresp         numeric(7, 4),
-    origem                        varchar(1),
+    -- a row written without an origin was typed: only the generator writes "A"
+    origem                        varchar(1) DEFAULT 'M',
     destacado                     numeric(1),
     id_tipo_retencao_irrf         numeric(10),
     liberado_imposto_creditado    numeric(1),
@@ -654,10 +654,14 @@ CREATE INDEX tributacao_entrada_i_nota ON norva_mat.tributacao_entrada (sequenci
 
 -- The tax lines as the tax tab lists them.
 CREATE VIEW norva_mat.v_tributacao_entrada AS
-    SELECT t.*, ti.descricao descricao_tipo_imposto, n.descricao descricao_natureza_operacao
+    SELECT t.*, ti.descricao descricao_tipo_imposto, n.descricao descricao_natureza_operacao,
+           CASE t.codigo_tipo_tributacao WHEN 1 THEN 'Tributado' WHEN 2 THEN 'Isentas'
+                WHEN 3 THEN 'Outras' WHEN 4 THEN 'Diferença' END tributacao,
+           r.codigo_retencao
       FROM norva_mat.tributacao_entrada t
       LEFT JOIN norva_fis.tipo_imposto ti ON ti.codigo_tipo_imposto = t.codigo_tipo_imposto
-      LEFT JOIN norva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao;
+      LEFT JOIN norva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao
+      LEFT JOIN norva_fis.tipo_retencao_irrf r ON r.id_tipo_retencao_irrf = t.id_tipo_retencao_irrf;
 
 -- An item's lots (their quantities add up to the item's) and whether their labels were printed.
 CREATE TABLE norva_mat.lote_validade (

@@ -62,7 +62,7 @@ QString notaEntradaListSql(Generation generation)
       << QStringLiteral("       CASE WHEN F.CGC IS NULL THEN C.RAZAO_SOCIAL ELSE F.RAZAO_SOCIAL "
                         "END NOME_CLIENTE_FORNECEDOR,")
       << QStringLiteral("       CASE WHEN PR.ID_PROPRIEDADE_RURAL IS NOT NULL AND "
-                        "CIPR.CODIGO_CIDADE IS NOT NULL THEN CIPR.UF")
+                        "CIPR.ID_CIDADE IS NOT NULL THEN CIPR.UF")
       << QStringLiteral("            WHEN F.CODIGO_FORNECEDOR IS NULL THEN C.UF ELSE F.UF END "
                         "UF_CLIENTE_FORNECEDOR,")
       << QStringLiteral("       (SELECT COUNT(*) FROM NORVA_MAT.ENTRADA_TRANSFERENCIA ET WHERE "
@@ -72,9 +72,9 @@ QString notaEntradaListSql(Generation generation)
       << QStringLiteral("       CAST(CASE WHEN B.ID_BOLETIM_OCORRENCIA_DEV IS NOT NULL THEN "
                         "'Pedido: ' || B.SEQUENCIAL_PEDIDO || ' - ' || DECODE(B.OPERACAO, 'I', "
                         "'Integral', 'Parcial') END AS VARCHAR(100)) DESC_BOLETIM,")
-      << QStringLiteral("       MT.CODIGO CODIGO_MODALIDADE_TRANSPORTE, MT.DESCRICAO "
-                        "DESCRICAO_MODALIDADE_TRANSP, NVL(MT.UTILIZA_PLACA, 1) UTILIZA_PLACA,")
-      << QStringLiteral("       NVL(MD.CODIGO_MODELO, MDC.CODIGO_MODELO) CODIGO_MODELO_DOCUMENTO, "
+      << QStringLiteral("       MT.CODIGO_MODALIDADE_TRANSPORTE, "
+                        "MT.DESCRICAO_MODALIDADE_TRANSP, NVL(MT.UTILIZA_PLACA, 1) UTILIZA_PLACA,")
+      << QStringLiteral("       NVL(MD.CODIGO, MDC.CODIGO) CODIGO_MODELO_DOCUMENTO, "
                         "MD.DESCRICAO DESCRICAO_MODELO_DOCUMENTO,")
       << QStringLiteral("       CAST(SUBSTR(CASE WHEN NFE.EMITENTE = 0 THEN "
                         "NORVA_NFE.DESCRICAO_SITUACAO(NFE.SITUACAO, 'NF')")
@@ -95,7 +95,7 @@ QString notaEntradaListSql(Generation generation)
     else
         s << QStringLiteral("       CO.DESCRICAO DESCRICAO_CONTRATO,");
     s << QStringLiteral("       TL.DESCRICAO DESC_TIPO_LIGACAO, GT.DESCRICAO DESC_GRUPO_TENSAO, "
-                        "CIO.NOME CID_ORIG_DESC, CID.NOME CID_DEST_DESC,");
+                        "CIO.DESCRICAO CID_ORIG_DESC, CID.DESCRICAO CID_DEST_DESC,");
     if (unified)
         s << QStringLiteral(
                  "       CAST(DECODE(N.IMPORTADA, 1, 'Sim', 'Não') AS VARCHAR(3)) IMPORTADA_D,")
@@ -106,8 +106,8 @@ QString notaEntradaListSql(Generation generation)
     s << QStringLiteral("       NVL(F.FORMA_CALCULO_DIFAL, 'U') FORMA_CALCULO_DIFAL, "
                         "NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,");
     if (unified)
-        s << QStringLiteral("       CASE WHEN T.DEVOLUCAO = 1 THEN C.CODIGO_ENTIDADE ELSE "
-                            "F.CODIGO_ENTIDADE END ID_ENTIDADE,");
+        s << QStringLiteral("       CASE WHEN T.DEVOLUCAO = 1 THEN C.ID_ENTIDADE ELSE "
+                            "F.ID_ENTIDADE END ID_ENTIDADE,");
     s << QStringLiteral("       CASE WHEN T.DEVOLUCAO = 1 THEN CASE WHEN EC.SIMPLES_NACIONAL = 1 "
                         "THEN 2 WHEN C.CONSUMIDOR_FINAL = 1 THEN 1 ELSE 0 END")
       << QStringLiteral("            ELSE CASE WHEN EF.SIMPLES_NACIONAL = 1 THEN 2 ELSE 0 END END "
@@ -138,10 +138,8 @@ QString notaEntradaListSql(Generation generation)
       << QStringLiteral(
              "  LEFT JOIN NORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR")
       << QStringLiteral("  LEFT JOIN NORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE")
-      << QStringLiteral(
-             "  LEFT JOIN NORVA_VEN.ENTIDADE EF ON EF.CODIGO_ENTIDADE = F.CODIGO_ENTIDADE")
-      << QStringLiteral(
-             "  LEFT JOIN NORVA_VEN.ENTIDADE EC ON EC.CODIGO_ENTIDADE = C.CODIGO_ENTIDADE")
+      << QStringLiteral("  LEFT JOIN NORVA_VEN.ENTIDADE EF ON EF.ID_ENTIDADE = F.ID_ENTIDADE")
+      << QStringLiteral("  LEFT JOIN NORVA_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_ENTIDADE")
       << QStringLiteral(
              "  LEFT JOIN NORVA_NFE.NOTA_FISCAL NFE ON NFE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL")
       << QStringLiteral("  LEFT JOIN NORVA_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = N.CODIGO_EMPENHO")
@@ -154,8 +152,7 @@ QString notaEntradaListSql(Generation generation)
       << QStringLiteral("  LEFT JOIN NORVA_VEN.V_PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = "
                         "N.ID_PROPRIEDADE_RURAL")
       << QStringLiteral("  LEFT JOIN NORVA_FIN.CEP CEPR ON CEPR.CEP = PR.CEP")
-      << QStringLiteral(
-             "  LEFT JOIN NORVA_FIN.CIDADE CIPR ON CIPR.CODIGO_CIDADE = CEPR.CODIGO_CIDADE")
+      << QStringLiteral("  LEFT JOIN NORVA_FIN.CIDADE CIPR ON CIPR.ID_CIDADE = CEPR.CODIGO_CIDADE")
       << QStringLiteral(
              "  LEFT JOIN NORVA_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = N.CODIGO_FUNCIONARIO")
       << QStringLiteral("  LEFT JOIN NORVA_VEN.BOLETIM_OCORRENCIA_DEV B ON "
@@ -173,8 +170,8 @@ QString notaEntradaListSql(Generation generation)
                         "N.CODIGO_TIPO_LIGACAO")
       << QStringLiteral("  LEFT JOIN NORVA_FIS.V_GRUPO_TENSAO GT ON GT.CODIGO_GRUPO_TENSAO = "
                         "N.CODIGO_GRUPO_TENSAO")
-      << QStringLiteral("  LEFT JOIN NORVA_FIN.CIDADE CIO ON CIO.CODIGO_CIDADE = N.ORIGEM_FRETE")
-      << QStringLiteral("  LEFT JOIN NORVA_FIN.CIDADE CID ON CID.CODIGO_CIDADE = N.DESTINO_FRETE");
+      << QStringLiteral("  LEFT JOIN NORVA_FIN.CIDADE CIO ON CIO.ID_CIDADE = N.ORIGEM_FRETE")
+      << QStringLiteral("  LEFT JOIN NORVA_FIN.CIDADE CID ON CID.ID_CIDADE = N.DESTINO_FRETE");
     if (unified) {
         // One destined-document row and one latest event per document, whatever the history holds.
         s << QStringLiteral("  LEFT JOIN LATERAL (SELECT X.SITUACAO_NFE, X.TIPO_CONSULTA, "

@@ -169,7 +169,7 @@ void TF_Nota_Entrada_Detalhe::DBEdtModeloDocumentoExit()
     }
     const std::optional<QVariantMap> row = q->database().optionalRow(
         QStringLiteral("SELECT descricao, id_modelo_documento_efd FROM "
-                       "NORVA_FIS.MODELO_DOCUMENTO_EFD WHERE codigo_modelo = :codigo"),
+                       "NORVA_FIS.MODELO_DOCUMENTO_EFD WHERE codigo = :codigo"),
         {{QStringLiteral("codigo"), modelo}});
     if (!row) {
         descricao.clear();

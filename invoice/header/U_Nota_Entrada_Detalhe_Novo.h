@@ -589,6 +589,46 @@ private:
     /// The configuration row read by the showing.
     QVariantMap m_configuracao;
     std::unique_ptr<header::SubFormSet> m_subForms;
+
+    // --- The tax tab: tax lines, other taxes, their regeneration, the items' reprocessing ---
+public:
+    /// "Processar" of the CFOP panel.
+    ui::SpeedButton *b_gera_tributacao = nullptr;
+    /// "Adiciona" of the tax lines in the form's pop-up menu (MenuItem11 deletes).
+    ui::MenuItem *MenuItem1 = nullptr;
+    /// Tax lines: add by hand (b_add_tributacao, MenuItem1), delete (b_exclui_tributacao,
+    /// MenuItem11), and what the grid's data change and cell click do.
+    void b_adiciona_tributacaoClick();
+    void b_exclui_tributacaoClick();
+    void ds_grid_tributacaoDataChange();
+    void view_TributacaoCellClick();
+    void Q_Grid_TributacaoAfterInsert(db::Query &q);
+    /// Refuses a CFOP box text that is not a number ("Natureza de Operação inválida!").
+    void Q_Grid_TributacaoBeforePost(db::Query &q);
+    /// Other taxes: add (b_add_tributacao_outra), change, delete.
+    void b_add_tributacaoClick();
+    void b_modifica_tributacaoClick();
+    void b_del_tributacaoClick();
+    void Q_Outra_TributacaoAfterInsert(db::Query &q);
+    void Q_Outra_TributacaoAfterScroll(db::Query &q);
+    /// The five checks of an other tax; a refusal aborts with the row in edit.
+    void Q_Outra_TributacaoBeforePost(db::Query &q);
+    /// Regenerates the automatic lines inside the editor's save unit.
+    void Q_Outra_TributacaoAfterPost(db::Query &q);
+    /// False (after its message) when a withheld tax that makes payables has no parameters for
+    /// the document's company.
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada);
+    /// After a change of the products total, discount or accessory expenses: the items' shares
+    /// and ICMS again and "Processar", all in one unit.
+    void RecalculaImpostoItens();
+    /// The apportionment remainder of the document's discount and expenses; neutral until the
+    /// apportionment comes.
+    void AjustaDiferencaRateioNota(double descontos, double despesas, double sequencial_nota);
+
+private:
+    void wireTributacaoTab();
+    /// The country code of the document's company.
+    QVariant codigoPaisEmpresa();
 };
 
 extern TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo;

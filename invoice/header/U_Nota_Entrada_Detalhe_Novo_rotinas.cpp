@@ -38,11 +38,6 @@ void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::aplicaRegrasTitulosPagar() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
-{
-    reopenByKey(Q_Grid_Tributacao);
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {}
@@ -59,8 +54,6 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
 void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario() {}
 

@@ -44,7 +44,7 @@ QString header(const Layout &layout)
     if (layout.district)
         s << QStringLiteral("       NVL(PR.BAIRRO, EN.BAIRRO) BAIRRO_FORNECEDOR,");
     s << QStringLiteral("       NVL(PR.CEP, EN.CEP) CEP_FORNECEDOR,")
-      << QStringLiteral("       NVL(CI.NOME, EN.CIDADE) CIDADE_FORNECEDOR, NVL(CI.UF, EN.UF) "
+      << QStringLiteral("       NVL(CI.DESCRICAO, EN.CIDADE) CIDADE_FORNECEDOR, NVL(CI.UF, EN.UF) "
                         "UF_FORNECEDOR,")
       << QStringLiteral("       EN.FONE FONE_FORNECEDOR,")
       << QStringLiteral("       NVL(T.RAZAO_SOCIAL, 'O Mesmo') RAZAO_SOCIAL_TRANSPORTADORA,")
@@ -78,7 +78,7 @@ QString header(const Layout &layout)
     s << QStringLiteral("  LEFT JOIN NORVA_PEC.PROPRIEDADE_RURAL PR")
       << QStringLiteral("    ON PR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL")
       << QStringLiteral("  LEFT JOIN NORVA_FIN.CEP CP ON CP.CEP = PR.CEP")
-      << QStringLiteral("  LEFT JOIN NORVA_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CP.CODIGO_CIDADE")
+      << QStringLiteral("  LEFT JOIN NORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE")
       << QStringLiteral("  LEFT JOIN NORVA_VEN.TRANSPORTADORA T")
       << QStringLiteral("    ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA")
       << QStringLiteral("  LEFT JOIN NORVA_MAT.NATUREZA_OPERACAO NAT")

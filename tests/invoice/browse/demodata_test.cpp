@@ -120,7 +120,7 @@ TEST_F(DemoData, AccessKeysHaveValidCheckDigitsAndAgreeWithTheirDocuments)
     // Each document's key names its state, emission month, issuer (a CPF padded to 14), model,
     // series and number, as the header's key check compares them.
     const QStringList documents = rows(QStringLiteral(
-        "SELECT n.chave_acesso_nfe, f.uf, f.cgc, e.cnpj, n.nota_entrada, n.serie, m.codigo_modelo, "
+        "SELECT n.chave_acesso_nfe, f.uf, f.cgc, e.cnpj, n.nota_entrada, n.serie, m.codigo, "
         "       to_char(n.data_emissao, 'YYYY-MM-DD') "
         "  FROM norva_mat.nota_entrada n JOIN norva_mat.fornecedor f ON f.codigo_fornecedor = "
         "n.codigo_fornecedor "

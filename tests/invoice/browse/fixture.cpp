@@ -26,7 +26,7 @@ DELETE FROM norva_fis.empresa;
 SELECT setval('norva_mat.sq_nota_entrada', 1000);
 INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1);
 UPDATE norva_nfe.situacao_descricao SET descricao = '* Divergentes', cor_label = 'clRed' WHERE tipo = 'TELAS' AND situacao = 'I';
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao)
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao)
 VALUES (1, '55', 'NOTA FISCAL ELETRÔNICA'), (2, '57', 'CONHECIMENTO DE TRANSPORTE ELETRÔNICO');
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil'), (2, 598, 'Uruguai');
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais)
@@ -39,9 +39,9 @@ DELETE FROM norva_ven.entidade WHERE id_entidade IN (1110, 1111, 1120) OR codigo
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj)
 VALUES (10, 1110, 'D''AVILA CARNES LTDA', '1', '12345678000195'), (11, 1111, 'BOA VISTA PECUARIA', '1', '23456789000106'),
        (20, 1120, 'MERCADO O''HARA', '1', '34567890000117');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, codigo_entidade, id_entidade)
-VALUES (10, 'D''AVILA CARNES LTDA', '12345678000195', 'MS', 'A', 10, 1110), (11, 'BOA VISTA PECUARIA', '23456789000106', 'MT', 'A', 11, 1111);
-INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, codigo_entidade, id_entidade) VALUES (20, 'MERCADO O''HARA', '34567890000117', 'SP', 20, 1120);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, id_entidade)
+VALUES (10, 'D''AVILA CARNES LTDA', '12345678000195', 'MS', 'A', 1110), (11, 'BOA VISTA PECUARIA', '23456789000106', 'MT', 'A', 1111);
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, id_entidade) VALUES (20, 'MERCADO O''HARA', '34567890000117', 'SP', 1120);
 INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) VALUES (1, 2, 0, 'A');
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, codigo_cliente, chave_acesso_nfe, data_entrada, data_emissao, data_baixa_divergencia,

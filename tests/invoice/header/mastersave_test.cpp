@@ -247,7 +247,7 @@ protected:
 // Document 1: company 1, supplier 10 (entity 1110, active), category 1 (active, open), model 55
 // (not electronic unless a case says so), series "1", number 120, total 100.
 const char *const electronic =
-    "UPDATE norva_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo_modelo = '55';"
+    "UPDATE norva_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo = '55';"
     "INSERT INTO norva_mat.estado (uf, nome, codigo_orgao_sefaz) VALUES ('MS', 'MATO GROSSO DO "
     "SUL', 50) ON CONFLICT (uf) DO UPDATE SET codigo_orgao_sefaz = 50;"
     "UPDATE norva_mat.nota_entrada SET data_emissao = DATE '2026-12-01' WHERE "

@@ -101,7 +101,7 @@ TEST_F(ShowAndClose, AnImportedDocumentKeepsItsPanelsAndTakesNoNewItem)
 TEST_F(ShowAndClose, TheEnergyTabFollowsTheModelAndTakesTheCompanysDefaults)
 {
     tests::adminExec(QStringLiteral(R"SQL(
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao) VALUES (3, '06', 'ENERGIA');
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (3, '06', 'ENERGIA');
 INSERT INTO norva_fis.v_tipo_ligacao (codigo_tipo_ligacao, descricao) VALUES (2, 'Trifásica'), (5, 'Monofásica');
 INSERT INTO norva_fis.v_grupo_tensao (codigo_grupo_tensao, descricao) VALUES (3, 'B1'), (4, 'A4');
 INSERT INTO norva_mat.parametro_materiais (codigo_empresa, codigo_tipo_ligacao, codigo_grupo_tensao) VALUES (1, 2, 3);

@@ -9,7 +9,7 @@ void loadBase()
     tests::adminExec(QStringLiteral(R"SQL(
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'FRIGORÍFICO UM');
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao) VALUES (1, 'COMPRA');
-INSERT INTO norva_fin.cidade (codigo_cidade, nome, uf) VALUES (5003702, 'DOURADOS', 'MS');
+INSERT INTO norva_fin.cidade (id_cidade, descricao, uf) VALUES (5003702, 'DOURADOS', 'MS');
 INSERT INTO norva_fin.cep (cep, codigo_cidade) VALUES ('79800-000', 5003702);
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, cpf_cnpj, rg_inscricao, endereco, numero, bairro, cep, cidade, uf, fone)
 VALUES (10, 1010, 'FRIGOMAX ALIMENTOS LTDA', '12.345.678/0001-95', '283456781', 'AVENIDA MARCELINO PIRES', '2200', 'CENTRO',
@@ -18,9 +18,9 @@ VALUES (10, 1010, 'FRIGOMAX ALIMENTOS LTDA', '12.345.678/0001-95', '283456781', 
        (12, 1012, 'DOZE DÍGITOS COMÉRCIO LTDA', '123456789012', NULL, 'RUA DOZE', NULL, NULL, NULL, 'CAMPO GRANDE', 'MS', NULL),
        (20, 1020, 'MERCADO CENTRAL LTDA', '45678901000175', NULL, 'RUA DO MERCADO', '1', 'CENTRO', NULL, 'DOURADOS', 'MS', NULL),
        (30, 1030, 'TRANSPORTES PANTANAL LTDA', '23456789000195', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, codigo_entidade, id_entidade)
-VALUES (10, 'FRIGOMAX ALIMENTOS LTDA', 10, 1010), (11, 'JOSÉ DA SILVA', 11, 1011), (12, 'DOZE DÍGITOS COMÉRCIO LTDA', 12, 1012);
-INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, codigo_entidade, id_entidade) VALUES (20, 'MERCADO CENTRAL LTDA', 20, 1020);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade)
+VALUES (10, 'FRIGOMAX ALIMENTOS LTDA', 1010), (11, 'JOSÉ DA SILVA', 1011), (12, 'DOZE DÍGITOS COMÉRCIO LTDA', 1012);
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, id_entidade) VALUES (20, 'MERCADO CENTRAL LTDA', 1020);
 INSERT INTO norva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, inscricao_produtor, endereco, bairro, cep)
 VALUES (1, 1011, 'SÍTIO BOA ESPERANÇA', '283000111', 'ESTRADA MS-162 KM 8', 'ZONA RURAL', '79800-000');
 INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade, cgc, inscricao_estadual, endereco, numero,

@@ -1,0 +1,230 @@
+// RecalculaImpostoItens of the unified header on a document of 300 items after its discount
+// changed: every item's shares and ICMS written, its distribution call, the delete of the
+// automatic tax lines and their regeneration, in one unit; against the same statements with the
+// same values sent by a bare libpq loop between BEGIN and COMMIT, in the same run. Run with the
+// libpq environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template
+// of its own, dropped at the end.
+
+#include <bench/support/benchsupport.h>
+
+#include <invoice/browse/headereditor.h>
+#include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/headereditors.h>
+#include <invoice/header/headersql.h>
+#include <invoice/header/itemeventssql.h>
+#include <invoice/header/tributacaosql.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/subforms/subformfactories.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/param.h>
+#include <platform/db/query.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+
+// Document 300 with as many items over ten CFOPs, their automatic tax lines and one typed by
+// hand.
+const char *kFill = R"SQL(
+INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
+VALUES (1, 'Compra', 0);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 300) m;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 300) m;
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
+       situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
+       importada, id_modelo_documento_efd)
+SELECT n, 1, n, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 150 * n, 150 * n, 0, 1
+  FROM (VALUES (300)) d(n);
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao) VALUES ('000', 'Tributada', 1);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
+       quantidade, quantidade_und, quantidade_conversao, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
+       codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe, base_calculo_ipi, ipi, valor_ipi,
+       base_calculo_pis, aliquota_percentual_pis, valor_pis_nfe, base_calculo_cofins, aliquota_percentual_cofins,
+       valor_cofins_nfe, codigo_situacao_tributaria, tributacao_alterada_manual)
+SELECT d.n * 1000 + i, d.n, 1000 + i, 1, 10, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18, 150, 5, 7.5,
+       150, 1.65, 2.48, 150, 7.6, 11.4, '000', 0
+  FROM (VALUES (300)) d(n), generate_series(1, d.n) i;
+CALL pkg_tributacao_entrada.gera_tributacao_item(300);
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto,
+       codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo, imposto_creditado, origem)
+VALUES (nextval('norva_mat.sq_tributacao_entrada'), 300, 5, 1, 1101, 10, 1, 'M');
+ANALYZE;
+)SQL";
+
+bench::Statement statement(const char *sql, const QVariantMap &binds)
+{
+    db::Query q(*g_db);
+    q.setSql(QString::fromUtf8(sql));
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    return bench::statementOf(q);
+}
+
+// The unified header on the document in edit as "&Altera" leaves it.
+struct Header
+{
+    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
+    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
+    std::unique_ptr<browse::HeaderEditor> editor{
+        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
+    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
+
+    Header()
+    {
+        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
+                                .toDateTime()
+                                .date();
+        data.empresa().open();
+        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
+        data.notaEntrada().open();
+        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 300.0))
+            throw std::runtime_error("document not listed");
+        form->MainTable = &data.notaEntrada();
+        data.notaEntrada().edit();
+    }
+    ~Header()
+    {
+        data.notaEntrada().cancel();
+        delete form;
+    }
+    /// The discount changed from the last run's value to discount.
+    void recalcula(double discount)
+    {
+        data.notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).setValue(discount);
+        form->old_total_produtos = form->new_total_produtos = 45000;
+        form->new_descontos = discount;
+        form->RecalculaImpostoItens();
+    }
+};
+
+void vacuum()
+{
+    tests::adminExec(QStringLiteral("VACUUM norva_mat.tributacao_entrada, norva_mat.item_entrada"));
+}
+
+void BM_RecalculaImpostoItens(benchmark::State &state)
+{
+    Header h;
+    vacuum();
+    bool up = false;
+    for (auto _ : state) {
+        h.recalcula((up = !up) ? 300 : 150);
+        state.PauseTiming();
+        vacuum();
+        state.ResumeTiming();
+    }
+    // every run reached every item
+    const double calls =
+        g_db->value(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote WHERE rotina = "
+                                   "'pkg_item_entrada.atualizar_distribuicao_financ'"))
+            .toDouble();
+    state.counters["item calls per run"] = calls / double(state.iterations());
+}
+BENCHMARK(BM_RecalculaImpostoItens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same statements bare: the two reads of the run, the header's item query before and after,
+// the items read, per item its update and
+// its distribution call, the delete of the automatic lines and the regeneration.
+void BM_BareRecalculaStatements(benchmark::State &state)
+{
+    const QVariantMap nota{{QStringLiteral("sequencial_nota_entrada"), 300.0}};
+    bool up = false;
+    vacuum();
+    for (auto _ : state) {
+        const double desconto = (up = !up) ? 300 : 150;
+        bench::exec(g_bare, "BEGIN");
+        auto run = [](const bench::Statement &s) {
+            std::vector<const char *> values;
+            for (const QByteArray &v : s.values)
+                values.push_back(v.isNull() ? nullptr : v.constData());
+            PGresult *r = PQexecParams(g_bare, s.sql.constData(), int(values.size()),
+                                       s.types.data(), values.data(), nullptr, nullptr, 0);
+            return r;
+        };
+        bench::check(run(statement(header::tributacaosql::TributacaoManualItens, nota)));
+        const bench::Statement itensNota = statement(header::sql::Q_Item_Entrada, nota);
+        bench::readEveryCell(g_bare, itensNota);
+        PGresult *itens = run(statement(header::tributacaosql::ItensRecalculo, nota));
+        for (int row = 0; row < PQntuples(itens); ++row) {
+            const double chave = QByteArray(PQgetvalue(itens, row, 0)).toDouble();
+            const double share = 150.0 / 45000 * desconto;
+            bench::check(run(statement(
+                "UPDATE NORVA_MAT.ITEM_ENTRADA SET DESPESAS_ACESSORIAS = :DESPESAS_ACESSORIAS, "
+                "ACRESCIMO_NOTA = :DESPESAS_ACESSORIAS, ICMS = :ICMS, REDUCAO_ICMS = "
+                ":REDUCAO_ICMS, BASE_CALCULO_ICMS = :BASE_CALCULO_ICMS, VALOR_ICMS_NFE = "
+                ":VALOR_ICMS_NFE, DESCONTO_NOTA = :DESCONTO_NOTA, TRIBUTACAO_ALTERADA_MANUAL = 0, "
+                "LIBERADO_VALOR_ICMS_NFE = 0, LIBERADO_VALOR_IPI_NFE = 0, LIBERADO_VALOR_PIS_NFE "
+                "= 0, LIBERADO_VALOR_COFINS_NFE = 0, LIBERADO_VALOR_ISS = 0 WHERE "
+                "SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA",
+                {{QStringLiteral("DESPESAS_ACESSORIAS"), 0.0},
+                 {QStringLiteral("ICMS"), 12.0},
+                 {QStringLiteral("REDUCAO_ICMS"), 0.0},
+                 {QStringLiteral("BASE_CALCULO_ICMS"), 150 - share},
+                 {QStringLiteral("VALOR_ICMS_NFE"), (150 - share) * 0.12},
+                 {QStringLiteral("DESCONTO_NOTA"), share},
+                 {QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chave}})));
+            bench::check(run(statement(
+                "CALL pkg_item_entrada.atualizar_distribuicao_financ(CAST(:a AS NUMERIC), "
+                "CAST(:b AS NUMERIC), CAST(:c AS NUMERIC), CAST(:d AS NUMERIC), "
+                "CAST(:e AS NUMERIC))",
+                {{QStringLiteral("a"), chave},
+                 {QStringLiteral("b"), 0.0},
+                 {QStringLiteral("c"), 0.0},
+                 {QStringLiteral("d"), share},
+                 {QStringLiteral("e"), 0.0}})));
+        }
+        bench::check(itens);
+        bench::readEveryCell(g_bare, itensNota);
+        bench::check(run(statement(header::itemeventssql::ApagaTributacaoAutomatica,
+                                   {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 300.0}})));
+        bench::check(run(statement("CALL pkg_tributacao_entrada.gera_tributacao_item(:nota)",
+                                   {{QStringLiteral("nota"), 300.0}})));
+        bench::exec(g_bare, "COMMIT");
+        state.PauseTiming();
+        vacuum();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareRecalculaStatements)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::Environment environment(QString::fromUtf8(kFill));
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    g_db.reset();
+    return 0;
+}
