@@ -17,10 +17,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
+
+class QMoveEvent;
 
 namespace ui {
 class DBGrid;
-}
+class GridColumn;
+struct GridCellStyle;
+} // namespace ui
 
 namespace items {
 
@@ -176,6 +181,53 @@ public:
     ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
     ui::Form *F_Nota_Entrada_Detalhe_Item_RegrasImposto = nullptr;
+
+    // --- The show sequence, the read-only modes and the window (itemshow.cpp) ---
+
+    /// One step of the show sequence by its name; executa is empty for a step whose rules come
+    /// with a later screen.
+    struct PassoExibicao
+    {
+        const char *nome;
+        void (ItemEditor::*executa)();
+    };
+    /// The show sequence's steps, in the order they run.
+    static const std::vector<PassoExibicao> &passosExibicao();
+    /// `FormShow`: the show sequence, at every showing and after "&Novo".
+    void FormShow();
+    /// The editor's height by its visible lower pages, and the window kept on the screen.
+    void AjustaForm();
+    /// Enables the "ICMS Destacado Nota" edit by the taxation type (still neutral).
+    void HabilitaIcmsDestacado();
+    /// Drawing of the material lookup's grid: blocked materials in red.
+    void CorGridPesquisa(ui::DBGrid *Sender, int Row, ui::GridColumn *Column,
+                         ui::GridCellStyle &State);
+    /// The document's `SITUACAO`, its first letter.
+    QString situacaoDocumento() const;
+    /// The document's situation locks the editor: "F", "O" where that state exists, and
+    /// "C" and "R", which no opening may leave editable.
+    bool documentoSomenteLeitura() const;
+
+protected:
+    /// `WMMove`: the window stays on the screen while the user moves it.
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void exibicaoSuspendeVerificaSituacao();
+    void exibicaoQuadroPelaSituacao();
+    void exibicaoValoresIniciais();
+    void exibicaoTipoTributacao();
+    void exibicaoAbreCategoria();
+    void exibicaoMaterialFoco();
+    void exibicaoPrimeiroCampo();
+    void exibicaoFimNovo();
+    void exibicaoFimClickAdiciona();
+    void exibicaoSomenteLeitura();
+    void exibicaoAjustaForm();
+    /// Moves and sizes the window to the fitted rectangle of its frame.
+    void aplicaJanela(const QRect &janela);
+
+    bool m_ajustandoJanela = false;
 
 private:
     /// Records the call; false when the switch names the routine.
