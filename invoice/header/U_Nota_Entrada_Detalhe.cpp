@@ -9,9 +9,11 @@
 #include <invoice/browse/headereditor.h>
 
 #include <platform/db/database.h>
+#include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/db/updatesql.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
@@ -20,7 +22,10 @@
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+#include <shell/U_NORVA.h>
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
@@ -59,6 +64,7 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     qryOrdCompAnimais = query("qryOrdCompAnimais", header::sql::qryOrdCompAnimais);
     Q_ContaContabil = query("Q_ContaContabil", header::sql::Q_ContaContabil);
     DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
+    createItemsTab();
     b_conferir_nota = new ui::SpeedButton(body, QStringLiteral("b_conferir_nota"),
                                           QStringLiteral("&Fechar Nota"));
     // No close of a document behind it yet.
@@ -67,6 +73,107 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     FirstTabField = DBEdit5;
     onShow = [this] { FormShow(); };
     resize(640, 420);
+}
+
+void TF_Nota_Entrada_Detalhe::createItemsTab()
+{
+    Q_Item_Entrada = new db::Query(this);
+    Q_Item_Entrada->setObjectName(QStringLiteral("Q_Item_Entrada"));
+    Q_Item_Entrada->setSql(QString::fromUtf8(header::sql::Q_Item_Entrada));
+    Upd_Item_Entrada = new db::UpdateSql(this);
+    Upd_Item_Entrada->setObjectName(QStringLiteral("Upd_Item_Entrada"));
+    Upd_Item_Entrada->setInsertSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.insertSql));
+    Upd_Item_Entrada->setModifySql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
+    Upd_Item_Entrada->setDeleteSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.deleteSql));
+    Q_Item_Entrada->setCachedUpdates(true);
+    Q_Item_Entrada->setUpdateObject(Upd_Item_Entrada);
+    Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
+    DS_Item_Entrada = new db::DataSource(this);
+    DS_Item_Entrada->setObjectName(QStringLiteral("DS_Item_Entrada"));
+    DS_Item_Entrada->setDataSet(Q_Item_Entrada);
+
+    auto *layout = new QVBoxLayout(TabSheetItens);
+    auto *botoes = new QHBoxLayout;
+    layout->addLayout(botoes);
+    b_add_item = new ui::SpeedButton(TabSheetItens, QStringLiteral("b_add_item"),
+                                     QStringLiteral("Adiciona"));
+    b_add_item->setHint(QStringLiteral("Adiciona registro "));
+    b_modifica_item = new ui::SpeedButton(TabSheetItens, QStringLiteral("b_modifica_item"),
+                                          QStringLiteral("Modifica"));
+    b_modifica_item->setHint(QStringLiteral("Modifica registro "));
+    botoes->addWidget(b_add_item);
+    botoes->addWidget(b_modifica_item);
+    botoes->addStretch();
+    DBGrid3 = new ui::DBGrid(TabSheetItens, QStringLiteral("DBGrid3"));
+    DBGrid3->setReadOnly(true);
+    const struct
+    {
+        const char *field, *caption;
+    } columns[] = {{"MATERIAL.CODIGO_MATERIAL", "Produto"},
+                   {"CODIGO_MATERIAL_FORNECEDOR", "Cód Fabricante"},
+                   {"NOME_MATERIAL", "Nome"},
+                   {"NOTA_REMESSA", "Nota Remessa"},
+                   {"A.CODIGO_ALMOXARIFADO", "Almox."},
+                   {"QUANTIDADE_CONVERSAO", "Quantidade"},
+                   {"UM.CODIGO_UNIDADE_MEDIDA", "Und"},
+                   {"VALOR_UNITARIO_ITEM", "Unitário"},
+                   {"I.VALOR_TOTAL", "Valor Total"}};
+    for (const auto &c : columns)
+        DBGrid3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.caption));
+    DBGrid3->setDataSource(DS_Item_Entrada);
+    layout->addWidget(DBGrid3);
+    b_add_item->onClick = [this] { b_add_itemClick(); };
+    b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
+    DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };
+}
+
+void TF_Nota_Entrada_Detalhe::reabreItens()
+{
+    Q_Item_Entrada->close();
+    Q_Item_Entrada->paramByName(QStringLiteral("sequencial_nota_entrada"))
+        .setValue(
+            m_browse.notaEntrada()->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
+    Q_Item_Entrada->open();
+}
+
+void TF_Nota_Entrada_Detalhe::Q_Item_EntradaAfterInsert(db::Query &q)
+{
+    const QVariant chave =
+        m_browse.notaEntrada()->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
+    q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(chave);
+    q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
+        .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
+    q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(false);
+}
+
+void TF_Nota_Entrada_Detalhe::b_add_itemClick()
+{
+    if (!ui::ownEnabled(b_add_item))
+        return;
+    // The document exists in the database before its first item is written.
+    gravaDocumento();
+    if (!Q_Item_Entrada->isActive())
+        reabreItens();
+    if (m_itemEditor)
+        m_itemEditor->editor()->NovoRegistro(Q_Item_Entrada);
+    habilitaDesabilitaCampos();
+    reabreItens();
+}
+
+void TF_Nota_Entrada_Detalhe::b_modifica_itemClick()
+{
+    if (!ui::ownEnabled(b_modifica_item) || !Q_Item_Entrada->isActive() ||
+        Q_Item_Entrada->isEmpty())
+        return;
+    if (m_itemEditor) {
+        m_itemEditor->b_almoxarifado->setEnabled(true);
+        m_itemEditor->DBEdit11->setEnabled(true);
+        m_itemEditor->b_fornecedor->setEnabled(false);
+    }
+    Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(true);
+    if (m_itemEditor)
+        m_itemEditor->editor()->AlteraRegistro(Q_Item_Entrada);
+    reabreItens();
 }
 
 void TF_Nota_Entrada_Detalhe::FormCreate()
@@ -87,6 +194,7 @@ void TF_Nota_Entrada_Detalhe::FormDestroy()
 void TF_Nota_Entrada_Detalhe::FormShow()
 {
     TF_DetailGrid2::FormShow();
+    reabreItens();
     header::showRowControls(this, DBEdit5, TabSheetDados);
 }
 

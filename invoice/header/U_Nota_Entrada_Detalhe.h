@@ -18,9 +18,11 @@ class ItemServices;
 namespace db {
 class DataSource;
 class Query;
+class UpdateSql;
 } // namespace db
 namespace ui {
 class DBDateEdit;
+class DBGrid;
 class DBEdit;
 class Label;
 class PageControl;
@@ -69,6 +71,21 @@ public:
     db::Query *qryOrdCompAnimais;
     db::Query *Q_ContaContabil;
 
+    // The items tab: the document's items (cached updates), edited only by the item editor.
+    db::Query *Q_Item_Entrada;
+    db::UpdateSql *Upd_Item_Entrada;
+    db::DataSource *DS_Item_Entrada;
+    ui::DBGrid *DBGrid3;
+    ui::SpeedButton *b_add_item;
+    ui::SpeedButton *b_modifica_item;
+    /// "Adiciona": the document saved first, then the item editor on a new item row.
+    void b_add_itemClick();
+    /// "Modifica" (and a double click on the list): the item editor on the current item, its
+    /// material kept.
+    void b_modifica_itemClick();
+    /// A new item's keys: the document's and the next item number.
+    void Q_Item_EntradaAfterInsert(db::Query &q);
+
     // header::HeaderContext (the classic header has no child datasets of its own yet).
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override
@@ -79,13 +96,15 @@ public:
     ui::DBEdit *noteDiscountEdit() override { return nullptr; }
     bool itemsTabVisible() override;
     void gravaDocumento() override;
-    void reabreItens() override {}
+    void reabreItens() override;
     QString ValidaAlmoxarifado(double, double, double) override { return {}; }
     bool Verifica_RateioItem() override { return true; }
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}
 
 private:
+    void createItemsTab();
+
     header::ItemServices *m_itemEditor = nullptr;
 };
 

@@ -10,12 +10,22 @@
 #include <invoice/header/subformservices.h>
 #include <invoice/items/itemgeneration.h>
 
-#include <QStringList>
+#include <platform/db/query.h>
 
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class QMoveEvent;
+
+namespace ui {
+class DBGrid;
+class GridColumn;
+struct GridCellStyle;
+} // namespace ui
 
 namespace items {
 
@@ -76,6 +86,148 @@ public:
     QStringList recusas;
     /// Every call of the routines that are still empty, as "name(arguments)", in order.
     QStringList chamadas;
+
+    // ---- Editor state (lifecycle and save) ----
+    // Kept between handlers; the editor lives as long as its header, so values survive from one
+    // opening to the next unless the show resets them. controle_patrimonial,
+    // vOperacaoControlePatrimonial and ClickAdiciona are the header's view of it (ItemServices).
+
+    /// False during the first part of the show; verifica_situacao does nothing while it is.
+    bool executaVerificaSituacao = false;
+    /// The stock quantity follows the purchase quantity (false: typed by hand).
+    bool vCalculaQtdeEstoque = true;
+    /// The row's CODIGO_TIPO_TRIBUTACAO at show, -1 when the ICMS situation is blank.
+    int V_CodigoTipoTributacao = -1;
+    /// True only while "&Novo" runs.
+    bool Novo = false;
+    /// The configuration's plano_contas_unificado, read at show.
+    int plano_contas_unificado = 0;
+    /// Set at the end of the show; read by the CIAP rules.
+    bool validaBaseCiap = false;
+    /// The footer sum of the asset-location quantities (null: no locations counted).
+    QVariant qtde_objeto;
+    /// MainTable's BeforePost / AfterPost while an intermediate post runs.
+    db::Query::Event eventoBefore;
+    db::Query::Event eventoAfter;
+    /// Automatic entry-tax rules of the document and their start date (unified only).
+    bool vImpostoEntradaAutomatico = false;
+    QDate vDataImpostoEntradaAutomatico;
+
+    // Value snapshots taken by the show: each pair holds the column when the editor opened;
+    // the field handlers compare the new value with the old one and update the pair.
+    double valor_total_Old = 0, valor_total_New = 0;               // VALOR_MERCADORIA
+    double valor_frete_Old = 0, valor_frete_New = 0;               // VALOR_FRETE
+    double quantidade_Old = 0, quantidade_new = 0;                 // QUANTIDADE_CONVERSAO
+    double valor_unitario_Old = 0, valor_unitario_new = 0;         // VALOR_UNITARIO_ITEM
+    double valor_ipi_Old = 0, valor_ipi_New = 0;                   // VALOR_IPI
+    double desconto_Old = 0, desconto_New = 0;                     // PERCENTUAL_DESCONTO_ITEM
+    double valorDescontoOld = 0, valorDescontoNew = 0;             // VALOR_DESCONTO_ITEM
+    double base_Old = 0, base_New = 0;                             // BASE_CALCULO_ICMS
+    double aliq_Old = 0, aliq_New = 0;                             // ICMS
+    double aliq_red_Old = 0, aliq_red_New = 0;                     // REDUCAO_ICMS
+    QString sit_trib_Old, sit_trib_New;                            // CODIGO_SITUACAO_TRIBUTARIA
+    QString sit_trib_pis_cofins_old, sit_trib_pis_cofins_new;      // SITUACAO_TRIBUTARIA_PIS
+    QString sitTribIPIOld, sitTribIPINew;                          // SITUACAO_TRIBUTARIA_IPI
+    double valorBaseCiapOld = 0, valorBaseCiapNew = 0;             // VALOR_BASE_CIAP_BEM
+    double Custo_medio_unit_old = 0, Custo_medio_unit_new = 0;     // VALOR_UNITARIO
+    double aliq_Desoneracao_Old = 0, aliq_Desoneracao_New = 0;     // ALIQUOTA_DESONERACAO
+    double aliq_estado_origem_old = 0, aliq_estado_origem_new = 0; // ALIQUOTA_ESTADO_ORIGEM
+    double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;   // ALIQUOTA_ICMS_INTERNO
+    double Cfop_Old = 0, CFOP_new = 0;                             // CODIGO_NATUREZA_OPERACAO
+    QString codBemOld, codBemNew;                                  // CODIGO_BEM_INICIAL
+    /// QUANTIDADE_CONVERSAO rounded to 4 places with Redonda.
+    double Qtde_Old = 0;
+    QString UNIDADE_MEDIDA_OLD; // CODIGO_UNIDADE_MEDIDA
+
+    // ---- Lifecycle and save ----
+    /// The framework's set-up, then the distribution line editor, the addition editor and
+    /// (unified) the tax-rule view.
+    void FormCreate();
+    /// Releases the distribution line and addition editors (not the tax-rule view).
+    void FormDestroy();
+    /// The close checks, in order; Action None keeps the editor open.
+    void FormClose(QObject *Sender, ui::CloseAction &Action);
+    /// Totals, the withholding check, then the framework's save and close.
+    void B_GravaClick();
+    /// Saves the row and starts a new one.
+    void B_NovoClick();
+    /// Leaves; a read-only editor discards the row first.
+    void B_SairClick();
+    /// A new row is stored first; the batch page proposes batches once.
+    void PageControl1Change(QObject *Sender);
+    /// The entry field of the tax page now active takes the focus.
+    void PageControl4Change(QObject *Sender);
+    /// True, or the warehouse-divergence error and an abort.
+    bool ValidaNotaAlmoxarifado();
+    /// Locks quantity, unit value and merchandise value when the document has a bulletin.
+    void verificaBoletimNotaEntrada();
+
+    db::Query *Q_LoteValidade = nullptr;
+    db::Query *Q_ValidaNotaAlmoxarifado = nullptr;
+    db::Query *Q_Localizacao_Bem = nullptr;
+    db::Query *Q_Bens = nullptr;
+    /// The lower pages the close and page rules look at.
+    ui::TabSheet *TabSheet2 = nullptr;        // "Distribuição Financeira"
+    ui::TabSheet *TabLoteValidade = nullptr;  // "Lote Validade"
+    ui::TabSheet *tsObjetoCusto = nullptr;    // location page "Objeto Custo"
+    ui::DBCheckBox *DBChkGerarCiap = nullptr; // "Gerar CIAP"
+    ui::DBCheckBox *chkPossuiRetencao = nullptr; // "Possui Retenção da Contribuição Previdenciária"
+    /// The batch grid's stand-in and its buttons.
+    ui::DBGrid *DBGridLote = nullptr;
+    ui::SpeedButton *btnAdicionaLote = nullptr;
+    ui::SpeedButton *btnModificaLote = nullptr;
+    ui::SpeedButton *btnExcluiLote = nullptr;
+    /// The sub-editors made by FormCreate (stand-ins until their screens come).
+    ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
+    ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
+    ui::Form *F_Nota_Entrada_Detalhe_Item_RegrasImposto = nullptr;
+
+    // --- The show sequence, the read-only modes and the window (itemshow.cpp) ---
+
+    /// One step of the show sequence by its name; executa is empty for a step whose rules come
+    /// with a later screen.
+    struct PassoExibicao
+    {
+        const char *nome;
+        void (ItemEditor::*executa)();
+    };
+    /// The show sequence's steps, in the order they run.
+    static const std::vector<PassoExibicao> &passosExibicao();
+    /// `FormShow`: the show sequence, at every showing and after "&Novo".
+    void FormShow();
+    /// The editor's height by its visible lower pages, and the window kept on the screen.
+    void AjustaForm();
+    /// Enables the "ICMS Destacado Nota" edit by the taxation type (still neutral).
+    void HabilitaIcmsDestacado();
+    /// Drawing of the material lookup's grid: blocked materials in red.
+    void CorGridPesquisa(ui::DBGrid *Sender, int Row, ui::GridColumn *Column,
+                         ui::GridCellStyle &State);
+    /// The document's `SITUACAO`, its first letter.
+    QString situacaoDocumento() const;
+    /// The document's situation locks the editor: "F", "O" where that state exists, and
+    /// "C" and "R", which no opening may leave editable.
+    bool documentoSomenteLeitura() const;
+
+protected:
+    /// `WMMove`: the window stays on the screen while the user moves it.
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void exibicaoSuspendeVerificaSituacao();
+    void exibicaoQuadroPelaSituacao();
+    void exibicaoValoresIniciais();
+    void exibicaoTipoTributacao();
+    void exibicaoAbreCategoria();
+    void exibicaoMaterialFoco();
+    void exibicaoPrimeiroCampo();
+    void exibicaoFimNovo();
+    void exibicaoFimClickAdiciona();
+    void exibicaoSomenteLeitura();
+    void exibicaoAjustaForm();
+    /// Moves and sizes the window to the fitted rectangle of its frame.
+    void aplicaJanela(const QRect &janela);
+
+    bool m_ajustandoJanela = false;
 
 private:
     /// Records the call; false when the switch names the routine.

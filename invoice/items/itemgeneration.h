@@ -18,21 +18,39 @@ struct ItemGeneration
     /// The classic stock group's "Outras Despesas" edit (`VALOR_ACRESCIMO`).
     bool outrasDespesas = false;
 
+    // The show sequence and the read-only modes.
+    /// The document state "O" (awaiting analysis) exists and locks the editor like "F".
+    bool situacaoEmAnalise = false;
+    /// The category query opens before the show's first step instead of at its tenth.
+    bool categoriaAntesDaExibicao = false;
+    /// The show snapshots the ICMS relief rate (`aliq_Desoneracao_Old`/`_New`).
+    bool snapshotDesoneracao = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
 
 inline const ItemGeneration &ItemGeneration::unifiedGeneration()
 {
-    static const ItemGeneration g{QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo"),
-                                  QStringLiteral("F_Nota_Entrada_Detalhe_Novo"), true, false};
+    static const ItemGeneration g{.formName = QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo"),
+                                  .headerName = QStringLiteral("F_Nota_Entrada_Detalhe_Novo"),
+                                  .unified = true,
+                                  .outrasDespesas = false,
+                                  .situacaoEmAnalise = true,
+                                  .categoriaAntesDaExibicao = false,
+                                  .snapshotDesoneracao = true};
     return g;
 }
 
 inline const ItemGeneration &ItemGeneration::classicGeneration()
 {
-    static const ItemGeneration g{QStringLiteral("F_Nota_Entrada_Detalhe_Item"),
-                                  QStringLiteral("F_Nota_Entrada_Detalhe"), false, true};
+    static const ItemGeneration g{.formName = QStringLiteral("F_Nota_Entrada_Detalhe_Item"),
+                                  .headerName = QStringLiteral("F_Nota_Entrada_Detalhe"),
+                                  .unified = false,
+                                  .outrasDespesas = true,
+                                  .situacaoEmAnalise = false,
+                                  .categoriaAntesDaExibicao = true,
+                                  .snapshotDesoneracao = false};
     return g;
 }
 

@@ -1,0 +1,396 @@
+// The item editor's show sequence: its steps by name and in order, the read-only modes of the
+// document's situation and import flag, the window fitted on show and on every move, and the
+// colouring of the material lookup.
+
+#include "itemeditor.h"
+#include "windowfit.h"
+
+#include <platform/db/datasource.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/control.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridcellstyle.h>
+#include <shell/U_NORVA.h>
+
+#include <QMoveEvent>
+#include <QScreen>
+
+namespace items {
+
+const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
+{
+    using E = ItemEditor;
+    static const std::vector<PassoExibicao> passos{
+        {"FechaFormatoICMSSTRetido", nullptr},
+        {"AbreFormatoICMSSTRetido", nullptr},
+        {"SuspendeVerificaSituacao", &E::exibicaoSuspendeVerificaSituacao},
+        {"QuantidadeEstoqueDigitada", nullptr},
+        {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
+        {"ConfiguracaoPais", nullptr},
+        {"AliquotaEstadoOrigem", nullptr},
+        {"ValoresIniciais", &E::exibicaoValoresIniciais},
+        {"TipoTributacao", &E::exibicaoTipoTributacao},
+        {"AbreCategoria", &E::exibicaoAbreCategoria},
+        {"SituacoesDoItem", nullptr},
+        {"ValoresIniciaisCfopBem", nullptr},
+        {"PlanoContasUnificado", nullptr},
+        {"AplicacaoDiretaMaterial", nullptr},
+        {"Almoxarifado", nullptr},
+        {"ItensSoValor", nullptr},
+        {"MaterialFoco", &E::exibicaoMaterialFoco},
+        {"ObservacaoLivros", nullptr},
+        {"PrimeiroCampo", &E::exibicaoPrimeiroCampo},
+        {"Utilizacao", nullptr},
+        {"DadosDoItem", nullptr},
+        {"FimNovo", &E::exibicaoFimNovo},
+        {"PaginaDistribuicao", nullptr},
+        {"PaginaLoteValidade", nullptr},
+        {"FimClickAdiciona", &E::exibicaoFimClickAdiciona},
+        {"QuantidadeCaixa", nullptr},
+        {"OrigemRetorno", nullptr},
+        {"Detalhes", nullptr},
+        {"PaineisSuperiores", nullptr},
+        {"VerificaAplicacaoDireta", nullptr},
+        {"GrupoTributacao", nullptr},
+        {"PaginasPatrimonio", nullptr},
+        {"PaginasAtivas", nullptr},
+        {"PaginaImportacao", nullptr},
+        {"SomenteLeitura", &E::exibicaoSomenteLeitura},
+        {"ParcelasCiap", nullptr},
+        {"SeriePlaca", nullptr},
+        {"AjustaForm", &E::exibicaoAjustaForm},
+        {"ValorAdicionalRenovacao", nullptr},
+        {"PercentualDesconto", nullptr},
+        {"ValorDesconto", nullptr},
+        {"DespesaViagem", nullptr},
+        {"Intermediador", nullptr},
+        {"QuantidadeEstoque", nullptr},
+        {"CaixasLiberacao", nullptr},
+        {"FocoMaterial", nullptr},
+        {"SaidasSituacoes", nullptr},
+        {"DifalRetencao", nullptr},
+        {"Desoneracao", nullptr},
+        {"DiferencialAliquota", nullptr},
+    };
+    return passos;
+}
+
+void ItemEditor::FormShow()
+{
+    const std::vector<PassoExibicao> &passos = passosExibicao();
+    const PassoExibicao *categoria = nullptr;
+    if (m_generation.categoriaAntesDaExibicao) {
+        for (const PassoExibicao &p : passos)
+            if (p.executa == &ItemEditor::exibicaoAbreCategoria)
+                categoria = &p;
+        (this->*categoria->executa)();
+    }
+    for (const PassoExibicao &p : passos)
+        if (p.executa && &p != categoria)
+            (this->*p.executa)();
+}
+
+namespace {
+
+template <typename T> T *named(const QObject *form, const char *name)
+{
+    return form->findChild<T *>(QString::fromLatin1(name));
+}
+
+// HabilitaControles over container and every page of the page controls in it, which Qt keeps in
+// a stack of their own where that walk does not reach.
+void habilitaComPaginas(QWidget *container, bool habilitar)
+{
+    HabilitaControles(container, habilitar);
+    QList<ui::PageControl *> paginas = container->findChildren<ui::PageControl *>();
+    if (auto *pc = qobject_cast<ui::PageControl *>(container))
+        paginas.prepend(pc);
+    for (ui::PageControl *pc : paginas)
+        for (ui::TabSheet *sheet : pc->sheets())
+            HabilitaControles(sheet, habilitar);
+}
+
+void focaSePuder(ui::Form *form, QWidget *w)
+{
+    const ui::Control *c = ui::control(w);
+    if (w && (c ? c->canFocus() : w->isEnabled() && w->isVisible()))
+        form->setActiveControl(w);
+}
+
+} // namespace
+
+QString ItemEditor::situacaoDocumento() const
+{
+    db::Query *nota = m_header.documento();
+    const db::Field *f =
+        nota && nota->isActive() ? nota->findField(QStringLiteral("SITUACAO")) : nullptr;
+    return f ? f->asString().left(1) : QString();
+}
+
+bool ItemEditor::documentoSomenteLeitura() const
+{
+    const QString s = situacaoDocumento();
+    return s == QLatin1String("F") || s == QLatin1String("C") || s == QLatin1String("R") ||
+           (m_generation.situacaoEmAnalise && s == QLatin1String("O"));
+}
+
+void ItemEditor::exibicaoSuspendeVerificaSituacao()
+{
+    executaVerificaSituacao = false;
+    vCalculaQtdeEstoque = true;
+}
+
+void ItemEditor::exibicaoQuadroPelaSituacao()
+{
+    // A situation that locks the editor is left to the read-only step; the others open the
+    // frame, an imported document only for what its file cannot tell.
+    if (documentoSomenteLeitura())
+        return;
+    auto *pnlCodigo = named<QWidget>(this, "pnlCodigo");
+    auto *pnlValores = named<QWidget>(this, "pnlValores");
+    db::Query *nota = m_header.documento();
+    const db::Field *importada = nota ? nota->findField(QStringLiteral("IMPORTADA")) : nullptr;
+    if (importada && importada->asFloat() == 1) {
+        HabilitaControles(pnlCodigo, false);
+        HabilitaControles(pnlValores, false);
+        for (const char *name : {"DBLookupComboBox1", "DBEdit19", "DBEdit15"}) {
+            auto *w = named<QWidget>(this, name);
+            w->setEnabled(true);
+            if (ui::Control *c = ui::control(w))
+                c->setReadOnly(false);
+        }
+        return;
+    }
+    for (QWidget *w : {named<QWidget>(this, "Panel1"), static_cast<QWidget *>(PageControl1),
+                       pnlCodigo, pnlValores})
+        habilitaComPaginas(w, true);
+    DBLCBFormatoICMSST->setEnabled(true);
+}
+
+void ItemEditor::exibicaoValoresIniciais()
+{
+    db::Query *q = MainTable;
+    auto campo = [q](const char *coluna) {
+        return q ? q->findField(QString::fromLatin1(coluna)) : nullptr;
+    };
+    const struct
+    {
+        const char *coluna;
+        double *antes, *depois;
+    } numeros[] = {
+        {"VALOR_MERCADORIA", &valor_total_Old, &valor_total_New},
+        {"VALOR_FRETE", &valor_frete_Old, &valor_frete_New},
+        {"QUANTIDADE_CONVERSAO", &quantidade_Old, &quantidade_new},
+        {"VALOR_UNITARIO_ITEM", &valor_unitario_Old, &valor_unitario_new},
+        {"VALOR_IPI", &valor_ipi_Old, &valor_ipi_New},
+        {"PERCENTUAL_DESCONTO_ITEM", &desconto_Old, &desconto_New},
+        {"VALOR_DESCONTO_ITEM", &valorDescontoOld, &valorDescontoNew},
+        {"BASE_CALCULO_ICMS", &base_Old, &base_New},
+        {"ICMS", &aliq_Old, &aliq_New},
+        {"REDUCAO_ICMS", &aliq_red_Old, &aliq_red_New},
+        {"VALOR_BASE_CIAP_BEM", &valorBaseCiapOld, &valorBaseCiapNew},
+        {"VALOR_UNITARIO", &Custo_medio_unit_old, &Custo_medio_unit_new},
+        {"ALIQUOTA_DESONERACAO", m_generation.snapshotDesoneracao ? &aliq_Desoneracao_Old : nullptr,
+         &aliq_Desoneracao_New},
+        {"ALIQUOTA_ESTADO_ORIGEM", &aliq_estado_origem_old, &aliq_estado_origem_new},
+        {"ALIQUOTA_ICMS_INTERNO", &aliq_icms_interno_old, &aliq_icms_interno_new},
+    };
+    for (const auto &n : numeros) {
+        if (!n.antes)
+            continue;
+        const db::Field *f = campo(n.coluna);
+        *n.antes = *n.depois = f ? f->asFloat() : 0;
+    }
+    const struct
+    {
+        const char *coluna;
+        QString *antes, *depois;
+    } textos[] = {
+        {"CODIGO_SITUACAO_TRIBUTARIA", &sit_trib_Old, &sit_trib_New},
+        {"SITUACAO_TRIBUTARIA_PIS", &sit_trib_pis_cofins_old, &sit_trib_pis_cofins_new},
+        {"SITUACAO_TRIBUTARIA_IPI", &sitTribIPIOld, &sitTribIPINew},
+    };
+    for (const auto &t : textos) {
+        const db::Field *f = campo(t.coluna);
+        *t.antes = *t.depois = f ? f->asString() : QString();
+    }
+}
+
+void ItemEditor::HabilitaIcmsDestacado() {}
+
+void ItemEditor::exibicaoTipoTributacao()
+{
+    db::Query *q = MainTable;
+    const db::Field *situacao =
+        q ? q->findField(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")) : nullptr;
+    const db::Field *tipo = q ? q->findField(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")) : nullptr;
+    V_CodigoTipoTributacao =
+        situacao && !situacao->asString().trimmed().isEmpty() && tipo ? tipo->asInteger() : -1;
+    HabilitaIcmsDestacado();
+    executaVerificaSituacao = true;
+}
+
+void ItemEditor::exibicaoAbreCategoria()
+{
+    db::Query *nota = m_header.documento();
+    Q_Categoria->close();
+    Q_Categoria->paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"))
+        .setValue(nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value());
+    Q_Categoria->open();
+}
+
+void ItemEditor::exibicaoMaterialFoco()
+{
+    db::Query *q = MainTable;
+    const bool inserindo = q && q->state() == db::DataSetState::Insert;
+    const bool semDistribuicao =
+        !Q_Objeto_Custo_Empenho->isActive() || Q_Objeto_Custo_Empenho->isEmpty();
+    const db::Field *material = q ? q->findField(QStringLiteral("CODIGO_MATERIAL")) : nullptr;
+    const bool estoque = m_header.fields().Estoque == 1;
+    auto *unidade = named<QWidget>(this, "DBLookupComboBox1");
+    if (LeConfiguracao(QStringLiteral("compra_grade")).toInt() != 1) {
+        DBEdit1->setEnabled(semDistribuicao);
+        DBEdit1->setColor(ui::clWhite);
+        // An item opened by "Modifica" keeps its material.
+        b_fornecedor->setEnabled(!(material && material->isReadOnly()));
+        if (inserindo) {
+            DBEdit1->setEnabled(true);
+            b_fornecedor->setEnabled(true);
+            focaSePuder(this, DBEdit1);
+            return;
+        }
+        auto *caixas = named<QWidget>(this, "DBEdit19");
+        db::Query *nota = m_header.documento();
+        const bool retorno =
+            nota && nota->fieldByName(QStringLiteral("ORIGEM")).asString() == QLatin1String("R");
+        if (caixas->isVisibleTo(this))
+            focaSePuder(this, estoque ? caixas : unidade);
+        else if (!retorno)
+            focaSePuder(this, estoque ? static_cast<QWidget *>(DBEdit13) : unidade);
+        else
+            focaSePuder(this, TabLoteValidade ? static_cast<QWidget *>(TabLoteValidade)
+                                              : named<QWidget>(this, "TabLoteValidade"));
+        return;
+    }
+    if (inserindo) {
+        DBEdit1->setEnabled(semDistribuicao);
+        DBEdit1->setColor(ui::clWhite);
+        b_fornecedor->setEnabled(true);
+        focaSePuder(this, DBEdit1);
+        return;
+    }
+    DBEdit1->setEnabled(false);
+    DBEdit1->setColor(ui::clMenu);
+    b_fornecedor->setEnabled(false);
+    focaSePuder(this, ui::ownEnabled(DBEdit11) ? static_cast<QWidget *>(DBEdit11) : DBEdit13);
+}
+
+void ItemEditor::exibicaoPrimeiroCampo()
+{
+    FirstTabField = nullptr;
+    for (QWidget *w : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(DBEdit11),
+                       static_cast<QWidget *>(DBEdit13)})
+        if (ui::ownEnabled(w)) {
+            FirstTabField = w;
+            break;
+        }
+    TF_DetailGrid2::FormShow();
+}
+
+void ItemEditor::exibicaoFimNovo()
+{
+    Novo = false;
+}
+
+void ItemEditor::exibicaoFimClickAdiciona()
+{
+    ClickAdiciona = false;
+}
+
+void ItemEditor::exibicaoSomenteLeitura()
+{
+    const bool somenteLeitura = documentoSomenteLeitura();
+    if (somenteLeitura) {
+        habilitaComPaginas(named<QWidget>(this, "Panel1"), false);
+        habilitaComPaginas(PageControl1, false);
+        DBLCBFormatoICMSST->setEnabled(false);
+    }
+    B_Novo->setEnabled(!somenteLeitura);
+    B_Grava->setEnabled(!somenteLeitura);
+    Novo1->setEnabled(!somenteLeitura);
+    Grava1->setEnabled(!somenteLeitura);
+}
+
+void ItemEditor::exibicaoAjustaForm()
+{
+    AjustaForm();
+    validaBaseCiap = true;
+}
+
+namespace {
+
+browse::Generation geracao(const ItemGeneration &g)
+{
+    return g.unified ? browse::Generation::Unified : browse::Generation::Classic;
+}
+
+} // namespace
+
+void ItemEditor::AjustaForm()
+{
+    QStringList visiveis;
+    for (ui::TabSheet *page : PageControl1->sheets())
+        if (page->tabVisible())
+            visiveis << page->caption();
+    const QScreen *tela = screen();
+    if (!tela)
+        return;
+    aplicaJanela(fitWindow(frameGeometry(), tela->geometry(), visiveis, geracao(m_generation),
+                           WindowFit::AjustaForm));
+}
+
+void ItemEditor::moveEvent(QMoveEvent *event)
+{
+    TF_DetailGrid2::moveEvent(event);
+    const QScreen *tela = screen();
+    if (m_ajustandoJanela || !isVisible() || !tela)
+        return;
+    aplicaJanela(
+        fitWindow(frameGeometry(), tela->geometry(), {}, geracao(m_generation), WindowFit::WMMove));
+}
+
+void ItemEditor::aplicaJanela(const QRect &janela)
+{
+    const QRect atual = frameGeometry();
+    if (janela == atual)
+        return;
+    m_ajustandoJanela = true;
+    // The frame's height is the window's: the client area takes the difference.
+    resize(width(), height() + janela.height() - atual.height());
+    move(janela.topLeft());
+    m_ajustandoJanela = false;
+}
+
+void ItemEditor::CorGridPesquisa(ui::DBGrid *Sender, int Row, ui::GridColumn *,
+                                 ui::GridCellStyle &State)
+{
+    if (State.selected && Sender->hasFocus()) {
+        State.textColor = QColor(Qt::white);
+        return;
+    }
+    db::Query *q = Sender->dataSource() ? Sender->dataSource()->dataSet() : nullptr;
+    const db::Field *situacao = q ? q->findField(QStringLiteral("Situação")) : nullptr;
+    if (situacao && q->valueAt(Row, situacao->index()).toString() == QLatin1String("Bloqueado"))
+        State.textColor = QColor(Qt::red);
+}
+
+} // namespace items
