@@ -8,6 +8,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/label.h>
+#include <platform/uidata/dbtext.h>
 #include <shell/U_NORVA.h>
 
 #include <QDateTime>
