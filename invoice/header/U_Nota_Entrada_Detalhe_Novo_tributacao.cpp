@@ -18,6 +18,7 @@
 #include <platform/text/formats.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/guard.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
@@ -31,6 +32,8 @@
 #include <shell/Rotinas.h>
 #include <shell/U_NORVA.h>
 #include <shell/U_NORVA_Texto.h>
+
+#include <QTableView>
 
 #include <optional>
 
@@ -67,7 +70,9 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
     MenuItem1->onClick = [this] { b_adiciona_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
     MenuItem11->onClick = [this] { b_exclui_tributacaoClick(); };
-    grd_Tributacao->onClick = [this] { view_TributacaoCellClick(); };
+    // the grid has no click event of its own: its table's cell click
+    QObject::connect(grd_Tributacao->tableView(), &QAbstractItemView::clicked, this,
+                     ui::guarded(this, [this] { view_TributacaoCellClick(); }));
     ds_grid_tributacao->onDataChange = [this](db::DataSource &, db::Field *) {
         ds_grid_tributacaoDataChange();
     };
