@@ -122,19 +122,24 @@ TEST_F(Tributacao, ProcessarRegeneratesOnlyTheAutomaticLinesInOneUnit)
     const QString gerada = QStringLiteral("A/1/1102/200.00|A/2/1102/0.00|A/3/1102/0.00|"
                                           "A/4/1102/0.00");
     // an other tax typed in its editor, then "Processar"
-    onTaxes({[this] {
-                 tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
-                 click(e->b_add_tributacao_outra);
-             },
-             [this] {
-                 retype(outra()->DBEdit4, QStringLiteral("9"));
-                 retype(outra()->DBEdit1, QStringLiteral("50"));
-                 click(outraEditor()->B_Grava);
-             },
-             [this] {
-                 EXPECT_FALSE(outraEditor()->isShowingModal());
-                 click(e->b_gera_tributacao);
-             }});
+    onTaxes(
+        {[this] {
+             tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
+             click(e->b_add_tributacao_outra);
+         },
+         [this] {
+             retype(outra()->DBEdit4, QStringLiteral("9"));
+             retype(outra()->DBEdit1, QStringLiteral("50"));
+             click(outraEditor()->B_Grava);
+         },
+         [this] {
+             EXPECT_FALSE(outraEditor()->isShowingModal());
+             click(e->b_gera_tributacao);
+             ASSERT_TRUE(e->Q_Outra_Tributacao->locate(QStringLiteral("CODIGO_TIPO_IMPOSTO"), 9));
+             EXPECT_EQ(
+                 e->Q_Outra_Tributacao->fieldByName(QStringLiteral("BASE_CALCULO")).displayText(),
+                 QStringLiteral("50,00"));
+         }});
     EXPECT_EQ(lines(), gerada + QStringLiteral("|M/2/1102/10.00|M/9/1102/50.00"));
 
     // a regeneration that fails
