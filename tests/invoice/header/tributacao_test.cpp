@@ -266,6 +266,44 @@ TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
     }});
 }
 
+// On a freight document the ISS line is an other tax, not a tax line.
+TEST_F(Tributacao, TheIssLineOfAFreightDocumentIsAnOtherTax)
+{
+    const struct
+    {
+        const char *name;
+        int frete;
+        QString linhas;
+        QString outras;
+    } cases[] = {
+        {"goods", 0, QStringLiteral("1 11 2"), QStringLiteral("-")},
+        {"freight", 1, QStringLiteral("1 2"), QStringLiteral("11")},
+    };
+    auto tipos = [](db::Query *q) {
+        QStringList out;
+        for (q->first(); !q->eof(); q->next())
+            out << q->fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asString();
+        out.sort(); // as texts
+        return out.isEmpty() ? QStringLiteral("-") : out.join(QLatin1Char(' '));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QString::fromUtf8(kFixture) +
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET frete = %1 WHERE "
+                           "sequencial_categoria_entrada = 1;"
+                           "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_"
+                           "entrada, sequencial_nota_entrada, codigo_tipo_imposto, "
+                           "codigo_tipo_tributacao, codigo_natureza_operacao, origem) "
+                           "VALUES (9004, 1, 11, 1, 1102, 'A');")
+                .arg(c.frete));
+        onTaxes({[&] {
+            EXPECT_EQ(tipos(e->Q_Grid_Tributacao), c.linhas);
+            EXPECT_EQ(tipos(e->Q_Outra_Tributacao), c.outras);
+        }});
+    }
+}
+
 // The checks of an other tax before its post, in their order; a refusal leaves the row in the
 // editor and writes nothing. A base equal to the total to the cent passes; a withheld tax is
 // not stated on the document; a permitted retention code gives its type.
