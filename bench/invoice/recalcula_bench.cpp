@@ -43,7 +43,7 @@ const char *kFill = R"SQL(
 INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
-INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo_modelo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario)
 VALUES (1, 'Compra', 0);
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
@@ -123,23 +123,30 @@ void vacuum()
     tests::adminExec(QStringLiteral("VACUUM norva_mat.tributacao_entrada, norva_mat.item_entrada"));
 }
 
+double distributionCalls()
+{
+    return g_db
+        ->value(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote WHERE rotina = "
+                               "'pkg_item_entrada.atualizar_distribuicao_financ'"))
+        .toDouble();
+}
+
 void BM_RecalculaImpostoItens(benchmark::State &state)
 {
     Header h;
     vacuum();
     bool up = false;
+    const double before = distributionCalls();
+    int64_t runs = 0;
     for (auto _ : state) {
+        ++runs;
         h.recalcula((up = !up) ? 300 : 150);
         state.PauseTiming();
         vacuum();
         state.ResumeTiming();
     }
     // every run reached every item
-    const double calls =
-        g_db->value(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote WHERE rotina = "
-                                   "'pkg_item_entrada.atualizar_distribuicao_financ'"))
-            .toDouble();
-    state.counters["item calls per run"] = calls / double(state.iterations());
+    state.counters["item calls per run"] = (distributionCalls() - before) / double(runs);
 }
 BENCHMARK(BM_RecalculaImpostoItens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -18,6 +18,7 @@
 #include <platform/text/formats.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/guard.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
@@ -32,6 +33,8 @@
 #include <shell/U_NORVA.h>
 #include <shell/U_NORVA_Texto.h>
 
+#include <QTableView>
+
 #include <optional>
 
 namespace {
@@ -41,6 +44,12 @@ namespace tsql = header::tributacaosql;
 double numero(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toDouble();
+}
+
+void formato(db::Query &q, const char *campo, const char *formato)
+{
+    if (db::Field *f = q.findField(QString::fromLatin1(campo)))
+        f->setDisplayFormat(QString::fromLatin1(formato));
 }
 
 /// The CFOP box's text as a number; nothing when it is not one.
@@ -67,11 +76,17 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
     MenuItem1->onClick = [this] { b_adiciona_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
     MenuItem11->onClick = [this] { b_exclui_tributacaoClick(); };
-    grd_Tributacao->onClick = [this] { view_TributacaoCellClick(); };
+    // the grid has no click event of its own: its table's cell click
+    QObject::connect(grd_Tributacao->tableView(), &QAbstractItemView::clicked, this,
+                     ui::guarded(this, [this] { view_TributacaoCellClick(); }));
     ds_grid_tributacao->onDataChange = [this](db::DataSource &, db::Field *) {
         ds_grid_tributacaoDataChange();
     };
     Q_Grid_Tributacao->afterInsert = [this](db::Query &q) { Q_Grid_TributacaoAfterInsert(q); };
+    Q_Grid_Tributacao->afterOpen = [](db::Query &q) {
+        formato(q, "ALIQUOTA", "#,###,###,##0.0000");
+        formato(q, "ALIQUOTA_ICMS_CORRESP", "#,###,###,##0.0000");
+    };
     Q_Grid_Tributacao->beforePost = [this](db::Query &q) { Q_Grid_TributacaoBeforePost(q); };
 
     b_add_tributacao_outra->setHint(QStringLiteral("Adiciona registro "));
@@ -85,6 +100,11 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
             b_modifica_tributacaoClick();
     };
     Q_Outra_Tributacao->afterInsert = [this](db::Query &q) { Q_Outra_TributacaoAfterInsert(q); };
+    Q_Outra_Tributacao->afterOpen = [](db::Query &q) {
+        formato(q, "BASE_CALCULO", "##,###,##0.00");
+        formato(q, "IMPOSTO_CREDITADO", "##,###,##0.00");
+        formato(q, "ALIQUOTA", "##,###,##0.0000");
+    };
     Q_Outra_Tributacao->afterScroll = [this](db::Query &q) { Q_Outra_TributacaoAfterScroll(q); };
     Q_Outra_Tributacao->beforePost = [this](db::Query &q) { Q_Outra_TributacaoBeforePost(q); };
     Q_Outra_Tributacao->afterPost = [this](db::Query &q) { Q_Outra_TributacaoAfterPost(q); };
@@ -138,18 +158,10 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
     Q_Outra_Tributacao->paramByName(QStringLiteral("codigo_pais")).setValue(codigoPaisEmpresa());
     Q_Outra_Tributacao->paramByName(QStringLiteral("frete")).setValue(frete);
     reopenByKey(Q_Outra_Tributacao);
-    // 3
-    auto formato = [](db::Query *q, const char *campo, const char *formato) {
-        if (db::Field *f = q->findField(QString::fromLatin1(campo)))
-            f->setDisplayFormat(QString::fromLatin1(formato));
-    };
-    formato(Q_Grid_Tributacao, "Base_Calculo", "#,###,###,##0.00");
-    formato(Q_Grid_Tributacao, "Imposto_Creditado", "#,###,###,##0.00");
-    formato(Q_Grid_Tributacao, "ALIQUOTA", "#,###,###,##0.0000");
-    formato(Q_Grid_Tributacao, "ALIQUOTA_ICMS_CORRESP", "#,###,###,##0.0000");
-    formato(Q_Outra_Tributacao, "BASE_CALCULO", "##,###,##0.00");
-    formato(Q_Outra_Tributacao, "IMPOSTO_CREDITADO", "##,###,##0.00");
-    formato(Q_Outra_Tributacao, "ALIQUOTA", "##,###,##0.0000");
+    // 3 (the rates and the other taxes get theirs after every open)
+    formato(*Q_Grid_Tributacao, "Base_Calculo", "#,###,###,##0.00");
+    formato(*Q_Grid_Tributacao, "Imposto_Creditado", "#,###,###,##0.00");
+    formato(*Q_Grid_Tributacao, "Aliquota", "#,###,###,##0.0000");
     // 4
     const QString natureza = Edit1->text();
     b_gera_tributacao->setEnabled(!natureza.isEmpty() && natureza != QLatin1String("0"));

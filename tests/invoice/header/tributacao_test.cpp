@@ -1,7 +1,7 @@
 // The tax tab of the unified header driven through its screen: "Processar", a tax line typed by
-// hand, the other taxes through their editor and its checks, the withheld-tax check before
-// payables, and the reprocessing of the items after the document's discount or expenses change.
-// Rows are read back from the database.
+// hand and its delete, the cell click, the other taxes through their editor and its checks, the
+// withheld-tax check before payables, and the reprocessing of the items after the document's
+// discount or expenses change. Rows are read back from the database.
 #include "headerscreen.h"
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -10,14 +10,19 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
+#include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_scripteddialogs.h>
+
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,19 +122,24 @@ TEST_F(Tributacao, ProcessarRegeneratesOnlyTheAutomaticLinesInOneUnit)
     const QString gerada = QStringLiteral("A/1/1102/200.00|A/2/1102/0.00|A/3/1102/0.00|"
                                           "A/4/1102/0.00");
     // an other tax typed in its editor, then "Processar"
-    onTaxes({[this] {
-                 tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
-                 click(e->b_add_tributacao_outra);
-             },
-             [this] {
-                 retype(outra()->DBEdit4, QStringLiteral("9"));
-                 retype(outra()->DBEdit1, QStringLiteral("50"));
-                 click(outraEditor()->B_Grava);
-             },
-             [this] {
-                 EXPECT_FALSE(outraEditor()->isShowingModal());
-                 click(e->b_gera_tributacao);
-             }});
+    onTaxes(
+        {[this] {
+             tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
+             click(e->b_add_tributacao_outra);
+         },
+         [this] {
+             retype(outra()->DBEdit4, QStringLiteral("9"));
+             retype(outra()->DBEdit1, QStringLiteral("50"));
+             click(outraEditor()->B_Grava);
+         },
+         [this] {
+             EXPECT_FALSE(outraEditor()->isShowingModal());
+             click(e->b_gera_tributacao);
+             ASSERT_TRUE(e->Q_Outra_Tributacao->locate(QStringLiteral("CODIGO_TIPO_IMPOSTO"), 9));
+             EXPECT_EQ(
+                 e->Q_Outra_Tributacao->fieldByName(QStringLiteral("BASE_CALCULO")).displayText(),
+                 QStringLiteral("50,00"));
+         }});
     EXPECT_EQ(lines(), gerada + QStringLiteral("|M/2/1102/10.00|M/9/1102/50.00"));
 
     // a regeneration that fails
@@ -203,6 +213,94 @@ TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
                      }
                  }});
         EXPECT_EQ(lines(), c.stored);
+    }
+}
+
+// While the items tab is shown a generated line cannot be deleted, a typed one can (after the
+// delete's question); with no line the delete says so. A click on a line of another CFOP takes
+// it into the CFOP box with its name.
+TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
+{
+    const QString linha2102 = QStringLiteral(
+        "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome) "
+        "VALUES (2102, 'Compra de outro estado', 'Compra interestadual') ON CONFLICT "
+        "(codigo_natureza_operacao) DO UPDATE SET nome = EXCLUDED.nome;"
+        "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
+        "sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao, "
+        "codigo_natureza_operacao, base_calculo, origem) VALUES (9003, 1, 3, 1, 2102, 7, 'M')");
+    auto clickLine = [this](int key) {
+        ASSERT_TRUE(
+            e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), key));
+        QTableView *t = e->grd_Tributacao->tableView();
+        const QModelIndex cell = t->model()->index(e->Q_Grid_Tributacao->currentRow(), 0);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(cell).center());
+    };
+    // no line at all (no item to generate them from either)
+    tests::adminExec(QStringLiteral("DELETE FROM norva_mat.tributacao_entrada WHERE "
+                                    "sequencial_nota_entrada = 1; DELETE FROM "
+                                    "norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;"));
+    onTaxes({[this] {
+        ASSERT_TRUE(e->Q_Grid_Tributacao->isEmpty());
+        dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                QStringLiteral("Não existe Tributação gerada para ser removida!"));
+        click(e->MenuItem11);
+        ASSERT_FALSE(dialogs().shown().empty());
+        EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Advertência ::."));
+    }});
+
+    tests::adminExec(QString::fromUtf8(kFixture) + linha2102);
+    onTaxes({[&] {
+        ASSERT_TRUE(e->TabSheetItens->tabVisible());
+        e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9001);
+        EXPECT_FALSE(e->MenuItem11->isEnabled());
+        click(e->MenuItem11);
+        EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00|M/3/2102/7.00"));
+        clickLine(9003);
+        EXPECT_EQ(e->Edit1->text(), QStringLiteral("2102"));
+        EXPECT_EQ(e->Label32->caption(), QStringLiteral("Compra interestadual"));
+        e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9003);
+        EXPECT_TRUE(e->MenuItem11->isEnabled());
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes);
+        click(e->MenuItem11);
+        EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00"));
+    }});
+}
+
+// On a freight document the ISS line is an other tax, not a tax line.
+TEST_F(Tributacao, TheIssLineOfAFreightDocumentIsAnOtherTax)
+{
+    const struct
+    {
+        const char *name;
+        int frete;
+        QString linhas;
+        QString outras;
+    } cases[] = {
+        {"goods", 0, QStringLiteral("1 11 2"), QStringLiteral("-")},
+        {"freight", 1, QStringLiteral("1 2"), QStringLiteral("11")},
+    };
+    auto tipos = [](db::Query *q) {
+        QStringList out;
+        for (q->first(); !q->eof(); q->next())
+            out << q->fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asString();
+        out.sort(); // as texts
+        return out.isEmpty() ? QStringLiteral("-") : out.join(QLatin1Char(' '));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QString::fromUtf8(kFixture) +
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET frete = %1 WHERE "
+                           "sequencial_categoria_entrada = 1;"
+                           "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_"
+                           "entrada, sequencial_nota_entrada, codigo_tipo_imposto, "
+                           "codigo_tipo_tributacao, codigo_natureza_operacao, origem) "
+                           "VALUES (9004, 1, 11, 1, 1102, 'A');")
+                .arg(c.frete));
+        onTaxes({[&] {
+            EXPECT_EQ(tipos(e->Q_Grid_Tributacao), c.linhas);
+            EXPECT_EQ(tipos(e->Q_Outra_Tributacao), c.outras);
+        }});
     }
 }
 
@@ -355,6 +453,7 @@ TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
     {
         const char *name;
         double descontos;
+        double despesas;
         double produtos;
         std::optional<ModalResult> answer;
         const char *failing;
@@ -362,12 +461,13 @@ TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
         double fieldAfter;
         QString calls;
     } cases[] = {
-        {"products only", 0, 300, std::nullopt, nullptr, intactos, 0, QString()},
-        {"question No", 20, 200, ModalResult::No, nullptr, intactos, 0, QString()},
-        {"question Yes", 20, 200, ModalResult::Yes, nullptr, reprocessados, 20,
+        {"products only", 0, 0, 300, std::nullopt, nullptr, intactos, 0, QString()},
+        {"expenses without products", 0, 10, 0, std::nullopt, nullptr, intactos, 0, QString()},
+        {"question No", 20, 0, 200, ModalResult::No, nullptr, intactos, 0, QString()},
+        {"question Yes", 20, 0, 200, ModalResult::Yes, nullptr, reprocessados, 20,
          QStringLiteral("pkg_item_entrada.atualizar_distribuicao_financ(961, 0, 0, 15, 0)\n"
                         "pkg_item_entrada.atualizar_distribuicao_financ(962, 0, 0, 5, 0)")},
-        {"a failure at the end", 20, 200, ModalResult::Yes,
+        {"a failure at the end", 20, 0, 200, ModalResult::Yes,
          "pkg_tributacao_entrada.gera_tributacao_item", intactos, 20, QString()},
     };
     for (const auto &c : cases) {
