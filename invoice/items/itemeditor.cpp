@@ -22,10 +22,15 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     DS_Item_Entrada = context.dataSource(QStringLiteral("DS_Item_Entrada"));
     declareDataSets();
     buildControls();
+    wireLifecycle();
     resize(800, 600);
 }
 
-ItemEditor::~ItemEditor() = default;
+ItemEditor::~ItemEditor()
+{
+    // FormDestroy reads the editor's own members.
+    runDestroy();
+}
 
 bool ItemEditor::configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                          const QString &gravar_valor)

@@ -18,14 +18,26 @@ struct ItemGeneration
     /// The classic stock group's "Outras Despesas" edit (`VALOR_ACRESCIMO`).
     bool outrasDespesas = false;
 
+    // ---- Lifecycle and save ----
+    /// Answering No on a new row clears its CODIGO_MATERIAL before the row is discarded.
+    bool descarteLimpaMaterial = false;
+    /// "&Sair" of a read-only editor also cancels the item dataset's pending cached updates.
+    bool sairCancelaPendentes = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
 
 inline const ItemGeneration &ItemGeneration::unifiedGeneration()
 {
-    static const ItemGeneration g{QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo"),
-                                  QStringLiteral("F_Nota_Entrada_Detalhe_Novo"), true, false};
+    static const ItemGeneration g = [] {
+        ItemGeneration u{QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo"),
+                         QStringLiteral("F_Nota_Entrada_Detalhe_Novo"), true, false};
+        // lifecycle and save
+        u.descarteLimpaMaterial = true;
+        u.sairCancelaPendentes = true;
+        return u;
+    }();
     return g;
 }
 
