@@ -600,4 +600,31 @@ TEST_F(ItemLifecycle, AnOccurrenceBulletinLocksQuantityAndValues)
     dialogs().verifyAllShown();
 }
 
+TEST_F(ItemLifecycle, EachTaxPageFocusesItsEntryField)
+{
+    const struct
+    {
+        const char *page, *field;
+    } cases[] = {
+        {"TSICMSST", "DbEdtAliquotaAproveitamentoICMSST"},
+        {"TabSheet12", "DBEdit38"},
+        {"TabSheet13", "DBEdit51"},
+        {"TabSheet14", "DBEdit58"},
+        {"TabIVA", "DBEditRubro"},
+        {"TabSheet10", "DBEdit20"},
+    };
+    inClassic(950, [&](items::ItemEditor &editor, db::Query &) {
+        showAndActivate(&editor);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.page);
+            clickTab(editor.findChild<ui::TabSheet *>(QLatin1String(c.page)));
+            ASSERT_TRUE(editor.focusWidget());
+            EXPECT_EQ(editor.focusWidget()->objectName(), QLatin1String(c.field));
+        }
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No, pergunta);
+        click(editor.B_Sair);
+    });
+    dialogs().verifyAllShown();
+}
+
 } // namespace
