@@ -14,6 +14,7 @@
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
+#include <platform/db/parkedevents.h>
 #include <platform/db/query.h>
 #include <platform/ui/form.h>
 #include <platform/ui/pagecontrol.h>
@@ -625,6 +626,50 @@ TEST_F(ItemLifecycle, EachTaxPageFocusesItsEntryField)
         click(editor.B_Sair);
     });
     dialogs().verifyAllShown();
+}
+
+TEST_F(ItemLifecycle, LeavingAReadOnlyEditorDiscardsTheRow)
+{
+    // "&Grava" disabled as the show leaves it for a closed document; another item of the list
+    // has a change waiting in the item dataset
+    struct Case
+    {
+        bool classic;
+        bool pergunta; // the other item's change is left waiting, so the close asks about it
+    };
+    const Case cases[] = {{false, false}, {true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.classic ? "classic" : "unified");
+        tests::adminExec(QString::fromUtf8(fixture));
+        bool pendente = true;
+        State state = State::Inactive;
+        in(c.classic, 950, [&](items::ItemEditor &editor, db::Query &q) {
+            {
+                db::ParkedPostEvents semChecagens(q);
+                ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 953.0));
+                q.edit();
+                q.fieldByName(QStringLiteral("VALOR_DESCONTO_ITEM")).setAsFloat(1);
+                q.post();
+                ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950.0));
+                editor.Altera();
+            }
+            editor.B_Grava->setEnabled(false);
+            retype(editor.DBEdit17, QStringLiteral("3,75"));
+            if (c.pergunta)
+                dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                        pergunta);
+            click(editor.B_Sair);
+            EXPECT_FALSE(editor.isVisible());
+            pendente = q.updatesPending();
+            state = q.state();
+        });
+        dialogs().verifyAllShown();
+        EXPECT_EQ(state, State::Browse);
+        EXPECT_FALSE(pendente);
+        EXPECT_EQ(itemRows(), before);
+        m_classic.reset();
+        m_classicHeader.reset();
+    }
 }
 
 } // namespace
