@@ -13,6 +13,7 @@
 #include <platform/db/query.h>
 
 #include <QDate>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -179,7 +180,8 @@ public:
     /// The sub-editors made by FormCreate (stand-ins until their screens come).
     ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
-    ui::Form *F_Nota_Entrada_Detalhe_Item_RegrasImposto = nullptr;
+    /// Shared with the mapping forms, which may replace (and so release) it.
+    QPointer<ui::Form> F_Nota_Entrada_Detalhe_Item_RegrasImposto;
 
 private:
     /// Records the call; false when the switch names the routine.
