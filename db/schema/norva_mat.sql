@@ -663,12 +663,23 @@ CREATE VIEW norva_mat.v_tributacao_entrada AS
       LEFT JOIN norva_mat.natureza_operacao n ON n.codigo_natureza_operacao = t.codigo_natureza_operacao
       LEFT JOIN norva_fis.tipo_retencao_irrf r ON r.id_tipo_retencao_irrf = t.id_tipo_retencao_irrf;
 
--- An item's lots (their quantities add up to the item's) and whether their labels were printed.
+-- An item's lots (their quantities add up to the item's) and whether their labels were printed:
+-- each of a sales product of the item's material, with its expiry date, the maker's lot number
+-- and three free references (certificate, purity, germination).
+CREATE SEQUENCE norva_mat.sq_lote_validade;
 CREATE TABLE norva_mat.lote_validade (
-    id_lote_validade        numeric(10) PRIMARY KEY,
-    sequencial_item_entrada numeric(10) NOT NULL,
-    etiqueta_impressa       numeric(1) DEFAULT 0,
-    quantidade              numeric(15, 4)
+    id_lote_validade          numeric(10) PRIMARY KEY,
+    sequencial_item_entrada   numeric(10) NOT NULL,
+    etiqueta_impressa         numeric(1) DEFAULT 0,
+    quantidade                numeric(15, 4),
+    sequencial_produto        numeric(10),
+    data_validade             timestamp(0),
+    numero_lote_fabrica       varchar(30),
+    documento                 varchar(30),
+    referencia                varchar(30),
+    referencia2               varchar(30),
+    id_item_compra            numeric(10),
+    id_devolucao_cliente_item numeric(10)
 );
 CREATE INDEX lote_validade_i_item ON norva_mat.lote_validade (sequencial_item_entrada);
 

@@ -22,11 +22,16 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     DS_Item_Entrada = context.dataSource(QStringLiteral("DS_Item_Entrada"));
     declareDataSets();
     buildControls();
+    wireLifecycle();
     resize(800, 600);
     onShow = [this] { FormShow(); };
 }
 
-ItemEditor::~ItemEditor() = default;
+ItemEditor::~ItemEditor()
+{
+    // FormDestroy reads the editor's own members.
+    runDestroy();
+}
 
 bool ItemEditor::configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                          const QString &gravar_valor)

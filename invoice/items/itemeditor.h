@@ -13,6 +13,7 @@
 #include <platform/db/query.h>
 
 #include <QDate>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -161,26 +162,31 @@ public:
     bool ValidaNotaAlmoxarifado();
     /// Locks quantity, unit value and merchandise value when the document has a bulletin.
     void verificaBoletimNotaEntrada();
+    /// The item's totals (neutral until the totals screen comes: records the call).
+    void Valor_Total();
 
     db::Query *Q_LoteValidade = nullptr;
+    /// The batch list's Tag: 1 lets it take new rows (set once the item is stored).
+    int Q_LoteValidade_Tag = 0;
     db::Query *Q_ValidaNotaAlmoxarifado = nullptr;
     db::Query *Q_Localizacao_Bem = nullptr;
     db::Query *Q_Bens = nullptr;
     /// The lower pages the close and page rules look at.
-    ui::TabSheet *TabSheet2 = nullptr;        // "Distribuição Financeira"
-    ui::TabSheet *TabLoteValidade = nullptr;  // "Lote Validade"
-    ui::TabSheet *tsObjetoCusto = nullptr;    // location page "Objeto Custo"
-    ui::DBCheckBox *DBChkGerarCiap = nullptr; // "Gerar CIAP"
-    ui::DBCheckBox *chkPossuiRetencao = nullptr; // "Possui Retenção da Contribuição Previdenciária"
+    ui::TabSheet *TabSheet2 = nullptr;               // "Distribuição Financeira"
+    ui::TabSheet *TabLoteValidade = nullptr;         // "Lote Validade"
+    ui::TabSheet *tsObjetoCusto = nullptr;           // location page "Objeto Custo"
+    ui::DBCheckBox *DBChkGerarCiap = nullptr;        // "Gerar CIAP"
+    ui::DBCheckBox *chkPossuiContribuicao = nullptr; // PREV_POSSUI_CONTRIBUICAO
     /// The batch grid's stand-in and its buttons.
-    ui::DBGrid *DBGridLote = nullptr;
-    ui::SpeedButton *btnAdicionaLote = nullptr;
-    ui::SpeedButton *btnModificaLote = nullptr;
-    ui::SpeedButton *btnExcluiLote = nullptr;
+    ui::DBGrid *DBGrid2 = nullptr;
+    ui::SpeedButton *b_AdicionaLote = nullptr;
+    ui::SpeedButton *b_ModificaLote = nullptr;
+    ui::SpeedButton *b_ExcluiLote = nullptr;
     /// The sub-editors made by FormCreate (stand-ins until their screens come).
     ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
-    ui::Form *F_Nota_Entrada_Detalhe_Item_RegrasImposto = nullptr;
+    /// Shared with the mapping forms, which may replace (and so release) it.
+    QPointer<ui::Form> F_Nota_Entrada_Detalhe_Item_RegrasImposto;
 
     // --- The show sequence, the read-only modes and the window (itemshow.cpp) ---
 
@@ -232,6 +238,20 @@ private:
 private:
     /// Records the call; false when the switch names the routine.
     bool responde(const QString &rotina, const QStringList &argumentos);
+
+    /// Attaches the lifecycle handlers to the form, its buttons and page controls.
+    void wireLifecycle();
+    /// The row and document let the item have batches (UTILIZA_LOTE_VALIDADE "S", no stock
+    /// transfer, neither cancelled nor denied).
+    bool usaLoteValidade();
+    /// Re-opens a query of the item by its SEQUENCIAL_ITEM_ENTRADA parameter.
+    void reabrePorItem(db::Query *q);
+    /// Puts a row left in browse back into edit (a refusal keeps it editable).
+    void voltaParaEdicao();
+    /// The document row's field by name.
+    db::Field &documento(const QString &name);
+    /// The edited row's field by name.
+    db::Field &item(const QString &name);
 
     void buildControls();
     void declareDataSets();

@@ -3,6 +3,7 @@
 
 #include "formcontrols.h"
 #include "itemeditor.h"
+#include "itemeditorsql.h"
 
 #include <invoice/header/itemchecksql.h>
 
@@ -20,6 +21,7 @@
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/dbmemo.h>
 #include <platform/uidata/dbradiogroup.h>
@@ -117,6 +119,15 @@ void ItemEditor::declareDataSets()
     Q_TotalLote->setSql(QString::fromUtf8(header::itemchecksql::Q_TotalLote));
     Q_SeriePlaca = query("Q_SeriePlaca");
     Q_Objeto_Custo_Empenho = query("Q_Objeto_Custo_Empenho");
+    Q_LoteValidade = query("Q_LoteValidade");
+    Q_LoteValidade->setSql(QString::fromUtf8(editorsql::Q_LoteValidade));
+    Q_LoteValidade->setCachedUpdates(true);
+    Q_LoteValidade->setUpdateObject(
+        findChild<db::UpdateSql *>(QStringLiteral("Upd_LoteValidade"), Qt::FindDirectChildrenOnly));
+    Q_ValidaNotaAlmoxarifado = query("Q_ValidaNotaAlmoxarifado");
+    Q_ValidaNotaAlmoxarifado->setSql(QString::fromUtf8(editorsql::Q_ValidaNotaAlmoxarifado));
+    Q_Localizacao_Bem = query("Q_Localizacao_Bem");
+    Q_Bens = query("Q_Bens");
 }
 
 void ItemEditor::buildControls()
@@ -390,8 +401,25 @@ void ItemEditor::buildControls()
 
     // The lower pages.
     PageControl1 = pages(body, "PageControl1");
-    page(PageControl1, "TabSheet2", "Distribuição Financeira");
-    QWidget *TabLoteValidade = page(PageControl1, "TabLoteValidade", "Lote Validade");
+    TabSheet2 = page(PageControl1, "TabSheet2", "Distribuição Financeira");
+    TabLoteValidade = page(PageControl1, "TabLoteValidade", "Lote Validade");
+    DBGrid2 = new ui::DBGrid(TabLoteValidade, QStringLiteral("DBGrid2"));
+    DBGrid2->setDataSource(findChild<db::DataSource *>(QStringLiteral("DS_LoteValidade")));
+    for (const char *column : {"ID_LOTE_VALIDADE", "QUANTIDADE", "DATA_VALIDADE",
+                               "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"})
+        DBGrid2->addColumn(QString::fromLatin1(column));
+    DBGrid2->setEnabled(false);
+    addRow(TabLoteValidade, {}, DBGrid2);
+    b_AdicionaLote = new ui::SpeedButton(TabLoteValidade, QStringLiteral("b_AdicionaLote"),
+                                         QStringLiteral("Adiciona"));
+    b_ModificaLote = new ui::SpeedButton(TabLoteValidade, QStringLiteral("b_ModificaLote"),
+                                         QStringLiteral("Modifica"));
+    b_ExcluiLote = new ui::SpeedButton(TabLoteValidade, QStringLiteral("b_ExcluiLote"),
+                                       QStringLiteral("Exclui"));
+    for (ui::SpeedButton *b : {b_AdicionaLote, b_ModificaLote, b_ExcluiLote}) {
+        b->setEnabled(false);
+        addRow(TabLoteValidade, {}, b);
+    }
     addBound<ui::DBText>(
         TabLoteValidade, QStringLiteral("DBTxtTotalLote"), QStringLiteral("Total do Lote"),
         findChild<db::DataSource *>(QStringLiteral("DS_TotalLote")), QStringLiteral("QUANTIDADE"));
@@ -434,7 +462,7 @@ void ItemEditor::buildControls()
                     {K::Text, "DBTxtLocalBem", nullptr, "DESC_LOCAL"},
                     {K::Edit, "DBEdit33", "Responsável", "RESPONSAVEL_BEM"},
                     {K::Memo, "DBMemoObservacaoLocal", "Observações", "OBSERVACAO_LOCAL_BEM"}});
-    page(pcLocalizacao, "tsObjetoCusto", "Objeto Custo");
+    tsObjetoCusto = page(pcLocalizacao, "tsObjetoCusto", "Objeto Custo");
     QWidget *tsComplemento = page(pcPatrimonio, "tsComplemento", "Complemento");
     place(tsComplemento, {{K::Memo, "DBMemoComplemento", nullptr, "COMPLEMENTO_BEM"}});
     QWidget *tsAgregado = page(pcPatrimonio, "tsAgregado", "Agregado");
@@ -541,6 +569,9 @@ void ItemEditor::buildControls()
     DBEdit26 = edit("DBEdit26");
     DBEdit36 = edit("DBEdit36");
     DBEdit64 = edit("DBEdit64");
+
+    DBChkGerarCiap = findChild<ui::DBCheckBox *>(QStringLiteral("DBChkGerarCiap"));
+    chkPossuiContribuicao = findChild<ui::DBCheckBox *>(QStringLiteral("chkPossuiContribuicao"));
 
     DBEdit18->onExit = [this] { DBEdit18Exit(DBEdit18); };
     // An intermediary is named only for the imports through one.

@@ -26,6 +26,12 @@ struct ItemGeneration
     /// The show snapshots the ICMS relief rate (`aliq_Desoneracao_Old`/`_New`).
     bool snapshotDesoneracao = false;
 
+    // ---- Lifecycle and save ----
+    /// Answering No on a new row clears its CODIGO_MATERIAL before the row is discarded.
+    bool descarteLimpaMaterial = false;
+    /// "&Sair" of a read-only editor also cancels the item dataset's pending cached updates.
+    bool sairCancelaPendentes = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -38,7 +44,9 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .outrasDespesas = false,
                                   .situacaoEmAnalise = true,
                                   .categoriaAntesDaExibicao = false,
-                                  .snapshotDesoneracao = true};
+                                  .snapshotDesoneracao = true,
+                                  .descarteLimpaMaterial = true,
+                                  .sairCancelaPendentes = true};
     return g;
 }
 

@@ -1,10 +1,13 @@
 #include "headerscreen.h"
 
 #include <invoice/browse/importcontext.h>
+#include <invoice/header/subformservices.h>
+#include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
 
@@ -67,6 +70,28 @@ void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
     m_header->disableExistingDocumentControls();
     m_header->selectItemsTab();
     ui::test::duringModal([this] { e->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+}
+
+void HeaderScreen::neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h)
+{
+    h.Estoque = 0;
+    h.obriga_ordem_compra = 0;
+    h.contrato_despesa = 0;
+    h.solicita_boletim_ocorrencia = 0;
+    h.utilizaQuantidadeCaixa = 0;
+    h.vInformarQtdeAuxMovEstoque = 0;
+    h.vRealizaApontamentoRetornoNotaRemessa = 0;
+    h.NFE_transferenciaICMS = 0;
+    h.vSelecao = false;
+}
+
+void HeaderScreen::typeNewItem(header::ItemServices &editor, db::Query &q)
+{
+    ui::test::retype(editor.DBEdit1, QStringLiteral("501"));
+    ui::test::retype(editor.DBEdit11, QStringLiteral("7"));
+    q.fieldByName(QStringLiteral("QUANTIDADE_UND")).setAsFloat(4);
+    q.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).setAsFloat(3);
+    q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(12);
 }
 
 void HeaderScreen::clickTab(ui::TabSheet *sheet)

@@ -17,6 +17,9 @@
 
 #include <memory>
 
+namespace header {
+class ItemServices;
+}
 namespace ui {
 class TabSheet;
 }
@@ -40,6 +43,12 @@ protected:
     /// Rows of the package call log for routine, as "routine(arguments)" lines.
     QString calls(const QString &routine);
     QVariant value(const QString &sql);
+    /// The header's category fields as reading a category that asks nothing of an item's save
+    /// leaves them.
+    static void neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h);
+    /// What the user types for a complete new item in the item editor: material 501 in
+    /// warehouse 7, a stock quantity of 4 at 3 (12).
+    static void typeNewItem(header::ItemServices &editor, db::Query &q);
 
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace headertest {
 namespace {
@@ -64,6 +65,10 @@ struct Case
     /// Fields of the refused row and their texts afterwards ("FIELD=text FIELD=text").
     const char *row = nullptr;
     const char *title = nullptr;
+    /// The Multi-CTe run: the editor's close refuses after the save with this message, until
+    /// closeFix (run as the schema owner) mends what it refused.
+    const char *closeMessage = nullptr;
+    const char *closeFix = nullptr;
 };
 
 const char *const fixture = R"SQL(
@@ -154,30 +159,17 @@ protected:
                   editor.rgTipoIntermediador->setItemIndex(-1);
                   db::Query &q = *e->Q_Item_Entrada;
                   auto step = [&] {
-                      // The category's fields as its read leaves them for a category that asks
-                      // nothing.
-                      e->Estoque = 0;
-                      e->obriga_ordem_compra = 0;
-                      e->contrato_despesa = 0;
-                      e->solicita_boletim_ocorrencia = 0;
-                      e->utilizaQuantidadeCaixa = 0;
-                      e->vInformarQtdeAuxMovEstoque = 0;
-                      e->vRealizaApontamentoRetornoNotaRemessa = 0;
-                      e->NFE_transferenciaICMS = 0;
-                      e->vSelecao = false;
+                      neutralItemCategory(*e);
                       if (header)
                           header(*e);
-                      if (!stored) {
-                          retype(editor.DBEdit1, QStringLiteral("501"));
-                          retype(editor.DBEdit11, QStringLiteral("7"));
-                          q.fieldByName(QStringLiteral("QUANTIDADE_UND")).setAsFloat(4);
-                          q.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).setAsFloat(3);
-                          q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(12);
-                      }
+                      if (!stored)
+                          typeNewItem(editor, q);
                       inEditor(editor, q);
                       // A refused row is left as the user leaves it; a saved one closed the editor.
                       if (q.state() == db::DataSetState::Edit ||
                           q.state() == db::DataSetState::Insert) {
+                          // the close asks the CIAP instalments again
+                          editor.recusas.clear();
                           q.cancel();
                           click(editor.B_Sair);
                       }
@@ -225,6 +217,9 @@ protected:
                 if (!message.isEmpty())
                     dialogs().expectMessage(kind, ui::ModalResult::Ok, message);
                 const std::size_t shown = dialogs().shown().size();
+                if (multiCte && c.closeMessage)
+                    dialogs().expectMessage(Error, ui::ModalResult::Ok,
+                                            QString::fromUtf8(c.closeMessage));
                 browse::importContext().ImportacaoMultiCTe = multiCte;
                 click(editor.B_Grava);
                 browse::importContext().ImportacaoMultiCTe = false;
@@ -233,6 +228,11 @@ protected:
                     if (c.title && !multiCte) {
                         EXPECT_EQ(dialogs().shown().at(shown).title, QString::fromUtf8(c.title));
                     }
+                }
+                if (!refused && multiCte && c.closeFix) {
+                    EXPECT_TRUE(editor.isVisible());
+                    tests::adminExec(QString::fromUtf8(c.closeFix));
+                    return;
                 }
                 if (!refused) {
                     EXPECT_EQ(q.state(), db::DataSetState::Browse);
@@ -609,6 +609,10 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
         "UPDATE norva_mat.material SET utiliza_lote_validade = 'S' WHERE codigo_material = 501;"
         "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
         "quantidade) VALUES (71, 950, 6), (72, 950, 2)";
+    const std::string lotsOfTheStoredQuantityText =
+        std::string(lots) +
+        ";UPDATE norva_mat.item_entrada SET quantidade_und = 8 WHERE sequencial_item_entrada = 950";
+    const char *const lotsOfTheStoredQuantity = lotsOfTheStoredQuantityText.c_str();
     const auto st = [](const char *situacao, QVariant base, QVariant aliquota, QVariant valor) {
         return [=](Item &, db::Query &q) {
             set(q, "CODIGO_SITUACAO_TRIBUTARIA", QString::fromLatin1(situacao));
@@ -648,12 +652,16 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
          .stored = true,
          .saved = "sequencial_item_entrada = 950 AND quantidade = 7"},
         {.name = "a lot item whose quantity differs from its lots",
-         .sql = lots,
+         // stored as its lots add up, so that the editor can be left
+         .sql = lotsOfTheStoredQuantity,
          .change = [](Item &, db::Query &q) { set(q, "QUANTIDADE_UND", 9); },
          .stored = true,
          .message = "Quantidade da Nota divergente da Quantidade do Lote!",
          .multiCte = MultiCte::Logs,
-         .saved = "sequencial_item_entrada = 950 AND quantidade_und = 9"},
+         .saved = "sequencial_item_entrada = 950 AND quantidade_und = 9",
+         .closeMessage = "Quantidade da Nota divergente da Quantidade do Lote!",
+         .closeFix =
+             "UPDATE norva_mat.lote_validade SET quantidade = 3 WHERE id_lote_validade = 72"},
         {.name = "a lot item whose lots add up",
          .sql = lots,
          .change = [](Item &, db::Query &q) { set(q, "QUANTIDADE_UND", 8); },
@@ -743,6 +751,9 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
         "Valor_Unitario(F_Nota_Entrada_Detalhe_Novo)",
         "verifica_situacao(000, , 72, 0, 00000000000)",
     };
+    // the editor's save computes the totals first; its close checks the CIAP instalments
+    const QStringList save = {"Valor_Total()", "Valor_Unitario(B_Grava)"};
+    const QString close = QStringLiteral("validaSomaParcelaCIAPBem()");
     const struct
     {
         const char *name;
@@ -753,15 +764,16 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
         {"new item",
          false,
          {},
-         validations + QStringList{after[0], "GerarBem()", after[1], after[2]}},
+         save + validations + QStringList{after[0], "GerarBem()", after[1], after[2], close}},
         {"stored item",
          true,
          {},
-         validations + QStringList{after[0], "atualizaDadosBemPatrimonio()", after[1], after[2]}},
+         save + validations +
+             QStringList{after[0], "atualizaDadosBemPatrimonio()", after[1], after[2], close}},
         {"ICMS and IPI situations refused",
          false,
          {"ValidaSituacaoICMS", "ValidaSituacaoIPI"},
-         validations.mid(0, 4)},
+         save + validations.mid(0, 4)},
     };
     tests::adminExec(QString::fromUtf8(fixture));
     for (const auto &c : cases) {

@@ -631,6 +631,9 @@ TEST_F(ItemEvents, TheMenuAndTheDoubleClickRunTheButtons)
         EXPECT_TRUE(e->view_ItensEntradaSELECIONADO->isReadOnly());
         EXPECT_TRUE(e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).isReadOnly());
         EXPECT_FALSE(ui::ownEnabled(item()->b_fornecedor));
+        // a row left in edit is asked about
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         click(editor()->B_Sair);
     };
     onItems({[this] {

@@ -25,14 +25,19 @@ HeaderStandIn::HeaderStandIn()
 
     Q_Item_Entrada = new db::Query(this);
     Q_Item_Entrada->setObjectName(QStringLiteral("Q_Item_Entrada"));
-    Q_Item_Entrada->setSql(
-        QStringLiteral("SELECT * FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = "
-                       ":sequencial_nota_entrada ORDER BY sequencial_item_entrada"));
+    Q_Item_Entrada->setSql(QStringLiteral(
+        "SELECT i.*, m.utiliza_lote_validade FROM norva_mat.item_entrada i LEFT JOIN "
+        "norva_mat.material m ON m.codigo_material = i.codigo_material WHERE "
+        "i.sequencial_nota_entrada = :sequencial_nota_entrada ORDER BY i.sequencial_item_entrada"));
     Upd_Item_Entrada = new db::UpdateSql(this);
     Upd_Item_Entrada->setModifySql(QStringLiteral(
         "UPDATE norva_mat.item_entrada SET valor_desconto_item = :VALOR_DESCONTO_ITEM, "
         "codigo_material = :CODIGO_MATERIAL WHERE sequencial_item_entrada = "
         ":OLD_SEQUENCIAL_ITEM_ENTRADA"));
+    Upd_Item_Entrada->setInsertSql(QStringLiteral(
+        "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
+        "codigo_material, valor_desconto_item) VALUES (:SEQUENCIAL_ITEM_ENTRADA, "
+        ":SEQUENCIAL_NOTA_ENTRADA, :CODIGO_MATERIAL, :VALOR_DESCONTO_ITEM)"));
     Q_Item_Entrada->setCachedUpdates(true);
     Q_Item_Entrada->setUpdateObject(Upd_Item_Entrada);
     DS_Item_Entrada = new db::DataSource(this);

@@ -1,0 +1,29 @@
+#pragma once
+
+// The SQL texts of the item editor's lifecycle: the batch list, the batch proposal and clean-up,
+// the category's distribution flag and the warehouse-against-reception check. Parameters are
+// bound by name.
+
+#include <invoice/header/headersql.h>
+
+#include <vector>
+
+namespace items::editorsql {
+
+/// The item's batches (:SEQUENCIAL_ITEM_ENTRADA).
+extern const char *const Q_LoteValidade;
+/// The database proposes the batches of an item that has none, in a block with its own commit
+/// (:sequencial_item, :codigo_material).
+extern const char *const GeraLoteValidade;
+/// The item's batches of quantity 0 (:sequencial_item_entrada).
+extern const char *const ExcluiLotesZerados;
+/// `objeto_custo_item_nota_entrada` of a category, 0 when null (:sequencial_categoria_entrada).
+extern const char *const ObjetoCustoCategoria;
+/// Physical-reception items in the warehouse of a stored item of a document with the company,
+/// number, series and supplier given (:CODIGO_EMPRESA, :NOTA_ENTRADA, :SERIE, :ENTIDADE).
+extern const char *const Q_ValidaNotaAlmoxarifado;
+
+/// Every text above.
+const std::vector<header::sql::Text> &allTexts();
+
+} // namespace items::editorsql
