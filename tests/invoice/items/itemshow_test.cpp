@@ -173,7 +173,7 @@ protected:
                                         click(e->b_modifica_item);
                                     }
                                 },
-                                [this, inside] {
+                                [this, inside, denyUpdate] {
                                     items::ItemEditor *f = editor();
                                     ASSERT_TRUE(f && f->isShowingModal());
                                     showAndActivate(f);
@@ -181,6 +181,13 @@ protected:
                                     // update right)
                                     QCoreApplication::processEvents();
                                     inside(*f);
+                                    // An editable row in edit is asked about; a locked one is
+                                    // cancelled by "&Sair" itself.
+                                    if (f->B_Grava->isEnabled() && !denyUpdate)
+                                        dialogs().expectMessage(
+                                            ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                            QStringLiteral(
+                                                "Dados alterados. Deseja gravar o registro?"));
                                     click(f->B_Sair);
                                 },
                                 [header] {
