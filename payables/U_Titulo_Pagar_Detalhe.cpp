@@ -63,6 +63,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     DS_Custo_Titulo_Pagar = new db::DataSource(this);
     DS_Custo_Titulo_Pagar->setObjectName(QStringLiteral("DS_Custo_Titulo_Pagar"));
     DS_Custo_Titulo_Pagar->setDataSet(Q_Custo_Titulo_Pagar);
+    Q_Custo_Titulo_Pagar->afterOpen = [](db::Query &q) {
+        q.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    };
     declaraDatasets();
     Ds_Total->setDataSet(Q_Total);
 
@@ -219,9 +222,16 @@ void TF_Titulo_Pagar_Detalhe::ligaComandos()
     b_adiciona->onClick = [this] { b_adicionaClick(); };
     b_modifica->onClick = [this] { b_modificaClick(); };
     b_exclui->onClick = [this] { b_excluiClick(); };
-    Adiciona1->onClick = [this] { b_adicionaClick(); };
+    // The menu's keys stay with their buttons: a locked title keeps its distribution.
+    Adiciona1->onClick = [this] {
+        if (ui::ownEnabled(b_adiciona))
+            b_adicionaClick();
+    };
     Modifica1->onClick = [this] { b_modificaClick(); };
-    Exclui1->onClick = [this] { b_excluiClick(); };
+    Exclui1->onClick = [this] {
+        if (ui::ownEnabled(b_exclui))
+            b_excluiClick();
+    };
     DBGrid2->onDblClick = [this](QObject *) { b_modificaClick(); };
 }
 
@@ -394,6 +404,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change()
         const QString indice = campo(titulo, "CODIGO_INDICE").asString();
         const bool estrangeira =
             indice != LeConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toString();
+        if (estrangeira)
+            lbMoedaEstrangeira->setText(CifraIndice(indice));
         ExibePaineisMoeda(estrangeira);
         // A display column; a row only shown is left as it was read.
         if (editando(&titulo) && campo(titulo, "VALOR_ABERTO").asFloat() == 0)

@@ -202,8 +202,8 @@ public:
     ui::Label *LbEstrangeira2;
     ui::DBText *DBText15; // VALOR_LIQUIDADO2_E
     ui::DBText *DBText43;
-    ui::Label *Label42;  // "Em Aberto"
-    ui::Label *DBText11; // VALOR_ABERTO, or the row's VALOR_ATUALIZADO without history
+    ui::Label *Label42;   // "Em Aberto"
+    ui::DBText *DBText11; // VALOR_ABERTO, or the row's VALOR_ATUALIZADO without history
     ui::DBText *DBText35;
     ui::DBText *DBText42;
     ui::SpeedButton *b_imprimir;
@@ -313,8 +313,9 @@ public:
     void b_modificaClick();
     void b_excluiClick();
 
-    /// Posts DataSet and applies its cached updates without a transaction, then edits it again;
-    /// on an error the dataset returns to edit and the error passes on.
+    /// Posts DataSet and applies its cached updates in one unit of work (the title with its
+    /// commit hook), then edits it again; on an error the unit is rolled back, the dataset
+    /// returns to edit and the error passes on.
     void Gravar(db::Query *DataSet);
 
     // Routines whose bodies come with the tabs and rules that own them.
