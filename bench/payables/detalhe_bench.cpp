@@ -1,6 +1,6 @@
 // The title editor's show on a title with 1,000 payment events spread over the five sets of its
-// payment history (400 bank payments, 100 of them reversed, so 100 reversed and 100 reversals
-// more; 200 by compensation, a tenth abating a return note; 200 waiting in the workflow), among
+// payment history (500 bank payments, 100 of them reversed, each shown as reversed and with its
+// reversal; 200 by compensation, a tenth abating a return note; 200 waiting in the workflow), among
 // 2,000 other titles with payments of their own: the show sequence as the editor runs it (its
 // datasets, lookups and control rules), against the statements it ran sent by a bare libpq loop
 // in the same process with the same values and every cell read. Run with
@@ -57,11 +57,11 @@ INSERT INTO norva_fin.movimento_bancario (sequencial_movimento_bancario, sequenc
 SELECT g, 1, 'TED', CAST(g AS text), current_date - 300 + g % 290, 10, CASE WHEN g % 2 = 0 THEN 'C' END,
        'BENCH', current_date - 300 + g % 290
   FROM generate_series(1, 24500) g;
--- the title's 400 payments (movements 1-400), the others' 20,000 (movements 401-20400)
+-- the title's 500 payments (movements 1-500), the others' 19,900 (movements 501-20400)
 INSERT INTO norva_fin.pagamento_titulo (sequencial_pagamento_titulo, sequencial_titulo_pagar,
        sequencial_movimento_bancario, id_titulo_pagar_modalidade, data, codigo_tipo_baixa, valor_bruto,
        juros, multa, desconto, abatimento, valor_liquido, moeda_pagamento, usuario, data_criacao)
-SELECT g, CASE WHEN g <= 400 THEN 1 ELSE 2 + g % 2000 END, g, NULL,
+SELECT g, CASE WHEN g <= 500 THEN 1 ELSE 2 + g % 2000 END, g, NULL,
        current_date - 300 + g % 290, 'LIQ', 10, 1, 0, 0.5, 0, 10.5, 1, 'BENCH', current_date - 300 + g % 290
   FROM generate_series(1, 20400) g;
 -- 100 of the title's payments reversed, each on a movement of its own (20401-20500)
@@ -144,16 +144,21 @@ void BM_Exibicao(benchmark::State &state)
         benchmark::DoNotOptimize(editor.Q_Baixa->recordCount());
     }
     state.counters["historico"] = editor.Q_Baixa->recordCount();
+    state.counters["titulo"] =
+        editor.MainTable->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asFloat();
+}
+
+// The statements of one show, as the layer sent them.
+std::vector<bench::Statement> statementsOfOneShow()
+{
+    Host h;
+    F_Titulo_Pagar_Detalhe->FormShow();
+    return statementsOfTheShow(*F_Titulo_Pagar_Detalhe);
 }
 
 void BM_BareExibicao(benchmark::State &state)
 {
-    std::vector<bench::Statement> statements;
-    {
-        Host h;
-        F_Titulo_Pagar_Detalhe->FormShow();
-        statements = statementsOfTheShow(*F_Titulo_Pagar_Detalhe);
-    }
+    const std::vector<bench::Statement> statements = statementsOfOneShow();
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -164,8 +169,28 @@ void BM_BareExibicao(benchmark::State &state)
     state.counters["linhas"] = double(rows);
 }
 
+// The same, each statement prepared once, as the layer keeps a statement it runs again.
+void BM_BareExibicaoPrepared(benchmark::State &state)
+{
+    const std::vector<bench::Statement> statements = statementsOfOneShow();
+    std::vector<QByteArray> names;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        names.push_back("bench_exibicao_" + QByteArray::number(qulonglong(i)));
+        bench::prepare(g_bare, names.back().constData(), statements[i]);
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (size_t i = 0; i < statements.size(); ++i)
+            rows += bench::readEveryCellPrepared(g_bare, names[i].constData(), statements[i]);
+    }
+    bench::exec(g_bare, "DEALLOCATE ALL");
+    state.counters["linhas"] = double(rows);
+}
+
 BENCHMARK(BM_Exibicao)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareExibicao)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareExibicaoPrepared)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
@@ -177,7 +202,10 @@ int main(int argc, char **argv)
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
     g_usuario = g_db->value(QStringLiteral("SELECT upper(session_user)")).toString();
-    tests::adminExec(QStringLiteral("INSERT INTO norva_rh.funcionario (codigo_funcionario, "
+    // the bench login may use the species and sees every title
+    tests::adminExec(QStringLiteral("INSERT INTO norva_fin.especie_titulo_usuario "
+                                    "(id_especie_titulo, usuario) VALUES (1, '%1');"
+                                    "INSERT INTO norva_rh.funcionario (codigo_funcionario, "
                                     "username, visualizar_titulo_pagar) VALUES (1, '%1', 1)")
                          .arg(g_usuario));
     payables::registerTituloPagar();

@@ -18,6 +18,7 @@
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbtext.h>
 
 #include <tests/support/golden.h>
 #include <tests/support/ui_driver.h>
