@@ -396,8 +396,10 @@ void TF_Titulo_Pagar_Detalhe::LegendasHistorico()
         Panel3->setHeight(110);
     } else { // 4.
         lbMoedaEstrangeira->setCaption(lbMoedaEstrangeira->caption() + internacional1);
-        LbEstrangeira1->setCaption(legenda("Liquidado", internacional1));
-        LbEstrangeira2->setCaption(legenda("Liquidado", internacional2));
+        if (!internacional1.isEmpty())
+            LbEstrangeira1->setCaption(legenda("Liquidado", internacional1));
+        if (!internacional2.isEmpty())
+            LbEstrangeira2->setCaption(legenda("Liquidado", internacional2));
         mostra(linha1, !internacional1.isEmpty());
         mostra(linha2, !internacional2.isEmpty());
         emAbertoNoTopo(semPagamentoEstrangeiro ? 68 : 94);

@@ -39,7 +39,7 @@ namespace {
     "            THEN CONCAT('(DEV-NF: ', ND.NUMERO_NOTA_SAIDA, ')')\n"                            \
     "            ELSE CONCAT('(', E.CODIGO_ESPECIE, ') ', T.NUMERO_TITULO) END DOCUMENTO,\n"       \
     "       CAST(NULL AS VARCHAR(1)) CONCILIADO,\n"                                                \
-    "       (SELECT I.CIFRA FROM NORVA_FIN.INDICE I\n"                                             \
+    "       (SELECT I.CIFRA FROM NORVA_FIN.INDICE I, NORVA.CONFIG_NORVA CFG\n"                     \
     "         WHERE I.CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA1\n"        \
     "                                      THEN CFG.MOEDA_ESTRANGEIRA1 ELSE CFG.MOEDA_NACIONAL "   \
     "END) CIFRA,\n"                                                                                \
@@ -47,7 +47,6 @@ namespace {
 
 #define JUNCOES_FATURA                                                                             \
     "  JOIN NORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR\n"   \
-    "  LEFT JOIN NORVA.CONFIG_NORVA CFG ON 1 = 1\n"                                                \
     "  LEFT JOIN NORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "                     \
     "T.SEQUENCIAL_ESPECIE_TITULO\n"                                                                \
     "  LEFT JOIN NORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO NDA\n"                                        \
@@ -127,14 +126,13 @@ const char *const Q_Baixa =
     R"sql(            ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = EP.SEQUENCIAL_MOVIMENTO_BANCARIO
 )sql" CONTA_DO_MOVIMENTO R"sql(         WHERE P.SEQUENCIAL_TITULO_PAGAR = :sequencial) B
  CROSS JOIN (SELECT T.DESCONTO_DIARIO,
-                    CASE WHEN T.CODIGO_INDICE <> CFG.MOEDA_NACIONAL
+                    CASE WHEN T.CODIGO_INDICE <> (SELECT CFG.MOEDA_NACIONAL FROM NORVA.CONFIG_NORVA CFG)
                          THEN (T.VALOR - ROUND(PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR,
                                                  CAST(:HOJE AS TIMESTAMP(0)), T.CODIGO_INDICE), 2))
                               * NORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, CAST(:HOJE AS TIMESTAMP(0)))
                          ELSE PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, CAST(:HOJE AS TIMESTAMP(0)))
                     END VALOR_ABERTO
                FROM NORVA_FIN.TITULO_PAGAR T
-               LEFT JOIN NORVA.CONFIG_NORVA CFG ON 1 = 1
               WHERE T.SEQUENCIAL_TITULO_PAGAR = :sequencial
              OFFSET 0) A
  ORDER BY B.DATA, B.DATA_CRIACAO)sql";

@@ -146,8 +146,9 @@ TEST_F(Save, TheChangeCommandEditsOnlyWhatApprovalsAllow)
                         EXPECT_EQ(editor()->AtivaOuDesativa, c.editavel);
                         EXPECT_EQ(q().state(),
                                   c.editavel ? db::DataSetState::Edit : db::DataSetState::Browse);
-                        if (c.editavel)
-                            EXPECT_FALSE(editor()->b_parcela->isEnabled());
+                        // the command disables the instalments, and the show's locks enable
+                        // them again for a title that may be changed
+                        EXPECT_TRUE(editor()->b_parcela->isEnabled());
                         editor()->close();
                     }});
         EXPECT_TRUE(mostrado);
