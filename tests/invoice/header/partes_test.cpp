@@ -1,5 +1,5 @@
 // The parties of the unified header, typed as the user types them: the supplier by code or tax
-// id (shared tax ids through the choice dialog, inactive entities), the masks
+// id (shared tax ids through the choice dialog, inactive entities, the cleared pair), the masks
 // its country and entity type give, the reception exit on a stored and on a new document, and the
 // carrier a CT-e's party proposes.
 #include "headerscreen.h"
@@ -154,6 +154,29 @@ TEST_F(Partes, PartyExit)
         }
         dialogs().verifyAllShown();
     }
+}
+
+// Clearing the code clears the tax id, and once the focus leaves both edits they show what to
+// type.
+TEST_F(Partes, ClearingTheCodeClearsTheTaxIdAndShowsThePlaceholders)
+{
+    listCompany(1);
+    m_header->enableNewDocumentControls();
+    duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    retype(e->DBEdit1, QStringLiteral("10"));
+                    pressKey(e->DBEdit1, Qt::Key_Tab);
+                    EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("12345678000195"));
+                    retype(e->DBEdit1, QStringLiteral("1"));
+                    pressKey(e->DBEdit1, Qt::Key_Backspace);
+                    pressKey(e->DBEdit1, Qt::Key_Tab);
+                    EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
+                    EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("<null>"));
+                    click(e->DBEdit2);
+                    EXPECT_EQ(e->DBEdit1->placeholderText(), QStringLiteral("Código"));
+                    EXPECT_EQ(e->DBEdtCNPJPessoa->placeholderText(), QStringLiteral("CNPJ"));
+                    m_data->notaEntrada().cancel();
+                    click(e->B_Sair);
+                }});
 }
 
 // A reception another document holds is refused on a new document; the document that holds it
