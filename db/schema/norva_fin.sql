@@ -50,7 +50,8 @@ CREATE TABLE norva_fin.cliente (
     consumidor_final numeric(1),
     id_entidade      numeric(10),
     -- F person, J firm
-    tipo_pessoa      varchar(1)
+    tipo_pessoa      varchar(1),
+    nome_fantazia    varchar(100)
 );
 CREATE INDEX cliente_i_cgc ON norva_fin.cliente (cgc);
 

@@ -490,7 +490,19 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     utiliza_quantidade_caixa      numeric(1),
     informar_qtde_aux_mov_estoque numeric(1),
     -- the species of the category's payables
-    sequencial_especie_titulo     numeric(10)
+    sequencial_especie_titulo     numeric(10),
+    -- what the category exit of the header reads: the producer's own NF-e, a reversal NF-e, the
+    -- tabs and groups it shows, the fixed-asset ICMS credit that locks the totals
+    nfe_produtor_rural            numeric(1) DEFAULT 0,
+    nfe_estorno                   numeric(1) DEFAULT 0,
+    conta_debito                  numeric(1),
+    incluir_esc_pis_cofins        numeric(1),
+    informar_equipamento_item     numeric(1),
+    utiliza_invoice               numeric(1),
+    relacionar_documentos         numeric(1),
+    possui_recepcao_material      numeric(1),
+    portaria_cat108_2013          numeric(1),
+    credito_icms_ativo_permanente numeric(1)
 );
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (
@@ -534,7 +546,9 @@ CREATE TABLE norva_mat.nota_entrada_parametros (
     permite_varias_ordens_compra numeric(1),
     utiliza_console_divergencia  numeric(1),
     -- 0: divergences are discharged by a justification; otherwise through the workflow
-    forma_baixar_divergencia     numeric(1)
+    forma_baixar_divergencia     numeric(1),
+    -- above 0: a typed NF-e key is checked at the tax authority
+    consulta_chave_acesso_sefaz  numeric(1)
 );
 
 CREATE TABLE norva_mat.entrada_transferencia (
@@ -893,6 +907,7 @@ CREATE TABLE norva_mat.nota_saida (
     sequencial_nota_saida numeric(10) PRIMARY KEY,
     codigo_empresa        numeric(10),
     nota_saida            numeric(10),
+    especie               varchar(5),
     serie                 varchar(5),
     situacao              varchar(1),
     sequencial_pedido     numeric(10),

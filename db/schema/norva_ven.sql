@@ -20,9 +20,16 @@ CREATE TABLE norva_ven.entidade (
     cep              varchar(9),
     cidade           varchar(100),
     uf               varchar(2),
-    fone             varchar(20)
+    fone             varchar(20),
+    -- the country of the entity (NORVA_FIS.PAIS); 'E' in TIPO_ENTIDADE is a foreign entity
+    id_pais          numeric(10)
 );
 CREATE INDEX entidade_i_cpf_cnpj ON norva_ven.entidade (cpf_cnpj);
+
+-- The entities as the lookups list them.
+CREATE VIEW norva_ven.v_entidade AS
+    SELECT e.id_entidade, e.codigo_entidade, e.nome, e.cpf_cnpj, e.ativa, e.tipo_entidade
+      FROM norva_ven.entidade e;
 
 -- E-mail addresses of an entity by type, read by the notification dialog.
 -- TIPO_MAIL: FI Financeiro, FA Faturamento, CO Comercial, EX Exportação, PE Pessoal, CP Compras.
@@ -236,6 +243,7 @@ CREATE TABLE norva_ven.transportadora (
     cidade                      varchar(100),
     uf                          varchar(2),
     placa_veiculo               varchar(10),
+    uf_placa                    varchar(2),
     -- the carrier's freight instalment rule
     id_transp_parametros_regras numeric(10)
 );

@@ -71,7 +71,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
     B_Grava->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
-    DBEdtModeloDocumento->onExit = [this] { configuraAbaEnergia(); };
+    wirePartes();
+    wireCategoria();
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };

@@ -504,6 +504,49 @@ public:
     void controlaBotoesTitulosPagar();
     void configuraAbaTransporte();
 
+    // Parties of the document: supplier or customer, rural property, the carrier a CT-e
+    // proposes, company, requester, carrier, transport modality and reception.
+    /// The party edit whose exit resolves the party: the code edit by code, the other by tax id.
+    QWidget *ctrl = nullptr;
+    void DBEdit1Enter();
+    /// Both party edits' exit (Sender: the edit left).
+    void DBEdit1Exit(QObject *Sender);
+    void DBEdit1Change();
+    void carregaFornecedor();
+    void carregaCliente();
+    /// The supplier chosen among those of the tax id CNPJ: code, state and name (Null on cancel).
+    void escolheFornecedorCNPJ(const QString &CNPJ, QVariant &codigo, QVariant &uf, QVariant &nome);
+    void b_fornecedorClick();
+    void verificaPropriedadeRuralFornecedor();
+    void verificaPropriedadeRuralCliente();
+    void habilitaPropriedadeRural(bool visible);
+    /// The carrier of the party of a CT-e: the one whose entity is the party's ID_ENTIDADE.
+    void sugereTransportadora();
+    void DBEdit5Exit();
+    void DBEdit11Exit();
+    void DBEdit13Exit();
+    void DBEdit17Exit();
+    void DBEdit16Exit();
+
+    // Category and document fields: model, series, access key, currency, rural property,
+    // freight cities, dates.
+    /// The category's complement flag (NOTA_COMPLEMENTO of the row holds the origin's number).
+    int vCategoriaNotaComplemento = 0;
+    /// Whether the tax-authority query of the typed key is offered (a new document of a company
+    /// that checks keys).
+    bool vConsultaChaveVisivel = false;
+    void b_categoriaClick();
+    void DBEdtModeloDocumentoExit();
+    void DBEdit3Exit();
+    void DBEdit_ChaveAcessoNFeExit();
+    void DBEdit31Exit();
+    void DBEdit32Exit();
+    void DBEdit19Exit();
+    void DBEdit22Exit();
+    void ExibeChaveAcesso();
+    bool consultaChaveSefazAtiva();
+    bool novaDevolucaoFinanceira();
+
     // header::HeaderContext
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override;
@@ -532,6 +575,11 @@ private:
     void buildLowerPageControl();
     void buildBottom();
     void createDataSets();
+    void wirePartes();
+    void wireCategoria();
+    bool emEdicaoOuInsercao() const;
+    void bloqueiaTransporte();
+    void liberaTransporte();
 
     // Pieces of the close.
     db::Field &campo(const char *name);

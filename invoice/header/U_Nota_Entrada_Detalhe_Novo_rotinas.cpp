@@ -5,8 +5,6 @@
 
 #include <platform/db/query.h>
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *) {}
-
 void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho)
@@ -14,15 +12,9 @@ void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho
     header::HeaderContext::verifica_conta_contabil(codigo_empenho);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::alternaCamposTransparentes() {}
-
 void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::exibeConsultaSefaz() {}
-
 void TF_Nota_Entrada_Detalhe_Novo::exibeHistoricoOrdemCompra() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::verificaPropriedadeRural() {}
 
 bool TF_Nota_Entrada_Detalhe_Novo::boletimPedidoCartao()
 {
@@ -58,7 +50,5 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
 void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::configuraAbaTransporte() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::reabreConferenciaCompra() {}

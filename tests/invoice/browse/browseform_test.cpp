@@ -254,7 +254,7 @@ TEST_F(BrowseForm, ClassicListsEverySituationAndAcceptsAllCompaniesForNovo)
 
 // After a saved change (whose save locks the category), "&Novo" of the browse and of the editor
 // open the category again, so the new documents are saved with theirs and stay in the list.
-// The "..." buttons, which have no lookup behind them yet, stay disabled.
+// The category's lookup is offered with it; the company's, with no lookup behind it yet, is not.
 TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
 {
     TF_Nota_Entrada_Novo *f = openUnified();
@@ -269,7 +269,7 @@ TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
         EXPECT_TRUE(e->DBEdit28->isEnabled());
         EXPECT_EQ(e->DBEdit28->color(), ui::clWindow);
         EXPECT_EQ(e->focusWidget(), e->DBEdit28);
-        EXPECT_FALSE(e->b_categoria->isEnabled());
+        EXPECT_TRUE(e->b_categoria->isEnabled());
         EXPECT_FALSE(e->b_empresa->isEnabled());
     };
     QTimer::singleShot(0, [&] {

@@ -579,6 +579,7 @@ INSERT INTO norva_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, des
 INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_nota_entrada, gera_recepcao_fisica, codigo_motivo_devolucao_venda)
 VALUES (1, 1, 0, 3);
 INSERT INTO norva_ven.parametros (codigo_empresa, limite_quebra_peso) VALUES (1, %2);
+UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1 WHERE sequencial_categoria_entrada = 1;
 )SQL")
                         .arg(QLatin1String(c.conferida))
                         .arg(c.limite));

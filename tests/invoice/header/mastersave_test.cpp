@@ -101,6 +101,7 @@ QString chaveDocumento(int numero, const QString &aamm = QStringLiteral("2612"))
 // What the cases add beside the browse's fixture.
 const char *const cleanup =
     "DELETE FROM norva_ven.recepcao_produto WHERE id_recepcao_produto = 70;"
+    "DELETE FROM norva_pec.propriedade_rural WHERE id_propriedade_rural IN (1, 2);"
     "DELETE FROM norva_ven.transportadora WHERE sequencial_transportadora = 5;"
     "DELETE FROM norva_rh.funcionario WHERE codigo_funcionario = 7;"
     "DELETE FROM norva_ven.entidade WHERE id_entidade IN (1130, 1140);"
@@ -120,6 +121,11 @@ protected:
     {
         HeaderScreen::SetUp();
         m_fluxoEntrada = QStringLiteral("EN");
+    }
+    void TearDown() override
+    {
+        tests::adminExec(QString::fromUtf8(cleanup));
+        HeaderScreen::TearDown();
     }
 
     header::HeaderContext *context(Generation g)
@@ -414,6 +420,9 @@ void MasterSave::runTable(Generation g)
         {"another rural property is another document",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE', id_propriedade_rural = 1 WHERE "
          "sequencial_nota_entrada = 1;"
+         // The supplier's own properties (the header drops a property its party does not have).
+         "INSERT INTO norva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao) "
+         "VALUES (1, 1110, 'FAZENDA UM'), (2, 1110, 'FAZENDA DOIS');"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice, id_propriedade_rural) VALUES (30, 1, 120, '1', 'nfe', 'M', 10, 1, 1, 2)",
@@ -561,7 +570,10 @@ void MasterSave::runTable(Generation g)
          "valor_total = 150 AND chave_acesso_nfe IS NULL"},
         {"complement number equal to its own",
          "UPDATE norva_mat.nota_entrada SET nota_complemento = 120, serie_complemento = '1' "
-         "WHERE sequencial_nota_entrada = 1",
+         "WHERE sequencial_nota_entrada = 1;"
+         // Only a complement category keeps an origin on the row.
+         "UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 1 WHERE "
+         "sequencial_categoria_entrada = 1",
          nullptr,
          nullptr,
          nullptr,
@@ -876,10 +888,10 @@ protected:
                          click(e->B_Sair);
                      }});
     }
-    void typeDocument(const char *categoria, const char *numero)
+    void typeDocument(const char *categoria, const char *numero, const char *parte = "10")
     {
         typeInto(e->DBEdit28, QString::fromLatin1(categoria));
-        typeInto(e->DBEdit1, QStringLiteral("10"));
+        typeInto(e->DBEdit1, QString::fromLatin1(parte));
         typeInto(e->DBEdit4, QString::fromLatin1(numero));
         typeInto(e->DBEdit3, QStringLiteral("1"));
         typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
@@ -979,7 +991,11 @@ TEST_F(MasterSaveRuns, NewOwnIssuedDocumentLocksTheDocumentTablesUntilItsSaveEnd
                 waited = otherInsertWaits();
         };
         const QString typed = QString::number(++numero);
-        typeNew([&] { typeDocument(c.categoria, typed.toLatin1().constData()); });
+        // A return's party is a customer.
+        typeNew([&] {
+            typeDocument(c.categoria, typed.toLatin1().constData(),
+                         c.categoria[0] == '4' ? "20" : "10");
+        });
         ASSERT_TRUE(waited.has_value());
         EXPECT_EQ(*waited, c.locks);
         // The return prints its own note: origin "D", numbered by the save.

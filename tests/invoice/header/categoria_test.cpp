@@ -1,0 +1,237 @@
+// The category exit of the unified header on a new document, as the user types the category: the
+// party side and the numbering of returns and own-issued documents (whose number only the save
+// draws), the fixed-asset credit, the groups, the model's species; the model changed from a
+// CT-e and back; an origin document surviving a second category exit; the formatted series.
+#include "headerscreen.h"
+
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/label.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace ui::test;
+
+const char *const categorias = R"SQL(
+INSERT INTO norva_ven.parametros (codigo_empresa, utiliza_nfe, serie_materia_prima, especie_materia_prima,
+       controla_numeracao_nota, serie_devolucao_saida, especie_devolucao_saida)
+VALUES (1, 1, '7', 'NFE', 1, '8', 'NFD');
+DELETE FROM norva_mat.modalidade_transporte WHERE id_modalidade_transporte = 1;
+INSERT INTO norva_mat.modalidade_transporte (id_modalidade_transporte, codigo_modalidade_transporte, descricao_modalidade_transp, utiliza_placa)
+VALUES (1, '1', 'RODOVIARIO', 1);
+UPDATE norva_fis.modelo_documento_efd SET formato_serie = '000' WHERE codigo = '55';
+DELETE FROM norva_mat.nota_saida WHERE sequencial_nota_saida = 900;
+INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, especie, situacao)
+VALUES (900, 1, 40, '7', 'NFE', 'A');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, ativa,
+       imprime_nota_devolucao, devolucao, credito_icms_ativo_permanente, solicitar_boletim_ocorrencia,
+       exige_ordem_compra_animais, id_modelo_documento_efd, tipo_frete, id_modalidade_transporte, nota_complemento)
+VALUES (20, 'Devolução numerada', 0, 1, 1, 1, 0, 0, 0, NULL, NULL, NULL, 0),
+       (21, 'Emissão própria', 0, 1, 1, 0, 0, 0, 0, NULL, NULL, NULL, 0),
+       (22, 'Ativo permanente', 0, 1, 0, 0, 1, 0, 0, NULL, NULL, NULL, 0),
+       (23, 'Gado com boletim', 0, 1, 0, 0, 0, 1, 1, NULL, NULL, NULL, 0),
+       (24, 'NF-e', 0, 1, 0, 0, 0, 0, 0, 1, NULL, NULL, 0),
+       (25, 'Frete CT-e', 0, 1, 0, 0, 0, 0, 0, 2, 'C', 1, 0),
+       (26, 'Complemento', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 1);
+)SQL";
+
+class Categoria : public headertest::HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(categorias));
+    }
+    QString text(const char *name)
+    {
+        const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
+        return f.isNull() ? QStringLiteral("<null>") : f.asString();
+    }
+    /// A new document on which steps run; it is left unsaved unless a step saves it.
+    void onNew(std::vector<Step> steps)
+    {
+        steps.push_back([&] {
+            if (!e->isShowingModal())
+                return;
+            m_data->notaEntrada().cancel();
+            click(e->B_Sair);
+        });
+        m_header->enableNewDocumentControls();
+        duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
+    }
+    void type(ui::DBEdit *edit, const QString &typed)
+    {
+        retype(edit, typed);
+        pressKey(edit, Qt::Key_Tab);
+    }
+};
+
+TEST_F(Categoria, ExitOnANewDocument)
+{
+    struct
+    {
+        const char *name;
+        const char *categoria;
+        int utilizaNfe;
+        /// Row columns afterwards, "COLUMN=text" each.
+        std::vector<const char *> columns;
+        std::function<void(TF_Nota_Entrada_Detalhe_Novo *)> screen;
+    } cases[] = {
+        {"return with controlled numbering",
+         "20",
+         0,
+         {"SERIE=7", "ESPECIE=NFE", "NOTA_ENTRADA=41", "ORIGEM=M", "IMPRIME_NOTA=1"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_EQ(e->Label1->caption(), QStringLiteral("Cliente"));
+             EXPECT_EQ(e->DBEdit1->dataField(), QStringLiteral("CODIGO_CLIENTE"));
+         }},
+        {"own-issued with NF-e: origin D, locked, nothing drawn",
+         "21",
+         1,
+         {"SERIE=7", "ESPECIE=NFE", "NOTA_ENTRADA=<null>", "ORIGEM=D"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_EQ(e->Label1->caption(), QStringLiteral("Fornecedor"));
+             EXPECT_FALSE(e->DBEdit4->isEnabled());
+             EXPECT_FALSE(e->DBEdit3->isEnabled());
+         }},
+        {"own-issued without NF-e stays typed",
+         "21",
+         0,
+         {"NOTA_ENTRADA=<null>", "ORIGEM=M"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) { EXPECT_TRUE(e->DBEdit3->isEnabled()); }},
+        {"fixed-asset credit locks the totals",
+         "22",
+         0,
+         {"TOTAL_PRODUTOS=0", "VALOR_TOTAL=0", "DESCONTOS=0"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_FALSE(e->DBEdit10->isEnabled());
+             EXPECT_FALSE(e->b_add_vencimento->isEnabled());
+         }},
+        {"report and cattle orders show only the cattle group",
+         "23",
+         0,
+         {},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_TRUE(e->groupOrdemCompraAnimais->isVisibleTo(e));
+             EXPECT_FALSE(e->GroupBox6->isVisibleTo(e));
+             EXPECT_FALSE(e->GroupBox1->isVisibleTo(e));
+         }},
+        {"model 55 gives the species NFe",
+         "24",
+         0,
+         {"CODIGO_MODELO_DOCUMENTO=55", "ESPECIE=NFe", "ID_MODELO_DOCUMENTO_EFD=1"},
+         nullptr},
+    };
+    listCompany(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_utilizaNfe = c.utilizaNfe;
+        onNew({[&] {
+            type(e->DBEdit28, QString::fromLatin1(c.categoria));
+            for (const char *column : c.columns) {
+                const QString pair = QString::fromUtf8(column);
+                const qsizetype eq = pair.indexOf(QLatin1Char('='));
+                EXPECT_EQ(text(pair.left(eq).toLatin1().constData()), pair.mid(eq + 1)) << column;
+            }
+            if (c.screen)
+                c.screen(e);
+        }});
+    }
+    EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")), QString());
+}
+
+// The own-issued document gets its one number from the save.
+TEST_F(Categoria, OwnIssuedNumberIsDrawnOnlyByTheSave)
+{
+    m_utilizaNfe = 1;
+    listCompany(1);
+    onNew({[&] {
+        type(e->DBEdit28, QStringLiteral("21"));
+        type(e->DBEdit1, QStringLiteral("10"));
+        EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")), QString());
+        type(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+        click(e->B_Grava);
+    }});
+    EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")).count(QLatin1Char('\n')), 0);
+    EXPECT_FALSE(calls(QStringLiteral("norva_mat.gerar_numero_nfe")).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_categoria_entrada = 21 AND origem = 'D' AND "
+                                   "nota_entrada IS NOT NULL"))
+                  .toInt(),
+              1);
+}
+
+// A CT-e's model changed to 55 hides the transport tab and clears its modalities; back to 57 the
+// category's transport defaults return.
+TEST_F(Categoria, ModelFromCteTo55AndBack)
+{
+    listCompany(1);
+    onNew({[&] {
+        type(e->DBEdit28, QStringLiteral("25"));
+        EXPECT_TRUE(e->tbsTransporte->tabVisible());
+        EXPECT_EQ(text("TIPO_FRETE"), QStringLiteral("C"));
+        EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("1"));
+        EXPECT_EQ(text("DESCRICAO_MODALIDADE_TRANSP"), QStringLiteral("RODOVIARIO"));
+        type(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        EXPECT_FALSE(e->tbsTransporte->tabVisible());
+        EXPECT_EQ(text("TIPO_FRETE"), QStringLiteral("<null>"));
+        EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("<null>"));
+        type(e->DBEdtModeloDocumento, QStringLiteral("57"));
+        EXPECT_TRUE(e->tbsTransporte->tabVisible());
+        EXPECT_EQ(text("TIPO_FRETE"), QStringLiteral("C"));
+        EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("1"));
+    }});
+}
+
+// The complement's origin number typed after the category stays when the category edit is left
+// again: the category's flag is not copied into the column.
+TEST_F(Categoria, ChosenOriginSurvivesASecondCategoryExit)
+{
+    listCompany(1);
+    onNew({[&] {
+        type(e->DBEdit28, QStringLiteral("26"));
+        EXPECT_EQ(text("NOTA_COMPLEMENTO"), QStringLiteral("<null>"));
+        ASSERT_TRUE(e->dbNFOrigem->isVisibleTo(e));
+        type(e->dbNFOrigem, QStringLiteral("120"));
+        type(e->DBEdit28, QStringLiteral("26"));
+        EXPECT_EQ(text("NOTA_COMPLEMENTO"), QStringLiteral("120"));
+    }});
+}
+
+// A model with a series format: "1" becomes "001"; a series that is no number is refused in
+// Portuguese and the row keeps what it had.
+TEST_F(Categoria, SeriesOfAModelWithAFormat)
+{
+    listCompany(1);
+    alter(1, {[&] {
+              type(e->DBEdit3, QStringLiteral("1"));
+              EXPECT_EQ(text("SERIE"), QStringLiteral("001"));
+              dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                                      QStringLiteral("Série inválida!"));
+              type(e->DBEdit3, QStringLiteral("A1"));
+              EXPECT_TRUE(e->DBEdit3->hasFocus());
+              EXPECT_EQ(m_data->notaEntrada().state(), db::DataSetState::Edit);
+              m_data->notaEntrada().cancel();
+          }});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(value(QStringLiteral("SELECT serie FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("1"));
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The parties of the unified header, typed as the user types them: the supplier by code or tax
+// id (shared tax ids through the choice dialog, inactive entities, the cleared pair), the masks
+// its country and entity type give, the reception exit on a stored and on a new document, and the
+// carrier a CT-e's party proposes.
+#include "headerscreen.h"
+
+#include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace ui::test;
+
+// Beside the browse's fixture: a supplier of an inactive entity, two suppliers sharing a tax id
+// (the first inactive), countries and entity types, the company's number mask, a reception
+// document 1 holds, and carriers whose entity ids are not the parties' codes.
+const char *const partes = R"SQL(
+DELETE FROM norva_ven.entidade WHERE id_entidade IN (1112, 1113, 1114, 1130, 1131);
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (3, 55, 'Brasil');
+UPDATE norva_ven.entidade SET id_pais = 3 WHERE id_entidade = 1110;
+UPDATE norva_ven.entidade SET id_pais = 2, tipo_entidade = 'E' WHERE id_entidade = 1111;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, id_pais) VALUES
+  (12, 1112, 'FRIGORIFICO PARADO', '0', '99888777000166', 3),
+  (13, 1113, 'IRMAOS UM', '0', '55444333000122', 3), (14, 1114, 'IRMAOS DOIS', '1', '55444333000122', 3),
+  (30, 1130, 'TRANSPORTES DEZ', '1', NULL, 3), (31, 1131, 'TRANSPORTES ONZE', '1', NULL, 3);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, id_entidade) VALUES
+  (12, 'FRIGORIFICO PARADO', '99888777000166', 'GO', 'A', 1112),
+  (13, 'IRMAOS UM', '55444333000122', 'PR', 'A', 1113), (14, 'IRMAOS DOIS', '55444333000122', 'SC', 'A', 1114);
+INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento) VALUES (1, '999999');
+DELETE FROM norva_ven.recepcao_produto WHERE id_recepcao_produto IN (70, 71);
+INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade, numero_nota_entrada, serie)
+VALUES (70, 1, 1110, 9990, '1'), (71, 1, 1110, 9991, '1');
+UPDATE norva_mat.nota_entrada SET id_recepcao_produto = 70 WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_ven.transportadora WHERE sequencial_transportadora IN (5, 6, 1110, 1111);
+-- Carriers 1110 and 1111 carry the codes of suppliers 10 and 11 as their entity: a match of the
+-- party code with the entity id would pick them.
+INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade, placa_veiculo, uf_placa) VALUES
+  (5, 'TRANSPORTES DEZ', 1110, 'AAA1B23', 'MS'), (6, 'TRANSPORTES ONZE', 1111, 'BBB2C34', 'MT'),
+  (1110, 'ERRADA DEZ', 10, NULL, NULL), (1111, 'ERRADA ONZE', 11, NULL, NULL);
+)SQL";
+
+class Partes : public headertest::HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(partes));
+        if (!F_PesquisaGlobal5) {
+            m_lookup.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+            F_PesquisaGlobal5 = m_lookup.get();
+        }
+    }
+    void TearDown() override
+    {
+        HeaderScreen::TearDown();
+        m_lookup.reset();
+    }
+    QString text(const char *name)
+    {
+        const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
+        return f.isNull() ? QStringLiteral("<null>") : f.asString();
+    }
+    std::unique_ptr<TF_PesquisaGlobal5> m_lookup;
+};
+
+// The party exit: what the row holds after typing into one of the two party edits and leaving it.
+TEST_F(Partes, PartyExit)
+{
+    struct
+    {
+        const char *name;
+        bool byTaxId;
+        const char *typed;
+        /// In the choice dialog: the supplier chosen (0: cancelled); -1 when none opens.
+        int chosen;
+        const char *message; // error shown, or nothing
+        const char *codigo, *nome, *cgc, *uf;
+        /// Masks of the plate and of the number (nothing: not checked).
+        const char *plateMask, *numberMask;
+    } cases[] = {
+        {"by code", false, "11", -1, nullptr, "11", "BOA VISTA PECUARIA", "23456789000106", "MT",
+         "", ""},
+        {"by tax id", true, "12345678000195", -1, nullptr, "10", "D'AVILA CARNES LTDA",
+         "12345678000195", "MS", "LLL 0A00", "999999"},
+        {"shared tax id, dialog cancelled", true, "55444333000122", 0, nullptr, "<null>", "<null>",
+         "55444333000122", "<null>", nullptr, nullptr},
+        {"inactive supplier by code", false, "12", -1, "encontra-se inativado", "<null>", "<null>",
+         "<null>", "<null>", "", "999999"},
+        {"inactive supplier through the dialog", true, "55444333000122", 13, nullptr, "13",
+         "IRMAOS UM", "55444333000122", "PR", "LLL 0A00", "999999"},
+    };
+    listCompany(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.message)
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QString::fromUtf8(c.message));
+        // A tax id resolves only while no supplier code stays on the row: those are typed on a
+        // new document, the codes on document 1.
+        std::vector<Step> steps{[&] {
+            ui::DBEdit *edit = c.byTaxId ? e->DBEdtCNPJPessoa : e->DBEdit1;
+            retype(edit, QString::fromLatin1(c.typed));
+            pressKey(edit, Qt::Key_Tab);
+        }};
+        if (c.chosen >= 0)
+            steps.push_back([&] {
+                ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                if (c.chosen == 0) {
+                    click(F_PesquisaGlobal5->B_Cancela);
+                } else {
+                    ASSERT_TRUE(F_PesquisaGlobal5->Query->locate(QStringLiteral("Código"),
+                                                                 double(c.chosen)));
+                    click(F_PesquisaGlobal5->B_OK);
+                }
+            });
+        steps.push_back([&] {
+            EXPECT_EQ(text("CODIGO_FORNECEDOR"), QString::fromUtf8(c.codigo));
+            EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QString::fromUtf8(c.nome));
+            EXPECT_EQ(text("CGC_FORNECEDOR"), QString::fromUtf8(c.cgc));
+            EXPECT_EQ(text("UF_CLIENTE_FORNECEDOR"), QString::fromUtf8(c.uf));
+            if (c.message)
+                EXPECT_TRUE(e->DBEdit1->hasFocus());
+            // Without a supplier the masks stay as they were.
+            if (c.plateMask)
+                EXPECT_EQ(
+                    m_data->notaEntrada().fieldByName(QStringLiteral("PLACA_VEICULO")).editMask(),
+                    QString::fromLatin1(c.plateMask));
+            if (c.numberMask)
+                EXPECT_EQ(
+                    m_data->notaEntrada().fieldByName(QStringLiteral("NOTA_ENTRADA")).editMask(),
+                    QString::fromLatin1(c.numberMask));
+            m_data->notaEntrada().cancel();
+            if (e->isShowingModal())
+                click(e->B_Sair);
+        });
+        if (c.byTaxId) {
+            m_header->enableNewDocumentControls();
+            duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
+        } else {
+            alter(1, steps);
+        }
+        dialogs().verifyAllShown();
+    }
+}
+
+// Clearing the code clears the tax id, and once the focus leaves both edits they show what to
+// type.
+TEST_F(Partes, ClearingTheCodeClearsTheTaxIdAndShowsThePlaceholders)
+{
+    listCompany(1);
+    m_header->enableNewDocumentControls();
+    duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    retype(e->DBEdit1, QStringLiteral("10"));
+                    pressKey(e->DBEdit1, Qt::Key_Tab);
+                    EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("12345678000195"));
+                    retype(e->DBEdit1, QStringLiteral("1"));
+                    pressKey(e->DBEdit1, Qt::Key_Backspace);
+                    pressKey(e->DBEdit1, Qt::Key_Tab);
+                    EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
+                    EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("<null>"));
+                    click(e->DBEdit2);
+                    EXPECT_EQ(e->DBEdit1->placeholderText(), QStringLiteral("Código"));
+                    EXPECT_EQ(e->DBEdtCNPJPessoa->placeholderText(), QStringLiteral("CNPJ"));
+                    m_data->notaEntrada().cancel();
+                    click(e->B_Sair);
+                }});
+}
+
+// A reception another document holds is refused on a new document; the document that holds it
+// keeps it when edited.
+TEST_F(Partes, ReceptionInEditAndOnANewDocument)
+{
+    listCompany(1);
+    alter(1, {[&] {
+              e->PnRecepcao->setVisible(true);
+              retype(e->DBEdit16, QStringLiteral("70"));
+              click(e->DBEdit2);
+              EXPECT_EQ(text("ID_RECEPCAO_PRODUTO"), QStringLiteral("70"));
+              m_data->notaEntrada().cancel();
+          }});
+    dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                            QStringLiteral("Recepção do Produto não informada no Sistema!"));
+    m_header->enableNewDocumentControls();
+    duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    retype(e->DBEdit1, QStringLiteral("10"));
+                    click(e->DBEdit4);
+                    e->PnRecepcao->setVisible(true);
+                    retype(e->DBEdit16, QStringLiteral("70"));
+                    click(e->DBEdit4);
+                    EXPECT_EQ(text("ID_RECEPCAO_PRODUTO"), QStringLiteral("<null>"));
+                    EXPECT_TRUE(e->DBEdit16->hasFocus());
+                    retype(e->DBEdit16, QStringLiteral("71"));
+                    click(e->DBEdit4);
+                    EXPECT_EQ(text("ID_RECEPCAO_PRODUTO"), QStringLiteral("71"));
+                    m_data->notaEntrada().cancel();
+                    click(e->B_Sair);
+                }});
+    dialogs().verifyAllShown();
+}
+
+// The carrier a CT-e's new party proposes is the one of the party's entity (never the one whose
+// entity id equals the party code): in edit the user is asked before it replaces the row's
+// carrier, on a new document it is set at once.
+TEST_F(Partes, CarrierProposalOfACte)
+{
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_mat.nota_entrada SET id_modelo_documento_efd = 2, "
+                       "sequencial_transportadora = 5 WHERE sequencial_nota_entrada = 1"));
+    listCompany(1);
+    for (const auto answer : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+        SCOPED_TRACE(answer == ui::ModalResult::Yes ? "Yes" : "No");
+        dialogs().expectMessage(ui::MessageKind::Confirmation, answer,
+                                QStringLiteral("Deseja alterar a Transportadora"));
+        alter(1, {[&] {
+                  e->tbsTransporte->setTabVisible(true);
+                  retype(e->DBEdit1, QStringLiteral("11"));
+                  click(e->DBEdit2);
+                  EXPECT_EQ(text("SEQUENCIAL_TRANSPORTADORA"), answer == ui::ModalResult::Yes
+                                                                   ? QStringLiteral("6")
+                                                                   : QStringLiteral("5"));
+                  EXPECT_EQ(text("RAZAO_SOCIAL"), answer == ui::ModalResult::Yes
+                                                      ? QStringLiteral("TRANSPORTES ONZE")
+                                                      : QStringLiteral("TRANSPORTES DEZ"));
+                  m_data->notaEntrada().cancel();
+              }});
+        dialogs().verifyAllShown();
+    }
+    m_header->enableNewDocumentControls();
+    duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    retype(e->DBEdtModeloDocumento, QStringLiteral("57"));
+                    click(e->DBEdit4);
+                    e->tbsTransporte->setTabVisible(true);
+                    retype(e->DBEdit1, QStringLiteral("10"));
+                    click(e->DBEdit4);
+                    EXPECT_EQ(text("SEQUENCIAL_TRANSPORTADORA"), QStringLiteral("5"));
+                    EXPECT_EQ(text("PLACA_VEICULO"), QStringLiteral("AAA1B23"));
+                    m_data->notaEntrada().cancel();
+                    click(e->B_Sair);
+                }});
+}
+
+} // namespace
