@@ -176,16 +176,6 @@ db::Field &campo(const db::Query &q, const char *nome)
     return q.fieldByName(QString::fromLatin1(nome));
 }
 
-/// Re-opens q for the title: every parameter of the title's key takes it.
-void reabrePeloTitulo(db::Query *q, const QVariant &chave)
-{
-    q->close();
-    for (const char *nome : {"SEQUENCIAL_TITULO_PAGAR", "SEQUENCIAL"})
-        if (db::Param *p = q->params().find(QString::fromLatin1(nome)))
-            p->setValue(chave);
-    q->open();
-}
-
 void habilita(std::initializer_list<QWidget *> controles)
 {
     for (QWidget *c : controles)
@@ -301,7 +291,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick()
     titulo.open();
     titulo.edit();
 
-    reabrePeloTitulo(Q_Custo_Titulo_Pagar, chave);
+    reabre(Q_Custo_Titulo_Pagar);
     PageControl1->setActivePage(TabSheet1);
     if (ui::ownEnabled(DBDateEdit2) && DBDateEdit2->isEnabled())
         DBDateEdit2->setFocus();
@@ -317,9 +307,8 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click()
         if (!v_nota_entrada_fechado && !editando(MainTable))
             MainTable->edit();
     }
-    const QVariant chave = chaveTitulo();
-    reabrePeloTitulo(Q_Titulo_Modalidade, chave);
-    reabrePeloTitulo(Q_Total_Modalidade, chave);
+    reabre(Q_Titulo_Modalidade);
+    reabre(Q_Total_Modalidade);
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton2Click()
@@ -329,9 +318,8 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton2Click()
         MainTable->edit();
     }
     F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
-    const QVariant chave = chaveTitulo();
-    reabrePeloTitulo(Q_Titulo_Modalidade, chave);
-    reabrePeloTitulo(Q_Total_Modalidade, chave);
+    reabre(Q_Titulo_Modalidade);
+    reabre(Q_Total_Modalidade);
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton3Click()
@@ -339,9 +327,8 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton3Click()
     if (!ui::ownEnabled(SpeedButton3))
         return;
     F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(Q_Titulo_Modalidade);
-    const QVariant chave = chaveTitulo();
-    reabrePeloTitulo(Q_Titulo_Modalidade, chave);
-    reabrePeloTitulo(Q_Total_Modalidade, chave);
+    reabre(Q_Titulo_Modalidade);
+    reabre(Q_Total_Modalidade);
 }
 
 bool TF_Titulo_Pagar_Detalhe::valorAlterado() const
@@ -379,7 +366,7 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick()
     if (!VerificaPermissaoDistribuicao(QStringLiteral("excluir")))
         return;
     F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
-    reabrePeloTitulo(Q_Total_Custo, chaveTitulo());
+    reabre(Q_Total_Custo);
     QString falta;
     if (Q_Total_Custo->isEmpty())
         falta = campo(*MainTable, "VALOR").asString();
@@ -397,7 +384,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change()
     ui::TabSheet *aba = PageControl1->activePage();
     db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
     if (aba == TabSheet4)
-        reabrePeloTitulo(Q_Titulo_Modalidade, chaveTitulo());
+        reabre(Q_Titulo_Modalidade);
     if (aba == TabSheet2)
         GeraCustoTituloPagar();
     if (aba == TabSheet3) {
@@ -527,7 +514,7 @@ bool TF_Titulo_Pagar_Detalhe::prazoVencimentoRecusado()
         m_prazoMinimo = minimoEmpenho;
     if (!(m_prazoMinimo > 0 && dias < m_prazoMinimo))
         return false;
-    reabrePeloTitulo(Q_Conversao, chaveTitulo());
+    reabre(Q_Conversao);
     return Q_Conversao->isEmpty() && !RegistroAlterado(&titulo);
 }
 

@@ -202,8 +202,8 @@ public:
     ui::Label *LbEstrangeira2;
     ui::DBText *DBText15; // VALOR_LIQUIDADO2_E
     ui::DBText *DBText43;
-    ui::Label *Label42;  // "Em Aberto"
-    ui::Label *DBText11; // VALOR_ABERTO, or the row's VALOR_ATUALIZADO without history
+    ui::Label *Label42;   // "Em Aberto"
+    ui::DBText *DBText11; // VALOR_ABERTO, or the row's VALOR_ATUALIZADO without history
     ui::DBText *DBText35;
     ui::DBText *DBText42;
     ui::SpeedButton *b_imprimir;

@@ -7,7 +7,7 @@
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/ui/label.h>
+#include <platform/uidata/dbtext.h>
 #include <shell/U_NORVA.h>
 
 #include <QDateTime>
@@ -89,12 +89,13 @@ void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(db::Query &DataSet)
     DataSet.fieldByName(QStringLiteral("Valor_Liquidado"))
         .setDisplayFormat(DataSet.fieldByName(QStringLiteral("Valor_Aberto")).displayFormat());
 
-    if (!DataSet.isEmpty())
-        DBText11->setCaption(DataSet.fieldByName(QStringLiteral("VALOR_ABERTO")).displayText());
-    else if (F_Titulo_Pagar)
-        DBText11->setCaption(
-            F_Titulo_Pagar->Q_TituloPagar->fieldByName(QStringLiteral("VALOR_ATUALIZADO"))
-                .displayText());
+    if (!DataSet.isEmpty()) {
+        DBText11->setDataSource(DSQ_Baixa);
+        DBText11->setDataField(QStringLiteral("VALOR_ABERTO"));
+    } else if (F_Titulo_Pagar) {
+        DBText11->setDataSource(F_Titulo_Pagar->DS_TituloPagar);
+        DBText11->setDataField(QStringLiteral("VALOR_ATUALIZADO"));
+    }
 }
 
 QString TF_Titulo_Pagar_Detalhe::CifraIndice(const QVariant &codigoIndice)

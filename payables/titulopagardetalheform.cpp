@@ -327,7 +327,7 @@ void TF_Titulo_Pagar_Detalhe::buildHistoricoPagamento(db::DataSource *ds)
     DBText15->setDataField(QStringLiteral("VALOR_LIQUIDADO2_E"));
     DBText43 = place<ui::DBText>(n, "DBText43", 210, 81, 100, 17);
     Label42 = labelAt(n, "Label42", "Em Aberto", 4, 94, 90);
-    DBText11 = labelAt(n, "DBText11", "", 100, 94, 100);
+    DBText11 = place<ui::DBText>(n, "DBText11", 100, 94, 100, 17);
     DBText35 = place<ui::DBText>(n, "DBText35", 210, 94, 100, 17);
     DBText42 = place<ui::DBText>(n, "DBText42", 320, 94, 100, 17);
     pCotacao = place<ui::Panel>(p, "pCotacao", 602, 0, 78, 110);

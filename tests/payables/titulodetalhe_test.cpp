@@ -526,6 +526,38 @@ TEST_F(TituloDetalhe, TheModalityAddShortcutWhileDisabledOnlyReopensTheRows)
                  }});
 }
 
+TEST_F(TituloDetalhe, ThePayeeTabCaptionsAndMasksTheTaxNumberByPersonType)
+{
+    exec(QStringLiteral("UPDATE norva.config_norva SET mascara_cnpj = '99.999.999/9999-99', "
+                        "mascara_cpf = '999.999.999-99'; UPDATE norva_fin.titulo_pagar SET "
+                        "codigo_favorecido = 103, id_conta_corrente_entidade = 500 WHERE "
+                        "sequencial_titulo_pagar = 9001"));
+    struct Case
+    {
+        const char *tipo; // the account's favoured person type
+        const char *legenda;
+        const char *mascara;
+    };
+    const Case cases[] = {
+        {"J", "CNPJ", "99.999.999/9999-99"},
+        {"F", "CPF", "999.999.999-99"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tipo);
+        exec(QStringLiteral("UPDATE norva_fin.conta_corrente_entidade SET tipo_pessoa_favorecido "
+                            "= '%1'")
+                 .arg(QString::fromLatin1(c.tipo)));
+        abreTitulo(9001);
+        duringModal([&] { click(host->botaoAltera()); }, {[&] {
+                        clicaAba(editor()->tbFavorecido);
+                        EXPECT_EQ(editor()->lblCNPJ->text(), QString::fromLatin1(c.legenda));
+                        EXPECT_EQ(q().fieldByName(QStringLiteral("CGC_FAVORECIDO")).editMask(),
+                                  QString::fromLatin1(c.mascara));
+                        click(editor()->B_Sair);
+                    }});
+    }
+}
+
 TEST_F(TituloDetalhe, AViewOnlyOpeningWithEveryTabVisitedWritesNothing)
 {
     // an approval with a company that refuses changes: the change command only shows the title
