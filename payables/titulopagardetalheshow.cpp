@@ -35,7 +35,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QHash>
-#include <QTabWidget>
 
 #include <initializer_list>
 #include <vector>
@@ -319,19 +318,6 @@ Regras empresaPorReplicacao()
            todos({"DBEdit20"}, livre ? Efeito::Editavel : Efeito::SomenteLeitura);
 }
 
-/// HabilitaControles(container, false), reaching the pages of every page control in it too (a
-/// page control's controls are its pages, which Qt keeps in a stack of its own).
-void travaControles(QWidget *container)
-{
-    HabilitaControles(container, false);
-    QList<QTabWidget *> paginados = container->findChildren<QTabWidget *>();
-    if (auto *proprio = qobject_cast<QTabWidget *>(container))
-        paginados.prepend(proprio);
-    for (QTabWidget *p : paginados)
-        for (int i = 0; i < p->count(); ++i)
-            HabilitaControles(p->widget(i), false);
-}
-
 bool editando(const db::Query &q)
 {
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
@@ -611,8 +597,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     // 30. The invoice lock.
     if (v_nota_entrada_fechado ||
         !row.fieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).isNull()) {
-        travaControles(Panel1);
-        travaControles(PageControl1);
+        HabilitaControles(Panel1, false);
+        HabilitaControles(PageControl1, false);
         regras(travaNota());
         regras(v_nota_entrada_fechado ? travaNotaFechada() : travaNotaAberta());
     }

@@ -7,6 +7,7 @@
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbedit.h>
 
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -16,6 +17,12 @@ namespace {
 QList<QWidget *> controlesDe(QWidget *container)
 {
     QList<QWidget *> result;
+    // A page control's controls are its pages, which Qt keeps inside a stack of its own.
+    if (auto *paginas = qobject_cast<QTabWidget *>(container)) {
+        for (int i = 0; i < paginas->count(); ++i)
+            result << paginas->widget(i);
+        return result;
+    }
     for (QWidget *w : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (!ui::vclClassName(w).isEmpty() && !w->isWindow())
             result << w;

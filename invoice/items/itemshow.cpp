@@ -106,19 +106,6 @@ template <typename T> T *named(const QObject *form, const char *name)
     return form->findChild<T *>(QString::fromLatin1(name));
 }
 
-// HabilitaControles over container and every page of the page controls in it, which Qt keeps in
-// a stack of their own where that walk does not reach.
-void habilitaComPaginas(QWidget *container, bool habilitar)
-{
-    HabilitaControles(container, habilitar);
-    QList<ui::PageControl *> paginas = container->findChildren<ui::PageControl *>();
-    if (auto *pc = qobject_cast<ui::PageControl *>(container))
-        paginas.prepend(pc);
-    for (ui::PageControl *pc : paginas)
-        for (ui::TabSheet *sheet : pc->sheets())
-            HabilitaControles(sheet, habilitar);
-}
-
 void focaSePuder(ui::Form *form, QWidget *w)
 {
     const ui::Control *c = ui::control(w);
@@ -172,7 +159,7 @@ void ItemEditor::exibicaoQuadroPelaSituacao()
     }
     for (QWidget *w : {named<QWidget>(this, "Panel1"), static_cast<QWidget *>(PageControl1),
                        pnlCodigo, pnlValores})
-        habilitaComPaginas(w, true);
+        HabilitaControles(w, true);
     DBLCBFormatoICMSST->setEnabled(true);
 }
 
@@ -320,8 +307,8 @@ void ItemEditor::exibicaoSomenteLeitura()
 {
     const bool somenteLeitura = documentoSomenteLeitura();
     if (somenteLeitura) {
-        habilitaComPaginas(named<QWidget>(this, "Panel1"), false);
-        habilitaComPaginas(PageControl1, false);
+        HabilitaControles(named<QWidget>(this, "Panel1"), false);
+        HabilitaControles(PageControl1, false);
         DBLCBFormatoICMSST->setEnabled(false);
     }
     B_Novo->setEnabled(!somenteLeitura);

@@ -5,7 +5,9 @@
 #include <platform/ui/control.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/maskedit.h>
+#include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
 
 #include <tests/support/ui_application.h>
@@ -56,6 +58,23 @@ TEST(Controles, LockingWithColourFollowsTheClassRulesAndTheChildCount)
     EXPECT_EQ(estado({e1, e2, b1, e3, mascara}), QStringLiteral("e1:R e2:R b1:D e3:R mascara:D"));
     HabilitaControles(&form, true);
     EXPECT_EQ(estado({e1, e2, b1, e3, mascara}), QStringLiteral("e1: e2: b1: e3: mascara:"));
+}
+
+TEST(Controles, LockingReachesTheControlsOnEveryPageOfAPageControl)
+{
+    ui::test::ensureApplication();
+    QWidget form;
+    auto *paginas = new ui::PageControl(&form, QStringLiteral("paginas"));
+    auto *primeira = new ui::TabSheet(paginas, QStringLiteral("primeira"), QStringLiteral("Um"));
+    auto *segunda = new ui::TabSheet(paginas, QStringLiteral("segunda"), QStringLiteral("Dois"));
+    auto *e1 = new ui::Edit(primeira, QStringLiteral("e1"));
+    auto *painel = new ui::Panel(segunda, QStringLiteral("painel"));
+    auto *b1 = new ui::Button(painel, QStringLiteral("b1"));
+
+    HabilitaControles(&form, false);
+    EXPECT_EQ(estado({e1, b1}), QStringLiteral("e1:R b1:D"));
+    HabilitaControles(paginas, true);
+    EXPECT_EQ(estado({e1, b1}), QStringLiteral("e1: b1:"));
 }
 
 } // namespace
