@@ -4,9 +4,12 @@
 // carrier a CT-e's party proposes.
 #include "headerscreen.h"
 
+#include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
@@ -380,6 +383,79 @@ TEST_F(ContaFechamento, Lookup)
                     click(e->B_Sair);
                 }});
     dialogs().verifyAllShown();
+}
+
+} // namespace
+
+namespace {
+
+class Pesquisas : public Partes
+{
+protected:
+    void SetUp() override
+    {
+        Partes::SetUp();
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva_fin.cidade WHERE id_cidade IN (501, 502);"
+                           "INSERT INTO norva_fin.cidade (id_cidade, descricao, uf) VALUES "
+                           "(501, 'CAMPO GRANDE', 'MS'), (502, 'CUIABA', 'MT')"));
+        if (!F_PesquisaGlobal) {
+            m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+            F_PesquisaGlobal = m_global.get();
+        }
+    }
+    void TearDown() override
+    {
+        Partes::TearDown();
+        m_global.reset();
+    }
+    std::unique_ptr<TF_PesquisaGlobal> m_global;
+};
+
+// F3 in the carrier edit searches carriers by a typed word; the lookup buttons of the freight
+// cities choose a city: each choice passes the edit's exit like a typed value.
+TEST_F(Pesquisas, CarrierByWordAndFreightCities)
+{
+    listCompany(1);
+    alter(1, {[&] {
+                  // The lower tabs show for a CT-e; document 1 is an NF-e.
+                  e->pnlPageControl2->setVisible(true);
+                  e->tbsTransporte->setTabVisible(true);
+                  e->PageControl2->setActivePage(e->tbsTransporte);
+                  click(e->DBEdit13);
+                  pressKey(e->DBEdit13, Qt::Key_F3);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+                  retype(F_PesquisaGlobal->Word_Search, QStringLiteral("transportes onze"));
+                  click(F_PesquisaGlobal->B_Pesquisa);
+                  ASSERT_EQ(F_PesquisaGlobal->Query->recordCount(), 1);
+                  click(F_PesquisaGlobal->B_OK);
+              },
+              [&] {
+                  EXPECT_EQ(text("SEQUENCIAL_TRANSPORTADORA"), QStringLiteral("6"));
+                  EXPECT_EQ(text("RAZAO_SOCIAL"), QStringLiteral("TRANSPORTES ONZE"));
+                  EXPECT_EQ(text("PLACA_VEICULO"), QStringLiteral("BBB2C34"));
+                  click(e->btnCidadeOrigem);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  ASSERT_TRUE(F_PesquisaGlobal5->Query->locate(QStringLiteral("Código"), 502.0));
+                  click(F_PesquisaGlobal5->B_OK);
+              },
+              [&] {
+                  EXPECT_EQ(text("ORIGEM_FRETE"), QStringLiteral("502"));
+                  EXPECT_EQ(text("CID_ORIG_DESC"), QStringLiteral("CUIABA"));
+                  click(e->btnCidadeDestino);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  click(F_PesquisaGlobal5->B_Cancela);
+              },
+              [&] {
+                  EXPECT_EQ(text("DESTINO_FRETE"), QStringLiteral("<null>"));
+                  m_data->notaEntrada().cancel();
+              }});
 }
 
 } // namespace
