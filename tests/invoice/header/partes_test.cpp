@@ -264,6 +264,8 @@ namespace {
 // configured day but before its hour.
 const char *const fechamentos = R"SQL(
 UPDATE norva.config_norva SET ini_fechamento_comissao_compra = TIMESTAMP '2026-01-01 10:00:00';
+DELETE FROM norva_ven.conta_corrente_entidade;
+DELETE FROM norva_fin.especie_comissao;
 INSERT INTO norva_fin.especie_comissao (sequencial_especie_comissao, descricao, gerar_titulo)
 VALUES (1, 'FECHAMENTO', 0), (2, 'GERA TITULO', 1);
 INSERT INTO norva_ven.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, sequencial_especie_comissao,
