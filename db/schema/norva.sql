@@ -38,7 +38,11 @@ CREATE TABLE norva.config_norva (
     validar_cnpj_cpf             numeric(1),
     -- edit masks of a tax id by person type (J company, F person)
     mascara_cnpj                 varchar(30),
-    mascara_cpf                  varchar(30)
+    mascara_cpf                  varchar(30),
+    -- documents entered from this day on choose the financial rule of a return (none while null)
+    inicio_nova_dev_financeira   timestamp(0),
+    -- purchase commission and freight settlements created from then on may be paid by a document
+    ini_fechamento_comissao_compra timestamp(0)
 );
 
 CREATE TABLE norva.log_norva (

@@ -560,3 +560,10 @@ CREATE TABLE norva_fin.parametros_empenho (
     dias_minimo_vencimento numeric(5),
     PRIMARY KEY (id_parametro, codigo_empenho)
 );
+
+-- Kinds of commission; a kind that generates its own payable cannot be paid by an incoming document.
+CREATE TABLE norva_fin.especie_comissao (
+    sequencial_especie_comissao numeric(10) PRIMARY KEY,
+    descricao                   varchar(100),
+    gerar_titulo                numeric(1) DEFAULT 0
+);

@@ -298,3 +298,19 @@ CREATE TABLE norva_ven.multicte_complementar (
     integrado                numeric(1),
     protocolo_integracao     varchar(60)
 );
+
+-- Settlement entries of an entity's purchase commission (TIPO 'CG') or purchase freight ('FG');
+-- an incoming document pays an open one (no payable yet) through its ID_CONTA_CORRENTE_ENTIDADE.
+CREATE TABLE norva_ven.conta_corrente_entidade (
+    id_conta_corrente_entidade     numeric(10) PRIMARY KEY,
+    id_entidade                    numeric(10) NOT NULL,
+    sequencial_especie_comissao    numeric(10),
+    tipo                           varchar(2),
+    valor                          numeric(15, 2),
+    -- 'E' typed by hand; otherwise produced by a commission closing (its history row)
+    origem                         varchar(1),
+    id_historico_comissao_entidade numeric(10),
+    sequencial_titulo_pagar        numeric(10),
+    data_lancamento                timestamp(0)
+);
+CREATE INDEX conta_corrente_entidade_i_tipo ON norva_ven.conta_corrente_entidade (id_entidade, tipo);

@@ -10,6 +10,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/ui/dialogs.h>
 
+#include <functional>
 #include <memory>
 
 namespace browse {
@@ -103,17 +104,20 @@ public:
     ui::DBText *DBText10;
     ui::DBEdit *DBEdit2;
     ui::DBEdit *DBEdit3;
+    ui::Label *Label63;
     ui::DBLookupComboBox *DBLookupComboBox1;
     ui::DBEdit *DBEdtModeloDocumento;
     ui::DBDateEdit *dbDataEmissao;
     ui::Panel *panel_propriedade;
     ui::DBEdit *DBEdit32;
+    ui::SpeedButton *b_propriedade;
     ui::DBText *DBText15;
     ui::DBEdit *DBEdit4;
     ui::DBEdit *DBEdit25;
     ui::Label *Label29;
     ui::DBEdit *DBEdit30;
     ui::DBEdit *dbNFOrigem;
+    ui::SpeedButton *b_NF_Origem;
     ui::DBEdit *dbSerieOrigem;
     ui::Panel *PnRecepcao;
     ui::DBEdit *DBEdit16;
@@ -130,6 +134,7 @@ public:
     ui::Panel *Pnl_FechamentoComissaEntidade;
     ui::Label *Lb_ComissaoEntidade;
     ui::DBEdit *DBE_ComissaoEntidade;
+    ui::SpeedButton *b_comissaoentidade;
     ui::GroupBox *GroupBox6;
     ui::GroupBox *GRB_RegraFinanceira;
     ui::DBRadioGroup *cxDB_RegraFinanceira;
@@ -144,6 +149,7 @@ public:
     ui::SpeedButton *b_historico_ordem;
     ui::Panel *panel_Solicitante;
     ui::DBEdit *DBEdit11;
+    ui::SpeedButton *b_solicitante;
     ui::DBText *DBText16;
     ui::GroupBox *gbCartaFrete;
     ui::DBText *DBText6;
@@ -170,6 +176,7 @@ public:
     ui::SpeedButton *b_add_tributacao;
     ui::SpeedButton *b_exclui_tributacao;
     ui::MenuItem *MenuItem11;
+    ui::GroupBox *GrOutrosImpostos;
     ui::GridTableView *grd_OutrosImpostos;
     ui::Panel *Panel12;
     ui::SpeedButton *b_add_tributacao_outra;
@@ -215,6 +222,7 @@ public:
     ui::TabSheet *TabSheetConferencia;
     ui::PageControl *pgcConferencia;
     ui::TabSheet *tbsDivergenciaNota;
+    ui::GroupBox *grpRecepcaoFisica;
     ui::TabSheet *tbsDivergenciaCompra;
     ui::TabSheet *tbsDivergenciaResolvida;
     ui::SpeedButton *b_baixar;
@@ -235,15 +243,19 @@ public:
     ui::DBLookupComboBox *DBLookupComboBox2;
     ui::Panel *Pn_ModalidadeTransporte;
     ui::DBEdit *DBEdit17;
+    ui::SpeedButton *b_modalidade;
     ui::DBText *DBText19;
     ui::DBEdit *DBEdit13;
+    ui::SpeedButton *b_transportadora;
     ui::DBText *DBText18;
     ui::Label *Label18;
     ui::DBEdit *DBEdit14;
     ui::DBEdit *DBEdit15;
     ui::DBEdit *DBEdit19;
+    ui::SpeedButton *btnCidadeOrigem;
     ui::DBText *DBText3;
     ui::DBEdit *DBEdit22;
+    ui::SpeedButton *btnCidadeDestino;
     ui::DBText *DBText20;
     ui::Panel *PnlQuantVol;
     ui::DBEdit *DBEdit12;
@@ -527,6 +539,12 @@ public:
     void DBEdit13Exit();
     void DBEdit17Exit();
     void DBEdit16Exit();
+    void b_solicitanteClick();
+    void b_transportadoraClick();
+    void b_modalidadeClick();
+    /// The open commission or freight settlement entries of the document's supplier.
+    void b_comissaoentidadeClick();
+    void DBE_ComissaoEntidadeExit();
 
     // Category and document fields: model, series, access key, currency, rural property,
     // freight cities, dates.
@@ -543,6 +561,10 @@ public:
     void DBEdit32Exit();
     void DBEdit19Exit();
     void DBEdit22Exit();
+    void b_propriedadeClick();
+    void b_NF_OrigemClick();
+    /// The city lookup of a freight edit (DBEdit19 origin, DBEdit22 destination).
+    void cidadeFreteClick(ui::DBEdit *edit);
     void ExibeChaveAcesso();
     bool consultaChaveSefazAtiva();
     bool novaDevolucaoFinanceira();
@@ -578,6 +600,10 @@ private:
     void wirePartes();
     void wireCategoria();
     bool emEdicaoOuInsercao() const;
+    /// A lookup button's work: focus edit, run pesquisa, and a choice goes to the edit's field
+    /// before its exit (sair) checks it like a typed value.
+    void pesquisaCampo(ui::DBEdit *edit, const std::function<QVariant()> &pesquisa,
+                       const std::function<void()> &sair);
     void bloqueiaTransporte();
     void liberaTransporte();
 
@@ -628,6 +654,11 @@ private:
     /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the
     /// conference tab, the complement's and return's otherwise.
     void layRecepcaoFisica(bool comBoletim);
+    /// A category of material reception counts pieces, not weights: the quantity columns of the
+    /// note, reception, complement, return and difference go, their weight columns read
+    /// "Quantidade".
+    bool vRecepcaoMaterial = false;
+    void colunasRecepcaoMaterial();
     bool costSystemApplies() const;
     /// A configuration column as the showing read it (0 when empty).
     int configInt(const char *coluna) const;

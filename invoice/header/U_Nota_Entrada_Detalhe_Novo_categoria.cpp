@@ -6,6 +6,7 @@
 #include "partessql.h"
 
 #include <framework/lookups/C_PesquisaGlobal.h>
+#include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/headereditor.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -27,6 +28,8 @@
 #include <shell/U_NORVA.h>
 
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace sql = header::partessql;
 
@@ -68,6 +71,14 @@ void TF_Nota_Entrada_Detalhe_Novo::wireCategoria()
     header::aoSair(DBEdit32, [this] { DBEdit32Exit(); });
     header::aoSair(DBEdit19, [this] { DBEdit19Exit(); });
     header::aoSair(DBEdit22, [this] { DBEdit22Exit(); });
+    b_propriedade->onClick = [this] { b_propriedadeClick(); };
+    header::teclaF3(DBEdit32, b_propriedade, [this] { b_propriedadeClick(); });
+    b_NF_Origem->onClick = [this] { b_NF_OrigemClick(); };
+    header::teclaF3(dbNFOrigem, b_NF_Origem, [this] { b_NF_OrigemClick(); });
+    btnCidadeOrigem->onClick = [this] { cidadeFreteClick(DBEdit19); };
+    header::teclaF3(DBEdit19, btnCidadeOrigem, [this] { cidadeFreteClick(DBEdit19); });
+    btnCidadeDestino->onClick = [this] { cidadeFreteClick(DBEdit22); };
+    header::teclaF3(DBEdit22, btnCidadeDestino, [this] { cidadeFreteClick(DBEdit22); });
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick()
@@ -197,15 +208,24 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         TabSheetFrete->setTabVisible(false);
         if (flag("FRETE") == 1) {
             pnDistribuicaoFinanceiraTopo->setVisible(true);
+            Label63->setVisible(true);
             DBLookupComboBox1->setVisible(true);
             Q_UF->close();
             Q_UF->open();
         } else {
+            Label63->setVisible(false);
             DBLookupComboBox1->setVisible(false);
             Q_UF->close();
             if (!campo("UF_DESTINO").isNull())
                 campo("UF_DESTINO").clear();
         }
+        // 17, 18
+        const bool livroFiscal = flag("LIVRO_FISCAL") == 1, contaDebito = flag("CONTA_DEBITO") == 1;
+        TabSheetImpostos->setTabVisible(livroFiscal || contaDebito);
+        GrIcmsIpi->setVisible(livroFiscal || flag("INCLUIR_ESC_PIS_COFINS") == 1);
+        GrOutrosImpostos->setVisible(contaDebito);
+        TabSheetEquipamento->setTabVisible(flag("INFORMAR_EQUIPAMENTO_ITEM") == 1);
+        TabInvoice->setTabVisible(flag("UTILIZA_INVOICE") == 1);
         // 19: the right header groups, first match wins.
         if (flag("SOLICITAR_BOLETIM_OCORRENCIA") == 1) {
             GroupBox6->setVisible(true);
@@ -288,6 +308,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         // 24: the origin of a complement.
         const bool complemento = vCategoriaNotaComplemento == 1;
         dbNFOrigem->setVisible(complemento);
+        b_NF_Origem->setVisible(complemento);
         dbSerieOrigem->setVisible(complemento);
         if (!complemento) {
             for (const char *o : {"NOTA_COMPLEMENTO", "SERIE_COMPLEMENTO"})
@@ -335,6 +356,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
             ed->setEnabled(!propria);
         // 26, 27
         tsDocumentosRelacionados->setTabVisible(flag("RELACIONAR_DOCUMENTOS") == 1);
+        const bool recepcao = flag("POSSUI_RECEPCAO_FISICA") == 1 ||
+                              flag("SOLICITAR_BOLETIM_OCORRENCIA") == 1 ||
+                              flag("POSSUI_RECEPCAO_MATERIAL") == 1;
+        grpRecepcaoFisica->setVisible(recepcao);
+        if (recepcao) {
+            vRecepcaoMaterial = flag("POSSUI_RECEPCAO_MATERIAL") == 1;
+            colunasRecepcaoMaterial();
+        }
         v_nf_importacao_cat108 = flag("IMPORTACAO") == 1 && flag("PORTARIA_CAT108_2013") == 1;
     }
     // 28 to 30
@@ -418,6 +447,8 @@ void TF_Nota_Entrada_Detalhe_Novo::bloqueiaTransporte()
     for (ui::DBEdit *ed :
          {DBEdit17, DBEdit13, DBEdit14, DBEdit15, DBEdit19, DBEdit22, DBEdit12, DBEdit18})
         ed->setColor(ui::clMenu);
+    for (ui::SpeedButton *b : {b_modalidade, b_transportadora, btnCidadeOrigem, btnCidadeDestino})
+        b->setEnabled(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::liberaTransporte()
@@ -620,4 +651,76 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit()
     if (emEdicaoOuInsercao())
         campo("CID_DEST_DESC")
             .setValue(descricaoCidade(documento()->database(), campo("DESTINO_FRETE").value()));
+}
+
+// --- lookups of the rural property, the origin document and the freight cities -------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick()
+{
+    const bool cliente =
+        DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
+    const QVariant parte = campo(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR").value();
+    pesquisaCampo(
+        DBEdit32,
+        [cliente, parte] {
+            return F_PesquisaGlobal5->Open(
+                QString::fromUtf8(cliente ? sql::PesquisaPropriedadeCliente
+                                          : sql::PesquisaPropriedadeFornecedor),
+                1, 4, 1, pgStyle::pgWordSearch, QString(), {{QStringLiteral("codigo"), parte}});
+        },
+        [this] { DBEdit32Exit(); });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick()
+{
+    if (ui::control(dbNFOrigem)->canFocus())
+        setActiveControl(dbNFOrigem);
+    const bool cliente =
+        DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
+    const char *const texto = cliente ? sql::NotaOrigemCliente : sql::NotaOrigemFornecedor;
+    const db::Field &parte = campo(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");
+    db::Binds binds{{QStringLiteral("codigo_empresa"), campo("CODIGO_EMPRESA").value()},
+                    {QStringLiteral("codigo"), vazio(parte) ? QVariant() : parte.value()},
+                    {QStringLiteral("chave"), QVariant()}};
+    const QVariant chave = F_PesquisaGlobal5->Open(QString::fromUtf8(texto), 5, 1, 1,
+                                                   pgStyle::pgWordSearch, QString(), binds);
+    if (chave.isNull())
+        return;
+    binds.insert(QStringLiteral("chave"), chave);
+    db::Query origem(documento()->database());
+    origem.setSql(QString::fromUtf8(texto));
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        origem.paramByName(it.key()).setValue(it.value());
+    origem.open();
+    if (origem.isEmpty())
+        return;
+    emEdicao();
+    campo("NOTA_COMPLEMENTO").setValue(origem.fieldByName(QStringLiteral("N° NF")).value());
+    campo("SERIE_COMPLEMENTO").setValue(origem.fieldByName(QStringLiteral("Série")).value());
+    if (cliente) {
+        campo("CODIGO_CLIENTE")
+            .setValue(origem.fieldByName(QStringLiteral("CODIGO_CLIENTE")).value());
+    } else {
+        campo("CODIGO_FORNECEDOR")
+            .setValue(origem.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value());
+        campo("CODIGO_FORNECEDOR")
+            .setValue(origem.fieldByName(QStringLiteral("Fornecedor")).value());
+    }
+    DBEdit1Exit(DBEdit1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::cidadeFreteClick(ui::DBEdit *edit)
+{
+    pesquisaCampo(
+        edit,
+        [] {
+            return F_PesquisaGlobal5->Open(QString::fromUtf8(sql::PesquisaCidade), 1, 2, 1,
+                                           pgStyle::pgWordSearch);
+        },
+        [this, edit] {
+            if (edit == DBEdit19)
+                DBEdit19Exit();
+            else
+                DBEdit22Exit();
+        });
 }

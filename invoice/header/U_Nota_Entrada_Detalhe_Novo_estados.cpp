@@ -192,6 +192,20 @@ void TF_Nota_Entrada_Detalhe_Novo::layRecepcaoFisica(bool comBoletim)
         tolerancia->setBand(0);
         tolerancia->setVisible(true);
     }
+    colunasRecepcaoMaterial();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::colunasRecepcaoMaterial()
+{
+    for (const char *medida : {"NOTA", "RECEPCAO", "NF_COMPL", "NF_DEV", "DIFERENCA"}) {
+        ui::GridColumn *qtde = view_RecepcaoFisica->columnByName(
+            QStringLiteral("view_RecepcaoFisicaQTDE_") + QLatin1String(medida));
+        ui::GridColumn *peso = view_RecepcaoFisica->columnByName(
+            QStringLiteral("view_RecepcaoFisicaPESO_") + QLatin1String(medida));
+        // The pieces column goes with its band's weight column (a band the layout hides).
+        qtde->setVisible(!vRecepcaoMaterial && peso->isVisible());
+        peso->setCaption(vRecepcaoMaterial ? QStringLiteral("Quantidade") : QStringLiteral("Kg"));
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)

@@ -134,7 +134,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
     DBEdit2 = bound<ui::DBEdit>(p, "DBEdit2", ds, "ESPECIE", 8, 172, 50);
     labelAt(p, "Label9", "Série", 62, 158);
     DBEdit3 = bound<ui::DBEdit>(p, "DBEdit3", ds, "SERIE", 62, 172, 40);
-    labelAt(p, "Label10", "UF", 106, 158);
+    Label63 = labelAt(p, "Label63", "UF Destino", 106, 158);
     DBLookupComboBox1 =
         bound<ui::DBLookupComboBox>(p, "DBLookupComboBox1", ds, "UF_DESTINO", 106, 172, 50);
     labelAt(p, "Label11", "Modelo", 160, 158);
@@ -146,8 +146,9 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
     labelAt(panel_propriedade, "Label13", "Propriedade Rural", 0, 0);
     DBEdit32 =
         bound<ui::DBEdit>(panel_propriedade, "DBEdit32", ds, "ID_PROPRIEDADE_RURAL", 0, 14, 60);
+    b_propriedade = button(panel_propriedade, "b_propriedade", "...", 62, 13);
     DBText15 =
-        bound<ui::DBText>(panel_propriedade, "DBText15", ds, "DESC_PROPRIEDADE_RURAL", 64, 17, 180);
+        bound<ui::DBText>(panel_propriedade, "DBText15", ds, "DESC_PROPRIEDADE_RURAL", 88, 17, 156);
     labelAt(p, "Label14", "Número", 8, 196);
     DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 160, 196, 76);
     DBEdit25 = bound<ui::DBEdit>(p, "DBEdit25", ds, "DOCUMENTO", 240, 196, 72);
@@ -156,7 +157,9 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
     DBEdit30 = bound<ui::DBEdit>(p, "DBEdit30", ds, "NUMERO_COMPLEMENTO", 316, 196, 72);
     dbNFOrigem = bound<ui::DBEdit>(p, "dbNFOrigem", ds, "NOTA_COMPLEMENTO", 392, 196, 72);
     dbNFOrigem->setVisible(false);
-    dbSerieOrigem = bound<ui::DBEdit>(p, "dbSerieOrigem", ds, "SERIE_COMPLEMENTO", 468, 196, 40);
+    b_NF_Origem = button(p, "b_NF_Origem", "...", 466, 195);
+    b_NF_Origem->setVisible(false);
+    dbSerieOrigem = bound<ui::DBEdit>(p, "dbSerieOrigem", ds, "SERIE_COMPLEMENTO", 492, 196, 40);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
@@ -190,6 +193,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
                                   "Fechamento Comissão Compra", 0, 0);
     DBE_ComissaoEntidade = bound<ui::DBEdit>(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade",
                                              ds, "ID_CONTA_CORRENTE_ENTIDADE", 0, 14, 80);
+    b_comissaoentidade = button(Pnl_FechamentoComissaEntidade, "b_comissaoentidade", "...", 82, 13);
     GroupBox6 = place<ui::GroupBox>(p, "GroupBox6", 4, 130, 230, 84,
                                     QStringLiteral("Boletim de Ocorrência"));
     SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 18);
@@ -212,7 +216,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     labelAt(panel_Solicitante, "Label17", "Solicitante", 0, 0);
     DBEdit11 =
         bound<ui::DBEdit>(panel_Solicitante, "DBEdit11", ds, "CODIGO_FUNCIONARIO", 0, 14, 50);
-    DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 54, 17, 100);
+    b_solicitante = button(panel_Solicitante, "b_solicitante", "...", 52, 13);
+    DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 78, 17, 76);
     gbCartaFrete =
         place<ui::GroupBox>(p, "gbCartaFrete", 364, 104, 126, 50, QStringLiteral("Carta Frete"));
     gbCartaFrete->setVisible(false);
@@ -260,11 +265,14 @@ void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
     grd_Tributacao->createColumn(QStringLiteral("view_TributacaoCFOP"),
                                  QStringLiteral("codigo_natureza_operacao"),
                                  QStringLiteral("CFOP"));
-    Panel12 = aligned<ui::Panel>(TabSheetImpostos, "Panel12", ui::Align::Right, 90);
+    GrOutrosImpostos =
+        aligned<ui::GroupBox>(TabSheetImpostos, "GrOutrosImpostos", ui::Align::Client, 0,
+                              QStringLiteral("Outros Impostos"));
+    Panel12 = aligned<ui::Panel>(GrOutrosImpostos, "Panel12", ui::Align::Right, 90);
     b_add_tributacao_outra = button(Panel12, "b_add_tributacao_outra", "Adiciona", 4, 4, 80);
     b_modifica_tributacao = button(Panel12, "b_modifica_tributacao", "Modifica", 4, 30, 80);
     b_del_tributacao = button(Panel12, "b_del_tributacao", "Exclui", 4, 56, 80);
-    grd_OutrosImpostos = grid(TabSheetImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
+    grd_OutrosImpostos = grid(GrOutrosImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildFreteTab()
@@ -363,8 +371,11 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
         bound<ui::DBMemo>(botoes, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 400, 4, 300, 50);
     DBMemo2->setReadOnly(true);
     view_Conferencia = grid(tbsDivergenciaNota, "view_Conferencia", DS_Compra);
+    grpRecepcaoFisica =
+        aligned<ui::GroupBox>(tbsDivergenciaNota, "grpRecepcaoFisica", ui::Align::Bottom, 200,
+                              QStringLiteral("Detalhes da Recepção Física"));
     view_RecepcaoFisica =
-        new ui::GridBandedTableView(tbsDivergenciaCompra, QStringLiteral("view_RecepcaoFisica"));
+        new ui::GridBandedTableView(grpRecepcaoFisica, QStringLiteral("view_RecepcaoFisica"));
     view_RecepcaoFisica->setAlign(ui::Align::Client);
     view_RecepcaoFisica->setReadOnly(true);
     view_RecepcaoFisica->setDataSource(ds_DivergenciaRecepcaoFisica);
@@ -418,19 +429,23 @@ void TF_Nota_Entrada_Detalhe_Novo::buildLowerPageControl()
     labelAt(Pn_ModalidadeTransporte, "Label20", "Modalidade Transporte", 0, 0);
     DBEdit17 = bound<ui::DBEdit>(Pn_ModalidadeTransporte, "DBEdit17", ds,
                                  "CODIGO_MODALIDADE_TRANSPORTE", 0, 14, 40);
+    b_modalidade = button(Pn_ModalidadeTransporte, "b_modalidade", "...", 42, 13);
     DBText19 = bound<ui::DBText>(Pn_ModalidadeTransporte, "DBText19", ds,
-                                 "DESCRICAO_MODALIDADE_TRANSP", 44, 17, 150);
+                                 "DESCRICAO_MODALIDADE_TRANSP", 68, 17, 126);
     labelAt(t, "Label21", "Transportadora", 342, 0);
     DBEdit13 = bound<ui::DBEdit>(t, "DBEdit13", ds, "SEQUENCIAL_TRANSPORTADORA", 342, 14, 60);
-    DBText18 = bound<ui::DBText>(t, "DBText18", ds, "RAZAO_SOCIAL", 406, 17, 160);
+    b_transportadora = button(t, "b_transportadora", "...", 404, 13);
+    DBText18 = bound<ui::DBText>(t, "DBText18", ds, "RAZAO_SOCIAL", 430, 17, 136);
     Label18 = labelAt(t, "Label18", "Placa Veículo / UF", 570, 0);
     DBEdit14 = bound<ui::DBEdit>(t, "DBEdit14", ds, "PLACA_VEICULO", 570, 14, 70);
     DBEdit15 = bound<ui::DBEdit>(t, "DBEdit15", ds, "UF_PLACA", 644, 14, 30);
     labelAt(t, "Label22", "Origem", 678, 0);
     DBEdit19 = bound<ui::DBEdit>(t, "DBEdit19", ds, "ORIGEM_FRETE", 678, 14, 50);
+    btnCidadeOrigem = button(t, "btnCidadeOrigem", "...", 730, 13);
     DBText3 = bound<ui::DBText>(t, "DBText3", ds, "CID_ORIG_DESC", 678, 38, 120);
     labelAt(t, "Label23", "Destino", 802, 0);
     DBEdit22 = bound<ui::DBEdit>(t, "DBEdit22", ds, "DESTINO_FRETE", 802, 14, 50);
+    btnCidadeDestino = button(t, "btnCidadeDestino", "...", 854, 13);
     DBText20 = bound<ui::DBText>(t, "DBText20", ds, "CID_DEST_DESC", 802, 38, 120);
     PnlQuantVol = place<ui::Panel>(t, "PnlQuantVol", 926, 0, 150, 40);
     labelAt(PnlQuantVol, "Label24", "Volumes / Espécie", 0, 0);

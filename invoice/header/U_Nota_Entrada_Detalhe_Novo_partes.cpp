@@ -5,6 +5,7 @@
 #include "headerexit.h"
 #include "partessql.h"
 
+#include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -30,6 +31,15 @@ bool vazio(const db::Field &f)
     return f.isNull() || f.asString().trimmed().isEmpty();
 }
 
+/// A word search of the generation-1 lookup; Null on cancel.
+QVariant pesquisaPalavra(const char *sql, int resultado)
+{
+    F_PesquisaGlobal->Query->setSql(QString::fromUtf8(sql));
+    F_PesquisaGlobal->ResultField = resultado;
+    F_PesquisaGlobal->WordSearch = true;
+    return F_PesquisaGlobal->Open();
+}
+
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
@@ -49,6 +59,18 @@ void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
     header::aoSair(DBEdit13, [this] { DBEdit13Exit(); });
     header::aoSair(DBEdit17, [this] { DBEdit17Exit(); });
     header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
+    b_solicitante->onClick = [this] { b_solicitanteClick(); };
+    header::teclaF3(DBEdit11, b_solicitante, [this] { b_solicitanteClick(); });
+    b_transportadora->onClick = [this] { b_transportadoraClick(); };
+    header::teclaF3(DBEdit13, b_transportadora, [this] { b_transportadoraClick(); });
+    b_modalidade->onClick = [this] { b_modalidadeClick(); };
+    header::teclaF3(DBEdit17, b_modalidade, [this] { b_modalidadeClick(); });
+    b_comissaoentidade->onClick = [this] { b_comissaoentidadeClick(); };
+    header::aoSair(DBE_ComissaoEntidade, [this] { DBE_ComissaoEntidadeExit(); });
+    DBE_ComissaoEntidade->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3)
+            b_comissaoentidadeClick();
+    };
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::emEdicaoOuInsercao() const
@@ -452,7 +474,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit()
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit()
 {
-    if (!emEdicaoOuInsercao())
+    if (!emEdicaoOuInsercao() || !b_transportadora->isEnabled())
         return;
     db::Field &seq = campo("SEQUENCIAL_TRANSPORTADORA");
     if (vazio(seq) || seq.asFloat() <= 0) {
@@ -541,4 +563,107 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit()
             setActiveControl(DBEdit16);
         throw db::Abort();
     }
+}
+
+// --- lookups of the requester, carrier and modality
+// ------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::pesquisaCampo(ui::DBEdit *edit,
+                                                 const std::function<QVariant()> &pesquisa,
+                                                 const std::function<void()> &sair)
+{
+    if (ui::control(edit)->canFocus())
+        setActiveControl(edit);
+    const QVariant escolhido = pesquisa();
+    if (escolhido.isNull())
+        return;
+    emEdicao();
+    campo(edit->dataField().toLatin1().constData()).setValue(escolhido);
+    sair();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick()
+{
+    pesquisaCampo(
+        DBEdit11, [] { return pesquisaPalavra(sql::PesquisaSolicitante, 2); },
+        [this] { DBEdit11Exit(); });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick()
+{
+    pesquisaCampo(
+        DBEdit13, [] { return pesquisaPalavra(sql::PesquisaTransportadora, 2); },
+        [this] { DBEdit13Exit(); });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick()
+{
+    pesquisaCampo(
+        DBEdit17, [] { return pesquisaPalavra(sql::PesquisaModalidade, 1); },
+        [this] { DBEdit17Exit(); });
+}
+
+// --- commission or freight settlement ------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::b_comissaoentidadeClick()
+{
+    if (vazio(campo("CODIGO_FORNECEDOR"))) {
+        ui::dialogs().message(ui::MessageKind::Warning, QStringLiteral("Informe o Fornecedor!"),
+                              ui::Buttons::Ok);
+        if (DBEdit1->isEnabled() && ui::control(DBEdit1)->canFocus())
+            setActiveControl(DBEdit1);
+        return;
+    }
+    if (!valida_comissao_compra && !valida_fechamento_frete_compra)
+        return;
+    // The kind is bound, never put into the text.
+    const QVariant escolhido = F_PesquisaGlobal5->Open(
+        QString::fromUtf8(sql::PesquisaFechamento), 4, 1, 1, pgStyle::pgWordSearch, QString(),
+        {{QStringLiteral("tipo"),
+          valida_comissao_compra ? QStringLiteral("CG") : QStringLiteral("FG")},
+         {QStringLiteral("codigo_fornecedor"), campo("CODIGO_FORNECEDOR").value()},
+         {QStringLiteral("sequencial_nota_entrada"), campo("SEQUENCIAL_NOTA_ENTRADA").value()}});
+    if (escolhido.isNull())
+        return;
+    emEdicao();
+    campo("ID_CONTA_CORRENTE_ENTIDADE").setValue(escolhido);
+    DBE_ComissaoEntidadeExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBE_ComissaoEntidadeExit()
+{
+    db::Field &conta = campo("ID_CONTA_CORRENTE_ENTIDADE");
+    if (vazio(conta) || (!valida_comissao_compra && !valida_fechamento_frete_compra))
+        return;
+    const std::optional<QVariantMap> f = documento()->database().optionalRow(
+        QString::fromUtf8(sql::Fechamento),
+        {{QStringLiteral("id_conta_corrente_entidade"), conta.value()},
+         {QStringLiteral("tipo"),
+          valida_comissao_compra ? QStringLiteral("CG") : QStringLiteral("FG")},
+         {QStringLiteral("sequencial_nota_entrada"), campo("SEQUENCIAL_NOTA_ENTRADA").value()},
+         {QStringLiteral("codigo_fornecedor"), campo("CODIGO_FORNECEDOR").value()}});
+    QString mensagem;
+    if (!f) {
+        mensagem =
+            QStringLiteral("Código de Fechamento não Localizado!\rVerifique se ") +
+            (valida_comissao_compra ? QStringLiteral("a Comissão Compra foi fechada ou ")
+                                    : QStringLiteral("o Frete Compra foi fechado ou ")) +
+            QStringLiteral("\rSe este fechamento já foi relacionado a um outra Nota Entrada ou "
+                           "\rSe está setado a Data de Início do Processo de Fechamento de ") +
+            (valida_comissao_compra ? QStringLiteral("Comissão de Compra")
+                                    : QStringLiteral("Frete Compra")) +
+            QStringLiteral(" no Config do Sistema ou \rSe a Espécie de Comissão de Fechamento "
+                           "está configurada para gerar título a pagar!");
+    } else if (f->value(QStringLiteral("codigo_fornecedor")).toDouble() !=
+               campo("CODIGO_FORNECEDOR").asFloat()) {
+        mensagem = QStringLiteral("Fornecedor informado na nota diferente da entidade informada "
+                                  "no fechamento da comissão!");
+    } else {
+        return;
+    }
+    // Neither refusal aborts: the field is emptied and the focus goes back to it.
+    ui::dialogs().message(ui::MessageKind::Warning, mensagem, ui::Buttons::Ok);
+    conta.clear();
+    if (ui::control(DBE_ComissaoEntidade)->canFocus())
+        setActiveControl(DBE_ComissaoEntidade);
 }

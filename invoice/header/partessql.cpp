@@ -117,6 +117,110 @@ const char *const Recepcao = R"sql(SELECT /*PRG #1754*/ R.ID_RECEPCAO_PRODUTO
         OR NOT EXISTS (SELECT 1 FROM NORVA_MAT.NOTA_ENTRADA N
                         WHERE N.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO)))sql";
 
+// --- Lookups of the requester, carrier, modality, rural property, origin document, cities ------
+
+const char *const PesquisaSolicitante =
+    R"sql(SELECT F.NOME "Nome", F.CODIGO_FUNCIONARIO "Código"
+  FROM NORVA_RH.FUNCIONARIO F
+  JOIN NORVA_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE
+ WHERE 1 = 1
+   and f.nome like :wordsearch ESCAPE ''
+ ORDER BY 1)sql";
+
+const char *const PesquisaTransportadora =
+    R"sql(SELECT RAZAO_SOCIAL "Razão Social", SEQUENCIAL_TRANSPORTADORA "Código"
+  FROM NORVA_VEN.Transportadora WHERE razao_social like :wordsearch ESCAPE ''
+ ORDER BY 1)sql";
+
+const char *const PesquisaModalidade =
+    R"sql(SELECT CODIGO_MODALIDADE_TRANSPORTE "Código", DESCRICAO_MODALIDADE_TRANSP "Descrição"
+  FROM NORVA_MAT.MODALIDADE_TRANSPORTE WHERE descricao_modalidade_transp like :wordsearch ESCAPE ''
+ ORDER BY 1)sql";
+
+const char *const PesquisaPropriedadeFornecedor =
+    R"sql(SELECT P.ID_PROPRIEDADE_RURAL "Código", P.INSCRICAO_PRODUTOR "Inscrição", P.DESCRICAO "Nome", P.ENDERECO "Endereço"
+  FROM NORVA_VEN.V_PROPRIEDADE_RURAL P
+  JOIN NORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = P.ID_ENTIDADE
+ WHERE F.CODIGO_FORNECEDOR = :codigo)sql";
+
+const char *const PesquisaPropriedadeCliente =
+    R"sql(SELECT P.ID_PROPRIEDADE_RURAL "Código", P.INSCRICAO_PRODUTOR "Inscrição", P.DESCRICAO "Nome", P.ENDERECO "Endereço"
+  FROM NORVA_VEN.V_PROPRIEDADE_RURAL P
+  JOIN NORVA_FIN.CLIENTE C ON C.ID_ENTIDADE = P.ID_ENTIDADE
+ WHERE C.CODIGO_CLIENTE = :codigo)sql";
+
+// The documents of the company (:codigo_empresa), of the party (:codigo) when there is one, and
+// one of them (:chave) when read back.
+#define NORVA_NOTA_ORIGEM_CONDICAO                                                                 \
+    "  FROM NORVA_MAT.NOTA_ENTRADA N\n"                                                            \
+    "  JOIN NORVA_MAT.CATEGORIA_NOTA_ENTRADA T\n"                                                  \
+    "    ON T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA\n"                     \
+    "  LEFT JOIN NORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE\n"                     \
+    "  LEFT JOIN NORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR\n"            \
+    " WHERE N.CODIGO_EMPRESA = :codigo_empresa\n"                                                  \
+    "   AND (CAST(:codigo AS NUMERIC) IS NULL\n"                                                   \
+    "        OR NVL(N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) = CAST(:codigo AS NUMERIC))\n"          \
+    "   AND (CAST(:chave AS NUMERIC) IS NULL\n"                                                    \
+    "        OR N.SEQUENCIAL_NOTA_ENTRADA = CAST(:chave AS NUMERIC))\n"
+
+const char *const NotaOrigemCliente =
+    "SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",\n"
+    "       NVL(N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) \"Cliente\",\n"
+    "       NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) \"Razão Social\",\n"
+    "       N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\", N.CODIGO_CLIENTE\n" NORVA_NOTA_ORIGEM_CONDICAO;
+
+const char *const NotaOrigemFornecedor =
+    "SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",\n"
+    "       NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) \"Fornecedor\",\n"
+    "       NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Razão Social\",\n"
+    "       N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\", F.CGC \"CGC\", "
+    "N.CODIGO_FORNECEDOR\n" NORVA_NOTA_ORIGEM_CONDICAO;
+
+#undef NORVA_NOTA_ORIGEM_CONDICAO
+
+const char *const PesquisaCidade = R"sql(SELECT C.ID_CIDADE "Código", C.DESCRICAO "Cidade", C.UF
+  FROM NORVA_FIN.CIDADE C)sql";
+
+// --- Commission or freight settlement ------------------------------------------------------------
+
+// The open settlement entries of a kind (:tipo, 'CG' or 'FG') that no other document
+// (:sequencial_nota_entrada) pays yet.
+#define NORVA_FECHAMENTO_LIVRE                                                                     \
+    "  FROM NORVA_VEN.CONTA_CORRENTE_ENTIDADE CCE\n"                                               \
+    "  JOIN NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = CCE.ID_ENTIDADE\n"                             \
+    "  JOIN NORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"                             \
+    "  JOIN NORVA_FIN.ESPECIE_COMISSAO EC\n"                                                       \
+    "    ON EC.SEQUENCIAL_ESPECIE_COMISSAO = CCE.SEQUENCIAL_ESPECIE_COMISSAO\n"                    \
+    "   AND EC.GERAR_TITULO = 0\n"                                                                 \
+    " CROSS JOIN (SELECT MAX(INI_FECHAMENTO_COMISSAO_COMPRA) INI_FECHAMENTO_COMISSAO_COMPRA\n"     \
+    "               FROM NORVA.CONFIG_NORVA) C\n"                                                  \
+    " WHERE CCE.SEQUENCIAL_TITULO_PAGAR IS NULL\n"                                                 \
+    "   AND CCE.TIPO = CAST(:tipo AS VARCHAR(2))\n"                                                \
+    "   AND (CCE.ID_HISTORICO_COMISSAO_ENTIDADE IS NOT NULL OR CCE.ORIGEM = 'E')\n"                \
+    "   AND NOT EXISTS (SELECT 1 FROM NORVA_MAT.NOTA_ENTRADA N\n"                                  \
+    "                    WHERE N.ID_CONTA_CORRENTE_ENTIDADE = CCE.ID_CONTA_CORRENTE_ENTIDADE\n"    \
+    "                      AND N.SEQUENCIAL_NOTA_ENTRADA <>\n"                                     \
+    "                          NVL(CAST(:sequencial_nota_entrada AS NUMERIC), 0))\n"
+
+const char *const PesquisaFechamento =
+    "SELECT E.CODIGO_ENTIDADE \"Código Entidade\", F.NOME_FANTASIA \"Nome Fantasia\",\n"
+    "       CCE.VALOR \"Valor\", CCE.ID_CONTA_CORRENTE_ENTIDADE \"Código Fechamento "
+    "Comissão\"\n" NORVA_FECHAMENTO_LIVRE
+    "   AND CCE.DATA_LANCAMENTO >= TRUNC(C.INI_FECHAMENTO_COMISSAO_COMPRA)\n"
+    "   AND F.CODIGO_FORNECEDOR = :codigo_fornecedor\n"
+    " ORDER BY 4";
+
+const char *const Fechamento =
+    "SELECT /*PRG #1754*/ CCE.ID_CONTA_CORRENTE_ENTIDADE, E.CODIGO_ENTIDADE, F.NOME_FANTASIA,\n"
+    "       F.CODIGO_FORNECEDOR\n" NORVA_FECHAMENTO_LIVRE
+    "   AND CCE.DATA_LANCAMENTO >= C.INI_FECHAMENTO_COMISSAO_COMPRA\n"
+    "   AND CCE.ID_CONTA_CORRENTE_ENTIDADE = :id_conta_corrente_entidade\n"
+    // An entity of several suppliers answers with the document's one when it is among them.
+    " ORDER BY CASE WHEN F.CODIGO_FORNECEDOR = :codigo_fornecedor THEN 0 ELSE 1 END\n"
+    " LIMIT 1";
+
+#undef NORVA_FECHAMENTO_LIVRE
+
 // --- Category and document fields ----------------------------------------------------------------
 
 // The active categories the user may use.
@@ -206,6 +310,16 @@ const std::vector<header::sql::Text> &allTexts()
         {"Transportadora", Transportadora},
         {"ModalidadeTransporte", ModalidadeTransporte},
         {"Recepcao", Recepcao},
+        {"PesquisaSolicitante", PesquisaSolicitante},
+        {"PesquisaTransportadora", PesquisaTransportadora},
+        {"PesquisaModalidade", PesquisaModalidade},
+        {"PesquisaPropriedadeFornecedor", PesquisaPropriedadeFornecedor},
+        {"PesquisaPropriedadeCliente", PesquisaPropriedadeCliente},
+        {"NotaOrigemCliente", NotaOrigemCliente},
+        {"NotaOrigemFornecedor", NotaOrigemFornecedor},
+        {"PesquisaCidade", PesquisaCidade},
+        {"PesquisaFechamento", PesquisaFechamento},
+        {"Fechamento", Fechamento},
         {"PesquisaCategoria", PesquisaCategoria},
         {"CategoriaPermitida", CategoriaPermitida},
         {"Categoria", Categoria},

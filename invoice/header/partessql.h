@@ -48,6 +48,30 @@ extern const char *const ModalidadeTransporte; // :codigo_modalidade_transporte
 /// :checa_uso (1: no document may refer to it yet)).
 extern const char *const Recepcao;
 
+// --- Lookups of the requester, carrier, modality, rural property, origin document, cities ------
+
+/// Word searches (:wordsearch) of employees, carriers and transport modalities.
+extern const char *const PesquisaSolicitante;
+extern const char *const PesquisaTransportadora;
+extern const char *const PesquisaModalidade;
+/// The rural properties of a supplier or customer (:codigo).
+extern const char *const PesquisaPropriedadeFornecedor;
+extern const char *const PesquisaPropriedadeCliente;
+/// The documents a complement may refer to (:codigo_empresa, :codigo the party or Null, :chave
+/// one document or Null), by party side.
+extern const char *const NotaOrigemCliente;
+extern const char *const NotaOrigemFornecedor;
+extern const char *const PesquisaCidade;
+
+// --- Commission or freight settlement ------------------------------------------------------------
+
+/// The open settlement entries of the supplier (:codigo_fornecedor) of a kind (:tipo) no other
+/// document (:sequencial_nota_entrada) pays: the lookup.
+extern const char *const PesquisaFechamento;
+/// One such entry (:id_conta_corrente_entidade) with its supplier, the document's
+/// (:codigo_fornecedor) first.
+extern const char *const Fechamento;
+
 // --- Category and document fields ----------------------------------------------------------------
 
 /// The active categories the user may use (a lookup; also one category by :categoria).

@@ -12,6 +12,9 @@
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -232,6 +235,112 @@ TEST_F(Categoria, SeriesOfAModelWithAFormat)
                                    "sequencial_nota_entrada = 1"))
                   .toString(),
               QStringLiteral("1"));
+}
+
+// The tabs and groups document 1's category gives, when shown: taxes (fiscal book, debit
+// account, PIS/COFINS bookkeeping), equipment history, invoices, the destination state of a
+// freight document, and the reception details (weights read as quantities for a material
+// reception).
+TEST_F(Categoria, TabsAndGroupsOfTheCategory)
+{
+    struct
+    {
+        const char *name;
+        const char *flags; // SET list for category 1
+        const char *shown;
+    } cases[] = {
+        {"nothing", "nfe_estorno = 0",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+        {"fiscal book", "livro_fiscal = 1",
+         "impostos=1 icms=1 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+        {"debit account only", "conta_debito = 1",
+         "impostos=1 icms=0 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+        {"debit account with PIS/COFINS", "conta_debito = 1, incluir_esc_pis_cofins = 1",
+         "impostos=1 icms=1 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+        {"equipment and invoices", "informar_equipamento_item = 1, utiliza_invoice = 1",
+         "impostos=0 icms=0 outros=0 equipamento=1 invoice=1 ufDestino=0 recepcao=0"},
+        {"freight", "frete = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=1 recepcao=0"},
+        {"physical reception", "possui_recepcao_fisica = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 "
+         "nota=Pç/Kg devolucao=Pç/Kg"},
+        {"material reception", "possui_recepcao_material = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 "
+         "nota=-/Quantidade devolucao=-/Quantidade"},
+    };
+    auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                           "livro_fiscal = 0, conta_debito = 0, "
+                           "incluir_esc_pis_cofins = 0, informar_equipamento_item = 0, "
+                           "utiliza_invoice = 0, frete = 0, possui_recepcao_fisica = 0, "
+                           "possui_recepcao_material = 0; "
+                           "UPDATE norva_mat.categoria_nota_entrada SET %1 "
+                           "WHERE sequencial_categoria_entrada = 1")
+                .arg(QLatin1String(c.flags)));
+        listCompany(1);
+        alter(1, {[&] {
+                  QStringList shown{
+                      QStringLiteral("impostos=") + flag(e->TabSheetImpostos->tabVisible()),
+                      QStringLiteral("icms=") +
+                          flag(e->GrIcmsIpi->isVisibleTo(e->GrIcmsIpi->parentWidget())),
+                      QStringLiteral("outros=") + flag(e->GrOutrosImpostos->isVisibleTo(
+                                                      e->GrOutrosImpostos->parentWidget())),
+                      QStringLiteral("equipamento=") + flag(e->TabSheetEquipamento->tabVisible()),
+                      QStringLiteral("invoice=") + flag(e->TabInvoice->tabVisible()),
+                      QStringLiteral("ufDestino=") +
+                          flag(e->Label63->isVisibleTo(e) && e->DBLookupComboBox1->isVisibleTo(e)),
+                      QStringLiteral("recepcao=") + flag(e->grpRecepcaoFisica->isVisibleTo(
+                                                        e->grpRecepcaoFisica->parentWidget()))};
+                  if (e->grpRecepcaoFisica->isVisibleTo(e->grpRecepcaoFisica->parentWidget())) {
+                      for (const char *medida : {"NOTA", "NF_DEV"}) {
+                          ui::GridColumn *q = e->view_RecepcaoFisica->columnByName(
+                              QStringLiteral("view_RecepcaoFisicaQTDE_") + QLatin1String(medida));
+                          ui::GridColumn *p = e->view_RecepcaoFisica->columnByName(
+                              QStringLiteral("view_RecepcaoFisicaPESO_") + QLatin1String(medida));
+                          shown << QLatin1String(medida == QLatin1String("NOTA") ? "nota="
+                                                                                 : "devolucao=") +
+                                       (q->isVisible() ? q->caption() : QStringLiteral("-")) +
+                                       QLatin1Char('/') + p->caption();
+                      }
+                  }
+                  EXPECT_EQ(shown.join(QLatin1Char(' ')), QString::fromUtf8(c.shown));
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+}
+
+// The financial rule of a return shows for an entry date on or after the configured start of the
+// new return rule, and never while none is configured.
+TEST_F(Categoria, FinancialRuleOfAReturnFollowsTheConfiguredStart)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada "
+                                    "SET solicitar_boletim_ocorrencia = 1 "
+                                    "WHERE sequencial_categoria_entrada = 1"));
+    struct
+    {
+        const char *inicio;
+        bool shown;
+    } cases[] = {
+        {"NULL", false},
+        {"CAST(current_date - 200 AS timestamp)", true},
+        {"(SELECT data_entrada FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1)",
+         true},
+        {"CAST(current_date AS timestamp)", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inicio);
+        tests::adminExec(
+            QStringLiteral("UPDATE norva.config_norva SET inicio_nova_dev_financeira = %1")
+                .arg(QLatin1String(c.inicio)));
+        listCompany(1);
+        alter(1, {[&] {
+                  EXPECT_EQ(e->GRB_RegraFinanceira->isVisibleTo(e->GroupBox6), c.shown);
+                  m_data->notaEntrada().cancel();
+              }});
+    }
 }
 
 } // namespace

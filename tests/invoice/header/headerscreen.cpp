@@ -20,6 +20,11 @@ void HeaderScreen::SetUp()
 {
     ScreenTest::SetUp();
     browsetest::loadFixture();
+    // The header tests use the taxes, equipment and invoice tabs: the fixture's categories have
+    // them.
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.categoria_nota_entrada SET livro_fiscal = 1, conta_debito = 1, "
+        "informar_equipamento_item = 1, utiliza_invoice = 1"));
     tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote, norva.falha_pacote"));
     m_db = tests::openDatabase();
 }

@@ -4,9 +4,12 @@
 // carrier a CT-e's party proposes.
 #include "headerscreen.h"
 
+#include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
@@ -250,6 +253,211 @@ TEST_F(Partes, CarrierProposalOfACte)
                     m_data->notaEntrada().cancel();
                     click(e->B_Sair);
                 }});
+}
+
+} // namespace
+
+namespace {
+
+// Settlement entries of suppliers 10 (entity 1110) and 11 (1111): kinds, species that generate a
+// payable or not, paid ones, entries of another document and of this one, and one created on the
+// configured day but before its hour.
+const char *const fechamentos = R"SQL(
+UPDATE norva.config_norva SET ini_fechamento_comissao_compra = TIMESTAMP '2026-01-01 10:00:00';
+DELETE FROM norva_ven.conta_corrente_entidade;
+DELETE FROM norva_fin.especie_comissao;
+INSERT INTO norva_fin.especie_comissao (sequencial_especie_comissao, descricao, gerar_titulo)
+VALUES (1, 'FECHAMENTO', 0), (2, 'GERA TITULO', 1);
+INSERT INTO norva_ven.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, sequencial_especie_comissao,
+       tipo, valor, origem, id_historico_comissao_entidade, sequencial_titulo_pagar, data_lancamento) VALUES
+  (501, 1110, 1, 'CG', 10, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (502, 1111, 1, 'CG', 20, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (503, 1110, 2, 'CG', 30, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (504, 1110, 1, 'CG', 40, 'E', NULL, 9, TIMESTAMP '2026-02-01 00:00:00'),
+  (505, 1110, 1, 'CG', 50, 'X', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (506, 1110, 1, 'CG', 60, 'X', 7, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (507, 1110, 1, 'FG', 70, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (508, 1110, 1, 'CG', 80, 'E', NULL, NULL, TIMESTAMP '2026-01-01 08:00:00'),
+  (509, 1110, 1, 'CG', 90, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (510, 1110, 1, 'CG', 99, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00');
+UPDATE norva_mat.nota_entrada SET id_conta_corrente_entidade = 510 WHERE sequencial_nota_entrada = 2;
+UPDATE norva_mat.nota_entrada SET id_conta_corrente_entidade = 509 WHERE sequencial_nota_entrada = 1;
+)SQL";
+
+class ContaFechamento : public Partes
+{
+protected:
+    void SetUp() override
+    {
+        Partes::SetUp();
+        tests::adminExec(QString::fromUtf8(fechamentos));
+    }
+    void kind(const char *flag)
+    {
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "valida_comissao_compra = 0, "
+                                        "valida_fechamento_frete_compra = 0; "
+                                        "UPDATE norva_mat.categoria_nota_entrada SET %1 = 1")
+                             .arg(QLatin1String(flag)));
+    }
+};
+
+// The settlement entry typed on document 1 (supplier 10): kept, or refused with the message,
+// emptied and the focus back in it.
+TEST_F(ContaFechamento, TypedEntry)
+{
+    const char *const naoLocalizado = "Código de Fechamento não Localizado!\rVerifique se ";
+    struct
+    {
+        const char *name;
+        const char *flag;
+        const char *typed;
+        const char *message; // nothing: accepted
+    } cases[] = {
+        {"open purchase commission", "valida_comissao_compra", "501", nullptr},
+        {"the one this document already pays", "valida_comissao_compra", "509", nullptr},
+        {"a typed entry of a closing history", "valida_comissao_compra", "506", nullptr},
+        {"another supplier's", "valida_comissao_compra", "502",
+         "Fornecedor informado na nota diferente da entidade informada no fechamento da "
+         "comissão!"},
+        {"species that generates a payable", "valida_comissao_compra", "503", naoLocalizado},
+        {"already paid", "valida_comissao_compra", "504", naoLocalizado},
+        {"neither typed nor closed", "valida_comissao_compra", "505", naoLocalizado},
+        {"another document pays it", "valida_comissao_compra", "510", naoLocalizado},
+        {"before the configured hour", "valida_comissao_compra", "508", naoLocalizado},
+        {"freight entry under commission", "valida_comissao_compra", "507",
+         "Código de Fechamento não Localizado!\rVerifique se a Comissão Compra foi fechada ou "},
+        {"freight settlement", "valida_fechamento_frete_compra", "507", nullptr},
+        {"commission under freight", "valida_fechamento_frete_compra", "501",
+         "Código de Fechamento não Localizado!\rVerifique se o Frete Compra foi fechado ou "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kind(c.flag);
+        listCompany(1);
+        if (c.message)
+            dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                                    QString::fromUtf8(c.message));
+        alter(1, {[&] {
+                  ASSERT_TRUE(e->Pnl_FechamentoComissaEntidade->isVisibleTo(e));
+                  retype(e->DBE_ComissaoEntidade, QString::fromLatin1(c.typed));
+                  click(e->DBEdit2);
+                  EXPECT_EQ(text("ID_CONTA_CORRENTE_ENTIDADE"),
+                            c.message ? QStringLiteral("<null>") : QString::fromLatin1(c.typed));
+                  if (c.message)
+                      EXPECT_TRUE(e->DBE_ComissaoEntidade->hasFocus());
+                  m_data->notaEntrada().cancel();
+              }});
+        dialogs().verifyAllShown();
+    }
+}
+
+// The lookup offers the supplier's open entries of the category's kind (the configured day
+// counts whole); a choice is checked like a typed one. Without a supplier it asks for one.
+TEST_F(ContaFechamento, Lookup)
+{
+    kind("valida_comissao_compra");
+    listCompany(1);
+    alter(
+        1,
+        {[&] { click(e->b_comissaoentidade); },
+         [&] {
+             ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+             QStringList offered;
+             db::Query *q = F_PesquisaGlobal5->Query;
+             for (q->first(); !q->eof(); q->next())
+                 offered << q->fieldByName(QStringLiteral("Código Fechamento Comissão")).asString();
+             EXPECT_EQ(offered.join(QLatin1Char(' ')), QStringLiteral("501 506 508 509"));
+             ASSERT_TRUE(q->locate(QStringLiteral("Código Fechamento Comissão"), 501.0));
+             click(F_PesquisaGlobal5->B_OK);
+         },
+         [&] {
+             EXPECT_EQ(text("ID_CONTA_CORRENTE_ENTIDADE"), QStringLiteral("501"));
+             m_data->notaEntrada().cancel();
+         }});
+    dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                            QStringLiteral("Informe o Fornecedor!"));
+    m_header->enableNewDocumentControls();
+    duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    click(e->b_comissaoentidade);
+                    EXPECT_FALSE(activeDialog<TF_PesquisaGlobal5>());
+                    m_data->notaEntrada().cancel();
+                    click(e->B_Sair);
+                }});
+    dialogs().verifyAllShown();
+}
+
+} // namespace
+
+namespace {
+
+class Pesquisas : public Partes
+{
+protected:
+    void SetUp() override
+    {
+        Partes::SetUp();
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva_fin.cidade WHERE id_cidade IN (501, 502);"
+                           "INSERT INTO norva_fin.cidade (id_cidade, descricao, uf) VALUES "
+                           "(501, 'CAMPO GRANDE', 'MS'), (502, 'CUIABA', 'MT')"));
+        if (!F_PesquisaGlobal) {
+            m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+            F_PesquisaGlobal = m_global.get();
+        }
+    }
+    void TearDown() override
+    {
+        Partes::TearDown();
+        m_global.reset();
+    }
+    std::unique_ptr<TF_PesquisaGlobal> m_global;
+};
+
+// F3 in the carrier edit searches carriers by a typed word; the lookup buttons of the freight
+// cities choose a city: each choice passes the edit's exit like a typed value.
+TEST_F(Pesquisas, CarrierByWordAndFreightCities)
+{
+    listCompany(1);
+    alter(1, {[&] {
+                  // The lower tabs show for a CT-e; document 1 is an NF-e.
+                  e->pnlPageControl2->setVisible(true);
+                  e->tbsTransporte->setTabVisible(true);
+                  e->PageControl2->setActivePage(e->tbsTransporte);
+                  click(e->DBEdit13);
+                  pressKey(e->DBEdit13, Qt::Key_F3);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+                  retype(F_PesquisaGlobal->Word_Search, QStringLiteral("transportes onze"));
+                  click(F_PesquisaGlobal->B_Pesquisa);
+                  ASSERT_EQ(F_PesquisaGlobal->Query->recordCount(), 1);
+                  click(F_PesquisaGlobal->B_OK);
+              },
+              [&] {
+                  EXPECT_EQ(text("SEQUENCIAL_TRANSPORTADORA"), QStringLiteral("6"));
+                  EXPECT_EQ(text("RAZAO_SOCIAL"), QStringLiteral("TRANSPORTES ONZE"));
+                  EXPECT_EQ(text("PLACA_VEICULO"), QStringLiteral("BBB2C34"));
+                  click(e->btnCidadeOrigem);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  ASSERT_TRUE(F_PesquisaGlobal5->Query->locate(QStringLiteral("Código"), 502.0));
+                  click(F_PesquisaGlobal5->B_OK);
+              },
+              [&] {
+                  EXPECT_EQ(text("ORIGEM_FRETE"), QStringLiteral("502"));
+                  EXPECT_EQ(text("CID_ORIG_DESC"), QStringLiteral("CUIABA"));
+                  click(e->btnCidadeDestino);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  click(F_PesquisaGlobal5->B_Cancela);
+              },
+              [&] {
+                  EXPECT_EQ(text("DESTINO_FRETE"), QStringLiteral("<null>"));
+                  m_data->notaEntrada().cancel();
+              }});
 }
 
 } // namespace
