@@ -157,43 +157,42 @@ protected:
     {
         ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
         TF_DetailGrid2 *header = classic ? static_cast<TF_DetailGrid2 *>(classic) : e;
-        std::vector<Step> steps{[this, denyUpdate] {
-                                    // Rights are read when the editor opens: the header itself was
-                                    // opened with them.
-                                    if (denyUpdate)
-                                        tests::adminExec(
-                                            QStringLiteral("INSERT INTO norva.permissao_usuario "
-                                                           "(usuario, no_update) VALUES ('%1', 1)")
-                                                .arg(browsetest::loginName()));
-                                    if (classic) {
-                                        clickTab(classic->TabSheetItens);
-                                        click(classic->b_modifica_item);
-                                    } else {
-                                        clickTab(e->TabSheetItens);
-                                        click(e->b_modifica_item);
-                                    }
-                                },
-                                [this, inside, denyUpdate] {
-                                    items::ItemEditor *f = editor();
-                                    ASSERT_TRUE(f && f->isShowingModal());
-                                    showAndActivate(f);
-                                    // what the activation does (the lock of a user without the
-                                    // update right)
-                                    QCoreApplication::processEvents();
-                                    inside(*f);
-                                    // An editable row in edit is asked about; a locked one is
-                                    // cancelled by "&Sair" itself.
-                                    if (f->B_Grava->isEnabled() && !denyUpdate)
-                                        dialogs().expectMessage(
-                                            ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                            QStringLiteral(
-                                                "Dados alterados. Deseja gravar o registro?"));
-                                    click(f->B_Sair);
-                                },
-                                [header] {
-                                    if (header->isShowingModal())
-                                        click(header->B_Sair);
-                                }};
+        std::vector<Step> steps{
+            [this, denyUpdate] {
+                // Rights are read when the editor opens: the header itself was
+                // opened with them.
+                if (denyUpdate)
+                    tests::adminExec(QStringLiteral("INSERT INTO norva.permissao_usuario "
+                                                    "(usuario, no_update) VALUES ('%1', 1)")
+                                         .arg(browsetest::loginName()));
+                if (classic) {
+                    clickTab(classic->TabSheetItens);
+                    click(classic->b_modifica_item);
+                } else {
+                    clickTab(e->TabSheetItens);
+                    click(e->b_modifica_item);
+                }
+            },
+            [this, inside, denyUpdate] {
+                items::ItemEditor *f = editor();
+                ASSERT_TRUE(f && f->isShowingModal());
+                showAndActivate(f);
+                // what the activation does (the lock of a user without the
+                // update right)
+                QCoreApplication::processEvents();
+                inside(*f);
+                // An editable row in edit is asked about; a locked one is
+                // cancelled by "&Sair" itself.
+                if (f->B_Grava->isEnabled() && !denyUpdate)
+                    dialogs().expectMessage(
+                        ui::MessageKind::Confirmation, ui::ModalResult::No,
+                        QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                click(f->B_Sair);
+            },
+            [header] {
+                if (header->isShowingModal())
+                    click(header->B_Sair);
+            }};
         m_header->disableExistingDocumentControls();
         m_header->selectItemsTab();
         duringModal([&] { header->AlteraRegistro(&m_data->notaEntrada()); }, steps);
