@@ -542,6 +542,8 @@ public:
     void b_solicitanteClick();
     void b_transportadoraClick();
     void b_modalidadeClick();
+    void b_empresaClick();
+    void b_moedaClick();
     /// The open commission or freight settlement entries of the document's supplier.
     void b_comissaoentidadeClick();
     void DBE_ComissaoEntidadeExit();

@@ -40,6 +40,14 @@ QVariant pesquisaPalavra(const char *sql, int resultado)
     return F_PesquisaGlobal->Open();
 }
 
+QVariant pesquisaLista(const char *sql, int resultado)
+{
+    F_PesquisaGlobal->Query->setSql(QString::fromUtf8(sql));
+    F_PesquisaGlobal->ResultField = resultado;
+    F_PesquisaGlobal->WordSearch = false;
+    return F_PesquisaGlobal->Open();
+}
+
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
@@ -65,6 +73,10 @@ void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
     header::teclaF3(DBEdit13, b_transportadora, [this] { b_transportadoraClick(); });
     b_modalidade->onClick = [this] { b_modalidadeClick(); };
     header::teclaF3(DBEdit17, b_modalidade, [this] { b_modalidadeClick(); });
+    b_empresa->onClick = [this] { b_empresaClick(); };
+    header::teclaF3(DBEdit5, b_empresa, [this] { b_empresaClick(); });
+    b_moeda->onClick = [this] { b_moedaClick(); };
+    header::teclaF3(DBEdit31, b_moeda, [this] { b_moedaClick(); });
     b_comissaoentidade->onClick = [this] { b_comissaoentidadeClick(); };
     header::aoSair(DBE_ComissaoEntidade, [this] { DBE_ComissaoEntidadeExit(); });
     DBE_ComissaoEntidade->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
@@ -601,6 +613,18 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick()
     pesquisaCampo(
         DBEdit17, [] { return pesquisaPalavra(sql::PesquisaModalidade, 1); },
         [this] { DBEdit17Exit(); });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_empresaClick()
+{
+    pesquisaCampo(
+        DBEdit5, [] { return pesquisaLista(sql::PesquisaEmpresa, 1); }, [this] { DBEdit5Exit(); });
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_moedaClick()
+{
+    pesquisaCampo(
+        DBEdit31, [] { return pesquisaLista(sql::PesquisaMoeda, 2); }, [this] { DBEdit31Exit(); });
 }
 
 // --- commission or freight settlement ------------------------------------------------------------

@@ -137,6 +137,14 @@ const char *const PesquisaModalidade =
   FROM NORVA_MAT.MODALIDADE_TRANSPORTE WHERE descricao_modalidade_transp like :wordsearch ESCAPE ''
  ORDER BY 1)sql";
 
+const char *const PesquisaEmpresa =
+    R"sql(SELECT CODIGO_EMPRESA "Código Empresa", RAZAO_SOCIAL "Razão Social"
+  FROM NORVA_FIS.EMPRESA WHERE norva.permissao_empresa(empresa.codigo_empresa) = 1
+ ORDER BY 1)sql";
+
+const char *const PesquisaMoeda =
+    R"sql(SELECT DESCRICAO "Descrição", CODIGO_INDICE "Código" FROM NORVA_FIN.indice ORDER BY 1)sql";
+
 const char *const PesquisaPropriedadeFornecedor =
     R"sql(SELECT P.ID_PROPRIEDADE_RURAL "Código", P.INSCRICAO_PRODUTOR "Inscrição", P.DESCRICAO "Nome", P.ENDERECO "Endereço"
   FROM NORVA_VEN.V_PROPRIEDADE_RURAL P
@@ -313,6 +321,8 @@ const std::vector<header::sql::Text> &allTexts()
         {"PesquisaSolicitante", PesquisaSolicitante},
         {"PesquisaTransportadora", PesquisaTransportadora},
         {"PesquisaModalidade", PesquisaModalidade},
+        {"PesquisaEmpresa", PesquisaEmpresa},
+        {"PesquisaMoeda", PesquisaMoeda},
         {"PesquisaPropriedadeFornecedor", PesquisaPropriedadeFornecedor},
         {"PesquisaPropriedadeCliente", PesquisaPropriedadeCliente},
         {"NotaOrigemCliente", NotaOrigemCliente},

@@ -54,6 +54,9 @@ extern const char *const Recepcao;
 extern const char *const PesquisaSolicitante;
 extern const char *const PesquisaTransportadora;
 extern const char *const PesquisaModalidade;
+/// The companies the user may use, and the currency indices (no word search).
+extern const char *const PesquisaEmpresa;
+extern const char *const PesquisaMoeda;
 /// The rural properties of a supplier or customer (:codigo).
 extern const char *const PesquisaPropriedadeFornecedor;
 extern const char *const PesquisaPropriedadeCliente;

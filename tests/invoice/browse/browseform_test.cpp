@@ -270,7 +270,7 @@ TEST_F(BrowseForm, NovoAfterASavedChangeTakesTheCategory)
         EXPECT_EQ(e->DBEdit28->color(), ui::clWindow);
         EXPECT_EQ(e->focusWidget(), e->DBEdit28);
         EXPECT_TRUE(e->b_categoria->isEnabled());
-        EXPECT_FALSE(e->b_empresa->isEnabled());
+        EXPECT_TRUE(e->b_empresa->isEnabled());
     };
     QTimer::singleShot(0, [&] {
         expectNewRowControls();

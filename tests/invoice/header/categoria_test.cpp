@@ -4,6 +4,8 @@
 // CT-e and back; an origin document surviving a second category exit; the formatted series.
 #include "headerscreen.h"
 
+#include <framework/lookups/C_PesquisaGlobal.h>
+
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
@@ -341,6 +343,43 @@ TEST_F(Categoria, FinancialRuleOfAReturnFollowsTheConfiguredStart)
                   m_data->notaEntrada().cancel();
               }});
     }
+}
+
+// The company and currency lookups of a new document, by button and by F3: the choice passes the
+// edit's exit like a typed value.
+TEST_F(Categoria, CompanyAndCurrencyLookupsOfANewDocument)
+{
+    std::unique_ptr<TF_PesquisaGlobal> global;
+    if (!F_PesquisaGlobal) {
+        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        F_PesquisaGlobal = global.get();
+    }
+    listCompany(1);
+    onNew({[&] {
+               EXPECT_TRUE(e->b_empresa->isEnabled());
+               EXPECT_TRUE(e->b_moeda->isEnabled());
+               click(e->b_empresa);
+           },
+           [&] {
+               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código Empresa"), 1.0));
+               click(F_PesquisaGlobal->B_OK);
+           },
+           [&] {
+               EXPECT_EQ(text("CODIGO_EMPRESA"), QStringLiteral("1"));
+               EXPECT_FALSE(text("RAZAO_SOCIAL_EMPRESA").startsWith(QLatin1Char('<')));
+               m_data->notaEntrada().fieldByName(QStringLiteral("CODIGO_INDICE")).clear();
+               click(e->DBEdit31);
+               pressKey(e->DBEdit31, Qt::Key_F3);
+           },
+           [&] {
+               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código"), 1.0));
+               click(F_PesquisaGlobal->B_OK);
+           },
+           [&] { EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("1")); }});
+    if (global)
+        F_PesquisaGlobal = nullptr;
 }
 
 } // namespace
