@@ -32,20 +32,22 @@ bool vazio(const db::Field &f)
 }
 
 /// A word search of the generation-1 lookup; Null on cancel.
-QVariant pesquisaPalavra(const char *sql, int resultado)
+QVariant pesquisaGlobal(const char *sql, int resultado, bool porPalavra)
 {
     F_PesquisaGlobal->Query->setSql(QString::fromUtf8(sql));
     F_PesquisaGlobal->ResultField = resultado;
-    F_PesquisaGlobal->WordSearch = true;
+    F_PesquisaGlobal->WordSearch = porPalavra;
     return F_PesquisaGlobal->Open();
+}
+
+QVariant pesquisaPalavra(const char *sql, int resultado)
+{
+    return pesquisaGlobal(sql, resultado, true);
 }
 
 QVariant pesquisaLista(const char *sql, int resultado)
 {
-    F_PesquisaGlobal->Query->setSql(QString::fromUtf8(sql));
-    F_PesquisaGlobal->ResultField = resultado;
-    F_PesquisaGlobal->WordSearch = false;
-    return F_PesquisaGlobal->Open();
+    return pesquisaGlobal(sql, resultado, false);
 }
 
 } // namespace
