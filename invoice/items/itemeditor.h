@@ -165,6 +165,11 @@ public:
     /// The item's totals (neutral until the totals screen comes: records the call).
     void Valor_Total();
 
+    // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
+    /// Steps 10 and 11 of the material exit: the rule switch, then the three rules written into
+    /// the row. False when the exit must end there (a rule missing or a rule block aborted).
+    bool aplicaRegrasImpostoEntrada(QObject *Sender);
+
     db::Query *Q_LoteValidade = nullptr;
     /// The batch list's Tag: 1 lets it take new rows (set once the item is stored).
     int Q_LoteValidade_Tag = 0;
