@@ -460,6 +460,8 @@ CREATE INDEX nota_entrada_i_fornecedor ON norva_mat.nota_entrada (codigo_fornece
 CREATE INDEX nota_entrada_i_cliente ON norva_mat.nota_entrada (codigo_cliente);
 CREATE INDEX nota_entrada_i_categoria ON norva_mat.nota_entrada (sequencial_categoria_entrada);
 CREATE INDEX nota_entrada_i_numero ON norva_mat.nota_entrada (nota_entrada);
+-- the average cost walks a document's complements on every change of a value
+CREATE INDEX nota_entrada_i_complemento ON norva_mat.nota_entrada (nota_complemento);
 
 CREATE TABLE norva_mat.categoria_nota_entrada (
     sequencial_categoria_entrada  numeric(10) PRIMARY KEY,
@@ -523,7 +525,9 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     relacionar_documentos         numeric(1),
     possui_recepcao_material      numeric(1),
     portaria_cat108_2013          numeric(1),
-    credito_icms_ativo_permanente numeric(1)
+    credito_icms_ativo_permanente numeric(1),
+    -- the items' assets: 'A' acquisition, 'T' transfer, 'R' return from repair
+    operacao_controle_patrimonial varchar(1)
 );
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (

@@ -23,6 +23,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     declareDataSets();
     buildControls();
     wireLifecycle();
+    wireValores();
     resize(800, 600);
     onShow = [this] { FormShow(); };
 }
@@ -102,11 +103,6 @@ bool ItemEditor::GerarBem()
 void ItemEditor::atualizaDadosBemPatrimonio()
 {
     responde(QStringLiteral("atualizaDadosBemPatrimonio"), {});
-}
-
-void ItemEditor::Valor_Unitario(QObject *Sender)
-{
-    responde(QStringLiteral("Valor_Unitario"), {nome(Sender)});
 }
 
 void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,

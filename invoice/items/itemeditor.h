@@ -51,7 +51,7 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Still empty: the CFOP, asset, unit-cost and tax-situation routines come with the
+    // Still empty: the CFOP, asset and tax-situation routines come with the
     // item editor's own screens; until then each accepts and changes nothing (those the item
     // checks call record the call in `chamadas`, and `recusas` can make one answer false).
     void DBEdit18Exit(QObject *Sender) override;
@@ -59,7 +59,6 @@ public:
     bool validaSomaParcelaCIAPBem() override;
     bool GerarBem() override;
     void atualizaDadosBemPatrimonio() override;
-    void Valor_Unitario(QObject *Sender) override;
     void verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
                            const QString &situacao_pis_cofins, bool pergunta,
                            const std::array<bool, 11> &atualiza) override;
@@ -162,7 +161,7 @@ public:
     bool ValidaNotaAlmoxarifado();
     /// Locks quantity, unit value and merchandise value when the document has a bulletin.
     void verificaBoletimNotaEntrada();
-    /// The item's totals (neutral until the totals screen comes: records the call).
+    /// `VALOR_TOTAL` := merchandise + IPI + ICMS ST (itemvalores.cpp).
     void Valor_Total();
 
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
@@ -218,6 +217,68 @@ public:
     /// The document's situation locks the editor: "F", "O" where that state exists, and
     /// "C" and "R", which no opening may leave editable.
     bool documentoSomenteLeitura() const;
+
+    // ---- Quantities, unit value and totals (itemvalores.cpp) ----
+
+    /// The average unit cost `VALOR_UNITARIO`: the net cost of the material summed over the
+    /// document and its complement notes, divided by the stock quantity of the last row summed.
+    /// Also copies the document's company and totals into the row. Does nothing unless
+    /// MainTable is open in edit or insert; the header's item save and the mapping forms call it
+    /// with the browse's document on the item's note. Posts nothing.
+    void Valor_Unitario(QObject *Sender) override;
+
+    /// `VALOR_MERCADORIA` := quantity x unit value (rounded to cents on the database) less the
+    /// item's discount; a discount value above that product is warned about and zeroed.
+    void Valor_Total_Item(QObject *Sender);
+    /// `VALOR_UNITARIO_ITEM` from a typed merchandise value while the unit value is 0. A purchase
+    /// quantity of 0 or a discount of 100 % or more leave it as it is.
+    void Valor_Unitario_Item(QObject *Sender);
+    /// VR rounded to casasDecimais places by the database (halves away from zero).
+    double Redonda(double VR, int casasDecimais);
+    /// Vr rounded to Casas places in the client, halves to even (`ArredondaDecimais`).
+    double RedondaValores(double Vr, quint8 Casas);
+    /// The row's material is of the fuel group and family of the document's company.
+    bool MaterialFamiliaCombustivel();
+    /// The net cost of the material in R's current item row; R's QUANTIDADE_UND becomes the
+    /// divisor Valor_Unitario uses.
+    double CustoLiquidoItem(db::Query &R);
+
+    // The exits act only while their edit is enabled and not read-only; an enter stores the
+    // value the exit compares with, and a change withdraws the release boxes the value feeds.
+    void DBEdit13Enter(QObject *Sender);
+    /// Purchase quantity; also the exit and close-up of the unit combo DBLookupComboBox1.
+    void DBEdit13Exit(QObject *Sender);
+    /// Any key released in the unit combo runs the quantity's exit.
+    void DBLookupComboBox1KeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void DBEdit3Enter(QObject *Sender);
+    void DBEdit3Exit(QObject *Sender);
+    void DBEdit14Enter(QObject *Sender);
+    void DBEdit14Exit(QObject *Sender);
+    void DBEdit46Enter(QObject *Sender);
+    void DBEdit46Exit(QObject *Sender);
+    /// Classic "Outras Despesas": the average cost again (the value itself does not enter it).
+    void DBEdit9Exit(QObject *Sender);
+
+    // Neutral until their screens come (the release boxes, DIFAL, the asset's depreciation
+    // base): each records its call in `chamadas`.
+    void chkLiberadoICMSClick(QObject *Sender);
+    void AtualizaDifalItem();
+    void Base_Depreciacao_Bem();
+
+    /// The last computed stock quantity.
+    double Qtde_Conv = 0;
+    db::Query *Q_NF_Complementar = nullptr;
+    db::Query *Q_NF_Origem = nullptr;
+    db::Query *Q_NF_Item = nullptr;
+
+private:
+    /// Attaches the handlers of the values panel (the constructor calls it).
+    void wireValores();
+    /// The release boxes a changed value feeds withdrawn, then verifica_situacao with the
+    /// exit's flags (bases recomputed only when the value changed).
+    void atualizaImpostos(bool mudou, bool liberaDesoneracao);
+    /// QUANTIDADE_UND of the last row CustoLiquidoItem evaluated.
+    double m_divisorCusto = 0;
 
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.

@@ -32,6 +32,11 @@ struct ItemGeneration
     /// "&Sair" of a read-only editor also cancels the item dataset's pending cached updates.
     bool sairCancelaPendentes = false;
 
+    // ---- Quantities, unit value and totals ----
+    /// The net cost of an item starts from its gross merchandise value (merchandise plus the
+    /// item's discount), its share of the note cut to two decimals (`TruncaDuasCasas`).
+    bool custoPeloValorBruto = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -46,7 +51,8 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .categoriaAntesDaExibicao = false,
                                   .snapshotDesoneracao = true,
                                   .descarteLimpaMaterial = true,
-                                  .sairCancelaPendentes = true};
+                                  .sairCancelaPendentes = true,
+                                  .custoPeloValorBruto = false};
     return g;
 }
 
@@ -58,7 +64,8 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .outrasDespesas = true,
                                   .situacaoEmAnalise = false,
                                   .categoriaAntesDaExibicao = true,
-                                  .snapshotDesoneracao = false};
+                                  .snapshotDesoneracao = false,
+                                  .custoPeloValorBruto = true};
     return g;
 }
 

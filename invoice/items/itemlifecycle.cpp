@@ -210,11 +210,6 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
         DBChkGerarCiap->setTag(0);
 }
 
-void ItemEditor::Valor_Total()
-{
-    responde(QStringLiteral("Valor_Total"), {});
-}
-
 void ItemEditor::B_GravaClick()
 {
     // The checks below read the row: what the focused edit holds goes into it first.

@@ -393,8 +393,12 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .kind = Warning,
          .focus = "DBEdit66",
          .multiCte = MultiCte::Raises},
-        {.name = "negative unit cost",
-         .change = [](Item &, db::Query &q) { set(q, "VALOR_UNITARIO", -1); },
+        {.name = "negative unit cost: credits above the item's value",
+         .change =
+             [](Item &, db::Query &q) {
+                 set(q, "CREDITA_PIS", 1);
+                 set(q, "VALOR_PIS_NFE", 1000);
+             },
          .message = "O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o "
                     "valor de desconto do item não está maior que o Total de Produtos/Serviços!",
          .kind = Warning,
@@ -746,13 +750,16 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
         "ValidaSituacaoPisCofins(72, 1, DBEdit53, DBEdit56, DBEdit54, DBEdit57, -, -)",
         "ValidaPisCofinsPessoaFisica(72, 10)",
     };
+    // the average unit cost, as its neutral parts show it: the DIFAL refreshed for the row
+    // summed, then the asset's depreciation base for a cost above 0
+    const QStringList custo = {"AtualizaDifalItem()", "Base_Depreciacao_Bem()"};
     const QStringList after = {
         "validaSomaParcelaCIAPBem()",
-        "Valor_Unitario(F_Nota_Entrada_Detalhe_Novo)",
         "verifica_situacao(000, , 72, 0, 00000000000)",
     };
-    // the editor's save computes the totals first; its close checks the CIAP instalments
-    const QStringList save = {"Valor_Total()", "Valor_Unitario(B_Grava)"};
+    // the editor's save computes the totals and the cost first; its close checks the CIAP
+    // instalments
+    const QStringList save = custo;
     const QString close = QStringLiteral("validaSomaParcelaCIAPBem()");
     const struct
     {
@@ -764,12 +771,13 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
         {"new item",
          false,
          {},
-         save + validations + QStringList{after[0], "GerarBem()", after[1], after[2], close}},
+         save + validations + QStringList{after[0], "GerarBem()"} + custo +
+             QStringList{after[1], close}},
         {"stored item",
          true,
          {},
-         save + validations +
-             QStringList{after[0], "atualizaDadosBemPatrimonio()", after[1], after[2], close}},
+         save + validations + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
+             QStringList{after[1], close}},
         {"ICMS and IPI situations refused",
          false,
          {"ValidaSituacaoICMS", "ValidaSituacaoIPI"},

@@ -26,8 +26,11 @@ HeaderStandIn::HeaderStandIn()
     Q_Item_Entrada = new db::Query(this);
     Q_Item_Entrada->setObjectName(QStringLiteral("Q_Item_Entrada"));
     Q_Item_Entrada->setSql(QStringLiteral(
-        "SELECT i.*, m.utiliza_lote_validade FROM norva_mat.item_entrada i LEFT JOIN "
-        "norva_mat.material m ON m.codigo_material = i.codigo_material WHERE "
+        "SELECT i.*, m.utiliza_lote_validade, n.codigo_empresa, n.total_produtos "
+        "total_produtos_nota, n.descontos descontos_nota, n.despesas_acessorias "
+        "despesas_acessorias_nota, n.frete frete_nota FROM norva_mat.item_entrada i JOIN "
+        "norva_mat.nota_entrada n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada "
+        "LEFT JOIN norva_mat.material m ON m.codigo_material = i.codigo_material WHERE "
         "i.sequencial_nota_entrada = :sequencial_nota_entrada ORDER BY i.sequencial_item_entrada"));
     Upd_Item_Entrada = new db::UpdateSql(this);
     Upd_Item_Entrada->setModifySql(QStringLiteral(
