@@ -28,7 +28,12 @@ HeaderStandIn::HeaderStandIn()
     Q_Item_Entrada->setSql(QStringLiteral(
         "SELECT i.*, m.utiliza_lote_validade, n.codigo_empresa, n.total_produtos "
         "total_produtos_nota, n.descontos descontos_nota, n.despesas_acessorias "
-        "despesas_acessorias_nota, n.frete frete_nota FROM norva_mat.item_entrada i JOIN "
+        "despesas_acessorias_nota, n.frete frete_nota, NVL(i.liberado_valor_icms_nfe, 0) "
+        "liberado_valor_icms_nfe1, NVL(i.liberado_valor_ipi_nfe, 0) liberado_valor_ipi_nfe1, "
+        "NVL(i.liberado_valor_pis_nfe, 0) liberado_valor_pis_nfe1, "
+        "NVL(i.liberado_valor_cofins_nfe, 0) liberado_valor_cofins_nfe1, "
+        "NVL(i.liberado_valor_iss, 0) liberado_valor_iss1, NVL(i.libera_valor_desoneracao, 0) "
+        "libera_valor_desoneracao1 FROM norva_mat.item_entrada i JOIN "
         "norva_mat.nota_entrada n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada "
         "LEFT JOIN norva_mat.material m ON m.codigo_material = i.codigo_material WHERE "
         "i.sequencial_nota_entrada = :sequencial_nota_entrada ORDER BY i.sequencial_item_entrada"));

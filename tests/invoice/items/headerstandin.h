@@ -2,8 +2,9 @@
 
 // A small form named as the unified header and its context, with the data sources its sub-forms
 // and item editor bind to: the document row (DS_Nota_Entrada, with the note-discount edit
-// DBEdit8) and the items (DS_Item_Entrada over Q_Item_Entrada, cached updates) on the database;
-// the other child sources without a dataset. The header's routines do nothing here.
+// DBEdit8) and the items (DS_Item_Entrada over Q_Item_Entrada, cached updates, with the
+// document's company and totals and the release flags as the header's item query shows them) on
+// the database; the other child sources without a dataset. The header's routines do nothing here.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>
