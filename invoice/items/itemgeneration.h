@@ -32,6 +32,10 @@ struct ItemGeneration
     /// "&Sair" of a read-only editor also cancels the item dataset's pending cached updates.
     bool sairCancelaPendentes = false;
 
+    // ---- Material, supplier code and warehouse ----
+    /// The material exit ends with the DIFAL step (the rate difference and the "DIF (+)" mark).
+    bool diferencialNoMaterial = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -46,7 +50,8 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .categoriaAntesDaExibicao = false,
                                   .snapshotDesoneracao = true,
                                   .descarteLimpaMaterial = true,
-                                  .sairCancelaPendentes = true};
+                                  .sairCancelaPendentes = true,
+                                  .diferencialNoMaterial = true};
     return g;
 }
 
@@ -58,7 +63,8 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .outrasDespesas = true,
                                   .situacaoEmAnalise = false,
                                   .categoriaAntesDaExibicao = true,
-                                  .snapshotDesoneracao = false};
+                                  .snapshotDesoneracao = false,
+                                  .diferencialNoMaterial = false};
     return g;
 }
 
