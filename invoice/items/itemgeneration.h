@@ -32,6 +32,10 @@ struct ItemGeneration
     /// "&Sair" of a read-only editor also cancels the item dataset's pending cached updates.
     bool sairCancelaPendentes = false;
 
+    // ---- Material, supplier code and warehouse ----
+    /// The material exit ends with the DIFAL step (the rate difference and the "DIF (+)" mark).
+    bool diferencialNoMaterial = false;
+
     // ---- Quantities, unit value and totals ----
     /// The net cost of an item starts from its gross merchandise value (merchandise plus the
     /// item's discount), its share of the note cut to two decimals (`TruncaDuasCasas`).
@@ -52,6 +56,7 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .snapshotDesoneracao = true,
                                   .descarteLimpaMaterial = true,
                                   .sairCancelaPendentes = true,
+                                  .diferencialNoMaterial = true,
                                   .custoPeloValorBruto = false};
     return g;
 }
@@ -65,6 +70,7 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .situacaoEmAnalise = false,
                                   .categoriaAntesDaExibicao = true,
                                   .snapshotDesoneracao = false,
+                                  .diferencialNoMaterial = false,
                                   .custoPeloValorBruto = true};
     return g;
 }
