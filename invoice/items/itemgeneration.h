@@ -32,6 +32,10 @@ struct ItemGeneration
     /// "&Sair" of a read-only editor also cancels the item dataset's pending cached updates.
     bool sairCancelaPendentes = false;
 
+    // ---- Entry-tax rules of the material exit ----
+    /// The material exit resolves and writes the automatic entry-tax rules (steps 10 and 11).
+    bool regrasImpostoEntrada = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -46,7 +50,8 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .categoriaAntesDaExibicao = false,
                                   .snapshotDesoneracao = true,
                                   .descarteLimpaMaterial = true,
-                                  .sairCancelaPendentes = true};
+                                  .sairCancelaPendentes = true,
+                                  .regrasImpostoEntrada = true};
     return g;
 }
 
@@ -58,7 +63,8 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .outrasDespesas = true,
                                   .situacaoEmAnalise = false,
                                   .categoriaAntesDaExibicao = true,
-                                  .snapshotDesoneracao = false};
+                                  .snapshotDesoneracao = false,
+                                  .regrasImpostoEntrada = false};
     return g;
 }
 
