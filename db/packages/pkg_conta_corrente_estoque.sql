@@ -8,14 +8,6 @@ CREATE SCHEMA IF NOT EXISTS pkg_conta_corrente_estoque;
 CREATE OR REPLACE FUNCTION pkg_conta_corrente_estoque.quantidade_convertida(
     p_codigo_material numeric, p_quantidade numeric, p_unidade varchar) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-    SELECT coalesce(CASE WHEN m.codigo_material IS NULL THEN 0
-                         WHEN p_unidade IS NULL OR p_unidade = m.codigo_unidade_medida
-                         THEN p_quantidade
-                         ELSE p_quantidade * (SELECT c.fator_conversao
-                                                FROM norva_mat.conversao_unidade c
-                                               WHERE c.codigo_material = m.codigo_material
-                                                 AND c.unidade_medida_conversao = p_unidade)
-                    END, 0)
-      FROM (SELECT 1) one
-      LEFT JOIN norva_mat.material m ON m.codigo_material = p_codigo_material
+    -- the purchase conversion factor (f_unidade_compra.sql, loaded before this file)
+    SELECT coalesce(p_quantidade * norva_mat.f_fator_conversao_compra(p_codigo_material, p_unidade), 0)
 $$;

@@ -30,6 +30,8 @@ CREATE TABLE norva.config_norva (
     valida_situacao_ne_fechamento numeric(1),
     -- 1: materials come from the purchase grid, so a saved item's material is not typed again
     compra_grade                 numeric(1),
+    -- 1: the item's material lookup lists the document supplier's own codes
+    utiliza_material_fornecedor  numeric(1),
     -- read by the payables
     utiliza_replicacao_dados     numeric(1),
     moeda_estrangeira1           numeric(10),

@@ -104,7 +104,9 @@ CREATE TABLE norva_fis.tipo_credito_cfop (
 CREATE TABLE norva_fis.classificacao_fiscal (
     id_classificacao_fiscal numeric(10) PRIMARY KEY,
     codigo_classificacao    varchar(10),
-    descricao               varchar(200)
+    descricao               varchar(200),
+    -- the NCM as written ("0201.30.00"); items store its digits
+    codigo_ncm              varchar(12)
 );
 
 CREATE TABLE norva_fis.pais (

@@ -335,7 +335,25 @@ CREATE TABLE norva_mat.material (
     id_tipo_item_efd      numeric(10),
     id_classificacao_fiscal numeric(10),
     -- 'S': stocked by lot and validity
-    utiliza_lote_validade   varchar(1)
+    utiliza_lote_validade   varchar(1),
+    -- 'D' unblocked, 'B' blocked (still accepted on a document, with a warning)
+    situacao                varchar(1) DEFAULT 'D',
+    -- 'S' a service (its items are of direct application)
+    tipo_material           varchar(1),
+    aplicacao_direta        numeric(1),
+    -- 1: the IPI enters the ICMS base of its items
+    destaca_ipi_base_calculo_icms numeric(1),
+    -- the default warehouse of its items (when it belongs to the document's company)
+    codigo_almoxarifado     numeric(10),
+    -- group and family (the fleet's fuel family is one of them, NORVA_FRO.PARAMETRO_EMPRESA)
+    codigo_grupo            numeric(10),
+    codigo_familia          numeric(10),
+    -- the IVA data a Paraguayan company's items take (CFOP, rubric, inciso, box, rate)
+    iva_codigo_cfop         numeric(5),
+    iva_rubro               varchar(3),
+    iva_inciso              varchar(10),
+    iva_caixa               numeric(15, 2),
+    iva_aliquota            numeric(7, 4)
 );
 
 CREATE TABLE norva_mat.unidade_medida (
@@ -361,6 +379,7 @@ CREATE TABLE norva_mat.estoque (
     ativo               numeric(1) DEFAULT 1,
     PRIMARY KEY (codigo_material, codigo_almoxarifado)
 );
+CREATE INDEX estoque_i_almoxarifado ON norva_mat.estoque (codigo_almoxarifado);
 
 -- A material's other units: one entry unit is FATOR_CONVERSAO stock units.
 CREATE TABLE norva_mat.conversao_unidade (
@@ -379,6 +398,8 @@ CREATE TABLE norva_mat.material_fornecedor (
     codigo_material_fornecedor varchar(60)
 );
 CREATE INDEX material_fornecedor_i_material ON norva_mat.material_fornecedor (codigo_material, codigo_fornecedor);
+-- a supplier's code typed on an item finds its material
+CREATE INDEX material_fornecedor_i_codigo ON norva_mat.material_fornecedor (codigo_fornecedor, codigo_material_fornecedor);
 
 CREATE TABLE norva_mat.conta_corrente_estoque (
     sequencial_material numeric(10) PRIMARY KEY,
@@ -630,7 +651,11 @@ CREATE TABLE norva_mat.parametro_materiais (
     permite_baixar_divergencia_ne numeric(1),
     complemento_titulo            varchar(10),
     sequencial_especie_default    numeric(10),
-    gerar_titulo_pagar_difal      numeric(1)
+    gerar_titulo_pagar_difal      numeric(1),
+    -- 1: new items take PERCENTUAL_DESCONTO_CUSTO as their cost discount (0 for a product under
+    -- PIS/COFINS substitution)
+    desconto_automatico_custo     numeric(1),
+    percentual_desconto_custo     numeric(7, 4)
 );
 
 CREATE TABLE norva_mat.parametro_materiais_usuario_cp (

@@ -166,7 +166,12 @@ CREATE TABLE norva_ven.produto (
     apuracao_quantidade_expedida numeric(1),
     -- the names an export and an invoice print
     descricao_exportacao         varchar(200),
-    descricao_faturamento        varchar(200)
+    descricao_faturamento        varchar(200),
+    -- the product's own code (lookups show it), the unit it is sold in
+    codigo_produto               varchar(20),
+    codigo_unidade_medida        varchar(6),
+    -- not 0: PIS/COFINS by substitution, so no automatic cost discount on its entry
+    substituicao_pis_cofins      numeric(1) DEFAULT 0
 );
 CREATE INDEX produto_i_material ON norva_ven.produto (codigo_material);
 

@@ -97,7 +97,6 @@ public:
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
     bool Verifica_RateioItem() override { return true; }
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}

@@ -579,7 +579,6 @@ public:
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    QString ValidaAlmoxarifado(double almoxarifado, double empresa, double material) override;
     bool Verifica_RateioItem() override;
     void BeforePostItemEntrada() override;
 

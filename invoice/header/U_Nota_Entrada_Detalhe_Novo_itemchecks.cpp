@@ -488,36 +488,6 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         f("BASE_CALCULO_COFINS").setValue(f("BASE_CALCULO_PIS").value());
 }
 
-QString TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double almoxarifado, double empresa,
-                                                         double material)
-{
-    const auto estoque = Q_Item_Entrada->database().optionalRow(
-        QString::fromUtf8(header::itemchecksql::Almoxarifado),
-        {{QStringLiteral("codigo_empresa"), empresa},
-         {QStringLiteral("codigo_almoxarifado"), almoxarifado},
-         {QStringLiteral("codigo_material"), material}});
-    auto numero = [](double n) { return ui::formatFloat(QString(), n); };
-    if (!estoque) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("ATENÇÃO: O almoxarifado ") + numero(almoxarifado) +
-                                  QStringLiteral(" não pertence a empresa ") + numero(empresa) +
-                                  QStringLiteral(", ou não pertence ao material ") +
-                                  numero(material) + QStringLiteral("! Por favor, verifique! "),
-                              ui::Buttons::Ok);
-        return {};
-    }
-    if (estoque->value(QStringLiteral("ativo")).toInt() == 0) {
-        ui::dialogs().message(
-            ui::MessageKind::Error,
-            QStringLiteral("Operação não permitida! Almoxarifado ") + numero(almoxarifado) +
-                QStringLiteral(" desativado para o Material ") + numero(material) +
-                QStringLiteral("! Verifique o cadastro de Materiais!"),
-            ui::Buttons::Ok);
-        return {};
-    }
-    return estoque->value(QStringLiteral("nome")).toString();
-}
-
 bool TF_Nota_Entrada_Detalhe_Novo::validar_emissao_compra()
 {
     const auto categoria = Q_Item_Entrada->database().optionalRow(

@@ -1,10 +1,15 @@
 #include "headercontext.h"
+#include "itemchecksql.h"
 
+#include <platform/db/database.h>
 #include <platform/db/datasource.h>
+#include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
+#include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
+#include <platform/ui/formats.h>
 
 namespace header {
 
@@ -41,6 +46,38 @@ bool HeaderContext::showing()
 {
     ui::Form *form = headerForm();
     return form && form->isVisible();
+}
+
+QString HeaderContext::ValidaAlmoxarifado(double almoxarifado, double empresa, double material)
+{
+    db::Query *nota = documento();
+    if (!nota)
+        throw db::UsageError(QStringLiteral("O cabeçalho não tem o documento"));
+    const auto estoque =
+        nota->database().optionalRow(QString::fromUtf8(header::itemchecksql::Almoxarifado),
+                                     {{QStringLiteral("codigo_empresa"), empresa},
+                                      {QStringLiteral("codigo_almoxarifado"), almoxarifado},
+                                      {QStringLiteral("codigo_material"), material}});
+    auto numero = [](double n) { return ui::formatFloat(QString(), n); };
+    if (!estoque) {
+        ui::dialogs().message(ui::MessageKind::Error,
+                              QStringLiteral("ATENÇÃO: O almoxarifado ") + numero(almoxarifado) +
+                                  QStringLiteral(" não pertence a empresa ") + numero(empresa) +
+                                  QStringLiteral(", ou não pertence ao material ") +
+                                  numero(material) + QStringLiteral("! Por favor, verifique! "),
+                              ui::Buttons::Ok);
+        return {};
+    }
+    if (estoque->value(QStringLiteral("ativo")).toInt() == 0) {
+        ui::dialogs().message(
+            ui::MessageKind::Error,
+            QStringLiteral("Operação não permitida! Almoxarifado ") + numero(almoxarifado) +
+                QStringLiteral(" desativado para o Material ") + numero(material) +
+                QStringLiteral("! Verifique o cadastro de Materiais!"),
+            ui::Buttons::Ok);
+        return {};
+    }
+    return estoque->value(QStringLiteral("nome")).toString();
 }
 
 void HeaderContext::verifica_conta_contabil(double codigo_empenho)

@@ -60,8 +60,9 @@ public:
     virtual void reabreItens() = 0;
 
     // Routines of the header the item editor calls.
-    /// The warehouse's name, or empty after the refusal's message.
-    virtual QString ValidaAlmoxarifado(double almoxarifado, double empresa, double material) = 0;
+    /// The warehouse's name when the material has an active stock record in that warehouse of
+    /// the company; otherwise empty after the refusal's message. Both generations' rule.
+    virtual QString ValidaAlmoxarifado(double almoxarifado, double empresa, double material);
     /// False after its own message when an item's distribution does not match the item.
     virtual bool Verifica_RateioItem() = 0;
     /// Checks and completes the current item row before its post; aborts on a refusal.

@@ -35,8 +35,8 @@ extern const char *const ModeloBem;
 extern const char *const CalcularDepreciacao;
 
 // The item editor's queries.
-/// `Q_Categoria`: the document category's complement and ICMS-transfer flags
-/// (:SEQUENCIAL_CATEGORIA_ENTRADA).
+/// `Q_Categoria`: the document category's complement and ICMS-transfer flags and whether it asks
+/// for a return occurrence report (:SEQUENCIAL_CATEGORIA_ENTRADA).
 extern const char *const Q_Categoria;
 /// `Q_Bem`: an asset by its code (:CODIGO_BEM).
 extern const char *const Q_Bem;

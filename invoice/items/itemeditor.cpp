@@ -23,6 +23,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     declareDataSets();
     buildControls();
     wireLifecycle();
+    wireMaterial();
     resize(800, 600);
     onShow = [this] { FormShow(); };
 }

@@ -250,6 +250,34 @@ public:
     /// "C" and "R", which no opening may leave editable.
     bool documentoSomenteLeitura() const;
 
+    // ---- Material, supplier code and warehouse (itemmaterial.cpp) ----
+    /// Attaches the handlers below to the material, supplier-code and warehouse controls, F3
+    /// included, and the purchase-unit list to the unit combo.
+    void wireMaterial();
+    /// `DBEdit1Exit`: while the row is changed, the material checked and its data, purchase
+    /// unit, unit list, (new row) warehouse and cost discount, batch flag and direct application
+    /// written into the row; then the entry-tax rules, the tail and (unified) DIFAL. An unknown
+    /// material, or a new row without any warehouse, aborts after its message.
+    void DBEdit1Exit(QObject *Sender);
+    /// The material lookup (with the supplier's codes when configured); a choice runs the exit.
+    void b_fornecedorClick(QObject *Sender);
+    /// The supplier's product code: its material, stock and purchase units, (new row) warehouse.
+    void Edit1Exit(QObject *Sender);
+    /// The company's warehouses that stock the material; a choice runs the warehouse exit.
+    void b_almoxarifadoClick(QObject *Sender);
+    /// The warehouse checked by the header's `ValidaAlmoxarifado` and its name shown; a refusal
+    /// aborts.
+    void DBEdit11Exit(QObject *Sender);
+    /// The material's `SITUACAO` ("B" blocked, "D" unblocked); empty for an unknown material.
+    QString SituacaoMaterial(const QString &material);
+    /// The units the material converts from: the purchase-unit combo's list.
+    db::Query *Q_Unidade = nullptr;
+    // Neutral until their screens come: each records its call in `chamadas`.
+    void DBEditRubroExit(QObject *Sender);
+    void VerificaAplicacaoDireta();
+    void AtualizaDiferencialAliquota();
+    void MarcaCreditoDiferencial();
+
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.
     void moveEvent(QMoveEvent *event) override;

@@ -32,6 +32,10 @@ struct ItemGeneration
     /// "&Sair" of a read-only editor also cancels the item dataset's pending cached updates.
     bool sairCancelaPendentes = false;
 
+    // ---- Material, supplier code and warehouse ----
+    /// The material exit ends with the DIFAL step (the rate difference and the "DIF (+)" mark).
+    bool diferencialNoMaterial = false;
+
     // ---- Entry-tax rules of the material exit ----
     /// The material exit resolves and writes the automatic entry-tax rules (steps 10 and 11).
     bool regrasImpostoEntrada = false;
@@ -51,6 +55,7 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .snapshotDesoneracao = true,
                                   .descarteLimpaMaterial = true,
                                   .sairCancelaPendentes = true,
+                                  .diferencialNoMaterial = true,
                                   .regrasImpostoEntrada = true};
     return g;
 }
@@ -64,6 +69,7 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .situacaoEmAnalise = false,
                                   .categoriaAntesDaExibicao = true,
                                   .snapshotDesoneracao = false,
+                                  .diferencialNoMaterial = false,
                                   .regrasImpostoEntrada = false};
     return g;
 }

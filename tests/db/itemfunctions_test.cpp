@@ -1,5 +1,6 @@
-// The database functions an item of a document reads: the average cost of a material and the
-// quantity in its stock unit; and the warehouse view the warehouse check reads.
+// The database functions an item of a document reads: the average cost of a material, the
+// quantity in its stock unit, the purchase unit and its factor; and the warehouse view the
+// warehouse check reads.
 #include <tests/support/db_environment.h>
 
 #include <platform/db/database.h>
@@ -64,6 +65,38 @@ TEST_F(ItemFunctionsTest, quantityInTheStockUnit)
     expectResults("SELECT CAST(round(pkg_conta_corrente_estoque.quantidade_convertida(%1), 4) "
                   "AS float8)",
                   casos);
+}
+
+// How many stock units one purchase unit is, and the unit a document's item is bought in: the
+// line of an order the document delivers, the oldest order first, else the material's unit.
+TEST_F(ItemFunctionsTest, purchaseUnitAndItsConversionFactor)
+{
+    const Caso fatores[] = {
+        {"71, 'UN'", "1"},  // the stock unit itself
+        {"71, NULL", "1"},  // no unit given
+        {"71, 'CX'", "12"}, // the unit's row
+        {"71, 'PC'", "0"},  // a row without factor
+        {"71, 'KG'", "0"},  // no row: no conversion guessed
+        {"72, 'CX'", "0"},  // another material's row does not serve
+        {"99, 'UN'", "0"},  // unknown material
+    };
+    expectResults("SELECT CAST(norva_mat.f_fator_conversao_compra(%1) AS float8)", fatores);
+
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.ordem_compra_entregue; DELETE FROM norva_mat.item_compra;"
+        "INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra,"
+        "  numero_ordem_compra) VALUES (5, 2026, 2), (5, 2025, 9), (6, 2026, 3);"
+        "INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra,"
+        "  codigo_material, codigo_unidade_medida) VALUES (2026, 2, 71, 'CX'), (2025, 9, 71, 'PC'),"
+        "  (2026, 2, 72, NULL), (2026, 3, 72, 'SC');"));
+    const Caso unidades[] = {
+        {"5, 71", "PC"},                  // two orders: the oldest one's line
+        {"5, 72", "KG"},                  // a line without unit: the material's
+        {"6, 72", "SC"}, {"6, 71", "UN"}, // no line of the material in the document's orders
+        {"7, 71", "UN"},                  // a document without orders
+        {"7, 99", ""},                    // unknown material, no line
+    };
+    expectResults("SELECT norva_mat.f_unidade_compra(%1)", unidades);
 }
 
 TEST_F(ItemFunctionsTest, averageCostWeighsTheCompanysItemsEnteredUpToTheDate)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The routines of a header's context that stand-in headers of tests leave neutral: unified
-// generation, no configuration row, items tab shown, nothing saved or re-opened, every warehouse
-// and distribution accepted.
+// generation, no configuration row, items tab shown, nothing saved or re-opened, every
+// distribution accepted. The warehouse check is the headers' own rule, over the database.
 
 #include <invoice/header/generationpolicy.h>
 #include <invoice/header/headercontext.h>
@@ -20,7 +20,6 @@ public:
     bool itemsTabVisible() override { return true; }
     void gravaDocumento() override {}
     void reabreItens() override {}
-    QString ValidaAlmoxarifado(double, double, double) override { return {}; }
     bool Verifica_RateioItem() override { return true; }
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}

@@ -128,6 +128,12 @@ protected:
         for (ui::TabSheet *page : pages)
             clickTab(page);
     }
+    /// The user moves on to the details memo: the material field's exit has run, and the save
+    /// runs no edit's exit of its own.
+    static void toTheDetails(Item &editor)
+    {
+        focus(editor.findChild<QWidget *>(QStringLiteral("DBMemo1")));
+    }
     /// Types text into edit of the item editor, on its page.
     static void typeIn(ui::DBEdit *edit, const QString &text)
     {
@@ -386,9 +392,12 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .kind = Warning,
          .focus = "DBEdit66",
          .multiCte = MultiCte::Raises},
+        // a new item is stored when the user turns to its import page: a stored one shows the
+        // refusal alone
         {.name = "clearance state EX on a document of another country",
          .sql = otherCountry,
          .change = clearance,
+         .stored = true,
          .message = "UF do desembaraço deve ser diferente de EX!",
          .kind = Warning,
          .focus = "DBEdit66",
@@ -499,14 +508,26 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .change = [](Item &, db::Query &q) { set(q, "IMPRIME_OBS_LIVROS", 1); },
          .message = "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os "
                     "campos referente ao ICMS da nota do fornecedor!"},
+        // the warehouse was the material's when typed, and is no longer when saved
         {.name = "a warehouse the material is not kept in",
-         .sql = "DELETE FROM norva_mat.estoque WHERE codigo_material = 501",
+         .change =
+             [](Item &editor, db::Query &) {
+                 toTheDetails(editor);
+                 tests::adminExec(
+                     QStringLiteral("DELETE FROM norva_mat.estoque WHERE codigo_material = 501"));
+             },
          .message = "ATENÇÃO: O almoxarifado 7 não pertence a empresa 1, ou não pertence ao "
                     "material 501! Por favor, verifique! "},
         {.name = "a warehouse inactive for the material",
-         .sql = "UPDATE norva_mat.estoque SET ativo = 0 WHERE codigo_material = 501",
+         .change =
+             [](Item &editor, db::Query &) {
+                 toTheDetails(editor);
+                 tests::adminExec(QStringLiteral(
+                     "UPDATE norva_mat.estoque SET ativo = 0 WHERE codigo_material = 501"));
+             },
          .message = "Operação não permitida! Almoxarifado 7 desativado para o Material 501! "
                     "Verifique o cadastro de Materiais!"},
+        // on a stored item, as the clearance state above
         {.name = "an import on account and order without its intermediary",
          .change =
              [](Item &editor, db::Query &) {
@@ -517,6 +538,7 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
                          QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
                  ASSERT_EQ(editor.rgTipoIntermediador->itemIndex(), 1);
              },
+         .stored = true,
          .message = "Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor "
                     "favor, verifique!",
          .kind = Warning,
@@ -637,7 +659,8 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
          .sql = "INSERT INTO norva_mat.conversao_unidade (codigo_material, "
                 "unidade_medida_conversao, fator_conversao) VALUES (501, 'KG', 0.5)",
          .change =
-             [](Item &, db::Query &q) {
+             [](Item &editor, db::Query &q) {
+                 toTheDetails(editor);
                  set(q, "UNIDADE_ENTRADA", "KG");
                  set(q, "QUANTIDADE_UND", 10);
              },
@@ -646,8 +669,8 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
         {.name = "a unit without conversion keeps the converted quantity",
          .change =
              [](Item &editor, db::Query &q) {
-                 set(q, "UNIDADE_ENTRADA", "XX");
                  typeIn(editor.DBEdit13, "7");
+                 set(q, "UNIDADE_ENTRADA", "XX");
              },
          .stored = true,
          .saved = "sequencial_item_entrada = 950 AND quantidade = 7"},
@@ -782,6 +805,8 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
             c.stored,
             [&](Item &editor, db::Query &q) {
                 editor.recusas = c.recusas;
+                toTheDetails(editor);
+                editor.chamadas.clear();
                 click(editor.B_Grava);
                 EXPECT_EQ(editor.chamadas, c.chamadas);
                 EXPECT_EQ(q.state(), c.recusas.isEmpty() ? db::DataSetState::Browse

@@ -14,8 +14,10 @@ HeaderStandIn::HeaderStandIn()
 {
     Q_Nota_Entrada = new db::Query(this);
     Q_Nota_Entrada->setObjectName(QStringLiteral("Q_Nota_Entrada"));
-    Q_Nota_Entrada->setSql(QStringLiteral(
-        "SELECT * FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = :sequencial"));
+    Q_Nota_Entrada->setSql(
+        QStringLiteral("SELECT n.*, (SELECT count(*) FROM norva_mat.entrada_transferencia t WHERE "
+                       "t.sequencial_nota_entrada = n.sequencial_nota_entrada) transferencia FROM "
+                       "norva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = :sequencial"));
     DS_Nota_Entrada = new db::DataSource(this);
     DS_Nota_Entrada->setObjectName(QStringLiteral("DS_Nota_Entrada"));
     DS_Nota_Entrada->setDataSet(Q_Nota_Entrada);
@@ -25,10 +27,17 @@ HeaderStandIn::HeaderStandIn()
 
     Q_Item_Entrada = new db::Query(this);
     Q_Item_Entrada->setObjectName(QStringLiteral("Q_Item_Entrada"));
+    // the display columns the editor fills, as the header's item query has them
     Q_Item_Entrada->setSql(QStringLiteral(
-        "SELECT i.*, m.utiliza_lote_validade FROM norva_mat.item_entrada i LEFT JOIN "
-        "norva_mat.material m ON m.codigo_material = i.codigo_material WHERE "
-        "i.sequencial_nota_entrada = :sequencial_nota_entrada ORDER BY i.sequencial_item_entrada"));
+        "SELECT i.*, m.utiliza_lote_validade, m.nome nome_material, CAST(NULL AS varchar(60)) "
+        "desc_unidade_entrada, CAST(NULL AS varchar(12)) codigo_ncm, CAST(0 AS numeric(1)) "
+        "possui_composicao, m.id_classificacao_fiscal, CAST(NULL AS varchar(60)) "
+        "codigo_material_fornecedor, a.descricao nome_almoxarifado, n.codigo_empresa FROM "
+        "norva_mat.item_entrada i JOIN norva_mat.nota_entrada n ON n.sequencial_nota_entrada = "
+        "i.sequencial_nota_entrada LEFT JOIN norva_mat.material m ON m.codigo_material = "
+        "i.codigo_material LEFT JOIN norva_mat.almoxarifado a ON a.codigo_almoxarifado = "
+        "i.codigo_almoxarifado WHERE i.sequencial_nota_entrada = :sequencial_nota_entrada ORDER BY "
+        "i.sequencial_item_entrada"));
     Upd_Item_Entrada = new db::UpdateSql(this);
     Upd_Item_Entrada->setModifySql(QStringLiteral(
         "UPDATE norva_mat.item_entrada SET valor_desconto_item = :VALOR_DESCONTO_ITEM, "

@@ -46,6 +46,8 @@ INSERT INTO norva_mat.material (codigo_material, nome) VALUES (581, 'Boi gordo')
     ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
 VALUES (81, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (581, 81, 1)
+    ON CONFLICT (codigo_material, codigo_almoxarifado) DO UPDATE SET ativo = 1;
 INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
 VALUES ('000', 'Tributada integralmente', 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
