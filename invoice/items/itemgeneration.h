@@ -36,6 +36,10 @@ struct ItemGeneration
     /// The material exit ends with the DIFAL step (the rate difference and the "DIF (+)" mark).
     bool diferencialNoMaterial = false;
 
+    // ---- Entry-tax rules of the material exit ----
+    /// The material exit resolves and writes the automatic entry-tax rules (steps 10 and 11).
+    bool regrasImpostoEntrada = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -51,7 +55,8 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .snapshotDesoneracao = true,
                                   .descarteLimpaMaterial = true,
                                   .sairCancelaPendentes = true,
-                                  .diferencialNoMaterial = true};
+                                  .diferencialNoMaterial = true,
+                                  .regrasImpostoEntrada = true};
     return g;
 }
 
@@ -64,7 +69,8 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .situacaoEmAnalise = false,
                                   .categoriaAntesDaExibicao = true,
                                   .snapshotDesoneracao = false,
-                                  .diferencialNoMaterial = false};
+                                  .diferencialNoMaterial = false,
+                                  .regrasImpostoEntrada = false};
     return g;
 }
 
