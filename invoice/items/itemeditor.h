@@ -9,6 +9,7 @@
 #include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
 #include <invoice/items/itemgeneration.h>
+#include <invoice/items/itemregras.h>
 
 #include <platform/db/query.h>
 
@@ -165,9 +166,39 @@ public:
     void Valor_Total();
 
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
-    /// Steps 10 and 11 of the material exit: the rule switch, then the three rules written into
-    /// the row. False when the exit must end there (a rule missing or a rule block aborted).
+    /// Steps 10 and 11 of the material exit, for a row in edit or insert whose material field
+    /// shows a code (unified): the rule switch, then the ICMS, IPI and PIS/COFINS rules written
+    /// into the row through the tax fields' handlers. False when the exit ends there (a family
+    /// without a rule: the missing-rules dialog was shown and the rule fields cleared); a rule
+    /// block that fails shows its message, clears the rule fields and aborts.
     bool aplicaRegrasImpostoEntrada(QObject *Sender);
+    /// The rule switch, resolver and dialog the rule step calls (not owned); nullptr: the
+    /// neutral ones, rules off.
+    RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
+    // Handlers of the tax fields the rules write through (DBEdit18Exit above too): still empty,
+    // each records its call in `chamadas` until its screen comes.
+    void DBEdit18Enter(QObject *Sender);
+    void DBEdit20Enter(QObject *Sender);
+    void DBEdit20Exit(QObject *Sender);
+    void DBEdit4Enter(QObject *Sender);
+    void DBEdit4Exit(QObject *Sender);
+    void DBEdit16Enter(QObject *Sender);
+    void DBEdit16Exit(QObject *Sender);
+    void edtIcmsDiferidoExit(QObject *Sender);
+    void DBEdit45Exit(QObject *Sender);
+    void DBLCBFormatoICMSSTCloseUp(QObject *Sender);
+    void DBEdit38Enter(QObject *Sender);
+    void DBEdit38Exit(QObject *Sender);
+    void DBEdit5Enter(QObject *Sender);
+    void DBEdit5Exit(QObject *Sender);
+    void DBEdit49Exit(QObject *Sender);
+    void DBEdit50Exit(QObject *Sender);
+    void DBEdit51Enter(QObject *Sender);
+    void DBEdit51Exit(QObject *Sender);
+    void DBEdit53Enter(QObject *Sender);
+    void DBEdit53Exit(QObject *Sender);
+    void DBEdit54Enter(QObject *Sender);
+    void DBEdit54Exit(QObject *Sender);
 
     db::Query *Q_LoteValidade = nullptr;
     /// The batch list's Tag: 1 lets it take new rows (set once the item is stored).

@@ -248,6 +248,7 @@ void ItemEditor::buildControls()
                       {K::Text, "DBTxtCodigoNCM", "Código NCM", "CODIGO_NCM"},
                       {K::Check, "cbNaoConsideraDesconto", "Não Considerar Desconto nos Impostos",
                        "NAO_CONSIDERA_DESCONTO"}});
+    button(GroupBox1, "b_cfop");
     PageControl4 = pages(GroupBox1, "PageControl4");
 
     QWidget *TabSheet10 = page(PageControl4, "TabSheet10", "ICMS");
@@ -268,6 +269,7 @@ void ItemEditor::buildControls()
                         "LIBERA_VALOR_DESONERACAO1", Only::Unified},
                        {K::Edit, "Edt_ValorIcmsDestacadoNfe", "ICMS Destacado Nota",
                         "VALOR_ICMS_DESTACADO_NFE"}});
+    button(TabSheet10, "b_STributaria");
     QWidget *gbObservacoes = group(TabSheet10, "gbObservacoes", "Observações");
     place(gbObservacoes,
           {{K::Check, "cbImprimeObsLivros", "Imprime na OBS. dos Livros", "IMPRIME_OBS_LIVROS"},
@@ -313,6 +315,7 @@ void ItemEditor::buildControls()
                        {K::Edit, "DBEdit47", "Base Cálculo", "BASE_CALCULO_IPI"},
                        {K::Edit, "DBEdit48", "Valor Imposto", "VALOR_IPI_NFE"},
                        {K::Check, "chkLiberadoIPI", nullptr, "LIBERADO_VALOR_IPI_NFE1"}});
+    button(TabSheet12, "SpeedButton11");
 
     QWidget *TabSheet13 = page(PageControl4, "TabSheet13", "PIS/COFINS");
     place(TabSheet13,
@@ -331,6 +334,8 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdit57", "Valor COFINS", "VALOR_COFINS_NFE"},
            {K::Check, "chkLiberadoPIS", nullptr, "LIBERADO_VALOR_PIS_NFE1"},
            {K::Check, "chkLiberadoCOFINS", nullptr, "LIBERADO_VALOR_COFINS_NFE1"}});
+    for (const char *name : {"b_base_credito", "b_tipo_credito", "b_sit_pis_cofins"})
+        button(TabSheet13, name);
 
     QWidget *TabSheet14 = page(PageControl4, "TabSheet14", "ISS");
     place(TabSheet14, {{K::Edit, "DBEdit58", "Base de Cálculo", "BASE_CALCULO_ISS"},

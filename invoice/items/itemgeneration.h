@@ -36,6 +36,10 @@ struct ItemGeneration
     /// The material exit ends with the DIFAL step (the rate difference and the "DIF (+)" mark).
     bool diferencialNoMaterial = false;
 
+    // ---- Entry-tax rules of the material exit ----
+    /// The material exit resolves and writes the automatic entry-tax rules (steps 10 and 11).
+    bool regrasImpostoEntrada = false;
+
     // ---- Quantities, unit value and totals ----
     /// The net cost of an item starts from its gross merchandise value (merchandise plus the
     /// item's discount), its share of the note cut to two decimals (`TruncaDuasCasas`).
@@ -57,6 +61,7 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .descarteLimpaMaterial = true,
                                   .sairCancelaPendentes = true,
                                   .diferencialNoMaterial = true,
+                                  .regrasImpostoEntrada = true,
                                   .custoPeloValorBruto = false};
     return g;
 }
@@ -71,6 +76,7 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .categoriaAntesDaExibicao = true,
                                   .snapshotDesoneracao = false,
                                   .diferencialNoMaterial = false,
+                                  .regrasImpostoEntrada = false,
                                   .custoPeloValorBruto = true};
     return g;
 }

@@ -1,0 +1,657 @@
+// The automatic entry-tax rules as the material exit writes them into a new item of the unified
+// header, with a scripted rule switch, resolver and dialog: each rule column through its
+// handlers, the controls locked or given back, the credit flags and the average cost, the
+// missing-rules branch, a failing rule block, the document's entity by supplier and by
+// customer, and the classic editor, which has no rule step.
+#include "headerstandin.h"
+
+#include <tests/invoice/header/headerscreen.h>
+
+#include <invoice/header/subformservices.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/items/itemregras.h>
+#include <invoice/items/itemregrassql.h>
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/control.h>
+#include <platform/ui/form.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbedit.h>
+
+#include <tests/db/preparedtexts.h>
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace ui::test;
+
+const char *const fixture = R"SQL(
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, id_classificacao_fiscal)
+VALUES (501, 'Boi gordo', 'CB', 77)
+    ON CONFLICT (codigo_material) DO UPDATE SET id_classificacao_fiscal = 77;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (7, 1, 'Currais')
+    ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+DELETE FROM norva_mat.estoque WHERE codigo_material = 501;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (501, 7, 1);
+UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 2 WHERE codigo_fornecedor = 10;
+UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110;
+-- the supplier's entity also has two customer rows
+INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, uf, id_entidade)
+VALUES (21, 'D''AVILA LOJA 1', 'MS', 1110), (22, 'D''AVILA LOJA 2', 'MS', 1110);
+)SQL";
+
+// The rules' columns in the order of their lookups' answers.
+const QStringList colunasICMS = {"ID_PARAMETRO_IMP_ENT_ICMS",
+                                 "SEQUENCIAL_CATEGORIA_ENTRADA",
+                                 "UF_ORIGEM",
+                                 "UF_DESTINO",
+                                 "NATUREZA_ESTABELECIMENTO",
+                                 "ENQUADRAMENTO_ESTABELECIMENTO",
+                                 "DATA_INICIAL",
+                                 "DATA_FINAL",
+                                 "CODIGO_NATUREZA_OPERACAO",
+                                 "CODIGO_SITUACAO_TRIBUTARIA",
+                                 "ALIQUOTA",
+                                 "ALIQUOTA_REDUCAO",
+                                 "PERC_ST_INTERNO",
+                                 "PERC_ST_MVA",
+                                 "PERC_ST_REDUCAO",
+                                 "ALIQUOTA_DIFERIMENTO",
+                                 "USUARIO_CRIACAO",
+                                 "DATA_CRIACAO",
+                                 "USUARIO_ALTERACAO",
+                                 "DATA_ALTERACAO",
+                                 "ID_CLASSIFICACAO_FISCAL",
+                                 "ALIQUOTA_DIFERENCIAL",
+                                 "CREDITA_ICMS",
+                                 "CREDITA_ICMS_ST",
+                                 "CREDITA_DIFERENCIAL_ALIQUOTA",
+                                 "FORMATO_ICMS_ST_RETIDO",
+                                 "ALIQUOTA_ORIGEM",
+                                 "ALIQUOTA_ICMS_INTERNO"};
+const QStringList colunasIPI = {"ID_PARAMETRO_IMP_ENT_IPI",
+                                "SEQUENCIAL_CATEGORIA_ENTRADA",
+                                "ID_ENTIDADE",
+                                "DATA_INICIAL",
+                                "DATA_FINAL",
+                                "CODIGO_SITUACAO_TRIBUTARIA",
+                                "ALIQUOTA",
+                                "USUARIO_CRIACAO",
+                                "DATA_CRIACAO",
+                                "USUARIO_ALTERACAO",
+                                "DATA_ALTERACAO",
+                                "ID_CLASSIFICACAO_FISCAL",
+                                "CREDITA_IPI",
+                                "debita_ipi"};
+const QStringList colunasPisCofins = {"ID_PARAMETRO_IMP_ENT_PISCOFINS",
+                                      "SEQUENCIAL_CATEGORIA_ENTRADA",
+                                      "ENQUADRAMENTO_ESTABELECIMENTO",
+                                      "ID_ENTIDADE",
+                                      "DATA_INICIAL",
+                                      "DATA_FINAL",
+                                      "CODIGO_BASE_CREDITO",
+                                      "CODIGO_TIPO_CREDITO",
+                                      "CODIGO_SITUACAO_TRIBUTARIA",
+                                      "ALIQUOTA_PIS",
+                                      "ALIQUOTA_COFINS",
+                                      "CREDITO_PRESUMIDO",
+                                      "USUARIO_CRIACAO",
+                                      "DATA_CRIACAO",
+                                      "USUARIO_ALTERACAO",
+                                      "DATA_ALTERACAO",
+                                      "ID_CLASSIFICACAO_FISCAL",
+                                      "CREDITA_PIS",
+                                      "CREDITA_COFINS"};
+
+using Valores = QVariantMap;
+
+/// A found rule: every column filled with something (qualifiers, dates and users too, so that a
+/// column read from the wrong place shows), then the given values.
+items::TRetornaRegra regra(const QStringList &colunas, const Valores &valores)
+{
+    items::TRetornaRegra r;
+    for (int i = 0; i < colunas.size(); ++i)
+        r << (valores.contains(colunas[i]) ? valores[colunas[i]] : QVariant(900 + i));
+    return r;
+}
+
+const Valores icmsCheio = {{"ID_PARAMETRO_IMP_ENT_ICMS", 31},
+                           {"CODIGO_NATUREZA_OPERACAO", 1102},
+                           {"CODIGO_SITUACAO_TRIBUTARIA", "020"},
+                           {"ALIQUOTA", 12},
+                           {"ALIQUOTA_REDUCAO", 33.33},
+                           {"PERC_ST_MVA", 40},
+                           {"PERC_ST_REDUCAO", 3},
+                           {"ALIQUOTA_DIFERIMENTO", 5},
+                           {"ALIQUOTA_DIFERENCIAL", 6},
+                           {"CREDITA_ICMS", "1"},
+                           {"CREDITA_ICMS_ST", "0"},
+                           {"CREDITA_DIFERENCIAL_ALIQUOTA", 1},
+                           {"FORMATO_ICMS_ST_RETIDO", 2},
+                           {"ALIQUOTA_ORIGEM", 7},
+                           {"ALIQUOTA_ICMS_INTERNO", 17}};
+const Valores ipiCheio = {{"ID_PARAMETRO_IMP_ENT_IPI", 41},
+                          {"CODIGO_SITUACAO_TRIBUTARIA", "50"},
+                          {"ALIQUOTA", 5},
+                          {"CREDITA_IPI", "1"}};
+const Valores pisCofinsCheio = {{"ID_PARAMETRO_IMP_ENT_PISCOFINS", 51},
+                                {"CODIGO_BASE_CREDITO", 13},
+                                {"CODIGO_TIPO_CREDITO", 1},
+                                {"CODIGO_SITUACAO_TRIBUTARIA", "50"},
+                                {"ALIQUOTA_PIS", 1.65},
+                                {"ALIQUOTA_COFINS", 7.6},
+                                {"CREDITA_PIS", 1},
+                                {"CREDITA_COFINS", "1"}};
+
+/// The rules found with every value.
+const items::TRetornaRegra regraICMS = regra(colunasICMS, icmsCheio);
+const items::TRetornaRegra regraIPI = regra(colunasIPI, ipiCheio);
+const items::TRetornaRegra regraPisCofins = regra(colunasPisCofins, pisCofinsCheio);
+
+/// base with some values replaced.
+Valores com(Valores base, const Valores &outros)
+{
+    for (auto i = outros.begin(); i != outros.end(); ++i)
+        base[i.key()] = i.value();
+    return base;
+}
+
+/// A found rule whose every column but the id is empty.
+items::TRetornaRegra vazia(const QStringList &colunas, int id)
+{
+    items::TRetornaRegra r(colunas.size());
+    r[0] = id;
+    return r;
+}
+
+/// A lookup with nothing to give: the single element 0.
+const items::TRetornaRegra semRegra = {0};
+
+// The item columns each family writes, as the row shows them afterwards.
+const QStringList camposICMS = {"ID_PARAMETRO_IMP_ENT_ICMS",
+                                "CODIGO_NATUREZA_OPERACAO",
+                                "CODIGO_SITUACAO_TRIBUTARIA",
+                                "ICMS",
+                                "REDUCAO_ICMS",
+                                "ICMS_DIFERIDO",
+                                "DIFERENCIAL_ALIQUOTA",
+                                "ALIQUOTA_REDUCAO_ICMS_ST",
+                                "ALIQUOTA_ICMS_ST",
+                                "CREDITA_ICMS",
+                                "CREDITA_ICMS_ST",
+                                "CREDITA_DIFERENCIAL_ALIQUOTA",
+                                "FORMATO_ICMS_ST_RETIDO",
+                                "ALIQUOTA_ESTADO_ORIGEM",
+                                "ALIQUOTA_ICMS_INTERNO"};
+const QStringList camposIPI = {"ID_PARAMETRO_IMP_ENT_IPI", "SITUACAO_TRIBUTARIA_IPI", "IPI",
+                               "CREDITA_IPI"};
+const QStringList camposPisCofins = {"ID_PARAMETRO_IMP_ENT_PISCOFINS",
+                                     "CODIGO_BASE_CREDITO",
+                                     "CODIGO_TIPO_CREDITO",
+                                     "SITUACAO_TRIBUTARIA_PIS",
+                                     "ALIQUOTA_PERCENTUAL_PIS",
+                                     "ALIQUOTA_PERCENTUAL_COFINS",
+                                     "CREDITA_PIS",
+                                     "CREDITA_COFINS",
+                                     "CREDITO_PRESUMIDO_PIS_COFINS"};
+
+const char *const icmsEscrito = "31 1102 020 12 33.33 5 6 3 40 1 0 1 2 7 17";
+const char *const icmsSoCreditos = "31 - - - - - - - - 0 0 0 - - -";
+const char *const icmsNada = "- - - - - - - - - - - - - - -";
+const char *const ipiEscrito = "41 50 5 1";
+const char *const ipiNada = "- - - -";
+const char *const pisCofinsEscrito = "51 13 1 50 1.65 7.6 1 1 -";
+const char *const pisCofinsSoCreditos = "51 - - - - - 0 0 -";
+const char *const pisCofinsNada = "- - - - - - - - -";
+
+/// Every control the rules drive, as the switch locks them.
+const QStringList controlesDaRegra = {"DBEdit18",
+                                      "b_cfop",
+                                      "DBEdit20",
+                                      "b_STributaria",
+                                      "DBEdit4",
+                                      "DBEdit16",
+                                      "edtIcmsDiferido",
+                                      "DBEdit45",
+                                      "DBEdit37",
+                                      "DbEdtAliquotaRedAproveitamentoICMSST",
+                                      "DbEdtAliquotaAproveitamentoICMSST",
+                                      "Edt_AliquotaEstadoOrigem",
+                                      "DBLCBFormatoICMSST",
+                                      "DBEdit38",
+                                      "SpeedButton11",
+                                      "DBEdit5",
+                                      "DBEdit49",
+                                      "b_base_credito",
+                                      "DBEdit50",
+                                      "b_tipo_credito",
+                                      "DBEdit51",
+                                      "b_sit_pis_cofins",
+                                      "DBEdit53",
+                                      "DBEdit54",
+                                      "DBEdit55",
+                                      "cbIcms",
+                                      "cbIpi",
+                                      "cbPis",
+                                      "cbCofins",
+                                      "CBICMSST",
+                                      "cbxDifAliquota"};
+
+/// The handlers of the tax fields the rules write through.
+const QStringList handlers = {"DBEdit18Enter", "DBEdit20Enter",
+                              "DBEdit20Exit",  "DBEdit4Enter",
+                              "DBEdit4Exit",   "DBEdit16Enter",
+                              "DBEdit16Exit",  "edtIcmsDiferidoExit",
+                              "DBEdit45Exit",  "DBLCBFormatoICMSSTCloseUp",
+                              "DBEdit38Enter", "DBEdit38Exit",
+                              "DBEdit5Enter",  "DBEdit5Exit",
+                              "DBEdit49Exit",  "DBEdit50Exit",
+                              "DBEdit51Enter", "DBEdit51Exit",
+                              "DBEdit53Enter", "DBEdit53Exit",
+                              "DBEdit54Enter", "DBEdit54Exit"};
+
+/// The switch, the lookups, the clearing and the dialog as a test scripts them; every call in
+/// `log`, the lookups' arguments in `argumentos`.
+class RegrasRoteirizadas : public items::RegrasImpostoEntrada
+{
+public:
+    bool ativas = true;
+    items::TRetornaRegra icms = semRegra, ipi = semRegra, pisCofins = semRegra;
+    /// "ICMS", "IPI" or "PIS": that lookup raises.
+    QString falha;
+    QStringList log, argumentos;
+
+    void HabilitaDesabilitaImpostoEntradaAutomatico(items::ItemEditor &editor) override
+    {
+        log << QStringLiteral("switch");
+        editor.vImpostoEntradaAutomatico = ativas;
+        if (ativas)
+            for (const QString &nome : controlesDaRegra)
+                editor.findChild<QWidget *>(nome)->setEnabled(false);
+    }
+    items::TRetornaRegra BuscaRegraICMSEntrada(qint64 categoria, const QString &ufOrigem,
+                                               const QString &ufDestino, qint64 natureza,
+                                               qint64 enquadramento, qint64 classificacao,
+                                               const QDate &data) override
+    {
+        argumentos << QStringLiteral("ICMS(%1, %2, %3, %4, %5, %6, %7)")
+                          .arg(categoria)
+                          .arg(ufOrigem, ufDestino)
+                          .arg(natureza)
+                          .arg(enquadramento)
+                          .arg(classificacao)
+                          .arg(data.toString(Qt::ISODate));
+        return responde(QStringLiteral("ICMS"), icms);
+    }
+    items::TRetornaRegra BuscaRegraIPIEntrada(qint64 categoria, qint64 classificacao,
+                                              qint64 entidade, const QDate &data) override
+    {
+        argumentos << QStringLiteral("IPI(%1, %2, %3, %4)")
+                          .arg(categoria)
+                          .arg(classificacao)
+                          .arg(entidade)
+                          .arg(data.toString(Qt::ISODate));
+        return responde(QStringLiteral("IPI"), ipi);
+    }
+    items::TRetornaRegra BuscaRegraPisCofinsEntrada(qint64 categoria, qint64 classificacao,
+                                                    qint64 enquadramento, qint64 entidade,
+                                                    const QDate &data) override
+    {
+        argumentos << QStringLiteral("PIS(%1, %2, %3, %4, %5)")
+                          .arg(categoria)
+                          .arg(classificacao)
+                          .arg(enquadramento)
+                          .arg(entidade)
+                          .arg(data.toString(Qt::ISODate));
+        return responde(QStringLiteral("PIS"), pisCofins);
+    }
+    void LimpaCamposRegraImposto(items::ItemEditor &) override { log << QStringLiteral("limpa"); }
+    void ChamaTela(items::ItemEditor &, bool FaltaICMS, bool FaltaIPI, bool FaltaPISCOFINS) override
+    {
+        log << QStringLiteral("dialog(%1,%2,%3)")
+                   .arg(int(FaltaICMS))
+                   .arg(int(FaltaIPI))
+                   .arg(int(FaltaPISCOFINS));
+    }
+
+private:
+    items::TRetornaRegra responde(const QString &familia, const items::TRetornaRegra &r)
+    {
+        log << familia;
+        if (falha == familia)
+            throw std::runtime_error("sem conexão com o servidor");
+        return r;
+    }
+};
+
+/// The unified editor, its average cost call seen by the scripted rules.
+class EditorObservado : public TF_Nota_Entrada_Detalhe_Item_Novo
+{
+public:
+    using TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo;
+    void Valor_Unitario(QObject *Sender) override
+    {
+        if (auto *r = dynamic_cast<RegrasRoteirizadas *>(regrasImpostoEntrada))
+            r->log << QStringLiteral("VU(%1)").arg(Sender ? Sender->objectName() : "-");
+        TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(Sender);
+    }
+};
+
+QString render(db::Query &q, const QStringList &campos)
+{
+    QStringList s;
+    for (const QString &c : campos) {
+        const QVariant v = q.fieldByName(c).value();
+        s << (v.isNull() ? QStringLiteral("-") : v.toString());
+    }
+    return s.join(QLatin1Char(' '));
+}
+
+class ItemRegras : public headertest::HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(fixture));
+        header::registerSubFormFactory(
+            header::SubForm::Item, [](header::HeaderContext &context) -> header::SubFormServices * {
+                auto *f = ui::createForm<EditorObservado>(context, nullptr);
+                F_Nota_Entrada_Detalhe_Item_Novo = f;
+                return f;
+            });
+    }
+    void TearDown() override
+    {
+        HeaderScreen::TearDown();
+        items::registerItemEditor();
+    }
+
+    /// Document 1 of the unified header, a new item typed into its editor; inEditor runs with
+    /// the editor on the row, then the row is discarded and the editor left.
+    void inNewItem(const std::function<void(EditorObservado &, db::Query &)> &inEditor)
+    {
+        listCompany(1);
+        alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  db::Query &q = *e->Q_Item_Entrada;
+                  duringModal([&] { click(e->b_add_item); }, {[&] {
+                                  neutralItemCategory(*e);
+                                  auto &editor =
+                                      dynamic_cast<EditorObservado &>(*e->subForms()->item());
+                                  typeNewItem(editor, q);
+                                  inEditor(editor, q);
+                                  editor.regrasImpostoEntrada = nullptr;
+                                  if (q.state() == db::DataSetState::Edit ||
+                                      q.state() == db::DataSetState::Insert)
+                                      q.cancel();
+                                  q.cancelUpdates();
+                                  click(editor.B_Sair);
+                              }});
+              }});
+    }
+
+    /// The user leaves the material field with its code: whether the exit went on after the
+    /// rule step.
+    static bool saiDoMaterial(EditorObservado &editor)
+    {
+        try {
+            return editor.aplicaRegrasImpostoEntrada(editor.DBEdit1);
+        } catch (const db::Abort &) {
+            return false;
+        }
+    }
+};
+
+TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
+{
+    const QString semHandlers;
+    struct Case
+    {
+        const char *what;
+        items::TRetornaRegra icms, ipi, pisCofins;
+        const char *falha;
+        // the row's rule columns per family afterwards
+        const char *icmsDepois, *ipiDepois, *pisCofinsDepois;
+        // the rule-driven controls enabled afterwards, the others locked
+        const char *habilitados;
+        // the calls of the switch, lookups, average cost, dialog and clearing, in order
+        const char *log;
+        bool segue;
+        const char *dialogo; // an error message shown, or nullptr
+        bool focoNoMaterial;
+    };
+    const char *const dadosVazios =
+        "DBEdit18 b_cfop DBEdit20 b_STributaria DBEdit4 DBEdit16 edtIcmsDiferido "
+        "DbEdtAliquotaRedAproveitamentoICMSST DbEdtAliquotaAproveitamentoICMSST DBEdit38 "
+        "SpeedButton11 DBEdit5 DBEdit49 b_base_credito DBEdit50 b_tipo_credito DBEdit51 "
+        "b_sit_pis_cofins DBEdit53 DBEdit54";
+    const char *const todos = "*";
+    const Case cases[] = {
+        {"every family found with every value: written, locked, the average cost per credit",
+         regraICMS, regraIPI, regraPisCofins, "", icmsEscrito, ipiEscrito, pisCofinsEscrito, "",
+         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1)", true,
+         nullptr, false},
+        {"rules without values: credits 0, the typed fields given back, the others locked",
+         vazia(colunasICMS, 31),
+         vazia(colunasIPI, 41),
+         {51},
+         "",
+         icmsSoCreditos,
+         "41 - - 0",
+         pisCofinsSoCreditos,
+         dadosVazios,
+         "switch ICMS IPI PIS",
+         true,
+         nullptr,
+         false},
+        {"credit flags as the whole number their text reads as",
+         regra(colunasICMS, com(icmsCheio, {{"CREDITA_ICMS", "S"},
+                                            {"CREDITA_ICMS_ST", 1.0},
+                                            {"CREDITA_DIFERENCIAL_ALIQUOTA", "2"}})),
+         regra(colunasIPI, com(ipiCheio, {{"CREDITA_IPI", "1.5"}})),
+         regra(colunasPisCofins, com(pisCofinsCheio, {{"CREDITA_COFINS", QVariant()}})), "",
+         "31 1102 020 12 33.33 5 6 3 40 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
+         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr, false},
+        {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
+         regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsNada, "",
+         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa", false,
+         nullptr, true},
+        {"no rule at all: the dialog names the three", semRegra, semRegra, semRegra, "", icmsNada,
+         ipiNada, pisCofinsNada, "", "switch ICMS IPI PIS dialog(1,1,1) limpa", false, nullptr,
+         true},
+        {"rules off: nothing looked up, nothing written or locked", regraICMS, regraIPI,
+         regraPisCofins, "off", icmsNada, ipiNada, pisCofinsNada, todos, "switch", true, nullptr,
+         false},
+        {"the ICMS lookup fails: its message, the fields cleared, the material focused", regraICMS,
+         regraIPI, regraPisCofins, "ICMS", icmsNada, ipiNada, pisCofinsNada, "",
+         "switch ICMS limpa", false,
+         "Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: "
+         "\nsem conexão com o servidor",
+         true},
+        {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
+         regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiNada, pisCofinsNada, "",
+         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
+         "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
+         "\nsem conexão com o servidor",
+         false},
+        {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
+         regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsNada, "",
+         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
+         "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse "
+         "produto: \nsem conexão com o servidor",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        inNewItem([&](EditorObservado &editor, db::Query &q) {
+            RegrasRoteirizadas regras;
+            regras.icms = c.icms;
+            regras.ipi = c.ipi;
+            regras.pisCofins = c.pisCofins;
+            regras.ativas = QLatin1String(c.falha) != QLatin1String("off");
+            regras.falha = QString::fromLatin1(c.falha);
+            editor.regrasImpostoEntrada = &regras;
+            // what the tax situation left: every rule-driven control open, the columns empty
+            for (const QString &nome : controlesDaRegra)
+                editor.findChild<QWidget *>(nome)->setEnabled(true);
+            for (const QStringList *campos : {&camposICMS, &camposIPI, &camposPisCofins})
+                for (const QString &campo : *campos)
+                    q.fieldByName(campo).clear();
+            focus(editor.DBEdit17);
+            editor.chamadas.clear();
+            if (c.dialogo)
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QString::fromUtf8(c.dialogo));
+
+            const bool segue = saiDoMaterial(editor);
+
+            EXPECT_EQ(segue, c.segue);
+            EXPECT_EQ(regras.log.join(QLatin1Char(' ')), QString::fromUtf8(c.log));
+            EXPECT_EQ(render(q, camposICMS), QString::fromLatin1(c.icmsDepois));
+            EXPECT_EQ(render(q, camposIPI), QString::fromLatin1(c.ipiDepois));
+            EXPECT_EQ(render(q, camposPisCofins), QString::fromLatin1(c.pisCofinsDepois));
+            QStringList habilitados;
+            for (const QString &nome : controlesDaRegra)
+                if (ui::ownEnabled(editor.findChild<QWidget *>(nome)))
+                    habilitados << nome;
+            EXPECT_EQ(habilitados.join(QLatin1Char(' ')),
+                      c.habilitados == todos ? controlesDaRegra.join(QLatin1Char(' '))
+                                             : QString::fromLatin1(c.habilitados));
+            if (c.dialogo) {
+                EXPECT_EQ(dialogs().shown().back().text, QString::fromUtf8(c.dialogo));
+            }
+            EXPECT_EQ(QApplication::focusWidget() == editor.DBEdit1, c.focoNoMaterial);
+        });
+    }
+}
+
+TEST_F(ItemRegras, WrittenValuesPassThroughEnterAndExitHandlersInTableOrder)
+{
+    inNewItem([&](EditorObservado &editor, db::Query &) {
+        RegrasRoteirizadas regras;
+        regras.icms = regraICMS;
+        regras.ipi = regraIPI;
+        regras.pisCofins = regraPisCofins;
+        editor.regrasImpostoEntrada = &regras;
+        editor.chamadas.clear();
+
+        saiDoMaterial(editor);
+
+        QStringList vistos;
+        for (const QString &chamada : editor.chamadas)
+            if (handlers.contains(chamada.section(QLatin1Char('('), 0, 0)))
+                vistos << chamada;
+        // the CFOP's exit is the header's as well and records nothing
+        EXPECT_EQ(
+            vistos.join(QLatin1Char(' ')),
+            QStringLiteral("DBEdit18Enter(-) DBEdit20Enter(-) DBEdit20Exit(-) DBEdit4Enter(-) "
+                           "DBEdit4Exit(-) DBEdit16Enter(-) DBEdit16Exit(-) edtIcmsDiferidoExit(-) "
+                           "DBEdit45Exit(-) DBLCBFormatoICMSSTCloseUp(DBEdit1) DBEdit38Enter(-) "
+                           "DBEdit38Exit(-) DBEdit5Enter(-) DBEdit5Exit(-) DBEdit49Exit(-) "
+                           "DBEdit50Exit(-) DBEdit51Enter(-) DBEdit51Exit(-) DBEdit53Enter(-) "
+                           "DBEdit53Exit(-) DBEdit54Enter(-) DBEdit54Exit(-)"));
+    });
+}
+
+TEST_F(ItemRegras, TheDocumentsPartiesAndTheItemsClassificationReachTheLookups)
+{
+    const QString entrada =
+        value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
+                             "sequencial_nota_entrada = 1"))
+            .toDateTime()
+            .date()
+            .toString(Qt::ISODate);
+    struct Case
+    {
+        const char *what;
+        const char *documento;   // SQL run on the document before it opens
+        const char *duranteItem; // SQL run once the item is open
+        const char *argumentos;
+    };
+    const Case cases[] = {
+        {"a supplier: its entity, state, nature and framing", "", "",
+         "ICMS(1, MS, MS, 2, 2, 77, %1) IPI(1, 77, 1110, %1) PIS(1, 77, 2, 1110, %1)"},
+        {"no supplier: the customer's entity and state",
+         "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1 WHERE "
+         "sequencial_categoria_entrada = 1; UPDATE norva_mat.nota_entrada SET codigo_fornecedor "
+         "= NULL, codigo_cliente = 20 WHERE sequencial_nota_entrada = 1",
+         "", "ICMS(1, SP, MS, 0, 0, 77, %1) IPI(1, 77, 1120, %1) PIS(1, 77, 0, 1120, %1)"},
+        {"a supplier whose entity is gone: entity 0", "",
+         "UPDATE norva_mat.fornecedor SET id_entidade = 999 WHERE codigo_fornecedor = 10",
+         "ICMS(1, MS, MS, 2, 2, 77, %1) IPI(1, 77, 0, %1) PIS(1, 77, 2, 0, %1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        browsetest::loadFixture();
+        tests::adminExec(QString::fromUtf8(fixture));
+        if (*c.documento)
+            tests::adminExec(QString::fromUtf8(c.documento));
+        inNewItem([&](EditorObservado &editor, db::Query &q) {
+            RegrasRoteirizadas regras;
+            regras.icms = regraICMS;
+            regras.ipi = regraIPI;
+            regras.pisCofins = regraPisCofins;
+            editor.regrasImpostoEntrada = &regras;
+            q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).setAsFloat(77);
+            if (*c.duranteItem)
+                tests::adminExec(QString::fromUtf8(c.duranteItem));
+
+            saiDoMaterial(editor);
+
+            EXPECT_EQ(regras.argumentos.join(QLatin1Char(' ')),
+                      QString::fromLatin1(c.argumentos).arg(entrada));
+        });
+    }
+}
+
+TEST(ItemRegrasSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::regrassql::allTexts());
+}
+
+/// The classic editor on the stand-in header.
+class ClassicRegras : public ScreenTest
+{
+};
+
+TEST_F(ClassicRegras, TheClassicEditorHasNoRuleStep)
+{
+    itemstest::loadItems();
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    itemstest::HeaderStandIn header;
+    header.create();
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_Item> editor(
+        ui::createForm<TF_Nota_Entrada_Detalhe_Item>(header, nullptr));
+    header.openDocument(1);
+    db::Query &q = *header.Q_Item_Entrada;
+    RegrasRoteirizadas regras;
+    regras.icms = regraICMS;
+    editor->regrasImpostoEntrada = &regras;
+    q.insert();
+    editor->DBEdit1->setText(QStringLiteral("501"));
+
+    EXPECT_TRUE(editor->aplicaRegrasImpostoEntrada(editor->DBEdit1));
+
+    EXPECT_TRUE(regras.log.isEmpty()) << regras.log.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("ID_PARAMETRO_IMP_ENT_ICMS")).isNull());
+    q.cancel();
+}
+
+} // namespace
