@@ -14,6 +14,7 @@
 #include <platform/db/query.h>
 
 #include <QDate>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -24,9 +25,11 @@
 class QMoveEvent;
 
 namespace ui {
+class DBCheckBox;
 class DBGrid;
 class GridColumn;
 struct GridCellStyle;
+class TabSheet;
 } // namespace ui
 
 namespace items {
@@ -338,6 +341,9 @@ private:
     void atualizaImpostos(bool mudou, bool liberaDesoneracao);
     /// QUANTIDADE_UND of the last row CustoLiquidoItem evaluated.
     double m_divisorCusto = 0;
+    /// The release boxes by name (those the generation has) and the "Agregado" page, found once.
+    QHash<QString, ui::DBCheckBox *> m_caixasLiberacao;
+    ui::TabSheet *m_tsAgregado = nullptr;
 
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.

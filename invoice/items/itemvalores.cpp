@@ -113,8 +113,11 @@ void ItemEditor::wireValores()
     for (const char *name :
          {"chkLiberadaBaseICMS", "chkLiberadoICMS", "chkLiberadaValorDesoneracao", "chkLiberadoIPI",
           "chkLiberadoPIS", "chkLiberadoCOFINS", "chkLiberadoISS"})
-        if (auto *box = findChild<ui::DBCheckBox *>(QString::fromLatin1(name)))
+        if (auto *box = findChild<ui::DBCheckBox *>(QString::fromLatin1(name))) {
             box->onClick = [this, box] { chkLiberadoICMSClick(box); };
+            m_caixasLiberacao.insert(QString::fromLatin1(name), box);
+        }
+    m_tsAgregado = findChild<ui::TabSheet *>(QStringLiteral("tsAgregado"));
 }
 
 // --- rounding ---
@@ -259,9 +262,13 @@ void ItemEditor::Valor_Unitario(QObject *)
                           {"DESCONTOS_NOTA", "DESCONTOS"},
                           {"DESPESAS_ACESSORIAS_NOTA", "DESPESAS_ACESSORIAS"},
                           {"FRETE_NOTA", "FRETE"}};
-            for (const auto &c : copias)
-                item(QString::fromLatin1(c.item))
-                    .setValue(documento(QString::fromLatin1(c.documento)).value());
+            // a value already there is not written again: it would only refresh every control
+            for (const auto &c : copias) {
+                db::Field &f = item(QString::fromLatin1(c.item));
+                const QVariant v = documento(QString::fromLatin1(c.documento)).value();
+                if (f.isNull() != v.isNull() || f.value() != v)
+                    f.setValue(v);
+            }
             total = shell::round2(total + CustoLiquidoItem(linha));
         } else {
             Q_NF_Item->close();
@@ -303,7 +310,7 @@ bool ItemEditor::MaterialFamiliaCombustivel()
 void ItemEditor::atualizaImpostos(bool mudou, bool liberaDesoneracao)
 {
     auto caixa = [this](const char *name) {
-        return findChild<ui::DBCheckBox *>(QString::fromLatin1(name));
+        return m_caixasLiberacao.value(QString::fromLatin1(name));
     };
     if (mudou) {
         QList<ui::DBCheckBox *> caixas;
@@ -369,7 +376,7 @@ void ItemEditor::DBEdit13Exit(QObject *Sender)
     quantidade_new = numero(*MainTable, "QUANTIDADE_CONVERSAO");
     atualizaImpostos(quantidade_new != quantidade_Old, false);
     // An acquired asset of one unit may be aggregated to another.
-    if (auto *agregado = findChild<ui::TabSheet *>(QStringLiteral("tsAgregado"))) {
+    if (ui::TabSheet *agregado = m_tsAgregado) {
         const db::Field *operacao =
             Q_Categoria && Q_Categoria->isActive() && !Q_Categoria->isEmpty()
                 ? Q_Categoria->findField(QStringLiteral("OPERACAO_CONTROLE_PATRIMONIAL"))
