@@ -13,15 +13,20 @@
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/combobox.h>
 #include <platform/ui/control.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/griddelegate.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/golden.h>
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +40,10 @@ using Kind = ui::MessageKind;
 
 // Document 1 (company 1, supplier 10) delivers an order whose line of material 601 is in boxes.
 // 601 has its own warehouse, a composed product, two conversion units and the supplier's code
-// BG-01; 602 is blocked, keeps its own warehouse in company 2 and is stocked in 73 and 74 (71
-// inactive), its product under PIS/COFINS substitution; 603 has no warehouse at all; 604 is a
-// service; 605 has batches and IVA data; 606 keeps only company 2's warehouse.
+// BG-01 (603 the code AL-03, 602 a code of supplier 11); 602 is blocked, keeps its own warehouse in
+// company 2 and is stocked in 73 and 74 (71 inactive), its product under PIS/COFINS substitution;
+// 603 has no warehouse at all; 604 is a service; 605 has batches and IVA data; 606 keeps only
+// company 2's warehouse.
 const char *const kMaterials = R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_mat.entrada_transferencia;
@@ -90,7 +96,7 @@ INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_convers
 VALUES (601, 'PT', 6), (601, 'CX', 12);
 INSERT INTO norva_mat.material_fornecedor (id_material_fornecedor, codigo_material, codigo_fornecedor,
        codigo_material_fornecedor)
-VALUES (6011, 601, 10, 'BG-01'), (6021, 602, 11, 'VM-02');
+VALUES (6011, 601, 10, 'BG-01'), (6021, 602, 11, 'VM-02'), (6031, 603, 10, 'AL-03');
 INSERT INTO norva_ven.produto (sequencial_produto, codigo_material, descricao, codigo_produto,
        codigo_unidade_medida, substituicao_pis_cofins, descricao_exportacao, descricao_faturamento)
 VALUES (6010, 601, 'Boi gordo', 'P-601', 'CB', 0, 'Live fat cattle', 'Boi gordo para abate'), (6020, 602, 'Vaca magra', 'P-602', 'CB', 1, NULL, NULL),
@@ -183,38 +189,46 @@ protected:
         config->open();
     }
 
-    /// "&Altera" on document 1, then "Adiciona" (stored 0) or "Modifica" on item stored; inside
-    /// runs in the item editor with its call record cleared, which is left without saving.
-    void inItem(double stored, const std::function<void(items::ItemEditor &, db::Query &)> &inside)
+    using InItem = std::function<void(items::ItemEditor &, db::Query &)>;
+
+    /// "&Altera" on document 1, then "Adiciona" (stored 0) or "Modifica" on item stored; the steps
+    /// run in turn in the item editor (its call record cleared first; a step that opens a dialog
+    /// lets the next run inside it), which is then left without saving.
+    void inItem(double stored, const std::vector<InItem> &inside)
     {
         ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
         TF_DetailGrid2 *header = classic ? static_cast<TF_DetailGrid2 *>(classic) : e;
         db::Query &q = classic ? *classic->Q_Item_Entrada : *e->Q_Item_Entrada;
-        std::vector<Step> steps{
-            [&] {
-                clickTab(classic ? classic->TabSheetItens : e->TabSheetItens);
-                if (stored) {
-                    ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), stored));
-                    click(classic ? classic->b_modifica_item : e->b_modifica_item);
-                } else {
-                    click(classic ? classic->b_add_item : e->b_add_item);
-                }
-            },
-            [&] {
+        std::vector<Step> steps{[&] {
+            clickTab(classic ? classic->TabSheetItens : e->TabSheetItens);
+            if (stored) {
+                ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), stored));
+                click(classic ? classic->b_modifica_item : e->b_modifica_item);
+            } else {
+                click(classic ? classic->b_add_item : e->b_add_item);
+            }
+        }};
+        for (std::size_t i = 0; i < inside.size(); ++i)
+            steps.push_back([this, &q, &inside, i] {
                 items::ItemEditor *f = editor();
-                ASSERT_TRUE(f && f->isShowingModal());
-                showAndActivate(f);
-                f->chamadas.clear();
-                inside(*f, q);
-                if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
-                    q.cancel();
-                q.cancelUpdates();
-                click(f->B_Sair);
-            },
-            [header] {
-                if (header->isShowingModal())
-                    click(header->B_Sair);
-            }};
+                ASSERT_TRUE(f);
+                if (i == 0) {
+                    ASSERT_TRUE(f->isShowingModal());
+                    showAndActivate(f);
+                    f->chamadas.clear();
+                }
+                inside[i](*f, q);
+            });
+        steps.push_back([this, &q] {
+            if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
+                q.cancel();
+            q.cancelUpdates();
+            click(editor()->B_Sair);
+        });
+        steps.push_back([header] {
+            if (header->isShowingModal())
+                click(header->B_Sair);
+        });
         m_header->disableExistingDocumentControls();
         m_header->selectItemsTab();
         duringModal([&] { header->AlteraRegistro(&m_data->notaEntrada()); }, steps);
@@ -283,6 +297,8 @@ protected:
     }
 
     QString exitCases(browse::Generation generation);
+    QString supplierCases(browse::Generation generation);
+    QString lookupCases(browse::Generation generation);
 
     std::unique_ptr<TF_PesquisaGlobal> m_pesquisa;
     std::unique_ptr<TF_PesquisaGlobal2> m_pesquisa2;
@@ -366,25 +382,27 @@ QString ItemMaterial::exitCases(browse::Generation generation)
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kMaterials));
         prepare(generation, c.sql);
-        inItem(c.stored, [&](items::ItemEditor &f, db::Query &q) {
-            // the unit list the previous item left
-            f.Q_Unidade->close();
-            for (const Message &m : c.messages)
-                dialogs().expectMessage(m.kind, ui::ModalResult::Ok, QString::fromUtf8(m.text));
-            if (c.boxes) {
-                // leaving the material field for the boxes runs its exit on the unchanged row
-                retype(f.findChild<QWidget *>(QStringLiteral("DBEdit19")),
-                       QString::fromUtf8(c.boxes));
-                f.chamadas.clear();
-            }
-            if (c.typed)
-                retype(f.DBEdit1, QString::fromUtf8(c.typed));
-            else
-                focus(f.DBEdit1);
-            pressKey(f.DBEdit1, Qt::Key_Tab);
-            dialogs().verifyAllShown();
-            out << QString::fromUtf8(c.name) + QLatin1Char('\n') + rendered(f, q);
-        });
+        inItem(c.stored, {[&](items::ItemEditor &f, db::Query &q) {
+                   // the unit list the previous item left
+                   f.Q_Unidade->close();
+                   for (const Message &m : c.messages)
+                       dialogs().expectMessage(m.kind, ui::ModalResult::Ok,
+                                               QString::fromUtf8(m.text));
+                   if (c.boxes) {
+                       // leaving the material field for the boxes runs its exit on the unchanged
+                       // row
+                       retype(f.findChild<QWidget *>(QStringLiteral("DBEdit19")),
+                              QString::fromUtf8(c.boxes));
+                       f.chamadas.clear();
+                   }
+                   if (c.typed)
+                       retype(f.DBEdit1, QString::fromUtf8(c.typed));
+                   else
+                       focus(f.DBEdit1);
+                   pressKey(f.DBEdit1, Qt::Key_Tab);
+                   dialogs().verifyAllShown();
+                   out << QString::fromUtf8(c.name) + QLatin1Char('\n') + rendered(f, q);
+               }});
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -401,6 +419,251 @@ TEST_F(ItemMaterial, TheMaterialExitClassic)
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
                                      QStringLiteral("itemmaterial_exit_classic"),
                                      exitCases(browse::Generation::Classic)));
+}
+
+struct SupplierCase
+{
+    const char *name;
+    double stored;
+    const char *typed;
+    std::vector<Message> messages = {};
+};
+
+const std::vector<SupplierCase> kSupplierCases = {
+    {"the supplier's code of a material: its data, the order's unit, its warehouse without the "
+     "warehouse exit",
+     0, "BG-01"},
+    {"another supplier's code: the material field again",
+     0,
+     "VM-02",
+     {{Kind::Error, "Código Material Fornecedor não Cadastrado !"}}},
+    {"a material without a warehouse of its own", 0, "AL-03"},
+    {"a stored row keeps its material", 960, "AL-03"},
+};
+
+/// The lookup dialog's list: rows of the test's materials (any order), each with the colour its
+/// text is painted in; the word search's preset; whether the row painting is installed.
+QString offered(framework::PesquisaGlobalBase &lookup, ui::DBGrid *grid)
+{
+    QStringList rows;
+    auto *delegate = static_cast<ui::GridDelegate *>(grid->itemDelegate());
+    const QAbstractItemModel *model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const int codigo = model->index(r, 1).data().toInt();
+        if (codigo < 601 || codigo > 606)
+            continue;
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data().toString();
+        rows << QStringLiteral("    %1 (%2)")
+                    .arg(cells.join(QStringLiteral(" | ")),
+                         delegate->cellStyle(model->index(r, 0), false).textColor.name());
+    }
+    rows.sort();
+    return QStringLiteral("  search: %1 %2; painting %3\n%4\n")
+        .arg(lookup.ComboBox1->text(), lookup.ComboBox2->text(),
+             grid->onDrawColumnCell ? QStringLiteral("installed") : QStringLiteral("none"),
+             rows.join(QLatin1Char('\n')));
+}
+
+struct LookupCase
+{
+    const char *name;
+    std::vector<const char *> sql = {};
+    /// The material chosen; 0: the dialog is cancelled.
+    double chosen = 0;
+    std::vector<Message> messages = {};
+};
+
+const char *const kSupplierList = "UPDATE norva.config_norva SET utiliza_material_fornecedor = 1";
+const char *const kReportsOnly =
+    "UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1";
+
+const std::vector<LookupCase> kLookupCases = {
+    {.name = "every material, a blocked one chosen",
+     .chosen = 602,
+     .messages = {{Kind::Information,
+                   "Código informado pertence a um material Bloqueado, verifique!"}}},
+    {.name = "the supplier's codes and the materials without any",
+     .sql = {kSupplierList},
+     .chosen = 601},
+    {.name = "only materials of return reports, cancelled",
+     .sql = {kReportsOnly, kExcludedReport, kReportLine}},
+    {.name = "the supplier's list of return-report materials",
+     .sql = {kSupplierList, kReportsOnly, kExcludedReport, kReportLine},
+     .chosen = 601},
+};
+
+const std::vector<double> kWarehouseChoices = {74, 0};
+
+QString ItemMaterial::supplierCases(browse::Generation generation)
+{
+    QStringList out;
+    for (const SupplierCase &c : kSupplierCases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kMaterials));
+        prepare(generation, {});
+        inItem(c.stored, {[&](items::ItemEditor &f, db::Query &q) {
+                   f.Q_Unidade->close();
+                   for (const Message &m : c.messages)
+                       dialogs().expectMessage(m.kind, ui::ModalResult::Ok,
+                                               QString::fromUtf8(m.text));
+                   // leaving the material field runs its exit; the supplier code's does not
+                   focus(f.Edit1);
+                   f.chamadas.clear();
+                   retype(f.Edit1, QString::fromUtf8(c.typed));
+                   pressKey(f.Edit1, Qt::Key_Tab);
+                   dialogs().verifyAllShown();
+                   out << QString::fromUtf8(c.name) + QLatin1Char('\n') + rendered(f, q);
+               }});
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString ItemMaterial::lookupCases(browse::Generation generation)
+{
+    QStringList out;
+    for (const LookupCase &c : kLookupCases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kMaterials));
+        prepare(generation, c.sql);
+        QString list;
+        inItem(0, {[&](items::ItemEditor &f, db::Query &q) {
+                       f.Q_Unidade->close();
+                       for (const Message &m : c.messages)
+                           dialogs().expectMessage(m.kind, ui::ModalResult::Ok,
+                                                   QString::fromUtf8(m.text));
+                       click(f.b_fornecedor);
+                       dialogs().verifyAllShown();
+                       out << QString::fromUtf8(c.name) + QLatin1Char('\n') + list +
+                                  QStringLiteral("  afterwards painting %1\n")
+                                      .arg(F_PesquisaGlobal2->DBGrid1->onDrawColumnCell
+                                               ? QStringLiteral("installed")
+                                               : QStringLiteral("none")) +
+                                  rendered(f, q);
+                   },
+                   [&](items::ItemEditor &, db::Query &) {
+                       TF_PesquisaGlobal2 *lookup = activeDialog<TF_PesquisaGlobal2>();
+                       ASSERT_TRUE(lookup);
+                       list = offered(*lookup, lookup->DBGrid1);
+                       if (!c.chosen) {
+                           click(lookup->B_Cancela);
+                           return;
+                       }
+                       ASSERT_TRUE(lookup->Query->locate(QStringLiteral("Código"), c.chosen));
+                       click(lookup->B_OK);
+                   }});
+    }
+    // the warehouses where material 602 has an active stock record in company 1
+    for (double chosen : kWarehouseChoices) {
+        tests::adminExec(QString::fromUtf8(kMaterials));
+        prepare(generation, {});
+        QStringList rows;
+        inItem(0, {[&](items::ItemEditor &f, db::Query &q) {
+                       dialogs().expectMessage(
+                           Kind::Information, ui::ModalResult::Ok,
+                           QStringLiteral(
+                               "Código informado pertence a um material Bloqueado, verifique!"));
+                       retype(f.DBEdit1, QStringLiteral("602"));
+                       pressKey(f.DBEdit1, Qt::Key_Tab);
+                       click(f.b_almoxarifado);
+                       dialogs().verifyAllShown();
+                       rows.sort();
+                       out << QStringLiteral("warehouse lookup, %1\n    %2\n")
+                                      .arg(chosen ? QStringLiteral("%1 chosen").arg(chosen)
+                                                  : QStringLiteral("cancelled"),
+                                           rows.join(QStringLiteral("\n    "))) +
+                                  rendered(f, q);
+                   },
+                   [&](items::ItemEditor &, db::Query &) {
+                       TF_PesquisaGlobal *lookup = activeDialog<TF_PesquisaGlobal>();
+                       ASSERT_TRUE(lookup);
+                       db::Query &list = *lookup->Query;
+                       for (list.first(); !list.eof(); list.next())
+                           rows << list.field(1).asString() + QStringLiteral(" | ") +
+                                       list.field(0).asString();
+                       if (!chosen) {
+                           click(lookup->B_Cancela);
+                           return;
+                       }
+                       ASSERT_TRUE(list.locate(QStringLiteral("Código"), chosen));
+                       click(lookup->B_OK);
+                   }});
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+TEST_F(ItemMaterial, TheSupplierCodeExitUnified)
+{
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
+                                     QStringLiteral("itemmaterial_supplier_unified"),
+                                     supplierCases(browse::Generation::Unified)));
+}
+
+TEST_F(ItemMaterial, TheSupplierCodeExitClassic)
+{
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
+                                     QStringLiteral("itemmaterial_supplier_classic"),
+                                     supplierCases(browse::Generation::Classic)));
+}
+
+TEST_F(ItemMaterial, TheLookupsByClickUnified)
+{
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
+                                     QStringLiteral("itemmaterial_lookups_unified"),
+                                     lookupCases(browse::Generation::Unified)));
+}
+
+TEST_F(ItemMaterial, TheLookupsByClickClassic)
+{
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
+                                     QStringLiteral("itemmaterial_lookups_classic"),
+                                     lookupCases(browse::Generation::Classic)));
+}
+
+// F3 clicks the lookup button of its field when the button is enabled: on a stored row the
+// material's button is disabled.
+TEST_F(ItemMaterial, F3OpensTheLookupOfItsField)
+{
+    struct
+    {
+        browse::Generation generation;
+        double stored;
+        const char *field;
+        const char *opened; // the dialog's class, or "-"
+    } cases[] = {
+        {browse::Generation::Unified, 0, "DBEdit1", "TF_PesquisaGlobal2"},
+        {browse::Generation::Unified, 960, "DBEdit1", "-"},
+        {browse::Generation::Unified, 960, "DBEdit11", "TF_PesquisaGlobal"},
+        {browse::Generation::Classic, 0, "DBEdit1", "TF_PesquisaGlobal2"},
+        {browse::Generation::Classic, 960, "DBEdit1", "-"},
+        {browse::Generation::Classic, 0, "DBEdit11", "TF_PesquisaGlobal"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.stored ? " stored" : " new") +
+                     (c.generation == browse::Generation::Classic ? " classic" : " unified"));
+        tests::adminExec(QString::fromUtf8(kMaterials));
+        prepare(c.generation, {});
+        QString opened;
+        inItem(c.stored, {[&](items::ItemEditor &f, db::Query &) {
+                              QWidget *field = f.findChild<QWidget *>(QString::fromLatin1(c.field));
+                              focus(field);
+                              pressKey(field, Qt::Key_F3);
+                              if (opened.isNull())
+                                  opened = QStringLiteral("-");
+                          },
+                          [&](items::ItemEditor &f, db::Query &) {
+                              QWidget *dialog = QApplication::activeModalWidget();
+                              if (dialog == &f)
+                                  return;
+                              opened = QString::fromLatin1(dialog->metaObject()->className());
+                              if (auto *g1 = activeDialog<TF_PesquisaGlobal>())
+                                  click(g1->B_Cancela);
+                              else if (auto *g2 = activeDialog<TF_PesquisaGlobal2>())
+                                  click(g2->B_Cancela);
+                          }});
+        EXPECT_EQ(opened, QString::fromLatin1(c.opened));
+    }
 }
 
 TEST(ItemMaterialSql, everyTextPreparesAgainstTheTemplate)

@@ -51,7 +51,8 @@ UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 2 WHERE codigo_fornec
 UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110;
 -- the supplier's entity also has two customer rows
 INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, uf, id_entidade)
-VALUES (21, 'D''AVILA LOJA 1', 'MS', 1110), (22, 'D''AVILA LOJA 2', 'MS', 1110);
+VALUES (21, 'D''AVILA LOJA 1', 'MS', 1110), (22, 'D''AVILA LOJA 2', 'MS', 1110)
+    ON CONFLICT (codigo_cliente) DO UPDATE SET id_entidade = 1110;
 )SQL";
 
 // The rules' columns in the order of their lookups' answers.
@@ -405,21 +406,20 @@ protected:
               }});
     }
 
-    /// The user leaves the material field with its code: whether the exit went on after the
-    /// rule step.
-    static bool saiDoMaterial(EditorObservado &editor)
+public:
+    /// The user types the material and tabs out: whether the exit went on after the rule step
+    /// (to its tail).
+    static bool saiDoMaterial(items::ItemEditor &editor)
     {
-        try {
-            return editor.aplicaRegrasImpostoEntrada(editor.DBEdit1);
-        } catch (const db::Abort &) {
-            return false;
-        }
+        editor.chamadas.clear();
+        retype(editor.DBEdit1, QStringLiteral("501"));
+        pressKey(editor.DBEdit1, Qt::Key_Tab);
+        return editor.chamadas.contains(QStringLiteral("VerificaAplicacaoDireta()"));
     }
 };
 
 TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
 {
-    const QString semHandlers;
     struct Case
     {
         const char *what;
@@ -512,8 +512,6 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
             for (const QStringList *campos : {&camposICMS, &camposIPI, &camposPisCofins})
                 for (const QString &campo : *campos)
                     q.fieldByName(campo).clear();
-            focus(editor.DBEdit17);
-            editor.chamadas.clear();
             if (c.dialogo)
                 dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                         QString::fromUtf8(c.dialogo));
@@ -601,13 +599,12 @@ TEST_F(ItemRegras, TheDocumentsPartiesAndTheItemsClassificationReachTheLookups)
         tests::adminExec(QString::fromUtf8(fixture));
         if (*c.documento)
             tests::adminExec(QString::fromUtf8(c.documento));
-        inNewItem([&](EditorObservado &editor, db::Query &q) {
+        inNewItem([&](EditorObservado &editor, db::Query &) {
             RegrasRoteirizadas regras;
             regras.icms = regraICMS;
             regras.ipi = regraIPI;
             regras.pisCofins = regraPisCofins;
             editor.regrasImpostoEntrada = &regras;
-            q.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).setAsFloat(77);
             if (*c.duranteItem)
                 tests::adminExec(QString::fromUtf8(c.duranteItem));
 
@@ -634,6 +631,7 @@ class ClassicRegras : public ScreenTest
 TEST_F(ClassicRegras, TheClassicEditorHasNoRuleStep)
 {
     itemstest::loadItems();
+    tests::adminExec(QString::fromUtf8(fixture));
     std::unique_ptr<db::Database> database = tests::openDatabase();
     itemstest::HeaderStandIn header;
     header.create();
@@ -643,15 +641,22 @@ TEST_F(ClassicRegras, TheClassicEditorHasNoRuleStep)
     db::Query &q = *header.Q_Item_Entrada;
     RegrasRoteirizadas regras;
     regras.icms = regraICMS;
+    regras.ipi = regraIPI;
+    regras.pisCofins = regraPisCofins;
     editor->regrasImpostoEntrada = &regras;
-    q.insert();
-    editor->DBEdit1->setText(QStringLiteral("501"));
+    duringModal([&] { editor->NovoRegistro(&q); }, {[&] {
+                    q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).setAsFloat(960);
+                    q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(1);
 
-    EXPECT_TRUE(editor->aplicaRegrasImpostoEntrada(editor->DBEdit1));
+                    EXPECT_TRUE(ItemRegras::saiDoMaterial(*editor)) << "the exit reaches its tail";
 
-    EXPECT_TRUE(regras.log.isEmpty()) << regras.log.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(q.fieldByName(QStringLiteral("ID_PARAMETRO_IMP_ENT_ICMS")).isNull());
-    q.cancel();
+                    EXPECT_EQ(regras.log.join(QLatin1Char(' ')), QString());
+                    EXPECT_TRUE(
+                        q.fieldByName(QStringLiteral("ID_PARAMETRO_IMP_ENT_ICMS")).isNull());
+                    q.cancel();
+                    q.cancelUpdates();
+                    click(editor->B_Sair);
+                }});
 }
 
 } // namespace
