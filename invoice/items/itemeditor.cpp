@@ -25,6 +25,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireLifecycle();
     wireMaterial();
     wireValores();
+    wireSituacaoCampo();
     resize(800, 600);
     onShow = [this] { FormShow(); };
 }

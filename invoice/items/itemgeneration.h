@@ -45,6 +45,16 @@ struct ItemGeneration
     /// item's discount), its share of the note cut to two decimals (`TruncaDuasCasas`).
     bool custoPeloValorBruto = false;
 
+    // ---- The ICMS situation field ----
+    /// The situation exit weighs the category's special regime beside its ICMS transfer, keeps
+    /// `vHabilitaCheck` and sets the relief edits. Without it the transfer alone opens "090"
+    /// (rate, base and the release box), the refusal passes no special regime and the books'
+    /// observation box follows the rate edit.
+    bool situacaoRegimeEspecial = false;
+    /// The situation exit's second run (a changed situation under a court order) also recomputes
+    /// the ISS base.
+    bool situacaoSegundaComIss = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -62,7 +72,9 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .sairCancelaPendentes = true,
                                   .diferencialNoMaterial = true,
                                   .regrasImpostoEntrada = true,
-                                  .custoPeloValorBruto = false};
+                                  .custoPeloValorBruto = false,
+                                  .situacaoRegimeEspecial = true,
+                                  .situacaoSegundaComIss = false};
     return g;
 }
 
@@ -77,7 +89,9 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .snapshotDesoneracao = false,
                                   .diferencialNoMaterial = false,
                                   .regrasImpostoEntrada = false,
-                                  .custoPeloValorBruto = true};
+                                  .custoPeloValorBruto = true,
+                                  .situacaoRegimeEspecial = false,
+                                  .situacaoSegundaComIss = true};
     return g;
 }
 

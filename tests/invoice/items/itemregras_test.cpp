@@ -253,17 +253,14 @@ const QStringList controlesDaRegra = {"DBEdit18",
                                       "cbxDifAliquota"};
 
 /// The handlers of the tax fields the rules write through.
-const QStringList handlers = {"DBEdit18Enter", "DBEdit20Enter",
-                              "DBEdit20Exit",  "DBEdit4Enter",
-                              "DBEdit4Exit",   "DBEdit16Enter",
-                              "DBEdit16Exit",  "edtIcmsDiferidoExit",
-                              "DBEdit45Exit",  "DBLCBFormatoICMSSTCloseUp",
-                              "DBEdit38Enter", "DBEdit38Exit",
-                              "DBEdit5Enter",  "DBEdit5Exit",
-                              "DBEdit49Exit",  "DBEdit50Exit",
-                              "DBEdit51Enter", "DBEdit51Exit",
-                              "DBEdit53Enter", "DBEdit53Exit",
-                              "DBEdit54Enter", "DBEdit54Exit"};
+const QStringList handlers = {
+    "DBEdit18Enter",       "chkLiberadoICMSClick", "DBEdit4Enter",
+    "DBEdit4Exit",         "DBEdit16Enter",        "DBEdit16Exit",
+    "edtIcmsDiferidoExit", "DBEdit45Exit",         "DBLCBFormatoICMSSTCloseUp",
+    "DBEdit38Enter",       "DBEdit38Exit",         "DBEdit5Enter",
+    "DBEdit5Exit",         "DBEdit49Exit",         "DBEdit50Exit",
+    "DBEdit51Enter",       "DBEdit51Exit",         "DBEdit53Enter",
+    "DBEdit53Exit",        "DBEdit54Enter",        "DBEdit54Exit"};
 
 /// The switch, the lookups, the clearing and the dialog as a test scripts them; every call in
 /// `log`, the lookups' arguments in `argumentos`.
@@ -444,8 +441,8 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
     const Case cases[] = {
         {"every family found with every value: written, locked, the average cost per credit",
          regraICMS, regraIPI, regraPisCofins, "", icmsEscrito, ipiEscrito, pisCofinsEscrito, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1)", true,
-         nullptr, false},
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1)",
+         true, nullptr, false},
         {"rules without values: credits 0, the typed fields given back, the others locked",
          vazia(colunasICMS, 31),
          vazia(colunasIPI, 41),
@@ -466,10 +463,10 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          regra(colunasIPI, com(ipiCheio, {{"CREDITA_IPI", "1.5"}})),
          regra(colunasPisCofins, com(pisCofinsCheio, {{"CREDITA_COFINS", QVariant()}})), "",
          "31 1102 020 12 33.33 5 6 3 40 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr, false},
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr, false},
         {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
          regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsNada, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa", false,
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa", false,
          nullptr, true},
         {"no rule at all: the dialog names the three", semRegra, semRegra, semRegra, "", icmsNada,
          ipiNada, pisCofinsNada, "", "switch ICMS IPI PIS dialog(1,1,1) limpa", false, nullptr,
@@ -485,13 +482,13 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          true},
         {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
          regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiNada, pisCofinsNada, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
          "\nsem conexão com o servidor",
          false},
         {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
          regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsNada, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse "
          "produto: \nsem conexão com o servidor",
          true},
@@ -554,10 +551,12 @@ TEST_F(ItemRegras, WrittenValuesPassThroughEnterAndExitHandlersInTableOrder)
         for (const QString &chamada : editor.chamadas)
             if (handlers.contains(chamada.section(QLatin1Char('('), 0, 0)))
                 vistos << chamada;
-        // the CFOP's exit is the header's as well and records nothing
+        // the CFOP's exit is the header's as well and records nothing; the situation's exit
+        // shows by the ICMS release it withdraws
+        EXPECT_EQ(editor.sit_trib_New, QStringLiteral("020"));
         EXPECT_EQ(
             vistos.join(QLatin1Char(' ')),
-            QStringLiteral("DBEdit18Enter(-) DBEdit20Enter(-) DBEdit20Exit(-) DBEdit4Enter(-) "
+            QStringLiteral("DBEdit18Enter(-) chkLiberadoICMSClick(chkLiberadoICMS) DBEdit4Enter(-) "
                            "DBEdit4Exit(-) DBEdit16Enter(-) DBEdit16Exit(-) edtIcmsDiferidoExit(-) "
                            "DBEdit45Exit(-) DBLCBFormatoICMSSTCloseUp(DBEdit1) DBEdit38Enter(-) "
                            "DBEdit38Exit(-) DBEdit5Enter(-) DBEdit5Exit(-) DBEdit49Exit(-) "
