@@ -134,9 +134,10 @@ void ItemEditor::DBEdit20Enter(QObject *)
 
 void ItemEditor::DBEdit20KeyPress(QObject *, QChar &Key)
 {
-    // Tab never reaches a key press in the original: it moves the focus before.
-    if (Key != QLatin1Char('\b') && Key != QLatin1Char('\t') &&
-        !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9')))
+    // Tab and Delete never reach a key press in the original (they move the focus or delete
+    // before), so they keep working; every other key that types is discarded, Ctrl+V too.
+    const bool digito = Key >= QLatin1Char('0') && Key <= QLatin1Char('9');
+    if (!digito && Key != QLatin1Char('\b') && Key != QLatin1Char('\t') && Key != QChar(0x7f))
         Key = QChar();
 }
 
