@@ -23,9 +23,6 @@
 
 #include <QScopeGuard>
 
-// Until the relief unit brings it.
-int LiminarExcluirIcmsBasePis(double fornecedor);
-
 namespace items {
 
 namespace {
@@ -197,11 +194,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
         if (regime)
             vHabilitaCheck = false;
         // The refused code stays in the row; the item's save refuses it again.
-        const db::Query *config = m_header.configNorva();
-        const db::Field *pais = config && config->isActive()
-                                    ? config->findField(QStringLiteral("CODIGO_PAIS_EMPRESA"))
-                                    : nullptr;
-        if (!(pais && pais->asFloat() == 5860)) {
+        if (paisEmpresa() != 5860) {
             PageControl4->setActivePage(TabSheet10);
             if (DBEdit20->canFocus())
                 DBEdit20->setFocus();
@@ -304,8 +297,3 @@ void ItemEditor::HabilitaCamposDesoneracao(ui::DBEdit *, ui::DBEdit *, ui::DBChe
 }
 
 } // namespace items
-
-int LiminarExcluirIcmsBasePis(double)
-{
-    return 0;
-}

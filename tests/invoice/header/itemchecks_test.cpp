@@ -318,6 +318,13 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         "(41, 40, 61, 4)";
     const char *const otherCountry =
         "UPDATE norva_fis.pais SET codigo_pais = 598 WHERE id_pais = 1";
+    // A rate difference on an interstate entry, whose internal rate edit the freight's exit
+    // enables.
+    const auto interestadual = [](Item &editor, db::Query &q) {
+        set(q, "CODIGO_NATUREZA_OPERACAO", 2102);
+        typeIn(editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit46")), QStringLiteral("0"));
+        set(q, "DIFERENCIAL_ALIQUOTA", 4);
+    };
     const auto ciap = [](const char *operacao, double base, double original, double parcelas) {
         return [=](Item &editor, db::Query &q) {
             editor.controle_patrimonial = 1;
@@ -375,7 +382,16 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .title = "Atenção"},
         {.name = "deferred ICMS above 100% on a document of another country",
          .sql = otherCountry,
-         .change = [](Item &, db::Query &q) { set(q, "ICMS_DIFERIDO", 101); },
+         // a deferring situation: any other clears the rate the save's situations apply
+         .change =
+             [](Item &, db::Query &q) {
+                 tests::adminExec(QStringLiteral(
+                     "INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, "
+                     "codigo_tipo_tributacao, diferimento) VALUES ('051', 1, 1) ON CONFLICT "
+                     "(codigo_situacao_tributaria) DO UPDATE SET diferimento = 1"));
+                 set(q, "CODIGO_SITUACAO_TRIBUTARIA", "051");
+                 set(q, "ICMS_DIFERIDO", 101);
+             },
          .saved = "sequencial_item_entrada <> 950 AND icms_diferido = 101"},
         {.name = "a CFOP its validation refuses",
          .change = [](Item &editor, db::Query &) { editor.recusas << "ValidaCFOPEntrada"; },
@@ -590,7 +606,7 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         {.name = "double-base DIFAL without the internal rate",
          .sql = "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE "
                 "codigo_fornecedor = 10",
-         .change = [](Item &, db::Query &q) { set(q, "DIFERENCIAL_ALIQUOTA", 4); },
+         .change = interestadual,
          .message = "Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota "
                     "Interna referente ao Diferencial de Alíquota.",
          .focus = "DBEdit37",
@@ -599,8 +615,8 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .sql = "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE "
                 "codigo_fornecedor = 10",
          .change =
-             [](Item &editor, db::Query &q) {
-                 set(q, "DIFERENCIAL_ALIQUOTA", 4);
+             [interestadual](Item &editor, db::Query &q) {
+                 interestadual(editor, q);
                  typeIn(editor.DBEdit37, "17");
              },
          .saved = "sequencial_item_entrada <> 950 AND aliquota_icms_interno = 17"},
@@ -779,6 +795,7 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
     const QStringList after = {
         "validaSomaParcelaCIAPBem()",
         "verifica_situacao(000, , 72, 0, 0000000000)",
+        "VerificaCalculoDiferencialAliquota()",
     };
     // the editor's save computes the totals and the cost first; its close checks the CIAP
     // instalments
@@ -795,12 +812,12 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
          false,
          {},
          save + validations + QStringList{after[0], "GerarBem()"} + custo +
-             QStringList{after[1], close}},
+             QStringList{after[1], after[2], close}},
         {"stored item",
          true,
          {},
          save + validations + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
-             QStringList{after[1], close}},
+             QStringList{after[1], after[2], close}},
         {"ICMS and IPI situations refused",
          false,
          {"ValidaSituacaoICMS", "ValidaSituacaoIPI"},
