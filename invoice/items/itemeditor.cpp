@@ -108,10 +108,14 @@ void ItemEditor::atualizaDadosBemPatrimonio()
 
 void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
                                    const QString &situacao_pis_cofins, bool pergunta,
-                                   const std::array<bool, 11> &atualiza)
+                                   const header::AtualizaSituacao &atualiza)
 {
     QString flags;
-    for (bool a : atualiza)
+    for (bool a :
+         {atualiza.atualiza_base, atualiza.atualiza_valor_imposto, atualiza.atualiza_base_ipi,
+          atualiza.atualiza_valor_ipi, atualiza.atualiza_base_pis_cofins,
+          atualiza.atualiza_base_iss, atualiza.atualiza_valor_pis, atualiza.atualiza_valor_cofins,
+          atualiza.atualiza_valor_iss, atualiza.atualiza_valor_desoneracao})
         flags += a ? QLatin1Char('1') : QLatin1Char('0');
     responde(QStringLiteral("verifica_situacao"),
              {situacao_icms, situacao_ipi, situacao_pis_cofins,

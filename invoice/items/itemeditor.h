@@ -65,7 +65,7 @@ public:
     void atualizaDadosBemPatrimonio() override;
     void verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
                            const QString &situacao_pis_cofins, bool pergunta,
-                           const std::array<bool, 11> &atualiza) override;
+                           const header::AtualizaSituacao &atualiza) override;
 
     // The shared tax validations answer true until the item tax engine brings them; the switch
     // below makes one answer false, so that what stops on it can be seen.

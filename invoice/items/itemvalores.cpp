@@ -331,18 +331,16 @@ void ItemEditor::atualizaImpostos(bool mudou, bool liberaDesoneracao)
         ui::DBCheckBox *box = caixa(name);
         return !(box && box->isChecked());
     };
-    // In verifica_situacao's order: ICMS base and value, IPI base and value, PIS/COFINS base,
-    // ISS base, PIS, COFINS and ISS values, the ICMS relief.
-    const std::array<bool, 11> atualiza{livre("chkLiberadaBaseICMS"),
-                                        livre("chkLiberadoICMS"),
-                                        mudou,
-                                        livre("chkLiberadoIPI"),
-                                        mudou,
-                                        mudou,
-                                        livre("chkLiberadoPIS"),
-                                        livre("chkLiberadoCOFINS"),
-                                        livre("chkLiberadoISS"),
-                                        false};
+    header::AtualizaSituacao atualiza;
+    atualiza.atualiza_base = livre("chkLiberadaBaseICMS");
+    atualiza.atualiza_valor_imposto = livre("chkLiberadoICMS");
+    atualiza.atualiza_base_ipi = mudou;
+    atualiza.atualiza_valor_ipi = livre("chkLiberadoIPI");
+    atualiza.atualiza_base_pis_cofins = mudou;
+    atualiza.atualiza_base_iss = mudou;
+    atualiza.atualiza_valor_pis = livre("chkLiberadoPIS");
+    atualiza.atualiza_valor_cofins = livre("chkLiberadoCOFINS");
+    atualiza.atualiza_valor_iss = livre("chkLiberadoISS");
     verifica_situacao(item(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString(),
                       item(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).asString(),
                       item(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).asString(), false, atualiza);

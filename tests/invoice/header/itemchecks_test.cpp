@@ -778,7 +778,7 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
     const QStringList custo = {"AtualizaDifalItem()", "Base_Depreciacao_Bem()"};
     const QStringList after = {
         "validaSomaParcelaCIAPBem()",
-        "verifica_situacao(000, , 72, 0, 00000000000)",
+        "verifica_situacao(000, , 72, 0, 0000000000)",
     };
     // the editor's save computes the totals and the cost first; its close checks the CIAP
     // instalments

@@ -378,14 +378,14 @@ TEST_F(ItemValores, ATypedNonNumberIsRefusedAndChangesNothing)
 TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
 {
     // verifica_situacao's flags in its order: ICMS base and value, IPI base and value, PIS/COFINS
-    // base, ISS base, PIS, COFINS and ISS values, relief (and one unused).
+    // base, ISS base, PIS, COFINS and ISS values, relief.
     const QString todas = QStringLiteral(
         "chkLiberadoICMSClick(chkLiberadaBaseICMS) chkLiberadoICMSClick(chkLiberadoICMS) "
         "chkLiberadoICMSClick(chkLiberadoIPI) chkLiberadoICMSClick(chkLiberadoCOFINS) "
         "chkLiberadoICMSClick(chkLiberadoPIS) chkLiberadoICMSClick(chkLiberadoISS)");
     // The Tab that leaves the quantity is released in the unit combo, whose key-up runs the
     // quantity's exit again: unchanged by then.
-    const QString deNovo = QStringLiteral(" verifica_situacao(000, 49, 50, 0, 11010011100)");
+    const QString deNovo = QStringLiteral(" verifica_situacao(000, 49, 50, 0, 1101001110)");
     struct Case
     {
         const char *name;
@@ -396,19 +396,19 @@ TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
     };
     const Case cases[] = {
         {"quantity changed", false, "DBEdit13", "10", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 11111111100)" + deNovo},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + deNovo},
         {"quantity typed again as it was: nothing withdrawn, no base", false, "DBEdit13", "1",
-         nullptr, QStringLiteral("verifica_situacao(000, 49, 50, 0, 11010011100)") + deNovo},
+         nullptr, QStringLiteral("verifica_situacao(000, 49, 50, 0, 1101001110)") + deNovo},
         {"unit value changed, the ICMS value released: its box cleared, value recomputed", false,
          "DBEdit3", "7", "liberado_valor_icms_nfe = 1",
          todas + " chkLiberadoICMSClick(chkLiberadaValorDesoneracao) "
-                 "verifica_situacao(000, 49, 50, 0, 11111111100)"},
+                 "verifica_situacao(000, 49, 50, 0, 1111111110)"},
         {"classic unit value changed: no relief box", true, "DBEdit3", "7", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 11111111100)"},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)"},
         {"merchandise value changed", false, "DBEdit14", "8", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 11111111100)"},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)"},
         {"freight unchanged with the PIS value released: its value kept", false, "DBEdit46", "0",
-         "liberado_valor_pis_nfe = 1", "verifica_situacao(000, 49, 50, 0, 11010001100)"},
+         "liberado_valor_pis_nfe = 1", "verifica_situacao(000, 49, 50, 0, 1101000110)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
