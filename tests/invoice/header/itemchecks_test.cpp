@@ -834,6 +834,62 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
     runTable(cases);
 }
 
+// An item the shared tax validations accept goes on to the asset routines and the tax
+// situations; the first validation that refuses stops the post before them.
+TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
+{
+    // the average unit cost, as its neutral parts show it: the DIFAL refreshed for the row
+    // summed, then the asset's depreciation base for a cost above 0
+    const QStringList custo = {"AtualizaDifalItem()", "Base_Depreciacao_Bem()"};
+    const QStringList after = {
+        "validaSomaParcelaCIAPBem()",
+        "verifica_situacao(000, 49, 72, 0, 0000000000)",
+    };
+    // the editor's save computes the totals and the cost first; its close checks the CIAP
+    // instalments
+    const QStringList save = custo;
+    const QString close = QStringLiteral("validaSomaParcelaCIAPBem()");
+    const struct
+    {
+        const char *name;
+        bool stored;
+        /// Codes typed before the save that the validations refuse (none: all accepted).
+        const char *icms, *ipi;
+        const char *message;
+        QStringList chamadas;
+    } cases[] = {
+        {"new item", false, nullptr, nullptr, nullptr,
+         save + QStringList{after[0], "GerarBem()"} + custo + QStringList{after[1], close}},
+        {"stored item", true, nullptr, nullptr, nullptr,
+         save + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
+             QStringList{after[1], close}},
+        {"ICMS and IPI situations refused", false, "099", "77",
+         "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!", save},
+    };
+    loadFixture();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        inItemEditor(
+            c.stored,
+            [&](Item &editor, db::Query &q) {
+                if (c.icms) {
+                    set(q, "CODIGO_SITUACAO_TRIBUTARIA", c.icms);
+                    set(q, "SITUACAO_TRIBUTARIA_IPI", c.ipi);
+                    dialogs().expectMessage(Error, ui::ModalResult::Ok,
+                                            QString::fromUtf8(c.message));
+                }
+                toTheDetails(editor);
+                editor.chamadas.clear();
+                click(editor.B_Grava);
+                EXPECT_EQ(editor.chamadas, c.chamadas);
+                EXPECT_EQ(q.state(), c.icms ? db::DataSetState::Insert : db::DataSetState::Browse);
+            },
+            [](TF_Nota_Entrada_Detalhe_Novo &h) { h.NFE_transferenciaICMS = 1; });
+        loadFixture();
+    }
+    dialogs().verifyAllShown();
+}
+
 // Codes each tax validation refuses: an exit CFOP, an exit IPI situation, a PIS/COFINS
 // situation of a type the entry checks do not know, and a taxed one not permitted for the
 // document's supplier, a natural person.
