@@ -175,10 +175,13 @@ protected:
     }
 
     /// The freight typed and left: its exit asks for every base and value but the relief.
-    static void typeFreight(items::ItemEditor &e, const QString &frete = QStringLiteral("10"))
+    /// focused runs once the freight has the focus (the material's exit has run by then).
+    static void typeFreight(items::ItemEditor &e, const std::function<void()> &focused = {})
     {
         QWidget *edit = find<QWidget>(&e, QStringLiteral("DBEdit46"));
-        retype(edit, frete);
+        retype(edit, QStringLiteral("10"));
+        if (focused)
+            focused();
         pressKey(edit, Qt::Key_Tab);
     }
 
@@ -445,6 +448,340 @@ TEST_F(ItemSituacao, TheGateStopsEverythingAndNoFlagRecomputesNothing)
         });
         EXPECT_EQ(depois, c.expected ? QString::fromUtf8(c.expected) : antes);
     }
+}
+
+// Substitution moves the ST to the credited group; without it the retained format decides which
+// retained edits are open.
+TEST_F(ItemSituacao, TheStGroupsFollowTheSubstitutionAndTheRetainedFormat)
+{
+    const char *const colunas = "FORMATO_ICMS_ST_RETIDO BASE_CALCULO_ICMS_ST_RETIDO "
+                                "ALIQUOTA_ICMS_ST_RETIDO BASE_CALCULO_ICMS_ST VALOR_ICMS_ST "
+                                "VALOR_ICMS_ST_RETIDO";
+    const char *const controles =
+        "GBAproveitamentoCreditoICMSST DbEdtBaseCalculoAproveitamentoICMSST "
+        "DbEdtAliquotaAproveitamentoICMSST DbEdtValorAproveitamentoICMSST "
+        "GBSemAproveitamentoCreditoICMSST DBLCBFormatoICMSST DbEdtBaseCalculoICMSSTRetido "
+        "DbEdtValorSAproveitamentoICMSST";
+    // Every ST column filled.
+    const char *const st = "UPDATE norva_mat.item_entrada SET formato_icms_st_retido = %1, "
+                           "base_calculo_icms_st_retido = 30, aliquota_icms_st_retido = 12, "
+                           "aliquota_red_icms_st_retido = 5, valor_icms_st_retido = %2, "
+                           "base_calculo_icms_st = 50, aliquota_icms_st = 18, "
+                           "aliquota_reducao_icms_st = 3, valor_icms_st = 9%3";
+    struct Case
+    {
+        const char *name;
+        const char *formato, *retido;
+        const char *situacao; // extra SET, or ""
+        const char *expected;
+        bool classic = false;
+        bool regras = false; // the automatic entry-tax rules govern the item
+    };
+    const Case cases[] = {
+        {"substitution: the credited group open, the retained values cleared but the value", "2",
+         "3", ", codigo_situacao_tributaria = '010'",
+         "FORMATO_ICMS_ST_RETIDO=null BASE_CALCULO_ICMS_ST_RETIDO=0 ALIQUOTA_ICMS_ST_RETIDO=0 "
+         "BASE_CALCULO_ICMS_ST=50 VALOR_ICMS_ST=9 VALOR_ICMS_ST_RETIDO=3 "
+         "GBAproveitamentoCreditoICMSST=on DbEdtBaseCalculoAproveitamentoICMSST=on "
+         "DbEdtAliquotaAproveitamentoICMSST=on DbEdtValorAproveitamentoICMSST=on "
+         "GBSemAproveitamentoCreditoICMSST=off DBLCBFormatoICMSST=off "
+         "DbEdtBaseCalculoICMSSTRetido=off DbEdtValorSAproveitamentoICMSST=off"},
+        {"classic: the same", "2", "3", ", codigo_situacao_tributaria = '010'",
+         "FORMATO_ICMS_ST_RETIDO=null BASE_CALCULO_ICMS_ST_RETIDO=0 ALIQUOTA_ICMS_ST_RETIDO=0 "
+         "BASE_CALCULO_ICMS_ST=50 VALOR_ICMS_ST=9 VALOR_ICMS_ST_RETIDO=3 "
+         "GBAproveitamentoCreditoICMSST=on DbEdtBaseCalculoAproveitamentoICMSST=on "
+         "DbEdtAliquotaAproveitamentoICMSST=on DbEdtValorAproveitamentoICMSST=on "
+         "GBSemAproveitamentoCreditoICMSST=off DBLCBFormatoICMSST=off "
+         "DbEdtBaseCalculoICMSSTRetido=off DbEdtValorSAproveitamentoICMSST=off",
+         true},
+        {"substitution under the rules: the rate edit stays as the rules left it", "NULL", "0",
+         ", codigo_situacao_tributaria = '010'",
+         "FORMATO_ICMS_ST_RETIDO=null BASE_CALCULO_ICMS_ST_RETIDO=0 ALIQUOTA_ICMS_ST_RETIDO=0 "
+         "BASE_CALCULO_ICMS_ST=50 VALOR_ICMS_ST=9 VALOR_ICMS_ST_RETIDO=0 "
+         "GBAproveitamentoCreditoICMSST=on DbEdtBaseCalculoAproveitamentoICMSST=on "
+         "DbEdtAliquotaAproveitamentoICMSST=off DbEdtValorAproveitamentoICMSST=on "
+         "GBSemAproveitamentoCreditoICMSST=off DBLCBFormatoICMSST=off "
+         "DbEdtBaseCalculoICMSSTRetido=off DbEdtValorSAproveitamentoICMSST=off",
+         false, true},
+        {"no substitution, format 1: the credited ST cleared, the retained edits open", "1", "3",
+         "",
+         "FORMATO_ICMS_ST_RETIDO=1 BASE_CALCULO_ICMS_ST_RETIDO=30 ALIQUOTA_ICMS_ST_RETIDO=12 "
+         "BASE_CALCULO_ICMS_ST=0 VALOR_ICMS_ST=9 VALOR_ICMS_ST_RETIDO=3 "
+         "GBAproveitamentoCreditoICMSST=off DbEdtBaseCalculoAproveitamentoICMSST=off "
+         "DbEdtAliquotaAproveitamentoICMSST=off DbEdtValorAproveitamentoICMSST=off "
+         "GBSemAproveitamentoCreditoICMSST=on DBLCBFormatoICMSST=on "
+         "DbEdtBaseCalculoICMSSTRetido=on DbEdtValorSAproveitamentoICMSST=on"},
+        {"format 2 without a retained value clears the ST value", "2", "0", "",
+         "FORMATO_ICMS_ST_RETIDO=2 BASE_CALCULO_ICMS_ST_RETIDO=30 ALIQUOTA_ICMS_ST_RETIDO=12 "
+         "BASE_CALCULO_ICMS_ST=0 VALOR_ICMS_ST=0 VALOR_ICMS_ST_RETIDO=0 "
+         "GBAproveitamentoCreditoICMSST=off DbEdtBaseCalculoAproveitamentoICMSST=off "
+         "DbEdtAliquotaAproveitamentoICMSST=off DbEdtValorAproveitamentoICMSST=off "
+         "GBSemAproveitamentoCreditoICMSST=on DBLCBFormatoICMSST=on "
+         "DbEdtBaseCalculoICMSSTRetido=on DbEdtValorSAproveitamentoICMSST=on"},
+        {"no format: the four retained edits closed, the ST value kept", "NULL", "0", "",
+         "FORMATO_ICMS_ST_RETIDO=null BASE_CALCULO_ICMS_ST_RETIDO=30 ALIQUOTA_ICMS_ST_RETIDO=12 "
+         "BASE_CALCULO_ICMS_ST=0 VALOR_ICMS_ST=9 VALOR_ICMS_ST_RETIDO=0 "
+         "GBAproveitamentoCreditoICMSST=off DbEdtBaseCalculoAproveitamentoICMSST=off "
+         "DbEdtAliquotaAproveitamentoICMSST=off DbEdtValorAproveitamentoICMSST=off "
+         "GBSemAproveitamentoCreditoICMSST=on DBLCBFormatoICMSST=on "
+         "DbEdtBaseCalculoICMSSTRetido=off DbEdtValorSAproveitamentoICMSST=off"},
+        {"a format other than 1 and 2 likewise", "3", "3", "",
+         "FORMATO_ICMS_ST_RETIDO=3 BASE_CALCULO_ICMS_ST_RETIDO=30 ALIQUOTA_ICMS_ST_RETIDO=12 "
+         "BASE_CALCULO_ICMS_ST=0 VALOR_ICMS_ST=9 VALOR_ICMS_ST_RETIDO=3 "
+         "GBAproveitamentoCreditoICMSST=off DbEdtBaseCalculoAproveitamentoICMSST=off "
+         "DbEdtAliquotaAproveitamentoICMSST=off DbEdtValorAproveitamentoICMSST=off "
+         "GBSemAproveitamentoCreditoICMSST=on DBLCBFormatoICMSST=on "
+         "DbEdtBaseCalculoICMSSTRetido=off DbEdtValorSAproveitamentoICMSST=off"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray sql =
+            QString::fromLatin1(st)
+                .arg(QLatin1String(c.formato), QLatin1String(c.retido), QLatin1String(c.situacao))
+                .toUtf8();
+        QString rendered;
+        inEditor(c.classic, sql.constData(), [&](items::ItemEditor &e, db::Query &q) {
+            typeFreight(e, [&] {
+                if (!c.regras)
+                    return;
+                e.vImpostoEntradaAutomatico = true;
+                // as a rule locked it
+                e.DbEdtAliquotaAproveitamentoICMSST->setEnabled(false);
+                e.DbEdtAliquotaAproveitamentoICMSST->setColor(ui::clInactiveBorder);
+            });
+            rendered = render(e, q, colunas, controles);
+        });
+        EXPECT_EQ(rendered, QString::fromUtf8(c.expected));
+    }
+}
+
+// The rate-difference edits belong to an interstate entry; the rate edits the rules drive stay.
+TEST_F(ItemSituacao, TheRateDifferenceEditsFollowTheInterstateCfop)
+{
+    const char *const controles = "DBEdit45 DBEdit37 Edt_AliquotaEstadoOrigem "
+                                  "DBEditBASEDIFERENCIAL CKLIBERABASEDIF DBEdit16";
+    struct Case
+    {
+        const char *name;
+        double cfop;
+        bool classic, regras;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"an interstate entry", 2102, false, false,
+         "DBEdit45=off DBEdit37=on Edt_AliquotaEstadoOrigem=on DBEditBASEDIFERENCIAL=on "
+         "CKLIBERABASEDIF=on DBEdit16=off"},
+        {"an entry inside the state", 1102, false, false,
+         "DBEdit45=off DBEdit37=off Edt_AliquotaEstadoOrigem=off DBEditBASEDIFERENCIAL=off "
+         "CKLIBERABASEDIF=off DBEdit16=off"},
+        {"classic, interstate: the origin rate not touched", 2102, true, false,
+         "DBEdit45=off DBEdit37=on Edt_AliquotaEstadoOrigem=? DBEditBASEDIFERENCIAL=on "
+         "CKLIBERABASEDIF=on DBEdit16=off"},
+        {"classic, inside the state", 1102, true, false,
+         "DBEdit45=off DBEdit37=off Edt_AliquotaEstadoOrigem=? DBEditBASEDIFERENCIAL=off "
+         "CKLIBERABASEDIF=off DBEdit16=off"},
+        {"under the rules only the base and its release follow the CFOP", 2102, false, true,
+         "DBEdit45=? DBEdit37=? Edt_AliquotaEstadoOrigem=? DBEditBASEDIFERENCIAL=on "
+         "CKLIBERABASEDIF=on DBEdit16=?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray sql =
+            QStringLiteral("UPDATE norva_mat.item_entrada SET codigo_natureza_operacao = %1, "
+                           "reducao_icms = 10")
+                .arg(c.cfop)
+                .toUtf8();
+        QString rendered;
+        inEditor(c.classic, sql.constData(), [&](items::ItemEditor &e, db::Query &q) {
+            // what the situations never set shows as "?"
+            for (const char *name :
+                 {"DBEdit45", "DBEdit37", "Edt_AliquotaEstadoOrigem", "DBEdit16"})
+                ui::control(find<QWidget>(&e, QString::fromLatin1(name)))->setColor(ui::clBlue);
+            typeFreight(e, [&] { e.vImpostoEntradaAutomatico = c.regras; });
+            rendered = render(e, q, "", controles);
+        });
+        EXPECT_EQ(rendered, QString::fromUtf8(c.expected));
+    }
+}
+
+// A changed situation sets the credit boxes at the first run after the change, each box's click
+// handler run after it; the next run leaves them.
+TEST_F(ItemSituacao, TheCreditBoxesFollowAChangedSituationOnce)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        bool classic;
+        std::function<void(items::ItemEditor &)> change; // the situation exit's snapshots
+        const char *boxes, *clicks;
+    };
+    auto icms = [](items::ItemEditor &e) {
+        e.sit_trib_Old = QStringLiteral("040");
+        e.sit_trib_New = QStringLiteral("000");
+    };
+    const QString todos = QStringLiteral("cbIcmsClick(%1) CBICMSSTClick(%1) cbIpiClick(%1) "
+                                         "cbPisClick(%1) cbCofinsClick(%1)");
+    const QByteArray unificado =
+        todos.arg(QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo")).toUtf8();
+    const QByteArray classico = todos.arg(QStringLiteral("F_Nota_Entrada_Detalhe_Item")).toUtf8();
+    const Case cases[] = {
+        {"a changed ICMS situation", nullptr, false, icms,
+         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", unificado.constData()},
+        {"a changed IPI situation", nullptr, false,
+         [](items::ItemEditor &e) { e.sitTribIPINew = QStringLiteral("49"); },
+         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", unificado.constData()},
+        {"substitution; a PIS/COFINS credit outside the average cost",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '010', "
+         "situacao_tributaria_pis = '51', situacao_tributaria_ipi = '49'",
+         false, icms, "cbIcms=1 CBICMSST=1 cbIpi=0 cbPis=0 cbCofins=0", unificado.constData()},
+        {"no situation changed",
+         nullptr,
+         false,
+         {},
+         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0",
+         ""},
+        {"under the automatic rules the boxes stay", nullptr, false,
+         [icms](items::ItemEditor &e) {
+             icms(e);
+             e.vImpostoEntradaAutomatico = true;
+         },
+         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0", ""},
+        {"classic: the same", nullptr, true, icms, "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1",
+         classico.constData()},
+        {"classic: not \"ICMS (-)\" in a category that does not credit it",
+         "UPDATE norva_mat.categoria_nota_entrada SET credita_icms = 0", true, icms,
+         "cbIcms=0 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", classico.constData()},
+        {"classic: the rules do not hold the boxes", nullptr, true,
+         [icms](items::ItemEditor &e) {
+             icms(e);
+             e.vImpostoEntradaAutomatico = true;
+         },
+         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", classico.constData()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString boxes, clicks, again;
+        inEditor(c.classic, c.sql, [&](items::ItemEditor &e, db::Query &) {
+            auto calls = [&e] {
+                QStringList out;
+                for (const QString &call : e.chamadas)
+                    if (call.contains(QLatin1String("Click(")) &&
+                        !call.startsWith(QLatin1String("chkLiberado")))
+                        out << call;
+                return out.join(QLatin1Char(' '));
+            };
+            typeFreight(e, [&] {
+                if (c.change)
+                    c.change(e);
+                e.chamadas.clear();
+            });
+            QStringList states;
+            for (const char *name : {"cbIcms", "CBICMSST", "cbIpi", "cbPis", "cbCofins"})
+                states << QString::fromLatin1(name) + QLatin1Char('=') +
+                              (find<ui::DBCheckBox>(&e, QString::fromLatin1(name))->isChecked()
+                                   ? QLatin1Char('1')
+                                   : QLatin1Char('0'));
+            boxes = states.join(QLatin1Char(' '));
+            clicks = calls();
+            e.chamadas.clear();
+            typeFreight(e); // 10 again: a run with nothing changed
+            again = calls();
+            EXPECT_EQ(e.sit_trib_Old, e.sit_trib_New);
+            EXPECT_EQ(e.sitTribIPIOld, e.sitTribIPINew);
+        });
+        EXPECT_EQ(boxes, QString::fromUtf8(c.boxes));
+        EXPECT_EQ(clicks, QString::fromUtf8(c.clicks));
+        EXPECT_EQ(again, QString());
+    }
+}
+
+// The relief of a special-regime item (unified): the ICMS still due and the relieved ICMS.
+TEST_F(ItemSituacao, TheReliefOfASpecialRegimeItem)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        bool classic;
+        const char *expected;
+    };
+    const char *const item = "UPDATE norva_mat.item_entrada SET base_calculo_icms = 1000, "
+                             "valor_icms_nfe = 120, aliquota_desoneracao = %1, "
+                             "valor_desoneracao = 5; ";
+    const char *const regime = "UPDATE norva_mat.categoria_nota_entrada SET "
+                               "possui_regime_especial = 1";
+    const QByteArray com20 = QByteArray(QString::fromLatin1(item).arg(20).toUtf8()) + regime;
+    const QByteArray sem = QByteArray(QString::fromLatin1(item).arg(0).toUtf8()) + regime;
+    const QByteArray semRegime = QString::fromLatin1(item).arg(20).toUtf8();
+    const Case cases[] = {
+        {"a relief of 20 %", com20.constData(), false,
+         "VALOR_ICMS_NFE=96 VALOR_DESONERACAO=24 V_Valor_ICMS=96 V_Valor_Desonerado=24"},
+        {"no relief rate: no relieved value", sem.constData(), false,
+         "VALOR_ICMS_NFE=120 VALOR_DESONERACAO=0 V_Valor_ICMS=0 V_Valor_Desonerado=0"},
+        {"no special regime: nothing", semRegime.constData(), false,
+         "VALOR_ICMS_NFE=120 VALOR_DESONERACAO=5 V_Valor_ICMS=-1 V_Valor_Desonerado=-1"},
+        {"classic: no relief", com20.constData(), true,
+         "VALOR_ICMS_NFE=120 VALOR_DESONERACAO=5 V_Valor_ICMS=-1 V_Valor_Desonerado=-1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString rendered;
+        inEditor(c.classic, c.sql, [&](items::ItemEditor &e, db::Query &q) {
+            e.V_Valor_ICMS = e.V_Valor_Desonerado = -1;
+            header::AtualizaSituacao atualiza;
+            atualiza.atualiza_valor_desoneracao = true;
+            e.verifica_situacao(QStringLiteral("000"), QStringLiteral("00"), QStringLiteral("50"),
+                                false, atualiza);
+            rendered = render(e, q, "VALOR_ICMS_NFE VALOR_DESONERACAO") +
+                       QStringLiteral(" V_Valor_ICMS=%1 V_Valor_Desonerado=%2")
+                           .arg(e.V_Valor_ICMS)
+                           .arg(e.V_Valor_Desonerado);
+        });
+        EXPECT_EQ(rendered, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(ItemSituacaoRotinas, TheReliefRoundsHalvesToEvenFromTheUnroundedDue)
+{
+    const struct
+    {
+        const char *name;
+        double base, aliquota, desoneracao;
+        double icms, desonerado;
+    } cases[] = {
+        {"20 % of 12 % on 1000", 1000, 12, 20, 96, 24},
+        {"no relief", 1000, 12, 0, 120, 0},
+        {"a due of 0,125 and its relieved 0,125 both to 0,12", 25, 1, 50, 0.12, 0.12},
+        {"all relieved", 1000, 12, 100, 0, 120},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        double icms = -1, desonerado = -1;
+        CalculaValorIcmsDesonerado(c.base, c.aliquota, c.desoneracao, icms, desonerado);
+        EXPECT_DOUBLE_EQ(icms, c.icms);
+        EXPECT_DOUBLE_EQ(desonerado, c.desonerado);
+    }
+}
+
+TEST(ItemSituacaoRotinas, TheInjunctionIsTheSuppliersFlag)
+{
+    tests::adminExec(QString::fromUtf8(kFixture));
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    const struct
+    {
+        double fornecedor;
+        int liminar;
+    } cases[] = {{11, 1}, {10, 0}, {12, 0}, {99, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(LiminarExcluirIcmsBasePis(c.fornecedor), c.liminar) << c.fornecedor;
+}
+
+TEST(ItemSituacaoSql, EveryTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::situacaosql::allTexts());
 }
 
 } // namespace
