@@ -344,16 +344,17 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
     double aliquota = l.num("ICMS"), reducao = l.num("REDUCAO_ICMS"),
            base = l.num("BASE_CALCULO_ICMS");
     double descontoItem = 0, despesasItem = 0, valor = l.num("VALOR_ICMS_NFE");
-    // An import or complement item keeps its typed base unless it is 0.
+    // An import or complement item keeps its typed base unless it is 0, and its value is taken
+    // from the base it keeps, not from one computed and thrown away.
     bool gravaBase = base == 0 || BuscaBaseICMS();
-    bool recalculaBase = atualiza.atualiza_base;
+    bool recalculaBase = atualiza.atualiza_base && gravaBase;
     // With the tax inside the price the computation takes the tax out of the base it is given,
     // and a stored base is already net: starting from it again would shrink it at every run.
-    // The base comes from the gross amount instead; without a merchandise value there is none,
-    // and the typed base stays.
+    // A stored base comes from the gross amount instead; without a merchandise value there is
+    // none, and the base stays as it is.
     if (tipoTributacao == 1 && paisEmpresa() == kPaisImpostoIncluso) {
         if (M > 0)
-            recalculaBase = recalculaBase || gravaBase;
+            recalculaBase = gravaBase;
         else
             gravaBase = false;
     }
