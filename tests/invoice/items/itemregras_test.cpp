@@ -53,6 +53,10 @@ UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110;
 INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, uf, id_entidade)
 VALUES (21, 'D''AVILA LOJA 1', 'MS', 1110), (22, 'D''AVILA LOJA 2', 'MS', 1110)
     ON CONFLICT (codigo_cliente) DO UPDATE SET id_entidade = 1110;
+-- the ICMS situation of the found rule, which its exit looks up
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao)
+VALUES ('020', 'Com redução de base', 1, 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
 )SQL";
 
 // The rules' columns in the order of their lookups' answers.
@@ -218,6 +222,10 @@ const char *const ipiNada = "- - - -";
 const char *const pisCofinsEscrito = "51 13 1 50 1.65 7.6 1 1 -";
 const char *const pisCofinsSoCreditos = "51 - - - - - 0 0 -";
 const char *const pisCofinsNada = "- - - - - - - - -";
+// not written after a written ICMS situation, whose exit applied the situations: the family
+// without a situation has its rates 0
+const char *const ipiZerado = "- - 0 -";
+const char *const pisCofinsZerado = "- - - - 0 0 - - -";
 
 /// Every control the rules drive, as the switch locks them.
 const QStringList controlesDaRegra = {"DBEdit18",
@@ -465,7 +473,7 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          "31 1102 020 12 33.33 5 6 3 40 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
          "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr, false},
         {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
-         regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsNada, "",
+         regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
          "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa", false,
          nullptr, true},
         {"no rule at all: the dialog names the three", semRegra, semRegra, semRegra, "", icmsNada,
@@ -481,13 +489,13 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          "\nsem conexão com o servidor",
          true},
         {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
-         regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiNada, pisCofinsNada, "",
+         regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiZerado, pisCofinsZerado, "",
          "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
          "\nsem conexão com o servidor",
          false},
         {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
-         regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsNada, "",
+         regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
          "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse "
          "produto: \nsem conexão com o servidor",

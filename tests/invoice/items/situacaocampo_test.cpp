@@ -449,12 +449,13 @@ const std::vector<ExitCase> &exitCases()
                      "box on checked | obs on habilita=0 | page TabSheet10 focus moved | runs "
                      "0000000000 | "},
         {.name = "an exempt situation: the ICMS release withdrawn, the stated ICMS cleared, rate "
-                 "and value closed; the books' box as the taxed situation leaves",
+                 "and value closed; the value the check clears applies the situations first, "
+                 "which takes the new code as the old one, so the books' box is left alone",
          .antes = liberado,
          .typed = "040",
          .expected = "row 040 Isenta tipo=2 destacado=0 icms=0 | rate off base on box off | obs "
-                     "on habilita=0 | page TabSheet10 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+                     "on habilita=0 | page TabSheet10 focus moved | runs 0000001100 0100000000 | "
+                     "chkLiberadoICMSClick"},
         {.name = "090 on a transfer category: rate and base opened, the books' box closed",
          .sql = kTransferencia,
          .typed = "090",
@@ -496,13 +497,14 @@ const std::vector<ExitCase> &exitCases()
                      "chkLiberadoICMSClick",
          .message = kNaoCadastrado,
          .direto = true},
-        {.name = "an unknown code for the country 5860: the exit goes on",
+        {.name = "an unknown code for the country 5860: the exit goes on, as from a taxed "
+                 "situation to an untaxed one",
          .sql = "UPDATE norva.config_norva SET codigo_pais_empresa = 5860",
          .antes = naPaginaIpi,
          .typed = "999",
-         .expected = "row 999  tipo=0 destacado=0 icms=12 | rate on base on box on | obs on "
+         .expected = "row 999  tipo=0 destacado=0 icms=0 | rate on base on box on | obs on "
                      "habilita=0 | page TabSheet12 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick",
+                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick",
          .message = kNaoCadastrado,
          .direto = true},
         {.name = "classic: the special regime does not count, 090 is checked as any other",
@@ -510,8 +512,8 @@ const std::vector<ExitCase> &exitCases()
          .sql = kRegimeEspecial,
          .typed = "090",
          .expected = "row 090 Outras tipo=3 destacado=0 icms=0 | rate off base on box off | obs "
-                     "on habilita=0 | page TabSheet10 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+                     "on habilita=0 | page TabSheet10 focus moved | runs 0000001100 0100000000 | "
+                     "chkLiberadoICMSClick"},
         {.name = "classic: 090 on a transfer opens rate, base and the release box; the books' "
                  "box follows the rate",
          .generation = Generation::Classic,
@@ -659,18 +661,18 @@ TEST_F(SituacaoChamadores, Unified)
             {"freight unchanged with the PIS value released: kept", kPisLiberado,
              digita("DBEdit46", "0"), "1101000110"},
             {"merchandise value changed", nullptr, digita("DBEdit14", "60"), "1111111110"},
-            {"situation changed", nullptr, digita("DBEdit20", "040"), "0100000000"},
+            {"situation changed", nullptr, digita("DBEdit20", "020"), "0100000000"},
             {"situation changed with the ICMS value released: withdrawn, so recomputed",
-             kIcmsLiberado, digita("DBEdit20", "040"), "0100000000"},
+             kIcmsLiberado, digita("DBEdit20", "020"), "0100000000"},
             {"situation typed as it was with the ICMS value released: kept", kIcmsLiberado,
              digita("DBEdit20", "000"), "0000000000"},
             {"situation changed under a court order: a second run for PIS/COFINS", kLiminar,
-             digita("DBEdit20", "040"), "0100000000 0000101100"},
+             digita("DBEdit20", "020"), "0100000000 0000101100"},
             {"the same with the PIS value released",
              "UPDATE norva_mat.fornecedor SET "
              "liminar_excluir_icms_base_pis = 1; UPDATE norva_mat.item_entrada SET "
              "liberado_valor_pis_nfe = 1",
-             digita("DBEdit20", "040"), "0100000000 0000100100"},
+             digita("DBEdit20", "020"), "0100000000 0000100100"},
             {"situation typed as it was under a court order: one run", kLiminar,
              digita("DBEdit20", "000"), "0100000000"},
             {"the ICMS value written: PIS and COFINS values again", nullptr, escreveValorIcms,
@@ -688,7 +690,7 @@ TEST_F(SituacaoChamadores, Classic)
             {"unit value changed", nullptr, digita("DBEdit3", "6"), "1111111110"},
             {"situation changed under a court order: the second run recomputes the ISS base "
              "too",
-             kLiminar, digita("DBEdit20", "040"), "0100000000 0000111100"},
+             kLiminar, digita("DBEdit20", "020"), "0100000000 0000111100"},
         });
 }
 
@@ -732,7 +734,10 @@ TEST_F(SituacaoCampo, ANestedRunThatWritesTheValueAfterAllGoesNoDeeper)
                digitaESai(f.DBEdit20, QStringLiteral("020"));
                runs = execucoes(f);
            }});
-    EXPECT_EQ(runs.join(QLatin1Char(' ')), QStringLiteral("1:0100000000 2:0000001100"));
+    // the value the run computes and the one written after it each nest one run; neither nested
+    // run, though it writes the value too, goes deeper
+    EXPECT_EQ(runs.join(QLatin1Char(' ')),
+              QStringLiteral("1:0100000000 2:0000001100 2:0000001100"));
 }
 
 // The situation exit lets a refused code stay in the row; the item's save refuses it again with
@@ -755,8 +760,7 @@ TEST_F(SituacaoCampo, ARefusedSituationStaysAndTheItemsSaveRefusesItAgain)
                      {"CODIGO_BASE_CREDITO", 1},
                      {"CODIGO_TIPO_CREDITO", 1},
                      {"SITUACAO_TRIBUTARIA_IPI", QStringLiteral("49")},
-                     {"SITUACAO_TRIBUTARIA_PIS", QStringLiteral("70")},
-                     {"ICMS", 12}})
+                     {"SITUACAO_TRIBUTARIA_PIS", QStringLiteral("70")}})
                 q.fieldByName(QString::fromLatin1(campo)).setValue(v);
             f.PageControl4->setActivePage(f.TabSheet10);
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
@@ -764,8 +768,11 @@ TEST_F(SituacaoCampo, ARefusedSituationStaysAndTheItemsSaveRefusesItAgain)
             digitaESai(f.DBEdit20, QStringLiteral("999"));
             depoisDaSaida = q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString() +
                             QLatin1Char(' ') + nomeDoFoco();
-            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                    QString::fromUtf8(kNaoCadastrado));
+            // the save runs the exit of the field in focus twice, before its own checks and
+            // before the post; the post's check refuses the code once more
+            for (int i = 0; i < 3; ++i)
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QString::fromUtf8(kNaoCadastrado));
             click(f.B_Grava);
             depoisDaRecusa =
                 q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString() +
@@ -773,6 +780,8 @@ TEST_F(SituacaoCampo, ARefusedSituationStaysAndTheItemsSaveRefusesItAgain)
                                                        : QStringLiteral(" not in insert"));
             EXPECT_EQ(contaItens(), antes);
             digitaESai(f.DBEdit20, QStringLiteral("000"));
+            // typed after the situation, which computes from the type the row held before it
+            q.fieldByName(QStringLiteral("ICMS")).setAsFloat(12);
             q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(1.44);
             click(f.B_Grava);
             fechou = !f.isVisible();
