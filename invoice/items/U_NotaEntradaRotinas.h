@@ -51,3 +51,14 @@ bool HabilitaCampoLiberado(ui::DBEdit &valor, ui::DBCheckBox *liberado);
 /// value edit released while the box is checked and both are above zero. Always true.
 bool HabilitaCampoLiberadoISS(ui::DBEdit &base, ui::DBEdit &aliquota, ui::DBEdit &valor,
                               ui::DBCheckBox *liberado);
+
+// ---- ICMS relief and the supplier's injunction (U_NotaEntradaRotinas_desoneracao.cpp) ----
+
+/// The ICMS of base B at rate r with a relief rate d: the ICMS still due, R((B - B d/100) r/100),
+/// and the relieved ICMS, R(B r/100 - due), both from the unrounded due (R: two decimals,
+/// halves to even).
+void CalculaValorIcmsDesonerado(double base, double aliquota, double aliquotaDesoneracao,
+                                double &valorIcms, double &valorDesonerado);
+/// The supplier's LIMINAR_EXCLUIR_ICMS_BASE_PIS: 1 when a court order takes the ICMS out of its
+/// PIS/COFINS bases; 0 when null or when the supplier has no row.
+int LiminarExcluirIcmsBasePis(double fornecedor);

@@ -26,6 +26,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireLifecycle();
     wireMaterial();
     wireValores();
+    wireSituacao();
     resize(800, 600);
     onShow = [this] { FormShow(); };
 }
@@ -91,22 +92,6 @@ bool ItemEditor::GerarBem()
 void ItemEditor::atualizaDadosBemPatrimonio()
 {
     responde(QStringLiteral("atualizaDadosBemPatrimonio"), {});
-}
-
-void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
-                                   const QString &situacao_pis_cofins, bool pergunta,
-                                   const header::AtualizaSituacao &atualiza)
-{
-    QString flags;
-    for (bool a :
-         {atualiza.atualiza_base, atualiza.atualiza_valor_imposto, atualiza.atualiza_base_ipi,
-          atualiza.atualiza_valor_ipi, atualiza.atualiza_base_pis_cofins,
-          atualiza.atualiza_base_iss, atualiza.atualiza_valor_pis, atualiza.atualiza_valor_cofins,
-          atualiza.atualiza_valor_iss, atualiza.atualiza_valor_desoneracao})
-        flags += a ? QLatin1Char('1') : QLatin1Char('0');
-    responde(QStringLiteral("verifica_situacao"),
-             {situacao_icms, situacao_ipi, situacao_pis_cofins,
-              pergunta ? QStringLiteral("1") : QStringLiteral("0"), flags});
 }
 
 namespace {

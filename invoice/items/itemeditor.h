@@ -345,6 +345,68 @@ private:
     QHash<QString, ui::DBCheckBox *> m_caixasLiberacao;
     ui::TabSheet *m_tsAgregado = nullptr;
 
+public:
+    // ---- Tax situation application (itemsituacao.cpp) ----
+    // verifica_situacao (above, with the header's routines) applies the row's three situations:
+    // it governs the tax edits, clears what a situation rules out and recomputes what its flags
+    // ask for. It does nothing while executaVerificaSituacao is false, for a closed document
+    // ("F") or without the row in edit or insert. Each call is recorded in `chamadas` with its
+    // flags, so that what a caller asked for can be seen.
+
+    /// The document's category is neither an import nor a complement category (false for a
+    /// document without a row).
+    bool BuscaBaseICMS();
+    /// The credit boxes "ICMS (-)", "ICMS ST (+)", "IPI (-)", "PIS (-)" and "COFINS (-)" from
+    /// the situations, each box's click handler run after it (unified: not while the automatic
+    /// entry-tax rules govern the item); then sit_trib_Old takes sit_trib_New.
+    void MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoTributaria,
+                               int tipoTributacaoIpi, int tipoTributacaoPisCofins,
+                               int incideCustoMedio);
+    /// For a supplier under the injunction, the PIS and COFINS bases (merchandise + expenses -
+    /// discount + freight) less the stated ICMS and the poverty fund the deduction flags name
+    /// (the situation's own exception, else the company's); never below 0.
+    void DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas, double Desconto,
+                                double Frete);
+    /// ICMS value and relieved amount of the last relief computation (unified).
+    double V_Valor_ICMS = 0, V_Valor_Desonerado = 0;
+    // Neutral until their screens come: each records its call in `chamadas`.
+    void cbIcmsClick(QObject *Sender);
+    void CBICMSSTClick(QObject *Sender);
+    void cbIpiClick(QObject *Sender);
+    void cbPisClick(QObject *Sender);
+    void cbCofinsClick(QObject *Sender);
+    void VerificaCalculoDiferencialAliquota();
+
+private:
+    /// What one run reads of the situation tables (one statement).
+    struct DadosSituacao;
+    /// The controls the situations govern, found once (the constructor calls it).
+    void wireSituacao();
+    /// The company country: the browse's configuration row, else the configuration table.
+    int paisEmpresa();
+    void situacaoDiferencial(const QString &tipoNatureza, bool regrasAutomaticas);
+    void situacaoReducao(db::Query &linha, const DadosSituacao &dados, double P,
+                         bool regrasAutomaticas);
+    void situacaoST(db::Query &linha, const DadosSituacao &dados, bool regrasAutomaticas);
+    /// Step 7: the ICMS figures through the shell's CalculaICMSItem.
+    void situacaoICMS(db::Query &linha, const DadosSituacao &dados,
+                      const header::AtualizaSituacao &atualiza, bool transferencia);
+    void situacaoDesoneracao(db::Query &linha);
+    /// The controls the situations govern (those the generation has; the rest stay nullptr).
+    struct ControlesSituacao
+    {
+        QWidget *DBEdit45 = nullptr, *DBEditBASEDIFERENCIAL = nullptr, *CKLIBERABASEDIF = nullptr,
+                *Edt_AliquotaEstadoOrigem = nullptr;
+        QWidget *GBAproveitamentoCreditoICMSST = nullptr,
+                *DbEdtAliquotaRedAproveitamentoICMSST = nullptr;
+        QWidget *GBSemAproveitamentoCreditoICMSST = nullptr,
+                *DbEdtBaseCalculoICMSSTRetido = nullptr, *DbEdtAliquotaICMSSTRetido = nullptr,
+                *DbEdtAliquotaRedICMSSTRetido = nullptr, *DbEdtValorSAproveitamentoICMSST = nullptr;
+        ui::DBEdit *edtIcmsDiferido = nullptr;
+        ui::DBCheckBox *cbIcms = nullptr, *CBICMSST = nullptr, *cbIpi = nullptr, *cbPis = nullptr,
+                       *cbCofins = nullptr, *cbNaoConsideraDesconto = nullptr;
+    } m_situacao;
+
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.
     void moveEvent(QMoveEvent *event) override;

@@ -291,15 +291,16 @@ void ItemEditor::buildControls()
 
     TSICMSST = page(PageControl4, "TSICMSST", "ICMS ST");
     QWidget *gbSemAproveitamento =
-        group(TSICMSST, "gbSemAproveitamento", "Sem Aproveitamento de Crédito");
+        group(TSICMSST, "GBSemAproveitamentoCreditoICMSST", "Sem Aproveitamento de Crédito");
     place(gbSemAproveitamento,
           {{K::Edit, "DbEdtBaseCalculoICMSSTRetido", "Base Cálculo", "BASE_CALCULO_ICMS_ST_RETIDO"},
            {K::Edit, "DbEdtAliquotaICMSSTRetido", "Alíquota", "ALIQUOTA_ICMS_ST_RETIDO"},
            {K::Edit, "DbEdtAliquotaRedICMSSTRetido", "Alíquota Redução",
             "ALIQUOTA_RED_ICMS_ST_RETIDO"},
-           {K::Edit, "DbEdtValorICMSSTRetido", "Valor", "VALOR_ICMS_ST_RETIDO"},
+           {K::Edit, "DbEdtValorSAproveitamentoICMSST", "Valor", "VALOR_ICMS_ST_RETIDO"},
            {K::Lookup, "DBLCBFormatoICMSST", "Formato", "FORMATO_ICMS_ST_RETIDO"}});
-    QWidget *gbAproveitamento = group(TSICMSST, "gbAproveitamento", "Aproveitamento de Crédito");
+    QWidget *gbAproveitamento =
+        group(TSICMSST, "GBAproveitamentoCreditoICMSST", "Aproveitamento de Crédito");
     place(
         gbAproveitamento,
         {{K::Edit, "DbEdtBaseCalculoAproveitamentoICMSST", "Base Cálculo", "BASE_CALCULO_ICMS_ST"},

@@ -45,6 +45,18 @@ struct ItemGeneration
     /// item's discount), its share of the note cut to two decimals (`TruncaDuasCasas`).
     bool custoPeloValorBruto = false;
 
+    // ---- Tax situation application (verifica_situacao) ----
+    /// The category's special regime counts with its ICMS transfer ("090" keeps the typed rate,
+    /// the transfer flag of the ICMS computation) and the ICMS relief is recomputed.
+    bool situacaoRegimeEspecial = false;
+    /// While the automatic entry-tax rules govern the item, the edits they drive and the credit
+    /// boxes stay as the rules set them.
+    bool situacaoRespeitaRegras = false;
+    /// The origin-state rate edit follows the interstate-entry CFOP with the internal rate.
+    bool situacaoAliquotaOrigem = false;
+    /// "ICMS (-)" is checked only when the category credits ICMS as well.
+    bool creditoIcmsPelaCategoria = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -62,7 +74,11 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .sairCancelaPendentes = true,
                                   .diferencialNoMaterial = true,
                                   .regrasImpostoEntrada = true,
-                                  .custoPeloValorBruto = false};
+                                  .custoPeloValorBruto = false,
+                                  .situacaoRegimeEspecial = true,
+                                  .situacaoRespeitaRegras = true,
+                                  .situacaoAliquotaOrigem = true,
+                                  .creditoIcmsPelaCategoria = false};
     return g;
 }
 
@@ -77,7 +93,11 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .snapshotDesoneracao = false,
                                   .diferencialNoMaterial = false,
                                   .regrasImpostoEntrada = false,
-                                  .custoPeloValorBruto = true};
+                                  .custoPeloValorBruto = true,
+                                  .situacaoRegimeEspecial = false,
+                                  .situacaoRespeitaRegras = false,
+                                  .situacaoAliquotaOrigem = false,
+                                  .creditoIcmsPelaCategoria = true};
     return g;
 }
 

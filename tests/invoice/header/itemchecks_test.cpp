@@ -365,6 +365,13 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         "(41, 40, 61, 4)";
     const char *const otherCountry =
         "UPDATE norva_fis.pais SET codigo_pais = 598 WHERE id_pais = 1";
+    // A rate difference on an interstate entry, whose internal rate edit the freight's exit
+    // enables.
+    const auto interestadual = [](Item &editor, db::Query &q) {
+        set(q, "CODIGO_NATUREZA_OPERACAO", 2102);
+        typeIn(editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit46")), QStringLiteral("0"));
+        set(q, "DIFERENCIAL_ALIQUOTA", 4);
+    };
     const auto ciap = [](const char *operacao, double base, double original, double parcelas) {
         return [=](Item &editor, db::Query &q) {
             editor.controle_patrimonial = 1;
@@ -422,7 +429,16 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .title = "Atenção"},
         {.name = "deferred ICMS above 100% on a document of another country",
          .sql = otherCountry,
-         .change = [](Item &, db::Query &q) { set(q, "ICMS_DIFERIDO", 101); },
+         // a deferring situation: any other clears the rate the save's situations apply
+         .change =
+             [](Item &, db::Query &q) {
+                 tests::adminExec(QStringLiteral(
+                     "INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, "
+                     "codigo_tipo_tributacao, diferimento) VALUES ('051', 1, 1) ON CONFLICT "
+                     "(codigo_situacao_tributaria) DO UPDATE SET diferimento = 1"));
+                 set(q, "CODIGO_SITUACAO_TRIBUTARIA", "051");
+                 set(q, "ICMS_DIFERIDO", 101);
+             },
          .saved = "sequencial_item_entrada <> 950 AND icms_diferido = 101"},
         {.name = "a CFOP that is not registered",
          .sql = "INSERT INTO norva_fis.base_credito_cfop VALUES (1999, 0) ON CONFLICT DO NOTHING;"
@@ -648,7 +664,7 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         {.name = "double-base DIFAL without the internal rate",
          .sql = "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE "
                 "codigo_fornecedor = 10",
-         .change = [](Item &, db::Query &q) { set(q, "DIFERENCIAL_ALIQUOTA", 4); },
+         .change = interestadual,
          .message = "Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota "
                     "Interna referente ao Diferencial de Alíquota.",
          .focus = "DBEdit37",
@@ -657,8 +673,8 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .sql = "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE "
                 "codigo_fornecedor = 10",
          .change =
-             [](Item &editor, db::Query &q) {
-                 set(q, "DIFERENCIAL_ALIQUOTA", 4);
+             [interestadual](Item &editor, db::Query &q) {
+                 interestadual(editor, q);
                  typeIn(editor.DBEdit37, "17");
              },
          .saved = "sequencial_item_entrada <> 950 AND aliquota_icms_interno = 17"},
@@ -828,6 +844,7 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
     const QStringList after = {
         "validaSomaParcelaCIAPBem()",
         "verifica_situacao(000, 49, 72, 0, 0000000000)",
+        "VerificaCalculoDiferencialAliquota()",
     };
     // the editor's save computes the totals and the cost first; its close checks the CIAP
     // instalments
@@ -843,10 +860,11 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
         QStringList chamadas;
     } cases[] = {
         {"new item", false, nullptr, nullptr, nullptr,
-         save + QStringList{after[0], "GerarBem()"} + custo + QStringList{after[1], close}},
+         save + QStringList{after[0], "GerarBem()"} + custo +
+             QStringList{after[1], after[2], close}},
         {"stored item", true, nullptr, nullptr, nullptr,
          save + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
-             QStringList{after[1], close}},
+             QStringList{after[1], after[2], close}},
         {"ICMS and IPI situations refused", false, "099", "77",
          "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!", save},
     };
