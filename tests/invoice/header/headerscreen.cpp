@@ -135,10 +135,9 @@ void HeaderScreen::typeItemTaxes(db::Query &q)
     if (q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).isNull())
         q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"))
             .setAsString(QStringLiteral("000"));
-    // the taxed type of "000", as its exit would have left it: the ICMS value written below
-    // applies the situations once more, and they compute from the type the row holds
-    q.fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setAsFloat(1);
     q.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).setAsString(QStringLiteral("49"));
+    // taxed, as the situation's exit leaves a taxed situation
+    q.fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setAsFloat(1);
     q.fieldByName(QStringLiteral("ICMS")).setAsFloat(12);
     q.fieldByName(QStringLiteral("VALOR_ICMS_NFE"))
         .setAsFloat(q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).asFloat() * 12 / 100);

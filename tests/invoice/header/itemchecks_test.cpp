@@ -844,6 +844,7 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
     const QStringList after = {
         "validaSomaParcelaCIAPBem()",
         "verifica_situacao(000, 49, 72, 0, 0000000000)",
+        "VerificaCalculoDiferencialAliquota()",
     };
     // the editor's save computes the totals and the cost first; its close checks the CIAP
     // instalments
@@ -859,10 +860,11 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
         QStringList chamadas;
     } cases[] = {
         {"new item", false, nullptr, nullptr, nullptr,
-         save + QStringList{after[0], "GerarBem()"} + custo + QStringList{after[1], close}},
+         save + QStringList{after[0], "GerarBem()"} + custo +
+             QStringList{after[1], after[2], close}},
         {"stored item", true, nullptr, nullptr, nullptr,
          save + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
-             QStringList{after[1], close}},
+             QStringList{after[1], after[2], close}},
         {"ICMS and IPI situations refused", false, "099", "77",
          "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!", save},
     };
@@ -924,9 +926,16 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
     loadFixture();
     tests::adminExec(QString::fromUtf8(wrongCodes));
     const QString before = itemRows();
+    // the user selects what the edit holds, deletes it and types (the ICMS situation takes
+    // only digits)
     auto typed = [](const char *edit, const char *text) {
         return [=](items::ItemEditor &editor, db::Query &) {
-            typeIn(editor.findChild<ui::DBEdit *>(QLatin1String(edit)), QString::fromUtf8(text));
+            auto *e = editor.findChild<ui::DBEdit *>(QLatin1String(edit));
+            showPageOf(e);
+            focus(e);
+            e->selectAll();
+            pressKey(e, Qt::Key_Delete);
+            typeInto(e, QString::fromUtf8(text));
         };
     };
     const struct
@@ -962,7 +971,14 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
         {"an entry IPI situation", typed("DBEdit38", "49"),
          "Tipo de tributação da Situação Tributária de PIS/Cofins não permitido. Por Favor "
          "verifique!"},
-        {"a taxed PIS/COFINS situation", typed("DBEdit51", "50"),
+        {"a taxed PIS/COFINS situation with its rates and values",
+         [&](items::ItemEditor &editor, db::Query &q) {
+             typed("DBEdit51", "50")(editor, q);
+             set(q, "ALIQUOTA_PERCENTUAL_PIS", 1.65);
+             set(q, "VALOR_PIS_NFE", 0.83);
+             set(q, "ALIQUOTA_PERCENTUAL_COFINS", 7.6);
+             set(q, "VALOR_COFINS_NFE", 3.8);
+         },
          "Situação Tributária 50 de Pis/Cofins não permitida para pessoa física!\rVerifique o "
          "parâmetro \"Permite Lançamento para Pessoa Fisica\" no cadastro de Situação Tributária "
          "de Pis/Cofins.",
