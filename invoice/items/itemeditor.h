@@ -67,8 +67,8 @@ public:
                            const QString &situacao_pis_cofins, bool pergunta,
                            const header::AtualizaSituacao &atualiza) override;
 
-    // The shared tax validations answer true until the item tax engine brings them; the switch
-    // below makes one answer false, so that what stops on it can be seen.
+    // The shared tax validations the header's item save runs: the routines of
+    // U_NotaEntradaRotinas on this editor's edits (flag 1 = messages on).
     bool ValidaCFOPEntrada(double CFOP) override;
     bool ValidaBaseCreditoCFOP(ui::DBText *descricao, const QVariant &baseCredito,
                                double CFOP) override;
@@ -85,8 +85,8 @@ public:
                                  ui::DBCheckBox *liberadoCofins) override;
     bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) override;
 
-    /// Names of the routines above, and of validaSomaParcelaCIAPBem, that answer false (without
-    /// a message of their own) until their rules are built.
+    /// Names of the still empty routines (validaSomaParcelaCIAPBem, GerarBem) that answer false
+    /// (without a message of their own) until their rules are built.
     QStringList recusas;
     /// Every call of the routines that are still empty, as "name(arguments)", in order.
     QStringList chamadas;

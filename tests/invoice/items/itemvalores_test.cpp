@@ -637,6 +637,7 @@ INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALU
 TEST_F(HeaderItemCost, TheSavedItemKeepsTheCostTheCheckDerived)
 {
     tests::adminExec(QString::fromUtf8(kHeaderFixture));
+    acceptItemTaxes();
     listCompany(1);
     alter(1, {[&] {
               clickTab(e->TabSheetItens);
@@ -645,6 +646,7 @@ TEST_F(HeaderItemCost, TheSavedItemKeepsTheCostTheCheckDerived)
                               neutralItemCategory(*e);
                               auto &editor = *dynamic_cast<Unified *>(e->subForms()->item());
                               typeNewItem(editor, q); // 4 at 3.00
+                              typeItemTaxes(q);
                               // typed without its exit: only the save's cost counts it
                               q.fieldByName(QStringLiteral("VALOR_FRETE")).setAsFloat(2);
                               click(editor.B_Grava);
