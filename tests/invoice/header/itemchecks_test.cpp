@@ -369,7 +369,10 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
     // enables.
     const auto interestadual = [](Item &editor, db::Query &q) {
         set(q, "CODIGO_NATUREZA_OPERACAO", 2102);
-        typeIn(editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit46")), QStringLiteral("0"));
+        auto *frete = editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit46"));
+        typeIn(frete, QStringLiteral("0"));
+        pressKey(frete, Qt::Key_Tab);
+        typeItemTaxes(q); // the exit took the new row as not taxed yet
         set(q, "DIFERENCIAL_ALIQUOTA", 4);
     };
     const auto ciap = [](const char *operacao, double base, double original, double parcelas) {

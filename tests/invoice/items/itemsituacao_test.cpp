@@ -798,4 +798,93 @@ TEST(ItemSituacaoSql, EveryTextPreparesAgainstTheTemplate)
                                items::situacaosql::allTexts());
 }
 
+// The company whose tax is inside the price (country 5860) saves a stored item twice through the
+// unified header: the header's call derives the base net of the tax from the gross amount each
+// time, so base and value stay as the first save left them.
+class ImpostoNoPreco : public headertest::HeaderScreen
+{
+};
+
+// Item 950 of document 1: 1100 of merchandise at 10 %, its base typed gross (1100).
+const char *const kImpostoNoPreco = R"SQL(
+UPDATE norva.config_norva SET codigo_pais_empresa = 5860, moeda_nacional = NULL;
+UPDATE norva_mat.nota_entrada SET descontos = 0, despesas_acessorias = 0, total_produtos = 1100,
+       valor_servico = 0 WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 0, nota_transferencia_icms = 0,
+       ressarcimento_st = 0, objeto_custo_item_nota_entrada = 0, importacao = 0, credito_ciap = 0
+ WHERE sequencial_categoria_entrada = 1;
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, utiliza_lote_validade)
+VALUES (501, 'Boi gordo', 'CB', 'N')
+    ON CONFLICT (codigo_material) DO UPDATE SET utiliza_lote_validade = 'N';
+UPDATE norva_mat.material SET iva_codigo_cfop = 1102, iva_rubro = '000', iva_inciso = '1',
+       iva_caixa = 10, iva_aliquota = 10 WHERE codigo_material = 501;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (7, 1, 'Currais')
+    ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (501, 7, 1)
+    ON CONFLICT DO NOTHING;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade_und, quantidade, quantidade_conversao, valor_unitario_item,
+       valor_mercadoria, valor_frete, codigo_natureza_operacao, codigo_situacao_tributaria,
+       situacao_tributaria_ipi, situacao_tributaria_pis, icms, reducao_icms, icms_diferido,
+       base_calculo_icms, valor_icms_nfe, gerar_ciap_bem, valor_icms_st)
+VALUES (950, 1, 501, 7, 10, 10, 10, 110, 1100, 0, 1102, '000', '49', '72', 10, 0, 0, 1100, 100, 0, 0);
+)SQL";
+
+TEST_F(ImpostoNoPreco, TwoSavesInARowLeaveTheBaseAndTheValue)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *first, *second;
+    } cases[] = {
+        {"the base net of the tax, from the gross amount", nullptr, "1000/100", "1000/100"},
+        {"without a merchandise value the typed base stays",
+         "valor_mercadoria = 0, "
+         "valor_unitario_item = 0",
+         "1100/100", "1100/100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kImpostoNoPreco));
+        acceptItemTaxes();
+        if (c.sql)
+            tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET %1 WHERE "
+                                            "sequencial_item_entrada = 950")
+                                 .arg(QString::fromUtf8(c.sql)));
+        auto stored = [this] {
+            return value(QStringLiteral("SELECT CAST(base_calculo_icms AS float8) || '/' || "
+                                        "CAST(valor_icms_nfe AS float8) FROM "
+                                        "norva_mat.item_entrada WHERE sequencial_item_entrada = "
+                                        "950"))
+                .toString();
+        };
+        QStringList saves;
+        listCompany(1);
+        alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  db::Query &q = *e->Q_Item_Entrada;
+                  auto *editor = e->subForms()->item()->editor();
+                  for (int save = 0; save < 2; ++save) {
+                      duringModal(
+                          [&] {
+                              if (!q.isActive())
+                                  e->reabreItens();
+                              ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
+                              editor->AlteraRegistro(&q);
+                          },
+                          {[&] {
+                              neutralItemCategory(*e);
+                              click(editor->B_Grava);
+                          }});
+                      saves << stored();
+                  }
+              }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(saves.join(QLatin1Char(' ')),
+                  QString::fromUtf8(c.first) + QLatin1Char(' ') + QString::fromUtf8(c.second));
+    }
+}
+
 } // namespace
