@@ -1,5 +1,6 @@
 #include "datasource.h"
 
+#include "field.h"
 #include "query.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void DataSource::setDataSet(Query *q)
     }
     Q_EMIT stateChanged();
     Q_EMIT rowsReset();
-    Q_EMIT dataChanged(nullptr);
+    announceData(nullptr);
 }
 
 void DataSource::connectDataSet()
@@ -56,7 +57,7 @@ void DataSource::connectDataSet()
     relay(&Query::dataChanged, [this](Field *f) {
         if (!m_enabled)
             return;
-        Q_EMIT dataChanged(f);
+        announceData(f);
         if (onDataChange)
             onDataChange(*this, f);
     });
@@ -98,7 +99,7 @@ void DataSource::setEnabled(bool on)
     m_enabled = on;
     Q_EMIT stateChanged();
     Q_EMIT rowsReset();
-    Q_EMIT dataChanged(nullptr);
+    announceData(nullptr);
 }
 
 DataSetState DataSource::state() const
@@ -141,6 +142,84 @@ void DataSource::removeUpdateDataHandler(int id)
     m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(),
                                     [id](const Handler &h) { return h.id == id; }),
                      m_handlers.end());
+}
+
+void DataSource::announceData(Field *field)
+{
+    Q_EMIT dataChanged(field);
+    if (m_fieldWatches.empty())
+        return;
+    // ids first: a watcher may add or remove watches (its own too)
+    std::vector<int> ids;
+    if (field) {
+        auto it = m_fieldWatchesByKey.constFind(field->fieldName().toLower());
+        if (it == m_fieldWatchesByKey.constEnd())
+            return;
+        ids = *it;
+    } else {
+        ids.reserve(m_fieldWatches.size());
+        for (const auto &w : m_fieldWatches)
+            ids.push_back(w.first);
+    }
+    const QPointer<DataSource> alive(this); // a watcher may even take the source away
+    for (int id : ids) {
+        if (!alive)
+            return;
+        auto it = m_fieldWatches.find(id);
+        if (it == m_fieldWatches.end() || !it->second.receiver)
+            continue;
+        const std::function<void(Field *)> fn = it->second.fn; // it may end its own watch
+        fn(field);
+    }
+}
+
+int DataSource::watchField(QObject *receiver, const QString &name, std::function<void(Field *)> fn)
+{
+    const int id = m_nextId++;
+    const QString key = name.toLower();
+    FieldWatch &w = m_fieldWatches[id];
+    w.receiver = receiver;
+    w.key = key;
+    w.fn = std::move(fn);
+    if (receiver)
+        w.receiverGone =
+            connect(receiver, &QObject::destroyed, this, [this, id] { removeFieldWatch(id); });
+    m_fieldWatchesByKey[key].push_back(id); // the newest id is the greatest
+    return id;
+}
+
+void DataSource::setWatchedField(int id, const QString &name)
+{
+    auto it = m_fieldWatches.find(id);
+    if (it == m_fieldWatches.end())
+        return;
+    const QString key = name.toLower();
+    if (key == it->second.key)
+        return;
+    unlistFieldWatch(id, it->second.key);
+    std::vector<int> &ids = m_fieldWatchesByKey[key];
+    ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+    it->second.key = key;
+}
+
+void DataSource::unlistFieldWatch(int id, const QString &key)
+{
+    auto ids = m_fieldWatchesByKey.find(key);
+    if (ids == m_fieldWatchesByKey.end())
+        return;
+    ids->erase(std::remove(ids->begin(), ids->end(), id), ids->end());
+    if (ids->empty())
+        m_fieldWatchesByKey.erase(ids);
+}
+
+void DataSource::removeFieldWatch(int id)
+{
+    auto it = m_fieldWatches.find(id);
+    if (it == m_fieldWatches.end())
+        return;
+    unlistFieldWatch(id, it->second.key);
+    disconnect(it->second.receiverGone);
+    m_fieldWatches.erase(it);
 }
 
 } // namespace db

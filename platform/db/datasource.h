@@ -5,7 +5,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace db {
@@ -44,6 +48,17 @@ public:
     int addUpdateDataHandler(QObject *receiver, std::function<void()> handler);
     void removeUpdateDataHandler(int id);
 
+    /// Runs fn (in receiver's context, after the dataChanged signal) on every notification of
+    /// dataChanged for the whole record (field nullptr) and for each field whose name is name,
+    /// letter case ignored: a control bound to one field hears only of that field's writes,
+    /// however many controls share the source. Watchers run in the order they were added; one
+    /// removed meanwhile is not run. Returns an id; the watch ends with removeFieldWatch or when
+    /// receiver is destroyed.
+    int watchField(QObject *receiver, const QString &name, std::function<void(Field *)> fn);
+    /// The watch of id now follows the field named name (it keeps its place in the order).
+    void setWatchedField(int id, const QString &name);
+    void removeFieldWatch(int id);
+
     /// Callbacks as in the original (OnDataChange field = nullptr for the whole record).
     std::function<void(DataSource &, Field *)> onDataChange;
     std::function<void(DataSource &)> onStateChange;
@@ -65,6 +80,16 @@ Q_SIGNALS:
 private:
     friend class Query;
     void connectDataSet();
+    /// The dataChanged signal, then the field watchers.
+    void announceData(Field *field);
+    void unlistFieldWatch(int id, const QString &key);
+    struct FieldWatch
+    {
+        QPointer<QObject> receiver;
+        QString key; // the field name in lower case
+        std::function<void(Field *)> fn;
+        QMetaObject::Connection receiverGone;
+    };
     struct Handler
     {
         int id;
@@ -77,6 +102,8 @@ private:
     bool m_autoEdit = true;
     std::vector<Handler> m_handlers;
     int m_nextId = 1;
+    std::map<int, FieldWatch> m_fieldWatches;             // by id: the order they were added in
+    QHash<QString, std::vector<int>> m_fieldWatchesByKey; // ids, ascending
     std::vector<QMetaObject::Connection> m_connections;
 };
 

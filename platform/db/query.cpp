@@ -47,6 +47,7 @@ ParsedSql parsedQuerySql(const QString &text)
 }
 
 std::atomic<quint64> g_generation{0};
+std::atomic<quint64> g_fieldSets{0};
 
 } // namespace
 
@@ -55,7 +56,7 @@ void Query::ResultDeleter::operator()(PGresult *r) const
     PQclear(r);
 }
 
-Query::Query(QObject *parent) : QObject(parent)
+Query::Query(QObject *parent) : QObject(parent), m_fieldSetId(++g_fieldSets)
 {
     m_sql.setChangeHandler([this] { reparse(); });
 }
@@ -189,6 +190,34 @@ void Query::run(bool describeOnly, std::source_location loc)
         afterScroll(*this);
 }
 
+FieldKind Query::columnKind(PGresult *r, int column) const
+{
+    const FieldKind kind = detail::kindOfType(PQftype(r, column));
+    const quint32 table = PQftable(r, column);
+    if (kind != FieldKind::String || table == InvalidOid)
+        return kind;
+    const auto &memos = database().m_memoColumns;
+    const auto it = memos.constFind(table);
+    return it != memos.constEnd() && it->contains(PQftablecol(r, column)) ? FieldKind::Memo : kind;
+}
+
+// True when r has the columns of the last build (names, types, modifiers, kinds) and no
+// calculated field came since.
+bool Query::sameColumns(PGresult *r) const
+{
+    const int n = PQnfields(r);
+    if (size_t(n) != m_columns.size() ||
+        m_fieldList.size() != m_columns.size() + m_calcFields.size())
+        return false;
+    for (int c = 0; c < n; ++c) {
+        const Column &column = m_columns[size_t(c)];
+        if (column.type != PQftype(r, c) || column.modifier != PQfmod(r, c) ||
+            column.name != PQfname(r, c) || column.kind != columnKind(r, c))
+            return false;
+    }
+    return true;
+}
+
 void Query::buildFields()
 {
     PGresult *r = m_result.get();
@@ -222,43 +251,61 @@ void Query::buildFields()
                 << atoi(PQgetvalue(m.get(), i, 1));
     }
 
+    auto resetSize = [](Field &f, const Column &column) {
+        f.m_size = 0;
+        f.m_scale = -1;
+        const int mod = column.modifier;
+        if (column.type == 1043 || column.type == 1042) {
+            if (mod >= 4)
+                f.m_size = mod - 4;
+        } else if (column.type == 1700 && mod >= 4) {
+            f.m_size = ((mod - 4) >> 16) & 0xffff;
+            f.m_scale = (mod - 4) & 0xffff;
+        }
+    };
+    if (sameColumns(r)) {
+        // a reopen of the same columns keeps its fields; only what an open resets is reset
+        for (int c = 0; c < n; ++c) {
+            Field *f = m_fieldList[size_t(c)];
+            f->m_kind = m_columns[size_t(c)].kind;
+            resetSize(*f, m_columns[size_t(c)]);
+        }
+        m_calc.assign(m_calcFields.size(), QVariant());
+        return;
+    }
+
     std::vector<Field *> previous = m_fieldList;
     std::vector<bool> reused(previous.size(), false);
+    auto reusable = [&](size_t i, const QString &name) {
+        return !reused[i] && !previous[i]->isCalculated() && previous[i]->fieldName() == name;
+    };
     m_fieldList.clear();
     m_columns.clear();
     m_fieldIndex.clear();
+    m_fieldSetId = ++g_fieldSets;
+    size_t firstFree = 0;
     for (int c = 0; c < n; ++c) {
-        const QString name = QString::fromUtf8(PQfname(r, c));
-        const Oid type = PQftype(r, c);
-        FieldKind kind = detail::kindOfType(type);
-        const quint32 table = PQftable(r, c);
-        if (kind == FieldKind::String && table != InvalidOid &&
-            d.m_memoColumns.value(table).contains(PQftablecol(r, c)))
-            kind = FieldKind::Memo;
+        const QByteArray rawName(PQfname(r, c));
+        const QString name = QString::fromUtf8(rawName);
+        const Column column{columnKind(r, c), PQftype(r, c), PQfmod(r, c), rawName};
+        // the first field of that name not taken yet; taken ones lead when the order stays
+        while (firstFree < previous.size() && reused[firstFree])
+            ++firstFree;
+        size_t at = firstFree;
+        while (at < previous.size() && !reusable(at, name))
+            ++at;
         Field *f = nullptr;
-        for (size_t i = 0; i < previous.size(); ++i)
-            if (!reused[i] && !previous[i]->isCalculated() && previous[i]->fieldName() == name) {
-                reused[i] = true;
-                f = previous[i];
-                break;
-            }
-        if (!f) {
-            m_owned.push_back(std::make_unique<Field>(this, name, kind, c));
+        if (at < previous.size()) {
+            reused[at] = true;
+            f = previous[at];
+        } else {
+            m_owned.push_back(std::make_unique<Field>(this, name, column.kind, c));
             f = m_owned.back().get();
         }
-        f->m_kind = kind;
+        f->m_kind = column.kind;
         f->m_index = c;
-        const int mod = PQfmod(r, c);
-        f->m_size = 0;
-        f->m_scale = -1;
-        if (type == 1043 || type == 1042) {
-            if (mod >= 4)
-                f->m_size = mod - 4;
-        } else if (type == 1700 && mod >= 4) {
-            f->m_size = ((mod - 4) >> 16) & 0xffff;
-            f->m_scale = (mod - 4) & 0xffff;
-        }
-        m_columns.push_back(Column{kind, type});
+        resetSize(*f, column);
+        m_columns.push_back(column);
         m_fieldList.push_back(f);
     }
     for (Field *f : m_calcFields) {
@@ -541,6 +588,7 @@ Field &Query::addCalculatedField(const QString &name, FieldKind kind, int size)
     Field *f = m_owned.back().get();
     f->m_size = size;
     m_calcFields.push_back(f);
+    m_fieldSetId = ++g_fieldSets;
     return *f;
 }
 

@@ -129,6 +129,10 @@ public:
     Field &fieldByName(const QString &name) const;
     Field *findField(const QString &name) const;
     const std::vector<Field *> &fields() const { return m_fieldList; }
+    /// A number no other field list had: it changes whenever the fields or their names may have
+    /// changed (an open whose columns differ from the last one's, a calculated field added), so
+    /// a lookup by name may be kept while it stays.
+    quint64 fieldSetId() const { return m_fieldSetId; }
     QStringList fieldNames() const;
     /// A field that onCalcFields sets for each row; kept across reopenings.
     /// @throw UsageError while active.
@@ -249,6 +253,8 @@ private:
 
     void run(bool describeOnly, std::source_location loc);
     void buildFields();
+    bool sameColumns(PGresult *r) const;
+    FieldKind columnKind(PGresult *r, int column) const;
     void reparse();
     void checkActive() const;
     void checkBrowse();
@@ -288,6 +294,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_owned; // every Field ever made (stable pointers)
     std::vector<Field *> m_calcFields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> first index
+    quint64 m_fieldSetId;
     quint64 m_generation = 0;
 
     std::vector<std::unique_ptr<Record>> m_records;

@@ -10,6 +10,8 @@ struct Query::Column
 {
     FieldKind kind;
     unsigned type;
+    int modifier;    // PQfmod: size and scale
+    QByteArray name; // as the server sent it
 };
 
 struct Query::Record

@@ -36,8 +36,7 @@ FieldLink::FieldLink(QWidget *widget) : QObject(widget), m_widget(widget)
 
 FieldLink::~FieldLink()
 {
-    if (m_source && m_handlerId)
-        m_source->removeUpdateDataHandler(m_handlerId);
+    leaveSource();
 }
 
 void FieldLink::setDataSource(db::DataSource *source)
@@ -54,7 +53,8 @@ void FieldLink::setDataSource(db::DataSource *source)
 void FieldLink::connectSource()
 {
     db::DataSource *s = m_source;
-    m_connections << connect(s, &db::DataSource::dataChanged, this, [this](db::Field *f) {
+    // told of the whole record and of its own field only: a source may feed a hundred controls
+    m_watchId = s->watchField(this, m_fieldName, [this](db::Field *f) {
         if (m_storing)
             return;
         if (!f || f == field())
@@ -75,7 +75,10 @@ void FieldLink::leaveSource()
     m_connections.clear();
     if (m_source && m_handlerId)
         m_source->removeUpdateDataHandler(m_handlerId);
+    if (m_source && m_watchId)
+        m_source->removeFieldWatch(m_watchId);
     m_handlerId = 0;
+    m_watchId = 0;
     m_source = nullptr;
 }
 
@@ -91,6 +94,9 @@ void FieldLink::release()
 void FieldLink::setDataField(const QString &name)
 {
     m_fieldName = name;
+    m_lookedUpIn = nullptr;
+    if (m_source && m_watchId)
+        m_source->setWatchedField(m_watchId, name);
     reload();
 }
 
@@ -104,7 +110,13 @@ db::Field *FieldLink::field() const
     db::Query *q = dataSet();
     if (!q || !q->isActive() || m_fieldName.isEmpty())
         return nullptr;
-    return q->findField(m_fieldName);
+    // asked at every load, store and key press: looked up by name once per field set
+    if (q != m_lookedUpIn || q->fieldSetId() != m_lookedUpSet) {
+        m_lookedUp = q->findField(m_fieldName);
+        m_lookedUpIn = q;
+        m_lookedUpSet = q->fieldSetId();
+    }
+    return m_lookedUp;
 }
 
 bool FieldLink::isReadOnly() const

@@ -92,8 +92,13 @@ private:
     QWidget *m_widget;
     QPointer<db::DataSource> m_source;
     QString m_fieldName;
+    // field() of the last lookup, valid while the dataset and its field set stay
+    mutable const db::Query *m_lookedUpIn = nullptr;
+    mutable quint64 m_lookedUpSet = 0;
+    mutable db::Field *m_lookedUp = nullptr;
     QList<QMetaObject::Connection> m_connections;
     int m_handlerId = 0;
+    int m_watchId = 0;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_storing = false;

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -162,6 +163,75 @@ TEST_F(Prepared, ATableChangedUnderAPreparedStatementIsReadAsItIsNow)
                 0);
             db->exec(QStringLiteral("DROP TABLE preparo.marca"));
         }
+    }
+}
+
+// One dataset reopened on its statement (kept prepared) while the table changes between the
+// opens: each open has the columns as they are then (names, classes, sizes, positions) and their
+// values; a field keeps its object while a column of its name is there.
+TEST_F(Prepared, ADataSetReopenedHasTheColumnsAsTheyAreNow)
+{
+    struct Case
+    {
+        const char *name;
+        const char *change;
+        const char *fields; // name:class:size in order
+        const char *rows;
+    };
+    const Case cases[] = {
+        {"nothing changed", "", "id:TFloatField:0,nome:TStringField:20", "1,um;2,dois"},
+        {"values changed", "UPDATE preparo.teste SET nome = 'outro' WHERE id = 2",
+         "id:TFloatField:0,nome:TStringField:20", "1,um;2,outro"},
+        {"column added", "ALTER TABLE preparo.teste ADD COLUMN extra integer DEFAULT 7",
+         "id:TFloatField:0,nome:TStringField:20,extra:TIntegerField:0", "1,um,7;2,dois,7"},
+        {"column dropped", "ALTER TABLE preparo.teste DROP COLUMN nome", "id:TFloatField:0", "1;2"},
+        {"type changed", "ALTER TABLE preparo.teste ALTER COLUMN id TYPE integer",
+         "id:TIntegerField:0,nome:TStringField:20", "1,um;2,dois"},
+        {"size changed", "ALTER TABLE preparo.teste ALTER COLUMN nome TYPE varchar(30)",
+         "id:TFloatField:0,nome:TStringField:30", "1,um;2,dois"},
+        {"column renamed", "ALTER TABLE preparo.teste RENAME COLUMN nome TO descricao",
+         "id:TFloatField:0,descricao:TStringField:20", "1,um;2,dois"},
+        {"columns swapped",
+         "DROP TABLE preparo.teste; CREATE TABLE preparo.teste (nome varchar(20), id numeric);"
+         "INSERT INTO preparo.teste VALUES ('um', 1), ('dois', 2)",
+         "nome:TStringField:20,id:TFloatField:0", "um,1;dois,2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp(); // the table as it was
+        auto q = std::make_unique<db::Query>(*db);
+        q->setSql(QStringLiteral("SELECT * FROM preparo.teste ORDER BY id"));
+        q->open();
+        q->close();
+        q->open(); // now prepared
+        std::map<QString, const db::Field *> before;
+        for (const db::Field *f : q->fields())
+            before[f->fieldName()] = f;
+        q->close();
+        if (*c.change)
+            db->runBlock(QString::fromLatin1(c.change));
+        q->open();
+        QStringList names, fields, rows;
+        for (const db::Field *f : q->fields()) {
+            names << f->fieldName();
+            fields << QStringLiteral("%1:%2:%3").arg(f->fieldName(), f->className()).arg(f->size());
+            EXPECT_EQ(f->index(), int(fields.size()) - 1);
+            EXPECT_EQ(q->findField(f->fieldName().toUpper()), f);
+            if (before.count(f->fieldName()))
+                EXPECT_EQ(before[f->fieldName()], f)
+                    << "the field of " << f->fieldName().toStdString();
+        }
+        for (q->first(); !q->eof(); q->next()) {
+            QStringList row;
+            for (const db::Field *f : q->fields())
+                row << f->asString();
+            rows << row.join(QLatin1Char(','));
+        }
+        EXPECT_EQ(fields.join(QLatin1Char(',')), QString::fromLatin1(c.fields));
+        EXPECT_EQ(rows.join(QLatin1Char(';')), QString::fromLatin1(c.rows));
+        for (const auto &[name, field] : before)
+            if (!names.contains(name))
+                EXPECT_EQ(q->findField(name), nullptr) << name.toStdString() << " is gone";
     }
 }
 
