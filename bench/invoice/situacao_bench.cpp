@@ -145,9 +145,11 @@ struct Header
         data.notaEntrada().cancel();
         delete form;
     }
-    /// The ICMS situation just changed to "000", then applied with every flag.
-    void aplica()
+    /// The freight typed (so the bases and values change), the ICMS situation just changed to
+    /// "000", then applied with every flag.
+    void aplica(double frete)
     {
+        items.fieldByName(QStringLiteral("VALOR_FRETE")).setAsFloat(frete);
         item->sit_trib_Old = QStringLiteral("020");
         item->sit_trib_New = QStringLiteral("000");
         item->verifica_situacao(QStringLiteral("000"), QStringLiteral("00"), QStringLiteral("50"),
@@ -194,9 +196,10 @@ void BM_VerificaSituacao(benchmark::State &state)
 {
     Header h;
     // the first run parses every statement once
-    const int statements = statementsOf([&] { h.aplica(); });
+    bool up = false;
+    const int statements = statementsOf([&] { h.aplica(10); });
     for (auto _ : state)
-        h.aplica();
+        h.aplica((up = !up) ? 0 : 10);
     state.counters["statements"] = statements;
     state.counters["ICMS base"] =
         h.items.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).asFloat();
@@ -276,7 +279,7 @@ int main(int argc, char **argv)
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
         Header h;
         QList<QByteArray> texts;
-        const int n = statementsOf([&] { h.aplica(); }, &texts);
+        const int n = statementsOf([&] { h.aplica(10); }, &texts);
         std::printf("%d statements\n", n);
         for (const QByteArray &t : texts)
             std::printf("%s\n", t.constData());
