@@ -27,6 +27,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireMaterial();
     wireValores();
     wireSituacao();
+    wireSituacaoCampo();
     resize(800, 600);
     onShow = [this] { FormShow(); };
 }

@@ -271,14 +271,15 @@ void ItemEditor::buildControls()
                         "VALOR_ICMS_DESTACADO_NFE"}});
     button(TabSheet10, "b_STributaria");
     QWidget *gbObservacoes = group(TabSheet10, "gbObservacoes", "Observações");
-    place(gbObservacoes,
-          {{K::Check, "cbImprimeObsLivros", "Imprime na OBS. dos Livros", "IMPRIME_OBS_LIVROS"},
-           {K::Edit, "DBEditCSTOBS", "CST Nota", "IMPRIME_OBS_CST_ICMS_NOTA"},
-           {K::Text, "DBText20ObsCst", nullptr, "DESC_CST_OBS_ICMS"},
-           {K::Edit, "DBEditObsAliq", "Alíquota", "IMPRIME_OBS_ALIQUOTA_ICMS"},
-           {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
-           {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
-           {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
+    place(
+        gbObservacoes,
+        {{K::Check, "dbCheckImprimeObsLivros", "Imprime na OBS. dos Livros", "IMPRIME_OBS_LIVROS"},
+         {K::Edit, "DBEditCSTOBS", "CST Nota", "IMPRIME_OBS_CST_ICMS_NOTA"},
+         {K::Text, "DBText20ObsCst", nullptr, "DESC_CST_OBS_ICMS"},
+         {K::Edit, "DBEditObsAliq", "Alíquota", "IMPRIME_OBS_ALIQUOTA_ICMS"},
+         {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
+         {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
+         {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
     QWidget *gbDiferencial = group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota");
     place(
         gbDiferencial,

@@ -136,6 +136,8 @@ void HeaderScreen::typeItemTaxes(db::Query &q)
         q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"))
             .setAsString(QStringLiteral("000"));
     q.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).setAsString(QStringLiteral("49"));
+    // taxed, as the situation's exit leaves a taxed situation
+    q.fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setAsFloat(1);
     q.fieldByName(QStringLiteral("ICMS")).setAsFloat(12);
     q.fieldByName(QStringLiteral("VALOR_ICMS_NFE"))
         .setAsFloat(q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).asFloat() * 12 / 100);

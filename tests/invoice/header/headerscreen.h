@@ -56,8 +56,8 @@ protected:
     /// operations.
     static void acceptItemTaxes();
     /// What the user types besides typeNewItem for those validations: CFOP 1102 and ICMS
-    /// situation "000" when the row has none, IPI situation "49", and an ICMS rate of 12 % with
-    /// its value.
+    /// situation "000" when the row has none, IPI situation "49", and a taxed ICMS (taxation
+    /// type 1) at 12 % with its value.
     static void typeItemTaxes(db::Query &q);
 
     std::unique_ptr<db::Database> m_db;

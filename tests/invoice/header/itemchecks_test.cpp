@@ -929,9 +929,16 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
     loadFixture();
     tests::adminExec(QString::fromUtf8(wrongCodes));
     const QString before = itemRows();
+    // the user selects what the edit holds, deletes it and types (the ICMS situation takes
+    // only digits)
     auto typed = [](const char *edit, const char *text) {
         return [=](items::ItemEditor &editor, db::Query &) {
-            typeIn(editor.findChild<ui::DBEdit *>(QLatin1String(edit)), QString::fromUtf8(text));
+            auto *e = editor.findChild<ui::DBEdit *>(QLatin1String(edit));
+            showPageOf(e);
+            focus(e);
+            e->selectAll();
+            pressKey(e, Qt::Key_Delete);
+            typeInto(e, QString::fromUtf8(text));
         };
     };
     const struct
@@ -967,7 +974,14 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
         {"an entry IPI situation", typed("DBEdit38", "49"),
          "Tipo de tributação da Situação Tributária de PIS/Cofins não permitido. Por Favor "
          "verifique!"},
-        {"a taxed PIS/COFINS situation", typed("DBEdit51", "50"),
+        {"a taxed PIS/COFINS situation with its rates and values",
+         [&](items::ItemEditor &editor, db::Query &q) {
+             typed("DBEdit51", "50")(editor, q);
+             set(q, "ALIQUOTA_PERCENTUAL_PIS", 1.65);
+             set(q, "VALOR_PIS_NFE", 0.83);
+             set(q, "ALIQUOTA_PERCENTUAL_COFINS", 7.6);
+             set(q, "VALOR_COFINS_NFE", 3.8);
+         },
          "Situação Tributária 50 de Pis/Cofins não permitida para pessoa física!\rVerifique o "
          "parâmetro \"Permite Lançamento para Pessoa Fisica\" no cadastro de Situação Tributária "
          "de Pis/Cofins.",

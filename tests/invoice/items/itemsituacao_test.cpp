@@ -291,14 +291,23 @@ TEST_F(ItemSituacao, TheFreightsExitRecomputesWhatTheSituationsAllow)
          .sql = "UPDATE norva_mat.categoria_nota_entrada SET importacao = 1",
          .columns = kIcms,
          .expected = "ICMS=12 REDUCAO_ICMS=0 BASE_CALCULO_ICMS=980 VALOR_ICMS_NFE=117.6"},
-        {.name = "a complement category keeps the ICMS and the PIS/COFINS bases typed",
+        {.name = "a complement category keeps the ICMS and the PIS/COFINS bases typed; the "
+                 "stated ICMS follows the value written, so the COFINS base is not the PIS one",
          .sql = "UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 1; "
                 "UPDATE norva_mat.item_entrada SET base_calculo_icms = 500, "
                 "base_calculo_pis = 300, base_calculo_cofins = 200",
-         .columns = "BASE_CALCULO_ICMS VALOR_ICMS_NFE BASE_CALCULO_PIS BASE_CALCULO_COFINS "
-                    "VALOR_PIS_NFE VALOR_COFINS_NFE",
-         .expected = "BASE_CALCULO_ICMS=500 VALOR_ICMS_NFE=60 BASE_CALCULO_PIS=300 "
-                     "BASE_CALCULO_COFINS=300 VALOR_PIS_NFE=4.95 VALOR_COFINS_NFE=22.8"},
+         .columns = "BASE_CALCULO_ICMS VALOR_ICMS_NFE VALOR_ICMS_DESTACADO_NFE BASE_CALCULO_PIS "
+                    "BASE_CALCULO_COFINS VALOR_PIS_NFE VALOR_COFINS_NFE",
+         .expected = "BASE_CALCULO_ICMS=500 VALOR_ICMS_NFE=60 VALOR_ICMS_DESTACADO_NFE=60 "
+                     "BASE_CALCULO_PIS=300 BASE_CALCULO_COFINS=200 VALOR_PIS_NFE=4.95 "
+                     "VALOR_COFINS_NFE=15.2"},
+        {.name = "a complement category without ICMS: the COFINS base is the PIS one",
+         .sql = "UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 1; "
+                "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040', "
+                "base_calculo_pis = 300, base_calculo_cofins = 200",
+         .columns = "BASE_CALCULO_PIS BASE_CALCULO_COFINS VALOR_PIS_NFE VALOR_COFINS_NFE",
+         .expected = "BASE_CALCULO_PIS=300 BASE_CALCULO_COFINS=300 VALOR_PIS_NFE=4.95 "
+                     "VALOR_COFINS_NFE=22.8"},
         {.name = "a CIAP category leaves the ICMS alone; the other bases without shares",
          .sql = "UPDATE norva_mat.categoria_nota_entrada SET credito_ciap = 1",
          .columns = kTodos,
@@ -327,9 +336,11 @@ TEST_F(ItemSituacao, TheFreightsExitRecomputesWhatTheSituationsAllow)
          .columns = "BASE_CALCULO_PIS BASE_CALCULO_COFINS VALOR_PIS_NFE VALOR_COFINS_NFE",
          .expected = "BASE_CALCULO_PIS=980 BASE_CALCULO_COFINS=980 VALOR_PIS_NFE=16.17 "
                      "VALOR_COFINS_NFE=74.48"},
+        // A stated ICMS of its own on an exempt situation: on a taxed one it follows the value.
         {.name = "a stated ICMS under the court order: out of the bases the company names",
          .sql = "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 11; "
-                "UPDATE norva_mat.item_entrada SET valor_icms_destacado_nfe = 80",
+                "UPDATE norva_mat.item_entrada SET valor_icms_destacado_nfe = 80, "
+                "codigo_situacao_tributaria = '040'",
          .columns = "BASE_CALCULO_PIS BASE_CALCULO_COFINS VALOR_PIS_NFE VALOR_COFINS_NFE",
          .expected = "BASE_CALCULO_PIS=900 BASE_CALCULO_COFINS=980 VALOR_PIS_NFE=14.85 "
                      "VALOR_COFINS_NFE=74.48"},
@@ -338,19 +349,22 @@ TEST_F(ItemSituacao, TheFreightsExitRecomputesWhatTheSituationsAllow)
                 "UPDATE norva_fis.situacao_tributaria_pis_cofins SET deduz_fecp_base_pis = 1 "
                 "WHERE codigo_situacao_pis_cofins = '56'; "
                 "UPDATE norva_mat.item_entrada SET valor_icms_destacado_nfe = 80, "
-                "difal_valor_combate_pobreza = 30, situacao_tributaria_pis = '56'",
+                "difal_valor_combate_pobreza = 30, situacao_tributaria_pis = '56', "
+                "codigo_situacao_tributaria = '040'",
          .columns = "BASE_CALCULO_PIS BASE_CALCULO_COFINS",
          .expected = "BASE_CALCULO_PIS=950 BASE_CALCULO_COFINS=900"},
         {.name = "a complement category under the court order still takes the stated ICMS out",
          .sql = "UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 1; "
                 "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 11; "
                 "UPDATE norva_mat.item_entrada SET valor_icms_destacado_nfe = 80, "
-                "base_calculo_pis = 300, base_calculo_cofins = 300",
+                "base_calculo_pis = 300, base_calculo_cofins = 300, "
+                "codigo_situacao_tributaria = '040'",
          .columns = "BASE_CALCULO_PIS BASE_CALCULO_COFINS",
          .expected = "BASE_CALCULO_PIS=900 BASE_CALCULO_COFINS=980"},
         {.name = "a stated ICMS larger than the base leaves a base of 0",
          .sql = "UPDATE norva_mat.nota_entrada SET codigo_fornecedor = 11; "
-                "UPDATE norva_mat.item_entrada SET valor_icms_destacado_nfe = 5000",
+                "UPDATE norva_mat.item_entrada SET valor_icms_destacado_nfe = 5000, "
+                "codigo_situacao_tributaria = '040'",
          .columns = "BASE_CALCULO_PIS VALOR_PIS_NFE",
          .expected = "BASE_CALCULO_PIS=0 VALOR_PIS_NFE=0"},
         {.name = "a deferring situation keeps its rate and defers the value",

@@ -386,6 +386,9 @@ TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
     // The Tab that leaves the quantity is released in the unit combo, whose key-up runs the
     // quantity's exit again: unchanged by then.
     const QString deNovo = QStringLiteral(" verifica_situacao(000, 49, 50, 0, 1101001110)");
+    // The ICMS value the run writes changes its edit, whose change applies the situations once
+    // more, nested: the PIS and COFINS values unless released.
+    const QString aninhada = QStringLiteral(" verifica_situacao(000, 49, 50, 0, 0000001100)");
     struct Case
     {
         const char *name;
@@ -396,19 +399,24 @@ TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
     };
     const Case cases[] = {
         {"quantity changed", false, "DBEdit13", "10", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + deNovo},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada + deNovo},
         {"quantity typed again as it was: nothing withdrawn, no base", false, "DBEdit13", "1",
-         nullptr, QStringLiteral("verifica_situacao(000, 49, 50, 0, 1101001110)") + deNovo},
+         nullptr,
+         QStringLiteral("verifica_situacao(000, 49, 50, 0, 1101001110)") + aninhada + deNovo},
         {"unit value changed, the ICMS value released: its box cleared, value recomputed", false,
          "DBEdit3", "7", "liberado_valor_icms_nfe = 1",
-         todas + " chkLiberadoICMSClick(chkLiberadaValorDesoneracao) "
-                 "verifica_situacao(000, 49, 50, 0, 1111111110)"},
+         todas +
+             " chkLiberadoICMSClick(chkLiberadaValorDesoneracao) "
+             "verifica_situacao(000, 49, 50, 0, 1111111110)" +
+             aninhada},
         {"classic unit value changed: no relief box", true, "DBEdit3", "7", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)"},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada},
         {"merchandise value changed", false, "DBEdit14", "8", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)"},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada},
         {"freight unchanged with the PIS value released: its value kept", false, "DBEdit46", "0",
-         "liberado_valor_pis_nfe = 1", "verifica_situacao(000, 49, 50, 0, 1101000110)"},
+         "liberado_valor_pis_nfe = 1",
+         "verifica_situacao(000, 49, 50, 0, 1101000110) verifica_situacao(000, 49, 50, 0, "
+         "0000000100)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
