@@ -3,7 +3,8 @@
 // apportion, a stated ICMS, a supplier's court order and a situation just changed (so every
 // statement of the run is sent: the situation rows, the category's base rule, the configuration's
 // country, the apportionment's difference and the largest item, the order and the company's
-// deductions); against the same statements with the same values read by a bare libpq loop,
+// deductions), with the one nested run its written ICMS value brings about (the value edit's
+// change); against the same statements with the same values read by a bare libpq loop,
 // prepared once as the layer keeps them, in the same run. The run's statements are counted from
 // libpq's trace (--list prints their texts). Run with the libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -207,6 +209,11 @@ void BM_VerificaSituacao(benchmark::State &state)
 }
 BENCHMARK(BM_VerificaSituacao)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The order the run sends them in (indexes of the statements below): the run up to its ICMS value;
+// the value's write brings about the nested run, which reads the supplier's order for its flags,
+// then runs whole; the run goes on with the order and the deductions.
+constexpr size_t kOrdem[] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 5, 6};
+
 // The same statements bare: the three situations and the CFOP's nature, the category's base rule,
 // the configuration's country, the apportionment's difference and the largest item, the
 // supplier's order, the company's deductions.
@@ -233,9 +240,9 @@ void BM_BareVerificaSituacaoStatements(benchmark::State &state)
                       " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
                       "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
                       "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)"),
-                  {{QStringLiteral("p_desconto_nota"), 50.0},
+                  {{QStringLiteral("p_desconto_nota"), 50.01},
                    {QStringLiteral("p_valor_desconto"), 0.5},
-                   {QStringLiteral("p_acrescimo_nota"), 20.0},
+                   {QStringLiteral("p_acrescimo_nota"), 20.01},
                    {QStringLiteral("p_valor_acrescimo"), 0.2},
                    {QStringLiteral("p_sequencial_nota_entrada"), 1.0},
                    {QStringLiteral("p_sequencial_item_entrada"), 101.0}}),
@@ -255,10 +262,10 @@ void BM_BareVerificaSituacaoStatements(benchmark::State &state)
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        for (size_t i = 0; i < statements.size(); ++i)
+        for (size_t i : kOrdem)
             rows += bench::readEveryCellPrepared(g_bare, names[i], statements[i]);
     }
-    state.counters["statements"] = double(statements.size());
+    state.counters["statements"] = double(std::size(kOrdem));
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_BareVerificaSituacaoStatements)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

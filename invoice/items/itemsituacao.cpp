@@ -59,8 +59,10 @@ void habilita(QWidget *w, bool habilitar)
     }
 }
 
-/// The item row's fields by name. A field is written only when its value changes: writing the
-/// value it holds would change nothing but would refresh every control showing it.
+/// The item row's fields by name. A field is written (poe) only when its value changes: writing
+/// the value it holds would change nothing but would refresh every control showing it. The ICMS
+/// value is written all the same (escreve): its edit's change, which the write can bring about,
+/// applies the situations once more.
 struct Linha
 {
     db::Query &q;
@@ -72,6 +74,7 @@ struct Linha
         if (f.isNull() || f.asFloat() != valor)
             f.setAsFloat(valor);
     }
+    void escreve(const char *nome, double valor) const { campo(nome).setAsFloat(valor); }
     void limpa(const char *nome) const
     {
         db::Field &f = campo(nome);
@@ -432,7 +435,7 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
     if (gravaBase)
         l.poe("BASE_CALCULO_ICMS", base);
     if (atualiza.atualiza_valor_imposto)
-        l.poe("VALOR_ICMS_NFE", valor);
+        l.escreve("VALOR_ICMS_NFE", valor);
     l.poe("DESPESAS_ACESSORIAS", despesasItem);
     l.poe("DESCONTO_NOTA", descontoItem);
     l.poe("CODIGO_TIPO_TRIBUTACAO", dados.tipoTributacaoIcms);
@@ -447,7 +450,7 @@ void ItemEditor::situacaoDesoneracao(db::Query &linha)
     if (aliquotaDesoneracao > 0) {
         CalculaValorIcmsDesonerado(l.num("BASE_CALCULO_ICMS"), l.num("ICMS"), aliquotaDesoneracao,
                                    V_Valor_ICMS, V_Valor_Desonerado);
-        l.poe("VALOR_ICMS_NFE", V_Valor_ICMS);
+        l.escreve("VALOR_ICMS_NFE", V_Valor_ICMS);
         l.poe("VALOR_DESONERACAO", V_Valor_Desonerado);
     } else if (l.num("VALOR_DESONERACAO") > 0) {
         l.poe("VALOR_DESONERACAO", 0);
