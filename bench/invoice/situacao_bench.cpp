@@ -3,7 +3,8 @@
 // apportion, a stated ICMS, a supplier's court order and a situation just changed (so every
 // statement of the run is sent: the situation rows, the category's base rule, the configuration's
 // country, the apportionment's difference and the largest item, the order and the company's
-// deductions); against the same statements with the same values read by a bare libpq loop,
+// deductions), with the one nested run its written ICMS value brings about (the value edit's
+// change); against the same statements with the same values read by a bare libpq loop,
 // prepared once as the layer keeps them, in the same run. The run's statements are counted from
 // libpq's trace (--list prints their texts). Run with the libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -145,9 +147,11 @@ struct Header
         data.notaEntrada().cancel();
         delete form;
     }
-    /// The ICMS situation just changed to "000", then applied with every flag.
-    void aplica()
+    /// The freight typed (so the bases and values change), the ICMS situation just changed to
+    /// "000", then applied with every flag.
+    void aplica(double frete)
     {
+        items.fieldByName(QStringLiteral("VALOR_FRETE")).setAsFloat(frete);
         item->sit_trib_Old = QStringLiteral("020");
         item->sit_trib_New = QStringLiteral("000");
         item->verifica_situacao(QStringLiteral("000"), QStringLiteral("00"), QStringLiteral("50"),
@@ -194,15 +198,21 @@ void BM_VerificaSituacao(benchmark::State &state)
 {
     Header h;
     // the first run parses every statement once
-    const int statements = statementsOf([&] { h.aplica(); });
+    bool up = false;
+    const int statements = statementsOf([&] { h.aplica(10); });
     for (auto _ : state)
-        h.aplica();
+        h.aplica((up = !up) ? 0 : 10);
     state.counters["statements"] = statements;
     state.counters["ICMS base"] =
         h.items.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).asFloat();
     state.counters["PIS base"] = h.items.fieldByName(QStringLiteral("BASE_CALCULO_PIS")).asFloat();
 }
 BENCHMARK(BM_VerificaSituacao)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The order the run sends them in (indexes of the statements below): the run up to its ICMS value;
+// the value's write brings about the nested run, which reads the supplier's order for its flags,
+// then runs whole; the run goes on with the order and the deductions.
+constexpr size_t kOrdem[] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 5, 6};
 
 // The same statements bare: the three situations and the CFOP's nature, the category's base rule,
 // the configuration's country, the apportionment's difference and the largest item, the
@@ -230,9 +240,9 @@ void BM_BareVerificaSituacaoStatements(benchmark::State &state)
                       " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
                       "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
                       "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)"),
-                  {{QStringLiteral("p_desconto_nota"), 50.0},
+                  {{QStringLiteral("p_desconto_nota"), 50.01},
                    {QStringLiteral("p_valor_desconto"), 0.5},
-                   {QStringLiteral("p_acrescimo_nota"), 20.0},
+                   {QStringLiteral("p_acrescimo_nota"), 20.01},
                    {QStringLiteral("p_valor_acrescimo"), 0.2},
                    {QStringLiteral("p_sequencial_nota_entrada"), 1.0},
                    {QStringLiteral("p_sequencial_item_entrada"), 101.0}}),
@@ -252,10 +262,10 @@ void BM_BareVerificaSituacaoStatements(benchmark::State &state)
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        for (size_t i = 0; i < statements.size(); ++i)
+        for (size_t i : kOrdem)
             rows += bench::readEveryCellPrepared(g_bare, names[i], statements[i]);
     }
-    state.counters["statements"] = double(statements.size());
+    state.counters["statements"] = double(std::size(kOrdem));
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_BareVerificaSituacaoStatements)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -276,7 +286,7 @@ int main(int argc, char **argv)
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
         Header h;
         QList<QByteArray> texts;
-        const int n = statementsOf([&] { h.aplica(); }, &texts);
+        const int n = statementsOf([&] { h.aplica(10); }, &texts);
         std::printf("%d statements\n", n);
         for (const QByteArray &t : texts)
             std::printf("%s\n", t.constData());

@@ -439,6 +439,12 @@ private:
     void situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                       const header::AtualizaSituacao &atualiza, bool transferencia);
     void situacaoDesoneracao(db::Query &linha);
+    /// The statement sql run with binds on database, kept prepared by the editor from one run to
+    /// the next; its row, or nothing.
+    std::optional<QVariantMap> linhaSituacao(db::Database &database, const char *sql,
+                                             const QVariantMap &binds);
+    /// The statements of linhaSituacao by text (owned by the editor).
+    QHash<const char *, db::Query *> m_consultasSituacao;
     /// The controls the situations govern (those the generation has; the rest stay nullptr).
     struct ControlesSituacao
     {

@@ -48,21 +48,43 @@ void habilita(QWidget *w, bool habilitar)
 {
     if (!w)
         return;
-    w->setEnabled(habilitar);
-    if (qobject_cast<ui::DBEdit *>(w) || qobject_cast<ui::DBLookupComboBox *>(w))
-        ui::control(w)->setColor(habilitar ? ui::clWindow : ui::clInactiveBorder);
+    // Only what changes is set: a colour set again repaints the control all the same.
+    if (ui::ownEnabled(w) != habilitar)
+        w->setEnabled(habilitar);
+    if (qobject_cast<ui::DBEdit *>(w) || qobject_cast<ui::DBLookupComboBox *>(w)) {
+        ui::Control *c = ui::control(w);
+        const int cor = habilitar ? ui::clWindow : ui::clInactiveBorder;
+        if (c->color() != cor)
+            c->setColor(cor);
+    }
 }
 
-/// The item row's fields by name.
+/// The item row's fields by name. A field is written (poe) only when its value changes: writing
+/// the value it holds would change nothing but would refresh every control showing it. The ICMS
+/// value is written all the same (escreve): its edit's change, which the write can bring about,
+/// applies the situations once more.
 struct Linha
 {
     db::Query &q;
     db::Field &campo(const char *nome) const { return q.fieldByName(QString::fromLatin1(nome)); }
     double num(const char *nome) const { return campo(nome).asFloat(); }
+    void poe(const char *nome, double valor) const
+    {
+        db::Field &f = campo(nome);
+        if (f.isNull() || f.asFloat() != valor)
+            f.setAsFloat(valor);
+    }
+    void escreve(const char *nome, double valor) const { campo(nome).setAsFloat(valor); }
+    void limpa(const char *nome) const
+    {
+        db::Field &f = campo(nome);
+        if (!f.isNull())
+            f.clear();
+    }
     void zera(std::initializer_list<const char *> nomes) const
     {
         for (const char *nome : nomes)
-            campo(nome).setAsFloat(0);
+            poe(nome, 0);
     }
 };
 
@@ -103,6 +125,33 @@ void ItemEditor::wireSituacao()
     c.cbPis = box("cbPis");
     c.cbCofins = box("cbCofins");
     c.cbNaoConsideraDesconto = box("cbNaoConsideraDesconto");
+}
+
+std::optional<QVariantMap> ItemEditor::linhaSituacao(db::Database &database, const char *sql,
+                                                     const QVariantMap &binds)
+{
+    // The text is parsed once per editor and database, not at every run.
+    db::Query *&q = m_consultasSituacao[sql];
+    if (q && &q->database() != &database) {
+        delete q;
+        q = nullptr;
+    }
+    if (!q) {
+        q = new db::Query(database, this);
+        q->setSql(QString::fromUtf8(sql));
+    }
+    q->close();
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q->paramByName(it.key()).setValue(it.value());
+    q->open();
+    std::optional<QVariantMap> linha;
+    if (!q->isEmpty()) {
+        linha.emplace();
+        for (const db::Field *f : q->fields())
+            linha->insert(f->fieldName().toLower(), f->value());
+    }
+    q->close();
+    return linha;
 }
 
 int ItemEditor::paisEmpresa()
@@ -154,12 +203,12 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     const double P = transferencia ? aliq_New : 0;
 
     // 3. The situation rows and the CFOP's nature, read once for the whole run.
-    const std::optional<QVariantMap> lido = linha.database().optionalRow(
-        QString::fromUtf8(situacaosql::Situacoes),
-        {{QStringLiteral("situacao_icms"), situacao_icms},
-         {QStringLiteral("situacao_ipi"), situacao_ipi},
-         {QStringLiteral("situacao_pis_cofins"), situacao_pis_cofins},
-         {QStringLiteral("cfop"), l.campo("CODIGO_NATUREZA_OPERACAO").value()}});
+    const std::optional<QVariantMap> lido =
+        linhaSituacao(linha.database(), situacaosql::Situacoes,
+                      {{QStringLiteral("situacao_icms"), situacao_icms},
+                       {QStringLiteral("situacao_ipi"), situacao_ipi},
+                       {QStringLiteral("situacao_pis_cofins"), situacao_pis_cofins},
+                       {QStringLiteral("cfop"), l.campo("CODIGO_NATUREZA_OPERACAO").value()}});
     DadosSituacao dados;
     if (lido) {
         auto inteiro = [&lido](const char *coluna) {
@@ -199,21 +248,21 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     const double desconto = semDesconto ? 0 : D;
     if (dados.tipoTributacaoIpi == 1) {
         if (atualiza.atualiza_base_ipi)
-            l.campo("BASE_CALCULO_IPI").setAsFloat(M + E - desconto + F);
+            l.poe("BASE_CALCULO_IPI", M + E - desconto + F);
         if (atualiza.atualiza_valor_ipi)
-            l.campo("VALOR_IPI_NFE").setAsFloat(l.num("IPI") * l.num("BASE_CALCULO_IPI") / 100);
+            l.poe("VALOR_IPI_NFE", l.num("IPI") * l.num("BASE_CALCULO_IPI") / 100);
     } else {
-        l.campo("IPI").setAsFloat(0);
+        l.poe("IPI", 0);
         if (atualiza.atualiza_base_ipi)
-            l.campo("BASE_CALCULO_IPI").setAsFloat(E + M - desconto + l.num("VALOR_IPI") + F);
+            l.poe("BASE_CALCULO_IPI", E + M - desconto + l.num("VALOR_IPI") + F);
         if (atualiza.atualiza_valor_ipi)
-            l.campo("VALOR_IPI_NFE").setAsFloat(0);
+            l.poe("VALOR_IPI_NFE", 0);
     }
 
     // 9. The box "Não Considerar Desconto nos Impostos" is not consulted here.
     if (atualiza.atualiza_base_pis_cofins && doc("CATEGORIA_NOTA_COMPLEMENTO") == 0) {
-        l.campo("BASE_CALCULO_PIS").setAsFloat(E + M - D + F);
-        l.campo("BASE_CALCULO_COFINS").setAsFloat(E + M - D + F);
+        l.poe("BASE_CALCULO_PIS", E + M - D + F);
+        l.poe("BASE_CALCULO_COFINS", E + M - D + F);
     }
 
     // 10. Whatever the flags.
@@ -223,14 +272,13 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     // 11. PIS/COFINS values
     if (dados.tipoTributacaoPisCofins == 1 || dados.tipoTributacaoPisCofins == 3) {
         if (atualiza.atualiza_valor_pis)
-            l.campo("VALOR_PIS_NFE")
-                .setAsFloat(l.num("ALIQUOTA_PERCENTUAL_PIS") * l.num("BASE_CALCULO_PIS") / 100);
+            l.poe("VALOR_PIS_NFE",
+                  l.num("ALIQUOTA_PERCENTUAL_PIS") * l.num("BASE_CALCULO_PIS") / 100);
         if (atualiza.atualiza_valor_cofins) {
             if (l.num("VALOR_ICMS_DESTACADO_NFE") == 0)
-                l.campo("BASE_CALCULO_COFINS").setAsFloat(l.num("BASE_CALCULO_PIS"));
-            l.campo("VALOR_COFINS_NFE")
-                .setAsFloat(l.num("ALIQUOTA_PERCENTUAL_COFINS") * l.num("BASE_CALCULO_COFINS") /
-                            100);
+                l.poe("BASE_CALCULO_COFINS", l.num("BASE_CALCULO_PIS"));
+            l.poe("VALOR_COFINS_NFE",
+                  l.num("ALIQUOTA_PERCENTUAL_COFINS") * l.num("BASE_CALCULO_COFINS") / 100);
         }
     } else {
         l.zera({"ALIQUOTA_PERCENTUAL_PIS", "VALOR_PIS_NFE", "ALIQUOTA_PERCENTUAL_COFINS",
@@ -239,9 +287,9 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
 
     // 12. ISS (no freight)
     if (atualiza.atualiza_base_iss)
-        l.campo("BASE_CALCULO_ISS").setAsFloat(E + M - desconto);
+        l.poe("BASE_CALCULO_ISS", E + M - desconto);
     if (atualiza.atualiza_valor_iss)
-        l.campo("VALOR_ISS").setAsFloat(l.num("ALIQUOTA_ISS") * l.num("BASE_CALCULO_ISS") / 100);
+        l.poe("VALOR_ISS", l.num("ALIQUOTA_ISS") * l.num("BASE_CALCULO_ISS") / 100);
 
     // 13. The credit boxes follow a changed situation once: the first run after the change.
     if (sit_trib_Old != sit_trib_New || sit_trib_pis_cofins_old != sit_trib_pis_cofins_new ||
@@ -282,7 +330,7 @@ void ItemEditor::situacaoReducao(db::Query &linha, const DadosSituacao &dados, d
         return;
     if (dados.tipoTributacaoIcms != 1) {
         habilita(DBEdit16, false);
-        linha.fieldByName(QStringLiteral("ICMS")).setAsFloat(P);
+        Linha{linha}.poe("ICMS", P);
         Linha{linha}.zera({"REDUCAO_ICMS"});
     } else if (dados.tipoReducaoIcms != 0) {
         habilita(DBEdit16, true);
@@ -313,7 +361,7 @@ void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool r
     if (comCredito) {
         for (QWidget *r : retidos)
             habilita(r, false);
-        l.campo("FORMATO_ICMS_ST_RETIDO").clear();
+        l.limpa("FORMATO_ICMS_ST_RETIDO");
         l.zera({"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO",
                 "ALIQUOTA_RED_ICMS_ST_RETIDO"});
         return;
@@ -325,7 +373,7 @@ void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool r
         for (QWidget *r : {retidos[0], retidos[1], retidos[2]})
             habilita(r, true);
         if (l.num("VALOR_ICMS_ST_RETIDO") == 0)
-            l.campo("VALOR_ICMS_ST").setAsFloat(0);
+            l.poe("VALOR_ICMS_ST", 0);
     } else {
         for (QWidget *r : retidos)
             habilita(r, false);
@@ -382,15 +430,15 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                     transferencia ? 1 : 0,                              // transfer flag
                     l.num("ICMS_DIFERIDO"));                            // deferral rate
 
-    l.campo("ICMS").setAsFloat(aliquota);
-    l.campo("REDUCAO_ICMS").setAsFloat(reducao);
+    l.poe("ICMS", aliquota);
+    l.poe("REDUCAO_ICMS", reducao);
     if (gravaBase)
-        l.campo("BASE_CALCULO_ICMS").setAsFloat(base);
+        l.poe("BASE_CALCULO_ICMS", base);
     if (atualiza.atualiza_valor_imposto)
-        l.campo("VALOR_ICMS_NFE").setAsFloat(valor);
-    l.campo("DESPESAS_ACESSORIAS").setAsFloat(despesasItem);
-    l.campo("DESCONTO_NOTA").setAsFloat(descontoItem);
-    l.campo("CODIGO_TIPO_TRIBUTACAO").setAsFloat(dados.tipoTributacaoIcms);
+        l.escreve("VALOR_ICMS_NFE", valor);
+    l.poe("DESPESAS_ACESSORIAS", despesasItem);
+    l.poe("DESCONTO_NOTA", descontoItem);
+    l.poe("CODIGO_TIPO_TRIBUTACAO", dados.tipoTributacaoIcms);
 }
 
 void ItemEditor::situacaoDesoneracao(db::Query &linha)
@@ -402,10 +450,10 @@ void ItemEditor::situacaoDesoneracao(db::Query &linha)
     if (aliquotaDesoneracao > 0) {
         CalculaValorIcmsDesonerado(l.num("BASE_CALCULO_ICMS"), l.num("ICMS"), aliquotaDesoneracao,
                                    V_Valor_ICMS, V_Valor_Desonerado);
-        l.campo("VALOR_ICMS_NFE").setAsFloat(V_Valor_ICMS);
-        l.campo("VALOR_DESONERACAO").setAsFloat(V_Valor_Desonerado);
+        l.escreve("VALOR_ICMS_NFE", V_Valor_ICMS);
+        l.poe("VALOR_DESONERACAO", V_Valor_Desonerado);
     } else if (l.num("VALOR_DESONERACAO") > 0) {
-        l.campo("VALOR_DESONERACAO").setAsFloat(0);
+        l.poe("VALOR_DESONERACAO", 0);
     }
 }
 
@@ -414,10 +462,10 @@ bool ItemEditor::BuscaBaseICMS()
     db::Query *linha = MainTable;
     if (!linha || !linha->isActive())
         return false;
-    const std::optional<QVariantMap> r = linha->database().optionalRow(
-        QString::fromUtf8(situacaosql::BuscaBaseICMS),
-        {{QStringLiteral("sequencial_nota_entrada"),
-          linha->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()}});
+    const std::optional<QVariantMap> r =
+        linhaSituacao(linha->database(), situacaosql::BuscaBaseICMS,
+                      {{QStringLiteral("sequencial_nota_entrada"),
+                        linha->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()}});
     return r && r->value(QStringLiteral("busca_base_icms")).toInt() == 1;
 }
 
@@ -433,9 +481,8 @@ void ItemEditor::MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoT
             const QVariant chave =
                 documento(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
             const std::optional<QVariantMap> categoria =
-                m_header.documento()->database().optionalRow(
-                    QString::fromUtf8(situacaosql::CategoriaCreditaICMS),
-                    {{QStringLiteral("sequencial_categoria_entrada"), chave}});
+                linhaSituacao(m_header.documento()->database(), situacaosql::CategoriaCreditaICMS,
+                              {{QStringLiteral("sequencial_categoria_entrada"), chave}});
             creditaIcms =
                 !categoria || categoria->value(QStringLiteral("credita_icms")).toInt() == 1;
         }
@@ -477,10 +524,10 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
         icmsCofins = l.num("DEDUZ_ICMS_BASE_COFINS");
         fecpPis = l.num("DEDUZ_FECP_BASE_PIS");
         fecpCofins = l.num("DEDUZ_FECP_BASE_COFINS");
-    } else if (const std::optional<QVariantMap> empresa = linha.database().optionalRow(
-                   QString::fromUtf8(situacaosql::DeducoesEmpresa),
-                   {{QStringLiteral("codigo_empresa"),
-                     documento(QStringLiteral("CODIGO_EMPRESA")).value()}})) {
+    } else if (const std::optional<QVariantMap> empresa =
+                   linhaSituacao(linha.database(), situacaosql::DeducoesEmpresa,
+                                 {{QStringLiteral("codigo_empresa"),
+                                   documento(QStringLiteral("CODIGO_EMPRESA")).value()}})) {
         icmsPis = empresa->value(QStringLiteral("deduz_icms_pis")).toDouble();
         icmsCofins = empresa->value(QStringLiteral("deduz_icms_cofins")).toDouble();
         fecpPis = empresa->value(QStringLiteral("deduz_fecp_base_pis")).toDouble();
@@ -494,8 +541,8 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
         const double b = G - (deduzIcms == 1 ? destacado : 0) - (deduzFecp == 1 ? pobreza : 0);
         return b < 0 ? 0 : b;
     };
-    l.campo("BASE_CALCULO_PIS").setAsFloat(base(icmsPis, fecpPis));
-    l.campo("BASE_CALCULO_COFINS").setAsFloat(base(icmsCofins, fecpCofins));
+    l.poe("BASE_CALCULO_PIS", base(icmsPis, fecpPis));
+    l.poe("BASE_CALCULO_COFINS", base(icmsCofins, fecpCofins));
 }
 
 // Click handlers of the credit boxes and the DIFAL check of later screens: each records its call.
