@@ -367,6 +367,7 @@ detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds
 {
     ParsedSql parsed = parseSql(sql);
     detail::Binder b;
+    b.reserve(size_t(parsed.names.size()));
     for (const QString &n : parsed.names) {
         bool found = false;
         for (auto i = binds.begin(); i != binds.end(); ++i)

@@ -79,6 +79,15 @@ void Binder::clear()
     m_formats.clear();
 }
 
+void Binder::reserve(std::size_t n)
+{
+    m_types.reserve(n);
+    m_data.reserve(n);
+    m_values.reserve(n);
+    m_lengths.reserve(n);
+    m_formats.reserve(n);
+}
+
 void Binder::add(const QVariant &value, DataType type)
 {
     if (type == DataType::Unknown)
@@ -174,6 +183,7 @@ Binder Binder::untypedAsText() const
 
 void Binder::addParams(const Params &params, const QStringList &names)
 {
+    reserve(m_types.size() + size_t(names.size()));
     for (const QString &n : names) {
         const Param &p = params.byName(n);
         if (p.direction() == ParamDirection::Output)

@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <source_location>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     const int *lengths() const { return m_lengths.data(); }
     const int *formats() const { return m_formats.data(); }
     void clear();
+    /// Room for n values (no reallocation while adding them).
+    void reserve(std::size_t n);
     bool hasUntyped() const;
     /// A copy where parameters left to the server's inference are typed text.
     Binder untypedAsText() const;
