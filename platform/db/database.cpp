@@ -365,7 +365,7 @@ namespace {
 detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds,
                             std::source_location loc)
 {
-    ParsedSql parsed = parseSql(sql);
+    ParsedSql parsed = parsedSql(sql, false);
     detail::Binder b;
     b.reserve(size_t(parsed.names.size()));
     for (const QString &n : parsed.names) {

@@ -13,39 +13,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <deque>
-#include <mutex>
 
 namespace db {
 
 namespace {
-
-// parseSql(nameBindColumns(text)), remembered for the last texts: a search rebuilds the same
-// long text each time and a list reopens it, and reading it again costs more than its run.
-ParsedSql parsedQuerySql(const QString &text)
-{
-    constexpr qsizetype kKept = 64;
-    static std::mutex mutex;
-    static QHash<QString, ParsedSql> kept;
-    static std::deque<QString> order; // oldest first
-    {
-        std::lock_guard lock(mutex);
-        auto it = kept.constFind(text);
-        if (it != kept.constEnd())
-            return *it;
-    }
-    ParsedSql parsed = parseSql(nameBindColumns(text));
-    std::lock_guard lock(mutex);
-    if (!kept.contains(text)) {
-        if (kept.size() >= kKept) {
-            kept.remove(order.front());
-            order.pop_front();
-        }
-        kept.insert(text, parsed);
-        order.push_back(text);
-    }
-    return parsed;
-}
 
 std::atomic<quint64> g_generation{0};
 std::atomic<quint64> g_fieldSets{0};
@@ -108,7 +79,7 @@ void Query::reparse()
 {
     close();
     // an echoed bind variable gets its column name here: the filter lists the fields by name
-    ParsedSql parsed = parsedQuerySql(m_sql.text());
+    ParsedSql parsed = parsedSql(m_sql.text(), true);
     m_parsedSql = parsed.sql;
     m_params.rebuild(parsed.names);
     m_parsed = true;
