@@ -92,7 +92,7 @@ FieldKind kindOfType(Oid type);
 /// The local date-times of one result by their wall-clock parts: a value met again (the same
 /// instant in several columns, a date at midnight in many rows, a cell painted again) is a copy
 /// of the one built the first time, so the C library works its offset out once. Holds for one
-/// zone: cleared at each open, as the zone is followed statement by statement.
+/// zone: cleared at each open, as each statement that brings dates follows the zone.
 class LocalDateTimes
 {
 public:
