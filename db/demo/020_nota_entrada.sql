@@ -26,24 +26,33 @@ INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, des
 VALUES (1, '55', 'NOTA FISCAL ELETRÔNICA', 1), (2, '57', 'CONHECIMENTO DE TRANSPORTE ELETRÔNICO', 1), (3, '01', 'NOTA FISCAL', 0);
 
 -- The customer return is a category with user permission: the demo user is given it.
-INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, livro_fiscal, contabilizar, frete, imprime_nota_devolucao, devolucao, id_modelo_documento_efd)
-VALUES (1, 'COMPRA DE GADO PARA ABATE', 0, 1, 1, 0, 0, 0, 1),
-       (2, 'FRETE SOBRE COMPRAS', 0, 1, 1, 1, 0, 0, 2),
-       (3, 'COMPRA DE MATERIAL DE USO E CONSUMO', 0, 1, 1, 0, 0, 0, 1),
-       (4, 'DEVOLUÇÃO DE VENDA', 1, 1, 1, 0, 1, 1, 1);
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, livro_fiscal, contabilizar, frete, imprime_nota_devolucao, devolucao, id_modelo_documento_efd,
+       ressarcimento_st, possui_regime_especial, nota_transferencia_icms, importacao, nota_complemento, credito_ciap)
+VALUES (1, 'COMPRA DE GADO PARA ABATE', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0),
+       (2, 'FRETE SOBRE COMPRAS', 0, 1, 1, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0),
+       (3, 'COMPRA DE MATERIAL DE USO E CONSUMO', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0),
+       (4, 'DEVOLUÇÃO DE VENDA', 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0),
+       (5, 'TRANSFERÊNCIA DE ICMS ENTRE FILIAIS', 0, 1, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0),
+       (6, 'COMPRA COM REGIME ESPECIAL', 0, 1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0),
+       (7, 'COMPRA COM RESSARCIMENTO DE ICMS ST', 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0),
+       (8, 'IMPORTAÇÃO', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0),
+       (9, 'COMPLEMENTO DE PREÇO OU IMPOSTO', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0),
+       (10, 'COMPRA DE BEM DO ATIVO IMOBILIZADO (CIAP)', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1);
 INSERT INTO norva_mat.categoria_entrada_usuario (sequencial_categoria_entrada, usuario) VALUES (4, 'MARIA');
 
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, tipo_entidade, simples_nacional)
-VALUES (101, 101, 'PECUÁRIA BOA VISTA LTDA', '1', '12345678000195', 'PJ', 0),
-       (102, 102, 'TRANSPORTES RODOSERRA LTDA', '1', '23456789000195', 'PJ', 1),
-       (103, 103, 'CASA DAS EMBALAGENS ME', '1', '34567890000130', 'PJ', 1),
-       (104, 104, 'JOÃO PEREIRA DA SILVA', '1', '52998224725', 'PF', 0),
-       (201, 201, 'SUPERMERCADO CENTRAL LTDA', '1', '45678901000175', 'PJ', 0);
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade, forma_calculo_difal, natureza_estabelecimento)
-VALUES (101, 'PECUÁRIA BOA VISTA LTDA', '12345678000195', 'MS', 101, 'U', 0),
-       (102, 'TRANSPORTES RODOSERRA LTDA', '23456789000195', 'MT', 102, 'U', 0),
-       (103, 'CASA DAS EMBALAGENS ME', '34567890000130', 'SP', 103, 'D', 0),
-       (104, 'JOÃO PEREIRA DA SILVA', '52998224725', 'MS', 104, 'U', 0);
+VALUES (101, 101, 'PECUÁRIA BOA VISTA LTDA', '1', '12345678000195', 'J', 0),
+       (102, 102, 'TRANSPORTES RODOSERRA LTDA', '1', '23456789000195', 'J', 1),
+       (103, 103, 'CASA DAS EMBALAGENS ME', '1', '34567890000130', 'J', 1),
+       (104, 104, 'JOÃO PEREIRA DA SILVA', '1', '52998224725', 'F', 0),
+       (201, 201, 'SUPERMERCADO CENTRAL LTDA', '1', '45678901000175', 'J', 0);
+-- Supplier 103 holds a court order that takes the ICMS out of its PIS/COFINS base.
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade, forma_calculo_difal, natureza_estabelecimento,
+       liminar_excluir_icms_base_pis)
+VALUES (101, 'PECUÁRIA BOA VISTA LTDA', '12345678000195', 'MS', 101, 'U', 0, 0),
+       (102, 'TRANSPORTES RODOSERRA LTDA', '23456789000195', 'MT', 102, 'U', 0, 0),
+       (103, 'CASA DAS EMBALAGENS ME', '34567890000130', 'SP', 103, 'D', 0, 1),
+       (104, 'JOÃO PEREIRA DA SILVA', '52998224725', 'MS', 104, 'U', 0, NULL);
 INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, cgc, uf, id_entidade, consumidor_final)
 VALUES (201, 'SUPERMERCADO CENTRAL LTDA', '45678901000175', 'MS', 201, 0);
 

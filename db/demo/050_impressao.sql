@@ -3,8 +3,8 @@
 -- observations of three documents (1001 and 7701 of company 1, 3001 of company 2, whose producer
 -- delivers from his farm). scripts/run --print ex_ImpressaoNotaEntradaNolvaria --key <key of 1001>.
 UPDATE norva_mat.natureza_operacao SET nome = descricao;
-INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza)
-VALUES (1556, 'COMPRA DE MATERIAL PARA USO OU CONSUMO', 'COMPRA DE MATERIAL PARA USO OU CONSUMO', 'E');
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+VALUES (1556, 'COMPRA DE MATERIAL PARA USO OU CONSUMO', 'COMPRA DE MATERIAL PARA USO OU CONSUMO', 'DE', 'E');
 
 INSERT INTO norva_fin.cidade (id_cidade, descricao, uf)
 VALUES (5002704, 'CAMPO GRANDE', 'MS'), (5003207, 'CORUMBÁ', 'MS'), (3550308, 'SÃO PAULO', 'SP');

@@ -8,7 +8,10 @@ CREATE TABLE norva_mat.natureza_operacao (
     descricao                varchar(200),
     -- the name the printed documents show
     nome                     varchar(200),
+    -- 'DE' inside the company's state, 'FE' from another state, 'EI' abroad
     tipo_natureza            varchar(10),
+    -- 'E' an entry CFOP, 'S' an exit CFOP
+    operacao                 varchar(1),
     operacao_st_dief         numeric(5),
     operacao_st_dief_sem     numeric(5)
 );
@@ -507,7 +510,10 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     objeto_custo_item_nota_entrada numeric(1),
     -- 1: ST is refunded (the item's ST rules do not apply)
     ressarcimento_st              numeric(1) DEFAULT 0,
+    -- 1: a transfer of ICMS between the firm's establishments
     nota_transferencia_icms       numeric(1) DEFAULT 0,
+    -- 1: a special tax regime (ICMS relief; situation "090" keeps the rate)
+    possui_regime_especial        numeric(1) DEFAULT 0,
     -- 1: the items move the stock (their stock quantity must be above 0)
     estoque                       numeric(1),
     utiliza_quantidade_caixa      numeric(1),

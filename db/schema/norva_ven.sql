@@ -10,6 +10,7 @@ CREATE TABLE norva_ven.entidade (
     -- '1' active, '0' inactive
     ativa            varchar(1),
     cpf_cnpj         varchar(20),
+    -- 'F' natural person, 'J' legal entity, 'E' foreign entity
     tipo_entidade    varchar(2),
     simples_nacional numeric(1),
     e_mail           varchar(200),

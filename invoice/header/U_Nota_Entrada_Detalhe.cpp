@@ -4,6 +4,7 @@
 #include "headercoresql.h"
 #include "headerrowcontrols.h"
 #include "headersql.h"
+#include "itemimpostos.h"
 #include "subformservices.h"
 
 #include <invoice/browse/headereditor.h>
@@ -88,6 +89,7 @@ void TF_Nota_Entrada_Detalhe::createItemsTab()
     Q_Item_Entrada->setCachedUpdates(true);
     Q_Item_Entrada->setUpdateObject(Upd_Item_Entrada);
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
+    Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
     DS_Item_Entrada = new db::DataSource(this);
     DS_Item_Entrada->setObjectName(QStringLiteral("DS_Item_Entrada"));
     DS_Item_Entrada->setDataSet(Q_Item_Entrada);
@@ -144,6 +146,13 @@ void TF_Nota_Entrada_Detalhe::Q_Item_EntradaAfterInsert(db::Query &q)
     q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
         .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
     q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(false);
+}
+
+void TF_Nota_Entrada_Detalhe::Q_Item_EntradaBeforePost(db::Query &q)
+{
+    if (m_itemEditor &&
+        !header::validaImpostosItem(*m_itemEditor, q, *documento(), NFE_transferenciaICMS, false))
+        throw db::Abort();
 }
 
 void TF_Nota_Entrada_Detalhe::b_add_itemClick()

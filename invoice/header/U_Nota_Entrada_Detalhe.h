@@ -85,6 +85,9 @@ public:
     void b_modifica_itemClick();
     /// A new item's keys: the document's and the next item number.
     void Q_Item_EntradaAfterInsert(db::Query &q);
+    /// The item's save: the tax validations of a Brazilian document (header::validaImpostosItem)
+    /// abort it silently after their message.
+    void Q_Item_EntradaBeforePost(db::Query &q);
 
     // header::HeaderContext (the classic header has no child datasets of its own yet).
     ui::Form *headerForm() override { return this; }

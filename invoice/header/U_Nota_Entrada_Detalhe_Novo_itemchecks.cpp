@@ -3,6 +3,7 @@
 // call for the same checks (warehouse, purchase-order emission, fixed tax observation).
 #include "U_Nota_Entrada_Detalhe_Novo.h"
 #include "itemchecksql.h"
+#include "itemimpostos.h"
 #include "subformservices.h"
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -29,7 +30,7 @@
 
 namespace {
 
-const QString multiCteInconsistente = QStringLiteral("Multi CTe importado com inconsistências.");
+const QString multiCteInconsistente = QString::fromUtf8(header::kMultiCteInconsistente);
 
 /// The value of a field with null read as 0 (as the checks compare old and new values).
 double ouZero(const QVariant &v)
@@ -132,36 +133,8 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
             item->DBEdit13);
 
     // 3: the Brazilian taxes
-    if (v.doc("CODIGO_PAIS").asFloat() == 55) {
-        const double cfop = f("CODIGO_NATUREZA_OPERACAO").asFloat();
-        if (!v.multiCte() && !item->ValidaCFOPEntrada(cfop))
-            throw db::Abort();
-        const double diferido = f("ICMS_DIFERIDO").asFloat();
-        if (diferido > 100 || diferido < 0) {
-            if (v.multiCte())
-                throw shell::Error(multiCteInconsistente);
-            ui::dialogs().message(
-                ui::MessageKind::Error,
-                diferido > 100 ? QStringLiteral("Atenção! O Porcentagem de ICMS Diferido não pode "
-                                                "ser maior 100%. Por favor verifique!")
-                               : QStringLiteral("Atenção! O Porcentagem de ICMS Diferido não pode "
-                                                "ser Menor que 0(zero)%. Por favor verifique!"),
-                ui::Buttons::Ok, QStringLiteral("Atenção"));
-            throw db::Abort();
-        }
-        const QString pis = f("SITUACAO_TRIBUTARIA_PIS").asString();
-        if (!item->ValidaBaseCreditoCFOP(item->DBText14, f("CODIGO_BASE_CREDITO").value(), cfop) ||
-            !item->ValidaTipoCreditoCFOP(item->DBText15, f("CODIGO_TIPO_CREDITO").value(), cfop) ||
-            !item->ValidaSituacaoICMS(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), 1, item->DBEdit4,
-                                      NFE_transferenciaICMS, item->DBEdit44, nullptr,
-                                      v.doc("SEQUENCIAL_CATEGORIA_ENTRADA").asString(), 0) ||
-            !item->ValidaSituacaoIPI(f("SITUACAO_TRIBUTARIA_IPI").asString(), 1, item->DBEdit5,
-                                     item->DBEdit48, nullptr) ||
-            !item->ValidaSituacaoPisCofins(pis, 1, item->DBEdit53, item->DBEdit56, item->DBEdit54,
-                                           item->DBEdit57, nullptr, nullptr) ||
-            !item->ValidaPisCofinsPessoaFisica(pis, v.doc("CODIGO_FORNECEDOR").asFloat()))
-            throw db::Abort();
-    }
+    if (!header::validaImpostosItem(*item, q, *documento(), NFE_transferenciaICMS, v.multiCte()))
+        throw db::Abort();
 
     // 4 and 5: the item's assets and CIAP instalments
     if (!item->validaSomaParcelaCIAPBem())

@@ -35,8 +35,9 @@ extern const char *const ModeloBem;
 extern const char *const CalcularDepreciacao;
 
 // The item editor's queries.
-/// `Q_Categoria`: the document category's complement and ICMS-transfer flags, whether it asks
-/// for a return occurrence report and its asset operation (:SEQUENCIAL_CATEGORIA_ENTRADA).
+/// `Q_Categoria`: the document category's complement, ICMS-transfer and special-regime flags,
+/// whether it asks for a return occurrence report and its asset operation
+/// (:SEQUENCIAL_CATEGORIA_ENTRADA).
 extern const char *const Q_Categoria;
 /// `Q_Bem`: an asset by its code (:CODIGO_BEM).
 extern const char *const Q_Bem;

@@ -145,6 +145,24 @@ public:
     QString arquivoAnexado;
 };
 
+/// What one run of verifica_situacao may recompute, in its parameters' order; every flag
+/// false: the situations only govern the controls and clear what they rule out.
+struct AtualizaSituacao
+{
+    bool atualiza_base = false;              // the ICMS base
+    bool atualiza_valor_imposto = false;     // VALOR_ICMS_NFE
+    bool atualiza_base_ipi = false;          // BASE_CALCULO_IPI
+    bool atualiza_valor_ipi = false;         // VALOR_IPI_NFE
+    bool atualiza_base_pis_cofins = false;   // BASE_CALCULO_PIS and BASE_CALCULO_COFINS
+    bool atualiza_base_iss = false;          // BASE_CALCULO_ISS
+    bool atualiza_valor_pis = false;         // VALOR_PIS_NFE
+    bool atualiza_valor_cofins = false;      // VALOR_COFINS_NFE
+    bool atualiza_valor_iss = false;         // VALOR_ISS
+    bool atualiza_valor_desoneracao = false; // the ICMS relief (unified only)
+
+    bool operator==(const AtualizaSituacao &) const = default;
+};
+
 /// "Detalhes Item Entrada": the modal item editor over the header's Q_Item_Entrada (its
 /// MainTable is the editor's, through editor()).
 class ItemServices : public DetailGrid2Services
@@ -230,11 +248,11 @@ public:
     virtual void atualizaDadosBemPatrimonio() = 0;
     /// Recomputes the current item's unit cost and copies the document's totals into it.
     virtual void Valor_Unitario(QObject *Sender) = 0;
-    /// The three tax situations applied to the editor's controls; each of the eleven atualiza
-    /// flags recomputes one base or value (the header passes them all false).
+    /// The three tax situations applied to the editor's controls; each flag of atualiza
+    /// recomputes one base or value (the header passes them all false).
     virtual void verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
                                    const QString &situacao_pis_cofins, bool pergunta,
-                                   const std::array<bool, 11> &atualiza) = 0;
+                                   const AtualizaSituacao &atualiza) = 0;
 
     // The tax validations the header's item checks share with the item editor. Each answers
     // false after its own message (the caller then aborts without one).

@@ -1,5 +1,6 @@
 #include "itemeditor.h"
 
+#include "U_NotaEntradaRotinas.h"
 #include "itemnovosql.h"
 
 #include <invoice/header/itemeventssql.h>
@@ -25,6 +26,8 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireLifecycle();
     wireMaterial();
     wireValores();
+    wireSituacao();
+    wireSituacaoCampo();
     resize(800, 600);
     onShow = [this] { FormShow(); };
 }
@@ -70,20 +73,6 @@ void ItemEditor::excluirCiapItem(double sequencialItemEntrada)
                           {{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), sequencialItemEntrada}});
 }
 
-namespace {
-
-QString nome(const QObject *o)
-{
-    return o ? o->objectName() : QStringLiteral("-");
-}
-
-QString numero(double n)
-{
-    return QString::number(n, 'g', 15);
-}
-
-} // namespace
-
 bool ItemEditor::responde(const QString &rotina, const QStringList &argumentos)
 {
     chamadas << rotina + QLatin1Char('(') + argumentos.join(QStringLiteral(", ")) +
@@ -106,35 +95,36 @@ void ItemEditor::atualizaDadosBemPatrimonio()
     responde(QStringLiteral("atualizaDadosBemPatrimonio"), {});
 }
 
-void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
-                                   const QString &situacao_pis_cofins, bool pergunta,
-                                   const std::array<bool, 11> &atualiza)
+namespace {
+
+/// An edit the header passes by its name: it must be there.
+template <class T> T &obrigatorio(T *control, const char *name)
 {
-    QString flags;
-    for (bool a : atualiza)
-        flags += a ? QLatin1Char('1') : QLatin1Char('0');
-    responde(QStringLiteral("verifica_situacao"),
-             {situacao_icms, situacao_ipi, situacao_pis_cofins,
-              pergunta ? QStringLiteral("1") : QStringLiteral("0"), flags});
+    if (!control)
+        throw db::UsageError(
+            QStringLiteral("O editor de itens não tem o controle %1").arg(QLatin1String(name)));
+    return *control;
 }
+
+} // namespace
 
 bool ItemEditor::ValidaCFOPEntrada(double CFOP)
 {
-    return responde(QStringLiteral("ValidaCFOPEntrada"), {numero(CFOP)});
+    return ::ValidaCFOPEntrada(CFOP);
 }
 
 bool ItemEditor::ValidaBaseCreditoCFOP(ui::DBText *descricao, const QVariant &baseCredito,
                                        double CFOP)
 {
-    return responde(QStringLiteral("ValidaBaseCreditoCFOP"),
-                    {nome(descricao), baseCredito.toString(), numero(CFOP)});
+    return ::ValidaBaseCreditoCFOP(obrigatorio(descricao, "de descrição da base de crédito"), CFOP,
+                                   baseCredito.toDouble());
 }
 
 bool ItemEditor::ValidaTipoCreditoCFOP(ui::DBText *descricao, const QVariant &tipoCredito,
                                        double CFOP)
 {
-    return responde(QStringLiteral("ValidaTipoCreditoCFOP"),
-                    {nome(descricao), tipoCredito.toString(), numero(CFOP)});
+    return ::ValidaTipoCreditoCFOP(obrigatorio(descricao, "de descrição do tipo de crédito"), CFOP,
+                                   tipoCredito.toDouble());
 }
 
 bool ItemEditor::ValidaSituacaoICMS(const QString &situacao, int flag, ui::DBEdit *aliquota,
@@ -142,16 +132,16 @@ bool ItemEditor::ValidaSituacaoICMS(const QString &situacao, int flag, ui::DBEdi
                                     ui::DBCheckBox *liberado, const QString &categoria,
                                     double numeroCampo)
 {
-    return responde(QStringLiteral("ValidaSituacaoICMS"),
-                    {situacao, QString::number(flag), nome(aliquota), numero(transferenciaICMS),
-                     nome(valor), nome(liberado), categoria, numero(numeroCampo)});
+    return ::ValidaSituacaoICMS(situacao, flag == 1, obrigatorio(aliquota, "de alíquota de ICMS"),
+                                transferenciaICMS, obrigatorio(valor, "de valor de ICMS"), liberado,
+                                categoria, numeroCampo);
 }
 
 bool ItemEditor::ValidaSituacaoIPI(const QString &situacao, int flag, ui::DBEdit *aliquota,
                                    ui::DBEdit *valor, ui::DBCheckBox *liberado)
 {
-    return responde(QStringLiteral("ValidaSituacaoIPI"),
-                    {situacao, QString::number(flag), nome(aliquota), nome(valor), nome(liberado)});
+    return ::ValidaSituacaoIPI(situacao, flag == 1, obrigatorio(aliquota, "de alíquota de IPI"),
+                               obrigatorio(valor, "de valor de IPI"), liberado);
 }
 
 bool ItemEditor::ValidaSituacaoPisCofins(const QString &situacao, int flag, ui::DBEdit *aliquotaPis,
@@ -159,15 +149,16 @@ bool ItemEditor::ValidaSituacaoPisCofins(const QString &situacao, int flag, ui::
                                          ui::DBEdit *valorCofins, ui::DBCheckBox *liberadoPis,
                                          ui::DBCheckBox *liberadoCofins)
 {
-    return responde(QStringLiteral("ValidaSituacaoPisCofins"),
-                    {situacao, QString::number(flag), nome(aliquotaPis), nome(valorPis),
-                     nome(aliquotaCofins), nome(valorCofins), nome(liberadoPis),
-                     nome(liberadoCofins)});
+    return ::ValidaSituacaoPisCofins(
+        situacao, flag == 1, obrigatorio(aliquotaPis, "de alíquota de PIS"),
+        obrigatorio(valorPis, "de valor de PIS"),
+        obrigatorio(aliquotaCofins, "de alíquota de COFINS"),
+        obrigatorio(valorCofins, "de valor de COFINS"), liberadoPis, liberadoCofins);
 }
 
 bool ItemEditor::ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor)
 {
-    return responde(QStringLiteral("ValidaPisCofinsPessoaFisica"), {situacao, numero(fornecedor)});
+    return ::ValidaPisCofinsPessoaFisica(situacao, fornecedor);
 }
 
 } // namespace items

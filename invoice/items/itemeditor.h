@@ -10,6 +10,7 @@
 #include <invoice/header/subformservices.h>
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>
+#include <invoice/items/situacaochamadores.h>
 
 #include <platform/db/query.h>
 
@@ -65,10 +66,10 @@ public:
     void atualizaDadosBemPatrimonio() override;
     void verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
                            const QString &situacao_pis_cofins, bool pergunta,
-                           const std::array<bool, 11> &atualiza) override;
+                           const header::AtualizaSituacao &atualiza) override;
 
-    // The shared tax validations answer true until the item tax engine brings them; the switch
-    // below makes one answer false, so that what stops on it can be seen.
+    // The shared tax validations the header's item save runs: the routines of
+    // U_NotaEntradaRotinas on this editor's edits (flag 1 = messages on).
     bool ValidaCFOPEntrada(double CFOP) override;
     bool ValidaBaseCreditoCFOP(ui::DBText *descricao, const QVariant &baseCredito,
                                double CFOP) override;
@@ -85,8 +86,8 @@ public:
                                  ui::DBCheckBox *liberadoCofins) override;
     bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) override;
 
-    /// Names of the routines above, and of validaSomaParcelaCIAPBem, that answer false (without
-    /// a message of their own) until their rules are built.
+    /// Names of the still empty routines (validaSomaParcelaCIAPBem, GerarBem) that answer false
+    /// (without a message of their own) until their rules are built.
     QStringList recusas;
     /// Every call of the routines that are still empty, as "name(arguments)", in order.
     QStringList chamadas;
@@ -168,6 +169,49 @@ public:
     /// `VALOR_TOTAL` := merchandise + IPI + ICMS ST (itemvalores.cpp).
     void Valor_Total();
 
+    // ---- The ICMS situation field and the callers of verifica_situacao (itemsituacaocampo.cpp)
+    // ----
+    /// verifica_situacao with the row's three situations and the caller's row of the callers'
+    /// table (situacaochamadores.h), the release boxes read as they are now; `mudou`: the value
+    /// the caller edits changed.
+    void aplicaSituacoes(ChamadorSituacao chamador, bool mudou = false);
+    /// A release box withdrawn: a checked box is unchecked (which runs its click handler), an
+    /// unchecked one has `chkLiberadoICMSClick` called with it.
+    void retiraLiberacao(ui::DBCheckBox *box);
+    /// `sit_trib_Old` := the row's ICMS situation.
+    void DBEdit20Enter(QObject *Sender);
+    /// A typed (or chosen, or rule-given) ICMS situation applied: its release box withdrawn when
+    /// it changed, the "090" opening or `ValidaSituacaoICMS` (a refusal keeps the code in the row
+    /// and takes the user back to it, except for the country 5860), its description and taxation
+    /// type, the books' observation box, then verifica_situacao and the average cost. Never
+    /// aborts.
+    void DBEdit20Exit(QObject *Sender);
+    /// F3 clicks `b_STributaria` while it is enabled.
+    void DBEdit20KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    /// Only digits and backspace reach the field.
+    void DBEdit20KeyPress(QObject *Sender, QChar &Key);
+    /// The ICMS situations' lookup; a chosen code goes into the row and the exit runs.
+    void b_STributariaClick(QObject *Sender);
+    /// `DBEdit44Change`: the ICMS value shown changed (typed, or written by a run of
+    /// verifica_situacao, which so runs once more, nested).
+    void DBEdit44Change(QObject *Sender);
+    /// After a change of the ICMS value: a taxed situation's value becomes the stated ICMS, then
+    /// the situations are applied again for PIS/COFINS.
+    void AtualizaIcmsDestacado();
+    /// Unified: the last situation exit opened rate and base for "090" on a transfer or
+    /// special-regime category (false after a refusal); kept from one item to the next.
+    bool vHabilitaCheck = false;
+    ui::DBEdit *DBEdit20 = nullptr;
+    ui::SpeedButton *b_STributaria = nullptr;
+    ui::DBEdit *DBEdit43 = nullptr;
+    ui::DBCheckBox *chkLiberadoICMS = nullptr;
+    ui::DBCheckBox *dbCheckImprimeObsLivros = nullptr; // "Imprime na OBS. dos Livros"
+    ui::TabSheet *TabSheet10 = nullptr;                // the tax page "ICMS"
+    // Neutral until their screens come: each records its call in `chamadas`.
+    void dbCheckImprimeObsLivrosClick(QObject *Sender);
+    void HabilitaCamposDesoneracao(ui::DBEdit *AliquotaEdit, ui::DBEdit *ValorEdit,
+                                   ui::DBCheckBox *LiberaBox, double RegimeEspecial);
+
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
     /// Steps 10 and 11 of the material exit, for a row in edit or insert whose material field
     /// shows a code (unified): the rule switch, then the ICMS, IPI and PIS/COFINS rules written
@@ -178,11 +222,9 @@ public:
     /// The rule switch, resolver and dialog the rule step calls (not owned); nullptr: the
     /// neutral ones, rules off.
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
-    // Handlers of the tax fields the rules write through (DBEdit18Exit above too): still empty,
-    // each records its call in `chamadas` until its screen comes.
+    // Handlers of the tax fields the rules write through (DBEdit18Exit and the ICMS situation's
+    // above too): still empty, each records its call in `chamadas` until its screen comes.
     void DBEdit18Enter(QObject *Sender);
-    void DBEdit20Enter(QObject *Sender);
-    void DBEdit20Exit(QObject *Sender);
     void DBEdit4Enter(QObject *Sender);
     void DBEdit4Exit(QObject *Sender);
     void DBEdit16Enter(QObject *Sender);
@@ -337,13 +379,80 @@ private:
     /// Attaches the handlers of the values panel (the constructor calls it).
     void wireValores();
     /// The release boxes a changed value feeds withdrawn, then verifica_situacao with the
-    /// exit's flags (bases recomputed only when the value changed).
-    void atualizaImpostos(bool mudou, bool liberaDesoneracao);
+    /// exit's row of the callers' table.
+    void atualizaImpostos(ChamadorSituacao chamador, bool mudou, bool liberaDesoneracao);
+    /// Attaches the ICMS situation field's handlers and the ICMS value's change (the constructor
+    /// calls it).
+    void wireSituacaoCampo();
+    /// True while the ICMS value's change runs its nested application of the situations.
+    bool m_valorIcmsAninhado = false;
     /// QUANTIDADE_UND of the last row CustoLiquidoItem evaluated.
     double m_divisorCusto = 0;
     /// The release boxes by name (those the generation has) and the "Agregado" page, found once.
     QHash<QString, ui::DBCheckBox *> m_caixasLiberacao;
     ui::TabSheet *m_tsAgregado = nullptr;
+
+public:
+    // ---- Tax situation application (itemsituacao.cpp) ----
+    // verifica_situacao (above, with the header's routines) applies the row's three situations:
+    // it governs the tax edits, clears what a situation rules out and recomputes what its flags
+    // ask for. It does nothing while executaVerificaSituacao is false, for a closed document
+    // ("F") or without the row in edit or insert. Each call is recorded in `chamadas` with its
+    // flags, so that what a caller asked for can be seen.
+
+    /// The document's category is neither an import nor a complement category (false for a
+    /// document without a row).
+    bool BuscaBaseICMS();
+    /// The credit boxes "ICMS (-)", "ICMS ST (+)", "IPI (-)", "PIS (-)" and "COFINS (-)" from
+    /// the situations, each box's click handler run after it (unified: not while the automatic
+    /// entry-tax rules govern the item); then sit_trib_Old takes sit_trib_New.
+    void MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoTributaria,
+                               int tipoTributacaoIpi, int tipoTributacaoPisCofins,
+                               int incideCustoMedio);
+    /// For a supplier under the injunction, the PIS and COFINS bases (merchandise + expenses -
+    /// discount + freight) less the stated ICMS and the poverty fund the deduction flags name
+    /// (the situation's own exception, else the company's); never below 0.
+    void DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas, double Desconto,
+                                double Frete);
+    /// ICMS value and relieved amount of the last relief computation (unified).
+    double V_Valor_ICMS = 0, V_Valor_Desonerado = 0;
+    // Neutral until their screens come: each records its call in `chamadas`.
+    void cbIcmsClick(QObject *Sender);
+    void CBICMSSTClick(QObject *Sender);
+    void cbIpiClick(QObject *Sender);
+    void cbPisClick(QObject *Sender);
+    void cbCofinsClick(QObject *Sender);
+    void VerificaCalculoDiferencialAliquota();
+
+private:
+    /// What one run reads of the situation tables (one statement).
+    struct DadosSituacao;
+    /// The controls the situations govern, found once (the constructor calls it).
+    void wireSituacao();
+    /// The company country: the browse's configuration row, else the configuration table.
+    int paisEmpresa();
+    void situacaoDiferencial(const QString &tipoNatureza, bool regrasAutomaticas);
+    void situacaoReducao(db::Query &linha, const DadosSituacao &dados, double P,
+                         bool regrasAutomaticas);
+    void situacaoST(db::Query &linha, const DadosSituacao &dados, bool regrasAutomaticas);
+    /// Step 7: the ICMS figures through the shell's CalculaICMSItem.
+    void situacaoICMS(db::Query &linha, const DadosSituacao &dados,
+                      const header::AtualizaSituacao &atualiza, bool transferencia);
+    void situacaoDesoneracao(db::Query &linha);
+    /// The controls the situations govern (those the generation has; the rest stay nullptr).
+    struct ControlesSituacao
+    {
+        QWidget *DBEdit45 = nullptr, *DBEditBASEDIFERENCIAL = nullptr, *CKLIBERABASEDIF = nullptr,
+                *Edt_AliquotaEstadoOrigem = nullptr;
+        QWidget *GBAproveitamentoCreditoICMSST = nullptr,
+                *DbEdtAliquotaRedAproveitamentoICMSST = nullptr;
+        QWidget *GBSemAproveitamentoCreditoICMSST = nullptr,
+                *DbEdtBaseCalculoICMSSTRetido = nullptr, *DbEdtAliquotaICMSSTRetido = nullptr,
+                *DbEdtAliquotaRedICMSSTRetido = nullptr, *DbEdtValorSAproveitamentoICMSST = nullptr;
+        ui::DBEdit *edtIcmsDiferido = nullptr;
+        ui::DBCheckBox *cbIcms = nullptr, *CBICMSST = nullptr, *cbIpi = nullptr, *cbPis = nullptr,
+                       *cbCofins = nullptr, *cbNaoConsideraDesconto = nullptr;
+    } m_situacao;
 
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.

@@ -271,14 +271,15 @@ void ItemEditor::buildControls()
                         "VALOR_ICMS_DESTACADO_NFE"}});
     button(TabSheet10, "b_STributaria");
     QWidget *gbObservacoes = group(TabSheet10, "gbObservacoes", "Observações");
-    place(gbObservacoes,
-          {{K::Check, "cbImprimeObsLivros", "Imprime na OBS. dos Livros", "IMPRIME_OBS_LIVROS"},
-           {K::Edit, "DBEditCSTOBS", "CST Nota", "IMPRIME_OBS_CST_ICMS_NOTA"},
-           {K::Text, "DBText20ObsCst", nullptr, "DESC_CST_OBS_ICMS"},
-           {K::Edit, "DBEditObsAliq", "Alíquota", "IMPRIME_OBS_ALIQUOTA_ICMS"},
-           {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
-           {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
-           {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
+    place(
+        gbObservacoes,
+        {{K::Check, "dbCheckImprimeObsLivros", "Imprime na OBS. dos Livros", "IMPRIME_OBS_LIVROS"},
+         {K::Edit, "DBEditCSTOBS", "CST Nota", "IMPRIME_OBS_CST_ICMS_NOTA"},
+         {K::Text, "DBText20ObsCst", nullptr, "DESC_CST_OBS_ICMS"},
+         {K::Edit, "DBEditObsAliq", "Alíquota", "IMPRIME_OBS_ALIQUOTA_ICMS"},
+         {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
+         {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
+         {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
     QWidget *gbDiferencial = group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota");
     place(
         gbDiferencial,
@@ -291,15 +292,16 @@ void ItemEditor::buildControls()
 
     TSICMSST = page(PageControl4, "TSICMSST", "ICMS ST");
     QWidget *gbSemAproveitamento =
-        group(TSICMSST, "gbSemAproveitamento", "Sem Aproveitamento de Crédito");
+        group(TSICMSST, "GBSemAproveitamentoCreditoICMSST", "Sem Aproveitamento de Crédito");
     place(gbSemAproveitamento,
           {{K::Edit, "DbEdtBaseCalculoICMSSTRetido", "Base Cálculo", "BASE_CALCULO_ICMS_ST_RETIDO"},
            {K::Edit, "DbEdtAliquotaICMSSTRetido", "Alíquota", "ALIQUOTA_ICMS_ST_RETIDO"},
            {K::Edit, "DbEdtAliquotaRedICMSSTRetido", "Alíquota Redução",
             "ALIQUOTA_RED_ICMS_ST_RETIDO"},
-           {K::Edit, "DbEdtValorICMSSTRetido", "Valor", "VALOR_ICMS_ST_RETIDO"},
+           {K::Edit, "DbEdtValorSAproveitamentoICMSST", "Valor", "VALOR_ICMS_ST_RETIDO"},
            {K::Lookup, "DBLCBFormatoICMSST", "Formato", "FORMATO_ICMS_ST_RETIDO"}});
-    QWidget *gbAproveitamento = group(TSICMSST, "gbAproveitamento", "Aproveitamento de Crédito");
+    QWidget *gbAproveitamento =
+        group(TSICMSST, "GBAproveitamentoCreditoICMSST", "Aproveitamento de Crédito");
     place(
         gbAproveitamento,
         {{K::Edit, "DbEdtBaseCalculoAproveitamentoICMSST", "Base Cálculo", "BASE_CALCULO_ICMS_ST"},

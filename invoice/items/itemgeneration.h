@@ -45,6 +45,24 @@ struct ItemGeneration
     /// item's discount), its share of the note cut to two decimals (`TruncaDuasCasas`).
     bool custoPeloValorBruto = false;
 
+    // ---- Tax situation application (verifica_situacao) and the ICMS situation field ----
+    /// The category's special regime counts with its ICMS transfer ("090" keeps the typed rate,
+    /// the transfer flag of the ICMS computation) and the ICMS relief is recomputed. The
+    /// situation exit then also keeps `vHabilitaCheck` and sets the relief edits; without it the
+    /// transfer alone opens "090" (rate, base and the release box), the refusal passes no special
+    /// regime and the books' observation box follows the rate edit.
+    bool situacaoRegimeEspecial = false;
+    /// While the automatic entry-tax rules govern the item, the edits they drive and the credit
+    /// boxes stay as the rules set them.
+    bool situacaoRespeitaRegras = false;
+    /// The origin-state rate edit follows the interstate-entry CFOP with the internal rate.
+    bool situacaoAliquotaOrigem = false;
+    /// "ICMS (-)" is checked only when the category credits ICMS as well.
+    bool creditoIcmsPelaCategoria = false;
+    /// The situation exit's second run (a changed situation under a court order) also recomputes
+    /// the ISS base.
+    bool situacaoSegundaComIss = false;
+
     static const ItemGeneration &unifiedGeneration();
     static const ItemGeneration &classicGeneration();
 };
@@ -62,7 +80,12 @@ inline const ItemGeneration &ItemGeneration::unifiedGeneration()
                                   .sairCancelaPendentes = true,
                                   .diferencialNoMaterial = true,
                                   .regrasImpostoEntrada = true,
-                                  .custoPeloValorBruto = false};
+                                  .custoPeloValorBruto = false,
+                                  .situacaoRegimeEspecial = true,
+                                  .situacaoRespeitaRegras = true,
+                                  .situacaoAliquotaOrigem = true,
+                                  .creditoIcmsPelaCategoria = false,
+                                  .situacaoSegundaComIss = false};
     return g;
 }
 
@@ -77,7 +100,12 @@ inline const ItemGeneration &ItemGeneration::classicGeneration()
                                   .snapshotDesoneracao = false,
                                   .diferencialNoMaterial = false,
                                   .regrasImpostoEntrada = false,
-                                  .custoPeloValorBruto = true};
+                                  .custoPeloValorBruto = true,
+                                  .situacaoRegimeEspecial = false,
+                                  .situacaoRespeitaRegras = false,
+                                  .situacaoAliquotaOrigem = false,
+                                  .creditoIcmsPelaCategoria = true,
+                                  .situacaoSegundaComIss = true};
     return g;
 }
 

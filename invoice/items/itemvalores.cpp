@@ -307,45 +307,15 @@ bool ItemEditor::MaterialFamiliaCombustivel()
 
 // --- the exits of the values panel ---
 
-void ItemEditor::atualizaImpostos(bool mudou, bool liberaDesoneracao)
+void ItemEditor::atualizaImpostos(ChamadorSituacao chamador, bool mudou, bool liberaDesoneracao)
 {
-    auto caixa = [this](const char *name) {
-        return m_caixasLiberacao.value(QString::fromLatin1(name));
-    };
     if (mudou) {
-        QList<ui::DBCheckBox *> caixas;
         for (const char *name : kLiberacoes)
-            caixas << caixa(name);
-        if (liberaDesoneracao)
-            caixas << caixa("chkLiberadaValorDesoneracao"); // unified only
-        for (ui::DBCheckBox *box : caixas) {
-            if (!box)
-                continue;
-            if (box->isChecked())
-                box->setChecked(false); // which runs its click handler
-            else
-                chkLiberadoICMSClick(box);
-        }
+            retiraLiberacao(m_caixasLiberacao.value(QString::fromLatin1(name)));
+        if (liberaDesoneracao) // unified only
+            retiraLiberacao(m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")));
     }
-    auto livre = [&](const char *name) {
-        ui::DBCheckBox *box = caixa(name);
-        return !(box && box->isChecked());
-    };
-    // In verifica_situacao's order: ICMS base and value, IPI base and value, PIS/COFINS base,
-    // ISS base, PIS, COFINS and ISS values, the ICMS relief.
-    const std::array<bool, 11> atualiza{livre("chkLiberadaBaseICMS"),
-                                        livre("chkLiberadoICMS"),
-                                        mudou,
-                                        livre("chkLiberadoIPI"),
-                                        mudou,
-                                        mudou,
-                                        livre("chkLiberadoPIS"),
-                                        livre("chkLiberadoCOFINS"),
-                                        livre("chkLiberadoISS"),
-                                        false};
-    verifica_situacao(item(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString(),
-                      item(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).asString(),
-                      item(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).asString(), false, atualiza);
+    aplicaSituacoes(chamador, mudou);
 }
 
 void ItemEditor::DBEdit13Enter(QObject *)
@@ -374,7 +344,7 @@ void ItemEditor::DBEdit13Exit(QObject *Sender)
     Valor_Unitario(Sender);
     Valor_Total();
     quantidade_new = numero(*MainTable, "QUANTIDADE_CONVERSAO");
-    atualizaImpostos(quantidade_new != quantidade_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit13Exit, quantidade_new != quantidade_Old, false);
     // An acquired asset of one unit may be aggregated to another.
     if (ui::TabSheet *agregado = m_tsAgregado) {
         const db::Field *operacao =
@@ -406,7 +376,7 @@ void ItemEditor::DBEdit3Exit(QObject *Sender)
     Valor_Total_Item(Sender);
     Valor_Total();
     Valor_Unitario(Sender);
-    atualizaImpostos(valor_unitario_new != valor_unitario_Old, true);
+    atualizaImpostos(ChamadorSituacao::DBEdit3Exit, valor_unitario_new != valor_unitario_Old, true);
 }
 
 void ItemEditor::DBEdit14Enter(QObject *)
@@ -426,7 +396,7 @@ void ItemEditor::DBEdit14Exit(QObject *Sender)
         Valor_Unitario_Item(Sender);
     }
     valor_total_New = numero(*MainTable, "VALOR_MERCADORIA");
-    atualizaImpostos(valor_total_New != valor_total_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit14Exit, valor_total_New != valor_total_Old, false);
 }
 
 void ItemEditor::DBEdit46Enter(QObject *)
@@ -441,7 +411,7 @@ void ItemEditor::DBEdit46Exit(QObject *Sender)
     Valor_Total();
     Valor_Unitario(Sender);
     valor_frete_New = numero(*MainTable, "VALOR_FRETE");
-    atualizaImpostos(valor_frete_New != valor_frete_Old, false);
+    atualizaImpostos(ChamadorSituacao::DBEdit46Exit, valor_frete_New != valor_frete_Old, false);
 }
 
 void ItemEditor::DBEdit9Exit(QObject *Sender)

@@ -99,6 +99,50 @@ void HeaderScreen::typeNewItem(header::ItemServices &editor, db::Query &q)
     q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(12);
 }
 
+void HeaderScreen::acceptItemTaxes()
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza)
+VALUES (1102, 'Compra', 'DE') ON CONFLICT (codigo_natureza_operacao) DO NOTHING;
+UPDATE norva_mat.natureza_operacao SET operacao = 'E';
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
+INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao) VALUES (0, 'Sem base')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES (0, 'Sem tipo')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_fis.base_credito_cfop (codigo_natureza_operacao, codigo_base_credito)
+SELECT codigo_natureza_operacao, 0 FROM norva_mat.natureza_operacao ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_cfop (codigo_natureza_operacao, codigo_tipo_credito)
+SELECT codigo_natureza_operacao, 0 FROM norva_mat.natureza_operacao ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero)
+VALUES ('49', 'Outras entradas', 'E', 3, 0)
+    ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E', codigo_tipo_tributacao = 3;
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, permite_pessoa_fisica)
+VALUES ('72', 'Aquisição com suspensão', 'E', 2, 0, 1), ('50', 'Com direito a crédito', 'E', 1, 0, 1)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET operacao = 'E',
+       codigo_tipo_tributacao = EXCLUDED.codigo_tipo_tributacao, tributado_aliquota_zero = 0,
+       permite_pessoa_fisica = 1;
+)SQL"));
+}
+
+void HeaderScreen::typeItemTaxes(db::Query &q)
+{
+    if (q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).isNull())
+        q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).setAsFloat(1102);
+    if (q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).isNull())
+        q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"))
+            .setAsString(QStringLiteral("000"));
+    q.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).setAsString(QStringLiteral("49"));
+    // taxed, as the situation's exit leaves a taxed situation
+    q.fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).setAsFloat(1);
+    q.fieldByName(QStringLiteral("ICMS")).setAsFloat(12);
+    q.fieldByName(QStringLiteral("VALOR_ICMS_NFE"))
+        .setAsFloat(q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).asFloat() * 12 / 100);
+}
+
 void HeaderScreen::clickTab(ui::TabSheet *sheet)
 {
     auto *bar = sheet->pageControl()->findChild<QTabBar *>();

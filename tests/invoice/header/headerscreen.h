@@ -49,6 +49,16 @@ protected:
     /// What the user types for a complete new item in the item editor: material 501 in
     /// warehouse 7, a stock quantity of 4 at 3 (12).
     static void typeNewItem(header::ItemServices &editor, db::Query &q);
+    /// The fiscal rows under which the header's tax validations accept such an item (run after
+    /// a fixture that writes its CFOPs): CFOP 1102 and every other an entry CFOP allowing credit
+    /// base and type 0 (none typed), the taxed ICMS situation "000" when there is none, IPI
+    /// situation "49" and the PIS/COFINS situations "72" (not taxed) and "50" (taxed) of entry
+    /// operations.
+    static void acceptItemTaxes();
+    /// What the user types besides typeNewItem for those validations: CFOP 1102 and ICMS
+    /// situation "000" when the row has none, IPI situation "49", and a taxed ICMS (taxation
+    /// type 1) at 12 % with its value.
+    static void typeItemTaxes(db::Query &q);
 
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;

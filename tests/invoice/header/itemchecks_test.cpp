@@ -101,13 +101,20 @@ VALUES (1102, 'Compra', 'DE', 11, 10), (2102, 'Compra fora do estado', 'FE', 21,
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, quantidade_und, quantidade, valor_unitario_item, valor_mercadoria,
        codigo_natureza_operacao, codigo_situacao_tributaria, operacao_st_dief, icms_diferido,
-       gerar_ciap_bem, valor_icms_st, reducao_icms, situacao_tributaria_pis, detalhes)
-VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 5, 0, 0, 0, 0, '72', 'guardado');
+       gerar_ciap_bem, valor_icms_st, reducao_icms, icms, valor_icms_nfe, situacao_tributaria_ipi,
+       situacao_tributaria_pis, detalhes)
+VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 5, 0, 0, 0, 0, 12, 6, '49', '72', 'guardado');
 )SQL";
 
 class ItemChecks : public HeaderScreen
 {
 protected:
+    /// The fixture, with the fiscal rows its items pass the tax validations with.
+    static void loadFixture()
+    {
+        tests::adminExec(QString::fromUtf8(fixture));
+        acceptItemTaxes();
+    }
     Item *item() { return dynamic_cast<Item *>(e->subForms()->item()); }
 
     QString itemRows()
@@ -130,7 +137,7 @@ protected:
     }
     /// The user moves on to the details memo: the material field's exit has run, and the save
     /// runs no edit's exit of its own.
-    static void toTheDetails(Item &editor)
+    static void toTheDetails(items::ItemEditor &editor)
     {
         focus(editor.findChild<QWidget *>(QStringLiteral("DBMemo1")));
     }
@@ -168,8 +175,10 @@ protected:
                       neutralItemCategory(*e);
                       if (header)
                           header(*e);
-                      if (!stored)
+                      if (!stored) {
                           typeNewItem(editor, q);
+                          typeItemTaxes(q);
+                      }
                       inEditor(editor, q);
                       // A refused row is left as the user leaves it; a saved one closed the editor.
                       if (q.state() == db::DataSetState::Edit ||
@@ -201,7 +210,7 @@ protected:
         SCOPED_TRACE(std::string(c.name) + (multiCte ? " (Multi-CTe)" : ""));
         browse::importContext().clear();
         browse::importContext().ProtocoloIntegracaoMultiCTe = 31;
-        tests::adminExec(QString::fromUtf8(fixture));
+        loadFixture();
         if (c.sql)
             tests::adminExec(QString::fromUtf8(c.sql));
         const QString before = itemRows();
@@ -280,6 +289,44 @@ protected:
         }
     }
 
+    /// Document 1 in the header of generation, its item editor on the stored item 950 (as
+    /// "Modifica" opens it); inEditor runs inside it, then the editor and the header are left.
+    void inStoredItem(browse::Generation generation,
+                      const std::function<void(items::ItemEditor &, db::Query &)> &inEditor)
+    {
+        if (generation == browse::Generation::Unified) {
+            inItemEditor(true, [&](Item &editor, db::Query &q) { inEditor(editor, q); });
+            return;
+        }
+        listCompany(1, generation);
+        db::Query &q = *classic->Q_Item_Entrada;
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+        m_header->disableExistingDocumentControls();
+        m_header->selectItemsTab();
+        auto *editor = dynamic_cast<items::ItemEditor *>(classic->itemEditor());
+        ASSERT_TRUE(editor);
+        duringModal([&] { classic->AlteraRegistro(&m_data->notaEntrada()); },
+                    {[&] {
+                         clickTab(classic->TabSheetItens);
+                         if (!q.isActive())
+                             classic->reabreItens();
+                         ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
+                         duringModal([&] { click(classic->b_modifica_item); }, {[&] {
+                                         ASSERT_TRUE(editor->isShowingModal());
+                                         inEditor(*editor, q);
+                                         if (q.state() == db::DataSetState::Edit) {
+                                             q.cancel();
+                                             click(editor->B_Sair);
+                                         }
+                                     }});
+                     },
+                     [this] {
+                         if (classic->isShowingModal())
+                             click(classic->B_Sair);
+                     }});
+    }
+    void refusesInTheValidationsOrder(browse::Generation generation);
+
     void runTable(const std::vector<Case> &cases)
     {
         for (const Case &c : cases) {
@@ -318,6 +365,16 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         "(41, 40, 61, 4)";
     const char *const otherCountry =
         "UPDATE norva_fis.pais SET codigo_pais = 598 WHERE id_pais = 1";
+    // A rate difference on an interstate entry, whose internal rate edit the freight's exit
+    // enables.
+    const auto interestadual = [](Item &editor, db::Query &q) {
+        set(q, "CODIGO_NATUREZA_OPERACAO", 2102);
+        auto *frete = editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit46"));
+        typeIn(frete, QStringLiteral("0"));
+        pressKey(frete, Qt::Key_Tab);
+        typeItemTaxes(q); // the exit took the new row as not taxed yet
+        set(q, "DIFERENCIAL_ALIQUOTA", 4);
+    };
     const auto ciap = [](const char *operacao, double base, double original, double parcelas) {
         return [=](Item &editor, db::Query &q) {
             editor.controle_patrimonial = 1;
@@ -375,13 +432,24 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .title = "Atenção"},
         {.name = "deferred ICMS above 100% on a document of another country",
          .sql = otherCountry,
-         .change = [](Item &, db::Query &q) { set(q, "ICMS_DIFERIDO", 101); },
+         // a deferring situation: any other clears the rate the save's situations apply
+         .change =
+             [](Item &, db::Query &q) {
+                 tests::adminExec(QStringLiteral(
+                     "INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, "
+                     "codigo_tipo_tributacao, diferimento) VALUES ('051', 1, 1) ON CONFLICT "
+                     "(codigo_situacao_tributaria) DO UPDATE SET diferimento = 1"));
+                 set(q, "CODIGO_SITUACAO_TRIBUTARIA", "051");
+                 set(q, "ICMS_DIFERIDO", 101);
+             },
          .saved = "sequencial_item_entrada <> 950 AND icms_diferido = 101"},
-        {.name = "a CFOP its validation refuses",
-         .change = [](Item &editor, db::Query &) { editor.recusas << "ValidaCFOPEntrada"; },
-         .message = "",
+        {.name = "a CFOP that is not registered",
+         .sql = "INSERT INTO norva_fis.base_credito_cfop VALUES (1999, 0) ON CONFLICT DO NOTHING;"
+                "INSERT INTO norva_fis.tipo_credito_cfop VALUES (1999, 0) ON CONFLICT DO NOTHING",
+         .change = [](Item &, db::Query &q) { set(q, "CODIGO_NATUREZA_OPERACAO", 1999); },
+         .message = "É necessário informar um CFOP válido! Por favor verifique!",
          .multiCte = MultiCte::Saves,
-         .saved = "sequencial_item_entrada <> 950"},
+         .saved = "sequencial_item_entrada <> 950 AND codigo_natureza_operacao = 1999"},
         {.name = "CIAP instalments that do not fit the asset",
          .change = [](Item &editor, db::Query &) { editor.recusas << "validaSomaParcelaCIAPBem"; },
          .message = ""},
@@ -405,8 +473,12 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         {.name = "negative unit cost: credits above the item's value",
          .change =
              [](Item &, db::Query &q) {
+                 set(q, "SITUACAO_TRIBUTARIA_PIS", "50");
                  set(q, "CREDITA_PIS", 1);
+                 set(q, "ALIQUOTA_PERCENTUAL_PIS", 1.65);
                  set(q, "VALOR_PIS_NFE", 1000);
+                 set(q, "ALIQUOTA_PERCENTUAL_COFINS", 7.6);
+                 set(q, "VALOR_COFINS_NFE", 0.91);
              },
          .message = "O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o "
                     "valor de desconto do item não está maior que o Total de Produtos/Serviços!",
@@ -577,7 +649,12 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .change = [](Item &, db::Query &q) { set(q, "DETALHES", QStringLiteral("alterado")); },
          .stored = true,
          .saved = "sequencial_item_entrada = 950 AND operacao_st_dief = 5"},
+        // the situation's validation refuses it first, with its own message also in the import
         {.name = "an unknown ICMS situation",
+         .change = [](Item &, db::Query &q) { set(q, "CODIGO_SITUACAO_TRIBUTARIA", "099"); },
+         .message = "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!"},
+        {.name = "an unknown ICMS situation on a document of another country",
+         .sql = otherCountry,
          .change = [](Item &, db::Query &q) { set(q, "CODIGO_SITUACAO_TRIBUTARIA", "099"); },
          .message = "Código Situação Tributária ICMS inválido!",
          .multiCte = MultiCte::Raises},
@@ -590,7 +667,7 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         {.name = "double-base DIFAL without the internal rate",
          .sql = "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE "
                 "codigo_fornecedor = 10",
-         .change = [](Item &, db::Query &q) { set(q, "DIFERENCIAL_ALIQUOTA", 4); },
+         .change = interestadual,
          .message = "Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota "
                     "Interna referente ao Diferencial de Alíquota.",
          .focus = "DBEdit37",
@@ -599,8 +676,8 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .sql = "UPDATE norva_mat.fornecedor SET forma_calculo_difal = 'D' WHERE "
                 "codigo_fornecedor = 10",
          .change =
-             [](Item &editor, db::Query &q) {
-                 set(q, "DIFERENCIAL_ALIQUOTA", 4);
+             [interestadual](Item &editor, db::Query &q) {
+                 interestadual(editor, q);
                  typeIn(editor.DBEdit37, "17");
              },
          .saved = "sequencial_item_entrada <> 950 AND aliquota_icms_interno = 17"},
@@ -760,25 +837,17 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
     runTable(cases);
 }
 
-// The shared tax validations get the item's values and the editor's controls, in their order,
-// and the first that refuses stops the post before the asset routines.
+// An item the shared tax validations accept goes on to the asset routines and the tax
+// situations; the first validation that refuses stops the post before them.
 TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
 {
-    const QStringList validations = {
-        "ValidaCFOPEntrada(1102)",
-        "ValidaBaseCreditoCFOP(DBText14, , 1102)",
-        "ValidaTipoCreditoCFOP(DBText15, , 1102)",
-        "ValidaSituacaoICMS(000, 1, DBEdit4, 1, DBEdit44, -, 1, 0)",
-        "ValidaSituacaoIPI(, 1, DBEdit5, DBEdit48, -)",
-        "ValidaSituacaoPisCofins(72, 1, DBEdit53, DBEdit56, DBEdit54, DBEdit57, -, -)",
-        "ValidaPisCofinsPessoaFisica(72, 10)",
-    };
     // the average unit cost, as its neutral parts show it: the DIFAL refreshed for the row
     // summed, then the asset's depreciation base for a cost above 0
     const QStringList custo = {"AtualizaDifalItem()", "Base_Depreciacao_Bem()"};
     const QStringList after = {
         "validaSomaParcelaCIAPBem()",
-        "verifica_situacao(000, , 72, 0, 00000000000)",
+        "verifica_situacao(000, 49, 72, 0, 0000000000)",
+        "VerificaCalculoDiferencialAliquota()",
     };
     // the editor's save computes the totals and the cost first; its close checks the CIAP
     // instalments
@@ -788,47 +857,188 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
     {
         const char *name;
         bool stored;
-        QStringList recusas;
+        /// Codes typed before the save that the validations refuse (none: all accepted).
+        const char *icms, *ipi;
+        const char *message;
         QStringList chamadas;
     } cases[] = {
-        {"new item",
-         false,
-         {},
-         save + validations + QStringList{after[0], "GerarBem()"} + custo +
-             QStringList{after[1], close}},
-        {"stored item",
-         true,
-         {},
-         save + validations + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
-             QStringList{after[1], close}},
-        {"ICMS and IPI situations refused",
-         false,
-         {"ValidaSituacaoICMS", "ValidaSituacaoIPI"},
-         save + validations.mid(0, 4)},
+        {"new item", false, nullptr, nullptr, nullptr,
+         save + QStringList{after[0], "GerarBem()"} + custo +
+             QStringList{after[1], after[2], close}},
+        {"stored item", true, nullptr, nullptr, nullptr,
+         save + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
+             QStringList{after[1], after[2], close}},
+        {"ICMS and IPI situations refused", false, "099", "77",
+         "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!", save},
     };
-    tests::adminExec(QString::fromUtf8(fixture));
+    loadFixture();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         inItemEditor(
             c.stored,
             [&](Item &editor, db::Query &q) {
-                editor.recusas = c.recusas;
+                if (c.icms) {
+                    set(q, "CODIGO_SITUACAO_TRIBUTARIA", c.icms);
+                    set(q, "SITUACAO_TRIBUTARIA_IPI", c.ipi);
+                    dialogs().expectMessage(Error, ui::ModalResult::Ok,
+                                            QString::fromUtf8(c.message));
+                }
                 toTheDetails(editor);
                 editor.chamadas.clear();
                 click(editor.B_Grava);
                 EXPECT_EQ(editor.chamadas, c.chamadas);
-                EXPECT_EQ(q.state(), c.recusas.isEmpty() ? db::DataSetState::Browse
-                                                         : db::DataSetState::Insert);
+                EXPECT_EQ(q.state(), c.icms ? db::DataSetState::Insert : db::DataSetState::Browse);
             },
             [](TF_Nota_Entrada_Detalhe_Novo &h) { h.NFE_transferenciaICMS = 1; });
-        tests::adminExec(QString::fromUtf8(fixture));
+        loadFixture();
     }
     dialogs().verifyAllShown();
 }
 
+// Codes each tax validation refuses: an exit CFOP, an exit IPI situation, a PIS/COFINS
+// situation of a type the entry checks do not know, and a taxed one not permitted for the
+// document's supplier, a natural person.
+const char *const wrongCodes = R"SQL(
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza, operacao)
+VALUES (5102, 'Venda', 'DE', 'S')
+    ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET operacao = 'S';
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('50', 'Saída tributada', 'S', 1)
+    ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'S';
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero, permite_pessoa_fisica)
+VALUES ('99', 'Outras operações', 'E', 4, 0, 1)
+    ON CONFLICT (codigo_situacao_pis_cofins) DO UPDATE SET codigo_tipo_tributacao = 4,
+       tributado_aliquota_zero = 0;
+UPDATE norva_fis.situacao_tributaria_pis_cofins SET permite_pessoa_fisica = 0
+ WHERE codigo_situacao_pis_cofins = '50';
+UPDATE norva_ven.entidade SET tipo_entidade = 'F' WHERE id_entidade = 1110;
+UPDATE norva_mat.item_entrada SET codigo_natureza_operacao = 5102, codigo_base_credito = 7,
+       codigo_tipo_credito = 7, situacao_tributaria_ipi = '50', situacao_tributaria_pis = '99',
+       aliquota_percentual_pis = 1.65, valor_pis_nfe = 0.83, aliquota_percentual_cofins = 7.6,
+       valor_cofins_nfe = 3.8
+ WHERE sequencial_item_entrada = 950;
+)SQL";
+
+// The item save of either header runs the shared tax validations in their order: an item wrong
+// in each of them is refused by the first, with its message; each correction the user types
+// brings the next refusal, the row kept in the editor and in the database as it was, until the
+// save goes through.
+void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
+{
+    loadFixture();
+    tests::adminExec(QString::fromUtf8(wrongCodes));
+    const QString before = itemRows();
+    // the user selects what the edit holds, deletes it and types (the ICMS situation takes
+    // only digits)
+    auto typed = [](const char *edit, const char *text) {
+        return [=](items::ItemEditor &editor, db::Query &) {
+            auto *e = editor.findChild<ui::DBEdit *>(QLatin1String(edit));
+            showPageOf(e);
+            focus(e);
+            e->selectAll();
+            pressKey(e, Qt::Key_Delete);
+            typeInto(e, QString::fromUtf8(text));
+        };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(items::ItemEditor &, db::Query &)> change;
+        const char *message; // none: saved
+        ui::MessageKind kind = Error;
+        const char *title = nullptr;
+        /// The credit descriptions afterwards ("base|type").
+        const char *descricoes = nullptr;
+    } steps[] = {
+        {"every code wrong, the ICMS situation unknown",
+         [](items::ItemEditor &, db::Query &q) { set(q, "CODIGO_SITUACAO_TRIBUTARIA", "099"); },
+         "O CFOP informado não é de Entrada! Por favor, verifique! "},
+        {"an entry CFOP, the deferred ICMS above 100 %",
+         [&](items::ItemEditor &editor, db::Query &q) {
+             typed("DBEdit18", "1102")(editor, q);
+             set(q, "ICMS_DIFERIDO", 101);
+         },
+         "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!",
+         Error, "Atenção"},
+        {"no deferral", [](items::ItemEditor &, db::Query &q) { set(q, "ICMS_DIFERIDO", 0); },
+         "Base de Crédito não permitido para o CFOP 1102! ", Error, nullptr, "|"},
+        {"an allowed credit base", typed("DBEdit49", "0"),
+         "Tipo de Crédito não permitido para o CFOP 1102! ", Error, nullptr, "Sem base|"},
+        {"an allowed credit type", typed("DBEdit50", "0"),
+         "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!", Error, nullptr,
+         "Sem base|Sem tipo"},
+        {"a known ICMS situation", typed("DBEdit20", "000"),
+         "Código Situação Tributária de IPI informado não é de operações de entrada. Por Favor "
+         "verifique!"},
+        {"an entry IPI situation", typed("DBEdit38", "49"),
+         "Tipo de tributação da Situação Tributária de PIS/Cofins não permitido. Por Favor "
+         "verifique!"},
+        {"a taxed PIS/COFINS situation with its rates and values",
+         [&](items::ItemEditor &editor, db::Query &q) {
+             typed("DBEdit51", "50")(editor, q);
+             set(q, "ALIQUOTA_PERCENTUAL_PIS", 1.65);
+             set(q, "VALOR_PIS_NFE", 0.83);
+             set(q, "ALIQUOTA_PERCENTUAL_COFINS", 7.6);
+             set(q, "VALOR_COFINS_NFE", 3.8);
+         },
+         "Situação Tributária 50 de Pis/Cofins não permitida para pessoa física!\rVerifique o "
+         "parâmetro \"Permite Lançamento para Pessoa Fisica\" no cadastro de Situação Tributária "
+         "de Pis/Cofins.",
+         Warning, "..:: Atenção ::.."},
+        {"one a natural person may have", typed("DBEdit51", "72"), nullptr},
+    };
+    inStoredItem(generation, [&](items::ItemEditor &editor, db::Query &q) {
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change(editor, q);
+            if (step.message)
+                dialogs().expectMessage(step.kind, ui::ModalResult::Ok,
+                                        QString::fromUtf8(step.message));
+            const std::size_t shown = dialogs().shown().size();
+            toTheDetails(editor);
+            click(editor.B_Grava);
+            dialogs().verifyAllShown();
+            if (!step.message) {
+                EXPECT_EQ(q.state(), db::DataSetState::Browse);
+                break;
+            }
+            ASSERT_GT(dialogs().shown().size(), shown);
+            if (step.title) {
+                EXPECT_EQ(dialogs().shown().at(shown).title, QString::fromUtf8(step.title));
+            }
+            EXPECT_EQ(q.state(), db::DataSetState::Edit);
+            EXPECT_EQ(itemRows(), before);
+            if (step.descricoes) {
+                EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO_BASE_CREDITO")).asString() +
+                              QLatin1Char('|') +
+                              q.fieldByName(QStringLiteral("DESCRICAO_TIPO_CREDITO")).asString(),
+                          QString::fromUtf8(step.descricoes));
+            }
+        }
+    });
+    EXPECT_EQ(value(QStringLiteral("SELECT codigo_natureza_operacao || '/' || codigo_base_credito "
+                                   "|| '/' || codigo_tipo_credito || '/' || "
+                                   "codigo_situacao_tributaria || '/' || situacao_tributaria_ipi "
+                                   "|| '/' || situacao_tributaria_pis FROM norva_mat.item_entrada "
+                                   "WHERE sequencial_item_entrada = 950"))
+                  .toString(),
+              QStringLiteral("1102/0/0/000/49/72"));
+}
+
+TEST_F(ItemChecks, TheUnifiedSaveRefusesInTheValidationsOrder)
+{
+    refusesInTheValidationsOrder(browse::Generation::Unified);
+}
+
+TEST_F(ItemChecks, TheClassicSaveRefusesInTheValidationsOrder)
+{
+    refusesInTheValidationsOrder(browse::Generation::Classic);
+}
+
 TEST_F(ItemChecks, AWarehouseOfTheCompanyActiveForTheMaterial)
 {
-    tests::adminExec(QString::fromUtf8(fixture));
+    loadFixture();
     tests::adminExec(QStringLiteral(
         "INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) "
         "VALUES (8, 1, 'Depósito'), (9, 2, 'Outra empresa') ON CONFLICT (codigo_almoxarifado) "

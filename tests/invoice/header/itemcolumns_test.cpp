@@ -64,7 +64,7 @@ VALUES (0, 'Material zero', 'UN', NULL, NULL), (701, 'Parafuso sextavado', 'UN',
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
 VALUES (0, 1, 'Almoxarifado zero'), (1, 1, 'Central'), (12345, 1, 'Depósito de materiais de construção e acabamento civil');
 INSERT INTO norva_mat.unidade_medida VALUES ('UN', 'Unidade'), ('CX', 'Caixa'), ('KG', 'Quilograma');
-INSERT INTO norva_fis.classificacao_fiscal VALUES (1, '73181500', 'Parafusos');
+INSERT INTO norva_fis.classificacao_fiscal VALUES (1, '73181500', 'Parafusos', '7318.15.00');
 INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
 VALUES ('000', 'Tributada integralmente', 1), ('040', 'Isenta', 2), ('090', 'Outras', 3);
 INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)

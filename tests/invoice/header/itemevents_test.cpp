@@ -54,13 +54,17 @@ INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descric
 VALUES (71, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
 VALUES (571, 71, 1), (572, 71, 1), (573, 71, 1) ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1)
+    ON CONFLICT (codigo_situacao_tributaria) DO UPDATE SET codigo_tipo_tributacao = 1;
 -- two complete items and one without a unit value
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, codigo_natureza_operacao, quantidade_und, quantidade_conversao,
-       valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe)
-VALUES (961, 1, 571, 71, 1102, 10, 10, 10, 100, 100, 100, 12, 12),
-       (962, 1, 572, 71, 1102, 5, 5, 20, 100, 100, 100, 12, 12),
-       (963, 1, 573, 71, 2102, 1, 1, 0, 0, 0, 0, 0, 0);
+       valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe,
+       codigo_situacao_tributaria)
+VALUES (961, 1, 571, 71, 1102, 10, 10, 10, 100, 100, 100, 12, 12, '000'),
+       (962, 1, 572, 71, 1102, 5, 5, 20, 100, 100, 100, 12, 12, '000'),
+       (963, 1, 573, 71, 2102, 1, 1, 0, 0, 0, 0, 0, 0, '000');
 -- an automatic line out of date and a line typed by hand
 INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
        codigo_tipo_imposto, codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo,
@@ -80,10 +84,10 @@ INSERT INTO norva_mat.item_entrada_bem_ciap (id_item_entrada_bem_ciap, sequencia
 VALUES (1961, 961), (1962, 962), (1963, 963);
 )SQL";
 
-// The lines after 961 is posted with 8: its and 962's ICMS summed, 963's CFOP with nothing, the
-// typed line kept.
+// The lines after 961 is posted with 8: its ICMS taken again on 80 and 962's summed, 963's CFOP
+// with nothing, the typed line kept.
 const QString kRegeneradas =
-    QStringLiteral("A/1/1102/200.00/24.00|A/1/2102/0.00/0.00|M/5/1102/10.00/1.00");
+    QStringLiteral("A/1/1102/180.00/21.60|A/1/2102/0.00/0.00|M/5/1102/10.00/1.00");
 
 class ItemEvents : public HeaderScreen
 {
@@ -286,7 +290,9 @@ TEST_F(ItemEvents, APostOutsideASaveIsAUnitOfItsOwn)
               EXPECT_FALSE(q->updatesPending());
           }});
     EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
-    EXPECT_EQ(taxLines(), kRegeneradas);
+    // no exit of the editor ran: 961 keeps its ICMS
+    EXPECT_EQ(taxLines(),
+              QStringLiteral("A/1/1102/200.00/24.00|A/1/2102/0.00/0.00|M/5/1102/10.00/1.00"));
 }
 
 // The two questions before an item's delete: No keeps the item and every dependent row; Yes

@@ -16,8 +16,11 @@ HeaderStandIn::HeaderStandIn()
     Q_Nota_Entrada->setObjectName(QStringLiteral("Q_Nota_Entrada"));
     Q_Nota_Entrada->setSql(
         QStringLiteral("SELECT n.*, (SELECT count(*) FROM norva_mat.entrada_transferencia t WHERE "
-                       "t.sequencial_nota_entrada = n.sequencial_nota_entrada) transferencia FROM "
-                       "norva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = :sequencial"));
+                       "t.sequencial_nota_entrada = n.sequencial_nota_entrada) transferencia, "
+                       "c.credito_ciap, c.nota_complemento categoria_nota_complemento FROM "
+                       "norva_mat.nota_entrada n LEFT JOIN norva_mat.categoria_nota_entrada c ON "
+                       "c.sequencial_categoria_entrada = n.sequencial_categoria_entrada WHERE "
+                       "n.sequencial_nota_entrada = :sequencial"));
     DS_Nota_Entrada = new db::DataSource(this);
     DS_Nota_Entrada->setObjectName(QStringLiteral("DS_Nota_Entrada"));
     DS_Nota_Entrada->setDataSet(Q_Nota_Entrada);
@@ -40,8 +43,16 @@ HeaderStandIn::HeaderStandIn()
         "NVL(i.liberado_valor_pis_nfe, 0) liberado_valor_pis_nfe1, "
         "NVL(i.liberado_valor_cofins_nfe, 0) liberado_valor_cofins_nfe1, "
         "NVL(i.liberado_valor_iss, 0) liberado_valor_iss1, NVL(i.libera_valor_desoneracao, 0) "
-        "libera_valor_desoneracao1 FROM norva_mat.item_entrada i JOIN norva_mat.nota_entrada n "
-        "ON n.sequencial_nota_entrada = i.sequencial_nota_entrada LEFT JOIN norva_mat.material m "
+        "libera_valor_desoneracao1, st.codigo_tipo_tributacao, "
+        "NVL(spc.possui_excecao_base_pis_cofins, 0) possui_excecao_base_pis_cofins, "
+        "NVL(spc.deduz_icms_base_pis, 0) deduz_icms_base_pis, NVL(spc.deduz_icms_base_cofins, 0) "
+        "deduz_icms_base_cofins, NVL(spc.deduz_fecp_base_pis, 0) deduz_fecp_base_pis, "
+        "NVL(spc.deduz_fecp_base_cofins, 0) deduz_fecp_base_cofins "
+        "FROM norva_mat.item_entrada i JOIN norva_mat.nota_entrada n "
+        "ON n.sequencial_nota_entrada = i.sequencial_nota_entrada LEFT JOIN "
+        "norva_fis.situacao_tributaria st ON st.codigo_situacao_tributaria = "
+        "i.codigo_situacao_tributaria LEFT JOIN norva_fis.situacao_tributaria_pis_cofins spc ON "
+        "spc.codigo_situacao_pis_cofins = i.situacao_tributaria_pis LEFT JOIN norva_mat.material m "
         "ON m.codigo_material = i.codigo_material LEFT JOIN norva_mat.almoxarifado a ON "
         "a.codigo_almoxarifado = i.codigo_almoxarifado WHERE i.sequencial_nota_entrada = "
         ":sequencial_nota_entrada ORDER BY i.sequencial_item_entrada"));

@@ -72,12 +72,13 @@ VALUES (1102, 'Compra', 'DE', 11, 10);
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, quantidade_und, quantidade, valor_unitario_item, valor_mercadoria,
        codigo_natureza_operacao, codigo_situacao_tributaria, operacao_st_dief, icms_diferido,
-       gerar_ciap_bem, valor_icms_st, reducao_icms, situacao_tributaria_pis, detalhes)
-VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 5, 0, 0, 0, 0, '72', 'guardado'),
-       (951, 1, 502, 7, 6, 6, 5, 30, 1102, '000', 5, 0, 0, 0, 0, '72', 'com lotes'),
-       (952, 1, 502, 7, 5, 5, 5, 25, 1102, '000', 5, 0, 0, 0, 0, '72', 'sem lotes'),
-       (953, 1, 501, 8, 2, 2, 5, 10, 1102, '000', 5, 0, 0, 0, 0, '72', 'no galpão'),
-       (954, 1, 503, 8, 2, 2, 5, 10, 1102, '000', 5, 0, 0, 0, 0, '72', 'milho no galpão');
+       gerar_ciap_bem, valor_icms_st, reducao_icms, icms, valor_icms_nfe, situacao_tributaria_ipi,
+       situacao_tributaria_pis, detalhes)
+VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 5, 0, 0, 0, 0, 12, 6, '49', '72', 'guardado'),
+       (951, 1, 502, 7, 6, 6, 5, 30, 1102, '000', 5, 0, 0, 0, 0, 12, 3.6, '49', '72', 'com lotes'),
+       (952, 1, 502, 7, 5, 5, 5, 25, 1102, '000', 5, 0, 0, 0, 0, 12, 3, '49', '72', 'sem lotes'),
+       (953, 1, 501, 8, 2, 2, 5, 10, 1102, '000', 5, 0, 0, 0, 0, 12, 1.2, '49', '72', 'no galpão'),
+       (954, 1, 503, 8, 2, 2, 5, 10, 1102, '000', 5, 0, 0, 0, 0, 12, 1.2, '49', '72', 'milho no galpão');
 INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, sequencial_produto, quantidade)
 VALUES (9001, 951, 5020, 4), (9002, 951, 5020, 0);
 DELETE FROM norva_ven.item_recepcao_produto WHERE id_recepcao_produto = 70;
@@ -110,10 +111,16 @@ enum class Item { New, Stored, StoredPerItem };
 class ItemLifecycle : public headertest::HeaderScreen
 {
 protected:
+    /// The fixture, with the fiscal rows its items pass the tax validations with.
+    static void loadFixture()
+    {
+        tests::adminExec(QString::fromUtf8(fixture));
+        acceptItemTaxes();
+    }
     void SetUp() override
     {
         HeaderScreen::SetUp();
-        tests::adminExec(QString::fromUtf8(fixture));
+        loadFixture();
     }
     void TearDown() override
     {
@@ -136,8 +143,10 @@ protected:
                   auto step = [&] {
                       neutralItemCategory(*e);
                       Unified &editor = *unified();
-                      if (!stored)
+                      if (!stored) {
                           typeNewItem(editor, q);
+                          typeItemTaxes(q);
+                      }
                       inEditor(editor, q);
                       leave(editor, q);
                   };
@@ -270,7 +279,7 @@ TEST_F(ItemLifecycle, TheCloseQuestionSavesDiscardsOrStays)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        tests::adminExec(QString::fromUtf8(fixture));
+        loadFixture();
         tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
                                         "objeto_custo_item_nota_entrada = %1 WHERE "
                                         "sequencial_categoria_entrada = 1")
@@ -399,7 +408,7 @@ TEST_F(ItemLifecycle, TheSaveAsksTheWithholdingsTaxAndServiceTypes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        tests::adminExec(QString::fromUtf8(fixture));
+        loadFixture();
         inUnified(950, [&](items::ItemEditor &editor, db::Query &q) {
             auto *imposto = editor.findChild<ui::DBEdit *>(QStringLiteral("edtTipoImposto"));
             auto *servico = editor.findChild<ui::DBEdit *>(QStringLiteral("edtTipoServico"));
@@ -470,7 +479,7 @@ TEST_F(ItemLifecycle, TheWarehouseMustBeTheReceptionsForTheSameMaterial)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        tests::adminExec(QString::fromUtf8(fixture));
+        loadFixture();
         if (c.recepcao)
             tests::adminExec(
                 QStringLiteral(
@@ -640,7 +649,7 @@ TEST_F(ItemLifecycle, LeavingAReadOnlyEditorDiscardsTheRow)
     const Case cases[] = {{false, false}, {true, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.classic ? "classic" : "unified");
-        tests::adminExec(QString::fromUtf8(fixture));
+        loadFixture();
         bool pendente = true;
         State state = State::Inactive;
         in(c.classic, 950, [&](items::ItemEditor &editor, db::Query &q) {

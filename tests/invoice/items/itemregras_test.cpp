@@ -53,6 +53,10 @@ UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110;
 INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, uf, id_entidade)
 VALUES (21, 'D''AVILA LOJA 1', 'MS', 1110), (22, 'D''AVILA LOJA 2', 'MS', 1110)
     ON CONFLICT (codigo_cliente) DO UPDATE SET id_entidade = 1110;
+-- the ICMS situation of the found rule, which its exit looks up
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao)
+VALUES ('020', 'Com redução de base', 1, 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
 )SQL";
 
 // The rules' columns in the order of their lookups' answers.
@@ -218,6 +222,10 @@ const char *const ipiNada = "- - - -";
 const char *const pisCofinsEscrito = "51 13 1 50 1.65 7.6 1 1 -";
 const char *const pisCofinsSoCreditos = "51 - - - - - 0 0 -";
 const char *const pisCofinsNada = "- - - - - - - - -";
+// not written after a written ICMS situation, whose exit applied the situations: the family
+// without a situation has its rates 0
+const char *const ipiZerado = "- - 0 -";
+const char *const pisCofinsZerado = "- - - - 0 0 - - -";
 
 /// Every control the rules drive, as the switch locks them.
 const QStringList controlesDaRegra = {"DBEdit18",
@@ -253,17 +261,14 @@ const QStringList controlesDaRegra = {"DBEdit18",
                                       "cbxDifAliquota"};
 
 /// The handlers of the tax fields the rules write through.
-const QStringList handlers = {"DBEdit18Enter", "DBEdit20Enter",
-                              "DBEdit20Exit",  "DBEdit4Enter",
-                              "DBEdit4Exit",   "DBEdit16Enter",
-                              "DBEdit16Exit",  "edtIcmsDiferidoExit",
-                              "DBEdit45Exit",  "DBLCBFormatoICMSSTCloseUp",
-                              "DBEdit38Enter", "DBEdit38Exit",
-                              "DBEdit5Enter",  "DBEdit5Exit",
-                              "DBEdit49Exit",  "DBEdit50Exit",
-                              "DBEdit51Enter", "DBEdit51Exit",
-                              "DBEdit53Enter", "DBEdit53Exit",
-                              "DBEdit54Enter", "DBEdit54Exit"};
+const QStringList handlers = {
+    "DBEdit18Enter",       "chkLiberadoICMSClick", "DBEdit4Enter",
+    "DBEdit4Exit",         "DBEdit16Enter",        "DBEdit16Exit",
+    "edtIcmsDiferidoExit", "DBEdit45Exit",         "DBLCBFormatoICMSSTCloseUp",
+    "DBEdit38Enter",       "DBEdit38Exit",         "DBEdit5Enter",
+    "DBEdit5Exit",         "DBEdit49Exit",         "DBEdit50Exit",
+    "DBEdit51Enter",       "DBEdit51Exit",         "DBEdit53Enter",
+    "DBEdit53Exit",        "DBEdit54Enter",        "DBEdit54Exit"};
 
 /// The switch, the lookups, the clearing and the dialog as a test scripts them; every call in
 /// `log`, the lookups' arguments in `argumentos`.
@@ -444,8 +449,8 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
     const Case cases[] = {
         {"every family found with every value: written, locked, the average cost per credit",
          regraICMS, regraIPI, regraPisCofins, "", icmsEscrito, ipiEscrito, pisCofinsEscrito, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1)", true,
-         nullptr, false},
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1)",
+         true, nullptr, false},
         {"rules without values: credits 0, the typed fields given back, the others locked",
          vazia(colunasICMS, 31),
          vazia(colunasIPI, 41),
@@ -466,10 +471,10 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          regra(colunasIPI, com(ipiCheio, {{"CREDITA_IPI", "1.5"}})),
          regra(colunasPisCofins, com(pisCofinsCheio, {{"CREDITA_COFINS", QVariant()}})), "",
          "31 1102 020 12 33.33 5 6 3 40 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr, false},
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr, false},
         {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
-         regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsNada, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa", false,
+         regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa", false,
          nullptr, true},
         {"no rule at all: the dialog names the three", semRegra, semRegra, semRegra, "", icmsNada,
          ipiNada, pisCofinsNada, "", "switch ICMS IPI PIS dialog(1,1,1) limpa", false, nullptr,
@@ -484,14 +489,14 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          "\nsem conexão com o servidor",
          true},
         {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
-         regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiNada, pisCofinsNada, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
+         regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiZerado, pisCofinsZerado, "",
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
          "\nsem conexão com o servidor",
          false},
         {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
-         regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsNada, "",
-         "switch ICMS VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
+         regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
+         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse "
          "produto: \nsem conexão com o servidor",
          true},
@@ -554,10 +559,12 @@ TEST_F(ItemRegras, WrittenValuesPassThroughEnterAndExitHandlersInTableOrder)
         for (const QString &chamada : editor.chamadas)
             if (handlers.contains(chamada.section(QLatin1Char('('), 0, 0)))
                 vistos << chamada;
-        // the CFOP's exit is the header's as well and records nothing
+        // the CFOP's exit is the header's as well and records nothing; the situation's exit
+        // shows by the ICMS release it withdraws
+        EXPECT_EQ(editor.sit_trib_New, QStringLiteral("020"));
         EXPECT_EQ(
             vistos.join(QLatin1Char(' ')),
-            QStringLiteral("DBEdit18Enter(-) DBEdit20Enter(-) DBEdit20Exit(-) DBEdit4Enter(-) "
+            QStringLiteral("DBEdit18Enter(-) chkLiberadoICMSClick(chkLiberadoICMS) DBEdit4Enter(-) "
                            "DBEdit4Exit(-) DBEdit16Enter(-) DBEdit16Exit(-) edtIcmsDiferidoExit(-) "
                            "DBEdit45Exit(-) DBLCBFormatoICMSSTCloseUp(DBEdit1) DBEdit38Enter(-) "
                            "DBEdit38Exit(-) DBEdit5Enter(-) DBEdit5Exit(-) DBEdit49Exit(-) "

@@ -378,14 +378,17 @@ TEST_F(ItemValores, ATypedNonNumberIsRefusedAndChangesNothing)
 TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
 {
     // verifica_situacao's flags in its order: ICMS base and value, IPI base and value, PIS/COFINS
-    // base, ISS base, PIS, COFINS and ISS values, relief (and one unused).
+    // base, ISS base, PIS, COFINS and ISS values, relief.
     const QString todas = QStringLiteral(
         "chkLiberadoICMSClick(chkLiberadaBaseICMS) chkLiberadoICMSClick(chkLiberadoICMS) "
         "chkLiberadoICMSClick(chkLiberadoIPI) chkLiberadoICMSClick(chkLiberadoCOFINS) "
         "chkLiberadoICMSClick(chkLiberadoPIS) chkLiberadoICMSClick(chkLiberadoISS)");
     // The Tab that leaves the quantity is released in the unit combo, whose key-up runs the
     // quantity's exit again: unchanged by then.
-    const QString deNovo = QStringLiteral(" verifica_situacao(000, 49, 50, 0, 11010011100)");
+    const QString deNovo = QStringLiteral(" verifica_situacao(000, 49, 50, 0, 1101001110)");
+    // The ICMS value the run writes changes its edit, whose change applies the situations once
+    // more, nested: the PIS and COFINS values unless released.
+    const QString aninhada = QStringLiteral(" verifica_situacao(000, 49, 50, 0, 0000001100)");
     struct Case
     {
         const char *name;
@@ -396,19 +399,24 @@ TEST_F(ItemValores, AChangedValueWithdrawsItsReleaseBoxesAndAsksForTheTaxes)
     };
     const Case cases[] = {
         {"quantity changed", false, "DBEdit13", "10", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 11111111100)" + deNovo},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada + deNovo},
         {"quantity typed again as it was: nothing withdrawn, no base", false, "DBEdit13", "1",
-         nullptr, QStringLiteral("verifica_situacao(000, 49, 50, 0, 11010011100)") + deNovo},
+         nullptr,
+         QStringLiteral("verifica_situacao(000, 49, 50, 0, 1101001110)") + aninhada + deNovo},
         {"unit value changed, the ICMS value released: its box cleared, value recomputed", false,
          "DBEdit3", "7", "liberado_valor_icms_nfe = 1",
-         todas + " chkLiberadoICMSClick(chkLiberadaValorDesoneracao) "
-                 "verifica_situacao(000, 49, 50, 0, 11111111100)"},
+         todas +
+             " chkLiberadoICMSClick(chkLiberadaValorDesoneracao) "
+             "verifica_situacao(000, 49, 50, 0, 1111111110)" +
+             aninhada},
         {"classic unit value changed: no relief box", true, "DBEdit3", "7", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 11111111100)"},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada},
         {"merchandise value changed", false, "DBEdit14", "8", nullptr,
-         todas + " verifica_situacao(000, 49, 50, 0, 11111111100)"},
+         todas + " verifica_situacao(000, 49, 50, 0, 1111111110)" + aninhada},
         {"freight unchanged with the PIS value released: its value kept", false, "DBEdit46", "0",
-         "liberado_valor_pis_nfe = 1", "verifica_situacao(000, 49, 50, 0, 11010001100)"},
+         "liberado_valor_pis_nfe = 1",
+         "verifica_situacao(000, 49, 50, 0, 1101000110) verifica_situacao(000, 49, 50, 0, "
+         "0000000100)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,6 +645,7 @@ INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALU
 TEST_F(HeaderItemCost, TheSavedItemKeepsTheCostTheCheckDerived)
 {
     tests::adminExec(QString::fromUtf8(kHeaderFixture));
+    acceptItemTaxes();
     listCompany(1);
     alter(1, {[&] {
               clickTab(e->TabSheetItens);
@@ -645,6 +654,7 @@ TEST_F(HeaderItemCost, TheSavedItemKeepsTheCostTheCheckDerived)
                               neutralItemCategory(*e);
                               auto &editor = *dynamic_cast<Unified *>(e->subForms()->item());
                               typeNewItem(editor, q); // 4 at 3.00
+                              typeItemTaxes(q);
                               // typed without its exit: only the save's cost counts it
                               q.fieldByName(QStringLiteral("VALOR_FRETE")).setAsFloat(2);
                               click(editor.B_Grava);

@@ -1,0 +1,291 @@
+// One application of an item's three tax situations by the unified item editor, every base and
+// value flag set, on a stored item of a document of 100 items with a discount and expenses to
+// apportion, a stated ICMS, a supplier's court order and a situation just changed (so every
+// statement of the run is sent: the situation rows, the category's base rule, the configuration's
+// country, the apportionment's difference and the largest item, the order and the company's
+// deductions); against the same statements with the same values read by a bare libpq loop,
+// prepared once as the layer keeps them, in the same run. The run's statements are counted from
+// libpq's trace (--list prints their texts). Run with the libpq environment of a private server
+// (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
+
+#include <bench/support/benchsupport.h>
+
+#include <invoice/browse/headereditor.h>
+#include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/headereditors.h>
+#include <invoice/header/subformservices.h>
+#include <invoice/items/itemeditor.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/items/itemsituacaosql.h>
+#include <invoice/subforms/subformfactories.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/param.h>
+#include <platform/db/query.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+
+// Document 1 of company 1 (which takes the stated ICMS out of the PIS base), supplier 10 (with
+// the court order), category 1 (special regime): products 10000, discount 50.01, expenses 20.01
+// (each item's share 0.50 and 0.20, the cent left over going to the largest item); its 100 items
+// of 100.00 each, ICMS "000" at 12 %, IPI "00" at 5 %, PIS/COFINS "50", a stated ICMS.
+const char *kFill = R"SQL(
+INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais, deduz_icms_pis, deduz_icms_cofins,
+       deduz_fecp_base_pis, deduz_fecp_base_cofins)
+VALUES (1, 'Frigorífico Um', 'MS', 1, 1, 0, 0, 0);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario,
+       devolucao, credita_icms, possui_regime_especial)
+VALUES (1, 'Compra', 0, 0, 1, 1);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, liminar_excluir_icms_base_pis)
+VALUES (10, 'FORNECEDOR', '12345678000195', 'MS', 1);
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'Quilo')
+    ON CONFLICT (codigo_unidade_medida) DO NOTHING;
+DELETE FROM norva_fis.situacao_tributaria;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao, substituicao_tributaria, diferimento)
+VALUES ('000', 'Tributada', 1, 0, 0, 0), ('020', 'Com redução', 1, 1, 0, 0);
+DELETE FROM norva_fis.situacao_tributaria_ipi;
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('00', 'Entrada com crédito', 'E', 1);
+DELETE FROM norva_fis.situacao_tributaria_pis_cofins;
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, incide_custo_medio, possui_excecao_base_pis_cofins)
+VALUES ('50', 'Com crédito', 'E', 1, 1, 0);
+DELETE FROM norva_mat.natureza_operacao WHERE codigo_natureza_operacao = 1102;
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza, operacao)
+VALUES (1102, 'Compra', 'DE', 'E');
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida)
+SELECT 1000 + m, 'Material ' || m, 'KG' FROM generate_series(1, 100) m;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 100) m;
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie,
+       sequencial_categoria_entrada, situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada,
+       valor_total, total_produtos, valor_servico, descontos, despesas_acessorias, frete, importada,
+       id_modelo_documento_efd)
+VALUES (1, 1, 100, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 9969.98, 10000, 0, 50.01, 20.01, 0, 0, 1);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
+       codigo_unidade_medida, quantidade, quantidade_und, quantidade_conversao, valor_unitario, valor_unitario_item,
+       valor_mercadoria, valor_total, valor_desconto_item, percentual_desconto_item, valor_frete, valor_icms_st,
+       codigo_natureza_operacao, codigo_situacao_tributaria, situacao_tributaria_ipi,
+       situacao_tributaria_pis, icms, reducao_icms, base_calculo_icms, valor_icms_nfe, icms_diferido, ipi, valor_ipi,
+       destaca_ipi_base_calculo_icms, aliquota_percentual_pis, aliquota_percentual_cofins, aliquota_iss,
+       valor_icms_destacado_nfe, despesas_acessorias, desconto_nota, nao_considera_desconto, valor_icms_st_retido)
+SELECT 100 + i, 1, 1000 + i, 1, 'KG', 10, 10, 10, 10, 10, 100, 100, 0, 0, 0, 0, 1102, '000', '00', '50', 12, 0,
+       100, 12, 0, 5, 5, 0, 1.65, 7.6, 2, 12, 0.2, 0.5, 0, 0
+  FROM generate_series(1, 100) i;
+ANALYZE norva_mat.item_entrada, norva_mat.nota_entrada, norva_fis.situacao_tributaria;
+)SQL";
+
+// The unified header on document 1 in edit as "&Altera" leaves it, its items open and the item
+// editor's row, the first item, in edit, the category read as the editor's showing reads it.
+struct Header
+{
+    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
+    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
+    std::unique_ptr<browse::HeaderEditor> editor{
+        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
+    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
+    db::Query &items = *form->Q_Item_Entrada;
+    items::ItemEditor *item = nullptr;
+    const header::AtualizaSituacao todas{true, true, true, true, true,
+                                         true, true, true, true, true};
+
+    Header()
+    {
+        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
+                                .toDateTime()
+                                .date();
+        data.empresa().open();
+        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
+        data.notaEntrada().open();
+        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0))
+            throw std::runtime_error("document not listed");
+        form->MainTable = &data.notaEntrada();
+        data.notaEntrada().edit();
+        form->reabreItens();
+        if (form->subForms() && form->subForms()->item())
+            item = dynamic_cast<items::ItemEditor *>(form->subForms()->item()->editor());
+        if (!item || !items.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 101.0))
+            throw std::runtime_error("the header has no item editor or no item 101");
+        item->MainTable = &items;
+        item->Q_Categoria->close();
+        item->Q_Categoria->paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"))
+            .setValue(1.0);
+        item->Q_Categoria->open();
+        item->executaVerificaSituacao = true;
+        item->vImpostoEntradaAutomatico = false;
+        items.edit();
+    }
+    ~Header()
+    {
+        items.cancel();
+        data.notaEntrada().cancel();
+        delete form;
+    }
+    /// The ICMS situation just changed to "000", then applied with every flag.
+    void aplica()
+    {
+        item->sit_trib_Old = QStringLiteral("020");
+        item->sit_trib_New = QStringLiteral("000");
+        item->verifica_situacao(QStringLiteral("000"), QStringLiteral("00"), QStringLiteral("50"),
+                                false, todas);
+        item->chamadas.clear();
+    }
+};
+
+/// Statements the layer ran while fn ran, from libpq's trace: one Bind each, whether the text is
+/// parsed then or kept prepared (the run sends no transaction control). With texts, the text of
+/// each Parse is added to it.
+int statementsOf(const std::function<void()> &fn, QList<QByteArray> *texts = nullptr)
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *trace = open_memstream(&buffer, &size);
+    PQtrace(g_db->handle(), trace);
+    fn();
+    PQuntrace(g_db->handle());
+    std::fclose(trace);
+    int n = 0;
+    for (const QByteArray &line : QByteArray(buffer, qsizetype(size)).split('\n')) {
+        if (!line.contains("\tF\t"))
+            continue;
+        if (line.contains("\tBind\t"))
+            ++n;
+        else if (texts && line.contains("\tParse\t"))
+            texts->append(line.mid(line.indexOf("\tParse\t") + 7));
+    }
+    std::free(buffer);
+    return n;
+}
+
+bench::Statement statement(const QString &sql, const QVariantMap &binds)
+{
+    db::Query q(*g_db);
+    q.setSql(sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    return bench::statementOf(q);
+}
+
+void BM_VerificaSituacao(benchmark::State &state)
+{
+    Header h;
+    // the first run parses every statement once
+    const int statements = statementsOf([&] { h.aplica(); });
+    for (auto _ : state)
+        h.aplica();
+    state.counters["statements"] = statements;
+    state.counters["ICMS base"] =
+        h.items.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).asFloat();
+    state.counters["PIS base"] = h.items.fieldByName(QStringLiteral("BASE_CALCULO_PIS")).asFloat();
+}
+BENCHMARK(BM_VerificaSituacao)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same statements bare: the three situations and the CFOP's nature, the category's base rule,
+// the configuration's country, the apportionment's difference and the largest item, the
+// supplier's order, the company's deductions.
+void BM_BareVerificaSituacaoStatements(benchmark::State &state)
+{
+    namespace s = items::situacaosql;
+    const std::vector<bench::Statement> statements = {
+        statement(QString::fromUtf8(s::Situacoes),
+                  {{QStringLiteral("situacao_icms"), QStringLiteral("000")},
+                   {QStringLiteral("situacao_ipi"), QStringLiteral("00")},
+                   {QStringLiteral("situacao_pis_cofins"), QStringLiteral("50")},
+                   {QStringLiteral("cfop"), 1102.0}}),
+        statement(QString::fromUtf8(s::BuscaBaseICMS),
+                  {{QStringLiteral("sequencial_nota_entrada"), 1.0}}),
+        statement(QStringLiteral("SELECT codigo_pais_empresa FROM NORVA.CONFIG_NORVA"), {}),
+        statement(QStringLiteral(
+                      "SELECT NVL(:p_desconto_nota, 0) - (NVL(SUM(i.desconto_nota), 0) + "
+                      ":p_valor_desconto) diferenca_desconto,\n"
+                      "       NVL(:p_acrescimo_nota, 0) - (NVL(SUM(i.despesas_acessorias), 0) + "
+                      ":p_valor_acrescimo) diferenca_despesas_acessorias\n"
+                      "  FROM NORVA_MAT.ITEM_ENTRADA i\n"
+                      "  JOIN NORVA_MAT.NOTA_ENTRADA n ON n.sequencial_nota_entrada = "
+                      "i.sequencial_nota_entrada\n"
+                      " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
+                      "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
+                      "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)"),
+                  {{QStringLiteral("p_desconto_nota"), 50.0},
+                   {QStringLiteral("p_valor_desconto"), 0.5},
+                   {QStringLiteral("p_acrescimo_nota"), 20.0},
+                   {QStringLiteral("p_valor_acrescimo"), 0.2},
+                   {QStringLiteral("p_sequencial_nota_entrada"), 1.0},
+                   {QStringLiteral("p_sequencial_item_entrada"), 101.0}}),
+        statement(QStringLiteral("select sequencial_item_entrada from NORVA_mat.item_entrada where "
+                                 "sequencial_nota_entrada = :sequencial_nota_entrada order by "
+                                 "valor_total desc"),
+                  {{QStringLiteral("sequencial_nota_entrada"), 1.0}}),
+        statement(QString::fromUtf8(s::LiminarExcluirIcmsBasePis),
+                  {{QStringLiteral("codigo_fornecedor"), 10.0}}),
+        statement(QString::fromUtf8(s::DeducoesEmpresa), {{QStringLiteral("codigo_empresa"), 1.0}}),
+    };
+    const char *names[] = {"situacoes", "busca_base", "pais",    "rateio",
+                           "maior",     "liminar",    "deducoes"};
+    bench::exec(g_bare, "DEALLOCATE ALL"); // the library runs this function more than once
+    for (size_t i = 0; i < statements.size(); ++i)
+        bench::prepare(g_bare, names[i], statements[i]);
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (size_t i = 0; i < statements.size(); ++i)
+            rows += bench::readEveryCellPrepared(g_bare, names[i], statements[i]);
+    }
+    state.counters["statements"] = double(statements.size());
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_BareVerificaSituacaoStatements)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::Environment environment(QString::fromUtf8(kFill));
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+        Header h;
+        QList<QByteArray> texts;
+        const int n = statementsOf([&] { h.aplica(); }, &texts);
+        std::printf("%d statements\n", n);
+        for (const QByteArray &t : texts)
+            std::printf("%s\n", t.constData());
+    } else {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    PQfinish(g_bare);
+    g_db.reset();
+    return 0;
+}

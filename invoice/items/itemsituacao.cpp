@@ -1,0 +1,521 @@
+// The tax-situation application: verifica_situacao applies the row's ICMS, IPI and PIS/COFINS
+// situations to the tax edits and recomputes the bases and values its flags ask for, with the
+// routines only it uses (BuscaBaseICMS, MarcaCreditosImpostos, DeduzIcmsBasePisCofins).
+
+#include "U_NotaEntradaRotinas.h"
+#include "itemeditor.h"
+#include "itemsituacaosql.h"
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/control.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <shell/U_NORVA.h>
+#include <shell/U_NORVA_Texto.h>
+
+namespace items {
+
+struct ItemEditor::DadosSituacao
+{
+    int tipoTributacaoIcms = 0;
+    int substituicaoTributaria = 0;
+    int tipoReducaoIcms = 0;
+    int diferimento = 0;
+    int tipoTributacaoIpi = 0;
+    int tipoTributacaoPisCofins = 0;
+    int incideCustoMedio = 0;
+    QString tipoNatureza;
+};
+
+namespace {
+
+/// The company country whose ICMS (IVA) is inside the price.
+constexpr int kPaisImpostoIncluso = 5860;
+
+bool emEdicao(const db::Query &q)
+{
+    return q.isActive() &&
+           (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert);
+}
+
+/// Enabled with colour clWindow, or disabled with clInactiveBorder; groups and boxes only take
+/// the flag.
+void habilita(QWidget *w, bool habilitar)
+{
+    if (!w)
+        return;
+    w->setEnabled(habilitar);
+    if (qobject_cast<ui::DBEdit *>(w) || qobject_cast<ui::DBLookupComboBox *>(w))
+        ui::control(w)->setColor(habilitar ? ui::clWindow : ui::clInactiveBorder);
+}
+
+/// The item row's fields by name.
+struct Linha
+{
+    db::Query &q;
+    db::Field &campo(const char *nome) const { return q.fieldByName(QString::fromLatin1(nome)); }
+    double num(const char *nome) const { return campo(nome).asFloat(); }
+    void zera(std::initializer_list<const char *> nomes) const
+    {
+        for (const char *nome : nomes)
+            campo(nome).setAsFloat(0);
+    }
+};
+
+bool marcada(const ui::DBCheckBox *box)
+{
+    return box && box->isChecked();
+}
+
+QString nomeDe(const QObject *o)
+{
+    return o ? o->objectName() : QStringLiteral("-");
+}
+
+} // namespace
+
+void ItemEditor::wireSituacao()
+{
+    auto w = [this](const char *name) { return findChild<QWidget *>(QString::fromLatin1(name)); };
+    auto box = [this](const char *name) {
+        return findChild<ui::DBCheckBox *>(QString::fromLatin1(name));
+    };
+    ControlesSituacao &c = m_situacao;
+    c.DBEdit45 = w("DBEdit45");
+    c.DBEditBASEDIFERENCIAL = w("DBEditBASEDIFERENCIAL");
+    c.CKLIBERABASEDIF = w("CKLIBERABASEDIF");
+    c.Edt_AliquotaEstadoOrigem = w("Edt_AliquotaEstadoOrigem");
+    c.GBAproveitamentoCreditoICMSST = w("GBAproveitamentoCreditoICMSST");
+    c.DbEdtAliquotaRedAproveitamentoICMSST = w("DbEdtAliquotaRedAproveitamentoICMSST");
+    c.GBSemAproveitamentoCreditoICMSST = w("GBSemAproveitamentoCreditoICMSST");
+    c.DbEdtBaseCalculoICMSSTRetido = w("DbEdtBaseCalculoICMSSTRetido");
+    c.DbEdtAliquotaICMSSTRetido = w("DbEdtAliquotaICMSSTRetido");
+    c.DbEdtAliquotaRedICMSSTRetido = w("DbEdtAliquotaRedICMSSTRetido");
+    c.DbEdtValorSAproveitamentoICMSST = w("DbEdtValorSAproveitamentoICMSST");
+    c.edtIcmsDiferido = findChild<ui::DBEdit *>(QStringLiteral("edtIcmsDiferido"));
+    c.cbIcms = box("cbIcms");
+    c.CBICMSST = box("CBICMSST");
+    c.cbIpi = box("cbIpi");
+    c.cbPis = box("cbPis");
+    c.cbCofins = box("cbCofins");
+    c.cbNaoConsideraDesconto = box("cbNaoConsideraDesconto");
+}
+
+int ItemEditor::paisEmpresa()
+{
+    db::Query *config = m_header.configNorva();
+    if (config && config->isActive() && !config->isEmpty())
+        if (const db::Field *pais = config->findField(QStringLiteral("CODIGO_PAIS_EMPRESA")))
+            return pais->asInteger();
+    return LeConfiguracao(QStringLiteral("codigo_pais_empresa")).toInt();
+}
+
+void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
+                                   const QString &situacao_pis_cofins, bool pergunta,
+                                   const header::AtualizaSituacao &atualiza)
+{
+    QString flags;
+    for (bool a :
+         {atualiza.atualiza_base, atualiza.atualiza_valor_imposto, atualiza.atualiza_base_ipi,
+          atualiza.atualiza_valor_ipi, atualiza.atualiza_base_pis_cofins,
+          atualiza.atualiza_base_iss, atualiza.atualiza_valor_pis, atualiza.atualiza_valor_cofins,
+          atualiza.atualiza_valor_iss, atualiza.atualiza_valor_desoneracao})
+        flags += a ? QLatin1Char('1') : QLatin1Char('0');
+    responde(QStringLiteral("verifica_situacao"),
+             {situacao_icms, situacao_ipi, situacao_pis_cofins,
+              pergunta ? QStringLiteral("1") : QStringLiteral("0"), flags});
+
+    // 1. The routine writes the row: without one in edit or insert there is nothing to apply.
+    if (!executaVerificaSituacao || situacaoDocumento() == QLatin1String("F"))
+        return;
+    db::Query *q = MainTable;
+    if (!q || !emEdicao(*q))
+        return;
+    db::Query &linha = *q;
+    const Linha l{linha};
+    auto doc = [this](const char *nome) { return documento(QString::fromLatin1(nome)).asFloat(); };
+    auto categoria = [this](const char *nome) {
+        const db::Field *f = Q_Categoria && Q_Categoria->isActive() && !Q_Categoria->isEmpty()
+                                 ? Q_Categoria->findField(QString::fromLatin1(nome))
+                                 : nullptr;
+        return f ? f->asFloat() : 0.0;
+    };
+    const bool regrasAutomaticas = m_generation.situacaoRespeitaRegras && vImpostoEntradaAutomatico;
+
+    // 2. A transfer (or special-regime) "090" keeps the rate last typed.
+    const bool transferencia =
+        (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 ||
+         (m_generation.situacaoRegimeEspecial && categoria("POSSUI_REGIME_ESPECIAL") == 1)) &&
+        l.campo("CODIGO_SITUACAO_TRIBUTARIA").asString() == QLatin1String("090");
+    const double P = transferencia ? aliq_New : 0;
+
+    // 3. The situation rows and the CFOP's nature, read once for the whole run.
+    const std::optional<QVariantMap> lido = linha.database().optionalRow(
+        QString::fromUtf8(situacaosql::Situacoes),
+        {{QStringLiteral("situacao_icms"), situacao_icms},
+         {QStringLiteral("situacao_ipi"), situacao_ipi},
+         {QStringLiteral("situacao_pis_cofins"), situacao_pis_cofins},
+         {QStringLiteral("cfop"), l.campo("CODIGO_NATUREZA_OPERACAO").value()}});
+    DadosSituacao dados;
+    if (lido) {
+        auto inteiro = [&lido](const char *coluna) {
+            return lido->value(QString::fromLatin1(coluna)).toInt();
+        };
+        dados = {inteiro("tipo_tributacao_icms"),
+                 inteiro("substituicao_tributaria"),
+                 inteiro("tipo_reducao_icms"),
+                 inteiro("diferimento"),
+                 inteiro("tipo_tributacao_ipi"),
+                 inteiro("tipo_tributacao_pis_cofins"),
+                 inteiro("incide_custo_medio"),
+                 lido->value(QStringLiteral("tipo_natureza")).toString()};
+    }
+    situacaoDiferencial(dados.tipoNatureza, regrasAutomaticas);
+
+    // 4 and 5
+    situacaoReducao(linha, dados, P, regrasAutomaticas);
+    situacaoST(linha, dados, regrasAutomaticas);
+
+    // 6
+    HabilitaCampoDiferimento(l.campo("CODIGO_SITUACAO_TRIBUTARIA").asString(),
+                             m_situacao.edtIcmsDiferido, dados.diferimento);
+
+    // 7. Without it (a CIAP category keeps its ICMS) the shares of steps 8 to 12 are 0.
+    double E = 0, D = 0;
+    if (doc("CREDITO_CIAP") == 0) {
+        situacaoICMS(linha, dados, atualiza, transferencia);
+        E = l.num("DESPESAS_ACESSORIAS");
+        D = l.num("DESCONTO_NOTA");
+        VerificaCalculoDiferencialAliquota();
+    }
+
+    // 8. IPI
+    const double M = l.num("VALOR_MERCADORIA"), F = l.num("VALOR_FRETE");
+    const bool semDesconto = marcada(m_situacao.cbNaoConsideraDesconto);
+    const double desconto = semDesconto ? 0 : D;
+    if (dados.tipoTributacaoIpi == 1) {
+        if (atualiza.atualiza_base_ipi)
+            l.campo("BASE_CALCULO_IPI").setAsFloat(M + E - desconto + F);
+        if (atualiza.atualiza_valor_ipi)
+            l.campo("VALOR_IPI_NFE").setAsFloat(l.num("IPI") * l.num("BASE_CALCULO_IPI") / 100);
+    } else {
+        l.campo("IPI").setAsFloat(0);
+        if (atualiza.atualiza_base_ipi)
+            l.campo("BASE_CALCULO_IPI").setAsFloat(E + M - desconto + l.num("VALOR_IPI") + F);
+        if (atualiza.atualiza_valor_ipi)
+            l.campo("VALOR_IPI_NFE").setAsFloat(0);
+    }
+
+    // 9. The box "Não Considerar Desconto nos Impostos" is not consulted here.
+    if (atualiza.atualiza_base_pis_cofins && doc("CATEGORIA_NOTA_COMPLEMENTO") == 0) {
+        l.campo("BASE_CALCULO_PIS").setAsFloat(E + M - D + F);
+        l.campo("BASE_CALCULO_COFINS").setAsFloat(E + M - D + F);
+    }
+
+    // 10. Whatever the flags.
+    if (l.num("VALOR_ICMS_DESTACADO_NFE") > 0)
+        DeduzIcmsBasePisCofins(M, E, D, F);
+
+    // 11. PIS/COFINS values
+    if (dados.tipoTributacaoPisCofins == 1 || dados.tipoTributacaoPisCofins == 3) {
+        if (atualiza.atualiza_valor_pis)
+            l.campo("VALOR_PIS_NFE")
+                .setAsFloat(l.num("ALIQUOTA_PERCENTUAL_PIS") * l.num("BASE_CALCULO_PIS") / 100);
+        if (atualiza.atualiza_valor_cofins) {
+            if (l.num("VALOR_ICMS_DESTACADO_NFE") == 0)
+                l.campo("BASE_CALCULO_COFINS").setAsFloat(l.num("BASE_CALCULO_PIS"));
+            l.campo("VALOR_COFINS_NFE")
+                .setAsFloat(l.num("ALIQUOTA_PERCENTUAL_COFINS") * l.num("BASE_CALCULO_COFINS") /
+                            100);
+        }
+    } else {
+        l.zera({"ALIQUOTA_PERCENTUAL_PIS", "VALOR_PIS_NFE", "ALIQUOTA_PERCENTUAL_COFINS",
+                "VALOR_COFINS_NFE"});
+    }
+
+    // 12. ISS (no freight)
+    if (atualiza.atualiza_base_iss)
+        l.campo("BASE_CALCULO_ISS").setAsFloat(E + M - desconto);
+    if (atualiza.atualiza_valor_iss)
+        l.campo("VALOR_ISS").setAsFloat(l.num("ALIQUOTA_ISS") * l.num("BASE_CALCULO_ISS") / 100);
+
+    // 13. The credit boxes follow a changed situation once: the first run after the change.
+    if (sit_trib_Old != sit_trib_New || sit_trib_pis_cofins_old != sit_trib_pis_cofins_new ||
+        sitTribIPIOld != sitTribIPINew)
+        MarcaCreditosImpostos(dados.tipoTributacaoIcms, dados.substituicaoTributaria,
+                              dados.tipoTributacaoIpi, dados.tipoTributacaoPisCofins,
+                              dados.incideCustoMedio);
+    sit_trib_Old = sit_trib_New;
+    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new;
+    sitTribIPIOld = sitTribIPINew;
+
+    // 14
+    if (m_generation.situacaoRegimeEspecial && atualiza.atualiza_valor_desoneracao &&
+        categoria("POSSUI_REGIME_ESPECIAL") == 1 && emEdicao(linha))
+        situacaoDesoneracao(linha);
+}
+
+void ItemEditor::situacaoDiferencial(const QString &tipoNatureza, bool regrasAutomaticas)
+{
+    // The rate difference is never typed; the internal and origin rates, the base and its
+    // release belong to an interstate entry. The rules keep the rate edits they drive.
+    const bool interestadual = tipoNatureza == QLatin1String("FE");
+    const ControlesSituacao &c = m_situacao;
+    if (!regrasAutomaticas) {
+        habilita(c.DBEdit45, false);
+        habilita(DBEdit37, interestadual);
+        if (m_generation.situacaoAliquotaOrigem)
+            habilita(c.Edt_AliquotaEstadoOrigem, interestadual);
+    }
+    habilita(c.DBEditBASEDIFERENCIAL, interestadual);
+    habilita(c.CKLIBERABASEDIF, interestadual);
+}
+
+void ItemEditor::situacaoReducao(db::Query &linha, const DadosSituacao &dados, double P,
+                                 bool regrasAutomaticas)
+{
+    if (regrasAutomaticas)
+        return;
+    if (dados.tipoTributacaoIcms != 1) {
+        habilita(DBEdit16, false);
+        linha.fieldByName(QStringLiteral("ICMS")).setAsFloat(P);
+        Linha{linha}.zera({"REDUCAO_ICMS"});
+    } else if (dados.tipoReducaoIcms != 0) {
+        habilita(DBEdit16, true);
+    } else {
+        habilita(DBEdit16, false);
+        if (emEdicao(linha))
+            Linha{linha}.zera({"REDUCAO_ICMS"});
+    }
+}
+
+void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool regrasAutomaticas)
+{
+    const Linha l{linha};
+    const ControlesSituacao &c = m_situacao;
+    // With substitution the ST is credited; without it, it may only have been retained.
+    const bool comCredito = dados.substituicaoTributaria == 1;
+    habilita(c.GBAproveitamentoCreditoICMSST, comCredito);
+    habilita(DbEdtBaseCalculoAproveitamentoICMSST, comCredito);
+    if (!regrasAutomaticas) {
+        habilita(DbEdtAliquotaAproveitamentoICMSST, comCredito);
+        habilita(c.DbEdtAliquotaRedAproveitamentoICMSST, comCredito);
+    }
+    habilita(DbEdtValorAproveitamentoICMSST, comCredito);
+    QWidget *const retidos[] = {c.DbEdtBaseCalculoICMSSTRetido, c.DbEdtAliquotaICMSSTRetido,
+                                c.DbEdtAliquotaRedICMSSTRetido, c.DbEdtValorSAproveitamentoICMSST};
+    habilita(c.GBSemAproveitamentoCreditoICMSST, !comCredito);
+    habilita(DBLCBFormatoICMSST, !comCredito);
+    if (comCredito) {
+        for (QWidget *r : retidos)
+            habilita(r, false);
+        l.campo("FORMATO_ICMS_ST_RETIDO").clear();
+        l.zera({"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO",
+                "ALIQUOTA_RED_ICMS_ST_RETIDO"});
+        return;
+    }
+    l.zera({"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"});
+    habilita(c.DbEdtValorSAproveitamentoICMSST, true);
+    const int formato = l.campo("FORMATO_ICMS_ST_RETIDO").asInteger();
+    if (formato == 1 || formato == 2) {
+        for (QWidget *r : {retidos[0], retidos[1], retidos[2]})
+            habilita(r, true);
+        if (l.num("VALOR_ICMS_ST_RETIDO") == 0)
+            l.campo("VALOR_ICMS_ST").setAsFloat(0);
+    } else {
+        for (QWidget *r : retidos)
+            habilita(r, false);
+    }
+}
+
+void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
+                              const header::AtualizaSituacao &atualiza, bool transferencia)
+{
+    const Linha l{linha};
+    auto doc = [this](const char *nome) { return documento(QString::fromLatin1(nome)).asFloat(); };
+
+    const double M = l.num("VALOR_MERCADORIA");
+    // The taxation type as the row holds it before this run writes the situation's.
+    const double tipoTributacao = l.num("CODIGO_TIPO_TRIBUTACAO");
+    double aliquota = l.num("ICMS"), reducao = l.num("REDUCAO_ICMS"),
+           base = l.num("BASE_CALCULO_ICMS");
+    double descontoItem = 0, despesasItem = 0, valor = l.num("VALOR_ICMS_NFE");
+    // An import or complement item keeps its typed base unless it is 0, and its value is taken
+    // from the base it keeps, not from one computed and thrown away.
+    bool gravaBase = base == 0 || BuscaBaseICMS();
+    bool recalculaBase = atualiza.atualiza_base && gravaBase;
+    // With the tax inside the price the computation takes the tax out of the base it is given,
+    // and a stored base is already net: starting from it again would shrink it at every run.
+    // A stored base comes from the gross amount instead; without a merchandise value there is
+    // none, and the base stays as it is.
+    if (tipoTributacao == 1 && paisEmpresa() == kPaisImpostoIncluso) {
+        if (M > 0)
+            recalculaBase = gravaBase;
+        else
+            gravaBase = false;
+    }
+    ui::DBEdit *DBEdit8 = m_header.noteDiscountEdit();
+
+    CalculaICMSItem(aliquota,                                                  // rate
+                    reducao,                                                   // reduction rate
+                    base,                                                      // base
+                    DBEdit8 && ui::ownEnabled(DBEdit8) ? doc("DESCONTOS") : 0, // discount
+                    M,                                                         // merchandise value
+                    doc("TOTAL_PRODUTOS") + doc("VALOR_SERVICO"),              // document total
+                    doc("DESPESAS_ACESSORIAS"),                                // document expenses
+                    l.num("VALOR_FRETE"),                                      // freight
+                    l.num("DESTACA_IPI_BASE_CALCULO_ICMS") == 1 ? l.num("VALOR_IPI") : 0, // IPI
+                    tipoTributacao,                                     // taxation type
+                    1,                                                  // remainder switch
+                    descontoItem,                                       // discount share
+                    despesasItem,                                       // expenses share
+                    valor,                                              // ICMS value
+                    recalculaBase ? 1 : 0,                              // recompute base
+                    1,                                                  // value switch
+                    doc("SEQUENCIAL_NOTA_ENTRADA"),                     // document key
+                    l.num("SEQUENCIAL_ITEM_ENTRADA"),                   // item key
+                    marcada(m_situacao.cbNaoConsideraDesconto) ? 1 : 0, // ignore discount
+                    transferencia ? 1 : 0,                              // transfer flag
+                    l.num("ICMS_DIFERIDO"));                            // deferral rate
+
+    l.campo("ICMS").setAsFloat(aliquota);
+    l.campo("REDUCAO_ICMS").setAsFloat(reducao);
+    if (gravaBase)
+        l.campo("BASE_CALCULO_ICMS").setAsFloat(base);
+    if (atualiza.atualiza_valor_imposto)
+        l.campo("VALOR_ICMS_NFE").setAsFloat(valor);
+    l.campo("DESPESAS_ACESSORIAS").setAsFloat(despesasItem);
+    l.campo("DESCONTO_NOTA").setAsFloat(descontoItem);
+    l.campo("CODIGO_TIPO_TRIBUTACAO").setAsFloat(dados.tipoTributacaoIcms);
+}
+
+void ItemEditor::situacaoDesoneracao(db::Query &linha)
+{
+    const Linha l{linha};
+    V_Valor_ICMS = 0;
+    V_Valor_Desonerado = 0;
+    const double aliquotaDesoneracao = l.num("ALIQUOTA_DESONERACAO");
+    if (aliquotaDesoneracao > 0) {
+        CalculaValorIcmsDesonerado(l.num("BASE_CALCULO_ICMS"), l.num("ICMS"), aliquotaDesoneracao,
+                                   V_Valor_ICMS, V_Valor_Desonerado);
+        l.campo("VALOR_ICMS_NFE").setAsFloat(V_Valor_ICMS);
+        l.campo("VALOR_DESONERACAO").setAsFloat(V_Valor_Desonerado);
+    } else if (l.num("VALOR_DESONERACAO") > 0) {
+        l.campo("VALOR_DESONERACAO").setAsFloat(0);
+    }
+}
+
+bool ItemEditor::BuscaBaseICMS()
+{
+    db::Query *linha = MainTable;
+    if (!linha || !linha->isActive())
+        return false;
+    const std::optional<QVariantMap> r = linha->database().optionalRow(
+        QString::fromUtf8(situacaosql::BuscaBaseICMS),
+        {{QStringLiteral("sequencial_nota_entrada"),
+          linha->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()}});
+    return r && r->value(QStringLiteral("busca_base_icms")).toInt() == 1;
+}
+
+void ItemEditor::MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoTributaria,
+                                       int tipoTributacaoIpi, int tipoTributacaoPisCofins,
+                                       int incideCustoMedio)
+{
+    if (!(m_generation.situacaoRespeitaRegras && vImpostoEntradaAutomatico)) {
+        const ControlesSituacao &c = m_situacao;
+        bool creditaIcms = tipoTributacaoIcms == 1;
+        if (creditaIcms && m_generation.creditoIcmsPelaCategoria) {
+            // A category without a row credits.
+            const QVariant chave =
+                documento(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
+            const std::optional<QVariantMap> categoria =
+                m_header.documento()->database().optionalRow(
+                    QString::fromUtf8(situacaosql::CategoriaCreditaICMS),
+                    {{QStringLiteral("sequencial_categoria_entrada"), chave}});
+            creditaIcms =
+                !categoria || categoria->value(QStringLiteral("credita_icms")).toInt() == 1;
+        }
+        const bool creditaPisCofins = tipoTributacaoPisCofins == 1 && incideCustoMedio == 1;
+        // Each handler runs once more after its box, whether or not the box changed.
+        const struct
+        {
+            ui::DBCheckBox *box;
+            bool marcar;
+            void (ItemEditor::*click)(QObject *);
+        } caixas[] = {
+            {c.cbIcms, creditaIcms, &ItemEditor::cbIcmsClick},
+            {c.CBICMSST, substituicaoTributaria == 1, &ItemEditor::CBICMSSTClick},
+            {c.cbIpi, tipoTributacaoIpi == 1, &ItemEditor::cbIpiClick},
+            {c.cbPis, creditaPisCofins, &ItemEditor::cbPisClick},
+            {c.cbCofins, creditaPisCofins, &ItemEditor::cbCofinsClick},
+        };
+        for (const auto &caixa : caixas) {
+            if (caixa.box)
+                caixa.box->setChecked(caixa.marcar);
+            (this->*caixa.click)(this);
+        }
+    }
+    sit_trib_Old = sit_trib_New;
+}
+
+void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas, double Desconto,
+                                        double Frete)
+{
+    if (!MainTable || !emEdicao(*MainTable) ||
+        LiminarExcluirIcmsBasePis(documento(QStringLiteral("CODIGO_FORNECEDOR")).asFloat()) != 1)
+        return;
+    db::Query &linha = *MainTable;
+    const Linha l{linha};
+    // 1. The situation's own exception, else the company's deductions.
+    double icmsPis = 0, icmsCofins = 0, fecpPis = 0, fecpCofins = 0;
+    if (l.num("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1) {
+        icmsPis = l.num("DEDUZ_ICMS_BASE_PIS");
+        icmsCofins = l.num("DEDUZ_ICMS_BASE_COFINS");
+        fecpPis = l.num("DEDUZ_FECP_BASE_PIS");
+        fecpCofins = l.num("DEDUZ_FECP_BASE_COFINS");
+    } else if (const std::optional<QVariantMap> empresa = linha.database().optionalRow(
+                   QString::fromUtf8(situacaosql::DeducoesEmpresa),
+                   {{QStringLiteral("codigo_empresa"),
+                     documento(QStringLiteral("CODIGO_EMPRESA")).value()}})) {
+        icmsPis = empresa->value(QStringLiteral("deduz_icms_pis")).toDouble();
+        icmsCofins = empresa->value(QStringLiteral("deduz_icms_cofins")).toDouble();
+        fecpPis = empresa->value(QStringLiteral("deduz_fecp_base_pis")).toDouble();
+        fecpCofins = empresa->value(QStringLiteral("deduz_fecp_base_cofins")).toDouble();
+    }
+    // 2 to 4
+    const double G = ValorMercadoria + Despesas - Desconto + Frete;
+    const double destacado = l.num("VALOR_ICMS_DESTACADO_NFE");
+    const double pobreza = l.num("DIFAL_VALOR_COMBATE_POBREZA");
+    auto base = [&](double deduzIcms, double deduzFecp) {
+        const double b = G - (deduzIcms == 1 ? destacado : 0) - (deduzFecp == 1 ? pobreza : 0);
+        return b < 0 ? 0 : b;
+    };
+    l.campo("BASE_CALCULO_PIS").setAsFloat(base(icmsPis, fecpPis));
+    l.campo("BASE_CALCULO_COFINS").setAsFloat(base(icmsCofins, fecpCofins));
+}
+
+// Click handlers of the credit boxes and the DIFAL check of later screens: each records its call.
+#define NORVA_NEUTRO_SITUACAO(rotina)                                                              \
+    void ItemEditor::rotina(QObject *Sender)                                                       \
+    {                                                                                              \
+        responde(QStringLiteral(#rotina), {nomeDe(Sender)});                                       \
+    }
+
+NORVA_NEUTRO_SITUACAO(cbIcmsClick)
+NORVA_NEUTRO_SITUACAO(CBICMSSTClick)
+NORVA_NEUTRO_SITUACAO(cbIpiClick)
+NORVA_NEUTRO_SITUACAO(cbPisClick)
+NORVA_NEUTRO_SITUACAO(cbCofinsClick)
+
+#undef NORVA_NEUTRO_SITUACAO
+
+void ItemEditor::VerificaCalculoDiferencialAliquota()
+{
+    responde(QStringLiteral("VerificaCalculoDiferencialAliquota"), {});
+}
+
+} // namespace items

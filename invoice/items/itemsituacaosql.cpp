@@ -1,0 +1,59 @@
+#include "itemsituacaosql.h"
+
+namespace items::situacaosql {
+
+const char *const Situacoes =
+    R"sql(SELECT NVL(ST.CODIGO_TIPO_TRIBUTACAO, 0) TIPO_TRIBUTACAO_ICMS,
+       NVL(ST.SUBSTITUICAO_TRIBUTARIA, 0) SUBSTITUICAO_TRIBUTARIA,
+       NVL(ST.CODIGO_TIPO_REDUCAO, 0) TIPO_REDUCAO_ICMS,
+       NVL(ST.DIFERIMENTO, 0) DIFERIMENTO,
+       NVL(STI.CODIGO_TIPO_TRIBUTACAO, 0) TIPO_TRIBUTACAO_IPI,
+       NVL(STP.CODIGO_TIPO_TRIBUTACAO, 0) TIPO_TRIBUTACAO_PIS_COFINS,
+       NVL(STP.INCIDE_CUSTO_MEDIO, 0) INCIDE_CUSTO_MEDIO,
+       NO.TIPO_NATUREZA
+  FROM DUAL
+  LEFT JOIN NORVA_FIS.SITUACAO_TRIBUTARIA ST
+    ON ST.CODIGO_SITUACAO_TRIBUTARIA = :situacao_icms
+  LEFT JOIN NORVA_FIS.SITUACAO_TRIBUTARIA_IPI STI
+    ON STI.CODIGO_SITUACAO_IPI = :situacao_ipi
+  LEFT JOIN NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS STP
+    ON STP.CODIGO_SITUACAO_PIS_COFINS = :situacao_pis_cofins
+  LEFT JOIN NORVA_MAT.NATUREZA_OPERACAO NO
+    ON NO.CODIGO_NATUREZA_OPERACAO = :cfop)sql";
+
+const char *const BuscaBaseICMS =
+    R"sql(SELECT CASE WHEN NVL(C.IMPORTACAO, 0) = 1 OR NVL(C.NOTA_COMPLEMENTO, 0) = 1 THEN 0 ELSE 1 END BUSCA_BASE_ICMS
+  FROM NORVA_MAT.NOTA_ENTRADA N
+  JOIN NORVA_MAT.CATEGORIA_NOTA_ENTRADA C
+    ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
+ WHERE N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+
+const char *const DeducoesEmpresa =
+    R"sql(SELECT NVL(E.DEDUZ_ICMS_PIS, 0) DEDUZ_ICMS_PIS, NVL(E.DEDUZ_ICMS_COFINS, 0) DEDUZ_ICMS_COFINS,
+       NVL(E.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS, NVL(E.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS
+  FROM NORVA_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa)sql";
+
+const char *const CategoriaCreditaICMS =
+    R"sql(SELECT C.CREDITA_ICMS
+  FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA C
+ WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada)sql";
+
+const char *const LiminarExcluirIcmsBasePis =
+    R"sql(SELECT NVL(F.LIMINAR_EXCLUIR_ICMS_BASE_PIS, 0) LIMINAR_EXCLUIR_ICMS_BASE_PIS
+  FROM NORVA_MAT.FORNECEDOR F
+ WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor)sql";
+
+const std::vector<header::sql::Text> &allTexts()
+{
+    static const std::vector<header::sql::Text> texts = {
+        {"Situacoes", Situacoes},
+        {"BuscaBaseICMS", BuscaBaseICMS},
+        {"DeducoesEmpresa", DeducoesEmpresa},
+        {"CategoriaCreditaICMS", CategoriaCreditaICMS},
+        {"LiminarExcluirIcmsBasePis", LiminarExcluirIcmsBasePis},
+    };
+    return texts;
+}
+
+} // namespace items::situacaosql

@@ -1,0 +1,69 @@
+#include "notaentradarotinassql.h"
+
+namespace items::rotinassql {
+
+const char *const SituacaoICMS =
+    R"sql(SELECT NVL(S.CODIGO_TIPO_TRIBUTACAO, 0) CODIGO_TIPO_TRIBUTACAO,
+       NVL(S.DIFERIMENTO, 0) DIFERIMENTO,
+       NVL((SELECT C.RESSARCIMENTO_ST
+              FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA C
+             WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria), 0) RESSARCIMENTO_ST
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA S
+ WHERE S.CODIGO_SITUACAO_TRIBUTARIA = :situacao)sql";
+
+const char *const SituacaoIPI =
+    R"sql(SELECT S.OPERACAO, NVL(S.CODIGO_TIPO_TRIBUTACAO, 0) CODIGO_TIPO_TRIBUTACAO,
+       NVL(S.TRIBUTADO_ALIQUOTA_ZERO, 0) TRIBUTADO_ALIQUOTA_ZERO
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_IPI S
+ WHERE S.CODIGO_SITUACAO_IPI = :situacao)sql";
+
+const char *const SituacaoPisCofins =
+    R"sql(SELECT S.OPERACAO, NVL(S.CODIGO_TIPO_TRIBUTACAO, 0) CODIGO_TIPO_TRIBUTACAO,
+       NVL(S.TRIBUTADO_ALIQUOTA_ZERO, 0) TRIBUTADO_ALIQUOTA_ZERO
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S
+ WHERE S.CODIGO_SITUACAO_PIS_COFINS = :situacao)sql";
+
+const char *const CFOPEntrada = R"sql(SELECT N.OPERACAO
+  FROM NORVA_MAT.NATUREZA_OPERACAO N
+ WHERE N.CODIGO_NATUREZA_OPERACAO = :cfop)sql";
+
+const char *const BaseCreditoCFOP = R"sql(SELECT T.CODIGO_CREDITO, T.DESCRICAO
+  FROM NORVA_FIS.BASE_CREDITO_PIS_COFINS T
+  JOIN NORVA_FIS.BASE_CREDITO_CFOP TC
+    ON T.CODIGO_CREDITO = TC.CODIGO_BASE_CREDITO
+ WHERE TC.CODIGO_NATUREZA_OPERACAO = :cfop
+   AND T.CODIGO_CREDITO = :codigo
+ ORDER BY T.CODIGO_CREDITO)sql";
+
+const char *const TipoCreditoCFOP = R"sql(SELECT T.CODIGO_CREDITO, T.DESCRICAO
+  FROM NORVA_FIS.TIPO_CREDITO_PIS_COFINS T
+  JOIN NORVA_FIS.TIPO_CREDITO_CFOP TC
+    ON T.CODIGO_CREDITO = TC.CODIGO_TIPO_CREDITO
+ WHERE TC.CODIGO_NATUREZA_OPERACAO = :cfop
+   AND T.CODIGO_CREDITO = :codigo
+ ORDER BY T.CODIGO_CREDITO)sql";
+
+const char *const PisCofinsPessoaFisica =
+    R"sql(SELECT E.TIPO_ENTIDADE, NVL(S.PERMITE_PESSOA_FISICA, 0) PERMITE_PESSOA_FISICA
+  FROM NORVA_VEN.ENTIDADE E
+  JOIN NORVA_MAT.FORNECEDOR F
+    ON E.ID_ENTIDADE = F.ID_ENTIDADE
+  JOIN NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S
+    ON S.CODIGO_SITUACAO_PIS_COFINS = :situacao
+ WHERE F.CODIGO_FORNECEDOR = :fornecedor)sql";
+
+const std::vector<header::sql::Text> &allTexts()
+{
+    static const std::vector<header::sql::Text> texts = {
+        {"SituacaoICMS", SituacaoICMS},
+        {"SituacaoIPI", SituacaoIPI},
+        {"SituacaoPisCofins", SituacaoPisCofins},
+        {"CFOPEntrada", CFOPEntrada},
+        {"BaseCreditoCFOP", BaseCreditoCFOP},
+        {"TipoCreditoCFOP", TipoCreditoCFOP},
+        {"PisCofinsPessoaFisica", PisCofinsPessoaFisica},
+    };
+    return texts;
+}
+
+} // namespace items::rotinassql

@@ -1,0 +1,807 @@
+// The item's ICMS situation field as the user works it, in both generations: only digits reach
+// it, F3 and its lookup, what its exit sets for each kind of situation and category, an unknown
+// code that stays in the row for the item's save to refuse again; the flags every caller of
+// verifica_situacao passes, through real exits; and the one run nested by a written ICMS value.
+#include <tests/db/preparedtexts.h>
+#include <tests/invoice/header/headerscreen.h>
+
+#include <framework/lookups/C_PesquisaGlobal2.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
+#include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/items/itemsituacaocamposql.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/control.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <QApplication>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ui::test;
+using browse::Generation;
+
+// Document 1 (company 1, supplier 10, category 1) with item 950: 10 head of material 501 at 5.00
+// in warehouse 7, CFOP 1102, ICMS situation 000 at 12 % on 50.00. ICMS situations: 000 taxed, 020
+// taxed with a reduction, 040 exempt, 090 others.
+const char *const kFixture = R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.conversao_unidade WHERE codigo_material = 501;
+UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1;
+UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 0, nota_transferencia_icms = 0,
+       possui_regime_especial = 0, ressarcimento_st = 0, objeto_custo_item_nota_entrada = 0, importacao = 0
+ WHERE sequencial_categoria_entrada = 1;
+UPDATE norva_mat.fornecedor SET forma_calculo_difal = NULL, liminar_excluir_icms_base_pis = 0
+ WHERE codigo_fornecedor = 10;
+UPDATE norva.config_norva SET codigo_pais_empresa = 55;
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, utiliza_lote_validade)
+VALUES (501, 'Boi gordo', 'CB', 'N')
+    ON CONFLICT (codigo_material) DO UPDATE SET codigo_unidade_medida = 'CB', utiliza_lote_validade = 'N';
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (7, 1, 'Currais')
+    ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1, descricao = 'Currais';
+DELETE FROM norva_mat.estoque WHERE codigo_material = 501;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (501, 7, 1);
+DELETE FROM norva_fis.situacao_tributaria;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao, substituicao_tributaria, diferimento)
+VALUES ('000', 'Tributada integralmente', 1, 0, 0, 0), ('020', 'Com redução de base de cálculo', 1, 1, 0, 0),
+       ('040', 'Isenta', 2, 0, 0, 0), ('090', 'Outras', 3, 0, 0, 0);
+DELETE FROM norva_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi = '49';
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('49', 'Outras entradas', 'E', 3);
+DELETE FROM norva_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = '70';
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao, permite_pessoa_fisica)
+VALUES ('70', 'Sem crédito', 'E', 3, 1);
+DELETE FROM norva_mat.natureza_operacao WHERE codigo_natureza_operacao = 1102;
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza, operacao)
+VALUES (1102, 'Compra', 'DE', 'E');
+DELETE FROM norva_fis.base_credito_cfop WHERE codigo_natureza_operacao = 1102;
+DELETE FROM norva_fis.tipo_credito_cfop WHERE codigo_natureza_operacao = 1102;
+INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao) VALUES (1, 'Aquisição de bens')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES (1, 'Alíquota básica')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_fis.base_credito_cfop (codigo_natureza_operacao, codigo_base_credito) VALUES (1102, 1);
+INSERT INTO norva_fis.tipo_credito_cfop (codigo_natureza_operacao, codigo_tipo_credito) VALUES (1102, 1);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade_und, quantidade_conversao, valor_unitario_item, valor_mercadoria,
+       codigo_natureza_operacao, codigo_situacao_tributaria, icms, base_calculo_icms, valor_icms_nfe,
+       valor_icms_destacado_nfe, situacao_tributaria_ipi, situacao_tributaria_pis, codigo_base_credito,
+       codigo_tipo_credito, icms_diferido, reducao_icms, gerar_ciap_bem, valor_icms_st)
+VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1, 1, 0, 0, 0, 0);
+)SQL";
+
+QString bits(const header::AtualizaSituacao &a)
+{
+    QString s;
+    for (bool b :
+         {a.atualiza_base, a.atualiza_valor_imposto, a.atualiza_base_ipi, a.atualiza_valor_ipi,
+          a.atualiza_base_pis_cofins, a.atualiza_base_iss, a.atualiza_valor_pis,
+          a.atualiza_valor_cofins, a.atualiza_valor_iss, a.atualiza_valor_desoneracao})
+        s += b ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+/// The editor of a generation keeping every run of verifica_situacao as "depth:flags" (the
+/// flags in the routine's order, 1 on; "P" for pergunta), the run itself going on.
+template <class Editor> class Observado : public Editor
+{
+public:
+    using Editor::Editor;
+
+    void verifica_situacao(const QString &icms, const QString &ipi, const QString &pisCofins,
+                           bool pergunta, const header::AtualizaSituacao &atualiza) override
+    {
+        ++m_profundidade;
+        const auto volta = qScopeGuard([this] { --m_profundidade; });
+        execucoes << QStringLiteral("%1:%2%3")
+                         .arg(m_profundidade)
+                         .arg(pergunta ? QStringLiteral("P") : QString(), bits(atualiza));
+        Editor::verifica_situacao(icms, ipi, pisCofins, pergunta, atualiza);
+        if (depois)
+            depois(*this);
+    }
+
+    QStringList execucoes;
+    /// Run after each run, at its depth (a test's stand-in for what a run might also do).
+    std::function<void(items::ItemEditor &)> depois;
+
+private:
+    int m_profundidade = 0;
+};
+
+using Unificado = Observado<TF_Nota_Entrada_Detalhe_Item_Novo>;
+using Classico = Observado<TF_Nota_Entrada_Detalhe_Item>;
+
+/// The runs of one editor, whichever its generation.
+QStringList &execucoes(items::ItemEditor &editor)
+{
+    if (auto *u = dynamic_cast<Unificado *>(&editor))
+        return u->execucoes;
+    return dynamic_cast<Classico &>(editor).execucoes;
+}
+
+std::function<void(items::ItemEditor &)> &depois(items::ItemEditor &editor)
+{
+    if (auto *u = dynamic_cast<Unificado *>(&editor))
+        return u->depois;
+    return dynamic_cast<Classico &>(editor).depois;
+}
+
+/// The runs at the caller's own level (nested runs left out).
+QString primeiras(items::ItemEditor &editor)
+{
+    QStringList out;
+    for (const QString &r : execucoes(editor))
+        if (r.startsWith(QLatin1String("1:")))
+            out << r.mid(2);
+    return out.join(QLatin1Char(' '));
+}
+
+QString nomeDoFoco()
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f ? f->objectName() : QStringLiteral("-");
+}
+
+class SituacaoCampo : public headertest::HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(kFixture));
+        header::registerSubFormFactory(
+            header::SubForm::Item, [](header::HeaderContext &context) -> header::SubFormServices * {
+                auto *f = ui::createForm<Unificado>(context, nullptr);
+                F_Nota_Entrada_Detalhe_Item_Novo = f;
+                return f;
+            });
+        header::registerClassicItemEditorFactory(
+            [](header::HeaderContext &context) -> header::ItemServices * {
+                auto *f = ui::createForm<Classico>(context, nullptr);
+                F_Nota_Entrada_Detalhe_Item = f;
+                return f;
+            });
+        if (!F_PesquisaGlobal2) {
+            m_pesquisa2.reset(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+            F_PesquisaGlobal2 = m_pesquisa2.get();
+        }
+    }
+    void TearDown() override
+    {
+        HeaderScreen::TearDown();
+        items::registerItemEditor();
+        if (m_pesquisa2)
+            F_PesquisaGlobal2 = nullptr;
+        m_pesquisa2.reset();
+    }
+
+    using NoItem = std::function<void(items::ItemEditor &, db::Query &)>;
+
+    /// Lists company 1 in the browse of generation (the configuration read anew), opens document
+    /// 1 with "&Altera" and item 950 with "Modifica" (or a new item with "Adiciona" when stored is
+    /// false); the steps run in turn inside the item editor, shown and active, its records
+    /// cleared; the row is then discarded and both editors left.
+    void noItem(Generation generation, bool stored, const std::vector<NoItem> &passos)
+    {
+        listCompany(1, generation);
+        header::HeaderContext &contexto =
+            classic ? static_cast<header::HeaderContext &>(*classic) : *e;
+        contexto.configNorva()->close();
+        contexto.configNorva()->open();
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+        TF_DetailGrid2 *cabecalho = classic ? static_cast<TF_DetailGrid2 *>(classic) : e;
+        db::Query &q = classic ? *classic->Q_Item_Entrada : *e->Q_Item_Entrada;
+        auto editor = [this]() -> items::ItemEditor * {
+            return classic ? static_cast<items::ItemEditor *>(F_Nota_Entrada_Detalhe_Item)
+                           : F_Nota_Entrada_Detalhe_Item_Novo;
+        };
+        std::vector<Step> steps{[&] {
+            clickTab(classic ? classic->TabSheetItens : e->TabSheetItens);
+            if (stored) {
+                ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
+                click(classic ? classic->b_modifica_item : e->b_modifica_item);
+            } else {
+                click(classic ? classic->b_add_item : e->b_add_item);
+            }
+        }};
+        for (std::size_t i = 0; i < passos.size(); ++i)
+            steps.push_back([&, i] {
+                items::ItemEditor *f = editor();
+                ASSERT_TRUE(f);
+                if (i == 0) {
+                    ASSERT_TRUE(f->isShowingModal());
+                    showAndActivate(f);
+                    if (!classic)
+                        neutralItemCategory(*e);
+                    f->chamadas.clear();
+                    execucoes(*f).clear();
+                }
+                passos[i](*f, q);
+            });
+        steps.push_back([&] {
+            if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
+                q.cancel();
+            q.cancelUpdates();
+            click(editor()->B_Sair);
+        });
+        steps.push_back([cabecalho] {
+            if (cabecalho->isShowingModal())
+                click(cabecalho->B_Sair);
+        });
+        m_header->disableExistingDocumentControls();
+        m_header->selectItemsTab();
+        duringModal([&] { cabecalho->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+    }
+
+    std::unique_ptr<TF_PesquisaGlobal2> m_pesquisa2;
+};
+
+/// Types text over what the situation edit shows and leaves it with Tab. The edit discards the
+/// Ctrl+A that retype selects with, so the text is selected as by the mouse.
+void digitaESai(ui::DBEdit *edit, const QString &text)
+{
+    focus(edit);
+    edit->selectAll();
+    typeInto(edit, text);
+    pressKey(edit, Qt::Key_Tab);
+}
+
+QString estado(const QWidget *w)
+{
+    return QString::fromLatin1(ui::ownEnabled(w) ? "on" : "off");
+}
+
+TEST_F(SituacaoCampo, OnlyDigitsAndBackspaceReachTheField)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed; // "\b" is the Backspace key
+        const char *shown;
+    } cases[] = {
+        {"letters among the digits", "0a9b0", "090"},
+        {"a sign, a space and a comma", "-0 4,0", "040"},
+        {"backspace takes the digit before it", "021\b0", "020"},
+        {"nothing but letters", "abc", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown, stored, focused;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   focus(f.DBEdit20);
+                   f.DBEdit20->selectAll();
+                   pressKey(f.DBEdit20, Qt::Key_Delete);
+                   for (const char *k = c.typed; *k; ++k)
+                       if (*k == '\b')
+                           pressKey(f.DBEdit20, Qt::Key_Backspace);
+                       else
+                           typeInto(f.DBEdit20, QString(QLatin1Char(*k)));
+                   shown = f.DBEdit20->text();
+                   pressKey(f.DBEdit20, Qt::Key_Tab);
+                   stored = q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString();
+                   focused = nomeDoFoco();
+               }});
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        // what was typed reaches the row and Tab moves on
+        EXPECT_EQ(stored, QString::fromLatin1(c.shown));
+        EXPECT_NE(focused, QStringLiteral("DBEdit20"));
+    }
+}
+
+TEST_F(SituacaoCampo, F3AndTheButtonOfferEverySituationByDescription)
+{
+    struct Case
+    {
+        const char *name;
+        bool porF3;
+        bool botaoHabilitado;
+        const char *escolhido; // nullptr: cancelled
+        const char *linha;     // the row's situation and description afterwards
+    } cases[] = {
+        {"F3, 040 chosen: the exit runs", true, true, "040", "040 Isenta"},
+        {"the button, 020 chosen", false, true, "020", "020 Com redução de base de cálculo"},
+        {"F3, cancelled: nothing changes", true, true, nullptr, "000 Tributada integralmente"},
+        {"F3 while the button is disabled: no lookup", true, false, nullptr,
+         "000 Tributada integralmente"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString lista, linha, aberta = QStringLiteral("-");
+        noItem(
+            Generation::Unified, true,
+            {[&](items::ItemEditor &f, db::Query &q) {
+                 f.b_STributaria->setEnabled(c.botaoHabilitado);
+                 if (c.porF3) {
+                     focus(f.DBEdit20);
+                     pressKey(f.DBEdit20, Qt::Key_F3);
+                 } else {
+                     click(f.b_STributaria);
+                 }
+                 linha = q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString() +
+                         QLatin1Char(' ') +
+                         q.fieldByName(QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA")).asString();
+             },
+             [&](items::ItemEditor &f, db::Query &) {
+                 TF_PesquisaGlobal2 *pesquisa = activeDialog<TF_PesquisaGlobal2>();
+                 if (!pesquisa)
+                     return;
+                 aberta = QStringLiteral("lookup");
+                 EXPECT_EQ(nomeDoFoco() == QLatin1String("DBEdit20") ||
+                               f.focusWidget() == f.DBEdit20,
+                           true);
+                 db::Query &l = *pesquisa->Query;
+                 QStringList rows;
+                 for (l.first(); !l.eof(); l.next())
+                     rows << l.field(0).asString() + QLatin1Char('|') + l.field(1).asString();
+                 lista = rows.join(QLatin1Char(' '));
+                 if (!c.escolhido) {
+                     click(pesquisa->B_Cancela);
+                     return;
+                 }
+                 ASSERT_TRUE(l.locate(QStringLiteral("Código"), QString::fromLatin1(c.escolhido)));
+                 click(pesquisa->B_OK);
+             }});
+        EXPECT_EQ(aberta, QString::fromLatin1(c.botaoHabilitado ? "lookup" : "-"));
+        if (c.botaoHabilitado) {
+            EXPECT_EQ(lista, QStringLiteral("Com redução de base de cálculo|020 Isenta|040 "
+                                            "Outras|090 Tributada integralmente|000"));
+        }
+        EXPECT_EQ(linha, QString::fromUtf8(c.linha));
+    }
+}
+
+struct ExitCase
+{
+    const char *name;
+    Generation generation = Generation::Unified;
+    /// Run as the schema owner before the document is listed.
+    const char *sql = nullptr;
+    /// What the editor holds before the user types (the boxes, the page, the automatic rules).
+    std::function<void(items::ItemEditor &, db::Query &)> antes = {};
+    const char *typed;
+    /// The row's columns, the controls and fields of the editor afterwards.
+    const char *expected;
+    const char *message = nullptr;
+    /// The code written into the row and the exit called with no sender, as the material's
+    /// rule step and the show do, instead of typed.
+    bool direto = false;
+};
+
+/// What a situation exit leaves, as one line.
+QString deixado(items::ItemEditor &f, db::Query &q)
+{
+    auto campo = [&q](const char *nome) {
+        return q.fieldByName(QString::fromLatin1(nome)).asString();
+    };
+    auto *obs = f.dbCheckImprimeObsLivros;
+    QStringList cliques;
+    for (const QString &c : f.chamadas)
+        if (c.startsWith(QLatin1String("dbCheckImprimeObsLivrosClick")) ||
+            c.startsWith(QLatin1String("chkLiberadoICMSClick")))
+            cliques << c.section(QLatin1Char('('), 0, 0);
+    return QStringLiteral("row %1 %2 tipo=%3 destacado=%4 icms=%5 | rate %6 base %7 box %8%9 | "
+                          "obs %10%11 habilita=%12 | page %13 focus %14 | runs %15 | %16")
+        .arg(campo("CODIGO_SITUACAO_TRIBUTARIA"), campo("DESCRICAO_SITUACAO_TRIBUTARIA"))
+        .arg(f.V_CodigoTipoTributacao)
+        .arg(campo("VALOR_ICMS_DESTACADO_NFE"), campo("ICMS"), estado(f.DBEdit4),
+             estado(f.DBEdit43), estado(f.chkLiberadoICMS),
+             f.chkLiberadoICMS->isChecked() ? QStringLiteral(" checked") : QString(), estado(obs),
+             obs->isChecked() ? QStringLiteral(" checked") : QString(),
+             f.vHabilitaCheck ? QStringLiteral("1") : QStringLiteral("0"))
+        .arg(f.PageControl4->activePage()->objectName(),
+             nomeDoFoco() == QLatin1String("DBEdit20") ? QStringLiteral("back")
+                                                       : QStringLiteral("moved"),
+             primeiras(f), cliques.join(QLatin1Char(' ')));
+}
+
+const char *const kTransferencia = "UPDATE norva_mat.categoria_nota_entrada SET "
+                                   "nota_transferencia_icms = 1 WHERE "
+                                   "sequencial_categoria_entrada = 1";
+const char *const kRegimeEspecial = "UPDATE norva_mat.categoria_nota_entrada SET "
+                                    "possui_regime_especial = 1 WHERE "
+                                    "sequencial_categoria_entrada = 1";
+const char *const kNaoCadastrado =
+    "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!";
+
+void liberado(items::ItemEditor &f, db::Query &)
+{
+    f.chkLiberadoICMS->setChecked(true);
+}
+
+/// The IPI page in front and vHabilitaCheck left on by an earlier item.
+void naPaginaIpi(items::ItemEditor &f, db::Query &)
+{
+    f.PageControl4->setActivePage(f.findChild<ui::TabSheet *>(QStringLiteral("TabSheet12")));
+    f.vHabilitaCheck = true;
+}
+
+const std::vector<ExitCase> &exitCases()
+{
+    static const std::vector<ExitCase> cases = {
+        {.name = "the same code again: nothing withdrawn, the released value kept",
+         .antes = liberado,
+         .typed = "000",
+         .expected = "row 000 Tributada integralmente tipo=1 destacado=6 icms=12 | rate on base on "
+                     "box on checked | obs on habilita=0 | page TabSheet10 focus moved | runs "
+                     "0000000000 | "},
+        {.name = "an exempt situation: the ICMS release withdrawn, the stated ICMS cleared, rate "
+                 "and value closed; the value the check clears applies the situations first, "
+                 "which takes the new code as the old one, so the books' box is left alone",
+         .antes = liberado,
+         .typed = "040",
+         .expected = "row 040 Isenta tipo=2 destacado=0 icms=0 | rate off base on box off | obs "
+                     "on habilita=0 | page TabSheet10 focus moved | runs 0000001100 0100000000 | "
+                     "chkLiberadoICMSClick"},
+        {.name = "090 on a transfer category: rate and base opened, the books' box closed",
+         .sql = kTransferencia,
+         .typed = "090",
+         .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate on base on box on | obs "
+                     "off habilita=1 | page TabSheet10 focus moved | runs 0100000000 | "
+                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+        {.name = "090 on a special-regime category opens it alike",
+         .sql = kRegimeEspecial,
+         .typed = "090",
+         .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate on base on box on | obs "
+                     "off habilita=1 | page TabSheet10 focus moved | runs 0100000000 | "
+                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+        {.name = "090 on a transfer while the automatic rules govern the item: left as the "
+                 "rules set it",
+         .sql = kTransferencia,
+         .antes =
+             [](items::ItemEditor &f, db::Query &) {
+                 f.vImpostoEntradaAutomatico = true;
+                 f.DBEdit4->setEnabled(false);
+             },
+         .typed = "090",
+         .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate off base on box on | obs "
+                     "on habilita=0 | page TabSheet10 focus moved | runs 0100000000 | "
+                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+        {.name = "an unknown code typed: its message, kept in the row, back to the field; "
+                 "nothing applied",
+         .antes = [](items::ItemEditor &f, db::Query &) { f.vHabilitaCheck = true; },
+         .typed = "999",
+         .expected = "row 999 Tributada integralmente tipo=1 destacado=6 icms=12 | rate on base on "
+                     "box on | obs on habilita=0 | page TabSheet10 focus back | runs  | "
+                     "chkLiberadoICMSClick",
+         .message = kNaoCadastrado},
+        {.name = "an unknown code from a rule while the IPI page shows: the ICMS page comes "
+                 "forward",
+         .antes = naPaginaIpi,
+         .typed = "999",
+         .expected = "row 999 Tributada integralmente tipo=1 destacado=6 icms=12 | rate on base on "
+                     "box on | obs on habilita=0 | page TabSheet10 focus back | runs  | "
+                     "chkLiberadoICMSClick",
+         .message = kNaoCadastrado,
+         .direto = true},
+        {.name = "an unknown code for the country 5860: the exit goes on, as from a taxed "
+                 "situation to an untaxed one",
+         .sql = "UPDATE norva.config_norva SET codigo_pais_empresa = 5860",
+         .antes = naPaginaIpi,
+         .typed = "999",
+         .expected = "row 999  tipo=0 destacado=0 icms=0 | rate on base on box on | obs on "
+                     "habilita=0 | page TabSheet12 focus moved | runs 0100000000 | "
+                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick",
+         .message = kNaoCadastrado,
+         .direto = true},
+        {.name = "classic: the special regime does not count, 090 is checked as any other",
+         .generation = Generation::Classic,
+         .sql = kRegimeEspecial,
+         .typed = "090",
+         .expected = "row 090 Outras tipo=3 destacado=0 icms=0 | rate off base on box off | obs "
+                     "on habilita=0 | page TabSheet10 focus moved | runs 0000001100 0100000000 | "
+                     "chkLiberadoICMSClick"},
+        {.name = "classic: 090 on a transfer opens rate, base and the release box; the books' "
+                 "box follows the rate",
+         .generation = Generation::Classic,
+         .sql = kTransferencia,
+         .antes = [](items::ItemEditor &f, db::Query &) { f.chkLiberadoICMS->setEnabled(false); },
+         .typed = "090",
+         .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate on base on box on | obs "
+                     "off habilita=0 | page TabSheet10 focus moved | runs 0100000000 | "
+                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+    };
+    return cases;
+}
+
+class SituacaoCampoSaida : public SituacaoCampo
+{
+protected:
+    void runExitCases(Generation generation)
+    {
+        for (const ExitCase &c : exitCases()) {
+            if (c.generation != generation)
+                continue;
+            SCOPED_TRACE(c.name);
+            tests::adminExec(QString::fromUtf8(kFixture));
+            if (c.sql)
+                tests::adminExec(QString::fromUtf8(c.sql));
+            QString visto;
+            noItem(
+                generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                    // the controls as an opening on a taxed situation leaves them (the editor
+                    // is the header's one, reused from case to case)
+                    for (QWidget *w : std::initializer_list<QWidget *>{
+                             f.DBEdit4, f.DBEdit43, f.chkLiberadoICMS, f.dbCheckImprimeObsLivros})
+                        w->setEnabled(true);
+                    f.chkLiberadoICMS->setChecked(false);
+                    f.PageControl4->setActivePage(f.TabSheet10);
+                    f.vHabilitaCheck = false;
+                    f.vImpostoEntradaAutomatico = false;
+                    // entered first: leaving the material runs its rule switch
+                    focus(c.direto ? static_cast<QWidget *>(f.DBEdit1) : f.DBEdit20);
+                    if (c.antes)
+                        c.antes(f, q);
+                    f.chamadas.clear();
+                    execucoes(f).clear();
+                    if (c.message)
+                        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                                QString::fromUtf8(c.message));
+                    if (c.direto) {
+                        f.DBEdit20Enter(nullptr);
+                        q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"))
+                            .setAsString(QString::fromLatin1(c.typed));
+                        f.DBEdit20Exit(nullptr);
+                    } else {
+                        digitaESai(f.DBEdit20, QString::fromLatin1(c.typed));
+                    }
+                    visto = deixado(f, q);
+                    f.vImpostoEntradaAutomatico = false;
+                }});
+            dialogs().verifyAllShown();
+            EXPECT_EQ(visto, QString::fromUtf8(c.expected));
+        }
+    }
+};
+
+TEST_F(SituacaoCampoSaida, Unified)
+{
+    runExitCases(Generation::Unified);
+}
+
+TEST_F(SituacaoCampoSaida, Classic)
+{
+    runExitCases(Generation::Classic);
+}
+
+// Each caller passes its own row of the callers' table: the flags follow the release boxes as
+// they are after the caller's withdrawals, whether the edited value changed and the supplier's
+// court order. The runs a written ICMS value nests are left out here.
+class SituacaoChamadores : public SituacaoCampo
+{
+protected:
+    struct Case
+    {
+        const char *name;
+        const char *sql; // run as the schema owner on the fixture (releases, court order)
+        std::function<void(items::ItemEditor &, db::Query &)> acao;
+        const char *runs;
+    };
+
+    void run(Generation generation, const std::vector<Case> &cases)
+    {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            tests::adminExec(QString::fromUtf8(kFixture));
+            if (c.sql)
+                tests::adminExec(QString::fromUtf8(c.sql));
+            QString runs;
+            noItem(generation, true, {[&](items::ItemEditor &f, db::Query &q) {
+                       f.PageControl4->setActivePage(f.TabSheet10);
+                       execucoes(f).clear();
+                       c.acao(f, q);
+                       runs = primeiras(f);
+                   }});
+            EXPECT_EQ(runs, QString::fromLatin1(c.runs));
+        }
+    }
+};
+
+std::function<void(items::ItemEditor &, db::Query &)> digita(const char *edit, const char *text)
+{
+    return [edit, text](items::ItemEditor &f, db::Query &) {
+        auto *e = f.findChild<ui::DBEdit *>(QString::fromLatin1(edit));
+        if (e == f.DBEdit20) {
+            digitaESai(e, QString::fromLatin1(text));
+            return;
+        }
+        focus(e);
+        execucoes(f).clear();
+        retype(e, QString::fromLatin1(text));
+        pressKey(e, Qt::Key_Tab);
+    };
+}
+
+/// The ICMS value written into the row, as a run of verifica_situacao writes it.
+void escreveValorIcms(items::ItemEditor &, db::Query &q)
+{
+    q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(7);
+}
+
+const char *const kLiminar = "UPDATE norva_mat.fornecedor SET liminar_excluir_icms_base_pis = 1 "
+                             "WHERE codigo_fornecedor = 10";
+const char *const kIcmsLiberado = "UPDATE norva_mat.item_entrada SET liberado_valor_icms_nfe = 1";
+const char *const kPisLiberado = "UPDATE norva_mat.item_entrada SET liberado_valor_pis_nfe = 1";
+
+// verifica_situacao's flags in its order: ICMS base and value, IPI base and value, PIS/COFINS
+// base, ISS base, PIS, COFINS and ISS values, relief. The Tab that leaves the quantity is
+// released in the unit combo, whose key-up runs the quantity's exit once more (unchanged by then).
+TEST_F(SituacaoChamadores, Unified)
+{
+    run(Generation::Unified,
+        {
+            {"quantity changed", nullptr, digita("DBEdit13", "12"), "1111111110 1101001110"},
+            {"quantity typed as it was: no base recomputed", nullptr, digita("DBEdit13", "10"),
+             "1101001110 1101001110"},
+            {"unit value changed with the ICMS value released: withdrawn, so recomputed",
+             kIcmsLiberado, digita("DBEdit3", "6"), "1111111110"},
+            {"freight unchanged with the PIS value released: kept", kPisLiberado,
+             digita("DBEdit46", "0"), "1101000110"},
+            {"merchandise value changed", nullptr, digita("DBEdit14", "60"), "1111111110"},
+            {"situation changed", nullptr, digita("DBEdit20", "020"), "0100000000"},
+            {"situation changed with the ICMS value released: withdrawn, so recomputed",
+             kIcmsLiberado, digita("DBEdit20", "020"), "0100000000"},
+            {"situation typed as it was with the ICMS value released: kept", kIcmsLiberado,
+             digita("DBEdit20", "000"), "0000000000"},
+            {"situation changed under a court order: a second run for PIS/COFINS", kLiminar,
+             digita("DBEdit20", "020"), "0100000000 0000101100"},
+            {"the same with the PIS value released",
+             "UPDATE norva_mat.fornecedor SET "
+             "liminar_excluir_icms_base_pis = 1; UPDATE norva_mat.item_entrada SET "
+             "liberado_valor_pis_nfe = 1",
+             digita("DBEdit20", "020"), "0100000000 0000100100"},
+            {"situation typed as it was under a court order: one run", kLiminar,
+             digita("DBEdit20", "000"), "0100000000"},
+            {"the ICMS value written: PIS and COFINS values again", nullptr, escreveValorIcms,
+             "0000001100"},
+            {"the ICMS value written under a court order: their bases too", kLiminar,
+             escreveValorIcms, "0000101100"},
+        });
+}
+
+TEST_F(SituacaoChamadores, Classic)
+{
+    run(Generation::Classic,
+        {
+            {"merchandise value changed", nullptr, digita("DBEdit14", "60"), "1111111110"},
+            {"unit value changed", nullptr, digita("DBEdit3", "6"), "1111111110"},
+            {"situation changed under a court order: the second run recomputes the ISS base "
+             "too",
+             kLiminar, digita("DBEdit20", "020"), "0100000000 0000111100"},
+        });
+}
+
+// A run that writes the ICMS value changes the value edit, whose change applies the situations
+// once more, nested, without the ICMS value: so no deeper.
+TEST_F(SituacaoCampo, AWrittenIcmsValueNestsOneRunAndNoMore)
+{
+    QStringList runs;
+    QString linha;
+    noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+               focus(f.DBEdit13);
+               execucoes(f).clear();
+               retype(f.DBEdit13, QStringLiteral("20"));
+               pressKey(f.DBEdit13, Qt::Key_Tab);
+               runs = execucoes(f);
+               linha =
+                   QStringLiteral("base=%1 valor=%2 destacado=%3")
+                       .arg(q.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).asString(),
+                            q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).asString(),
+                            q.fieldByName(QStringLiteral("VALOR_ICMS_DESTACADO_NFE")).asString());
+           }});
+    // 20 head at 5.00: the base 100.00 and the value 12.00 at 12 %, which the stated ICMS of a
+    // taxed situation follows; the unit combo's second exit changes no value, so nests nothing
+    EXPECT_EQ(runs.join(QLatin1Char(' ')),
+              QStringLiteral("1:1111111110 2:0000001100 1:1101001110"));
+    EXPECT_EQ(linha, QStringLiteral("base=100 valor=12 destacado=12"));
+}
+
+TEST_F(SituacaoCampo, ANestedRunThatWritesTheValueAfterAllGoesNoDeeper)
+{
+    QStringList runs;
+    noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+               // every run writes a new ICMS value
+               double valor = 10;
+               depois(f) = [&q, &valor](items::ItemEditor &) {
+                   q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(++valor);
+               };
+               const auto fim = qScopeGuard([&f] { depois(f) = nullptr; });
+               focus(f.DBEdit20);
+               execucoes(f).clear();
+               digitaESai(f.DBEdit20, QStringLiteral("020"));
+               runs = execucoes(f);
+           }});
+    // the value the run computes and the one written after it each nest one run; neither nested
+    // run, though it writes the value too, goes deeper
+    EXPECT_EQ(runs.join(QLatin1Char(' ')),
+              QStringLiteral("1:0100000000 2:0000001100 2:0000001100"));
+}
+
+// The situation exit lets a refused code stay in the row; the item's save refuses it again with
+// its message and stores nothing, and the corrected code saves.
+TEST_F(SituacaoCampo, ARefusedSituationStaysAndTheItemsSaveRefusesItAgain)
+{
+    auto contaItens = [this] {
+        return value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
+                                    "sequencial_nota_entrada = 1"))
+            .toInt();
+    };
+    const int antes = contaItens();
+    QString depoisDaSaida, depoisDaRecusa;
+    bool fechou = false;
+    noItem(
+        Generation::Unified, false, {[&](items::ItemEditor &f, db::Query &q) {
+            typeNewItem(f, q);
+            for (const auto &[campo, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                     {"CODIGO_NATUREZA_OPERACAO", 1102},
+                     {"CODIGO_BASE_CREDITO", 1},
+                     {"CODIGO_TIPO_CREDITO", 1},
+                     {"SITUACAO_TRIBUTARIA_IPI", QStringLiteral("49")},
+                     {"SITUACAO_TRIBUTARIA_PIS", QStringLiteral("70")}})
+                q.fieldByName(QString::fromLatin1(campo)).setValue(v);
+            f.PageControl4->setActivePage(f.TabSheet10);
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QString::fromUtf8(kNaoCadastrado));
+            digitaESai(f.DBEdit20, QStringLiteral("999"));
+            depoisDaSaida = q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString() +
+                            QLatin1Char(' ') + nomeDoFoco();
+            // the save runs the exit of the field in focus twice, before its own checks and
+            // before the post; the post's check refuses the code once more
+            for (int i = 0; i < 3; ++i)
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QString::fromUtf8(kNaoCadastrado));
+            click(f.B_Grava);
+            depoisDaRecusa =
+                q.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString() +
+                (q.state() == db::DataSetState::Insert ? QStringLiteral(" insert")
+                                                       : QStringLiteral(" not in insert"));
+            EXPECT_EQ(contaItens(), antes);
+            digitaESai(f.DBEdit20, QStringLiteral("000"));
+            // typed after the situation, which computes from the type the row held before it
+            q.fieldByName(QStringLiteral("ICMS")).setAsFloat(12);
+            q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(1.44);
+            click(f.B_Grava);
+            fechou = !f.isVisible();
+        }});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(depoisDaSaida, QStringLiteral("999 DBEdit20"));
+    EXPECT_EQ(depoisDaRecusa, QStringLiteral("999 insert"));
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(value(QStringLiteral("SELECT string_agg(codigo_situacao_tributaria, ',' ORDER BY "
+                                   "sequencial_item_entrada) FROM norva_mat.item_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("000,000"));
+}
+
+TEST(SituacaoCampoSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::situacaocamposql::allTexts());
+}
+
+} // namespace
