@@ -365,8 +365,9 @@ namespace {
 detail::Result runWithBinds(Database &db, const QString &sql, const Binds &binds,
                             std::source_location loc)
 {
-    ParsedSql parsed = parseSql(sql);
+    ParsedSql parsed = parsedSql(sql, false);
     detail::Binder b;
+    b.reserve(size_t(parsed.names.size()));
     for (const QString &n : parsed.names) {
         bool found = false;
         for (auto i = binds.begin(); i != binds.end(); ++i)

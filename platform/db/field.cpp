@@ -207,18 +207,21 @@ QVariant Field::coerce(const QVariant &v) const
 
 void Field::checkRange(double d, const QVariant &given) const
 {
-    const QString text = given.typeId() == QMetaType::QString
-                             ? given.toString().trimmed()
-                             : QString::number(d, 'f', m_scale > 0 ? m_scale : 0);
+    // the value as the message shows it, written only for a refusal
+    const auto text = [&] {
+        return given.typeId() == QMetaType::QString
+                   ? given.toString().trimmed()
+                   : QString::number(d, 'f', m_scale > 0 ? m_scale : 0);
+    };
     if (!std::isfinite(d))
         throw UsageError(QStringLiteral("'%1' não é um valor numérico válido para o campo %2")
-                             .arg(text, displayLabel()));
+                             .arg(text(), displayLabel()));
     if (m_kind == FieldKind::Integer) {
         if (d >= std::numeric_limits<int>::max() + 0.5 || d < std::numeric_limits<int>::min() - 0.5)
             throw UsageError(
                 QStringLiteral(
                     "O valor %1 está fora do limite do campo %2 (de %3 a %4); nada foi gravado.")
-                    .arg(text, displayLabel())
+                    .arg(text(), displayLabel())
                     .arg(std::numeric_limits<int>::min())
                     .arg(std::numeric_limits<int>::max()));
         return;
@@ -236,7 +239,7 @@ void Field::checkRange(double d, const QVariant &given) const
             QStringLiteral(
                 "O valor %1 é grande demais para o campo %2 (no máximo %3 dígitos antes da "
                 "vírgula); nada foi gravado.")
-                .arg(text, displayLabel())
+                .arg(text(), displayLabel())
                 .arg(digits));
 }
 

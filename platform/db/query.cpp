@@ -12,39 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
-#include <mutex>
+#include <cstring>
 
 namespace db {
 
 namespace {
-
-// parseSql(nameBindColumns(text)), remembered for the last texts: a search rebuilds the same
-// long text each time and a list reopens it, and reading it again costs more than its run.
-ParsedSql parsedQuerySql(const QString &text)
-{
-    constexpr qsizetype kKept = 64;
-    static std::mutex mutex;
-    static QHash<QString, ParsedSql> kept;
-    static std::deque<QString> order; // oldest first
-    {
-        std::lock_guard lock(mutex);
-        auto it = kept.constFind(text);
-        if (it != kept.constEnd())
-            return *it;
-    }
-    ParsedSql parsed = parseSql(nameBindColumns(text));
-    std::lock_guard lock(mutex);
-    if (!kept.contains(text)) {
-        if (kept.size() >= kKept) {
-            kept.remove(order.front());
-            order.pop_front();
-        }
-        kept.insert(text, parsed);
-        order.push_back(text);
-    }
-    return parsed;
-}
 
 std::atomic<quint64> g_generation{0};
 std::atomic<quint64> g_fieldSets{0};
@@ -107,7 +79,7 @@ void Query::reparse()
 {
     close();
     // an echoed bind variable gets its column name here: the filter lists the fields by name
-    ParsedSql parsed = parsedQuerySql(m_sql.text());
+    ParsedSql parsed = parsedSql(m_sql.text(), true);
     m_parsedSql = parsed.sql;
     m_params.rebuild(parsed.names);
     m_parsed = true;
@@ -190,29 +162,51 @@ void Query::run(bool describeOnly, std::source_location loc)
         afterScroll(*this);
 }
 
-FieldKind Query::columnKind(PGresult *r, int column) const
+namespace {
+
+using MemoColumns = QHash<quint32, QList<int>>; // table oid -> its columns of the clob domain
+
+// The kind of a result column: the columns of the clob domain, which the result reports as
+// text, are memos.
+FieldKind columnKind(PGresult *r, int column, const MemoColumns &memos)
 {
     const FieldKind kind = detail::kindOfType(PQftype(r, column));
     const quint32 table = PQftable(r, column);
     if (kind != FieldKind::String || table == InvalidOid)
         return kind;
-    const auto &memos = database().m_memoColumns;
     const auto it = memos.constFind(table);
     return it != memos.constEnd() && it->contains(PQftablecol(r, column)) ? FieldKind::Memo : kind;
 }
 
+} // namespace
+
 // True when r has the columns of the last build (names, types, modifiers, kinds) and no
-// calculated field came since.
+// calculated field came since. A text column of a table whose memo columns are not known (a
+// session made again) counts as changed.
 bool Query::sameColumns(PGresult *r) const
 {
     const int n = PQnfields(r);
     if (size_t(n) != m_columns.size() ||
         m_fieldList.size() != m_columns.size() + m_calcFields.size())
         return false;
+    const MemoColumns &memos = database().m_memoColumns;
     for (int c = 0; c < n; ++c) {
         const Column &column = m_columns[size_t(c)];
         if (column.type != PQftype(r, c) || column.modifier != PQfmod(r, c) ||
-            column.name != PQfname(r, c) || column.kind != columnKind(r, c))
+            std::strcmp(column.name.constData(), PQfname(r, c)) != 0)
+            return false;
+        if (column.kind != FieldKind::String && column.kind != FieldKind::Memo)
+            continue; // the same type: the same kind
+        const quint32 table = PQftable(r, c);
+        if (table == InvalidOid) {
+            if (column.kind != FieldKind::String)
+                return false;
+            continue;
+        }
+        const auto memo = memos.constFind(table);
+        if (memo == memos.constEnd() ||
+            column.kind !=
+                (memo->contains(PQftablecol(r, c)) ? FieldKind::Memo : FieldKind::String))
             return false;
     }
     return true;
@@ -223,6 +217,26 @@ void Query::buildFields()
     PGresult *r = m_result.get();
     const int n = PQnfields(r);
     Database &d = database();
+
+    auto resetSize = [](Field &f, const Column &column) {
+        f.m_size = 0;
+        f.m_scale = -1;
+        const int mod = column.modifier;
+        if (column.type == 1043 || column.type == 1042) {
+            if (mod >= 4)
+                f.m_size = mod - 4;
+        } else if (column.type == 1700 && mod >= 4) {
+            f.m_size = ((mod - 4) >> 16) & 0xffff;
+            f.m_scale = (mod - 4) & 0xffff;
+        }
+    };
+    if (sameColumns(r)) {
+        // a reopen of the same columns keeps its fields; only what an open resets is reset
+        for (int c = 0; c < n; ++c)
+            resetSize(*m_fieldList[size_t(c)], m_columns[size_t(c)]);
+        m_calc.assign(m_calcFields.size(), QVariant());
+        return;
+    }
 
     // columns of the clob domain are memos; the result reports the base type text
     QList<quint32> unknownTables;
@@ -251,29 +265,6 @@ void Query::buildFields()
                 << atoi(PQgetvalue(m.get(), i, 1));
     }
 
-    auto resetSize = [](Field &f, const Column &column) {
-        f.m_size = 0;
-        f.m_scale = -1;
-        const int mod = column.modifier;
-        if (column.type == 1043 || column.type == 1042) {
-            if (mod >= 4)
-                f.m_size = mod - 4;
-        } else if (column.type == 1700 && mod >= 4) {
-            f.m_size = ((mod - 4) >> 16) & 0xffff;
-            f.m_scale = (mod - 4) & 0xffff;
-        }
-    };
-    if (sameColumns(r)) {
-        // a reopen of the same columns keeps its fields; only what an open resets is reset
-        for (int c = 0; c < n; ++c) {
-            Field *f = m_fieldList[size_t(c)];
-            f->m_kind = m_columns[size_t(c)].kind;
-            resetSize(*f, m_columns[size_t(c)]);
-        }
-        m_calc.assign(m_calcFields.size(), QVariant());
-        return;
-    }
-
     std::vector<Field *> previous = m_fieldList;
     std::vector<bool> reused(previous.size(), false);
     auto reusable = [&](size_t i, const QString &name) {
@@ -282,12 +273,14 @@ void Query::buildFields()
     m_fieldList.clear();
     m_columns.clear();
     m_fieldIndex.clear();
+    m_spelledIndex.clear();
     m_fieldSetId = ++g_fieldSets;
     size_t firstFree = 0;
     for (int c = 0; c < n; ++c) {
         const QByteArray rawName(PQfname(r, c));
         const QString name = QString::fromUtf8(rawName);
-        const Column column{columnKind(r, c), PQftype(r, c), PQfmod(r, c), rawName};
+        const Column column{columnKind(r, c, d.m_memoColumns), PQftype(r, c), PQfmod(r, c),
+                            rawName};
         // the first field of that name not taken yet; taken ones lead when the order stays
         while (firstFree < previous.size() && reused[firstFree])
             ++firstFree;
@@ -554,9 +547,17 @@ Field &Query::field(int index) const
 
 Field *Query::findField(const QString &name) const
 {
+    // code asks for the same few names, spelled its way, at every write and read
+    auto spelled = m_spelledIndex.constFind(name);
+    if (spelled != m_spelledIndex.constEnd())
+        return m_fieldList[size_t(*spelled)];
     auto it = m_fieldIndex.constFind(name.toLower());
-    if (it != m_fieldIndex.constEnd())
+    if (it != m_fieldIndex.constEnd()) {
+        if (m_spelledIndex.size() >= 4 * m_fieldIndex.size() + 64)
+            m_spelledIndex.clear(); // names typed by users (filters) do not pile up
+        m_spelledIndex.insert(name, *it);
         return m_fieldList[size_t(*it)];
+    }
     if (m_state == DataSetState::Inactive)
         for (Field *f : m_calcFields)
             if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)

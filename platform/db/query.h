@@ -254,7 +254,6 @@ private:
     void run(bool describeOnly, std::source_location loc);
     void buildFields();
     bool sameColumns(PGresult *r) const;
-    FieldKind columnKind(PGresult *r, int column) const;
     void reparse();
     void checkActive() const;
     void checkBrowse();
@@ -294,6 +293,8 @@ private:
     std::vector<std::unique_ptr<Field>> m_owned; // every Field ever made (stable pointers)
     std::vector<Field *> m_calcFields;
     QHash<QString, int> m_fieldIndex; // lower-case name -> first index
+    // names as callers spell them -> index, found through m_fieldIndex; emptied with it
+    mutable QHash<QString, int> m_spelledIndex;
     quint64 m_fieldSetId;
     quint64 m_generation = 0;
 

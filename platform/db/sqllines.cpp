@@ -2,8 +2,18 @@
 
 namespace db {
 
+QString SqlLines::text() const
+{
+    if (!m_textValid) {
+        m_text = m_lines.join(QLatin1Char('\n'));
+        m_textValid = true;
+    }
+    return m_text;
+}
+
 void SqlLines::changed()
 {
+    m_textValid = false;
     if (m_updating > 0) {
         m_pending = true;
         return;

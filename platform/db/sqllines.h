@@ -16,7 +16,7 @@ public:
     SqlLines &operator=(const SqlLines &) = delete;
 
     /// The lines joined with line feeds.
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    QString text() const;
     /// Replaces all lines by the lines of text.
     void setText(const QString &text);
     const QStringList &lines() const { return m_lines; }
@@ -50,6 +50,8 @@ private:
     void changed();
 
     QStringList m_lines;
+    mutable QString m_text; // text() since the last change (every open asks for it)
+    mutable bool m_textValid = false;
     std::function<void()> m_changed;
     int m_updating = 0;
     bool m_pending = false;

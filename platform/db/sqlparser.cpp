@@ -1,8 +1,11 @@
 #include "sqlparser.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace db {
 
@@ -330,6 +333,36 @@ QString nameBindColumns(const QString &text)
     for (const auto &[pos, alias] : inserts)
         out.insert(pos, alias);
     return out;
+}
+
+ParsedSql parsedSql(const QString &text, bool namingBindColumns)
+{
+    constexpr qsizetype kKept = 64;
+    struct Kept
+    {
+        QHash<QString, ParsedSql> parsed;
+        std::deque<QString> order; // oldest first
+    };
+    static std::mutex mutex;
+    static Kept kinds[2];
+    Kept &kept = kinds[namingBindColumns ? 1 : 0];
+    {
+        std::lock_guard lock(mutex);
+        auto it = kept.parsed.constFind(text);
+        if (it != kept.parsed.constEnd())
+            return *it;
+    }
+    ParsedSql parsed = parseSql(namingBindColumns ? nameBindColumns(text) : text);
+    std::lock_guard lock(mutex);
+    if (!kept.parsed.contains(text)) {
+        if (kept.parsed.size() >= kKept) {
+            kept.parsed.remove(kept.order.front());
+            kept.order.pop_front();
+        }
+        kept.parsed.insert(text, parsed);
+        kept.order.push_back(text);
+    }
+    return parsed;
 }
 
 } // namespace db

@@ -18,6 +18,11 @@ struct ParsedSql
 /// passed through unchanged.
 ParsedSql parseSql(const QString &text);
 
+/// parseSql(text), or parseSql(nameBindColumns(text)) when namingBindColumns, remembered for the
+/// last texts of each kind: a search rebuilds the same long text each time, a list reopens it, a
+/// routine runs the same lookup again, and reading the text again costs more than its run.
+ParsedSql parsedSql(const QString &text, bool namingBindColumns);
+
 /// Splits a block of statements at top-level semicolons (the same lexical rules as parseSql).
 /// Empty statements are dropped.
 QStringList splitStatements(const QString &text);

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace db::detail {
 
@@ -77,6 +78,15 @@ void Binder::clear()
     m_values.clear();
     m_lengths.clear();
     m_formats.clear();
+}
+
+void Binder::reserve(std::size_t n)
+{
+    m_types.reserve(n);
+    m_data.reserve(n);
+    m_values.reserve(n);
+    m_lengths.reserve(n);
+    m_formats.reserve(n);
 }
 
 void Binder::add(const QVariant &value, DataType type)
@@ -174,6 +184,7 @@ Binder Binder::untypedAsText() const
 
 void Binder::addParams(const Params &params, const QStringList &names)
 {
+    reserve(m_types.size() + size_t(names.size()));
     for (const QString &n : names) {
         const Param &p = params.byName(n);
         if (p.direction() == ParamDirection::Output)
@@ -308,6 +319,20 @@ bool letGoStale(StatementCache &cache, const StatementCache::Use &use, const PGr
 Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                    std::source_location loc, bool describeOnly, bool &stale);
 
+// A result with dates or date-times is read in the zone of the moment: the machine's zone is
+// checked again (one stat) before any of them is converted. Results without any skip the check.
+void followZoneOf(const PGresult *r)
+{
+    const int n = PQnfields(r);
+    for (int c = 0; c < n; ++c) {
+        const Oid type = PQftype(r, c);
+        if (type == kDate || type == kTimestamp || type == kTimestampTz) {
+            followLocalZone();
+            return;
+        }
+    }
+}
+
 // Runs it again once when the server's prepared statement had gone stale.
 Result executeKept(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                    std::source_location loc, bool describeOnly)
@@ -390,7 +415,9 @@ Result executeOnce(Database &db, const QString &sql, const Binder &b, const QStr
                    std::source_location loc, bool describeOnly, bool &stale)
 {
     PGconn *c = db.connection(loc);
-    followLocalZone(); // the dates it brings are built without a zone look-up each
+    // pinned before anything is converted, so that no local date-time looks the zone up itself
+    static std::once_flag pinned;
+    std::call_once(pinned, followLocalZone);
     const QByteArray q = sql.toUtf8();
     if (q.contains('\0'))
         throw UsageError(nulText());
@@ -423,6 +450,7 @@ Result executeOnce(Database &db, const QString &sql, const Binder &b, const QStr
             stale = letGoStale(cache, use, r.get());
             raise(c, r.get(), originalSql, loc);
         }
+        followZoneOf(r.get());
         return r;
     }
 
@@ -483,6 +511,7 @@ Result executeOnce(Database &db, const QString &sql, const Binder &b, const QStr
     }
     // the statement itself may have ended the unit's transaction (COMMIT, ROLLBACK)
     db.checkSaveScopeTransaction(loc);
+    followZoneOf(stmt.get());
     return std::move(stmt);
 }
 

@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <source_location>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     const int *lengths() const { return m_lengths.data(); }
     const int *formats() const { return m_formats.data(); }
     void clear();
+    /// Room for n values (no reallocation while adding them).
+    void reserve(std::size_t n);
     bool hasUntyped() const;
     /// A copy where parameters left to the server's inference are typed text.
     Binder untypedAsText() const;
@@ -89,7 +92,7 @@ FieldKind kindOfType(Oid type);
 /// The local date-times of one result by their wall-clock parts: a value met again (the same
 /// instant in several columns, a date at midnight in many rows, a cell painted again) is a copy
 /// of the one built the first time, so the C library works its offset out once. Holds for one
-/// zone: cleared at each open, as the zone is followed statement by statement.
+/// zone: cleared at each open, as each statement that brings dates follows the zone.
 class LocalDateTimes
 {
 public:

@@ -205,8 +205,10 @@ TEST_F(Prepared, ADataSetReopenedHasTheColumnsAsTheyAreNow)
         q->close();
         q->open(); // now prepared
         std::map<QString, const db::Field *> before;
-        for (const db::Field *f : q->fields())
+        for (const db::Field *f : q->fields()) {
             before[f->fieldName()] = f;
+            EXPECT_EQ(q->findField(f->fieldName().toUpper()), f);
+        }
         q->close();
         if (*c.change)
             db->runBlock(QString::fromLatin1(c.change));
@@ -231,7 +233,8 @@ TEST_F(Prepared, ADataSetReopenedHasTheColumnsAsTheyAreNow)
         EXPECT_EQ(rows.join(QLatin1Char(';')), QString::fromLatin1(c.rows));
         for (const auto &[name, field] : before)
             if (!names.contains(name))
-                EXPECT_EQ(q->findField(name), nullptr) << name.toStdString() << " is gone";
+                EXPECT_EQ(q->findField(name.toUpper()), nullptr)
+                    << name.toStdString() << " is gone";
     }
 }
 

@@ -139,6 +139,8 @@ TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)
     db::Query q;
     q.sql().setText(
         QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nWHERE a = :a\nORDER BY 1"));
+    EXPECT_EQ(q.sql().text(),
+              QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nWHERE a = :a\nORDER BY 1"));
     const int marker = q.sql().indexOfContaining(QStringLiteral("/* Clausula WHERE */"));
     ASSERT_EQ(marker, 2);
     q.sql().insert(marker + 1, QStringLiteral("AND b = :b"));
@@ -146,6 +148,19 @@ TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)
     EXPECT_EQ(q.sql().text(),
               QStringLiteral("SELECT *\nFROM t\n/* Clausula WHERE */\nAND b = :b\nWHERE a = :a"));
     EXPECT_EQ(q.params().names(), QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+
+    // each change shows in the text at once, also inside an update
+    q.sql().beginUpdate();
+    q.sql().replace(0, QStringLiteral("SELECT a"));
+    EXPECT_EQ(q.sql().text(),
+              QStringLiteral("SELECT a\nFROM t\n/* Clausula WHERE */\nAND b = :b\nWHERE a = :a"));
+    q.sql().add(QStringLiteral("AND c = :c"));
+    q.sql().endUpdate();
+    EXPECT_TRUE(q.sql().text().endsWith(QStringLiteral("WHERE a = :a\nAND c = :c")));
+    EXPECT_EQ(q.params().names(),
+              QStringList({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+    q.sql().clear();
+    EXPECT_EQ(q.sql().text(), QString());
 }
 
 } // namespace
