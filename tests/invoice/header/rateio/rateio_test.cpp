@@ -1,0 +1,136 @@
+// The items' apportionment on the unified header: the remainder of the document's discount and
+// expenses after the reprocessing of its items, the distribution check of an item's save, and the
+// unit-cost re-posts of an imported document's close. Rows are read back from the database.
+#include "../headerscreen.h"
+
+#include <invoice/browse/importcontext.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/uidata/dbedit.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <gtest/gtest.h>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+using ui::MessageKind;
+using ui::ModalResult;
+
+// Document 1 (company 1, products 300) with three items of 140, 80 and 80 and the first two's
+// cost objects: a share of 10 per item rounds to 4.67, 2.67 and 2.67, a cent more than 10.
+const char *const kReparte = R"SQL(
+UPDATE norva.config_norva SET gerar_item_entrada = 0, data_sistema_custo_ne = NULL, codigo_pais_empresa = 55;
+UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1;
+UPDATE norva_mat.nota_entrada SET importada = 0, total_produtos = 300, descontos = 0, despesas_acessorias = 0,
+       valor_servico = 0, valor_total = 300 WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;
+TRUNCATE norva_mat.objeto_custo_item_entrada;
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'), (572, 'Vaca'), (573, 'Novilha')
+    ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+VALUES (71, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1) ON CONFLICT (codigo_situacao_tributaria) DO UPDATE SET codigo_tipo_tributacao = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_natureza_operacao, codigo_situacao_tributaria, quantidade_und,
+       valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe,
+       desconto_nota, acrescimo_nota, despesas_acessorias, tributacao_alterada_manual)
+VALUES (961, 1, 571, 71, 1102, '000', 10, 14, 140, 140, 140, 0, 0, 0, 0, 0, 0),
+       (962, 1, 572, 71, 1102, '000', 4, 20, 80, 80, 80, 0, 0, 0, 0, 0, 0),
+       (963, 1, 573, 71, 1102, '000', 5, 16, 80, 80, 80, 0, 0, 0, 0, 0, 0);
+INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, sequencial_nota_entrada,
+       codigo_material, codigo_almoxarifado, valor)
+VALUES (5, 1, 571, 71, 100), (7, 1, 571, 71, 40), (6, 1, 572, 71, 80);
+TRUNCATE norva.chamada_pacote, norva.falha_pacote;
+)SQL";
+
+class Rateio : public HeaderScreen
+{
+protected:
+    /// Items of document 1 as "key:discount/expenses/accessory/unit value" lines.
+    QString items()
+    {
+        return value(QStringLiteral(
+                         "SELECT string_agg(sequencial_item_entrada || ':' || concat_ws('/', "
+                         "desconto_nota, acrescimo_nota, despesas_acessorias, "
+                         "round(valor_unitario, 4)), ' ' ORDER BY sequencial_item_entrada) "
+                         "FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    }
+    /// Cost-object rows as "id:value".
+    QString costObjects()
+    {
+        return value(QStringLiteral("SELECT string_agg(id_objeto_custo_item_entrada || ':' || "
+                                    "valor, ' ' ORDER BY id_objeto_custo_item_entrada) FROM "
+                                    "norva_mat.objeto_custo_item_entrada"))
+            .toString();
+    }
+};
+
+// After the reprocessing, the cent its rounded shares miss or exceed goes to the largest item and
+// the difference to that item's new value to its cost-object row of the highest id; with a
+// discount every item gets the unit value the discount leaves. Items that do not add up to the
+// document get no remainder. All of it is the reprocessing's unit: a failure at its end leaves
+// items and cost objects as they were.
+TEST_F(Rateio, RemainderGoesToTheLargestItemAndItsLastCostObject)
+{
+    const struct
+    {
+        const char *name;
+        double descontos;
+        double despesas;
+        double servicos; // VALOR_SERVICO: the items no longer add up to the document
+        bool failing;    // the tax regeneration at the end of the run fails
+        const char *items;
+        const char *costObjects;
+    } cases[] = {
+        {"discount", 10, 0, 0, false,
+         "961:4.66/0.00/0.00/13.5330 962:2.67/0.00/0.00/19.3325 963:2.67/0.00/0.00/15.4660",
+         "5:100.00 6:80.00 7:35.34"},
+        {"expenses", 0, 10, 0, false, "961:0.00/4.66/4.66 962:0.00/2.67/2.67 963:0.00/2.67/2.67",
+         "5:100.00 6:80.00 7:44.66"},
+        {"items short of the document", 10, 0, 10, false,
+         "961:4.52/0.00/0.00/13.5330 962:2.58/0.00/0.00/19.3325 963:2.58/0.00/0.00/15.4660",
+         "5:100.00 6:80.00 7:40.00"},
+        {"a failure at the end", 10, 0, 0, true,
+         "961:0.00/0.00/0.00 962:0.00/0.00/0.00 963:0.00/0.00/0.00", "5:100.00 6:80.00 7:40.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kReparte) +
+                         QStringLiteral("UPDATE norva_mat.nota_entrada SET valor_servico = %1 "
+                                        "WHERE sequencial_nota_entrada = 1;")
+                             .arg(c.servicos));
+        if (c.failing)
+            tests::adminExec(QStringLiteral(
+                "INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
+                "('pkg_tributacao_entrada.gera_tributacao_item', 'Tributação indisponível')"));
+        listCompany(1);
+        alter(1, {[&] {
+                  // what the totals panel's exits hand over
+                  e->DBEdit8->field()->setValue(c.descontos);
+                  m_data->notaEntrada()
+                      .fieldByName(QStringLiteral("DESPESAS_ACESSORIAS"))
+                      .setValue(c.despesas);
+                  e->old_descontos = 0;
+                  e->new_descontos = c.descontos;
+                  e->old_despesas_acessorias = 0;
+                  e->new_despesas_acessorias = c.despesas;
+                  if (c.failing)
+                      EXPECT_THROW(e->RecalculaImpostoItens(), std::exception);
+                  else
+                      e->RecalculaImpostoItens();
+                  m_data->notaEntrada().cancel();
+              }});
+        EXPECT_EQ(items(), QString::fromUtf8(c.items));
+        EXPECT_EQ(costObjects(), QString::fromUtf8(c.costObjects));
+    }
+}
+
+} // namespace
+} // namespace headertest
