@@ -3,9 +3,13 @@
 // unit-cost re-posts of an imported document's close. Rows are read back from the database.
 #include "../headerscreen.h"
 
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/browse/U_Dados_XML.h>
 #include <invoice/browse/importcontext.h>
+#include <invoice/header/subformservices.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
@@ -129,6 +133,174 @@ TEST_F(Rateio, RemainderGoesToTheLargestItemAndItsLastCostObject)
               }});
         EXPECT_EQ(items(), QString::fromUtf8(c.items));
         EXPECT_EQ(costObjects(), QString::fromUtf8(c.costObjects));
+    }
+}
+
+// Document 1 (products 50) with item 950 of 50 in a category that distributes items over cost
+// objects; the cases change it and add its distribution.
+const char *const kDistribuicao = R"SQL(
+UPDATE norva_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1, exige_os_mnt_aplicacao_direta = 0
+ WHERE sequencial_categoria_entrada = 1;
+UPDATE norva_mat.nota_entrada SET total_produtos = 50, descontos = 0, despesas_acessorias = 0, valor_servico = 0,
+       situacao = 'A' WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+TRUNCATE norva_mat.objeto_custo_item_entrada;
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo')
+    ON CONFLICT (codigo_material) DO NOTHING;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (7, 1, 'Currais')
+    ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade_und, quantidade, quantidade_conversao, valor_unitario_item,
+       valor_mercadoria, valor_total, desconto_nota, valor_frete, despesas_acessorias, valor_icms_st,
+       valor_icms_st_retido)
+VALUES (950, 1, 501, 7, 10, 10, 10, 5, 50, 50, 0, 0, 0, 0, 0);
+)SQL";
+
+const QString kNaoConfere = QStringLiteral("O total do rateio custo ( %1 ) não confere com o \n"
+                                           "valor da nota ( %2 ) !");
+
+// The distribution check as the item editor's close runs it on a stored item left unsaved: a
+// distribution off by a cent warns and lets the close go on, unless the classic XML import dialog
+// is on screen outside an import close (a silent refusal); the expected amount follows the
+// document's discount, the freight, the expenses and the retained ST (the editor's total carries
+// the item's own ST); a merchandise value of 0 is never refused; a service-order quantity that
+// differs from the item's is refused after its error.
+TEST_F(Rateio, DistributionCheckOfAnItem)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql; // after the fixture
+        const char *warning = nullptr;
+        const char *error = nullptr;
+        bool refused = false;
+        bool xmlDialog = false;
+        bool importClose = false;
+        bool distributionGrid = false; // the editor's cost-object list is open
+    } cases[] = {
+        {"matches", "INSERT INTO norva_mat.objeto_custo_item_entrada VALUES (1, 1, 501, 7, NULL, "
+                    "NULL, NULL, 30), (2, 1, 501, 7, NULL, NULL, NULL, 20);"},
+        {"a cent short warns",
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 49.99);",
+         "49,99|50,00"},
+        {"a cent short with the XML dialog on screen is refused silently",
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 49.99);",
+         nullptr, nullptr, true, true},
+        {"a cent short with the XML dialog during an import close warns",
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 49.99);",
+         "49,99|50,00", nullptr, false, true, true},
+        {"discount share, freight, expenses and retained ST",
+         "UPDATE norva_mat.nota_entrada SET descontos = 5, despesas_acessorias = 3 "
+         "WHERE sequencial_nota_entrada = 1;"
+         "UPDATE norva_mat.item_entrada SET desconto_nota = 5, valor_frete = 2, "
+         "despesas_acessorias = 3, valor_icms_st_retido = 1.5 WHERE sequencial_item_entrada = 950;"
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 51.5);"},
+        {"the retained ST left out when the item has its own ST",
+         "UPDATE norva_mat.item_entrada SET valor_icms_st = 4, valor_icms_st_retido = 1.5 "
+         "WHERE sequencial_item_entrada = 950;"
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 55.5);",
+         "55,50|54,00"},
+        {"merchandise 0 is never refused",
+         "UPDATE norva_mat.item_entrada SET valor_unitario_item = 0, valor_mercadoria = 0 "
+         "WHERE sequencial_item_entrada = 950;"
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 10);",
+         nullptr, nullptr, false, true},
+        {"merchandise 0 with the distribution listed warns",
+         "UPDATE norva_mat.item_entrada SET valor_unitario_item = 0, valor_mercadoria = 0 "
+         "WHERE sequencial_item_entrada = 950;"
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 10);",
+         "10,00|0,00", nullptr, false, false, false, true},
+        {"service-order quantity short",
+         "UPDATE norva_mat.categoria_nota_entrada SET exige_os_mnt_aplicacao_direta = 1;"
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor, "
+         "quantidade_os_manutencao) VALUES (1, 1, 501, 7, 30, 4), (2, 1, 501, 7, 20, 2.5);",
+         nullptr, "6,5|10", true},
+        {"service-order quantity matching",
+         "UPDATE norva_mat.categoria_nota_entrada SET exige_os_mnt_aplicacao_direta = 1;"
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor, "
+         "quantidade_os_manutencao) VALUES (1, 1, 501, 7, 30, 7.5), (2, 1, 501, 7, 20, 2.5);"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kDistribuicao) + QString::fromUtf8(c.sql));
+        browse::importContext().clear();
+        std::unique_ptr<TF_Dados_XML> dadosXml;
+        if (c.xmlDialog) {
+            dadosXml.reset(new TF_Dados_XML(nullptr));
+            F_Dados_XML = dadosXml.get();
+            F_Dados_XML->show();
+        }
+        listCompany(1);
+        bool closed = false;
+        alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  header::ItemServices *item = e->subForms()->item();
+                  db::Query &q = *e->Q_Item_Entrada;
+                  duringModal(
+                      [&] {
+                          if (!q.isActive())
+                              e->reabreItens();
+                          ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
+                          item->editor()->AlteraRegistro(&q);
+                      },
+                      {[&] {
+                          if (c.distributionGrid) {
+                              // what the editor's cost-object list shows of the item
+                              item->Q_Objeto_Custo_Empenho->setSql(QStringLiteral(
+                                  "SELECT * FROM norva_mat.objeto_custo_item_entrada "
+                                  "WHERE sequencial_nota_entrada = 1 ORDER BY 1"));
+                              item->Q_Objeto_Custo_Empenho->open();
+                          }
+                          browse::importContext().FechamentoViaImportacao = c.importClose;
+                          dialogs().expectMessage(
+                              MessageKind::Confirmation, ModalResult::No,
+                              QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                          if (c.warning) {
+                              const QStringList v = QString::fromUtf8(c.warning).split(u'|');
+                              dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                                      kNaoConfere.arg(v[0], v[1]));
+                          }
+                          if (c.error) {
+                              const QStringList v = QString::fromUtf8(c.error).split(u'|');
+                              dialogs().expectMessage(
+                                  MessageKind::Error, ModalResult::Ok,
+                                  QStringLiteral("A quantidade ( %1 ) da ordem de serviço na "
+                                                 "distribuição não confere com a \nquantidade "
+                                                 "do item ( %2 ) ! Por Favor verifique!")
+                                      .arg(v[0], v[1]));
+                          }
+                          const std::size_t before = dialogs().shown().size();
+                          click(item->editor()->B_Sair);
+                          browse::importContext().FechamentoViaImportacao = false;
+                          closed = !item->form()->isVisible();
+                          EXPECT_EQ(dialogs().shown().size() - before,
+                                    1u + (c.warning ? 1 : 0) + (c.error ? 1 : 0));
+                          if (!closed) {
+                              q.cancel();
+                              click(item->editor()->B_Sair);
+                          }
+                          item->Q_Objeto_Custo_Empenho->close();
+                      }});
+              }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(closed, !c.refused);
+        F_Dados_XML = nullptr;
     }
 }
 
