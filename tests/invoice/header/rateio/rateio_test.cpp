@@ -7,6 +7,7 @@
 #include <invoice/browse/U_Dados_XML.h>
 #include <invoice/browse/importcontext.h>
 #include <invoice/header/subformservices.h>
+#include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/speedbutton.h>
@@ -301,6 +302,121 @@ TEST_F(Rateio, DistributionCheckOfAnItem)
         dialogs().verifyAllShown();
         EXPECT_EQ(closed, !c.refused);
         F_Dados_XML = nullptr;
+    }
+}
+
+// Document 1, open and imported, with two stored items of material 501 whose saves pass the
+// item checks; their unit cost starts at 99.
+const char *const kImportada = R"SQL(
+UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagamento = 0, gerar_item_entrada = 0,
+       data_sistema_custo_ne = NULL, codigo_pais_empresa = 55;
+UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1;
+UPDATE norva_mat.nota_entrada SET importada = 1, situacao = 'A', especie = 'NFE', data_emissao = data_entrada,
+       total_produtos = 80, descontos = 0, despesas_acessorias = 0, valor_servico = 0,
+       usuario_baixa_divergencia = NULL, data_baixa_divergencia = NULL, justificativa_baixa_divergen = NULL
+ WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 0, nota_transferencia_icms = 0,
+       ressarcimento_st = 0, objeto_custo_item_nota_entrada = 0, importacao = 0, exige_os_mnt_aplicacao_direta = 0
+ WHERE sequencial_categoria_entrada = 1;
+UPDATE norva_mat.fornecedor SET forma_calculo_difal = NULL, id_entidade = 1100 + codigo_fornecedor;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+TRUNCATE norva_mat.objeto_custo_item_entrada, norva.validacao_nota_pacote, norva_mat.nota_entrada_divergencia;
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, utiliza_lote_validade)
+VALUES (501, 'Boi gordo', 'CB', 'N')
+    ON CONFLICT (codigo_material) DO UPDATE SET codigo_unidade_medida = 'CB', utiliza_lote_validade = 'N';
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (7, 1, 'Currais')
+    ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1, descricao = 'Currais';
+DELETE FROM norva_mat.estoque WHERE codigo_material = 501;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (501, 7, 1);
+DELETE FROM norva_fis.situacao_tributaria WHERE codigo_situacao_tributaria IN ('000', '040');
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+       codigo_tipo_reducao, substituicao_tributaria)
+VALUES ('000', 'Tributada integralmente', 1, 0, 0), ('040', 'Isenta', 2, 0, 0);
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza,
+       operacao_st_dief, operacao_st_dief_sem)
+VALUES (1102, 'Compra', 'DE', 11, 10) ON CONFLICT (codigo_natureza_operacao) DO NOTHING;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade_und, quantidade, quantidade_conversao, valor_unitario_item,
+       valor_mercadoria, valor_total, valor_unitario, codigo_natureza_operacao,
+       codigo_situacao_tributaria, operacao_st_dief, icms_diferido, gerar_ciap_bem, valor_icms_st,
+       reducao_icms, icms, valor_icms_nfe, situacao_tributaria_ipi, situacao_tributaria_pis)
+VALUES (950, 1, 501, 7, 10, 10, 10, 5, 50, 50, 99, 1102, '000', 5, 0, 0, 0, 0, 12, 6, '49', '72'),
+       (951, 1, 501, 7, 6, 6, 6, 5, 30, 30, 99, 1102, '000', 5, 0, 0, 0, 0, 12, 3.6, '49', '72');
+)SQL";
+
+// The close of an imported document re-posts its items with their unit cost recomputed when the
+// first item's situations make the cost depend on a credited tax; an item refused by its checks
+// leaves the document with warnings ("V") instead of closed, its unit cost as it was; a database
+// failure of a re-post is reported and fails the whole close. A distributed item passes the
+// distribution check on the way.
+TEST_F(Rateio, UnitCostRepostsOfAnImportedDocumentsClose)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql; // after the fixture
+        const char *warning;
+        const char *error;
+        const char *situacao;
+        const char *unitCosts;
+    } cases[] = {
+        {"taxed ICMS recomputes", "", nullptr, nullptr, "F", "950:5.00 951:5.00"},
+        {"nothing creditable",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '040';", nullptr, nullptr,
+         "F", "950:99.00 951:99.00"},
+        {"a refused item",
+         "UPDATE norva_mat.item_entrada SET uf_desembaraco = 'EX' WHERE sequencial_item_entrada = "
+         "951;",
+         "UF do desembaraço deve ser diferente de EX!", nullptr, "V", "950:5.00 951:99.00"},
+        {"a distributed item of total 0 matching its freight",
+         "UPDATE norva_mat.item_entrada SET aplicacao_direta = 1, valor_total = 0, valor_frete = 2 "
+         "WHERE sequencial_item_entrada = 950;"
+         "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+         "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES (1, 1, "
+         "501, 7, 2);",
+         nullptr, nullptr, "F", "950:5.20 951:5.00"},
+        {"a database failure",
+         "CREATE FUNCTION norva_mat.custo_bloqueado() RETURNS trigger LANGUAGE plpgsql AS $$ "
+         "BEGIN RAISE EXCEPTION 'Custo bloqueado'; END $$;"
+         "CREATE TRIGGER custo_bloqueado BEFORE UPDATE OF valor_unitario ON norva_mat.item_entrada "
+         "FOR EACH ROW WHEN (NEW.sequencial_item_entrada = 951) EXECUTE FUNCTION "
+         "norva_mat.custo_bloqueado();",
+         nullptr, "Custo bloqueado", "A", "950:99.00 951:99.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kImportada) + QString::fromUtf8(c.sql));
+        acceptItemTaxes();
+        listCompany(1);
+        if (c.warning)
+            dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                    QString::fromUtf8(c.warning));
+        if (c.error)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                    QString::fromUtf8(c.error));
+        alter(1, {[&] {
+                      neutralItemCategory(*e);
+                      click(e->b_conferir_nota);
+                  },
+                  [&] {
+                      // the divergence list a close with warnings shows
+                      if (F_Consulta_Divergencia_Detalhe_Novo &&
+                          F_Consulta_Divergencia_Detalhe_Novo->isShowingModal())
+                          click(F_Consulta_Divergencia_Detalhe_Novo->B_Sair);
+                  }});
+        dialogs().verifyAllShown();
+        tests::adminExec(QStringLiteral("DROP TRIGGER IF EXISTS custo_bloqueado ON "
+                                        "norva_mat.item_entrada; DROP FUNCTION IF EXISTS "
+                                        "norva_mat.custo_bloqueado();"));
+        EXPECT_EQ(value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada WHERE "
+                                       "sequencial_nota_entrada = 1"))
+                      .toString(),
+                  QString::fromUtf8(c.situacao));
+        EXPECT_EQ(value(QStringLiteral("SELECT string_agg(sequencial_item_entrada || ':' || "
+                                       "round(valor_unitario, 2), ' ' ORDER BY 1) FROM "
+                                       "norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
+                      .toString(),
+                  QString::fromUtf8(c.unitCosts));
     }
 }
 
