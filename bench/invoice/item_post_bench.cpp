@@ -6,7 +6,7 @@
 // the checks', not the post's). Run with the libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
 
-#include <bench/support/benchsupport.h>
+#include "itembench.h"
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -115,28 +115,12 @@ struct Header
         items.post();
     }
     /// The modify statement of the current item, bound as the update object binds it.
-    bench::Statement modifyStatement()
-    {
-        db::Query upd(*g_db);
-        upd.setSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
-        for (int i = 0; i < upd.paramCount(); ++i) {
-            db::Param &p = upd.params()[i];
-            const QString name = p.name();
-            const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-            const db::Field &f = items.fieldByName(old ? name.mid(4) : name);
-            p.setValue(old ? f.oldValue() : f.value());
-        }
-        return bench::statementOf(upd);
-    }
+    bench::Statement modifyStatement() { return bench::itemModifyStatement(*g_db, items); }
 };
 
 bench::Statement statement(const char *sql, const QVariantMap &binds)
 {
-    db::Query q(*g_db);
-    q.setSql(QString::fromUtf8(sql));
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.paramByName(it.key()).setValue(it.value());
-    return bench::statementOf(q);
+    return bench::boundStatement(*g_db, sql, binds);
 }
 
 // Every post deletes and writes the document's automatic lines: their dead rows are vacuumed
@@ -191,18 +175,7 @@ void BM_BarePostItemStatements(benchmark::State &state)
     for (auto _ : state) {
         vacuumEvery100(state, posts);
         bench::exec(g_bare, "BEGIN");
-        for (const bench::Statement &s : statements) {
-            std::vector<const char *> values;
-            for (const QByteArray &v : s.values)
-                values.push_back(v.isNull() ? nullptr : v.constData());
-            PGresult *r = PQexecParams(g_bare, s.sql.constData(), int(values.size()),
-                                       s.types.data(), values.data(), nullptr, nullptr, 0);
-            if (PQresultStatus(r) == PGRES_TUPLES_OK)
-                for (int row = 0; row < PQntuples(r); ++row)
-                    for (int col = 0; col < PQnfields(r); ++col)
-                        benchmark::DoNotOptimize(PQgetvalue(r, row, col));
-            bench::check(r);
-        }
+        bench::sendAll(g_bare, statements);
         bench::exec(g_bare, "COMMIT");
     }
     state.counters["statements"] = double(statements.size());

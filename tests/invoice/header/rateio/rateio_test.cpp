@@ -305,6 +305,62 @@ TEST_F(Rateio, DistributionCheckOfAnItem)
     }
 }
 
+// The classic header asks the same check when its item editor closes: the cent short warns and
+// the editor closes, or with the XML import dialog on screen the close is refused silently.
+TEST_F(Rateio, ClassicHeaderAsksTheSameCheck)
+{
+    for (const bool xmlDialog : {false, true}) {
+        SCOPED_TRACE(xmlDialog ? "XML dialog on screen" : "no XML dialog");
+        tests::adminExec(QString::fromUtf8(kDistribuicao) +
+                         QStringLiteral("INSERT INTO norva_mat.objeto_custo_item_entrada "
+                                        "(id_objeto_custo_item_entrada, sequencial_nota_entrada, "
+                                        "codigo_material, codigo_almoxarifado, valor) VALUES (1, "
+                                        "1, 501, 7, 49.99);"));
+        std::unique_ptr<TF_Dados_XML> dadosXml;
+        if (xmlDialog) {
+            dadosXml.reset(new TF_Dados_XML(nullptr));
+            F_Dados_XML = dadosXml.get();
+            F_Dados_XML->show();
+        }
+        listCompany(1, browse::Generation::Classic);
+        db::Query &q = *classic->Q_Item_Entrada;
+        header::ItemServices *item = classic->itemEditor();
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+        m_header->disableExistingDocumentControls();
+        m_header->selectItemsTab();
+        bool closed = false;
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        if (!xmlDialog)
+            dialogs().expectMessage(
+                MessageKind::Warning, ModalResult::Ok,
+                kNaoConfere.arg(QStringLiteral("49,99"), QStringLiteral("50,00")));
+        duringModal([&] { classic->AlteraRegistro(&m_data->notaEntrada()); },
+                    {[&] {
+                         clickTab(classic->TabSheetItens);
+                         if (!q.isActive())
+                             classic->reabreItens();
+                         ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
+                         duringModal([&] { click(classic->b_modifica_item); }, {[&] {
+                                         click(item->editor()->B_Sair);
+                                         closed = !item->form()->isVisible();
+                                         if (!closed) {
+                                             q.cancel();
+                                             click(item->editor()->B_Sair);
+                                         }
+                                     }});
+                     },
+                     [this] {
+                         if (classic->isShowingModal())
+                             click(classic->B_Sair);
+                     }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(closed, !xmlDialog);
+        F_Dados_XML = nullptr;
+    }
+}
+
 // Document 1, open and imported, with two stored items of material 501 whose saves pass the
 // item checks; their unit cost starts at 99.
 const char *const kImportada = R"SQL(

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the item benchmarks of the unified header share: statements bound as the layer binds them,
+// and the bare side's loop over them.
+
+#include <bench/support/benchsupport.h>
+
+#include <invoice/header/headersql.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/param.h>
+#include <platform/db/query.h>
+
+#include <QVariantMap>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace bench {
+
+/// sql with the binds by name, as the layer sends it on db.
+inline Statement boundStatement(db::Database &db, const char *sql, const QVariantMap &binds)
+{
+    db::Query q(db);
+    q.setSql(QString::fromUtf8(sql));
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    return statementOf(q);
+}
+
+/// The modify statement of the current row of the header's items, bound as the update object
+/// binds it.
+inline Statement itemModifyStatement(db::Database &db, db::Query &items)
+{
+    db::Query upd(db);
+    upd.setSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
+    for (int i = 0; i < upd.paramCount(); ++i) {
+        db::Param &p = upd.params()[i];
+        const QString name = p.name();
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const db::Field &f = items.fieldByName(old ? name.mid(4) : name);
+        p.setValue(old ? f.oldValue() : f.value());
+    }
+    return statementOf(upd);
+}
+
+/// Sends each statement with PQexecParams and touches every cell of its rows.
+inline void sendAll(PGconn *c, const std::vector<Statement> &statements)
+{
+    for (const Statement &s : statements) {
+        std::vector<const char *> values;
+        for (const QByteArray &v : s.values)
+            values.push_back(v.isNull() ? nullptr : v.constData());
+        PGresult *r = PQexecParams(c, s.sql.constData(), int(values.size()), s.types.data(),
+                                   values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK)
+            for (int row = 0; row < PQntuples(r); ++row)
+                for (int col = 0; col < PQnfields(r); ++col)
+                    benchmark::DoNotOptimize(PQgetvalue(r, row, col));
+        check(r);
+    }
+}
+
+} // namespace bench
