@@ -72,40 +72,10 @@ CALL pkg_tributacao_entrada.gera_tributacao_item(300);
 ANALYZE;
 )SQL";
 
-// The unified header on the document in edit as "&Altera" leaves it, the item checks detached
-// from the post.
-struct Header
+// The unified header on the document (bench::UnifiedHeader).
+struct Header : bench::UnifiedHeader
 {
-    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
-    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
-    std::unique_ptr<browse::HeaderEditor> editor{
-        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
-    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
-    db::Query &items = *form->Q_Item_Entrada;
-
-    Header()
-    {
-        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
-                                .toDateTime()
-                                .date();
-        data.empresa().open();
-        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
-        data.notaEntrada().open();
-        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), kDoc))
-            throw std::runtime_error("document not listed");
-        form->MainTable = &data.notaEntrada();
-        data.notaEntrada().edit();
-        form->reabreItens();
-        if (!form->subForms() || items.rowCount() != int(kDoc))
-            throw std::runtime_error("the header has no item editor or not every item");
-        items.beforePost = {};
-    }
-    ~Header()
-    {
-        data.notaEntrada().cancel();
-        delete form;
-    }
+    Header() : bench::UnifiedHeader(*g_db, kDoc) {}
     /// The re-posts as the close runs them: inside one unit.
     void reposts()
     {

@@ -72,41 +72,10 @@ VALUES (nextval('norva_mat.sq_tributacao_entrada'), 100, 5, 1, 1101, 10, 1, 'M')
 ANALYZE;
 )SQL";
 
-// The unified header on one document in edit as "&Altera" leaves it, its items open, the first
-// item current and the item checks detached from the post.
-struct Header
+// The unified header on one document (bench::UnifiedHeader).
+struct Header : bench::UnifiedHeader
 {
-    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
-    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
-    std::unique_ptr<browse::HeaderEditor> editor{
-        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
-    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
-    db::Query &items = *form->Q_Item_Entrada;
-
-    explicit Header(double key)
-    {
-        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
-                                .toDateTime()
-                                .date();
-        data.empresa().open();
-        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
-        data.notaEntrada().open();
-        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key))
-            throw std::runtime_error("document not listed");
-        form->MainTable = &data.notaEntrada();
-        data.notaEntrada().edit();
-        form->reabreItens();
-        if (!form->subForms() || items.rowCount() != int(key))
-            throw std::runtime_error("the header has no item editor or not every item");
-        items.beforePost = {};
-        items.first();
-    }
-    ~Header()
-    {
-        data.notaEntrada().cancel();
-        delete form;
-    }
+    explicit Header(double key) : bench::UnifiedHeader(*g_db, key) {}
     /// One post of the current item with its goods value changed (alternately up and down).
     void post(bool up)
     {

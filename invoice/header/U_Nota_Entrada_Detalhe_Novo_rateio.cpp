@@ -107,6 +107,13 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
     QList<QVariant> chaves;
     for (itens.first(); !itens.eof(); itens.next())
         chaves << itens.fieldByName(kChave).value();
+    // The grid and the hidden item editor follow the rows once, at the end, not at every post.
+    itens.disableControls();
+    struct Reativa
+    {
+        db::Query &q;
+        ~Reativa() { q.enableControls(); }
+    } reativa{itens};
     for (const QVariant &chave : chaves) {
         item->editor()->MainTable = &itens;
         MainTable = m_browse.notaEntrada();
