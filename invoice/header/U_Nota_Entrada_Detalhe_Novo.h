@@ -512,9 +512,20 @@ public:
     // Rules that come with their own parts; until then they leave the close as it is.
     void verificaRegraFinanceira();
     void b_gera_tributacaoClick();
-    void atualizaDadosCustoMedioUnitario();
     void controlaBotoesTitulosPagar();
     void configuraAbaTransporte();
+
+    // Item apportionment and average cost.
+    /// The distribution check of the current item (header::verificaRateioItem).
+    bool Verifica_RateioItem() override;
+    /// After the items' shares were re-apportioned (inside the reprocessing's unit): the
+    /// remainder of the discount and expenses to the largest item, that item's cost objects
+    /// aligned, and with a discount every item's unit value again.
+    void AjustaDiferencaRateioNota(double descontos, double despesas, double sequencial_nota);
+    /// An imported document's items re-posted with their unit cost recomputed, when the first
+    /// item's situations make the cost depend on a credited tax. A refused item raises out; the
+    /// item row refused is left as stored.
+    void atualizaDadosCustoMedioUnitario();
 
     // Parties of the document: supplier or customer, rural property, the carrier a CT-e
     // proposes, company, requester, carrier, transport modality and reception.
@@ -579,7 +590,6 @@ public:
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    bool Verifica_RateioItem() override;
     void BeforePostItemEntrada() override;
 
     /// The forms created by FormCreate (null before it and after FormDestroy).
@@ -701,9 +711,6 @@ public:
     /// After a change of the products total, discount or accessory expenses: the items' shares
     /// and ICMS again and "Processar", all in one unit.
     void RecalculaImpostoItens();
-    /// The apportionment remainder of the document's discount and expenses; neutral until the
-    /// apportionment comes.
-    void AjustaDiferencaRateioNota(double descontos, double despesas, double sequencial_nota);
 
 private:
     void wireTributacaoTab();
