@@ -319,39 +319,54 @@ TEST_F(Totais, ADocumentDiscountDisablesTheItemDiscounts)
     EXPECT_EQ(states.join(QLatin1Char(' ')), QStringLiteral("5,00:0/0 0,00:1/1"));
 }
 
-// The footer sum of the invoice expenses, each time it is shown: above the total it is an error
-// and the grid takes the focus; its value is what the close compares.
+// The footer sum of the invoice expenses, each time it is shown (when the tab comes up, and after
+// each change while it is up): above the total it is an error and the grid takes the focus; its
+// value is what the close compares. Nothing is shown while the tab is not up.
 TEST_F(Totais, InvoiceExpensesAboveTheTotalAreShownAsAnError)
 {
     tests::adminExec(QStringLiteral("INSERT INTO norva_mat.nota_entrada_invoice "
                                     "(id_nota_entrada_invoice, sequencial_nota_entrada, valor) "
-                                    "VALUES (1, 1, 150), (2, 1, 50)"));
+                                    "VALUES (1, 1, 125), (2, 1, 125)"));
+    const QString erro = QStringLiteral(
+        "A soma das despesas por Invoice não pode ultrapassar o Valor Total da Nota! ");
     listCompany(1);
-    QVariant onShowing;
-    QVariant afterTheChange;
-    bool gridFocused = false;
+    QStringList seen;
+    size_t shownBefore = 0;
+    auto note = [&] {
+        seen << QStringLiteral("%1:%2:%3")
+                    .arg(e->valor_total_invoice.toDouble())
+                    .arg(dialogs().shown().size() - shownBefore)
+                    .arg(QApplication::focusWidget() ==
+                                 static_cast<QWidget *>(e->grd_Invoice->tableView())
+                             ? QStringLiteral("grid")
+                             : QStringLiteral("elsewhere"));
+        shownBefore = dialogs().shown().size();
+    };
+    auto changeFirst = [&](double valor) {
+        focus(e->DBMemo1);
+        e->Q_NotaEntradaInvoice->first();
+        e->Q_NotaEntradaInvoice->edit();
+        e->Q_NotaEntradaInvoice->fieldByName(QStringLiteral("VALOR")).setValue(valor);
+        QCoreApplication::processEvents();
+    };
     alter(1, {[&] {
-              clickTab(e->TabInvoice);
-              onShowing = e->valor_total_invoice;
-              // more than the total: shown again after the change
-              e->Q_NotaEntradaInvoice->first();
-              e->Q_NotaEntradaInvoice->edit();
-              e->Q_NotaEntradaInvoice->fieldByName(QStringLiteral("VALOR")).setValue(170.5);
-              dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
-                                      QStringLiteral("A soma das despesas por Invoice não "
-                                                     "pode ultrapassar o Valor Total da "
-                                                     "Nota! "));
               QCoreApplication::processEvents();
-              afterTheChange = e->valor_total_invoice;
-              gridFocused = QApplication::focusWidget() ==
-                            static_cast<QWidget *>(e->grd_Invoice->tableView());
+              EXPECT_TRUE(e->valor_total_invoice.isNull());
+              dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, erro);
+              clickTab(e->TabInvoice);
+              note();
+              // a change that keeps the sum under the total shows nothing
+              changeFirst(10);
+              note();
+              dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, erro);
+              changeFirst(200);
+              note();
               e->Q_NotaEntradaInvoice->cancel();
+              QCoreApplication::processEvents();
               dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                                       QStringLiteral("A soma das despesas por Invoices"));
           }});
-    EXPECT_EQ(onShowing, QVariant(200.0));
-    EXPECT_EQ(afterTheChange, QVariant(220.5));
-    EXPECT_TRUE(gridFocused);
+    EXPECT_EQ(seen.join(QLatin1Char(' ')), QStringLiteral("250:1:grid 135:0:elsewhere 325:1:grid"));
     dialogs().verifyAllShown();
 }
 
