@@ -69,8 +69,8 @@ protected:
 };
 
 // The total is products − discount + freight + expenses + IPI + ICMS ST + services, recomputed by
-// the exits while there are products; with no products a changed discount keeps the total until
-// the total edit is entered; an import document of CAT 108 keeps its total.
+// the exits while there are products; with no products a changed discount or expenses keep the
+// total until the total edit is entered; an import document of CAT 108 keeps its total.
 TEST_F(Totais, TheTotalFollowsTheTypedTotals)
 {
     const struct
@@ -92,6 +92,10 @@ TEST_F(Totais, TheTotalFollowsTheTypedTotals)
          "UPDATE norva_mat.nota_entrada SET total_produtos = 0, valor_total = 150 "
          "WHERE sequencial_nota_entrada = 1",
          &TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "5,00", 150, 13},
+        {"expenses without products, with services",
+         "UPDATE norva_mat.nota_entrada SET total_produtos = 0, valor_servico = 4, "
+         "valor_total = 150 WHERE sequencial_nota_entrada = 1",
+         &TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "2,00", 150, 24},
         {"import document of CAT 108",
          "UPDATE norva_mat.categoria_nota_entrada SET importacao = 1, portaria_cat108_2013 = 1",
          &TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "300,00", 218, 218},
@@ -107,7 +111,9 @@ TEST_F(Totais, TheTotalFollowsTheTypedTotals)
         double total = -1;
         double afterEntering = -1;
         alter(1, {[&] {
-                  typeAndLeave(e->*c.edit, QString::fromLatin1(c.typed));
+                  // left with a click in the memo: the tab after the expenses enters the total
+                  retype(e->*c.edit, QString::fromLatin1(c.typed));
+                  focus(e->DBMemo1);
                   total = field("VALOR_TOTAL");
                   focus(e->DBEdit10);
                   afterEntering = field("VALOR_TOTAL");
