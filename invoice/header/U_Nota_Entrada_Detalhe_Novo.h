@@ -434,6 +434,8 @@ public:
     /// The commit hook: posts the reclassification webhook of a closed or reopened document with
     /// composed items; a failed post fails the save.
     static void enviaWebhookReclassificacao(bool deleting);
+    /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
+    /// error and the focus on the grid.
     void somaInvoices();
     // The items tab.
     void b_add_itemClick();
