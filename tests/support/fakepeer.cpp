@@ -124,6 +124,7 @@ struct FakePeer::State
     std::condition_variable stopping;
     bool stopped = false;
     std::map<std::pair<QByteArray, QByteArray>, Outcome> script;
+    std::map<std::pair<QByteArray, QByteArray>, PeerResponder> responders;
     QList<ReceivedRequest> requests;
 
     void answer(const httplib::Request &request, httplib::Response &response)
@@ -142,6 +143,15 @@ struct FakePeer::State
 
         std::unique_lock lock(mutex);
         requests.append(received);
+        if (const auto responder = responders.find({received.method, received.path});
+            responder != responders.end()) {
+            const PeerResponder respond = responder->second;
+            lock.unlock();
+            const PeerAnswer answer = respond(received);
+            response.status = answer.status;
+            response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+            return;
+        }
         const auto found = script.find({received.method, received.path});
         if (found == script.end()) {
             response.status = 404;
@@ -235,6 +245,12 @@ void FakePeer::script(const QByteArray &method, const QByteArray &path, const QS
     }
     std::lock_guard lock(m_state->mutex);
     m_state->script[{method.toUpper(), path}] = parsed;
+}
+
+void FakePeer::respond(const QByteArray &method, const QByteArray &path, PeerResponder responder)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->responders[{method.toUpper(), path}] = std::move(responder);
 }
 
 int FakePeer::port() const

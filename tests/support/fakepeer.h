@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace tests {
@@ -37,6 +38,16 @@ struct ReceivedRequest
     QByteArray header(const QByteArray &name) const { return net::headerValue(headers, name); }
 };
 
+/// An answer a test's responder builds for one request.
+struct PeerAnswer
+{
+    int status = 200;
+    QByteArray contentType = "text/plain";
+    QByteArray body;
+};
+
+using PeerResponder = std::function<PeerAnswer(const ReceivedRequest &)>;
+
 /// An HTTP server on 127.0.0.1 (ephemeral port, own thread) that answers each method and path
 /// from an outcome file of tests/integrations/data/<service>/<outcome>:
 ///
@@ -59,6 +70,10 @@ public:
     /// Answers `method` on `path` from the outcome file from now on.
     /// Fails the test (gtest ADD_FAILURE) when the file cannot be read.
     void script(const QByteArray &method, const QByteArray &path, const QString &outcome);
+
+    /// Answers `method` on `path` through `responder` from now on (on the peer's thread, one
+    /// request at a time, after the request is recorded; it must not call back into this peer).
+    void respond(const QByteArray &method, const QByteArray &path, PeerResponder responder);
 
     int port() const;
     /// "http://127.0.0.1:<port>" ("https://" with a certificate)
