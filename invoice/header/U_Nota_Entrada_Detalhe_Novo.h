@@ -604,7 +604,6 @@ private:
     QByteArray m_cookieEDoc;
 
 public:
-
     // header::HeaderContext
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override;

@@ -144,13 +144,16 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCookieEDoc()
         LblResultadoSefaz->setColor(ui::clRed);
         LblResultadoSefaz->setCaption(QString::fromUtf16(item.mensagem));
     }
-    // The label keeps the last missing setting's message; it is reset only when none is missing.
+    // The label keeps the last missing setting's message (shown: the check may have hidden it);
+    // it is reset only when none is missing.
     if (!faltou) {
         LblResultadoSefaz->setColor(ui::clBtnFace);
         LblResultadoSefaz->setCaption(QString());
     }
-    if (faltou)
+    if (faltou) {
+        LblResultadoSefaz->setVisible(true);
         throw shell::Error(QStringLiteral("Atenção! Host não configurado para CNPJ ") + cnpj);
+    }
     ServerURL = header::enderecoMiddleware(host, porta);
     m_cookieEDoc = header::cookieMiddleware(cnpj, grupo, usuario, senha);
 }
@@ -169,10 +172,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ConsultaSituacaoSefaz()
     const QVariant entrada = campo("DATA_ENTRADA").value();
     const QVariant emissao = campo("DATA_EMISSAO").value();
     // Without an entry date the period is the date type's zero (the service finds nothing).
-    const QDate dataEntrada =
-        entrada.isNull() ? QDate(1899, 12, 30) : entrada.toDateTime().date();
+    const QDate dataEntrada = entrada.isNull() ? QDate(1899, 12, 30) : entrada.toDateTime().date();
     const QDate inicio = !entrada.isNull() && !emissao.isNull() ? emissao.toDateTime().date()
-                                                                 : dataEntrada.addDays(-15);
+                                                                : dataEntrada.addDays(-15);
 
     header::NFeStructArray notas;
     if (chaveCompleta(chave)) {
