@@ -30,19 +30,6 @@ QByteArray prefixOf(const char *qualifiedName)
     return colon ? QByteArray(qualifiedName, qsizetype(colon - qualifiedName)) : QByteArray();
 }
 
-/// The namespace URI of an element, from the xmlns declarations in scope.
-QByteArray namespaceOf(pugi::xml_node node)
-{
-    const QByteArray prefix = prefixOf(node.name());
-    const QByteArray attribute = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix;
-    for (pugi::xml_node scope = node; scope && scope.type() == pugi::node_element;
-         scope = scope.parent()) {
-        if (const pugi::xml_attribute declared = scope.attribute(attribute.constData()))
-            return declared.value();
-    }
-    return {};
-}
-
 pugi::xml_node childNamed(pugi::xml_node parent, const char *name)
 {
     for (pugi::xml_node child : parent.children()) {
@@ -219,7 +206,7 @@ Reply Reply::parse(const QByteArray &bytes, bool latin1)
         throw ReplyError(QStringLiteral(
             "A resposta do serviço SOAP traz uma declaração DOCTYPE, que não é aceita."));
     const pugi::xml_node envelope = d.document.document_element();
-    if (localName(envelope) != "Envelope" || namespaceOf(envelope) != envelopeNamespace)
+    if (localName(envelope) != "Envelope" || namespaceUri(envelope) != envelopeNamespace)
         throw ReplyError(QStringLiteral("A resposta do serviço SOAP não é um envelope SOAP 1.1."));
     d.body = childNamed(envelope, "Body");
     if (!d.body)
@@ -282,6 +269,18 @@ QByteArray localName(pugi::xml_node node)
     const char *name = node.name();
     const char *colon = std::strrchr(name, ':');
     return QByteArray(colon ? colon + 1 : name);
+}
+
+QByteArray namespaceUri(pugi::xml_node node)
+{
+    const QByteArray prefix = prefixOf(node.name());
+    const QByteArray attribute = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix;
+    for (pugi::xml_node scope = node; scope && scope.type() == pugi::node_element;
+         scope = scope.parent()) {
+        if (const pugi::xml_attribute declared = scope.attribute(attribute.constData()))
+            return declared.value();
+    }
+    return {};
 }
 
 bool isNil(pugi::xml_node node)

@@ -140,6 +140,9 @@ private:
 /// The local name of an element ("b" of "a:b").
 QByteArray localName(pugi::xml_node node);
 
+/// The namespace URI of an element, from the xmlns declarations in scope; empty when none.
+QByteArray namespaceUri(pugi::xml_node node);
+
 /// True when the element carries xsi:nil="true" (or "1").
 bool isNil(pugi::xml_node node);
 

@@ -1,38 +1,22 @@
 #include "tests/support/fakesoappeer.h"
 
+#include "platform/net/soap.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <mutex>
-#include <sstream>
 
 namespace tests {
 
 namespace {
 
-constexpr const char *soapEnvelope = "http://schemas.xmlsoap.org/soap/envelope/";
-
 QString localNameOf(pugi::xml_node node)
 {
-    const char *colon = std::strrchr(node.name(), ':');
-    return QString::fromUtf8(colon ? colon + 1 : node.name());
-}
-
-QByteArray namespaceOf(pugi::xml_node node)
-{
-    const char *colon = std::strchr(node.name(), ':');
-    const QByteArray attribute =
-        colon ? "xmlns:" + QByteArray(node.name(), qsizetype(colon - node.name()))
-              : QByteArray("xmlns");
-    for (; node && node.type() == pugi::node_element; node = node.parent()) {
-        if (const pugi::xml_attribute declared = node.attribute(attribute.constData()))
-            return declared.value();
-    }
-    return {};
+    return QString::fromUtf8(net::soap::localName(node));
 }
 
 pugi::xml_node firstElement(pugi::xml_node parent)
@@ -46,15 +30,11 @@ pugi::xml_node firstElement(pugi::xml_node parent)
 
 QByteArray faultXml(const char *code, const QString &text)
 {
-    pugi::xml_document document;
-    pugi::xml_node envelope = document.append_child("SOAP-ENV:Envelope");
-    envelope.append_attribute("xmlns:SOAP-ENV") = soapEnvelope;
-    pugi::xml_node fault = envelope.append_child("SOAP-ENV:Body").append_child("SOAP-ENV:Fault");
+    net::soap::Envelope envelope;
+    pugi::xml_node fault = envelope.body().append_child("SOAP-ENV:Fault");
     fault.append_child("faultcode").text() = code;
     fault.append_child("faultstring").text() = text.toUtf8().constData();
-    std::ostringstream out;
-    document.save(out, "", pugi::format_raw);
-    return QByteArray::fromStdString(out.str());
+    return envelope.toBytes();
 }
 
 /// Reads the call out of a request; an empty refusal when it is the expected one.
@@ -75,7 +55,7 @@ SoapCall readCall(const ReceivedRequest &request, const SoapEndpoint &endpoint)
     }
     const pugi::xml_node operation = firstElement(body);
     call.operation = localNameOf(operation);
-    call.operationNamespace = QString::fromUtf8(namespaceOf(operation));
+    call.operationNamespace = QString::fromUtf8(net::soap::namespaceUri(operation));
     for (pugi::xml_node child : operation.children()) {
         if (child.type() != pugi::node_element)
             continue;
@@ -91,7 +71,7 @@ SoapCall readCall(const ReceivedRequest &request, const SoapEndpoint &endpoint)
     else if (!parsed)
         call.refusal = QStringLiteral("the body is not XML");
     else if (localNameOf(envelope) != QLatin1String("Envelope") ||
-             namespaceOf(envelope) != soapEnvelope || !body)
+             net::soap::namespaceUri(envelope) != net::soap::envelopeNamespace || !body)
         call.refusal = QStringLiteral("no SOAP 1.1 envelope and body");
     else if (call.operation != endpoint.operation ||
              call.operationNamespace != endpoint.namespaceUri)
