@@ -163,10 +163,10 @@ void TF_Nota_Entrada_Detalhe_Novo::ConsultaSituacaoSefaz()
     if (TimerSefaz->isEnabled())
         TimerSefaz->setEnabled(false);
     ui::WaitCursor cursor;
-    ReativaTimer reativa(TimerSefaz);
     const QString chave = campo("CHAVE_ACESSO_NFE").asString().trimmed();
     if (chave.isEmpty())
         return;
+    ReativaTimer reativa(TimerSefaz);
     ConfiguraCookieEDoc();
 
     const QVariant entrada = campo("DATA_ENTRADA").value();
@@ -179,13 +179,11 @@ void TF_Nota_Entrada_Detalhe_Novo::ConsultaSituacaoSefaz()
     header::NFeStructArray notas;
     if (chaveCompleta(chave)) {
         const std::unique_ptr<header::IXRV> servico = header::GetIXRV(false);
-        QString literal = chave;
-        literal.replace(QLatin1Char('\''), QLatin1String("''"));
         notas = servico->ConsultaNotasDestinadas(
             Q_ParametrosEDoc->fieldByName("xml_grupo").asString(),
             Q_ParametrosEDoc->fieldByName("cnpj").asString(), dataServico(inicio),
             dataServico(dataEntrada), 50,
-            QStringLiteral(" chave LIKE '") + literal + QStringLiteral("'"));
+            QStringLiteral(" chave LIKE ") + db::Database::quoteLiteral(chave));
     }
 
     for (const header::NFeStruct &nota : notas) {

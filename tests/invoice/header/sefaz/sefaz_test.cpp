@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <functional>
 #include <memory>
 
@@ -386,6 +388,13 @@ TEST_F(Sefaz, ButtonsStartWithTheOtherRoutine)
         EXPECT_EQ(m_middleware->requests().size(), 2);
         EXPECT_FALSE(m_middleware->requests().last().authenticated);
         EXPECT_EQ(e->LblResultadoSefaz->caption(), QStringLiteral("Usuário ou senha inválidos"));
+        // A cleared key is checked no more, and the timer stays off.
+        retype(e->DBEdit_ChaveAcessoNFe, QString());
+        QTest::keyClick(e->DBEdit_ChaveAcessoNFe, Qt::Key_Delete);
+        pressKey(e->DBEdit_ChaveAcessoNFe, Qt::Key_Tab);
+        click(e->SBSinconizaSEFAZ);
+        EXPECT_EQ(m_soap->calls().size(), 3);
+        EXPECT_FALSE(m_clock.counting(*e->TimerSefaz));
     }});
 }
 
@@ -417,8 +426,8 @@ TEST_F(Sefaz, MiddlewareWithoutAnswer)
             click(e->SBConsultaSEFAZ);
             dialogs().verifyAllShown();
             expectNoCredential();
-            EXPECT_EQ(e->ServerURL, QLatin1String(c.scheme) +
-                                        QStringLiteral("127.0.0.1:%1").arg(c.port));
+            EXPECT_EQ(e->ServerURL,
+                      QLatin1String(c.scheme) + QStringLiteral("127.0.0.1:%1").arg(c.port));
             EXPECT_EQ(e->ErroChaveAcessoSefaz, QStringLiteral("NÃO LOCALIZADA"));
             EXPECT_TRUE(m_clock.counting(*e->TimerSefaz));
         }});
