@@ -488,6 +488,29 @@ TEST_F(Sefaz, SaveRefusesWhatTheCheckFound)
               0);
 }
 
+// The middleware settings are the session's company's, not the document's.
+TEST_F(Sefaz, SettingsOfTheSessionsCompany)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_fis.empresa SET cgc = '44.555.666/0001-81' WHERE codigo_empresa = 2;"
+        "INSERT INTO norva_nfe.parametros (codigo_empresa, xml_host, xml_porta, xml_grupo, "
+        "xml_usuario, xml_senha, edoc_delimitador) SELECT 2, xml_host, xml_porta, 'GRUPO2', "
+        "xml_usuario, xml_senha, edoc_delimitador FROM norva_nfe.parametros WHERE codigo_empresa "
+        "= 1;"
+        "UPDATE norva_nfe.parametros SET xml_host = NULL WHERE codigo_empresa = 1"));
+    m_db->exec(QStringLiteral("CALL pkg_norva.set_empresa(2)"));
+    m_soap->answer(QStringLiteral("autorizada"));
+    onNew({[&] {
+        EXPECT_EQ(field("CODIGO_EMPRESA").asInteger(), 1);
+        typeKey();
+    }});
+    ASSERT_EQ(m_soap->calls().size(), 1);
+    EXPECT_EQ(m_soap->calls()[0].parameters.value(QStringLiteral("grupo")),
+              QStringLiteral("GRUPO2"));
+    EXPECT_EQ(m_soap->calls()[0].parameters.value(QStringLiteral("cnpj")),
+              QStringLiteral("44555666000181"));
+}
+
 // The situation of the document's own NF-e, "D" without one.
 TEST_F(Sefaz, SituationOfTheOwnNfe)
 {
