@@ -598,6 +598,8 @@ public:
 
 private:
     void wireSefaz();
+    /// Both icons and the label hidden, the label emptied.
+    void limpaResultadoSefaz();
     void resultadoSefaz(const QString &texto, int cor);
     ui::Clock *m_clock = nullptr;
     /// The middleware's cookie line (holds its login: never logged nor shown).

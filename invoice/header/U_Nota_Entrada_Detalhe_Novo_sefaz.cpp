@@ -88,21 +88,23 @@ void TF_Nota_Entrada_Detalhe_Novo::resultadoSefaz(const QString &texto, int cor)
     LblResultadoSefaz->setVisible(true);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::SBConsultaSEFAZClick()
+void TF_Nota_Entrada_Detalhe_Novo::limpaResultadoSefaz()
 {
     SBResultadoSefazOk->setVisible(false);
     SBResultadoSefazErro->setVisible(false);
     LblResultadoSefaz->setCaption(QString());
     LblResultadoSefaz->setVisible(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SBConsultaSEFAZClick()
+{
+    limpaResultadoSefaz();
     SincronizaSefaz();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SBSinconizaSEFAZClick()
 {
-    SBResultadoSefazOk->setVisible(false);
-    SBResultadoSefazErro->setVisible(false);
-    LblResultadoSefaz->setCaption(QString());
-    LblResultadoSefaz->setVisible(false);
+    limpaResultadoSefaz();
     ConsultaSituacaoSefaz();
 }
 
@@ -110,19 +112,18 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCookieEDoc()
 {
     Q_ParametrosEDoc->close();
     Q_ParametrosEDoc->open();
+    // The login goes into the cookie as stored; only its absence is judged on the trimmed text.
     const auto valor = [this](const char *coluna) {
         return Q_ParametrosEDoc->isEmpty()
                    ? QString()
-                   : Q_ParametrosEDoc->fieldByName(QLatin1String(coluna)).asString().trimmed();
+                   : Q_ParametrosEDoc->fieldByName(QLatin1String(coluna)).asString();
     };
-    const QString host = valor("xml_host");
-    const QString porta = valor("xml_porta");
+    const QString host = valor("xml_host").trimmed();
+    const QString porta = valor("xml_porta").trimmed();
     const QString grupo = valor("xml_grupo");
     const QString usuario = valor("xml_usuario");
     const QString senha = valor("xml_senha");
-    const QString delimitador = Q_ParametrosEDoc->isEmpty()
-                                    ? QString()
-                                    : Q_ParametrosEDoc->fieldByName("edoc_delimitador").asString();
+    const QString delimitador = valor("edoc_delimitador");
     const QString cnpj = valor("cnpj");
     const struct
     {
@@ -131,9 +132,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCookieEDoc()
     } itens[] = {
         {host.isEmpty(), u"Atenção! Host não configurado!"},
         {porta.isEmpty(), u"Atenção! Porta não configurada!"},
-        {grupo.isEmpty(), u"Atenção! Grupo não configurado!"},
-        {usuario.isEmpty(), u"Atenção! Usuario não configurado!"},
-        {senha.isEmpty(), u"Atenção! Senha não configurada!"},
+        {grupo.trimmed().isEmpty(), u"Atenção! Grupo não configurado!"},
+        {usuario.trimmed().isEmpty(), u"Atenção! Usuario não configurado!"},
+        {senha.trimmed().isEmpty(), u"Atenção! Senha não configurada!"},
         {delimitador.isEmpty(), u"Atenção! Delimitador não configurado!"},
     };
     bool faltou = false;
