@@ -492,6 +492,27 @@ QString LeParametrosSessao()
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace shell::icmssql {
+
+const char *const DiferencaRateio =
+    "SELECT NVL(:p_desconto_nota, 0) - (NVL(SUM(i.desconto_nota), 0) + :p_valor_desconto) "
+    "diferenca_desconto,\n"
+    "       NVL(:p_acrescimo_nota, 0) - (NVL(SUM(i.despesas_acessorias), 0) + "
+    ":p_valor_acrescimo) diferenca_despesas_acessorias\n"
+    "  FROM NORVA_MAT.ITEM_ENTRADA i\n"
+    "  JOIN NORVA_MAT.NOTA_ENTRADA n ON n.sequencial_nota_entrada = "
+    "i.sequencial_nota_entrada\n"
+    " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
+    "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
+    "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)";
+const char *const MaiorItemDaNota =
+    "select sequencial_item_entrada from NORVA_mat.item_entrada where "
+    "sequencial_nota_entrada = :sequencial_nota_entrada order by valor_total desc";
+const char *const IndiceNota = "select n.codigo_indice from NORVA_mat.nota_entrada n where "
+                               "n.sequencial_nota_entrada = :p_sequencial_nota_entrada";
+
+} // namespace shell::icmssql
+
 void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double DescontoNota,
                      double ValorItem, double TotalNota, double DespesasNota, double Frete,
                      double IPI, double TipoTributacao, double AjustaRateio, double &DescontoItem,
@@ -503,9 +524,7 @@ void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double Des
     const QVariant pais = LeConfiguracao(QStringLiteral("codigo_pais_empresa"));
     contexto.codigoPaisEmpresa = pais.isNull() ? 0 : pais.toInt();
     if (contexto.codigoPaisEmpresa == 5860 && CalculaValor == 1) {
-        auto q =
-            novaQuery(QStringLiteral("select n.codigo_indice from NORVA_mat.nota_entrada n where "
-                                     "n.sequencial_nota_entrada = :p_sequencial_nota_entrada"));
+        auto q = novaQuery(QString::fromUtf8(shell::icmssql::IndiceNota));
         q->paramByName(QStringLiteral("p_sequencial_nota_entrada")).setAsFloat(SequencialNota);
         q->open();
         const QVariant indice = q->isEmpty() ? QVariant() : q->field(0).value();
@@ -515,17 +534,7 @@ void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double Des
     }
     contexto.diferencaRateio =
         [](const shell::ApportionmentQuery &a) -> std::optional<shell::ApportionmentDifference> {
-        auto q = novaQuery(QStringLiteral(
-            "SELECT NVL(:p_desconto_nota, 0) - (NVL(SUM(i.desconto_nota), 0) + :p_valor_desconto) "
-            "diferenca_desconto,\n"
-            "       NVL(:p_acrescimo_nota, 0) - (NVL(SUM(i.despesas_acessorias), 0) + "
-            ":p_valor_acrescimo) diferenca_despesas_acessorias\n"
-            "  FROM NORVA_MAT.ITEM_ENTRADA i\n"
-            "  JOIN NORVA_MAT.NOTA_ENTRADA n ON n.sequencial_nota_entrada = "
-            "i.sequencial_nota_entrada\n"
-            " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
-            "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
-            "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)"));
+        auto q = novaQuery(QString::fromUtf8(shell::icmssql::DiferencaRateio));
         q->paramByName(QStringLiteral("p_desconto_nota")).setAsFloat(a.descontoNota);
         q->paramByName(QStringLiteral("p_valor_desconto")).setAsFloat(a.valorDesconto);
         q->paramByName(QStringLiteral("p_acrescimo_nota")).setAsFloat(a.acrescimoNota);
@@ -540,9 +549,7 @@ void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double Des
         return shell::ApportionmentDifference{q->field(0).asFloat(), q->field(1).asFloat()};
     };
     contexto.maiorItemDaNota = [](double sequencialNota) -> std::optional<double> {
-        auto q = novaQuery(QStringLiteral(
-            "select sequencial_item_entrada from NORVA_mat.item_entrada where "
-            "sequencial_nota_entrada = :sequencial_nota_entrada order by valor_total desc"));
+        auto q = novaQuery(QString::fromUtf8(shell::icmssql::MaiorItemDaNota));
         q->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(sequencialNota);
         q->open();
         if (q->isEmpty())

@@ -121,6 +121,18 @@ void CalculaICMSItem(double &Aliquota, double &Reducao, double &Base, double Des
                      double CalculaValor, double SequencialNota, double SequencialItem,
                      double NaoConsideraDesconto, double Transferencia, double PercentualDiferido);
 
+namespace shell::icmssql {
+/// The statements the routine above reads its context with; a caller that keeps its statements
+/// prepared runs the same texts.
+/// The remainder of the apportionment (:p_desconto_nota, :p_valor_desconto, :p_acrescimo_nota,
+/// :p_valor_acrescimo, :p_sequencial_nota_entrada, :p_sequencial_item_entrada).
+extern const char *const DiferencaRateio;
+/// The note's (:sequencial_nota_entrada) items, the largest first.
+extern const char *const MaiorItemDaNota;
+/// The note's (:p_sequencial_nota_entrada) currency index.
+extern const char *const IndiceNota;
+} // namespace shell::icmssql
+
 // --- Texts ------------------------------------------------------------------------------------
 
 /// Keyed scrambler. Mode "E" scrambles into upper-case hexadecimal pairs (with a random start),

@@ -6,7 +6,7 @@
 // the checks', not the post's). Run with the libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
 
-#include <bench/support/benchsupport.h>
+#include "itembench.h"
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -72,41 +72,10 @@ VALUES (nextval('norva_mat.sq_tributacao_entrada'), 100, 5, 1, 1101, 10, 1, 'M')
 ANALYZE;
 )SQL";
 
-// The unified header on one document in edit as "&Altera" leaves it, its items open, the first
-// item current and the item checks detached from the post.
-struct Header
+// The unified header on one document (bench::UnifiedHeader).
+struct Header : bench::UnifiedHeader
 {
-    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
-    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
-    std::unique_ptr<browse::HeaderEditor> editor{
-        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
-    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
-    db::Query &items = *form->Q_Item_Entrada;
-
-    explicit Header(double key)
-    {
-        const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
-                                .toDateTime()
-                                .date();
-        data.empresa().open();
-        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
-        data.notaEntrada().open();
-        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key))
-            throw std::runtime_error("document not listed");
-        form->MainTable = &data.notaEntrada();
-        data.notaEntrada().edit();
-        form->reabreItens();
-        if (!form->subForms() || items.rowCount() != int(key))
-            throw std::runtime_error("the header has no item editor or not every item");
-        items.beforePost = {};
-        items.first();
-    }
-    ~Header()
-    {
-        data.notaEntrada().cancel();
-        delete form;
-    }
+    explicit Header(double key) : bench::UnifiedHeader(*g_db, key) {}
     /// One post of the current item with its goods value changed (alternately up and down).
     void post(bool up)
     {
@@ -115,28 +84,12 @@ struct Header
         items.post();
     }
     /// The modify statement of the current item, bound as the update object binds it.
-    bench::Statement modifyStatement()
-    {
-        db::Query upd(*g_db);
-        upd.setSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
-        for (int i = 0; i < upd.paramCount(); ++i) {
-            db::Param &p = upd.params()[i];
-            const QString name = p.name();
-            const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-            const db::Field &f = items.fieldByName(old ? name.mid(4) : name);
-            p.setValue(old ? f.oldValue() : f.value());
-        }
-        return bench::statementOf(upd);
-    }
+    bench::Statement modifyStatement() { return bench::itemModifyStatement(*g_db, items); }
 };
 
 bench::Statement statement(const char *sql, const QVariantMap &binds)
 {
-    db::Query q(*g_db);
-    q.setSql(QString::fromUtf8(sql));
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.paramByName(it.key()).setValue(it.value());
-    return bench::statementOf(q);
+    return bench::boundStatement(*g_db, sql, binds);
 }
 
 // Every post deletes and writes the document's automatic lines: their dead rows are vacuumed
@@ -191,18 +144,7 @@ void BM_BarePostItemStatements(benchmark::State &state)
     for (auto _ : state) {
         vacuumEvery100(state, posts);
         bench::exec(g_bare, "BEGIN");
-        for (const bench::Statement &s : statements) {
-            std::vector<const char *> values;
-            for (const QByteArray &v : s.values)
-                values.push_back(v.isNull() ? nullptr : v.constData());
-            PGresult *r = PQexecParams(g_bare, s.sql.constData(), int(values.size()),
-                                       s.types.data(), values.data(), nullptr, nullptr, 0);
-            if (PQresultStatus(r) == PGRES_TUPLES_OK)
-                for (int row = 0; row < PQntuples(r); ++row)
-                    for (int col = 0; col < PQnfields(r); ++col)
-                        benchmark::DoNotOptimize(PQgetvalue(r, row, col));
-            bench::check(r);
-        }
+        bench::sendAll(g_bare, statements);
         bench::exec(g_bare, "COMMIT");
     }
     state.counters["statements"] = double(statements.size());

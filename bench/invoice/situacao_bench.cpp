@@ -25,6 +25,7 @@
 #include <platform/db/field.h>
 #include <platform/db/param.h>
 #include <platform/db/query.h>
+#include <shell/U_NORVA_Texto.h>
 
 #include <tests/support/db_environment.h>
 
@@ -210,13 +211,14 @@ void BM_VerificaSituacao(benchmark::State &state)
 BENCHMARK(BM_VerificaSituacao)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The order the run sends them in (indexes of the statements below): the run up to its ICMS value;
-// the value's write brings about the nested run, which reads the supplier's order for its flags,
-// then runs whole; the run goes on with the order and the deductions.
-constexpr size_t kOrdem[] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 5, 6};
+// the value's write brings about the nested run, which reads what the run has not read yet (the
+// supplier's order for its flags, the company's deductions) and finds the rest as the run read it;
+// the run goes on with what it has read.
+constexpr size_t kOrdem[] = {0, 1, 2, 3, 4, 5};
 
 // The same statements bare: the three situations and the CFOP's nature, the category's base rule,
-// the configuration's country, the apportionment's difference and the largest item, the
-// supplier's order, the company's deductions.
+// the apportionment's difference and the largest item, the supplier's order, the company's
+// deductions.
 void BM_BareVerificaSituacaoStatements(benchmark::State &state)
 {
     namespace s = items::situacaosql;
@@ -228,34 +230,20 @@ void BM_BareVerificaSituacaoStatements(benchmark::State &state)
                    {QStringLiteral("cfop"), 1102.0}}),
         statement(QString::fromUtf8(s::BuscaBaseICMS),
                   {{QStringLiteral("sequencial_nota_entrada"), 1.0}}),
-        statement(QStringLiteral("SELECT codigo_pais_empresa FROM NORVA.CONFIG_NORVA"), {}),
-        statement(QStringLiteral(
-                      "SELECT NVL(:p_desconto_nota, 0) - (NVL(SUM(i.desconto_nota), 0) + "
-                      ":p_valor_desconto) diferenca_desconto,\n"
-                      "       NVL(:p_acrescimo_nota, 0) - (NVL(SUM(i.despesas_acessorias), 0) + "
-                      ":p_valor_acrescimo) diferenca_despesas_acessorias\n"
-                      "  FROM NORVA_MAT.ITEM_ENTRADA i\n"
-                      "  JOIN NORVA_MAT.NOTA_ENTRADA n ON n.sequencial_nota_entrada = "
-                      "i.sequencial_nota_entrada\n"
-                      " WHERE i.sequencial_nota_entrada = :p_sequencial_nota_entrada\n"
-                      "   AND i.sequencial_item_entrada <> :p_sequencial_item_entrada\n"
-                      "   AND (NVL(:p_desconto_nota, 0) > 0 OR NVL(:p_acrescimo_nota, 0) > 0)"),
+        statement(QString::fromUtf8(shell::icmssql::DiferencaRateio),
                   {{QStringLiteral("p_desconto_nota"), 50.01},
                    {QStringLiteral("p_valor_desconto"), 0.5},
                    {QStringLiteral("p_acrescimo_nota"), 20.01},
                    {QStringLiteral("p_valor_acrescimo"), 0.2},
                    {QStringLiteral("p_sequencial_nota_entrada"), 1.0},
                    {QStringLiteral("p_sequencial_item_entrada"), 101.0}}),
-        statement(QStringLiteral("select sequencial_item_entrada from NORVA_mat.item_entrada where "
-                                 "sequencial_nota_entrada = :sequencial_nota_entrada order by "
-                                 "valor_total desc"),
+        statement(QString::fromUtf8(shell::icmssql::MaiorItemDaNota),
                   {{QStringLiteral("sequencial_nota_entrada"), 1.0}}),
         statement(QString::fromUtf8(s::LiminarExcluirIcmsBasePis),
                   {{QStringLiteral("codigo_fornecedor"), 10.0}}),
         statement(QString::fromUtf8(s::DeducoesEmpresa), {{QStringLiteral("codigo_empresa"), 1.0}}),
     };
-    const char *names[] = {"situacoes", "busca_base", "pais",    "rateio",
-                           "maior",     "liminar",    "deducoes"};
+    const char *names[] = {"situacoes", "busca_base", "rateio", "maior", "liminar", "deducoes"};
     bench::exec(g_bare, "DEALLOCATE ALL"); // the library runs this function more than once
     for (size_t i = 0; i < statements.size(); ++i)
         bench::prepare(g_bare, names[i], statements[i]);

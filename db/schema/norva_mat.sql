@@ -801,14 +801,21 @@ CREATE TABLE norva_mat.nota_entrada_custo (
 );
 CREATE INDEX nota_entrada_custo_i_nota ON norva_mat.nota_entrada_custo (sequencial_nota_entrada);
 
+-- An item's value spread over cost objects; rows belong to an item through (document, material,
+-- warehouse), not through the item key.
+CREATE SEQUENCE norva_mat.sq_objeto_custo_item_entrada;
 CREATE TABLE norva_mat.objeto_custo_item_entrada (
+    id_objeto_custo_item_entrada numeric(10) PRIMARY KEY
+        DEFAULT nextval('norva_mat.sq_objeto_custo_item_entrada'),
     sequencial_nota_entrada numeric(10) NOT NULL,
     codigo_material         numeric(10),
     codigo_almoxarifado     numeric(10),
     codigo_empenho          numeric(10),
     codigo_objeto_custo     numeric(10),
     id_bem                  numeric(10),
-    valor                   numeric(15, 2)
+    valor                   numeric(15, 2),
+    -- quantity of maintenance service orders the row applies
+    quantidade_os_manutencao numeric(15, 4)
 );
 CREATE INDEX objeto_custo_item_entrada_i_nota ON norva_mat.objeto_custo_item_entrada (sequencial_nota_entrada);
 

@@ -172,9 +172,23 @@ CREATE TABLE norva_ven.produto (
     codigo_produto               varchar(20),
     codigo_unidade_medida        varchar(6),
     -- not 0: PIS/COFINS by substitution, so no automatic cost discount on its entry
-    substituicao_pis_cofins      numeric(1) DEFAULT 0
+    substituicao_pis_cofins      numeric(1) DEFAULT 0,
+    -- weight of one unit, and the tare: a box of its packaging, the individual packs of a box
+    -- (QUANTIDADE_EMBALAGEM of EMBALAGEM_INDIVIDUAL each) and the collective pack
+    peso_liquido                 numeric(15, 4),
+    id_embalagem                 numeric(10),
+    embalagem_individual         numeric(15, 4),
+    embalagem_coletiva           numeric(15, 4),
+    quantidade_embalagem         numeric(15, 4)
 );
 CREATE INDEX produto_i_material ON norva_ven.produto (codigo_material);
+
+-- Packagings of the products, with the weight of one.
+CREATE TABLE norva_ven.embalagem (
+    id_embalagem numeric(10) PRIMARY KEY,
+    descricao    varchar(100),
+    peso         numeric(15, 4)
+);
 
 -- The products an order ships in containers (export orders).
 CREATE TABLE norva_ven.container_produto (

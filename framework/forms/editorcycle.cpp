@@ -204,8 +204,14 @@ void runExitOnce(ui::Form &form, bool anyControl)
             return;
         if (isDBEdit && control)
             control->onExit = exit;
-        if (control ? control->canFocus() : kept->isEnabled() && kept->isVisible())
+        if (control ? control->canFocus() : kept->isEnabled() && kept->isVisible()) {
+            // The user never left the control: its enter handler would run again on the row
+            // about to be saved ("Valor Produtos" clears the products when entered).
+            ui::NotifyEvent::Function enter = control ? control->onEnter.take() : nullptr;
             form.setActiveControl(kept);
+            if (control)
+                control->onEnter = enter;
+        }
     };
     try {
         // A text the field refuses stops the command here, with one message: the focus-out

@@ -64,7 +64,8 @@ void undoLock(ui::Form &form, TSavedObjects &saved, int &count);
 
 /// Makes the focused control hand its value to its field and run its exit check once: its
 /// OnExit (detached only on a data-aware edit) is held back while the focus leaves, run once,
-/// then re-attached and the focus given back. anyControl false (generation 2): only a
+/// then re-attached and the focus given back (its OnEnter held back: the user never left it).
+/// anyControl false (generation 2): only a
 /// data-aware edit is handled. The handler's exception passes on (a failed exit check stops
 /// the save).
 void runExitOnce(ui::Form &form, bool anyControl);

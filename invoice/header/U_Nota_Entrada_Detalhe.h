@@ -6,6 +6,7 @@
 #include "browseboundcontext.h"
 #include "classiccontrols.h"
 #include "headerfields.h"
+#include "rateioitem.h"
 
 #include <framework/forms/C_DetailGrid2.h>
 
@@ -100,7 +101,7 @@ public:
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    bool Verifica_RateioItem() override { return true; }
+    bool Verifica_RateioItem() override { return header::verificaRateioItem(*this, m_itemEditor); }
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}
 

@@ -74,6 +74,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     wirePartes();
     wireCategoria();
     wireSefaz();
+    wireTotais();
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };
@@ -835,19 +836,4 @@ void TF_Nota_Entrada_Detalhe_Novo::applyButtonsOfSituation(bool withClose)
         b_conferir_nota->setEnabled(s != QLatin1String("C") && s != QLatin1String("R"));
     btnProtocolo->setEnabled(s == QLatin1String("F"));
     Protocolo1->setEnabled(s == QLatin1String("F"));
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::somaInvoices()
-{
-    double soma = 0;
-    const db::Field *valor = Q_NotaEntradaInvoice->isActive()
-                                 ? Q_NotaEntradaInvoice->findField(QStringLiteral("VALOR"))
-                                 : nullptr;
-    if (!valor) {
-        valor_total_invoice = QVariant();
-        return;
-    }
-    for (int row = 0; row < Q_NotaEntradaInvoice->rowCount(); ++row)
-        soma += Q_NotaEntradaInvoice->valueAt(row, valor->index()).toDouble();
-    valor_total_invoice = soma;
 }

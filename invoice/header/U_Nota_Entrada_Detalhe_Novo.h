@@ -435,6 +435,8 @@ public:
     /// The commit hook: posts the reclassification webhook of a closed or reopened document with
     /// composed items; a failed post fails the save.
     static void enviaWebhookReclassificacao(bool deleting);
+    /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
+    /// error and the focus on the grid.
     void somaInvoices();
     // The items tab.
     void b_add_itemClick();
@@ -465,9 +467,28 @@ public:
     int QuantidadeItensSelecionados();
     void cbCampoPesqClick();
     void edtPesqChange();
-    // The document's totals; their rules come with the totals, until then they change nothing.
+    // The document's totals
+    /// The items' ICMS ST, freight and import-tax sums into the document, then `Grava` and back
+    /// into edit.
     void AtualizaValorNota();
+    /// VALOR_TOTAL from the other totals (nothing while v_nf_importacao_cat108); raises, leaving
+    /// the total as it was, when the row cannot take it.
     void Valor_Total();
+    /// PESO_BRUTO and PESO_LIQUIDO of the document from its items.
+    void PesoNota();
+    /// "Valor Produtos" entered: refused while a return report is linked, cleared when the
+    /// category asks for one.
+    void DBEdit7Enter();
+    void DBEdit7Exit();
+    void DBEdit8Exit();
+    void DBEdit9Exit();
+    /// The totals panel's events and the import-invoice expenses' footer.
+    void wireTotais();
+    /// 1 or 2 while "Valor Produtos" refuses typing after its warning (the read-only it had, plus
+    /// one).
+    int m_produtosRecusados = 0;
+    /// The footer check of the invoice expenses is queued.
+    bool m_somaInvoicesPendente = false;
     /// Builds the items tab's check column, menu and history button and wires their events.
     void wireItensTab();
     /// SELECIONADO as the row had it when its edit or insert began.
@@ -513,9 +534,20 @@ public:
     // Rules that come with their own parts; until then they leave the close as it is.
     void verificaRegraFinanceira();
     void b_gera_tributacaoClick();
-    void atualizaDadosCustoMedioUnitario();
     void controlaBotoesTitulosPagar();
     void configuraAbaTransporte();
+
+    // Item apportionment and average cost.
+    /// The distribution check of the current item (header::verificaRateioItem).
+    bool Verifica_RateioItem() override;
+    /// After the items' shares were re-apportioned (inside the reprocessing's unit): the
+    /// remainder of the discount and expenses to the largest item, that item's cost objects
+    /// aligned, and with a discount every item's unit value again.
+    void AjustaDiferencaRateioNota(double descontos, double despesas, double sequencial_nota);
+    /// An imported document's items re-posted with their unit cost recomputed, when the first
+    /// item's situations make the cost depend on a credited tax. A refused item raises out; the
+    /// item row refused is left as stored.
+    void atualizaDadosCustoMedioUnitario();
 
     // Parties of the document: supplier or customer, rural property, the carrier a CT-e
     // proposes, company, requester, carrier, transport modality and reception.
@@ -614,7 +646,6 @@ public:
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    bool Verifica_RateioItem() override;
     void BeforePostItemEntrada() override;
 
     /// The forms created by FormCreate (null before it and after FormDestroy).
@@ -736,9 +767,6 @@ public:
     /// After a change of the products total, discount or accessory expenses: the items' shares
     /// and ICMS again and "Processar", all in one unit.
     void RecalculaImpostoItens();
-    /// The apportionment remainder of the document's discount and expenses; neutral until the
-    /// apportionment comes.
-    void AjustaDiferencaRateioNota(double descontos, double despesas, double sequencial_nota);
 
 private:
     void wireTributacaoTab();

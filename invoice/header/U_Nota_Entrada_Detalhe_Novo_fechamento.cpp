@@ -244,8 +244,12 @@ void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, boo
     if (campo("IMPORTADA").asInteger() == 1) {
         try {
             atualizaDadosCustoMedioUnitario();
+        } catch (const db::Error &) {
+            // A database failure of a re-post failed the close's unit: it is reported.
+            throw;
         } catch (...) {
-            // Not reported: a document whose average cost could not be updated is not closed.
+            // A refused item is not reported: a document whose average cost could not be
+            // updated is not closed.
             advertencia = true;
         }
     }

@@ -568,10 +568,6 @@ void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::Valor_Total() {}
-
 void TF_Nota_Entrada_Detalhe_Novo::wireItensTab()
 {
     // Only the check column takes a click; every other column shows.

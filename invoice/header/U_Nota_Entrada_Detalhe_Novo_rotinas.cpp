@@ -38,16 +38,9 @@ void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {}
 
-bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
-{
-    return true;
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {}
 

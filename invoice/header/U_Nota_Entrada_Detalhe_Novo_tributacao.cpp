@@ -439,8 +439,6 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterPost(db::Query &)
     runCommittingBlock(header::sql::GeraTributacaoItem);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double, double, double) {}
-
 // --- Withheld taxes and payables ---------------------------------------------------------------
 
 bool TF_Nota_Entrada_Detalhe_Novo::Valida_GeracaoTitPagar_ImpostosRetidos(

@@ -487,9 +487,13 @@ const char *const Q_ItemPedidoBO = R"sql(SELECT /*PRG #1754*/ B.ID_BOLETIM_OCORR
 
 const char *const Q_ItemNota =
     R"sql(SELECT /*PRG #1754*/ I.SEQUENCIAL_ITEM_ENTRADA, I.CODIGO_MATERIAL, I.QUANTIDADE_UND,
-       I.VALOR_UNITARIO
+       NORVA_MAT.CALCULA_VALOR_UNITARIO(I.SEQUENCIAL_NOTA_ENTRADA, I.CODIGO_MATERIAL,
+                                        CAST(:DESCONTO_NOTA AS NUMERIC),
+                                        CAST(:TOTAL_PRODUTOS AS NUMERIC)) /
+       CASE WHEN NVL(I.QUANTIDADE_UND,0) = 0 THEN 1 ELSE I.QUANTIDADE_UND END VALOR_UNITARIO_CORRIGIDO
   FROM NORVA_MAT.ITEM_ENTRADA I
- WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+ WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+ ORDER BY I.SEQUENCIAL_ITEM_ENTRADA)sql";
 
 // ---------------------------------------------------------------------------------------------
 // Tax lines and other taxes

@@ -23,7 +23,7 @@ extern const char *const Q_Item_Entrada;
 extern const UpdateTexts Upd_Item_Entrada;
 extern const char *const Q_VerificaLoteValidade; // :sequencial_item_entrada
 extern const char *const Q_ItemPedidoBO;
-extern const char *const Q_ItemNota;
+extern const char *const Q_ItemNota; // VALOR_UNITARIO_CORRIGIDO by :DESCONTO_NOTA, :TOTAL_PRODUTOS
 
 // Tax lines and other taxes. Q_Grid_Tributacao also binds :frete; Q_Outra_Tributacao also binds
 // :codigo_pais and :frete.

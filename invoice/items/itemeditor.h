@@ -33,6 +33,10 @@ struct GridCellStyle;
 class TabSheet;
 } // namespace ui
 
+namespace shell {
+struct IcmsItemContext;
+}
+
 namespace items {
 
 class ItemEditor : public TF_DetailGrid2, public header::ItemServices
@@ -445,6 +449,23 @@ private:
                                              const QVariantMap &binds);
     /// The statements of linhaSituacao by text (owned by the editor).
     QHash<const char *, db::Query *> m_consultasSituacao;
+    /// Rows linhaSituacao read while a run (its nested run included) is in progress, by text and
+    /// binds: the run writes nothing to the database, so what it reads stays as it was read.
+    struct LidoNaExecucao
+    {
+        QVariantMap binds;
+        std::optional<QVariantMap> linha;
+    };
+    QHash<const char *, QList<LidoNaExecucao>> m_lidosNaExecucao;
+    QHash<QString, QVariant> m_configuracaoNaExecucao;
+    int m_execucoesSituacao = 0;
+    /// A column of the configuration row: the browse's, else the configuration table.
+    QVariant configuracao(const QString &coluna);
+    /// What CalculaICMSItem reads, through linhaSituacao.
+    shell::IcmsItemContext contextoIcms(bool calculaValor, double sequencialNota);
+    /// The document's supplier is under the injunction (LiminarExcluirIcmsBasePis through
+    /// linhaSituacao).
+    bool liminarFornecedor();
     /// The controls the situations govern (those the generation has; the rest stay nullptr).
     struct ControlesSituacao
     {

@@ -6,6 +6,8 @@
 #include "itemeditor.h"
 #include "itemsituacaosql.h"
 
+#include <QScopeGuard>
+
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -130,6 +132,13 @@ void ItemEditor::wireSituacao()
 std::optional<QVariantMap> ItemEditor::linhaSituacao(db::Database &database, const char *sql,
                                                      const QVariantMap &binds)
 {
+    QList<LidoNaExecucao> *lidos = nullptr;
+    if (m_execucoesSituacao > 0) {
+        lidos = &m_lidosNaExecucao[sql];
+        for (const LidoNaExecucao &lido : std::as_const(*lidos))
+            if (lido.binds == binds)
+                return lido.linha;
+    }
     // The text is parsed once per editor and database, not at every run.
     db::Query *&q = m_consultasSituacao[sql];
     if (q && &q->database() != &database) {
@@ -151,16 +160,82 @@ std::optional<QVariantMap> ItemEditor::linhaSituacao(db::Database &database, con
             linha->insert(f->fieldName().toLower(), f->value());
     }
     q->close();
+    if (lidos)
+        lidos->append({binds, linha});
     return linha;
+}
+
+QVariant ItemEditor::configuracao(const QString &coluna)
+{
+    db::Query *config = m_header.configNorva();
+    if (config && config->isActive() && !config->isEmpty())
+        if (const db::Field *f = config->findField(coluna))
+            return f->value();
+    if (m_execucoesSituacao == 0)
+        return LeConfiguracao(coluna);
+    const auto lida = m_configuracaoNaExecucao.constFind(coluna);
+    if (lida != m_configuracaoNaExecucao.cend())
+        return *lida;
+    return *m_configuracaoNaExecucao.insert(coluna, LeConfiguracao(coluna));
 }
 
 int ItemEditor::paisEmpresa()
 {
-    db::Query *config = m_header.configNorva();
-    if (config && config->isActive() && !config->isEmpty())
-        if (const db::Field *pais = config->findField(QStringLiteral("CODIGO_PAIS_EMPRESA")))
-            return pais->asInteger();
-    return LeConfiguracao(QStringLiteral("codigo_pais_empresa")).toInt();
+    return configuracao(QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt();
+}
+
+bool ItemEditor::liminarFornecedor()
+{
+    db::Query *linha = MainTable ? MainTable : m_header.documento();
+    if (!linha)
+        return false;
+    const std::optional<QVariantMap> r =
+        linhaSituacao(linha->database(), situacaosql::LiminarExcluirIcmsBasePis,
+                      {{QStringLiteral("codigo_fornecedor"),
+                        documento(QStringLiteral("CODIGO_FORNECEDOR")).asFloat()}});
+    return r && r->value(QStringLiteral("liminar_excluir_icms_base_pis")).toInt() == 1;
+}
+
+shell::IcmsItemContext ItemEditor::contextoIcms(bool calculaValor, double sequencialNota)
+{
+    db::Database &database = MainTable->database();
+    shell::IcmsItemContext contexto;
+    contexto.codigoPaisEmpresa = paisEmpresa();
+    if (contexto.codigoPaisEmpresa == kPaisImpostoIncluso && calculaValor) {
+        const std::optional<QVariantMap> nota =
+            linhaSituacao(database, shell::icmssql::IndiceNota,
+                          {{QStringLiteral("p_sequencial_nota_entrada"), sequencialNota}});
+        const QVariant indice = nota ? nota->value(QStringLiteral("codigo_indice")) : QVariant();
+        const QVariant moeda = configuracao(QStringLiteral("MOEDA_NACIONAL"));
+        contexto.notaEmMoedaNacional =
+            !indice.isNull() && !moeda.isNull() && indice.toDouble() == moeda.toDouble();
+    }
+    contexto.diferencaRateio =
+        [this, &database](
+            const shell::ApportionmentQuery &a) -> std::optional<shell::ApportionmentDifference> {
+        const std::optional<QVariantMap> r =
+            linhaSituacao(database, shell::icmssql::DiferencaRateio,
+                          {{QStringLiteral("p_desconto_nota"), a.descontoNota},
+                           {QStringLiteral("p_valor_desconto"), a.valorDesconto},
+                           {QStringLiteral("p_acrescimo_nota"), a.acrescimoNota},
+                           {QStringLiteral("p_valor_acrescimo"), a.valorAcrescimo},
+                           {QStringLiteral("p_sequencial_nota_entrada"), a.sequencialNotaEntrada},
+                           {QStringLiteral("p_sequencial_item_entrada"), a.sequencialItemEntrada}});
+        if (!r)
+            return std::nullopt;
+        return shell::ApportionmentDifference{
+            r->value(QStringLiteral("diferenca_desconto")).toDouble(),
+            r->value(QStringLiteral("diferenca_despesas_acessorias")).toDouble()};
+    };
+    contexto.maiorItemDaNota = [this, &database](double nota) -> std::optional<double> {
+        const std::optional<QVariantMap> r =
+            linhaSituacao(database, shell::icmssql::MaiorItemDaNota,
+                          {{QStringLiteral("sequencial_nota_entrada"), nota}});
+        if (!r)
+            return std::nullopt;
+        return r->value(QStringLiteral("sequencial_item_entrada")).toDouble();
+    };
+    return contexto;
 }
 
 void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &situacao_ipi,
@@ -184,6 +259,14 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     db::Query *q = MainTable;
     if (!q || !emEdicao(*q))
         return;
+    // What this run reads it reads once, its nested run included.
+    ++m_execucoesSituacao;
+    const auto fimExecucao = qScopeGuard([this] {
+        if (--m_execucoesSituacao == 0) {
+            m_lidosNaExecucao.clear();
+            m_configuracaoNaExecucao.clear();
+        }
+    });
     db::Query &linha = *q;
     const Linha l{linha};
     auto doc = [this](const char *nome) { return documento(QString::fromLatin1(nome)).asFloat(); };
@@ -408,6 +491,8 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
     }
     ui::DBEdit *DBEdit8 = m_header.noteDiscountEdit();
 
+    const shell::IcmsItemContext contexto =
+        contextoIcms(true, documento(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat());
     CalculaICMSItem(aliquota,                                                  // rate
                     reducao,                                                   // reduction rate
                     base,                                                      // base
@@ -428,7 +513,8 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                     l.num("SEQUENCIAL_ITEM_ENTRADA"),                   // item key
                     marcada(m_situacao.cbNaoConsideraDesconto) ? 1 : 0, // ignore discount
                     transferencia ? 1 : 0,                              // transfer flag
-                    l.num("ICMS_DIFERIDO"));                            // deferral rate
+                    l.num("ICMS_DIFERIDO"),                             // deferral rate
+                    contexto);
 
     l.poe("ICMS", aliquota);
     l.poe("REDUCAO_ICMS", reducao);
@@ -512,8 +598,7 @@ void ItemEditor::MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoT
 void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas, double Desconto,
                                         double Frete)
 {
-    if (!MainTable || !emEdicao(*MainTable) ||
-        LiminarExcluirIcmsBasePis(documento(QStringLiteral("CODIGO_FORNECEDOR")).asFloat()) != 1)
+    if (!MainTable || !emEdicao(*MainTable) || !liminarFornecedor())
         return;
     db::Query &linha = *MainTable;
     const Linha l{linha};

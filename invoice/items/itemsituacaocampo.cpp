@@ -99,10 +99,7 @@ void ItemEditor::aplicaSituacoes(ChamadorSituacao chamador, bool mudou)
     estado.issLiberado = marcada("chkLiberadoISS");
     estado.desoneracaoLiberada = marcada("chkLiberadaValorDesoneracao");
     estado.mudou = mudou;
-    estado.liminar = [this] {
-        return LiminarExcluirIcmsBasePis(
-                   documento(QStringLiteral("CODIGO_FORNECEDOR")).asFloat()) == 1;
-    };
+    estado.liminar = [this] { return liminarFornecedor(); };
     const ChamadaSituacao chamada = chamadaSituacao(chamador, estado, m_generation);
     verifica_situacao(item(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString(),
                       item(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).asString(),
@@ -253,8 +250,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
     AtualizaDifalItem();
     HabilitaIcmsDestacado();
     // 11
-    if (mudou &&
-        LiminarExcluirIcmsBasePis(documento(QStringLiteral("CODIGO_FORNECEDOR")).asFloat()) == 1)
+    if (mudou && liminarFornecedor())
         aplicaSituacoes(ChamadorSituacao::DBEdit20ExitSegunda);
 }
 

@@ -1,5 +1,7 @@
 #include "formats.h"
 
+#include <QHash>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -223,11 +225,6 @@ QString renderSection(const Section &s, const Digits &digits, const FormatSettin
     return out;
 }
 
-int decimalsOf(const QString &section)
-{
-    return parseSection(section).decimalPlaces;
-}
-
 QString generalFormat(double value, const FormatSettings &settings)
 {
     QString text = QString::asprintf("%.15G", value);
@@ -399,6 +396,36 @@ void setFormatSettings(const FormatSettings &settings)
     settingsInstance() = settings;
 }
 
+namespace {
+
+// A format's sections, parsed once: screens format the same few masks at every field write.
+struct ParsedFormat
+{
+    std::vector<Section> sections;
+    std::vector<bool> empty;
+};
+
+const ParsedFormat &parsedFormat(const QString &format)
+{
+    // Never destroyed, as a library unloaded before its threads end may not run the destructor.
+    thread_local auto *cache = new QHash<QString, ParsedFormat>;
+    QHash<QString, ParsedFormat> &parsed = *cache;
+    auto it = parsed.constFind(format);
+    if (it == parsed.cend()) {
+        if (parsed.size() > 256)
+            parsed.clear();
+        ParsedFormat f;
+        for (const QString &section : splitSections(format)) {
+            f.sections.push_back(parseSection(section));
+            f.empty.push_back(section.isEmpty());
+        }
+        it = parsed.insert(format, std::move(f));
+    }
+    return *it;
+}
+
+} // namespace
+
 QString formatFloat(const QString &format, double value, const FormatSettings &settings)
 {
     if (std::isnan(value) || std::isinf(value))
@@ -406,23 +433,23 @@ QString formatFloat(const QString &format, double value, const FormatSettings &s
                                  : (value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
     if (format.isEmpty())
         return generalFormat(value, settings);
-    const QStringList sections = splitSections(format);
+    const ParsedFormat &sections = parsedFormat(format);
     const bool negative = value < 0;
-    int chosen = 0;
-    if (negative && sections.size() >= 2 && !sections.at(1).isEmpty())
+    size_t chosen = 0;
+    if (negative && sections.sections.size() >= 2 && !sections.empty[1])
         chosen = 1;
-    Digits digits = roundedDigits(value, decimalsOf(sections.at(chosen)));
+    Digits digits = roundedDigits(value, sections.sections[chosen].decimalPlaces);
     if (digits.zero) {
-        if (sections.size() >= 3 && !sections.at(2).isEmpty()) {
-            const Section zero = parseSection(sections.at(2));
+        if (sections.sections.size() >= 3 && !sections.empty[2]) {
+            const Section &zero = sections.sections[2];
             return renderSection(zero, roundedDigits(0, zero.decimalPlaces), settings);
         }
         if (chosen == 1) {
             chosen = 0;
-            digits = roundedDigits(value, decimalsOf(sections.at(0)));
+            digits = roundedDigits(value, sections.sections[0].decimalPlaces);
         }
     }
-    const QString text = renderSection(parseSection(sections.at(chosen)), digits, settings);
+    const QString text = renderSection(sections.sections[chosen], digits, settings);
     if (negative && chosen == 0 && !digits.zero)
         return QLatin1Char('-') + text;
     return text;

@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include <QHash>
+
 #include "defaultfont.h"
 #include "guard.h"
 #include "keydispatcher.h"
@@ -115,12 +117,22 @@ public:
 
 constexpr const char *alignWatcherName = "ui_alignWatcher";
 
+// Screens look their controls up at every field write; a property lookup by name costs more
+// than the write itself.
+QHash<const QObject *, Control *> &controlsByWidget()
+{
+    // Never destroyed: widgets can outlive the library's statics (a module unloaded, the
+    // application torn down).
+    static auto *controls = new QHash<const QObject *, Control *>;
+    return *controls;
+}
+
 } // namespace
 
 Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
 {
     setVclClass(self, vclClass);
-    self->setProperty("ui_control", QVariant::fromValue(static_cast<void *>(this)));
+    controlsByWidget().insert(self, this);
     m_hooks = new ControlHooks(this);
     self->installEventFilter(m_hooks);
     if (auto *area = qobject_cast<QAbstractScrollArea *>(self)) {
@@ -135,7 +147,7 @@ Control::~Control()
 {
     // The hooks belong to the widget; the widget part is destroyed after this mixin only when
     // the mixin is the first base, so detach explicitly.
-    m_self->setProperty("ui_control", QVariant());
+    controlsByWidget().remove(m_self);
     m_self->removeEventFilter(m_hooks);
     if (m_viewport)
         m_viewport->removeEventFilter(m_hooks);
@@ -148,13 +160,20 @@ QByteArray Control::vclClass() const
 
 void Control::setColor(int color)
 {
+    // A palette set again repaints the control and its children all the same.
+    if (m_colorApplied && m_color == color)
+        return;
     m_color = color;
+    m_colorApplied = true;
     applyColor(colorFromVcl(color));
 }
 
 void Control::setFontColor(int color)
 {
+    if (m_fontColorApplied && m_fontColor == color)
+        return;
     m_fontColor = color;
+    m_fontColorApplied = true;
     applyFontColor(colorFromVcl(color));
 }
 
@@ -254,7 +273,7 @@ Control *control(QObject *object)
 {
     if (!object)
         return nullptr;
-    return static_cast<Control *>(object->property("ui_control").value<void *>());
+    return controlsByWidget().value(object);
 }
 
 void realignChildren(QWidget *parent)

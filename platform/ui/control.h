@@ -111,6 +111,9 @@ private:
     int m_tag = 0;
     int m_color = clBtnFace;
     int m_fontColor = clWindowText;
+    // Whether the palette holds m_color and m_fontColor (the defaults are never applied).
+    bool m_colorApplied = false;
+    bool m_fontColorApplied = false;
     bool m_readOnly = false;
     Align m_align = Align::None;
     QPalette::ColorRole m_colorRole = QPalette::Window;

@@ -43,8 +43,10 @@ void DBEdit::writeText(db::Field &field, const QString &text)
 
 void DBEdit::loaded(const db::Field *field)
 {
-    setAlignment(field && field->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter
-                                             : Qt::AlignLeft | Qt::AlignVCenter);
+    const Qt::Alignment a = field && field->isNumeric() ? Qt::AlignRight | Qt::AlignVCenter
+                                                        : Qt::AlignLeft | Qt::AlignVCenter;
+    if (alignment() != a)
+        setAlignment(a);
 }
 
 QString DBEdit::editMaskFor(const db::Field *field) const
@@ -58,9 +60,17 @@ void DBEdit::loadField()
     const QString fieldMask = editMaskFor(f);
     if (fieldMask != editMask())
         setEditMask(fieldMask);
-    if (mask().isEmpty())
-        setMaxLength(f && f->kind() == db::FieldKind::String && f->size() > 0 ? f->size() : 32767);
-    setText(f ? fieldText(*f, hasFocus()) : QString());
+    // Both a new length and a new text lay the text out again, even when nothing changed, and a
+    // field is loaded at every write of it.
+    if (mask().isEmpty()) {
+        const int longest =
+            f && f->kind() == db::FieldKind::String && f->size() > 0 ? f->size() : 32767;
+        if (maxLength() != longest)
+            setMaxLength(longest);
+    }
+    const QString texto = f ? fieldText(*f, hasFocus()) : QString();
+    if (hasFocus() || texto != text())
+        setText(texto);
     setModified(false);
     loaded(f);
 }

@@ -37,7 +37,7 @@ using namespace ui::test;
 
 const char *const kFixture = R"SQL(
 UPDATE norva.config_norva SET gerar_item_entrada = 0, data_sistema_custo_ne = NULL;
-UPDATE norva_mat.nota_entrada SET importada = 0 WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.nota_entrada SET importada = 0, total_produtos = 100, descontos = 0 WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_fin.titulo_pagar WHERE sequencial_nota_entrada = 1;
@@ -518,7 +518,8 @@ TEST_F(ItemEvents, TheSearchFindsByCodeOrDescription)
 }
 
 // With discounts on the items the document's discount is theirs: a post and a delete of an item
-// write the sum of the stored items' discounts into it.
+// write the sum of the stored items' discounts into it (a post saves the document with its
+// totals; after a delete leaving asks).
 TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
 {
     const struct
@@ -526,6 +527,7 @@ TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
         const char *name;
         std::vector<Step> steps;
         double descontos;
+        bool asksToSave;
     } cases[] = {
         {"a post",
          {[this] {
@@ -536,13 +538,15 @@ TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
               retype(item()->DBEdit17, QStringLiteral("4"));
               click(editor()->B_Grava);
           }},
-         7},
+         7,
+         false},
         {"a delete",
          {[this] {
              tick(961);
              deleteTicked();
          }},
-         3},
+         3,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -556,10 +560,12 @@ TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
         steps.insert(steps.begin(), [this] { EXPECT_FALSE(ui::ownEnabled(e->DBEdit8)); });
         steps.push_back([&] {
             descontos = m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
-            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                    QStringLiteral("Dados alterados"));
+            if (c.asksToSave)
+                dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                        QStringLiteral("Dados alterados"));
         });
         onItems(steps);
+        dialogs().verifyAllShown();
         EXPECT_EQ(descontos, c.descontos);
     }
 }

@@ -34,6 +34,10 @@ class ShowAndClose : public HeaderScreen
 
 TEST_F(ShowAndClose, LeavingADivergentDocumentAsksUnlessApprovingPayables)
 {
+    // totals that add up, so that leaving a total edit changes nothing
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_mat.nota_entrada SET total_produtos = valor_total "
+                       "WHERE sequencial_nota_entrada = 2"));
     listCompany(1);
     bool stayed = false;
     alter(2, {[&] {

@@ -24,6 +24,7 @@
 #include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/db_statementtrace.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
@@ -389,6 +390,36 @@ TEST_F(ItemSituacao, TheFreightsExitRecomputesWhatTheSituationsAllow)
         EXPECT_EQ(rendered, QString::fromUtf8(c.expected));
     }
     dialogs().verifyAllShown();
+}
+
+// The freight's run writes a new ICMS value, whose edit applies the situations once more inside
+// it: what the run has read (situations, base rule, apportionment) the nested run does not read
+// again.
+TEST_F(ItemSituacao, ARunReadsEachRowOnceItsNestedRunIncluded)
+{
+    inEditor(false, nullptr, [&](items::ItemEditor &e, db::Query &q) {
+        e.chamadas.clear();
+        tests::StatementTrace trace(q.database());
+        typeFreight(e);
+        const QList<QByteArray> statements = trace.statements();
+        EXPECT_EQ(e.chamadas.filter(QStringLiteral("verifica_situacao")).size(), 2)
+            << e.chamadas.join(QLatin1Char('\n')).toStdString();
+        // By words of each text that the server's form of it keeps.
+        auto count = [&statements](const char *text) {
+            int n = 0;
+            for (const QByteArray &s : statements)
+                n += s.contains(text) ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(count("TIPO_TRIBUTACAO_ICMS"), 1) << "the situations";
+        EXPECT_EQ(count("diferenca_desconto"), 1) << "the apportionment";
+        EXPECT_EQ(count("LIMINAR_EXCLUIR_ICMS_BASE_PIS"), 1) << "the injunction";
+        // The stand-in header has no browse row: the table is read, once.
+        EXPECT_EQ(count("FROM NORVA.CONFIG_NORVA"), 1);
+        EXPECT_EQ(render(e, q, kIcms),
+                  QStringLiteral("ICMS=12 REDUCAO_ICMS=0 "
+                                 "BASE_CALCULO_ICMS=980 VALOR_ICMS_NFE=117.6"));
+    });
 }
 
 /// Every flag the routine has.

@@ -1,0 +1,111 @@
+#pragma once
+
+// What the item benchmarks of the unified header share: the header on a document as "&Altera"
+// leaves it, statements bound as the layer binds them, and the bare side's loop over them.
+
+#include <bench/support/benchsupport.h>
+
+#include <invoice/browse/headereditor.h>
+#include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/headersql.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/param.h>
+#include <platform/db/query.h>
+
+#include <QVariantMap>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace bench {
+
+/// The unified header on document key of company 1 (listed among the last ten days' documents)
+/// in edit as "&Altera" leaves it, its items open (as many as the key says), the first item
+/// current and the item checks detached from the post.
+struct UnifiedHeader
+{
+    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
+    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
+    std::unique_ptr<browse::HeaderEditor> editor{
+        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
+    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
+    db::Query &items = *form->Q_Item_Entrada;
+
+    UnifiedHeader(db::Database &db, double key)
+    {
+        const QDate today =
+            db.value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+        data.empresa().open();
+        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
+        data.notaEntrada().open();
+        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key))
+            throw std::runtime_error("document not listed");
+        form->MainTable = &data.notaEntrada();
+        data.notaEntrada().edit();
+        form->reabreItens();
+        if (!form->subForms() || items.rowCount() != int(key))
+            throw std::runtime_error("the header has no item editor or not every item");
+        items.beforePost = {};
+        items.first();
+    }
+    ~UnifiedHeader()
+    {
+        data.notaEntrada().cancel();
+        delete form;
+    }
+    UnifiedHeader(const UnifiedHeader &) = delete;
+    UnifiedHeader &operator=(const UnifiedHeader &) = delete;
+};
+
+/// sql with the binds by name, as the layer sends it on db.
+inline Statement boundStatement(db::Database &db, const char *sql, const QVariantMap &binds)
+{
+    db::Query q(db);
+    q.setSql(QString::fromUtf8(sql));
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    return statementOf(q);
+}
+
+/// The modify statement of the current row of the header's items, bound as the update object
+/// binds it.
+inline Statement itemModifyStatement(db::Database &db, db::Query &items)
+{
+    db::Query upd(db);
+    upd.setSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
+    for (int i = 0; i < upd.paramCount(); ++i) {
+        db::Param &p = upd.params()[i];
+        const QString name = p.name();
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const db::Field &f = items.fieldByName(old ? name.mid(4) : name);
+        p.setValue(old ? f.oldValue() : f.value());
+    }
+    return statementOf(upd);
+}
+
+/// Sends each statement with PQexecParams and touches every cell of its rows.
+inline void sendAll(PGconn *c, const std::vector<Statement> &statements)
+{
+    for (const Statement &s : statements) {
+        std::vector<const char *> values;
+        for (const QByteArray &v : s.values)
+            values.push_back(v.isNull() ? nullptr : v.constData());
+        PGresult *r = PQexecParams(c, s.sql.constData(), int(values.size()), s.types.data(),
+                                   values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) == PGRES_TUPLES_OK)
+            for (int row = 0; row < PQntuples(r); ++row)
+                for (int col = 0; col < PQnfields(r); ++col)
+                    benchmark::DoNotOptimize(PQgetvalue(r, row, col));
+        check(r);
+    }
+}
+
+} // namespace bench
