@@ -368,7 +368,8 @@ UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagam
        data_sistema_custo_ne = NULL, codigo_pais_empresa = 55;
 UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1;
 UPDATE norva_mat.nota_entrada SET importada = 1, situacao = 'A', especie = 'NFE', data_emissao = data_entrada,
-       total_produtos = 80, descontos = 0, despesas_acessorias = 0, valor_servico = 0,
+       total_produtos = 80, descontos = 0, despesas_acessorias = 0, valor_servico = 0, frete = 0,
+       valor_ipi = 0, substituicao_icms = 0, valor_total = 80, valor_imposto_importacao = 0,
        usuario_baixa_divergencia = NULL, data_baixa_divergencia = NULL, justificativa_baixa_divergen = NULL
  WHERE sequencial_nota_entrada = 1;
 UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 0, nota_transferencia_icms = 0,
@@ -447,9 +448,13 @@ TEST_F(Rateio, UnitCostRepostsOfAnImportedDocumentsClose)
         if (c.warning)
             dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                     QString::fromUtf8(c.warning));
-        if (c.error)
+        if (c.error) {
             dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
                                     QString::fromUtf8(c.error));
+            // The items' sums the re-posts wrote into the row are not saved: leaving asks.
+            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        }
         alter(1, {[&] {
                       neutralItemCategory(*e);
                       click(e->b_conferir_nota);
