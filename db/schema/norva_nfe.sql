@@ -78,16 +78,18 @@ BEGIN
 END
 $$;
 
--- Electronic-document parameters of a company (the mail box password is kept elsewhere).
+-- Electronic-document parameters of a company (the mail box password is kept elsewhere): the
+-- fiscal middleware (host, port, group and login of its web API, the reply's field delimiter);
+-- the state's time zone is NORVA_MAT.ESTADO's.
 CREATE TABLE norva_nfe.parametros (
     codigo_empresa            numeric(10) PRIMARY KEY,
     xml_usuario               varchar(100),
     xml_host                  varchar(200),
     xml_porta                 numeric(5),
     xml_grupo                 varchar(100),
+    xml_senha                 varchar(100),
     edoc_serie_scan           varchar(5),
     edoc_motivos_contingencia varchar(400),
     edoc_delimitador          varchar(5),
-    identificacao_ambiente_nfe numeric(1),
-    fuso_horario              varchar(10)
+    identificacao_ambiente_nfe numeric(1)
 );

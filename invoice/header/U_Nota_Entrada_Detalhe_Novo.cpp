@@ -73,6 +73,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     B_Novo->onClick = [this] { B_NovoClick(); };
     wirePartes();
     wireCategoria();
+    wireSefaz();
     wireTotais();
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
@@ -560,6 +561,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     SincronizaTecnoSpeed = 0;
     imgChaveValidaSefaz->setVisible(false);
     imgChaveInvalidaSefaz->setVisible(false);
+    SBResultadoSefazOk->setVisible(false);
+    SBResultadoSefazErro->setVisible(false);
     SBSinconizaSEFAZ->setEnabled(false);
     SBConsultaSEFAZ->setEnabled(false);
     exibeConsultaSefaz();

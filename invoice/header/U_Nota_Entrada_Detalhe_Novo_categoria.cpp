@@ -597,9 +597,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFeExit()
     SBSinconizaSEFAZ->setEnabled(true);
     SBConsultaSEFAZ->setEnabled(true);
     exibeConsultaSefaz();
-    // The tax authority's check of the key comes with its own screen.
-    if (vConsultaChaveVisivel && chave != v_ChaveAcessoNfe)
+    if (vConsultaChaveVisivel && chave != v_ChaveAcessoNfe) {
         SincronizaTecnoSpeed = 0;
+        ConsultaSituacaoSefaz();
+    }
     v_ChaveAcessoNfe = chave;
 }
 

@@ -1165,11 +1165,12 @@ SELECT E.UF, E.NOME FROM NORVA_MAT.ESTADO E
  ORDER BY 1)sql";
 
 const char *const Q_ParametrosEDoc =
-    R"sql(SELECT /*PRG #1754*/ p.xml_usuario, p.xml_host, p.xml_porta, p.xml_grupo, p.edoc_serie_scan,
-       p.edoc_motivos_contingencia, p.edoc_delimitador, e.cnpj, p.identificacao_ambiente_nfe,
-       p.fuso_horario
+    R"sql(SELECT /*PRG #1754*/ p.xml_usuario, p.xml_host, p.xml_porta, p.xml_grupo, p.xml_senha,
+       p.edoc_serie_scan, p.edoc_motivos_contingencia, p.edoc_delimitador,
+       NORVA.SO_NUMERO(e.cgc) cnpj, p.identificacao_ambiente_nfe, uf.fuso_horario
   FROM NORVA_NFE.PARAMETROS p
   JOIN NORVA_FIS.EMPRESA e ON e.codigo_empresa = p.codigo_empresa
+  LEFT JOIN NORVA_MAT.ESTADO uf ON uf.uf = e.uf
  WHERE p.codigo_empresa = PKG_NORVA.GET_EMPRESA())sql";
 
 const char *const Q_VerificaNotasReferenciadas =

@@ -7,6 +7,8 @@
 
 namespace ui {
 
+class Clock;
+
 /// A timer (TTimer): Interval in milliseconds (1000), Enabled (on from creation, as in the
 /// original), OnTimer run through the guard.
 class Timer : public QObject
@@ -15,6 +17,7 @@ class Timer : public QObject
 
 public:
     explicit Timer(QObject *parent, const QString &name = {});
+    ~Timer() override;
 
     int interval() const { return m_timer.interval(); }
     void setInterval(int ms);
@@ -25,10 +28,16 @@ public:
 
     NotifyEvent onTimer;
 
+    /// Counts on clock instead of in real time (nullptr: real time again). The clock calls tick.
+    void setClock(Clock *clock);
+    /// One expiry of the interval: OnTimer through the guard.
+    void tick();
+
 private:
     void update();
 
     QTimer m_timer;
+    Clock *m_clock = nullptr;
     bool m_enabled = true;
     int m_tag = 0;
 };

@@ -702,8 +702,7 @@ void MasterSave::runTable(Generation g)
          saved(),
          {},
          "valor_total = 150 AND codigo_objeto_custo IS NULL"},
-        {"own NF-e cancelled: the classic header reads it, the unified one until its check "
-         "comes does not",
+        {"own NF-e cancelled: both headers read it and the document follows",
          "INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) "
          "VALUES (2, 1, 0, 'C');"
          "UPDATE norva_mat.nota_entrada SET id_nota_fiscal = 2 WHERE sequencial_nota_entrada = 1",
@@ -712,8 +711,6 @@ void MasterSave::runTable(Generation g)
          "150",
          saved(),
          {},
-         "valor_total = 150 AND situacao = 'A'",
-         ui::ModalResult::Ok,
          "valor_total = 150 AND situacao = 'C'"},
         {"closed return complement whose origin does not exist",
          "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1, nota_complemento = 1 WHERE "
