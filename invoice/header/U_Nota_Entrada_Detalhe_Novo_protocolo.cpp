@@ -223,7 +223,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ppProtocoloBeforePrint()
 void TF_Nota_Entrada_Detalhe_Novo::ppDetailBand1BeforePrint(bool &)
 {
     Protocolo &p = *m_protocolo;
-    const int linha = p.linha++;
+    // modulo: a layout that counts pages first runs the rows twice
+    const int linha = p.linha++ % std::max(1, Q_Protocolo->rowCount());
     // The band is fixed in height, so the blocks of a page are known from the row.
     const int porPagina =
         std::max(1, int(std::floor(ppProtocolo->frame().contentRect().height() / kBloco)));

@@ -6,6 +6,7 @@
 #include <platform/db/query.h>
 #include <platform/report/pagepainter.h>
 #include <platform/report/previewview.h>
+#include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
 
 #include <tests/support/db_environment.h>
@@ -65,7 +66,7 @@ protected:
     /// Clicks "Protocolo" on document 4 and, inside the preview, writes what it shows to a PDF
     /// and closes it with "&Sair"; the PDF's text, the entry date (the browse lists recent
     /// documents only) as "<entrada>".
-    QString imprime()
+    QString imprime(int paginas = 1, int cortes = 1)
     {
         QString texto;
         listCompany(1);
@@ -78,8 +79,8 @@ protected:
                                   const QString pdf = m_dir.filePath(QStringLiteral("p.pdf"));
                                   const report::Document &d = F_Preview->ppViewer1->document();
                                   // two blocks to the page, the cut line under the first only
-                                  EXPECT_EQ(d.pageCount(), 1);
-                                  EXPECT_EQ(d.dump().count(QStringLiteral("|ppLine1|")), 1);
+                                  EXPECT_EQ(d.pageCount(), paginas);
+                                  EXPECT_EQ(d.dump().count(QStringLiteral("|ppLine1|")), cortes);
                                   report::writePdf(d, pdf);
                                   texto = tests::pdfText(pdf);
                                   click(F_Preview->B_Sair);
@@ -117,6 +118,44 @@ TEST_F(Protocolo, PrintsOneBlockPerTitleWithTheCountrysMasks)
     }
 }
 
+// A third title starts a second page, whose first block has the cut line again.
+TEST_F(Protocolo, TwoBlocksToAPage)
+{
+    tests::adminExec(
+        QString::fromUtf8(kTitulos) +
+        QStringLiteral(
+            "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+            "codigo_fornecedor, origem, numero_titulo, data_vencimento, valor, "
+            "sequencial_nota_entrada) "
+            "VALUES (905, 1, 11, 'M', '4003', DATE '2026-06-10', 10, 4);"));
+    const QString texto = imprime(2, 2);
+    EXPECT_EQ(texto.count(QStringLiteral("Protocolo de Pagamento")), 3);
+    EXPECT_LT(texto.indexOf(QStringLiteral("Chave: 902")),
+              texto.indexOf(QStringLiteral("Chave: 905")));
+}
+
+// The supplier's CNPJ or CPF with its punctuation; anything else as it came.
+TEST_F(Protocolo, FormataCnpj)
+{
+    const struct
+    {
+        const char *given;
+        const char *shown;
+    } cases[] = {{"45678901000128", "45.678.901/0001-28"},
+                 {"45.678.901/0001-28", "45.678.901/0001-28"},
+                 {"12345678901", "123.456.789-01"},
+                 {"1234", "1234"},
+                 {"", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT norva.formata_cnpj('%1')").arg(QLatin1String(c.given)))
+                .toString(),
+            QString::fromLatin1(c.shown));
+    }
+    EXPECT_TRUE(value(QStringLiteral("SELECT norva.formata_cnpj(NULL)")).isNull());
+}
+
 // Without a title of its own (none, or only an advance or a title allotted elsewhere) the
 // document has nothing to print: the warning, and no preview.
 TEST_F(Protocolo, WithoutTitlesWarns)
@@ -125,12 +164,14 @@ TEST_F(Protocolo, WithoutTitlesWarns)
     {
         const char *name;
         const char *sql;
+        bool menu; // the pop-up menu's "Protocolo" instead of the button
     } cases[] = {
-        {"no titles",
-         "DELETE FROM norva_mat.vencimentos_nota; DELETE FROM norva_fin.titulo_pagar;"},
-        {"an advance and a title allotted elsewhere",
+        {"no titles", "DELETE FROM norva_mat.vencimentos_nota; DELETE FROM norva_fin.titulo_pagar;",
+         false},
+        {"an advance and a title allotted elsewhere, from the menu",
          "DELETE FROM norva_mat.vencimentos_nota WHERE sequencial_titulo_pagar = 902;"
-         "DELETE FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar IN (901, 902);"},
+         "DELETE FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar IN (901, 902);",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +180,10 @@ TEST_F(Protocolo, WithoutTitlesWarns)
                                 QStringLiteral("Não existe Protocolo a ser impresso!"));
         listCompany(1);
         alter(4, {[&] {
-                  click(e->btnProtocolo);
+                  if (c.menu)
+                      click(e->Protocolo1);
+                  else
+                      click(e->btnProtocolo);
                   EXPECT_EQ(F_Preview, nullptr);
                   EXPECT_FALSE(e->Q_Protocolo->isActive());
               }});
