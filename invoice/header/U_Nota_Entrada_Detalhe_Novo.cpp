@@ -76,6 +76,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     wireCategoria();
     wireSefaz();
     wireTotais();
+    wireDivergencias();
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };

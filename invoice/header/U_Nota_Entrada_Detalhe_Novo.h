@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace browse {
 class BrowseContext;
@@ -794,6 +795,32 @@ private:
     struct Protocolo;
     // shared: the destructor lives where the struct is unknown
     std::shared_ptr<Protocolo> m_protocolo;
+
+public:
+    // Divergence discharge, workflow lock and analysis
+    /// "&Baixar Divergências": a justification closes the document, the workflow asks approval.
+    void b_baixarClick(QObject *Sender);
+    /// "Rea&brir Divergências": validates again and applies what the request decides now.
+    void b_reabrirClick(QObject *Sender);
+    /// "Enviar para Análise" or "Desfazer Envio", by the button's caption.
+    void b_EnviarAnaliseClick(QObject *Sender);
+    /// The workflow's validation: no "O" row; warnings get a justification and a request "P".
+    void verificaAdvertencia();
+    /// The justification's validation: no "O" row.
+    void verificaAdvertenciaObrigatoria();
+    /// The browse's master rows read again, positioned back on the document.
+    void recarregaNotaEntrada();
+
+private:
+    void wireDivergencias();
+    /// The company's FORMA_BAIXAR_DIVERGENCIA (0 justification).
+    int formaBaixarDivergencia();
+    /// VALIDAR_NOTA, then the rows of each type whatever their situation.
+    std::pair<int, int> validaTiposDivergencia();
+    /// The re-login and the typed user's right, when the company asks for them; aborts otherwise.
+    void confirmaUsuarioBaixa();
+    void bloqueiaWorkflow();
+    void liberaWorkflow();
 };
 
 extern TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo;

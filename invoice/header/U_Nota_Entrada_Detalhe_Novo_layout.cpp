@@ -361,8 +361,10 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     tbsDivergenciaResolvida =
         sheet(pgcConferencia, "tbsDivergenciaResolvida", "Divergências Resolvidas");
     auto *botoes = aligned<ui::Panel>(tbsDivergenciaNota, "Panel27", ui::Align::Top, 60);
-    b_baixar = button(botoes, "b_baixar", "Baixar", 4, 4, 80);
-    b_reabrir = button(botoes, "b_reabrir", "Reabrir", 88, 4, 80);
+    b_baixar = button(botoes, "b_baixar", "&Baixar Divergências", 4, 4, 80);
+    b_baixar->setHint(QStringLiteral("Baixa as divergências da nota"));
+    b_reabrir = button(botoes, "b_reabrir", "Rea&brir Divergências", 88, 4, 80);
+    b_reabrir->setHint(QStringLiteral("Liberar alteração nota"));
     b_reabrir->setEnabled(false);
     db::DataSource *ds = dsDocumento();
     DBText8 = bound<ui::DBText>(botoes, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 180, 8, 100);

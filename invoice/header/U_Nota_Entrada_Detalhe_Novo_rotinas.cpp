@@ -12,8 +12,6 @@ void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho
     header::HeaderContext::verifica_conta_contabil(codigo_empenho);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {}
-
 void TF_Nota_Entrada_Detalhe_Novo::exibeHistoricoOrdemCompra() {}
 
 bool TF_Nota_Entrada_Detalhe_Novo::boletimPedidoCartao()

@@ -1,5 +1,6 @@
 #include "subformfactories.h"
 
+#include "U_Consulta_Divergencia_Baixar.h"
 #include "U_Consulta_Divergencia_Detalhe_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Anexos_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Custo_Novo.h"
@@ -40,6 +41,7 @@ void registerSubForms()
     registerForm(SubForm::Tributacao, F_Nota_Entrada_Detalhe_Tributacao_Novo);
     registerForm(SubForm::Documentos, F_Nota_Entrada_Detalhe_Documentos_Novo);
     registerForm(SubForm::Anexos, F_Nota_Entrada_Detalhe_Anexos_Novo);
+    registerConsultaDivergenciaBaixar();
 }
 
 } // namespace subforms

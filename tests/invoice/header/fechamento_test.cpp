@@ -28,14 +28,7 @@ using ui::ModalResult;
 // yesterday) is the one closed and reopened here.
 constexpr double kDoc = 1;
 
-// One item of material 501 (product 601) in warehouse 31 of company 1.
-const QString kItem = QStringLiteral(R"SQL(
-INSERT INTO norva_mat.material (codigo_material, nome, id_tipo_item_efd) VALUES (501, 'Boi gordo', 1), (502, 'Traseiro', 1);
-INSERT INTO norva_ven.produto (sequencial_produto, codigo_material) VALUES (601, 501), (602, 502);
-INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa) VALUES (31, 1);
-INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado, quantidade)
-VALUES (701, 1, 501, 31, 1);
-)SQL");
+const QString kItem = kItemDocumento1;
 // A finished inventory of the item's product counted until tomorrow.
 const QString kInventario = kItem + QStringLiteral(R"SQL(
 UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'N' WHERE sequencial_categoria_entrada = 1;
@@ -365,13 +358,7 @@ protected:
     void reset() override
     {
         Fechamento::reset();
-        sql(kItem + QStringLiteral(R"SQL(
-INSERT INTO norva_fis.tipo_item_efd (id_tipo_item_efd, codigo, descricao) VALUES (1, '00', 'Mercadoria para revenda');
-INSERT INTO norva_mat.conta_corrente_estoque (sequencial_material, codigo_material, codigo_almoxarifado, codigo_empresa) VALUES (901, 502, 31, 1);
-INSERT INTO norva_mat.item_entrada_composto (sequencial_nota_entrada, sequencial_item_entrada, sequencial_estoque) VALUES (1, 701, 901);
-INSERT INTO norva_mat.integracao_api (id_integracao_api, nome, url) VALUES (1, 'QuintaraWebhooks', 'http://127.0.0.1:9/');
-INSERT INTO norva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES (1, 1, 'Reclassificacao');
-)SQL"));
+        sql(kWebhookDocumento1);
     }
 };
 

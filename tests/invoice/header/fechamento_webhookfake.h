@@ -5,12 +5,30 @@
 
 #include <invoice/header/reclassificacao.h>
 
+#include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <stdexcept>
 
 namespace headertest {
+
+/// One item of material 501 (product 601) in warehouse 31 of company 1, on document 1.
+inline const QString kItemDocumento1 = QStringLiteral(R"SQL(
+INSERT INTO norva_mat.material (codigo_material, nome, id_tipo_item_efd) VALUES (501, 'Boi gordo', 1), (502, 'Traseiro', 1);
+INSERT INTO norva_ven.produto (sequencial_produto, codigo_material) VALUES (601, 501), (602, 502);
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa) VALUES (31, 1);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado, quantidade)
+VALUES (701, 1, 501, 31, 1);
+)SQL");
+/// That item composed and the receiver configured: a close of document 1 posts the webhook.
+inline const QString kWebhookDocumento1 = kItemDocumento1 + QStringLiteral(R"SQL(
+INSERT INTO norva_fis.tipo_item_efd (id_tipo_item_efd, codigo, descricao) VALUES (1, '00', 'Mercadoria para revenda');
+INSERT INTO norva_mat.conta_corrente_estoque (sequencial_material, codigo_material, codigo_almoxarifado, codigo_empresa) VALUES (901, 502, 31, 1);
+INSERT INTO norva_mat.item_entrada_composto (sequencial_nota_entrada, sequencial_item_entrada, sequencial_estoque) VALUES (1, 701, 901);
+INSERT INTO norva_mat.integracao_api (id_integracao_api, nome, url) VALUES (1, 'QuintaraWebhooks', 'http://127.0.0.1:9/');
+INSERT INTO norva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES (1, 1, 'Reclassificacao');
+)SQL");
 
 class FakeReclassificacao
 {
