@@ -2,8 +2,9 @@
 // unified header, on a document of 300 items in a category that asks for cost objects, every
 // item's distribution matching so that every item is read and none stops the walk; against the
 // same statements with the same values (the category, then each item's distribution sum) sent by
-// a bare libpq loop, in the same run. Run with the libpq environment of a private server
-// (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
+// a bare libpq loop, as they are and prepared once, in the same run. Run with the libpq
+// environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its
+// own, dropped at the end.
 
 #include "itembench.h"
 
@@ -57,35 +58,64 @@ void BM_VerificaDivergenciaRateioItem(benchmark::State &state)
         h.form->verificaDivergenciaRateioItem();
     state.counters["items"] = double(h.items.rowCount());
 }
-BENCHMARK(BM_VerificaDivergenciaRateioItem)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_VerificaDivergenciaRateioItem)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
-// The same statements bare: the category's flag, then each item's distribution sum.
-void BM_BareVerificaDivergenciaRateioItemStatements(benchmark::State &state)
+// The statements of one check with their values: the category's flag, then each item's
+// distribution sum.
+std::vector<bench::Statement> statementsOfOneCheck()
 {
     std::vector<bench::Statement> statements;
-    {
-        bench::UnifiedHeader h(*g_db, kDoc);
-        statements.push_back(
-            bench::boundStatement(*g_db, header::itemchecksql::CategoriaItem,
-                                  {{QStringLiteral("sequencial_categoria_entrada"), 1.0}}));
-        for (h.items.first(); !h.items.eof(); h.items.next()) {
-            auto chave = [&h](const char *nome) {
-                return h.items.fieldByName(QString::fromLatin1(nome)).value();
-            };
-            statements.push_back(bench::boundStatement(
-                *g_db, header::rateiosql::TotalRateio,
-                {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave("SEQUENCIAL_NOTA_ENTRADA")},
-                 {QStringLiteral("CODIGO_MATERIAL"), chave("CODIGO_MATERIAL")},
-                 {QStringLiteral("CODIGO_ALMOXARIFADO"), chave("CODIGO_ALMOXARIFADO")}}));
-        }
+    bench::UnifiedHeader h(*g_db, kDoc);
+    statements.push_back(
+        bench::boundStatement(*g_db, header::itemchecksql::CategoriaItem,
+                              {{QStringLiteral("sequencial_categoria_entrada"), 1.0}}));
+    for (h.items.first(); !h.items.eof(); h.items.next()) {
+        auto chave = [&h](const char *nome) {
+            return h.items.fieldByName(QString::fromLatin1(nome)).value();
+        };
+        statements.push_back(bench::boundStatement(
+            *g_db, header::rateiosql::TotalRateio,
+            {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave("SEQUENCIAL_NOTA_ENTRADA")},
+             {QStringLiteral("CODIGO_MATERIAL"), chave("CODIGO_MATERIAL")},
+             {QStringLiteral("CODIGO_ALMOXARIFADO"), chave("CODIGO_ALMOXARIFADO")}}));
     }
+    return statements;
+}
+
+// The same statements bare, sent as they are.
+void BM_BareVerificaDivergenciaRateioItemStatements(benchmark::State &state)
+{
+    const std::vector<bench::Statement> statements = statementsOfOneCheck();
     for (auto _ : state)
         bench::sendAll(g_bare, statements);
     state.counters["statements"] = double(statements.size());
 }
 BENCHMARK(BM_BareVerificaDivergenciaRateioItemStatements)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+// The same, the two texts prepared once, as the layer keeps a statement it runs again.
+void BM_BareVerificaDivergenciaRateioItemPrepared(benchmark::State &state)
+{
+    const std::vector<bench::Statement> statements = statementsOfOneCheck();
+    bench::prepare(g_bare, "bench_categoria", statements.front());
+    bench::prepare(g_bare, "bench_rateio", statements.back());
+    for (auto _ : state) {
+        bench::readEveryCellPrepared(g_bare, "bench_categoria", statements.front());
+        for (size_t i = 1; i < statements.size(); ++i)
+            bench::readEveryCellPrepared(g_bare, "bench_rateio", statements[i]);
+    }
+    bench::exec(g_bare, "DEALLOCATE ALL");
+    state.counters["statements"] = double(statements.size());
+}
+BENCHMARK(BM_BareVerificaDivergenciaRateioItemPrepared)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 
