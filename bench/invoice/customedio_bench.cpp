@@ -174,5 +174,19 @@ BENCHMARK(BM_BareCustoMedioUnitarioStatements)->Unit(benchmark::kMillisecond)->M
 
 int main(int argc, char **argv)
 {
-    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::Environment environment(QString::fromUtf8(kFill));
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    g_db.reset();
+    return 0;
 }
