@@ -32,8 +32,8 @@ GRANT SELECT ON norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_p
 -- Functions of schema norva that a login reaches before the role gate: only those that hand out
 -- nothing (norva.habilita_papel, sessao_atual, set_nls_parameters); the call log and the suite's
 -- helpers need the role.
-REVOKE EXECUTE ON FUNCTION norva.registra_chamada(varchar, varchar), norva.so_numero(varchar)
-    FROM PUBLIC;
+REVOKE EXECUTE ON FUNCTION norva.registra_chamada(varchar, varchar), norva.so_numero(varchar),
+    norva.formata_cnpj(varchar) FROM PUBLIC;
 -- The accounting-inconsistency list is private to the session: reached only through its view.
 REVOKE ALL ON norva_fis.inconsistencia_contabilizacao_sessao FROM norva_user, norva_consulta;
 -- The role gate: logins do not inherit norva_user's rights; before SET ROLE NORVA_USER a login

@@ -12,11 +12,13 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
+#include <invoice/browse/notaentradasql.h>
 #include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/header/headereditors.h>
 #include <invoice/header/headersql.h>
 #include <invoice/header/itemeventssql.h>
 #include <invoice/header/rateiosql.h>
+#include <invoice/header/totaissql.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/items/itemvaloressql.h>
 #include <invoice/subforms/subformfactories.h>
@@ -28,6 +30,7 @@
 #include <platform/db/savescope.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/db_statementtrace.h>
 
 #include <QApplication>
 #include <QLocale>
@@ -113,8 +116,9 @@ void BM_CustoMedioUnitario(benchmark::State &state)
 BENCHMARK(BM_CustoMedioUnitario)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 // The same statements bare: the items twice, the situations, and per item the category, the two
-// complement reads, the item's update, the two configuration reads of the post, the delete of the
-// automatic lines and the regeneration; one transaction.
+// complement reads, the item's update, the document's sums of the items and its update, the two
+// configuration reads of the post, the delete of the automatic lines and the regeneration, the
+// sums and the document's update again; one transaction.
 void BM_BareCustoMedioUnitarioStatements(benchmark::State &state)
 {
     std::vector<bench::Statement> statements;
@@ -149,15 +153,24 @@ void BM_BareCustoMedioUnitarioStatements(benchmark::State &state)
         const bench::Statement gera =
             statement("CALL pkg_tributacao_entrada.gera_tributacao_item(:nota)",
                       {{QStringLiteral("nota"), kDoc}});
+        const bench::Statement somas = statement(
+            header::totaissql::SomaItens, {{QStringLiteral("sequencial_nota_entrada"), kDoc}});
+        const bench::Statement documento =
+            bench::rowModifyStatement(*g_db, browse::notaEntradaModifySql(), h.data.notaEntrada());
         for (h.items.first(); !h.items.eof(); h.items.next()) {
             statements.push_back(categoria);
             statements.push_back(complemento);
             statements.push_back(origem);
             statements.push_back(h.modifyStatement());
+            // the document's sums of the items, saved, before and after the tax lines
+            statements.push_back(somas);
+            statements.push_back(documento);
             statements.push_back({"SELECT compra_grade FROM NORVA.CONFIG_NORVA", {}, {}});
             statements.push_back({"SELECT Data_Sistema_Custo_NE FROM NORVA.CONFIG_NORVA", {}, {}});
             statements.push_back(apaga);
             statements.push_back(gera);
+            statements.push_back(somas);
+            statements.push_back(documento);
         }
     }
     for (auto _ : state) {
@@ -183,9 +196,23 @@ int main(int argc, char **argv)
     items::registerItemEditor();
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+        // The statements one run sends, each text with how often it ran.
+        Header h;
+        tests::StatementTrace trace(*g_db);
+        h.reposts();
+        const QList<QByteArray> statements = trace.statements();
+        QMap<QByteArray, int> times;
+        for (const QByteArray &s : statements)
+            ++times[s.simplified().left(100)];
+        std::printf("%lld statements\n", static_cast<long long>(statements.size()));
+        for (auto it = times.cbegin(); it != times.cend(); ++it)
+            std::printf("%5d  %s\n", it.value(), it.key().constData());
+    } else {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
     PQfinish(g_bare);
     g_db.reset();
     return 0;

@@ -165,6 +165,19 @@ LANGUAGE sql STABLE AS $$
                 THEN 1 ELSE 0 END
 $$;
 
+-- A CNPJ (14 digits) or CPF (11 digits) with its punctuation; any other text as it came.
+CREATE FUNCTION norva.formata_cnpj(p_cnpj varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE length(d)
+             WHEN 14 THEN substr(d, 1, 2) || '.' || substr(d, 3, 3) || '.' || substr(d, 6, 3) || '/'
+                          || substr(d, 9, 4) || '-' || substr(d, 13, 2)
+             WHEN 11 THEN substr(d, 1, 3) || '.' || substr(d, 4, 3) || '.' || substr(d, 7, 3) || '-'
+                          || substr(d, 10, 2)
+             ELSE p_cnpj
+           END
+      FROM (SELECT regexp_replace(p_cnpj, '[^0-9]', '', 'g') AS d) x
+$$;
+
 -- The e-mail notification queue (rows sent by another service of the suite), its attachments, the
 -- notification processes and their stored texts.
 CREATE SEQUENCE norva.sq_notificacao;

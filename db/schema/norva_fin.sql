@@ -205,7 +205,8 @@ CREATE VIEW norva_fin.v_titulo_pagar AS
            t.codigo_indice, t.data_emissao, t.data_vencimento_original, t.data_vencimento, t.valor,
            t.valor_pago, t.multa, t.mora_diaria, t.desconto, t.abatimento, t.despesas,
            t.desconto_diario, t.juros_multa, t.juros_mora, t.numero_titulo_banco, t.origem,
-           t.situacao_aprovacao, i.descricao cifra
+           t.situacao_aprovacao, t.codigo_favorecido, t.codigo_banco, t.observacao,
+           i.descricao cifra
       FROM norva_fin.titulo_pagar t
       LEFT JOIN norva_fin.indice i ON i.codigo_indice = t.codigo_indice;
 

@@ -566,7 +566,9 @@ CREATE TABLE norva_mat.fornecedor (
     conta_corrente_fornecedor     varchar(20),
     digito_conta_corrente         varchar(2),
     tipo_chave                    varchar(2),
-    chave_pix                     varchar(100)
+    chave_pix                     varchar(100),
+    -- the supplier's seller, printed on the payment protocol of a title paid to it
+    nome_vendedor                 varchar(100)
 );
 CREATE INDEX fornecedor_i_entidade ON norva_mat.fornecedor (id_entidade);
 CREATE INDEX fornecedor_i_cgc ON norva_mat.fornecedor (cgc);

@@ -69,6 +69,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     btnAdicionaOc->onClick = [this] { btnAdicionaOcClick(); };
     btnExcluiOc->onClick = [this] { btnExcluiOcClick(); };
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
+    btnProtocolo->onClick = [this] { btnProtocoloClick(); };
     B_Grava->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     wirePartes();
