@@ -8,13 +8,20 @@
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
 #include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/headereditors.h>
 #include <invoice/header/headersql.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/subforms/subformfactories.h>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QLocale>
 #include <QVariantMap>
 
 #include <benchmark/benchmark.h>
@@ -113,6 +120,29 @@ inline void sendAll(PGconn *c, const std::vector<Statement> &statements)
                     benchmark::DoNotOptimize(PQgetvalue(r, row, col));
         check(r);
     }
+}
+
+/// The main of a header benchmark: offscreen Qt in Brazilian Portuguese, a database of its own
+/// filled by fill, the header's forms registered, db (the layer's session) and bare (the bare
+/// loop's) open while the benchmarks run.
+inline int runHeaderBenchmarks(int argc, char **argv, const char *fill,
+                               std::unique_ptr<db::Database> &db, PGconn *&bare)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Environment environment(QString::fromUtf8(fill));
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
+    db = tests::openDatabase();
+    bare = bareSession();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(bare);
+    db.reset();
+    return 0;
 }
 
 } // namespace bench

@@ -772,6 +772,15 @@ public:
     /// and ICMS again and "Processar", all in one unit.
     void RecalculaImpostoItens();
 
+    // Divergence of the items' distribution
+    /// Before payables are added: every item whose category or direct application asks for cost
+    /// objects and whose distribution diverges is listed in one message, then aborts. The items
+    /// end on the first.
+    void verificaDivergenciaRateioItem();
+    /// Whether the distribution of the current item of Q_Item_Entrada differs from its value (the
+    /// value less the note's discount share, plus freight and accessory expenses) by a cent.
+    bool divergenciaRateioItem();
+
 private:
     void wireTributacaoTab();
     /// The country code of the document's company.

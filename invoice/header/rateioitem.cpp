@@ -37,6 +37,31 @@ QString rateioNaoConfere(double total, const QString &esperado)
 
 } // namespace
 
+ValorRateioItem ValorRateioItem::doItem(const db::Query &itens, const db::Query &nota)
+{
+    auto f = [&itens](const char *nome) {
+        return itens.fieldByName(QString::fromLatin1(nome)).asFloat();
+    };
+    auto doc = [&nota](const char *nome) {
+        return nota.fieldByName(QString::fromLatin1(nome)).asFloat();
+    };
+    ValorRateioItem v;
+    v.valorTotal = f("VALOR_TOTAL");
+    v.descontoNota = f("DESCONTO_NOTA");
+    v.valorFrete = f("VALOR_FRETE");
+    v.despesasAcessorias = f("DESPESAS_ACESSORIAS");
+    v.valorIcmsSt = f("VALOR_ICMS_ST");
+    v.valorIcmsStRetido = f("VALOR_ICMS_ST_RETIDO");
+    v.descontosDocumento = doc("DESCONTOS");
+    v.produtosServicosDocumento = doc("TOTAL_PRODUTOS") + doc("VALOR_SERVICO");
+    return v;
+}
+
+bool ValorRateioItem::confere(double rateado) const
+{
+    return shell::round2(rateado) == shell::round2(esperado());
+}
+
 double ValorRateioItem::esperado() const
 {
     double v = descontosDocumento > 0 && produtosServicosDocumento > 0 ? valorTotal - descontoNota
@@ -82,16 +107,7 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
     }
 
     // 3: the amounts to the cent, so an item of value 0 matches a distribution of its amount.
-    ValorRateioItem v;
-    v.valorTotal = f("VALOR_TOTAL").asFloat();
-    v.descontoNota = f("DESCONTO_NOTA").asFloat();
-    v.valorFrete = f("VALOR_FRETE").asFloat();
-    v.despesasAcessorias = f("DESPESAS_ACESSORIAS").asFloat();
-    v.valorIcmsSt = f("VALOR_ICMS_ST").asFloat();
-    v.valorIcmsStRetido = f("VALOR_ICMS_ST_RETIDO").asFloat();
-    v.descontosDocumento = doc("DESCONTOS");
-    v.produtosServicosDocumento = doc("TOTAL_PRODUTOS") + doc("VALOR_SERVICO");
-    const double esperado = shell::round2(v.esperado());
+    const ValorRateioItem v = ValorRateioItem::doItem(*itens, *nota);
 
     // 4
     const std::optional<QVariantMap> somas =
@@ -101,10 +117,11 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
         somas ? somas->value(QStringLiteral("quantidade_os")).toDouble() : 0;
 
     // 5
-    if (shell::round2(total) != esperado) {
+    if (!v.confere(total)) {
         const bool dialogoXml = F_Dados_XML && F_Dados_XML->isVisible();
         if (!dialogoXml || header.importacao().FechamentoViaImportacao) {
-            aviso(ui::MessageKind::Warning, rateioNaoConfere(total, valor(esperado)));
+            aviso(ui::MessageKind::Warning,
+                  rateioNaoConfere(total, valor(shell::round2(v.esperado()))));
             return true;
         }
         return false;

@@ -3,6 +3,10 @@
 // Whether an item's cost-object distribution matches the item, for both header generations (the
 // item checks and the item editor's close ask it through HeaderContext::Verifica_RateioItem).
 
+namespace db {
+class Query;
+}
+
 namespace header {
 
 class HeaderContext;
@@ -31,7 +35,12 @@ struct ValorRateioItem
     double descontosDocumento = 0;
     double produtosServicosDocumento = 0;
 
+    /// The amounts of the current row of itens (an item row) and of nota (its document).
+    static ValorRateioItem doItem(const db::Query &itens, const db::Query &nota);
+
     double esperado() const;
+    /// Whether a distribution total matches the expected amount, both rounded to the cent.
+    bool confere(double rateado) const;
 };
 
 } // namespace header
