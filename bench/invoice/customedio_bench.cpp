@@ -32,9 +32,6 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/db_statementtrace.h>
 
-#include <QApplication>
-#include <QLocale>
-
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -187,16 +184,7 @@ BENCHMARK(BM_BareCustoMedioUnitarioStatements)->Unit(benchmark::kMillisecond)->M
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    bench::Environment environment(QString::fromUtf8(kFill));
-    header::registerHeaderEditors();
-    subforms::registerSubForms();
-    items::registerItemEditor();
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
-    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare, [] {
         // The statements one run sends, each text with how often it ran.
         Header h;
         tests::StatementTrace trace(*g_db);
@@ -208,12 +196,5 @@ int main(int argc, char **argv)
         std::printf("%lld statements\n", static_cast<long long>(statements.size()));
         for (auto it = times.cbegin(); it != times.cend(); ++it)
             std::printf("%5d  %s\n", it.value(), it.key().constData());
-    } else {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    });
 }

@@ -27,6 +27,8 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -124,9 +126,11 @@ inline void sendAll(PGconn *c, const std::vector<Statement> &statements)
 
 /// The main of a header benchmark: offscreen Qt in Brazilian Portuguese, a database of its own
 /// filled by fill, the header's forms registered, db (the layer's session) and bare (the bare
-/// loop's) open while the benchmarks run.
+/// loop's) open while the benchmarks run. With "--list" as its argument it runs list instead
+/// (what one run sends), when there is one.
 inline int runHeaderBenchmarks(int argc, char **argv, const char *fill,
-                               std::unique_ptr<db::Database> &db, PGconn *&bare)
+                               std::unique_ptr<db::Database> &db, PGconn *&bare,
+                               const std::function<void()> &list = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -137,9 +141,13 @@ inline int runHeaderBenchmarks(int argc, char **argv, const char *fill,
     items::registerItemEditor();
     db = tests::openDatabase();
     bare = bareSession();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (list && argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+        list();
+    } else {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
     PQfinish(bare);
     db.reset();
     return 0;

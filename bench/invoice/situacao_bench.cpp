@@ -9,6 +9,8 @@
 // libpq's trace (--list prints their texts). Run with the libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
 
+#include "itembench.h"
+
 #include <bench/support/benchsupport.h>
 
 #include <invoice/browse/headereditor.h>
@@ -28,16 +30,13 @@
 #include <shell/U_NORVA_Texto.h>
 
 #include <tests/support/db_environment.h>
-
-#include <QApplication>
-#include <QLocale>
+#include <tests/support/db_statementtrace.h>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -161,29 +160,12 @@ struct Header
     }
 };
 
-/// Statements the layer ran while fn ran, from libpq's trace: one Bind each, whether the text is
-/// parsed then or kept prepared (the run sends no transaction control). With texts, the text of
-/// each Parse is added to it.
-int statementsOf(const std::function<void()> &fn, QList<QByteArray> *texts = nullptr)
+/// Statements the layer ran while fn ran (one per Bind, kept prepared or not).
+QList<QByteArray> statementsOf(const std::function<void()> &fn)
 {
-    char *buffer = nullptr;
-    size_t size = 0;
-    FILE *trace = open_memstream(&buffer, &size);
-    PQtrace(g_db->handle(), trace);
+    tests::StatementTrace trace(*g_db);
     fn();
-    PQuntrace(g_db->handle());
-    std::fclose(trace);
-    int n = 0;
-    for (const QByteArray &line : QByteArray(buffer, qsizetype(size)).split('\n')) {
-        if (!line.contains("\tF\t"))
-            continue;
-        if (line.contains("\tBind\t"))
-            ++n;
-        else if (texts && line.contains("\tParse\t"))
-            texts->append(line.mid(line.indexOf("\tParse\t") + 7));
-    }
-    std::free(buffer);
-    return n;
+    return trace.statements();
 }
 
 bench::Statement statement(const QString &sql, const QVariantMap &binds)
@@ -200,10 +182,10 @@ void BM_VerificaSituacao(benchmark::State &state)
     Header h;
     // the first run parses every statement once
     bool up = false;
-    const int statements = statementsOf([&] { h.aplica(10); });
+    const auto statements = statementsOf([&] { h.aplica(10); }).size();
     for (auto _ : state)
         h.aplica((up = !up) ? 0 : 10);
-    state.counters["statements"] = statements;
+    state.counters["statements"] = double(statements);
     state.counters["ICMS base"] =
         h.items.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).asFloat();
     state.counters["PIS base"] = h.items.fieldByName(QStringLiteral("BASE_CALCULO_PIS")).asFloat();
@@ -262,28 +244,11 @@ BENCHMARK(BM_BareVerificaSituacaoStatements)->Unit(benchmark::kMicrosecond)->Min
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    bench::Environment environment(QString::fromUtf8(kFill));
-    header::registerHeaderEditors();
-    subforms::registerSubForms();
-    items::registerItemEditor();
-    g_db = tests::openDatabase();
-    g_bare = bench::bareSession();
-    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare, [] {
         Header h;
-        QList<QByteArray> texts;
-        const int n = statementsOf([&] { h.aplica(10); }, &texts);
-        std::printf("%d statements\n", n);
+        const QList<QByteArray> texts = statementsOf([&] { h.aplica(10); });
+        std::printf("%lld statements\n", static_cast<long long>(texts.size()));
         for (const QByteArray &t : texts)
             std::printf("%s\n", t.constData());
-    } else {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    });
 }
