@@ -12,6 +12,7 @@
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/db/savescope.h>
 
 namespace rsql = header::rateiosql;
 
@@ -114,6 +115,9 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
         db::Query &q;
         ~Reativa() { q.enableControls(); }
     } reativa{itens};
+    // Every re-post writes the item and the document twice: a savepoint each would leave the
+    // server a thousand subtransactions to look through. A failure here fails the close anyway.
+    db::AllOrNothing inteiro(itens.database());
     for (const QVariant &chave : chaves) {
         item->editor()->MainTable = &itens;
         MainTable = m_browse.notaEntrada();

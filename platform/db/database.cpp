@@ -142,7 +142,14 @@ void Database::checkSaveScopeTransaction(std::source_location loc)
     if (m_scopeDepth == 0 || !m_conn)
         return;
     const auto status = PQtransactionStatus(m_conn);
-    if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE)
+    if (status == PQTRANS_INERROR) {
+        // a statement failed with no savepoint to undo it (AllOrNothing): the unit is lost
+        static const QString text = QStringLiteral("Um comando desta gravação falhou; nada "
+                                                   "mais será gravado.");
+        failUnit(text);
+        throw Error(text, QStringLiteral("25P02"), QString(), loc, true);
+    }
+    if (status == PQTRANS_INTRANS || status == PQTRANS_ACTIVE)
         return;
     if (lost())
         throw ConnectionError(lostConnectionText(), QStringLiteral("08006"), QString(), loc);
@@ -151,6 +158,14 @@ void Database::checkSaveScopeTransaction(std::source_location loc)
     m_scopeFailed = true;
     m_scopeFailure = text;
     throw Error(text, QStringLiteral("25000"), QString(), loc);
+}
+
+void Database::failUnit(const QString &why)
+{
+    if (m_scopeDepth == 0 || m_scopeFailed)
+        return;
+    m_scopeFailed = true;
+    m_scopeFailure = why;
 }
 
 void Database::runUnitHooks(bool committed)

@@ -140,10 +140,17 @@ public:
     /// unit and throws Error, so that nothing more of the unit runs in autocommit. Reads the
     /// connection's state only (no round trip). Run by the layer around every statement.
     void checkSaveScopeTransaction(std::source_location loc);
+    /// Inside an AllOrNothing guard of an open SaveScope: statements and applies run without
+    /// their own savepoints, so the first that fails fails the whole unit.
+    bool statementsUnguarded() const { return m_unguarded > 0 && m_scopeDepth > 0; }
+    /// Marks the open save unit failed: its later statements are refused and the outer commit
+    /// rolls back and throws why. No-op outside a SaveScope.
+    void failUnit(const QString &why);
 
 private:
     friend class Query;
     friend class SaveScope;
+    friend class AllOrNothing;
     friend class Transaction;
     void registerDataSet(Query *q);
     void unregisterDataSet(Query *q);
@@ -161,6 +168,7 @@ private:
     std::vector<Query *> m_dataSets;
     int m_scopeDepth = 0;
     bool m_scopeFailed = false;
+    int m_unguarded = 0;            // open AllOrNothing guards
     QString m_scopeFailure;         // why the unit failed, when a statement ended its transaction
     bool m_transactionOpen = false; // begun by startTransaction, not yet ended
     struct UnitHook

@@ -8,6 +8,7 @@
 #include "queryprivate.h"
 #include "sqlparser.h"
 #include "statement.h"
+#include "statementcache.h"
 #include "updatesql.h"
 
 #include <libpq-fe.h>
@@ -168,6 +169,8 @@ void Query::applyUpdates(std::source_location loc)
         throw Error(QStringLiteral("A transação tem um erro; desfaça-a antes de gravar"),
                     QStringLiteral("25P02"), QString(), loc, true);
     const bool ownTransaction = PQtransactionStatus(c) != PQTRANS_INTRANS;
+    // inside an all-or-nothing unit a failure loses the unit: no savepoint to undo it with
+    const bool unguarded = !ownTransaction && d.statementsUnguarded();
 
     // What each command of the pipeline was, to find the failing row.
     enum class Cmd { Control, Prepare, Row };
@@ -180,6 +183,7 @@ void Query::applyUpdates(std::source_location loc)
     QString failure, failureState, failureSql;
     bool broken = false;
     bool badValue = false; // a value the layer refuses to send (UsageError)
+    size_t executed = 0;   // rows the server ran
 
     detail::Pipeline pipe(c);
     if (!pipe.isOpen())
@@ -199,6 +203,8 @@ void Query::applyUpdates(std::source_location loc)
         }
         if (what.cmd == Cmd::Prepare)
             statements[what.statement].prepared = true;
+        if (what.cmd == Cmd::Row)
+            ++executed;
         if (what.cmd == Cmd::Row && what.statement != 0 && touchedNothing(r) && failure.isEmpty()) {
             failure = nothingWritten(objectName());
             failureSql = statements[what.statement].original;
@@ -218,7 +224,8 @@ void Query::applyUpdates(std::source_location loc)
     };
     auto control = [&](const char *sql) { queued(pipe.send(sql), Cmd::Control, -1); };
 
-    control(ownTransaction ? "BEGIN" : "SAVEPOINT norva_apply");
+    if (!unguarded)
+        control(ownTransaction ? "BEGIN" : "SAVEPOINT norva_apply");
     for (int k = 0; k < 3; ++k) {
         UpdateStatement &s = statements[k];
         if (!used[k] || s.noop)
@@ -270,14 +277,27 @@ void Query::applyUpdates(std::source_location loc)
         for (const UpdateStatement &s : statements)
             if (s.prepared)
                 control(("DEALLOCATE " + s.name).constData());
-        control(ownTransaction ? "COMMIT" : "RELEASE SAVEPOINT norva_apply");
+        if (!unguarded)
+            control(ownTransaction ? "COMMIT" : "RELEASE SAVEPOINT norva_apply");
         readBatch();
     }
     pipe.leave();
     const bool lost = PQstatus(c) == CONNECTION_BAD;
     if (failure.isEmpty() && !broken && !lost)
         return;
-    if (!lost) {
+    if (unguarded && !lost && badValue && executed == 0 &&
+        PQtransactionStatus(c) == PQTRANS_INTRANS) {
+        // refused before any row ran: the unit is as it was
+        detail::Result r(PQexec(c, deallocate.constData()));
+    } else if (unguarded) {
+        // what ran stays until the unit rolls back; a failed transaction takes no DEALLOCATE
+        // now, the statement cache frees them once the session is idle
+        for (const UpdateStatement &s : statements)
+            if (s.prepared && !ok)
+                detail::StatementCache::of(c).freeLater(s.name);
+        d.failUnit(failure.isEmpty() ? QStringLiteral("A conexão com o banco de dados foi perdida.")
+                                     : failure);
+    } else if (!lost) {
         const QByteArray undo =
             (ownTransaction ? QByteArray("ROLLBACK;")
                             : QByteArray("ROLLBACK TO SAVEPOINT norva_apply; RELEASE SAVEPOINT "

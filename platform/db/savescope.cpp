@@ -89,6 +89,16 @@ void SaveScope::rollback()
     endInRollback();
 }
 
+AllOrNothing::AllOrNothing(Database &db) : m_db(db)
+{
+    ++m_db.m_unguarded;
+}
+
+AllOrNothing::~AllOrNothing()
+{
+    --m_db.m_unguarded;
+}
+
 void SaveScope::endInRollback()
 {
     try {

@@ -50,4 +50,29 @@ private:
     bool m_done = false;
 };
 
+/// Inside an open SaveScope, a stretch of work that writes many rows, where a failure fails the
+/// unit anyway: its statements and applies run without their own savepoints. A savepoint that
+/// writes is a subtransaction the server keeps until the unit ends; a thousand of them make the
+/// server's own work in the unit several times slower.
+///
+/// - The first statement or apply that fails fails the whole unit: nothing after it is sent (the
+///   layer refuses it with a clear text) and the outer commit rolls back and throws. A caller may
+///   not catch a database error inside the guard and go on as if the unit were still usable.
+/// - A statement with a text parameter of unknown type keeps its savepoint (the layer may have to
+///   run it again with the parameter typed).
+/// - Outside a SaveScope it changes nothing. Guards nest.
+///
+///   db::SaveScope unit(db); { db::AllOrNothing whole(db); ...many posts... } unit.commit();
+class AllOrNothing
+{
+public:
+    explicit AllOrNothing(Database &db);
+    ~AllOrNothing();
+    AllOrNothing(const AllOrNothing &) = delete;
+    AllOrNothing &operator=(const AllOrNothing &) = delete;
+
+private:
+    Database &m_db;
+};
+
 } // namespace db

@@ -438,18 +438,29 @@ Result executeOnce(Database &db, const QString &sql, const Binder &b, const QStr
             Result r(PQexec(c, freed.constData()));
         }
     }
-    if (status != PQTRANS_INTRANS) {
+    // inside an all-or-nothing unit a failure loses the unit, so no savepoint to undo it with
+    const bool unguarded = status == PQTRANS_INTRANS && db.statementsUnguarded() && !b.hasUntyped();
+    if (status != PQTRANS_INTRANS || unguarded) {
         if (use.prepare) {
             Result prep(PQprepare(c, use.name.constData(), q.constData(), b.count(), b.types()));
-            if (failed(prep.get()))
+            if (failed(prep.get())) {
+                if (unguarded)
+                    db.failUnit(errorText(prep.get()));
                 raise(c, prep.get(), originalSql, loc);
+            }
             cache.prepared(use.key);
         }
         Result r = runPlain(c, q, b, describeOnly, use);
         if (failed(r.get())) {
-            stale = letGoStale(cache, use, r.get());
+            const bool wentStale = letGoStale(cache, use, r.get());
+            if (unguarded)
+                db.failUnit(errorText(r.get())); // nothing to run it again in
+            else
+                stale = wentStale;
             raise(c, r.get(), originalSql, loc);
         }
+        if (unguarded)
+            db.checkSaveScopeTransaction(loc); // the statement may have ended the unit
         followZoneOf(r.get());
         return r;
     }

@@ -50,6 +50,9 @@ public:
     /// "DEALLOCATE ..." for the statements freed since the last call (empty when none); sent
     /// by the caller outside a transaction.
     QByteArray takeDeallocations();
+    /// A statement prepared outside the cache that could not be freed yet (its transaction
+    /// failed): freed with the next takeDeallocations().
+    void freeLater(const QByteArray &name) { m_freed.push_back(name); }
 
     std::size_t preparedCount() const { return m_prepared; }
 

@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -481,3 +482,106 @@ TEST_F(SaveUnit, EchoedBindVariableHasItsOwnColumnName)
 }
 
 } // namespace
+
+// Rows written by one subtransaction each carry an xmin of their own; without savepoints the
+// whole unit writes under one.
+TEST_F(SaveUnit, AllOrNothingWritesWithoutSavepointsAndItsFirstFailureFailsTheWholeUnit)
+{
+    db::UpdateSql update;
+    update.setInsertSql(
+        QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (:ID, :NOME)"));
+    db::Query q(*db);
+    q.setSql(QStringLiteral("SELECT id, nome FROM norva.unidade_teste"));
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&update);
+    q.open();
+    auto xmins = [&] {
+        return db
+            ->value(QStringLiteral("SELECT count(DISTINCT xmin::text) FROM "
+                                   "norva.unidade_teste"))
+            .toInt();
+    };
+    auto appendRow = [&](int id) {
+        q.append();
+        q.fieldByName(QStringLiteral("id")).setAsInteger(id);
+        q.post();
+        q.applyUpdates();
+        q.commitUpdates();
+    };
+    {
+        db::SaveScope scope(*db);
+        db::AllOrNothing whole(*db);
+        insert(1);
+        insert(2);
+        appendRow(3);
+        appendRow(4);
+        // a text parameter of unknown type still runs (again, typed) under its savepoint
+        EXPECT_EQ(db->value(QStringLiteral("SELECT count(*) FROM norva.unidade_teste "
+                                           "WHERE :nome IS NULL"),
+                            {{"nome", QStringLiteral("x")}})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(xmins(), 1);
+        scope.commit();
+    }
+    EXPECT_EQ(committed(), 4);
+    {
+        db::SaveScope scope(*db);
+        insert(5);
+        insert(6);
+        EXPECT_EQ(xmins(), 3) << "each statement outside the guard has its savepoint";
+        scope.rollback();
+    }
+
+    const QString kFailed =
+        QStringLiteral("Um comando desta gravação falhou; nada mais será gravado.");
+    const struct
+    {
+        const char *name;
+        std::function<void()> fail;
+    } failures[] = {
+        {"statement", [&] { insert(1); }},
+        {"apply", [&] { appendRow(2); }},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.name);
+        {
+            db::SaveScope scope(*db);
+            db::AllOrNothing whole(*db);
+            insert(10);
+            QString why;
+            try {
+                f.fail(); // a duplicate key
+                ADD_FAILURE() << "no error";
+            } catch (const db::Error &e) {
+                why = e.message();
+                EXPECT_EQ(e.sqlState(), "23505");
+            }
+            // a caller that swallows it and goes on is refused, whatever it sends
+            try {
+                insert(11);
+                ADD_FAILURE() << "a later statement ran";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), kFailed);
+            }
+            try {
+                scope.commit();
+                ADD_FAILURE() << "the unit reported success";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.message(), why) << "the commit names the first failure";
+            }
+        }
+        q.cancelUpdates();
+        EXPECT_EQ(committed(), 4);
+        EXPECT_FALSE(db->inTransaction());
+        insert(12); // usable again once the unit ended
+        db->exec(QStringLiteral("DELETE FROM norva.unidade_teste WHERE id = 12"));
+    }
+
+    // outside a unit it changes nothing: each statement commits on its own
+    db::AllOrNothing whole(*db);
+    insert(20);
+    EXPECT_THROW(insert(20), db::Error);
+    insert(21);
+    EXPECT_EQ(committed(), 6);
+}
