@@ -14,6 +14,7 @@
 #include <payables/titulopagarfactory.h>
 #include <platform/dotmatrix/dialog/setupdialog.h>
 #include <platform/ui/form.h>
+#include <xmlimport/xmlimportfactories.h>
 
 QObject *F_Erro = nullptr;
 
@@ -44,6 +45,7 @@ shell::LibraryParts libraryParts()
     subforms::registerSubForms();
     items::registerItemEditor();
     payables::registerTituloPagar();
+    xmlimport::registerImportForms();
     webhooks::registerReclassificacao();
     // The printers the module creates (the browses') show the desktop's set-up.
     dotmatrix::installSetupDialog();

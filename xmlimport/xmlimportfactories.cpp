@@ -1,0 +1,9 @@
+#include "xmlimportfactories.h"
+
+namespace xmlimport {
+
+void registerImportForms()
+{
+}
+
+} // namespace xmlimport
