@@ -87,7 +87,8 @@ $$;
 -- What each source brought of each material of a document, in pieces and weight (a material
 -- counted in "KG" has its quantity as weight): NOTA the document's items, RECEPCAO the physical
 -- reception of its number and series (without any reception, the items' conferred quantities; an
--- item not counted counts as received in full), AJUSTE_E and AJUSTE_S its stock adjustments.
+-- item not counted counts as received in full), COMPLEMENTO the items of the closed complement
+-- documents of its supplier that name it, AJUSTE_E and AJUSTE_S its stock adjustments.
 CREATE OR REPLACE FUNCTION pkg_nota_entrada.movimentos_recepcao(p_sequencial_nota numeric)
 RETURNS TABLE (codigo_material numeric, origem varchar, quantidade numeric, peso numeric)
 LANGUAGE sql STABLE AS $$
@@ -108,7 +109,18 @@ LANGUAGE sql STABLE AS $$
                upper(coalesce(i.codigo_unidade_medida, m.codigo_unidade_medida, '')) = 'KG' kg
           FROM norva_mat.item_entrada i
           LEFT JOIN norva_mat.material m ON m.codigo_material = i.codigo_material
-         WHERE i.sequencial_nota_entrada = p_sequencial_nota)
+         WHERE i.sequencial_nota_entrada = p_sequencial_nota),
+    complementos AS (
+        SELECT i.codigo_material, i.quantidade, i.quantidade_und,
+               upper(coalesce(i.codigo_unidade_medida, m.codigo_unidade_medida, '')) = 'KG' kg
+          FROM norva_mat.nota_entrada n
+          JOIN norva_mat.nota_entrada c
+            ON c.nota_complemento = n.nota_entrada AND c.serie_complemento = n.serie
+           AND c.codigo_empresa = n.codigo_empresa AND c.codigo_fornecedor = n.codigo_fornecedor
+           AND c.situacao = 'F' AND c.sequencial_nota_entrada <> n.sequencial_nota_entrada
+          JOIN norva_mat.item_entrada i ON i.sequencial_nota_entrada = c.sequencial_nota_entrada
+          LEFT JOIN norva_mat.material m ON m.codigo_material = i.codigo_material
+         WHERE n.sequencial_nota_entrada = p_sequencial_nota)
     SELECT codigo_material, CAST('NOTA' AS varchar),
            CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(quantidade, 0) END,
            CASE WHEN kg THEN coalesce(quantidade, 0) ELSE 0 END
@@ -121,6 +133,11 @@ LANGUAGE sql STABLE AS $$
            CASE WHEN kg THEN coalesce(conferida, 0) ELSE 0 END
       FROM itens WHERE NOT EXISTS (SELECT 1 FROM recepcao)
     UNION ALL
+    SELECT codigo_material, 'COMPLEMENTO',
+           CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(quantidade, 0) END,
+           CASE WHEN kg THEN coalesce(quantidade, 0) ELSE 0 END
+      FROM complementos
+    UNION ALL
     SELECT a.codigo_material, CAST('AJUSTE_' || a.operacao AS varchar),
            CASE WHEN upper(coalesce(m.codigo_unidade_medida, '')) = 'KG' THEN 0 ELSE coalesce(a.quantidade, 0) END,
            CASE WHEN upper(coalesce(m.codigo_unidade_medida, '')) = 'KG' THEN coalesce(a.quantidade, 0) ELSE 0 END
@@ -130,11 +147,12 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 -- The physical reception of a document per material, in the bands of the conference grid: what
--- the document brought against what was received, the entry adjustments taken off and the exit
--- ones added; DIFERENCA_* is received less invoiced. DIFERENCA_AJUSTE_MANUAL is that difference
+-- the document and its complements invoiced against what was received, the entry adjustments
+-- taken off and the exit ones added; DIFERENCA_* is received less invoiced. DIFERENCA_AJUSTE_MANUAL
+-- is that difference
 -- in the material's own unit, unsigned (weight for "KG", else pieces). A component of a composed
 -- item of the document that is not an item itself is shown under its product instead.
--- Re-invoicing, shipped, complement and return notes are not gathered here: their columns are 0.
+-- Re-invoicing, shipped and return notes are not gathered here: their columns are 0.
 DROP FUNCTION IF EXISTS pkg_nota_entrada.ppl_divergencia_nota(numeric);
 CREATE FUNCTION pkg_nota_entrada.ppl_divergencia_nota(p_sequencial_nota numeric)
 RETURNS TABLE (sequencial_nota_entrada numeric, codigo_material numeric, descricao varchar,
@@ -169,6 +187,8 @@ LANGUAGE sql STABLE AS $$
                sum(CASE WHEN origem = 'NOTA' THEN peso ELSE 0 END) pn,
                sum(CASE WHEN origem = 'RECEPCAO' THEN quantidade ELSE 0 END) qr,
                sum(CASE WHEN origem = 'RECEPCAO' THEN peso ELSE 0 END) pr,
+               sum(CASE WHEN origem = 'COMPLEMENTO' THEN quantidade ELSE 0 END) qc,
+               sum(CASE WHEN origem = 'COMPLEMENTO' THEN peso ELSE 0 END) pc,
                sum(CASE WHEN origem = 'AJUSTE_E' THEN quantidade ELSE 0 END) qe,
                sum(CASE WHEN origem = 'AJUSTE_E' THEN peso ELSE 0 END) pe,
                sum(CASE WHEN origem = 'AJUSTE_S' THEN quantidade ELSE 0 END) qs,
@@ -180,14 +200,14 @@ LANGUAGE sql STABLE AS $$
         SELECT s.*, CAST(coalesce(i.und, m.codigo_unidade_medida) AS varchar) und,
                CAST(coalesce(m.descricao, m.nome) AS varchar) descricao,
                coalesce(i.quantidade, 0) quantidade, coalesce(i.conferida, 0) conferida,
-               s.qr - s.qn - s.qe + s.qs dq, s.pr - s.pn - s.pe + s.ps dp
+               s.qr - s.qn - s.qc - s.qe + s.qs dq, s.pr - s.pn - s.pc - s.pe + s.ps dp
           FROM somas s
           LEFT JOIN itens i ON i.codigo_material = s.codigo_material
           LEFT JOIN norva_mat.material m ON m.codigo_material = s.codigo_material)
     SELECT p_sequencial_nota, l.codigo_material, l.descricao, l.und, l.und, CAST(0 AS numeric),
            l.quantidade, l.conferida, l.qn, l.pn, l.qr, l.pr, CAST(0 AS numeric), CAST(0 AS numeric),
-           l.qe, l.pe, l.qs, l.ps, CAST(0 AS numeric), CAST(0 AS numeric), CAST(0 AS numeric),
-           CAST(0 AS numeric), CAST(0 AS numeric), CAST(0 AS numeric), l.dq, l.dp,
+           l.qe, l.pe, l.qs, l.ps, CAST(0 AS numeric), CAST(0 AS numeric), l.qc, l.pc,
+           CAST(0 AS numeric), CAST(0 AS numeric), l.dq, l.dp,
            abs(CASE WHEN upper(coalesce(l.und, '')) = 'KG' THEN l.dp ELSE l.dq END),
            CAST(CASE WHEN (CASE WHEN upper(coalesce(l.und, '')) = 'KG' THEN l.dp ELSE l.dq END) <> 0
                      THEN 'Confira a quantidade recebida ou ajuste a entrada.' END AS varchar)

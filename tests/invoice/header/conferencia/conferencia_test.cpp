@@ -331,6 +331,13 @@ INSERT INTO norva_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepc
   (1, 1, 1, 10, 1180.5), (2, 1, 2, 4, 250), (3, 1, 3, 3, 0), (4, 1, 4, 6, 11.75), (5, 1, 5, 3, 0);
 INSERT INTO norva_mat.conta_corrente_estoque_ajuste VALUES
   (1, 501, 2, 'E', 2.25), (2, 502, 2, 'S', 1), (3, 601, 2, 'E', 0.25);
+-- Complements of document 2: 20 closed, 21 still open (not counted).
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie,
+       situacao, codigo_fornecedor, nota_complemento, serie_complemento)
+VALUES (20, 1, 5000, '1', 'F', 10, 1212, '1'), (21, 1, 5001, '1', 'A', 10, 1212, '1');
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada,
+       codigo_material, codigo_unidade_medida, quantidade) VALUES
+  (801, 20, 502, 'KG', 0.4), (802, 20, 601, 'KG', 0.5), (803, 21, 502, 'KG', 100);
 )SQL"));
     itens(QStringLiteral("(501, 'KG', 1200.0, 10, NULL), (502, 'KG', 250.4, 4, NULL), "
                          "(600, 'CX', 3, NULL, NULL)"));
