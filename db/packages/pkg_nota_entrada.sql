@@ -84,24 +84,133 @@ BEGIN
 END
 $$;
 
--- The physical reception of a document per material: what the document brought (QUANTIDADE_NOTA)
--- against what was counted on arrival (QUANTIDADE_RECEPCAO, the items' conferred quantities; an
--- item not counted counts as received in full) and the difference left (DIFERENCA_AJUSTE_MANUAL).
-CREATE OR REPLACE FUNCTION pkg_nota_entrada.ppl_divergencia_nota(p_sequencial_nota numeric)
-RETURNS TABLE (sequencial_nota_entrada numeric, codigo_material numeric, descricao varchar,
-               codigo_unidade_medida varchar, tolerancia numeric, quantidade_nota numeric,
-               quantidade_recepcao numeric, diferenca_ajuste_manual numeric, como_resolver varchar)
+-- What each source brought of each material of a document, in pieces and weight (a material
+-- counted in "KG" has its quantity as weight): NOTA the document's items, RECEPCAO the physical
+-- reception of its number and series (without any reception, the items' conferred quantities; an
+-- item not counted counts as received in full), COMPLEMENTO the items of the closed complement
+-- documents of its supplier that name it, AJUSTE_E and AJUSTE_S its stock adjustments.
+CREATE OR REPLACE FUNCTION pkg_nota_entrada.movimentos_recepcao(p_sequencial_nota numeric)
+RETURNS TABLE (codigo_material numeric, origem varchar, quantidade numeric, peso numeric)
 LANGUAGE sql STABLE AS $$
-    SELECT i.sequencial_nota_entrada, i.codigo_material,
-           CAST(coalesce(m.descricao, m.nome) AS varchar), CAST(max(i.codigo_unidade_medida) AS varchar),
-           CAST(0 AS numeric), sum(coalesce(i.quantidade, 0)),
-           sum(coalesce(i.quantidade_conferida, i.quantidade, 0)),
-           abs(sum(coalesce(i.quantidade, 0)) - sum(coalesce(i.quantidade_conferida, i.quantidade, 0))),
-           CAST(CASE WHEN sum(coalesce(i.quantidade, 0)) <> sum(coalesce(i.quantidade_conferida, i.quantidade, 0))
+    WITH recepcao AS (
+        SELECT p.codigo_material, ir.quantidade, ir.peso
+          FROM norva_mat.nota_entrada n
+          JOIN norva_ven.recepcao_produto r
+            ON r.numero_nota_entrada = n.nota_entrada AND r.serie = n.serie
+           AND r.codigo_empresa = n.codigo_empresa AND r.tipo_documento = 'N'
+          JOIN norva_ven.entidade e
+            ON e.id_entidade = r.id_entidade AND e.codigo_entidade = n.codigo_fornecedor
+          JOIN norva_ven.item_recepcao_produto ir ON ir.id_recepcao_produto = r.id_recepcao_produto
+          JOIN norva_ven.produto p ON p.sequencial_produto = ir.sequencial_produto
+         WHERE n.sequencial_nota_entrada = p_sequencial_nota),
+    itens AS (
+        SELECT i.codigo_material, i.quantidade, i.quantidade_und,
+               coalesce(i.quantidade_conferida, i.quantidade) conferida,
+               upper(coalesce(i.codigo_unidade_medida, m.codigo_unidade_medida, '')) = 'KG' kg
+          FROM norva_mat.item_entrada i
+          LEFT JOIN norva_mat.material m ON m.codigo_material = i.codigo_material
+         WHERE i.sequencial_nota_entrada = p_sequencial_nota),
+    complementos AS (
+        SELECT i.codigo_material, i.quantidade, i.quantidade_und,
+               upper(coalesce(i.codigo_unidade_medida, m.codigo_unidade_medida, '')) = 'KG' kg
+          FROM norva_mat.nota_entrada n
+          JOIN norva_mat.nota_entrada c
+            ON c.nota_complemento = n.nota_entrada AND c.serie_complemento = n.serie
+           AND c.codigo_empresa = n.codigo_empresa AND c.codigo_fornecedor = n.codigo_fornecedor
+           AND c.situacao = 'F' AND c.sequencial_nota_entrada <> n.sequencial_nota_entrada
+          JOIN norva_mat.item_entrada i ON i.sequencial_nota_entrada = c.sequencial_nota_entrada
+          LEFT JOIN norva_mat.material m ON m.codigo_material = i.codigo_material
+         WHERE n.sequencial_nota_entrada = p_sequencial_nota)
+    SELECT codigo_material, CAST('NOTA' AS varchar),
+           CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(quantidade, 0) END,
+           CASE WHEN kg THEN coalesce(quantidade, 0) ELSE 0 END
+      FROM itens
+    UNION ALL
+    SELECT codigo_material, 'RECEPCAO', coalesce(quantidade, 0), coalesce(peso, 0) FROM recepcao
+    UNION ALL
+    SELECT codigo_material, 'RECEPCAO',
+           CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(conferida, 0) END,
+           CASE WHEN kg THEN coalesce(conferida, 0) ELSE 0 END
+      FROM itens WHERE NOT EXISTS (SELECT 1 FROM recepcao)
+    UNION ALL
+    SELECT codigo_material, 'COMPLEMENTO',
+           CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(quantidade, 0) END,
+           CASE WHEN kg THEN coalesce(quantidade, 0) ELSE 0 END
+      FROM complementos
+    UNION ALL
+    SELECT a.codigo_material, CAST('AJUSTE_' || a.operacao AS varchar),
+           CASE WHEN upper(coalesce(m.codigo_unidade_medida, '')) = 'KG' THEN 0 ELSE coalesce(a.quantidade, 0) END,
+           CASE WHEN upper(coalesce(m.codigo_unidade_medida, '')) = 'KG' THEN coalesce(a.quantidade, 0) ELSE 0 END
+      FROM norva_mat.conta_corrente_estoque_ajuste a
+      LEFT JOIN norva_mat.material m ON m.codigo_material = a.codigo_material
+     WHERE a.sequencial_nota_entrada = p_sequencial_nota AND a.operacao IN ('E', 'S')
+$$;
+
+-- The physical reception of a document per material, in the bands of the conference grid: what
+-- the document and its complements invoiced against what was received, the entry adjustments
+-- taken off and the exit ones added; DIFERENCA_* is received less invoiced. DIFERENCA_AJUSTE_MANUAL
+-- is that difference
+-- in the material's own unit, unsigned (weight for "KG", else pieces). A component of a composed
+-- item of the document that is not an item itself is shown under its product instead.
+-- Re-invoicing, shipped and return notes are not gathered here: their columns are 0.
+DROP FUNCTION IF EXISTS pkg_nota_entrada.ppl_divergencia_nota(numeric);
+CREATE FUNCTION pkg_nota_entrada.ppl_divergencia_nota(p_sequencial_nota numeric)
+RETURNS TABLE (sequencial_nota_entrada numeric, codigo_material numeric, descricao varchar,
+               codigo_unidade_medida varchar, und varchar, tolerancia numeric,
+               quantidade_nota numeric, quantidade_recepcao numeric,
+               qtde_nota numeric, peso_nota numeric, qtde_recepcao numeric, peso_recepcao numeric,
+               qtde_refaturamento numeric, peso_refaturamento numeric,
+               ajuste_entrada_pc numeric, ajuste_entrada numeric,
+               ajuste_saida_pc numeric, ajuste_saida numeric,
+               quantidade_saida numeric, peso_saida numeric,
+               qtde_nf_complemento numeric, peso_nf_complemento numeric,
+               qtde_nf_devolucao numeric, peso_nf_devolucao numeric,
+               diferenca_qtde numeric, diferenca_peso numeric,
+               diferenca_ajuste_manual numeric, como_resolver varchar)
+LANGUAGE sql STABLE AS $$
+    WITH mov AS (SELECT * FROM pkg_nota_entrada.movimentos_recepcao(p_sequencial_nota)),
+    itens AS (
+        SELECT i.codigo_material, max(i.codigo_unidade_medida) und, sum(coalesce(i.quantidade, 0)) quantidade,
+               sum(coalesce(i.quantidade_conferida, i.quantidade, 0)) conferida
+          FROM norva_mat.item_entrada i
+         WHERE i.sequencial_nota_entrada = p_sequencial_nota
+         GROUP BY i.codigo_material),
+    componentes AS (
+        SELECT DISTINCT c.codigo_material
+          FROM itens i
+          JOIN norva_ven.produto p ON p.codigo_material = i.codigo_material
+          JOIN norva_ven.composicao c ON c.sequencial_produto = p.sequencial_produto
+         WHERE NOT EXISTS (SELECT 1 FROM itens k WHERE k.codigo_material = c.codigo_material)),
+    somas AS (
+        SELECT codigo_material,
+               sum(CASE WHEN origem = 'NOTA' THEN quantidade ELSE 0 END) qn,
+               sum(CASE WHEN origem = 'NOTA' THEN peso ELSE 0 END) pn,
+               sum(CASE WHEN origem = 'RECEPCAO' THEN quantidade ELSE 0 END) qr,
+               sum(CASE WHEN origem = 'RECEPCAO' THEN peso ELSE 0 END) pr,
+               sum(CASE WHEN origem = 'COMPLEMENTO' THEN quantidade ELSE 0 END) qc,
+               sum(CASE WHEN origem = 'COMPLEMENTO' THEN peso ELSE 0 END) pc,
+               sum(CASE WHEN origem = 'AJUSTE_E' THEN quantidade ELSE 0 END) qe,
+               sum(CASE WHEN origem = 'AJUSTE_E' THEN peso ELSE 0 END) pe,
+               sum(CASE WHEN origem = 'AJUSTE_S' THEN quantidade ELSE 0 END) qs,
+               sum(CASE WHEN origem = 'AJUSTE_S' THEN peso ELSE 0 END) ps
+          FROM mov
+         WHERE codigo_material NOT IN (SELECT codigo_material FROM componentes)
+         GROUP BY codigo_material),
+    linhas AS (
+        SELECT s.*, CAST(coalesce(i.und, m.codigo_unidade_medida) AS varchar) und,
+               CAST(coalesce(m.descricao, m.nome) AS varchar) descricao,
+               coalesce(i.quantidade, 0) quantidade, coalesce(i.conferida, 0) conferida,
+               s.qr - s.qn - s.qc - s.qe + s.qs dq, s.pr - s.pn - s.pc - s.pe + s.ps dp
+          FROM somas s
+          LEFT JOIN itens i ON i.codigo_material = s.codigo_material
+          LEFT JOIN norva_mat.material m ON m.codigo_material = s.codigo_material)
+    SELECT p_sequencial_nota, l.codigo_material, l.descricao, l.und, l.und, CAST(0 AS numeric),
+           l.quantidade, l.conferida, l.qn, l.pn, l.qr, l.pr, CAST(0 AS numeric), CAST(0 AS numeric),
+           l.qe, l.pe, l.qs, l.ps, CAST(0 AS numeric), CAST(0 AS numeric), l.qc, l.pc,
+           CAST(0 AS numeric), CAST(0 AS numeric), l.dq, l.dp,
+           abs(CASE WHEN upper(coalesce(l.und, '')) = 'KG' THEN l.dp ELSE l.dq END),
+           CAST(CASE WHEN (CASE WHEN upper(coalesce(l.und, '')) = 'KG' THEN l.dp ELSE l.dq END) <> 0
                      THEN 'Confira a quantidade recebida ou ajuste a entrada.' END AS varchar)
-      FROM norva_mat.item_entrada i
-      LEFT JOIN norva_mat.material m ON m.codigo_material = i.codigo_material
-     WHERE i.sequencial_nota_entrada = p_sequencial_nota
-     GROUP BY i.sequencial_nota_entrada, i.codigo_material, m.descricao, m.nome
-     ORDER BY i.codigo_material
+      FROM linhas l
+     ORDER BY l.codigo_material
 $$;

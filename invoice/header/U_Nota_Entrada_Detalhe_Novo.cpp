@@ -1,4 +1,5 @@
 #include "U_Nota_Entrada_Detalhe_Novo.h"
+#include "conferenciasql.h"
 #include "headercoresql.h"
 #include "headersql.h"
 #include "subformservices.h"
@@ -284,22 +285,22 @@ void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
         query("Q_PermissaoBaixarDivergencias", sql::Q_PermissaoBaixarDivergencias);
     qryWorkflow = query("qryWorkflow", sql::qryWorkflow);
     dsWorkflow = source("dsWorkflow", qryWorkflow);
-    Q_Compra = query("Q_Compra", sql::Q_Compra);
+    Q_Compra = query("Q_Compra", header::conferenciasql::Q_Compra);
     DS_Compra = source("DS_Compra", Q_Compra);
     Q_DivergenciaRecepcaoFisica =
-        query("Q_DivergenciaRecepcaoFisica", sql::Q_DivergenciaRecepcaoFisica);
+        query("Q_DivergenciaRecepcaoFisica", header::conferenciasql::Q_DivergenciaRecepcaoFisica);
     ds_DivergenciaRecepcaoFisica =
         source("ds_DivergenciaRecepcaoFisica", Q_DivergenciaRecepcaoFisica);
-    Q_DivergenciaRecepcaoFisicaDet =
-        query("Q_DivergenciaRecepcaoFisicaDet", sql::Q_DivergenciaRecepcaoFisicaDet);
+    Q_DivergenciaRecepcaoFisicaDet = query("Q_DivergenciaRecepcaoFisicaDet",
+                                           header::conferenciasql::Q_DivergenciaRecepcaoFisicaDet);
     ds_DivergenciaRecepcaoFisicaDet =
         source("ds_DivergenciaRecepcaoFisicaDet", Q_DivergenciaRecepcaoFisicaDet);
-    Q_Divergencias = query("Q_Divergencias", sql::Q_Divergencias);
+    Q_Divergencias = query("Q_Divergencias", header::conferenciasql::Q_Divergencias);
     Q_Protocolo = query("Q_Protocolo", sql::Q_Protocolo);
     DS_Protocolo = source("DS_Protocolo", Q_Protocolo);
-    Q_ItensOcorencias = query("Q_ItensOcorencias", sql::Q_ItensOcorencias);
+    Q_ItensOcorencias = query("Q_ItensOcorencias", header::conferenciasql::Q_ItensOcorencias);
     DS_ItensOcorencias = source("DS_ItensOcorencias", Q_ItensOcorencias);
-    Q_DivergenciaCompra = query("Q_DivergenciaCompra", sql::Q_DivergenciaCompra);
+    Q_DivergenciaCompra = query("Q_DivergenciaCompra", header::conferenciasql::Q_DivergenciaCompra);
     DS_DivergenciaCompra = source("DS_DivergenciaCompra", Q_DivergenciaCompra);
     q_DocumentosRelacionados = query("q_DocumentosRelacionados", sql::q_DocumentosRelacionados);
     ds_DocumentosRelacionados = source("ds_DocumentosRelacionados", q_DocumentosRelacionados);

@@ -36,6 +36,7 @@ class DBRadioGroup;
 class DBText;
 class Edit;
 class GridBandedTableView;
+struct GridCellStyle;
 class GridColumn;
 class GridTableView;
 class GroupBox;
@@ -820,8 +821,33 @@ public:
     /// The browse's master rows read again, positioned back on the document.
     void recarregaNotaEntrada();
 
+    // Conference tabs
+    ui::GridTableView *view_DivergenciaCompra = nullptr;
+    ui::GridBandedTableView *view_ItensOcorrencias = nullptr;
+    ui::DBText *lblIdOcorrencia = nullptr;
+    ui::DBText *lblSituacaoOcorrencia = nullptr;
+    ui::DBMemo *DBMemoComoResolver = nullptr;
+    /// "Conferência" shown: the console's sub-tabs by the company's parameter, then the sub-tab's.
+    void TabSheetConferenciaShow();
+    void tbsDivergenciaNotaShow();
+    void tbsDivergenciaCompraShow();
+    void tbsDivergenciaResolvidaShow();
+    void pgcConferenciaChange(QObject *Sender);
+    void Q_DivergenciasBeforeOpen(db::Query &DataSet);
+    void Q_DivergenciaRecepcaoFisicaAfterOpen(db::Query &DataSet);
+    void Q_DivergenciaRecepcaoFisicaDetAfterOpen(db::Query &DataSet);
+    /// Red "O" rows; a selected row white on navy (both divergence grids).
+    void view_ConferenciaCustomDrawCell(ui::GridTableView *Sender, int record,
+                                        ui::GridColumn *column, ui::GridCellStyle &style);
+    /// The weight difference red and bold when negative as a whole number.
+    void RecepcaoFisicaDBDifPesoCustomDrawCell(ui::GridTableView *Sender, int record,
+                                               ui::GridColumn *column, ui::GridCellStyle &style);
+    /// `utiliza_console_divergencia` of the document's company is 1.
+    bool utilizaConsoleDivergencia();
+
 private:
     void wireDivergencias();
+    void wireConferencia();
     /// The company's FORMA_BAIXAR_DIVERGENCIA (0 justification).
     int formaBaixarDivergencia();
     /// VALIDAR_NOTA, then the rows of each type whatever their situation.

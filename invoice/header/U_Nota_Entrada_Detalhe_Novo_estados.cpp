@@ -82,10 +82,12 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
     layRecepcaoFisica(solicita_boletim_ocorrencia == 1 && ativa == TabSheetConferencia);
     // 6, 7
     if (ativa == TabSheetConferencia) {
-        reopenByKey(Q_Compra);
+        TabSheetConferenciaShow();
+        reabreConferenciaCompra();
         reopenByKey(Q_DivergenciaRecepcaoFisica, QStringLiteral("p_sequencial_nota_entrada"));
+        // Visible before the detail opens: its opening expands the composed products.
+        view_RecepcaoFisica->setDetailVisible(existemItensCompostos());
         reopenByKey(Q_DivergenciaRecepcaoFisicaDet, QStringLiteral("p_sequencial_nota"));
-        view_RecepcaoFisicaDet->setVisible(existemItensCompostos());
     }
     if (ativa == TabSheetEquipamento)
         reopenByKey(Q_HistoricoEquip);

@@ -29,6 +29,8 @@
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
 
+#include <tuple>
+
 using header::layout::aligned;
 using header::layout::bound;
 using header::layout::place;
@@ -372,10 +374,25 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     DBMemo2 =
         bound<ui::DBMemo>(botoes, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 400, 4, 300, 50);
     DBMemo2->setReadOnly(true);
-    view_Conferencia = grid(tbsDivergenciaNota, "view_Conferencia", DS_Compra);
+    // The divergence columns of the note's and the console's grids.
+    const auto divergencias = [](ui::GridTableView *g) {
+        for (const auto &[campo, titulo, largura] :
+             {std::tuple{"TIPO", "Tipo", 40}, std::tuple{"OCORRENCIA", "Ocorrência", 400},
+              std::tuple{"VALOR_A", "Valor A", 120}, std::tuple{"VALOR_B", "Valor B", 120}})
+            g->createColumn(g->objectName() + QLatin1String(campo), QLatin1String(campo),
+                            QString::fromUtf8(titulo), largura);
+    };
     grpRecepcaoFisica =
         aligned<ui::GroupBox>(tbsDivergenciaNota, "grpRecepcaoFisica", ui::Align::Bottom, 200,
                               QStringLiteral("Detalhes da Recepção Física"));
+    auto *resolucao =
+        aligned<ui::GroupBox>(tbsDivergenciaNota, "GroupBoxResolucao", ui::Align::Bottom, 60,
+                              QStringLiteral(" Resolução da Divergência "));
+    DBMemoComoResolver = bound<ui::DBMemo>(resolucao, "DBMemoComoResolver", DS_Compra,
+                                           "COMO_RESOLVER", 4, 16, 700, 40);
+    DBMemoComoResolver->setReadOnly(true);
+    view_Conferencia = grid(tbsDivergenciaNota, "view_Conferencia", DS_Compra);
+    divergencias(view_Conferencia);
     view_RecepcaoFisica =
         new ui::GridBandedTableView(grpRecepcaoFisica, QStringLiteral("view_RecepcaoFisica"));
     view_RecepcaoFisica->setAlign(ui::Align::Client);
@@ -392,23 +409,76 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaTOLERANCIA"),
                                       QStringLiteral("TOLERANCIA_DESC"),
                                       QStringLiteral("Tolerância"), 60);
-    // Pieces and weight in each band after the product's.
-    const char *const medidas[] = {"NOTA",           "RECEPCAO",     "REFATURAMENTO",
-                                   "AJUSTE_ENTRADA", "AJUSTE_SAIDA", "NF_SAIDA",
-                                   "NF_COMPL",       "NF_DEV",       "DIFERENCA"};
+    // Pieces and weight in each band after the product's: the column's name, then its fields.
+    const char *const medidas[][3] = {{"NOTA", "QTDE_NOTA", "PESO_NOTA"},
+                                      {"RECEPCAO", "QTDE_RECEPCAO", "PESO_RECEPCAO"},
+                                      {"REFATURAMENTO", "QTDE_REFATURAMENTO", "PESO_REFATURAMENTO"},
+                                      {"AJUSTE_ENTRADA", "AJUSTE_ENTRADA_PC", "AJUSTE_ENTRADA"},
+                                      {"AJUSTE_SAIDA", "AJUSTE_SAIDA_PC", "AJUSTE_SAIDA"},
+                                      {"NF_SAIDA", "QUANTIDADE_SAIDA", "PESO_SAIDA"},
+                                      {"NF_COMPL", "QTDE_NF_COMPLEMENTO", "PESO_NF_COMPLEMENTO"},
+                                      {"NF_DEV", "QTDE_NF_DEVOLUCAO", "PESO_NF_DEVOLUCAO"},
+                                      {"DIFERENCA", "DIFERENCA_QTDE", "DIFERENCA_PESO"}};
     int band = 1;
-    for (const char *medida : medidas) {
-        for (const auto &[prefixo, titulo] : {std::pair{"QTDE_", "Pç"}, std::pair{"PESO_", "Kg"}}) {
-            const QString campo = QLatin1String(prefixo) + QLatin1String(medida);
+    for (const auto &medida : medidas) {
+        for (const auto &[prefixo, campo, titulo] :
+             {std::tuple{"QTDE_", medida[1], "Pç"}, std::tuple{"PESO_", medida[2], "Kg"}}) {
             view_RecepcaoFisica
-                ->createColumn(QStringLiteral("view_RecepcaoFisica") + campo, campo,
-                               QString::fromUtf8(titulo), 60)
+                ->createColumn(QStringLiteral("view_RecepcaoFisica") + QLatin1String(prefixo) +
+                                   QLatin1String(medida[0]),
+                               QLatin1String(campo), QString::fromUtf8(titulo), 60)
                 ->setBand(band);
         }
         ++band;
     }
+    // The components of a composed product, under its row.
     view_RecepcaoFisicaDet =
-        grid(tbsDivergenciaResolvida, "view_RecepcaoFisicaDet", ds_DivergenciaRecepcaoFisicaDet);
+        grid(grpRecepcaoFisica, "view_RecepcaoFisicaDet", ds_DivergenciaRecepcaoFisicaDet);
+    view_RecepcaoFisicaDet->setVisible(false);
+    for (const char *campo :
+         {"PRODUTO", "UND", "QTDE_NOTA", "PESO_NOTA", "QTDE_RECEPCAO", "PESO_RECEPCAO",
+          "QTDE_REFATURAMENTO", "PESO_REFATURAMENTO", "QTDE_AJUSTE_ENTRADA", "QTDE_AJUSTE_SAIDA",
+          "QTDE_COMPLEMENTO", "PESO_COMPLEMENTO", "QTDE_DEVOLUCAO", "PESO_DEVOLUCAO"})
+        view_RecepcaoFisicaDet->createColumn(QStringLiteral("view_RecepcaoFisicaDet") +
+                                                 QLatin1String(campo),
+                                             QLatin1String(campo), {}, 60);
+    view_RecepcaoFisica->setDetailView(view_RecepcaoFisicaDet, QStringLiteral("CODIGO_MATERIAL"),
+                                       QStringLiteral("CODIGO_MATERIAL_PAI"));
+
+    auto *ocorrencia =
+        aligned<ui::Panel>(tbsDivergenciaCompra, "PanelOcorrenciaCompra", ui::Align::Top, 30);
+    place<ui::Label>(ocorrencia, "lblIdOcorrenciaTitulo", 4, 8, 90, 17,
+                     QStringLiteral("ID Ocorrência:"));
+    lblIdOcorrencia = bound<ui::DBText>(ocorrencia, "lblIdOcorrencia", DS_DivergenciaCompra,
+                                        "ID_NOTA_ENTRADA_OCORRENCIA", 96, 8, 80);
+    place<ui::Label>(ocorrencia, "lblSituacaoTitulo", 190, 8, 60, 17, QStringLiteral("Situação"));
+    lblSituacaoOcorrencia =
+        bound<ui::DBText>(ocorrencia, "lblSituacaoOcorrencia", DS_DivergenciaCompra,
+                          "SITUACAO_OCORRENCIA", 252, 8, 160);
+    view_DivergenciaCompra =
+        grid(tbsDivergenciaCompra, "view_DivergenciaCompra", DS_DivergenciaCompra);
+    divergencias(view_DivergenciaCompra);
+
+    view_ItensOcorrencias = new ui::GridBandedTableView(tbsDivergenciaResolvida,
+                                                        QStringLiteral("view_ItensOcorrencias"));
+    view_ItensOcorrencias->setAlign(ui::Align::Client);
+    view_ItensOcorrencias->setReadOnly(true);
+    view_ItensOcorrencias->setDataSource(DS_ItensOcorencias);
+    for (const char *b : {"Divergência", "Ocorrência de Resolução", "Criação", "Aprovação"})
+        view_ItensOcorrencias->addBand(QString::fromUtf8(b));
+    for (const auto &[campo, titulo, b] :
+         {std::tuple{"DIVERGENCIA", "Divergência", 0}, std::tuple{"TIPO_DIVERGENCIA", "Tipo", 0},
+          std::tuple{"SITUACAO_ITEM", "Situação", 0},
+          std::tuple{"ID_NOTA_ENTRADA_OCORRENCIA", "ID Ocorrência", 1},
+          std::tuple{"OCORRENCIA", "Ocorrência", 1},
+          std::tuple{"NECESSITA_JUSTIFICATIVA", "Justificativa", 1},
+          std::tuple{"NECESSITA_APROVACAO", "Aprovação", 1}, std::tuple{"OPERACAO", "Operação", 1},
+          std::tuple{"SITUACAO_OCORRENCIA", "Situação", 1}})
+        view_ItensOcorrencias
+            ->createColumn(QStringLiteral("view_ItensOcorrencias") + QLatin1String(campo),
+                           QLatin1String(campo), QString::fromUtf8(titulo), 80)
+            ->setBand(b);
+    wireConferencia();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildLowerPageControl()

@@ -19,11 +19,6 @@ bool TF_Nota_Entrada_Detalhe_Novo::boletimPedidoCartao()
     return false;
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos()
-{
-    return false;
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::aplicaRegrasTitulosPagar() {}
@@ -41,5 +36,3 @@ void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao() {}
 void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::reabreConferenciaCompra() {}

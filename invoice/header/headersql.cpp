@@ -977,40 +977,6 @@ const char *const qryWorkflow = R"sql(SELECT /*PRG #1754*/ W.DATA, W.USUARIO,
  WHERE W.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
  ORDER BY W.ID_APROVACAO_DIVERG_WORKFLOW DESC)sql";
 
-const char *const Q_Compra =
-    R"sql(SELECT /*PRG #1754*/ D.TIPO, D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B,
-       D.id_nota_entrada_divergencia, D.COMO_RESOLVER,
-       CAST(CASE WHEN OI.SITUACAO = 'A' THEN 'R'
-                 WHEN OI.ID_NOTA_ENTRADA_OCORR_ITEM IS NOT NULL THEN 'P'
-                 WHEN N.SITUACAO IN ('F', 'C', 'R') THEN 'R'
-                 ELSE 'P' END AS VARCHAR(1)) Situacao
-  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
-  JOIN NORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA
-  LEFT JOIN NORVA_MAT.NOTA_ENTRADA_OCORR_ITEM OI ON OI.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA
- WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
-   AND (NVL(CAST(:console AS NUMERIC), 0) <> 1 OR OI.ID_NOTA_ENTRADA_OCORR_ITEM IS NULL)
- ORDER BY D.id_nota_entrada_divergencia)sql";
-
-const char *const Q_DivergenciaRecepcaoFisica = R"sql(SELECT /*PRG #1754*/ I.CODIGO_MATERIAL,
-       CAST(SUBSTR(CAST(I.CODIGO_MATERIAL AS VARCHAR), 1, 255) AS VARCHAR(255)) PRODUTO,
-       I.CODIGO_UNIDADE_MEDIDA UND, I.QUANTIDADE QTDE_NOTA
-  FROM NORVA_MAT.ITEM_ENTRADA I
- WHERE I.SEQUENCIAL_NOTA_ENTRADA = :p_sequencial_nota_entrada
- ORDER BY I.CODIGO_MATERIAL)sql";
-
-const char *const Q_DivergenciaRecepcaoFisicaDet =
-    R"sql(SELECT /*PRG #1754*/ CAST(NULL AS NUMERIC(10)) CODIGO_MATERIAL_PAI, I.CODIGO_MATERIAL,
-       CAST('    ' || I.CODIGO_MATERIAL AS VARCHAR(255)) PRODUTO, I.CODIGO_UNIDADE_MEDIDA UND,
-       I.QUANTIDADE QTDE_NOTA
-  FROM NORVA_MAT.ITEM_ENTRADA I
- WHERE I.SEQUENCIAL_NOTA_ENTRADA = :p_sequencial_nota
- ORDER BY I.CODIGO_MATERIAL)sql";
-
-const char *const Q_Divergencias = R"sql(SELECT /*PRG #1754*/ D.*
-  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
- WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
-   AND D.TIPO_DIVERGENCIA = 'RF')sql";
-
 // One row per payable title (direct or allotted), advances left out. The payee is the title's
 // favoured supplier, else its supplier; TITULO is a number when the title's number is all digits
 // (the protocol prints it through a number mask), else empty with TITULO_TEXTO as typed.
@@ -1043,32 +1009,6 @@ const char *const Q_Protocolo =
                  WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
                    AND VN.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))
  ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR)sql";
-
-const char *const Q_ItensOcorencias =
-    R"sql(SELECT /*PRG #1754*/ OI.ID_NOTA_ENTRADA_OCORR_ITEM, O.ID_NOTA_ENTRADA_OCORRENCIA,
-       D.DESCRICAO DIVERGENCIA,
-       CAST(DECODE(OI.TIPO_DIVERGENCIA, 'NO', 'Nota Entrada x Ordem Compra', 'NF', 'Nota Entrada x Físico') AS VARCHAR(40)) TIPO_DIVERGENCIA,
-       CAST(DECODE(OI.SITUACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'A', 'Aprovada', 'R', 'Reprovada') AS VARCHAR(30)) SITUACAO_ITEM,
-       OC.DESCRICAO OCORRENCIA, OC.NECESSITA_JUSTIFICATIVA, OC.NECESSITA_APROVACAO, OC.OPERACAO,
-       CAST('Resolvida' AS VARCHAR(30)) SITUACAO_OCORRENCIA
-  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
-  JOIN NORVA_MAT.NOTA_ENTRADA_OCORR_ITEM OI ON OI.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA
-  JOIN NORVA_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = OI.ID_NOTA_ENTRADA_OCORRENCIA
-  LEFT JOIN NORVA_MAT.OCORRENCIAS_COMPRAS OC ON OC.ID_OCORRENCIAS_COMPRAS = OI.ID_OCORRENCIAS_COMPRAS
- WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
-   AND O.SITUACAO = 'R'
- ORDER BY O.ID_NOTA_ENTRADA_OCORRENCIA)sql";
-
-const char *const Q_DivergenciaCompra =
-    R"sql(SELECT /*PRG #1754*/ D.TIPO, D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B,
-       D.ID_NOTA_ENTRADA_DIVERGENCIA, O.ID_NOTA_ENTRADA_OCORRENCIA,
-       CAST(DECODE(O.SITUACAO, 'A', 'Aguardando Aprovação', 'R', 'Resolvida', 'Pendente') AS VARCHAR(30)) situacao_ocorrencia
-  FROM NORVA_MAT.NOTA_ENTRADA_DIVERGENCIA D
-  JOIN NORVA_MAT.NOTA_ENTRADA_OCORR_ITEM OI ON OI.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA
-  JOIN NORVA_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = OI.ID_NOTA_ENTRADA_OCORRENCIA
- WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
-   AND NVL(O.SITUACAO, 'P') <> 'R'
- ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA)sql";
 
 // ---------------------------------------------------------------------------------------------
 // Related documents and return occurrence reports
@@ -1302,13 +1242,7 @@ const std::vector<Text> &allTexts()
             {"Q_ModalidadeFrete", Q_ModalidadeFrete},
             {"Q_PermissaoBaixarDivergencias", Q_PermissaoBaixarDivergencias},
             {"qryWorkflow", qryWorkflow},
-            {"Q_Compra", Q_Compra},
-            {"Q_DivergenciaRecepcaoFisica", Q_DivergenciaRecepcaoFisica},
-            {"Q_DivergenciaRecepcaoFisicaDet", Q_DivergenciaRecepcaoFisicaDet},
-            {"Q_Divergencias", Q_Divergencias},
             {"Q_Protocolo", Q_Protocolo},
-            {"Q_ItensOcorencias", Q_ItensOcorencias},
-            {"Q_DivergenciaCompra", Q_DivergenciaCompra},
             {"q_DocumentosRelacionados", q_DocumentosRelacionados},
             {"Q_TipoDocRelacionados", Q_TipoDocRelacionados},
             {"Q_InsereNotasRomaneioRef", Q_InsereNotasRomaneioRef},

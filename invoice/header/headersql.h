@@ -74,17 +74,10 @@ extern const UpdateTexts UPD_NotaEntradaAnexos;
 extern const char *const Q_CartaFrete;      // :sequencial_carta_frete
 extern const char *const Q_ModalidadeFrete; // :VERSAO_XML_NFE
 
-// Divergences, workflow, conference and protocol. Q_DivergenciaRecepcaoFisica binds
-// :p_sequencial_nota_entrada, Q_DivergenciaRecepcaoFisicaDet :p_sequencial_nota.
+// Divergences, workflow and protocol (the conference's texts are in conferenciasql.h).
 extern const char *const Q_PermissaoBaixarDivergencias; // :codigo_empresa, :usuario
 extern const char *const qryWorkflow;
-extern const char *const Q_Compra; // also :console
-extern const char *const Q_DivergenciaRecepcaoFisica;
-extern const char *const Q_DivergenciaRecepcaoFisicaDet;
-extern const char *const Q_Divergencias;
 extern const char *const Q_Protocolo;
-extern const char *const Q_ItensOcorencias;
-extern const char *const Q_DivergenciaCompra;
 
 // Related documents and return occurrence reports.
 extern const char *const q_DocumentosRelacionados;

@@ -168,9 +168,11 @@ TEST_F(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
         int boletim;
         const char *shown; // visible columns of the product's and the notes' bands, product width
     } cases[] = {
-        {"category asking for a bulletin", 1, "PRODUTO UND QTDE_NF_SAIDA PESO_NF_SAIDA 253"},
+        // The reception's opening fits the widths to the texts (here the titles: no items).
+        {"category asking for a bulletin", 1, "PRODUTO UND QUANTIDADE_SAIDA PESO_SAIDA 54"},
         {"category without bulletins", 0,
-         "PRODUTO UND TOLERANCIA_DESC QTDE_NF_COMPL PESO_NF_COMPL QTDE_NF_DEV PESO_NF_DEV 193"},
+         "PRODUTO UND TOLERANCIA_DESC QTDE_NF_COMPLEMENTO PESO_NF_COMPLEMENTO QTDE_NF_DEVOLUCAO "
+         "PESO_NF_DEVOLUCAO 54"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
