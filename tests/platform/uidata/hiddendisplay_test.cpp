@@ -105,48 +105,38 @@ protected:
     ui::DBEdit *front = nullptr;
 };
 
-TEST_F(HiddenDisplayTest, AHiddenEditShowsTheNewValueWhenItsPageIsChosen)
+// Each kind of edit, its field written while its page is away (then the page chosen by a click, or
+// the edit read through its getters while hidden) or while its page is shown.
+TEST_F(HiddenDisplayTest, AnEditShowsAndReadsTheFieldWhereverItsPageIs)
 {
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        ui::DBEdit *edit = build(c);
-        ASSERT_FALSE(edit->isVisible());
-        write(c);
-        clickPage(second);
-        ASSERT_TRUE(edit->isVisible());
-        EXPECT_EQ(placesByQt(edit), QString::fromUtf8(c.shown));
-        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
-        EXPECT_FALSE(edit->isModified());
-    }
-}
-
-TEST_F(HiddenDisplayTest, TheGettersOfAHiddenEditReadTheCurrentValue)
-{
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        ui::DBEdit *edit = build(c);
-        write(c);
-        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(edit->editText().remove(QLatin1Char('_')).remove(QLatin1Char('-')).trimmed(),
-                  QString::fromUtf8(c.shown));
-        EXPECT_FALSE(edit->isVisible());
-    }
-}
-
-TEST_F(HiddenDisplayTest, AShownEditShowsTheNewValueAtOnce)
-{
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        ui::DBEdit *edit = build(c);
-        clickPage(second);
-        write(c);
-        EXPECT_EQ(placesByQt(edit), QString::fromUtf8(c.shown));
+    enum class When { ThenPageChosen, ReadWhileHidden, WhileShown };
+    for (When when : {When::ThenPageChosen, When::ReadWhileHidden, When::WhileShown}) {
+        for (const Case &c : kCases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", case " << int(when));
+            TearDown();
+            SetUp();
+            ui::DBEdit *edit = build(c);
+            ASSERT_FALSE(edit->isVisible());
+            if (when == When::WhileShown)
+                clickPage(second);
+            write(c);
+            if (when == When::ThenPageChosen) {
+                clickPage(second);
+                ASSERT_TRUE(edit->isVisible());
+            }
+            const QString expected = QString::fromUtf8(c.shown);
+            if (when == When::ReadWhileHidden) {
+                EXPECT_EQ(edit->text(), expected);
+                EXPECT_EQ(
+                    edit->editText().remove(QLatin1Char('_')).remove(QLatin1Char('-')).trimmed(),
+                    expected);
+                EXPECT_FALSE(edit->isVisible());
+            } else {
+                EXPECT_EQ(placesByQt(edit), expected) << "what Qt shows, at once";
+                EXPECT_EQ(edit->text(), expected);
+                EXPECT_FALSE(edit->isModified());
+            }
+        }
     }
 }
 
