@@ -25,6 +25,7 @@ Edit::Edit(QWidget *parent, const QString &name, const QByteArray &vclClass)
 
 QString Edit::text() const
 {
+    syncDisplay();
     if (m_mask.isEmpty())
         return QLineEdit::text();
     return m_mask.value(displayText());
@@ -32,6 +33,7 @@ QString Edit::text() const
 
 void Edit::setText(const QString &text)
 {
+    syncDisplay(); // what code sets stays, whatever was waiting to be shown
     if (m_mask.isEmpty()) {
         QLineEdit::setText(text);
         return;

@@ -23,7 +23,11 @@ public:
 
     QString text() const;
     void setText(const QString &text);
-    QString editText() const { return displayText(); }
+    QString editText() const
+    {
+        syncDisplay();
+        return displayText();
+    }
 
     QString editMask() const { return m_mask.mask(); }
     /// Sets the mask; the current value is kept and shown in the new mask.
@@ -41,6 +45,9 @@ public:
 protected:
     Edit(QWidget *parent, const QString &name, const QByteArray &vclClass);
     void focusInEvent(QFocusEvent *event) override;
+    /// Brings what the edit shows up to date before it is read or set: a data-aware edit that
+    /// is not on screen may show its field later.
+    virtual void syncDisplay() const {}
 
 private:
     EditMask m_mask;

@@ -20,6 +20,10 @@ DBEdit::DBEdit(QWidget *parent, const QString &name, const QByteArray &vclClass)
             writeText(*f, text());
     };
     connect(this, &QLineEdit::textEdited, this, [this] { m_link->setModified(); });
+    // OnChange fires when a load changes the text: with a handler the text is set at once,
+    // hidden or not. (OnChange is how the system listens to an edit's text; asked at every load,
+    // so no signal lookup here.)
+    m_link->mayDefer = [this] { return !onChange.isAssigned(); };
     loadField();
 }
 

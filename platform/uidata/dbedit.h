@@ -34,6 +34,7 @@ protected:
     virtual QString editMaskFor(const db::Field *field) const;
 
     void keyPressEvent(QKeyEvent *event) override;
+    void syncDisplay() const override { m_link->refresh(); }
 
     void loadField();
 };

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,13 +59,13 @@ void FieldLink::connectSource()
         if (m_storing)
             return;
         if (!f || f == field())
-            reload();
+            fieldChanged();
     });
     m_connections << connect(s, &db::DataSource::stateChanged, this, [this] {
         if (!m_storing && !isEditing())
-            reload();
+            fieldChanged();
     });
-    m_connections << connect(s, &QObject::destroyed, this, [this] { reload(); });
+    m_connections << connect(s, &QObject::destroyed, this, [this] { fieldChanged(); });
     m_handlerId = s->addUpdateDataHandler(this, [this] { store(); });
 }
 
@@ -87,8 +88,10 @@ void FieldLink::release()
     m_widget->removeEventFilter(this);
     leaveSource();
     m_modified = false;
+    m_stale = false;
     load = nullptr;
     write = nullptr;
+    mayDefer = nullptr;
 }
 
 void FieldLink::setDataField(const QString &name)
@@ -135,6 +138,7 @@ bool FieldLink::isEditing() const
 
 bool FieldLink::edit()
 {
+    refresh();
     if (isReadOnly())
         return false;
     return m_source->edit();
@@ -143,6 +147,30 @@ bool FieldLink::edit()
 void FieldLink::reload()
 {
     m_modified = false;
+    m_stale = false;
+    if (load)
+        load();
+}
+
+void FieldLink::fieldChanged()
+{
+    // A focused control is the one the user works in: it always shows what it holds.
+    if (load && mayDefer && !m_widget->isVisible() && !m_widget->hasFocus() && mayDefer()) {
+        m_modified = false;
+        m_stale = true;
+        return;
+    }
+    reload();
+}
+
+void FieldLink::refresh()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    // Catching up on changes made while hidden is no change of its own: the control's change
+    // events (OnChange) ran, or had no handler, when the field changed.
+    const QSignalBlocker quiet(m_widget);
     if (load)
         load();
 }
@@ -163,6 +191,7 @@ void FieldLink::store()
     }
     m_storing = false;
     m_modified = false;
+    m_stale = false;
     if (load)
         load();
 }
@@ -170,6 +199,19 @@ void FieldLink::store()
 bool FieldLink::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_widget) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Paint: // a hidden control rendered (grab) shows what it holds too
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            refresh();
+            break;
+        default:
+            break;
+        }
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
@@ -184,10 +226,16 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
                 });
                 return true;
             }
+            m_stale = false;
             if (load)
                 load(); // the display form of the value (formats differ while focused)
-        } else if (event->type() == QEvent::FocusIn && !m_modified && load) {
-            load();
+        } else if (event->type() == QEvent::FocusIn) {
+            if (!m_modified && load) {
+                m_stale = false;
+                load();
+            } else {
+                refresh();
+            }
         }
     }
     return QObject::eventFilter(watched, event);

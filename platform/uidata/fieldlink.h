@@ -35,7 +35,12 @@ bool keyChangesText(const QKeyEvent *event);
 ///    form hands the focused value over (DataSource::updateData); only after the user changed
 ///    the control since it was last loaded;
 ///  - on focus loss stores before the control's own OnExit runs. A failing store (a text that is
-///    no valid value) shows the error, gives the focus back and keeps OnExit from running.
+///    no valid value) shows the error, gives the focus back and keeps OnExit from running;
+///  - while the control is not on screen (its form hidden, its page not active) and mayDefer
+///    allows, only marks its display stale: a run that writes many fields of a hidden editor
+///    then formats and lays out nothing. The display comes up to date when the control is shown
+///    or painted, takes the focus, gets a key or a click, starts an edit, or its own getters
+///    read it (refresh()). The field itself is never deferred.
 class FieldLink : public QObject, public FormReleasable
 {
     Q_OBJECT
@@ -68,8 +73,12 @@ public:
     void setModified(bool modified = true) { m_modified = modified; }
     bool isModified() const { return m_modified; }
 
-    /// Shows the field again (drops what the user typed).
+    /// Shows the field again, now (drops what the user typed).
     void reload();
+    /// Brings a deferred display up to date; nothing when it is.
+    void refresh();
+    /// True while the display waits for the control to be shown or read.
+    bool isStale() const { return m_stale; }
     /// Writes the control to the field when it was modified. @throw what the field raises.
     void store();
 
@@ -81,11 +90,18 @@ public:
 
     std::function<void()> load;
     std::function<void()> write;
+    /// Whether the display may wait while the control is not on screen: only a control whose
+    /// shown value is read through getters that call refresh(), and whose change of display
+    /// nothing listens to (an OnChange that fires on a data change must fire at once). Unset:
+    /// never.
+    std::function<bool()> mayDefer;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// The record or the field changed: reload, or mark the display stale (see above).
+    void fieldChanged();
     void connectSource();
     void leaveSource();
 
@@ -102,6 +118,7 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_storing = false;
+    bool m_stale = false;
 };
 
 } // namespace ui
