@@ -150,21 +150,24 @@ LANGUAGE sql STABLE AS $$
            CASE WHEN kg THEN coalesce(conferida, 0) ELSE 0 END
       FROM itens WHERE NOT EXISTS (SELECT 1 FROM recepcao) AND NOT EXISTS (SELECT 1 FROM lotes)
     UNION ALL
+    -- an order or a return note named twice still counts once
     SELECT p.codigo_material, 'REFATURAMENTO', coalesce(ip.quantidade, 0), coalesce(ip.peso, 0)
-      FROM boletins b
-      JOIN norva_ven.boletim_pedido_refaturado r
-        ON r.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev
-       AND r.refaturamento = 1 AND coalesce(r.recepcao_fisica, 0) = 0
+      FROM (SELECT DISTINCT r.sequencial_pedido
+              FROM boletins b
+              JOIN norva_ven.boletim_pedido_refaturado r
+                ON r.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev
+             WHERE r.refaturamento = 1 AND coalesce(r.recepcao_fisica, 0) = 0) r
       JOIN norva_ven.item_pedido ip ON ip.sequencial_pedido = r.sequencial_pedido
       JOIN norva_ven.produto p ON p.sequencial_produto = ip.sequencial_produto
     UNION ALL
     SELECT d.codigo_material, 'DEVOLUCAO', coalesce(d.quantidade, 0), coalesce(d.peso, 0)
-      FROM norva_mat.entrada_nota_devolucao e
-      JOIN norva_mat.nota_devolucao nd ON nd.id_nota_devolucao = e.id_nota_devolucao
-      JOIN norva_mat.nota_saida ns
-        ON ns.sequencial_nota_saida = nd.sequencial_nota_saida AND ns.situacao = 'I'
+      FROM (SELECT DISTINCT nd.id_nota_devolucao
+              FROM norva_mat.entrada_nota_devolucao e
+              JOIN norva_mat.nota_devolucao nd ON nd.id_nota_devolucao = e.id_nota_devolucao
+              JOIN norva_mat.nota_saida ns
+                ON ns.sequencial_nota_saida = nd.sequencial_nota_saida AND ns.situacao = 'I'
+             WHERE e.sequencial_nota_entrada = p_sequencial_nota) nd
       JOIN norva_mat.item_nota_devolucao d ON d.id_nota_devolucao = nd.id_nota_devolucao
-     WHERE e.sequencial_nota_entrada = p_sequencial_nota
     UNION ALL
     SELECT codigo_material, 'COMPLEMENTO',
            CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(quantidade, 0) END,

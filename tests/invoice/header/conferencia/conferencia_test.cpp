@@ -350,18 +350,20 @@ INSERT INTO norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_ite
 INSERT INTO norva_ven.lote_devolucao (id_lote_devolucao, id_boletim_ocorrencia_dev)
 VALUES (1, 1), (2, 2);
 INSERT INTO norva_ven.item_lote_devolucao VALUES (1, 1, 1, 1, 3.2), (2, 1, 2, 2, 1.5), (3, 2, 3, 1, 50);
--- Re-invoiced orders: 70 counts, 71 came back physically, 72 belongs to the excluded report.
+-- Re-invoiced orders: 70 counts (once, though named twice), 71 came back physically, 72 belongs
+-- to the excluded report.
 INSERT INTO norva_ven.boletim_pedido_refaturado VALUES
-  (1, 1, 70, 1, 0), (2, 1, 71, 1, 1), (3, 2, 72, 1, 0);
+  (1, 1, 70, 1, 0), (2, 1, 71, 1, 1), (3, 2, 72, 1, 0), (4, 1, 70, 1, 0);
 INSERT INTO norva_ven.item_pedido (id_item_pedido, sequencial_pedido, sequencial_produto,
        quantidade, peso) VALUES
   (1, 70, 1, 1, 19.25), (2, 70, 5, 1, 0.8), (3, 71, 1, 5, 500), (4, 72, 1, 7, 700);
--- Return notes: 900 issued, 901 cancelled; the issued 902 returns document 3.
+-- Return notes: 900 issued (linked twice, counted once), 901 cancelled; the issued 902 returns
+-- document 3.
 INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, situacao) VALUES
   (900, 'I'), (901, 'C'), (902, 'I');
 INSERT INTO norva_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) VALUES
   (1, 900), (2, 901), (3, 902);
-INSERT INTO norva_mat.entrada_nota_devolucao VALUES (1, 1, 2), (2, 2, 2), (3, 3, 3);
+INSERT INTO norva_mat.entrada_nota_devolucao VALUES (1, 1, 2), (2, 2, 2), (3, 3, 3), (4, 1, 2);
 INSERT INTO norva_mat.item_nota_devolucao VALUES
   (1, 1, 501, 0, 2.5), (2, 2, 501, 1, 9), (3, 3, 501, 4, 40), (4, 1, 601, 1, 0.75);
 )SQL"));
