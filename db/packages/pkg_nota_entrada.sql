@@ -86,9 +86,12 @@ $$;
 
 -- What each source brought of each material of a document, in pieces and weight (a material
 -- counted in "KG" has its quantity as weight): NOTA the document's items, RECEPCAO the physical
--- reception of its number and series (without any reception, the items' conferred quantities; an
--- item not counted counts as received in full), COMPLEMENTO the items of the closed complement
--- documents of its supplier that name it, AJUSTE_E and AJUSTE_S its stock adjustments.
+-- reception of its number and series and the lots that came back on its return occurrence reports
+-- (without either, the items' conferred quantities; an item not counted counts as received in
+-- full), REFATURAMENTO the orders those reports re-invoiced without the goods coming back,
+-- COMPLEMENTO the items of the closed complement documents of its supplier that name it,
+-- DEVOLUCAO the items of the issued return notes of the document, AJUSTE_E and AJUSTE_S its stock
+-- adjustments. A report excluded ("R") brings nothing.
 CREATE OR REPLACE FUNCTION pkg_nota_entrada.movimentos_recepcao(p_sequencial_nota numeric)
 RETURNS TABLE (codigo_material numeric, origem varchar, quantidade numeric, peso numeric)
 LANGUAGE sql STABLE AS $$
@@ -103,6 +106,18 @@ LANGUAGE sql STABLE AS $$
           JOIN norva_ven.item_recepcao_produto ir ON ir.id_recepcao_produto = r.id_recepcao_produto
           JOIN norva_ven.produto p ON p.sequencial_produto = ir.sequencial_produto
          WHERE n.sequencial_nota_entrada = p_sequencial_nota),
+    boletins AS (
+        SELECT b.id_boletim_ocorrencia_dev
+          FROM norva_ven.boletim_ocorrencia_dev b
+         WHERE b.sequencial_nota_entrada = p_sequencial_nota AND coalesce(b.operacao, ' ') <> 'R'),
+    lotes AS (
+        SELECT p.codigo_material, il.quantidade, il.peso
+          FROM boletins b
+          JOIN norva_ven.lote_devolucao l ON l.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev
+          JOIN norva_ven.item_lote_devolucao il ON il.id_lote_devolucao = l.id_lote_devolucao
+          JOIN norva_ven.boletim_ocorrencia_dev_item bi
+            ON bi.id_boletim_ocorrencia_dev_item = il.id_boletim_ocorrencia_dev_item
+          JOIN norva_ven.produto p ON p.sequencial_produto = bi.sequencial_produto),
     itens AS (
         SELECT i.codigo_material, i.quantidade, i.quantidade_und,
                coalesce(i.quantidade_conferida, i.quantidade) conferida,
@@ -128,10 +143,31 @@ LANGUAGE sql STABLE AS $$
     UNION ALL
     SELECT codigo_material, 'RECEPCAO', coalesce(quantidade, 0), coalesce(peso, 0) FROM recepcao
     UNION ALL
+    SELECT codigo_material, 'RECEPCAO', coalesce(quantidade, 0), coalesce(peso, 0) FROM lotes
+    UNION ALL
     SELECT codigo_material, 'RECEPCAO',
            CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(conferida, 0) END,
            CASE WHEN kg THEN coalesce(conferida, 0) ELSE 0 END
-      FROM itens WHERE NOT EXISTS (SELECT 1 FROM recepcao)
+      FROM itens WHERE NOT EXISTS (SELECT 1 FROM recepcao) AND NOT EXISTS (SELECT 1 FROM lotes)
+    UNION ALL
+    -- an order or a return note named twice still counts once
+    SELECT p.codigo_material, 'REFATURAMENTO', coalesce(ip.quantidade, 0), coalesce(ip.peso, 0)
+      FROM (SELECT DISTINCT r.sequencial_pedido
+              FROM boletins b
+              JOIN norva_ven.boletim_pedido_refaturado r
+                ON r.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev
+             WHERE r.refaturamento = 1 AND coalesce(r.recepcao_fisica, 0) = 0) r
+      JOIN norva_ven.item_pedido ip ON ip.sequencial_pedido = r.sequencial_pedido
+      JOIN norva_ven.produto p ON p.sequencial_produto = ip.sequencial_produto
+    UNION ALL
+    SELECT d.codigo_material, 'DEVOLUCAO', coalesce(d.quantidade, 0), coalesce(d.peso, 0)
+      FROM (SELECT DISTINCT nd.id_nota_devolucao
+              FROM norva_mat.entrada_nota_devolucao e
+              JOIN norva_mat.nota_devolucao nd ON nd.id_nota_devolucao = e.id_nota_devolucao
+              JOIN norva_mat.nota_saida ns
+                ON ns.sequencial_nota_saida = nd.sequencial_nota_saida AND ns.situacao = 'I'
+             WHERE e.sequencial_nota_entrada = p_sequencial_nota) nd
+      JOIN norva_mat.item_nota_devolucao d ON d.id_nota_devolucao = nd.id_nota_devolucao
     UNION ALL
     SELECT codigo_material, 'COMPLEMENTO',
            CASE WHEN kg THEN coalesce(quantidade_und, 0) ELSE coalesce(quantidade, 0) END,
@@ -147,12 +183,13 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 -- The physical reception of a document per material, in the bands of the conference grid: what
--- the document and its complements invoiced against what was received, the entry adjustments
--- taken off and the exit ones added; DIFERENCA_* is received less invoiced. DIFERENCA_AJUSTE_MANUAL
--- is that difference
--- in the material's own unit, unsigned (weight for "KG", else pieces). A component of a composed
--- item of the document that is not an item itself is shown under its product instead.
--- Re-invoicing, shipped and return notes are not gathered here: their columns are 0.
+-- the document and its complements invoiced against what was received, re-invoiced and returned,
+-- the entry adjustments taken off and the exit ones added; DIFERENCA_* is that accounted for less
+-- invoiced. DIFERENCA_AJUSTE_MANUAL is that difference in the material's own unit, unsigned
+-- (weight for "KG", else pieces). A component of a composed item of the document that is not an
+-- item itself is shown under its product instead. The returned lots count as received, so the
+-- shipped band (QUANTIDADE_SAIDA, PESO_SAIDA) stays 0; no table keeps a reception tolerance, so
+-- TOLERANCIA is 0.
 DROP FUNCTION IF EXISTS pkg_nota_entrada.ppl_divergencia_nota(numeric);
 CREATE FUNCTION pkg_nota_entrada.ppl_divergencia_nota(p_sequencial_nota numeric)
 RETURNS TABLE (sequencial_nota_entrada numeric, codigo_material numeric, descricao varchar,
@@ -187,6 +224,10 @@ LANGUAGE sql STABLE AS $$
                sum(CASE WHEN origem = 'NOTA' THEN peso ELSE 0 END) pn,
                sum(CASE WHEN origem = 'RECEPCAO' THEN quantidade ELSE 0 END) qr,
                sum(CASE WHEN origem = 'RECEPCAO' THEN peso ELSE 0 END) pr,
+               sum(CASE WHEN origem = 'REFATURAMENTO' THEN quantidade ELSE 0 END) qf,
+               sum(CASE WHEN origem = 'REFATURAMENTO' THEN peso ELSE 0 END) pf,
+               sum(CASE WHEN origem = 'DEVOLUCAO' THEN quantidade ELSE 0 END) qd,
+               sum(CASE WHEN origem = 'DEVOLUCAO' THEN peso ELSE 0 END) pd,
                sum(CASE WHEN origem = 'COMPLEMENTO' THEN quantidade ELSE 0 END) qc,
                sum(CASE WHEN origem = 'COMPLEMENTO' THEN peso ELSE 0 END) pc,
                sum(CASE WHEN origem = 'AJUSTE_E' THEN quantidade ELSE 0 END) qe,
@@ -200,14 +241,15 @@ LANGUAGE sql STABLE AS $$
         SELECT s.*, CAST(coalesce(i.und, m.codigo_unidade_medida) AS varchar) und,
                CAST(coalesce(m.descricao, m.nome) AS varchar) descricao,
                coalesce(i.quantidade, 0) quantidade, coalesce(i.conferida, 0) conferida,
-               s.qr - s.qn - s.qc - s.qe + s.qs dq, s.pr - s.pn - s.pc - s.pe + s.ps dp
+               s.qr + s.qf + s.qd - s.qn - s.qc - s.qe + s.qs dq,
+               s.pr + s.pf + s.pd - s.pn - s.pc - s.pe + s.ps dp
           FROM somas s
           LEFT JOIN itens i ON i.codigo_material = s.codigo_material
           LEFT JOIN norva_mat.material m ON m.codigo_material = s.codigo_material)
     SELECT p_sequencial_nota, l.codigo_material, l.descricao, l.und, l.und, CAST(0 AS numeric),
-           l.quantidade, l.conferida, l.qn, l.pn, l.qr, l.pr, CAST(0 AS numeric), CAST(0 AS numeric),
+           l.quantidade, l.conferida, l.qn, l.pn, l.qr, l.pr, l.qf, l.pf,
            l.qe, l.pe, l.qs, l.ps, CAST(0 AS numeric), CAST(0 AS numeric), l.qc, l.pc,
-           CAST(0 AS numeric), CAST(0 AS numeric), l.dq, l.dp,
+           l.qd, l.pd, l.dq, l.dp,
            abs(CASE WHEN upper(coalesce(l.und, '')) = 'KG' THEN l.dp ELSE l.dq END),
            CAST(CASE WHEN (CASE WHEN upper(coalesce(l.und, '')) = 'KG' THEN l.dp ELSE l.dq END) <> 0
                      THEN 'Confira a quantidade recebida ou ajuste a entrada.' END AS varchar)

@@ -967,6 +967,16 @@ CREATE TABLE norva_mat.nota_devolucao (
     numero_nota_saida     numeric(10)
 );
 
+-- A return note's items: the pieces and weight typed for each material sent back.
+CREATE TABLE norva_mat.item_nota_devolucao (
+    id_item_nota_devolucao numeric(10) PRIMARY KEY,
+    id_nota_devolucao      numeric(10) NOT NULL,
+    codigo_material        numeric(10) NOT NULL,
+    quantidade             numeric(15, 4),
+    peso                   numeric(15, 3)
+);
+CREATE INDEX item_nota_devolucao_i_nota ON norva_mat.item_nota_devolucao (id_nota_devolucao);
+
 -- A return note's value abated from payables (the payments by compensation name it).
 CREATE TABLE norva_mat.nota_devolucao_abatimento (
     id_nota_devolucao_abatimento numeric(10) PRIMARY KEY,

@@ -110,6 +110,17 @@ CREATE TABLE norva_ven.boletim_ocorrencia_dev_item (
 );
 CREATE INDEX boletim_ocorrencia_dev_item_i1 ON norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev);
 
+-- The orders a return occurrence report re-invoiced: REFATURAMENTO 1 re-invoiced, RECEPCAO_FISICA 0
+-- the goods went on without coming back, so they count beside what was received.
+CREATE TABLE norva_ven.boletim_pedido_refaturado (
+    id_boletim_pedido_refaturado numeric(10) PRIMARY KEY,
+    id_boletim_ocorrencia_dev    numeric(10) NOT NULL,
+    sequencial_pedido            numeric(10) NOT NULL,
+    refaturamento                numeric(1) DEFAULT 0,
+    recepcao_fisica              numeric(1) DEFAULT 0
+);
+CREATE INDEX boletim_pedido_refaturado_i1 ON norva_ven.boletim_pedido_refaturado (id_boletim_ocorrencia_dev);
+
 -- Reasons of a customer return; QUEBRA_PESO 1: a weight loss (checked against LIMITE_QUEBRA_PESO).
 CREATE TABLE norva_ven.motivo_devolucao_venda (
     codigo_motivo_devolucao_venda numeric(10) PRIMARY KEY,
@@ -127,6 +138,16 @@ CREATE TABLE norva_ven.lote_devolucao (
     usuario_fim_processo      varchar(30)
 );
 CREATE INDEX lote_devolucao_i_boletim ON norva_ven.lote_devolucao (id_boletim_ocorrencia_dev);
+
+-- What came back in a return lot, per item of its report (the report item names the product).
+CREATE TABLE norva_ven.item_lote_devolucao (
+    id_item_lote_devolucao         numeric(10) PRIMARY KEY,
+    id_lote_devolucao              numeric(10) NOT NULL,
+    id_boletim_ocorrencia_dev_item numeric(10) NOT NULL,
+    quantidade                     numeric(15, 4),
+    peso                           numeric(15, 3)
+);
+CREATE INDEX item_lote_devolucao_i_lote ON norva_ven.item_lote_devolucao (id_lote_devolucao);
 
 -- Physical receptions of goods: TIPO_DOCUMENTO "N" an incoming document (NUMERO_NOTA_ENTRADA and
 -- SERIE of the supplier's entity ID_ENTIDADE in company CODIGO_EMPRESA); the close of that document
@@ -228,7 +249,9 @@ CREATE TABLE norva_ven.item_pedido (
     modo_embarque        varchar(1),
     desconto_contratual  numeric(7, 4),
     -- the stock account the item leaves (NORVA_MAT.CONTA_CORRENTE_ESTOQUE)
-    sequencial_estoque   numeric(10)
+    sequencial_estoque   numeric(10),
+    quantidade           numeric(15, 4),
+    peso                 numeric(15, 3)
 );
 CREATE INDEX item_pedido_i_pedido ON norva_ven.item_pedido (sequencial_pedido);
 

@@ -45,7 +45,11 @@ protected:
 TRUNCATE norva_mat.nota_entrada_divergencia, norva_mat.nota_entrada_ocorr_item,
          norva_mat.nota_entrada_ocorrencia, norva_mat.ocorrencias_compras, norva_mat.material,
          norva_ven.produto, norva_ven.composicao, norva_ven.recepcao_produto,
-         norva_ven.item_recepcao_produto, norva_mat.conta_corrente_estoque_ajuste CASCADE;
+         norva_ven.item_recepcao_produto, norva_mat.conta_corrente_estoque_ajuste,
+         norva_ven.boletim_ocorrencia_dev_item, norva_ven.lote_devolucao,
+         norva_ven.item_lote_devolucao, norva_ven.boletim_pedido_refaturado, norva_ven.pedido,
+         norva_ven.item_pedido, norva_mat.nota_saida, norva_mat.nota_devolucao,
+         norva_mat.item_nota_devolucao, norva_mat.entrada_nota_devolucao CASCADE;
 INSERT INTO norva_mat.nota_entrada_divergencia (id_nota_entrada_divergencia, sequencial_nota_entrada,
        descricao, valor_a, valor_b, tipo, situacao, como_resolver)
 VALUES (11, 2, 'Peso da nota maior que o recebido', '120', '118', 'O', 'P', 'Ajuste a entrada'),
@@ -338,6 +342,30 @@ VALUES (20, 1, 5000, '1', 'F', 10, 1212, '1'), (21, 1, 5001, '1', 'A', 10, 1212,
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada,
        codigo_material, codigo_unidade_medida, quantidade) VALUES
   (801, 20, 502, 'KG', 0.4), (802, 20, 601, 'KG', 0.5), (803, 21, 502, 'KG', 100);
+-- Return occurrence reports of document 2: 1 partial, 2 excluded (nothing of it counts).
+INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_nota_entrada,
+       operacao) VALUES (1, 2, 'P'), (2, 2, 'R');
+INSERT INTO norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item,
+       id_boletim_ocorrencia_dev, sequencial_produto) VALUES (1, 1, 2), (2, 1, 4), (3, 2, 1);
+INSERT INTO norva_ven.lote_devolucao (id_lote_devolucao, id_boletim_ocorrencia_dev)
+VALUES (1, 1), (2, 2);
+INSERT INTO norva_ven.item_lote_devolucao VALUES (1, 1, 1, 1, 3.2), (2, 1, 2, 2, 1.5), (3, 2, 3, 1, 50);
+-- Re-invoiced orders: 70 counts (once, though named twice), 71 came back physically, 72 belongs
+-- to the excluded report.
+INSERT INTO norva_ven.boletim_pedido_refaturado VALUES
+  (1, 1, 70, 1, 0), (2, 1, 71, 1, 1), (3, 2, 72, 1, 0), (4, 1, 70, 1, 0);
+INSERT INTO norva_ven.item_pedido (id_item_pedido, sequencial_pedido, sequencial_produto,
+       quantidade, peso) VALUES
+  (1, 70, 1, 1, 19.25), (2, 70, 5, 1, 0.8), (3, 71, 1, 5, 500), (4, 72, 1, 7, 700);
+-- Return notes: 900 issued (linked twice, counted once), 901 cancelled; the issued 902 returns
+-- document 3.
+INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, situacao) VALUES
+  (900, 'I'), (901, 'C'), (902, 'I');
+INSERT INTO norva_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) VALUES
+  (1, 900), (2, 901), (3, 902);
+INSERT INTO norva_mat.entrada_nota_devolucao VALUES (1, 1, 2), (2, 2, 2), (3, 3, 3), (4, 1, 2);
+INSERT INTO norva_mat.item_nota_devolucao VALUES
+  (1, 1, 501, 0, 2.5), (2, 2, 501, 1, 9), (3, 3, 501, 4, 40), (4, 1, 601, 1, 0.75);
 )SQL"));
     itens(QStringLiteral("(501, 'KG', 1200.0, 10, NULL), (502, 'KG', 250.4, 4, NULL), "
                          "(600, 'CX', 3, NULL, NULL)"));
@@ -419,6 +447,55 @@ TEST_F(Recepcao, aNegativeWeightDifferenceIsRedAndBoldOnlyWhenAWholeKiloShort)
         EXPECT_TRUE(focada.selected);
         EXPECT_EQ(focada.textColor, QColor(Qt::white));
         EXPECT_EQ(focada.background, QColor(10, 36, 106));
+    }
+}
+
+TEST_F(Recepcao, theLotsThatCameBackStandForTheReceptionOnlyWhenTheirReportCounts)
+{
+    struct Case
+    {
+        const char *name;
+        const char *operacao; // of the report holding the lot; NULL: no lot
+        const char *recepcao; // "Recepção" of the material, pieces|kilos
+    };
+    // The item invoices 100 kg in 4 boxes and was conferred at 90 kg; the lot brought 96.5 kg.
+    const Case cases[] = {
+        {"no lot: the conferred weight", nullptr, "4,00|90,0000"},
+        {"a partial report's lot", "P", "3,00|96,5000"},
+        {"an integral report's lot", "I", "3,00|96,5000"},
+        {"the lot of an excluded report: the conferred weight", "R", "4,00|90,0000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        sql(QStringLiteral(
+            "INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida) "
+            "VALUES (501, 'PICANHA', 'KG'); "
+            "INSERT INTO norva_ven.produto (sequencial_produto, codigo_material) VALUES (1, 501)"));
+        if (c.operacao)
+            sql(QStringLiteral(
+                    "INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, "
+                    "sequencial_nota_entrada, operacao) VALUES (1, 2, '%1'); "
+                    "INSERT INTO norva_ven.boletim_ocorrencia_dev_item "
+                    "(id_boletim_ocorrencia_dev_item, id_boletim_ocorrencia_dev, "
+                    "sequencial_produto) VALUES (1, 1, 1); "
+                    "INSERT INTO norva_ven.lote_devolucao (id_lote_devolucao, "
+                    "id_boletim_ocorrencia_dev) VALUES (1, 1); "
+                    "INSERT INTO norva_ven.item_lote_devolucao VALUES (1, 1, 1, 3, 96.5)")
+                    .arg(QLatin1String(c.operacao)));
+        itens(QStringLiteral("(501, 'KG', 100, 4, 90)"));
+        QString recepcao;
+        conferencia({[&] {
+            ui::GridBandedTableView *g = e->view_RecepcaoFisica;
+            ASSERT_EQ(g->displayedRecordCount(), 1);
+            const int r = g->displayedRecordIndex(0);
+            auto texto = [&](const char *campo) {
+                return g->displayedText(
+                    r, int(g->columns().indexOf(g->columnByField(QLatin1String(campo)))));
+            };
+            recepcao = texto("QTDE_RECEPCAO") + QLatin1Char('|') + texto("PESO_RECEPCAO");
+        }});
+        EXPECT_EQ(recepcao, QLatin1String(c.recepcao));
     }
 }
 
