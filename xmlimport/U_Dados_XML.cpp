@@ -283,13 +283,18 @@ void TF_Dados_XML::modoArquivoCTe()
     edt_ChaveAcesso->clear();
 }
 
+void TF_Dados_XML::preenchePasta()
+{
+    edt_ChaveAcesso->setText(xmlimport::lePreferencia(QStringLiteral("caminho")));
+    edtCaminhoBackup->setText(xmlimport::lePreferencia(QStringLiteral("caminhoBackup")));
+}
+
 void TF_Dados_XML::modoPastaCTe()
 {
     lblComando->setCaption(QStringLiteral("Caminho"));
     mostraControlesPasta(true);
     b_arquivo->setVisible(false);
-    edt_ChaveAcesso->setText(xmlimport::lePreferencia(QStringLiteral("caminho")));
-    edtCaminhoBackup->setText(xmlimport::lePreferencia(QStringLiteral("caminhoBackup")));
+    preenchePasta();
 }
 
 void TF_Dados_XML::RGPTIPOClick()
@@ -301,11 +306,17 @@ void TF_Dados_XML::RGPTIPOClick()
         mostraControlesPasta(false);
         edt_ChaveAcesso->clear();
     } else {
+        lblComando->setCaption(QStringLiteral("Arquivo XML"));
+        b_arquivo->setVisible(true);
         RGTipoImportacao->setEnabled(true);
-        if (RGTipoImportacao->itemIndex() == 1)
-            modoPastaCTe();
-        else
-            modoArquivoCTe();
+        if (RGTipoImportacao->itemIndex() == 1) {
+            mostraControlesPasta(true);
+            b_arquivo->setVisible(false);
+            preenchePasta();
+        } else {
+            mostraControlesPasta(false);
+            edt_ChaveAcesso->clear();
+        }
     }
     edtChaveAcesso->clear();
 }
@@ -437,14 +448,19 @@ bool TF_Dados_XML::recuperaCTePasta()
         ui::showWarning(QStringLiteral("Arquivo xml não encontrado!"));
         return false;
     }
-    QByteArray bytes;
-    const QString texto = textoDoArquivo(QDir(pasta).filePath(nome), &bytes);
-    QDir().mkpath(edtCaminhoBackup->text());
-    sXML = bytes;
-    CaminhoChaveAcesso = pasta;
-    CaminhoChaveAcessoBackup = edtCaminhoBackup->text();
-    NomeArquivo = nome;
-    return inicializaDePara(texto);
+    try {
+        QByteArray bytes;
+        const QString texto = textoDoArquivo(QDir(pasta).filePath(nome), &bytes);
+        QDir().mkpath(edtCaminhoBackup->text());
+        sXML = bytes;
+        CaminhoChaveAcesso = pasta;
+        CaminhoChaveAcessoBackup = edtCaminhoBackup->text();
+        NomeArquivo = nome;
+        return inicializaDePara(texto);
+    } catch (const std::exception &) {
+        liberaFormulario();
+        throw;
+    }
 }
 
 bool TF_Dados_XML::recuperaCTeArquivo()

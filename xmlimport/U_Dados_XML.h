@@ -103,6 +103,7 @@ private:
     void mostraControlesPasta(bool visivel);
     void modoArquivoCTe();
     void modoPastaCTe();
+    void preenchePasta();
     bool importa();
     bool recuperaCTePasta();
     bool recuperaCTeArquivo();

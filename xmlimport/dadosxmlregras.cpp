@@ -54,10 +54,10 @@ RetornoErro::RetornoErro(const QString &texto, bool naoEncontrada)
 
 void verificaRetorno(const QString &retorno, const QString &delimitador)
 {
-    const QString maiusculo = retorno.toUpper();
-    if (!maiusculo.contains(QLatin1String("EXCEPTION")))
+    // The upper-cased reply's text, compared without copying a whole document.
+    if (!retorno.contains(QLatin1String("EXCEPTION"), Qt::CaseInsensitive))
         return;
-    if (maiusculo.contains(QLatin1String("ESPDMANNFEHANDLENOTFOUNDEXCEPTION")))
+    if (retorno.contains(QLatin1String("ESPDMANNFEHANDLENOTFOUNDEXCEPTION"), Qt::CaseInsensitive))
         throw RetornoErro(textoNotaNaoEncontrada(), true);
     // A delimiter that is not there cuts nothing (a "|" delimiter was removed with the rest).
     QString resto = retorno;

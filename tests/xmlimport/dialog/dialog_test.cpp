@@ -509,7 +509,8 @@ TEST_F(DadosXml, ACteFromAFolder)
         },
         [](StandInForm &form) { form.dialog().moverXML(); });
     dialogs().verifyAllShown();
-    EXPECT_EQ(tela, QStringLiteral("Caminho|%1|%2|arquivo:0").arg(entrada, backup));
+    // folder mode kept from the earlier imports: choosing CT-e names the field "Arquivo XML"
+    EXPECT_EQ(tela, QStringLiteral("Arquivo XML|%1|%2|arquivo:0").arg(entrada, backup));
     EXPECT_EQ(m_dialog->edtChaveAcesso->text(), chaveCTe);
     EXPECT_TRUE(m_xmlDoFormulario.contains(QStringLiteral("FRETE PESO ") + ultimo));
     EXPECT_EQ(lido(QDir(backup).filePath(ultimo)),
@@ -543,6 +544,91 @@ TEST_F(DadosXml, DeveloperModeReadsALocalFileAsTheMiddlewaresReply)
         legendas = {m_dialog->caption(), QString::number(m_dialog->modoDesenvolvedor())};
     });
     EXPECT_EQ(legendas.join(u'|'), QStringLiteral("Dados XML|0"));
+}
+
+} // namespace
+
+namespace {
+
+// What the dialog shows after the user's choices, as one line.
+QString tela(TF_Dados_XML &d)
+{
+    return QStringLiteral("%1|arquivo:%2|origem:%3|pasta:%4|%5|%6|%7")
+        .arg(d.lblComando->caption())
+        .arg(d.b_arquivo->isVisible())
+        .arg(d.RGTipoImportacao->isEnabled())
+        .arg(d.edtChaveAcesso->isVisible() && d.edtCaminhoBackup->isVisible() &&
+             d.btnImportacaoPasta->isVisible() && d.btnCaminhoBackup->isVisible())
+        .arg(d.edt_ChaveAcesso->text(), d.edtChaveAcesso->text(), d.edtCaminhoBackup->text());
+}
+
+TEST_F(DadosXml, TheChoicesShowTheFieldsEachNeeds)
+{
+    xmlimport::gravaPreferencia(QStringLiteral("caminho"), QStringLiteral("/dados/cte"));
+    xmlimport::gravaPreferencia(QStringLiteral("caminhoBackup"), QStringLiteral("/dados/lidos"));
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<int, int>> choices; // (group: 0 kind, 1 source; item)
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"shown", {}, "Chave de Acesso|arquivo:0|origem:0|pasta:0|||"},
+        {"CT-e", {{0, 1}}, "Arquivo XML|arquivo:1|origem:1|pasta:0|||"},
+        {"CT-e from a folder",
+         {{0, 1}, {1, 1}},
+         "Caminho|arquivo:0|origem:1|pasta:1|/dados/cte||/dados/lidos"},
+        {"back to NF-e",
+         {{0, 1}, {1, 1}, {0, 0}},
+         "Chave de Acesso|arquivo:0|origem:0|pasta:0|||/dados/lidos"},
+        {"CT-e again, the folder mode kept",
+         {{0, 1}, {1, 1}, {0, 0}, {0, 1}},
+         "Arquivo XML|arquivo:0|origem:1|pasta:1|/dados/cte||/dados/lidos"},
+        {"back to a file",
+         {{0, 1}, {1, 1}, {1, 0}},
+         "Arquivo XML|arquivo:1|origem:1|pasta:0|||/dados/lidos"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recomeca();
+        QString shown;
+        importa([&] {
+            for (const auto &[group, item] : c.choices) {
+                if (group == 1)
+                    typeInto(m_dialog->edtChaveAcesso, QStringLiteral("123"));
+                escolhe(group == 0 ? m_dialog->RGPTIPO : m_dialog->RGTipoImportacao, item);
+            }
+            shown = tela(*m_dialog);
+        });
+        EXPECT_EQ(shown.toStdString(), c.shown);
+    }
+}
+
+// F3 opens the pickers that are on screen; their choice fills the field and the preference.
+TEST_F(DadosXml, PickersFillTheFieldsAndThePreferences)
+{
+    dialogs().expectOpenFile(QStringLiteral("/dados/cte/frete"));
+    dialogs().expectFolder(QStringLiteral("/dados/cte"));
+    dialogs().expectFolder(QStringLiteral("/dados/lidos"));
+    QStringList vistos;
+    importa([&] {
+        focus(m_dialog->edt_ChaveAcesso);
+        pressKey(m_dialog->edt_ChaveAcesso, Qt::Key_F3); // NF-e: no picker
+        escolhe(m_dialog->RGPTIPO, 1);
+        focus(m_dialog->edt_ChaveAcesso);
+        pressKey(m_dialog->edt_ChaveAcesso, Qt::Key_F3);
+        vistos << m_dialog->edt_ChaveAcesso->text();
+        escolhe(m_dialog->RGTipoImportacao, 1);
+        click(m_dialog->btnImportacaoPasta);
+        focus(m_dialog->edtCaminhoBackup);
+        pressKey(m_dialog->edtCaminhoBackup, Qt::Key_F3);
+        vistos << m_dialog->edt_ChaveAcesso->text() << m_dialog->edtCaminhoBackup->text();
+    });
+    dialogs().verifyAllShown();
+    EXPECT_EQ(vistos.join(u'|'), QStringLiteral("/dados/cte/frete.xml|/dados/cte|/dados/lidos"));
+    EXPECT_EQ(xmlimport::lePreferencia(QStringLiteral("caminho")), QStringLiteral("/dados/cte"));
+    EXPECT_EQ(xmlimport::lePreferencia(QStringLiteral("caminhoBackup")),
+              QStringLiteral("/dados/lidos"));
 }
 
 } // namespace
