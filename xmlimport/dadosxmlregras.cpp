@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QStringMatcher>
 
 namespace xmlimport {
 
@@ -54,10 +55,12 @@ RetornoErro::RetornoErro(const QString &texto, bool naoEncontrada)
 
 void verificaRetorno(const QString &retorno, const QString &delimitador)
 {
-    // The upper-cased reply's text, compared without copying a whole document.
-    if (!retorno.contains(QLatin1String("EXCEPTION"), Qt::CaseInsensitive))
+    // The upper-cased reply's text, searched without copying a whole document.
+    static const QStringMatcher exception(u"EXCEPTION", Qt::CaseInsensitive);
+    static const QStringMatcher notFound(u"ESPDMANNFEHANDLENOTFOUNDEXCEPTION", Qt::CaseInsensitive);
+    if (exception.indexIn(retorno) < 0)
         return;
-    if (retorno.contains(QLatin1String("ESPDMANNFEHANDLENOTFOUNDEXCEPTION"), Qt::CaseInsensitive))
+    if (notFound.indexIn(retorno) >= 0)
         throw RetornoErro(textoNotaNaoEncontrada(), true);
     // A delimiter that is not there cuts nothing (a "|" delimiter was removed with the rest).
     QString resto = retorno;

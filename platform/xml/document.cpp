@@ -297,6 +297,9 @@ namespace {
 
 void checkUtf8(const QByteArray &bytes)
 {
+    // Qt's check is the fast one; the offset is looked for only in a text that fails it.
+    if (QByteArrayView(bytes).isValidUtf8())
+        return;
     const qsizetype invalid = firstInvalidUtf8(bytes);
     if (invalid >= 0)
         throw Error(QStringLiteral("O XML não está em UTF-8 válido (posição %1).").arg(invalid),
