@@ -46,7 +46,8 @@ class MappingForm
 public:
     virtual ~MappingForm() = default;
 
-    /// The form's window: shown modally by the dialog and released after it closes.
+    /// The form's window: shown modally by the dialog, which deletes the form after it closes
+    /// (or at once when the document is refused); the form never frees itself.
     virtual ui::Form *form() = 0;
 
     /// `XMLDocument1`: deactivated, its lines cleared and `text` added as one string.

@@ -5,6 +5,7 @@
 
 #include <xmlimport/U_Dados_XML.h>
 #include <xmlimport/dadosxmlregras.h>
+#include <xmlimport/xmlimportfactories.h>
 
 #include <platform/db/database.h>
 #include <platform/ui/edit.h>
@@ -629,6 +630,33 @@ TEST_F(DadosXml, PickersFillTheFieldsAndThePreferences)
     EXPECT_EQ(xmlimport::lePreferencia(QStringLiteral("caminho")), QStringLiteral("/dados/cte"));
     EXPECT_EQ(xmlimport::lePreferencia(QStringLiteral("caminhoBackup")),
               QStringLiteral("/dados/lidos"));
+}
+
+} // namespace
+
+namespace {
+
+// The classic browse makes its dialog through the factory the XML import registers; the headers
+// see it on screen or not.
+TEST(DadosXmlFabrica, TheBrowseCreatesTheDialogThroughTheRegisteredFactory)
+{
+    browse::registerImportDialogFactory({});
+    QWidget browse;
+    EXPECT_EQ(browse::createImportDialog(&browse), nullptr);
+    xmlimport::registerImportForms();
+    browse::ImportDialog *dialog = browse::createImportDialog(&browse);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog, browse::importDialog());
+    EXPECT_EQ(dialog->form(), F_Dados_XML);
+    EXPECT_EQ(dialog->form()->parent(), &browse);
+    EXPECT_EQ(dialog->form()->caption(), QStringLiteral("Dados XML"));
+    EXPECT_FALSE(browse::importDialogVisible());
+    dialog->form()->show();
+    EXPECT_TRUE(browse::importDialogVisible());
+    dialog->form()->hide();
+    browse::setImportDialog(nullptr);
+    delete dialog->form();
+    EXPECT_EQ(F_Dados_XML, nullptr);
 }
 
 } // namespace
