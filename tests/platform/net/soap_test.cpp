@@ -92,6 +92,8 @@ TEST(Soap, RepliesThatAreNoSoapAreRefusedAndNothingIsExpanded)
         {"SOAP 1.2", "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body/>"
                      "</e:Envelope>"},
         {"no body", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>"},
+        {"Latin-1 bytes said to be UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" +
+                                               inEnvelope("<t>Situa\xE7\xE3o</t>").mid(21)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +102,8 @@ TEST(Soap, RepliesThatAreNoSoapAreRefusedAndNothingIsExpanded)
             ADD_FAILURE() << "accepted";
         } catch (const soap::ReplyError &error) {
             EXPECT_FALSE(QByteArray(error.what()).contains("passwd"));
+            if (QByteArray(c.name).startsWith("Latin-1"))
+                EXPECT_TRUE(QByteArray(error.what()).contains("UTF-8 válido")) << error.what();
         }
     }
 }

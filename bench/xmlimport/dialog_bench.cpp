@@ -1,0 +1,247 @@
+// The classic import dialog's road of one NF-e 4.00 of 30, 300 and 990 items: the key typed,
+// "&Importa" clicked, the document fetched from the fake middleware, checked, its version read,
+// handed to a mapping form that reads the parties as the current form does, the acceptance
+// statements run, up to the form's showing; against the bare work side by side in the same
+// process: one libcurl GET with the same headers and credentials, one pugixml parse with the same
+// reads, the dialog's four statements through libpq. Run with the libpq environment of a private
+// server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
+
+#include <bench/support/benchsupport.h>
+
+#include <xmlimport/U_Dados_XML.h>
+#include <xmlimport/mappingform.h>
+
+#include <platform/db/database.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/form.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/xml/document.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/fakemiddleware.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <libpq-fe.h>
+#include <pugixml.hpp>
+
+#include <cstring>
+
+namespace {
+
+const QString chave = QStringLiteral("35240112345678000195550010000012341000012345");
+const char *const usuario = "importador";
+const char *const senha = "s3nha";
+const char *const grupo = "G1";
+const char *const cnpj = "11222333000181";
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+tests::FakeMiddleware *g_fake = nullptr;
+
+QByteArray nfe(int items)
+{
+    QByteArray det;
+    for (int i = 1; i <= items; ++i) {
+        det +=
+            "<det nItem=\"" + QByteArray::number(i) + "\"><prod><cProd>P" + QByteArray::number(i) +
+            "</cProd><cEAN>SEM GTIN</cEAN><xProd>Corte bovino resfriado " + QByteArray::number(i) +
+            "</xProd><NCM>02013000</NCM><CFOP>5101</CFOP><uCom>KG</uCom>"
+            "<qCom>12.5000</qCom><vUnCom>31.9000000000</vUnCom><vProd>398.75</vProd>"
+            "<uTrib>KG</uTrib><qTrib>12.5000</qTrib><vUnTrib>31.9000000000</vUnTrib>"
+            "<indTot>1</indTot></prod><imposto><ICMS><ICMS00><orig>0</orig><CST>00</CST>"
+            "<modBC>3</modBC><vBC>398.75</vBC><pICMS>12.00</pICMS><vICMS>47.85</vICMS>"
+            "</ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>398.75</vBC><pPIS>1.65</pPIS>"
+            "<vPIS>6.58</vPIS></PISAliq></PIS></imposto></det>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe>"
+           "<infNFe Id=\"NFe" +
+           chave.toUtf8() +
+           "\" versao=\"4.00\"><ide><nNF>1234</nNF><dhEmi>2024-01-15T10:20:30-03:00</dhEmi></ide>"
+           "<emit><CNPJ>12345678000195</CNPJ><xNome>Frigorífico São João</xNome></emit>"
+           "<dest><CNPJ>11222333000181</CNPJ><xNome>Agropecuária Norva</xNome></dest>\n" +
+           det + "<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total></infNFe></NFe></nfeProc>\n";
+}
+
+// The information before the form: answered at once.
+class Answering : public ui::Dialogs
+{
+public:
+    ui::ModalResult message(ui::MessageKind, const QString &, ui::Buttons, const QString &) override
+    {
+        return ui::ModalResult::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
+    std::optional<int> print(int) override { return std::nullopt; }
+};
+
+// A mapping form with the reads the current form's ExecutaWS makes; closes once shown.
+class Formulario : public ui::Form, public xmlimport::MappingForm
+{
+public:
+    Formulario(QWidget *owner, xmlimport::ImportDialogServices &dialog)
+        : ui::Form(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3")), m_dialog(dialog)
+    {
+        setWindowFlag(Qt::Window);
+        onShow = [this] { postClose(); };
+    }
+    ui::Form *form() override { return this; }
+    void setXMLDocument1(const QString &text) override { m_xml = text; }
+    QString XMLDocument1() const override { return m_xml; }
+    void ExecutaWS() override
+    {
+        const xml::Node inf = xml::loadText(m_xml).root("nfeProc").at("NFe/infNFe");
+        m_dialog.SetCNPJDestinatario(inf.text("dest/CNPJ"));
+        m_emitente = inf.text("emit/CNPJ");
+    }
+    QString CNPJEmitente() const override { return m_emitente; }
+    QString CNPJEmitenteCTe() const override { return {}; }
+    QString CNPJTipoCTe() const override { return {}; }
+    void setCodigoFornecedor(double codigo) override { m_fornecedor = codigo; }
+    double codigoFornecedor() const override { return m_fornecedor; }
+
+private:
+    xmlimport::ImportDialogServices &m_dialog;
+    QString m_xml;
+    QString m_emitente;
+    double m_fornecedor = 0;
+};
+
+void BM_DialogImport(benchmark::State &state)
+{
+    g_fake->publish(chave, nfe(int(state.range(0))));
+    auto *dialog = ui::createForm<TF_Dados_XML>(nullptr);
+    QVariant empresa = 71.0;
+    for (auto _ : state) {
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->edt_ChaveAcesso->setText(chave);
+            dialog->B_Importa->click();
+            dialog->close();
+        });
+        dialog->ImportaXML(nullptr, empresa);
+    }
+    delete dialog;
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_DialogImport)
+    ->Arg(30)
+    ->Arg(300)
+    ->Arg(990)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+size_t toBytes(char *data, size_t size, size_t count, void *sink)
+{
+    static_cast<QByteArray *>(sink)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+void BM_Bare(benchmark::State &state)
+{
+    g_fake->publish(chave, nfe(int(state.range(0))));
+    const QByteArray url = g_fake->baseUrl().toUtf8() +
+                           "/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave.toUtf8() +
+                           "&encode=true&grupo=" + grupo + "&cnpj=" + cnpj;
+    const QByteArray consulta = chave.toUtf8();
+    const bench::Statement statements[] = {
+        {"SELECT P.XML_USUARIO, P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_SENHA, "
+         "P.EDOC_SERIE_SCAN, P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, "
+         "P.IDENTIFICACAO_AMBIENTE_NFE, NORVA.SO_NUMERO(E.CGC) CNPJ FROM NORVA_NFE.PARAMETROS P "
+         "JOIN NORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = "
+         "$1",
+         {"71"},
+         {701}},
+        {"SELECT * FROM NORVA_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = $1 AND CHAVE_ACESSO_NFE = $2",
+         {"71", consulta},
+         {701, 25}},
+        {"SELECT CGC FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = $1", {"71"}, {701}},
+        {"SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, E.UF FROM NORVA_MAT.FORNECEDOR F JOIN "
+         "NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE WHERE E.CPF_CNPJ = $1",
+         {"12345678000195"},
+         {25}},
+    };
+    for (auto _ : state) {
+        CURL *curl = curl_easy_init();
+        QByteArray body;
+        curl_slist *headers = nullptr;
+        headers = curl_slist_append(headers, "encode: true");
+        headers = curl_slist_append(headers, (QByteArray("cnpj: ") + cnpj).constData());
+        headers = curl_slist_append(headers, (QByteArray("grupo: ") + grupo).constData());
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario);
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, senha);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &toBytes);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        if (curl_easy_perform(curl) != CURLE_OK)
+            state.SkipWithError("GET failed");
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+        benchmark::DoNotOptimize(body.contains("versao=\"4.00\""));
+        pugi::xml_document document;
+        document.load_buffer(body.constData(), size_t(body.size()));
+        const pugi::xml_node inf = document.child("nfeProc").child("NFe").child("infNFe");
+        benchmark::DoNotOptimize(inf.child("dest").child("CNPJ").text().get());
+        benchmark::DoNotOptimize(inf.child("emit").child("CNPJ").text().get());
+        for (const bench::Statement &s : statements)
+            benchmark::DoNotOptimize(bench::readEveryCell(g_bare, s));
+    }
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_Bare)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    tests::FakeMiddleware fake({QString::fromLatin1(cnpj), QString::fromLatin1(grupo),
+                                QString::fromLatin1(usuario), QString::fromLatin1(senha)});
+    g_fake = &fake;
+    bench::Environment environment(
+        QStringLiteral(R"SQL(
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf)
+VALUES (71, 'Agropecuária Norva S/A', '%1', 'SP');
+INSERT INTO norva_nfe.parametros (codigo_empresa, xml_usuario, xml_host, xml_porta, xml_grupo,
+       xml_senha, edoc_delimitador, identificacao_ambiente_nfe)
+VALUES (71, '%2', '127.0.0.1', %3, '%4', '%5', ',', 1);
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (6501, 6501, 'Frigorífico São João Ltda', '1', '12345678000195', 'SP');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
+VALUES (501, 'Frigorífico São João Ltda', 6501, 'SP');
+ANALYZE;
+)SQL")
+            .arg(QString::fromLatin1(cnpj), QString::fromLatin1(usuario))
+            .arg(fake.port())
+            .arg(QString::fromLatin1(grupo), QString::fromLatin1(senha)));
+    ui::setDialogs(std::make_shared<Answering>());
+    xmlimport::registerMappingForm(xmlimport::LayoutMapeamento::Atual,
+                                   [](QWidget *owner, xmlimport::ImportDialogServices &dialog) {
+                                       return std::unique_ptr<xmlimport::MappingForm>(
+                                           new Formulario(owner, dialog));
+                                   });
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(g_bare);
+    g_db.reset();
+    return 0;
+}
