@@ -24,6 +24,10 @@ int compareValues(FieldKind kind, const QVariant &a, const QVariant &b)
     switch (kind) {
     case FieldKind::String:
     case FieldKind::Memo:
+        // the fields hold QStrings: compared in place, no copy
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+            return static_cast<const QString *>(a.constData())
+                ->compare(*static_cast<const QString *>(b.constData()), Qt::CaseInsensitive);
         return a.toString().compare(b.toString(), Qt::CaseInsensitive);
     case FieldKind::Float:
     case FieldKind::Integer: {
@@ -94,8 +98,20 @@ Field &Query::declareField(const QString &name, FieldKind kind, int size,
     f->m_size = qMax(0, size);
     f->m_displayFormat = displayFormat;
     m_columns.push_back(Column{kind, 0, -1, name.toUtf8()});
-    // data fields first, then the calculated ones
     m_fieldList.insert(m_fieldList.begin() + column, f);
+    m_fieldIndex.clear(); // numbered and found again
+    indexMemoryFields();
+    return *f;
+}
+
+void Query::indexMemoryFields()
+{
+    const std::vector<Field *> before = m_fieldList;
+    m_fieldList.resize(m_columns.size()); // the declared fields lead
+    for (Field *f : m_calcFields)
+        m_fieldList.push_back(f);
+    if (m_fieldList == before && !m_fieldIndex.isEmpty())
+        return;
     m_fieldIndex.clear();
     m_spelledIndex.clear();
     for (size_t i = 0; i < m_fieldList.size(); ++i) {
@@ -105,13 +121,13 @@ Field &Query::declareField(const QString &name, FieldKind kind, int size,
             m_fieldIndex.insert(key, int(i));
     }
     m_fieldSetId = ++g_memoryGenerations;
-    return *f;
 }
 
 void Query::openInMemory()
 {
     if (beforeOpen)
         beforeOpen(*this);
+    indexMemoryFields(); // calculated fields may have come since the last open
     m_records.clear();
     m_all.clear();
     m_visible.clear();
@@ -122,9 +138,12 @@ void Query::openInMemory()
 
 bool Query::rowBefore(qint32 a, qint32 b) const
 {
+    // every row of a memory table is a record: its values are read in place
+    const std::vector<QVariant> &x = m_records[size_t(-a - 1)]->cur;
+    const std::vector<QVariant> &y = m_records[size_t(-b - 1)]->cur;
     for (int column : m_sortColumns) {
         const int c =
-            compareValues(m_columns[size_t(column)].kind, refValue(a, column), refValue(b, column));
+            compareValues(m_columns[size_t(column)].kind, x[size_t(column)], y[size_t(column)]);
         if (c != 0)
             return c < 0;
     }
@@ -148,8 +167,9 @@ void Query::placeSorted()
     if (!controlsDisabled())
         Q_EMIT rowRemoved(from);
     const auto notAfter = [&](qint32 other) { return !rowBefore(ref, other); };
-    m_all.insert(m_all.countWhile(notAfter), ref);
     const size_t to = m_visible.countWhile(notAfter);
+    // unfiltered, every row is shown: the same place in both
+    m_all.insert(!m_filtered || !m_filter ? to : m_all.countWhile(notAfter), ref);
     m_visible.insert(to, ref);
     m_current = int(to);
     m_bof = m_eof = false;
@@ -171,17 +191,34 @@ void Query::sortedRange(const std::vector<Field *> &fields, const QVariantList &
             !sortKey(fields[i]->kind(), values[qsizetype(i)], keys[i]))
             return;
     const auto compare = [&](qint32 ref) {
+        const std::vector<QVariant> &values = m_records[size_t(-ref - 1)]->cur;
         for (size_t i = 0; i < fields.size(); ++i) {
             const int column = m_sortColumns[i];
             const int c =
-                compareValues(m_columns[size_t(column)].kind, refValue(ref, column), keys[i]);
+                compareValues(m_columns[size_t(column)].kind, values[size_t(column)], keys[i]);
             if (c != 0)
                 return c;
         }
         return 0;
     };
     from = int(m_visible.countWhile([&](qint32 ref) { return compare(ref) < 0; }));
-    to = int(m_visible.countWhile([&](qint32 ref) { return compare(ref) <= 0; }));
+    // the end of the equal keys, near the first of them: steps doubling, then halving
+    const int n = rowCount();
+    int known = from; // the rows before this one hold the key
+    int step = 1;
+    while (known + step - 1 < n && compare(m_visible[size_t(known + step - 1)]) == 0) {
+        known += step;
+        step *= 2;
+    }
+    int past = qMin(n, known + step - 1); // this row is past the key, or the end
+    while (known < past) {
+        const int mid = known + (past - known) / 2;
+        if (compare(m_visible[size_t(mid)]) == 0)
+            known = mid + 1;
+        else
+            past = mid;
+    }
+    to = known;
 }
 
 // ---------------------------------------------------------------- MemoryTable

@@ -473,6 +473,8 @@ QVariant Query::oldValueOf(int column) const
         return QVariant();
     if (m_state == DataSetState::Insert)
         return QVariant();
+    if (m_inMemory) // rows written at once: the row as posted
+        return refValue(refAt(m_current), column);
     return baseValue(refAt(m_current), column);
 }
 

@@ -292,6 +292,8 @@ private:
                      LocateOptions options, int &from, int &to) const;
     Field &declareField(const QString &name, FieldKind kind, int size,
                         const QString &displayFormat);
+    // The declared fields, then the calculated ones, numbered and found by name.
+    void indexMemoryFields();
 
     QPointer<Database> m_db; // cleared when the database goes
     bool m_bound = false;    // constructed with (or given) a database: never looked up by name

@@ -157,7 +157,8 @@ void Query::post()
                      m_buffer, ref, std::source_location::current());
         Record &rec = recordFor(m_current);
         rec.cur = m_buffer;
-        rec.base = m_buffer;
+        if (!m_inMemory) // a memory row's old values are its posted ones
+            rec.base = m_buffer;
         rec.status = UpdateStatus::Unmodified;
         rec.posted = true;
     }

@@ -1,8 +1,8 @@
 // A memory table shaped like the import's mapping rows, sorted on "ProdutoPara;
 // AgruparMaterial": 1,000, 10,000 and 30,000 rows appended in random order and posted (each goes
 // to its place), then as many locates of random materials. `--marginal` prints the time per row
-// of each step from 1,000 to 10,000 and from 10,000 to 30,000 rows, and their ratio; nothing is
-// asserted. No database.
+// of each step from 1,000 to 10,000 and from 10,000 to 30,000 rows, and their ratio, for the
+// table and for a bare std::multimap of the same rows; nothing is asserted. No database.
 
 #include <platform/db/field.h>
 #include <platform/db/memorytable.h>
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -112,6 +113,35 @@ void BM_SortedLocates(benchmark::State &state)
 BENCHMARK(BM_SortedInserts)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(30000);
 BENCHMARK(BM_SortedLocates)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(30000);
 
+// The bare side: the same rows (one vector of 40 values each) in a std::multimap keyed by the
+// material folded to upper case, inserted and found the same way. A logarithmic tree of the same
+// size, to tell the machine's caches from the table's own growth.
+using BareRows = std::multimap<QString, std::vector<QVariant>>;
+
+void bareFill(BareRows &rows, const std::vector<QString> &codes)
+{
+    const QString text = QStringLiteral("CARNE BOVINA DESOSSADA CONGELADA CX 20KG");
+    int n = 0;
+    for (const QString &code : codes) {
+        std::vector<QVariant> values(size_t(4 + kStrings + kFloats));
+        values[0] = code;
+        values[1] = n % 4 == 0 ? QStringLiteral("S") : QStringLiteral("N");
+        values[2] = ++n;
+        values[3] = text;
+        for (int i = 0; i < kFloats; ++i)
+            values[size_t(4 + kStrings + i)] = n * 1.25;
+        rows.emplace(code.toUpper(), std::move(values));
+    }
+}
+
+void bareLocateAll(const BareRows &rows, const std::vector<QString> &codes, int seed)
+{
+    std::mt19937 random{unsigned(seed)};
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (rows.find(codes[random() % codes.size()].toUpper()) == rows.end())
+            std::abort();
+}
+
 // The median of five runs of what, in milliseconds.
 template <class F> double medianMs(F what)
 {
@@ -130,9 +160,17 @@ template <class F> double medianMs(F what)
 void printMarginal()
 {
     const int sizes[] = {1000, 10000, 30000};
-    double inserts[3], locates[3];
+    double inserts[3], locates[3], bareInserts[3], bareLocates[3];
     for (int i = 0; i < 3; ++i) {
         const std::vector<QString> codes = materials(sizes[i]);
+        bareInserts[i] = medianMs([&] {
+            BareRows rows;
+            bareFill(rows, codes);
+        });
+        BareRows rows;
+        bareFill(rows, codes);
+        int bareSeed = 0;
+        bareLocates[i] = medianMs([&] { bareLocateAll(rows, codes, ++bareSeed); });
         inserts[i] = medianMs([&] {
             auto t = mappingRows();
             fill(*t, codes);
@@ -152,6 +190,8 @@ void printMarginal()
     std::printf("%-8s %11s %11s %11s\n", "", "1,000", "10,000", "30,000");
     report("inserts", inserts);
     report("locates", locates);
+    report("bare ins", bareInserts);
+    report("bare loc", bareLocates);
 }
 
 } // namespace

@@ -125,6 +125,32 @@ TEST(MemoryTableTest, TextsAreCutToTheirFieldsSizeBeforeValidationAndFormatsShow
         << "fields are declared while closed";
 }
 
+TEST(MemoryTableTest, CalculatedFieldsWorkAndStayAfterFieldsDeclaredLater)
+{
+    db::MemoryTable titulos;
+    titulos.addField(QStringLiteral("Valor"), db::FieldKind::Float);
+    db::Field &observacao = titulos.addCalculatedField(QStringLiteral("AdiantamentoDescricao"),
+                                                       db::FieldKind::String, 40);
+    titulos.addField(QStringLiteral("Adiantamento"), db::FieldKind::Integer);
+    titulos.onCalcFields = [](db::Query &q) {
+        if (q.fieldByName(QStringLiteral("Adiantamento")).asInteger() == 1)
+            q.fieldByName(QStringLiteral("AdiantamentoDescricao"))
+                .setAsString(QStringLiteral("Adiantamento"));
+    };
+    titulos.open();
+    for (int adiantamento : {0, 1}) {
+        titulos.append();
+        titulos.fieldByName(QStringLiteral("Valor")).setAsFloat(10 + adiantamento);
+        titulos.fieldByName(QStringLiteral("Adiantamento")).setAsInteger(adiantamento);
+        titulos.post();
+    }
+    EXPECT_EQ(titulos.fieldNames(),
+              (QStringList{"Valor", "Adiantamento", "AdiantamentoDescricao"}));
+    EXPECT_EQ(titulos.valueAt(0, observacao.index()), QVariant());
+    EXPECT_EQ(titulos.valueAt(1, observacao.index()).toString(), QStringLiteral("Adiantamento"));
+    EXPECT_EQ(titulos.valueAt(1, 1).toInt(), 1);
+}
+
 TEST(MemoryTableTest, EventsRunInTheirOrder)
 {
     auto t = mappingRows();
