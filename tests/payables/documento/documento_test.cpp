@@ -12,6 +12,8 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/control.h>
+#include <platform/ui/label.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/uidata/dbcombobox.h>
@@ -296,12 +298,11 @@ TEST_F(Documento, ChargesAndDiscountsExcludeEachOther)
             pressKey(edit, Qt::Key_Tab);
             for (const auto &[nome, valor] : c.esperado) {
                 SCOPED_TRACE(nome);
-                const QString t = texto(nome);
+                const db::Field &f = q().fieldByName(QString::fromLatin1(nome));
                 if (QString::fromLatin1(valor) == QLatin1String("<null>"))
-                    EXPECT_EQ(t, QStringLiteral("<null>"));
+                    EXPECT_TRUE(f.isNull());
                 else
-                    EXPECT_DOUBLE_EQ(t.toDouble(), QString::fromLatin1(valor).toDouble())
-                        << qPrintable(t);
+                    EXPECT_DOUBLE_EQ(f.asFloat(), QString::fromLatin1(valor).toDouble());
             }
             EXPECT_DOUBLE_EQ(q().fieldByName(QStringLiteral("VALOR_LIQUIDO")).asFloat(),
                              TF_Titulo_Pagar_Detalhe::ValorLiquidoHoje(q(), QDate::currentDate()));
@@ -478,6 +479,120 @@ TEST_F(Documento, LookupsByClickAndF3)
                  EXPECT_EQ(texto(c.campo), QString::fromLatin1(c.codigo));
                  EXPECT_EQ(texto(c.nomeCampo), QString::fromLatin1(c.nome));
              }});
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The currency exit: a foreign index brings its description, the day's quotation and the
+// exchange-closing panel; the national one hides them and empties a closing left on the row; an
+// empty index is only warned about. The index value of the server date is 1 without a rate.
+TEST_F(Documento, TheCurrencyAndItsQuotation)
+{
+    exec(QStringLiteral("INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (3, "
+                        "'EURO'); INSERT INTO norva_fin.cotacao (codigo_indice, data, valor) "
+                        "VALUES (2, TRUNC(sysdate()), 5.25); UPDATE norva_fin.titulo_pagar SET "
+                        "codigo_indice = 2, data_fechamento_cambio = TRUNC(sysdate()), "
+                        "valor_fechamento_cambio = 5.1 WHERE sequencial_titulo_pagar = 9001"));
+    const QString cotacao = stored(QStringLiteral("SELECT to_char(TRUNC(sysdate()), 'DD/MM/YYYY') "
+                                                  "|| ' - ' || to_char(5.25, 'FM9990D000')"))
+                                .toString();
+    struct Case
+    {
+        const char *what, *digitado;
+        const char *descricao, *cotacaoDia, *fechamento;
+        bool painel;
+    };
+    const Case cases[] = {
+        {"foreign index", "2", "DOLAR", "cotacao", "5.1", true},
+        {"national index empties the closing", "1", "REAL", "", "0", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        editaTitulo({[&] {
+            TF_Titulo_Pagar_Detalhe *e = editor();
+            retype(e->DBEdit4, QString::fromLatin1(c.digitado));
+            pressKey(e->DBEdit4, Qt::Key_Tab);
+            EXPECT_EQ(texto("DESCRICAO_INDICE"), QString::fromLatin1(c.descricao));
+            if (*c.cotacaoDia)
+                EXPECT_EQ(texto("COTACAO_DIA"), cotacao);
+            EXPECT_EQ(e->Label45->isVisibleTo(e), c.painel);
+            EXPECT_EQ(e->pnlFechamentoCambio->isVisibleTo(e), c.painel);
+            EXPECT_DOUBLE_EQ(q().fieldByName(QStringLiteral("VALOR_FECHAMENTO_CAMBIO")).asFloat(),
+                             QString::fromLatin1(c.fechamento).toDouble());
+            EXPECT_EQ(texto("DATA_FECHAMENTO_CAMBIO") == QLatin1String("<null>"), !c.painel);
+        }});
+    }
+    editaTitulo({[&] {
+        dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                                QStringLiteral("Moeda Inválida"));
+        retype(editor()->DBEdit4, QString());
+        pressKey(editor()->DBEdit4, Qt::Key_Delete);
+        pressKey(editor()->DBEdit4, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), editor()->DBEdit4);
+        EXPECT_EQ(texto("CODIGO_INDICE"), QStringLiteral("<null>"));
+    }});
+
+    editaTitulo({[&] {
+        EXPECT_DOUBLE_EQ(editor()->CotacaoIndiceHoje(2), 5.25);
+        EXPECT_DOUBLE_EQ(editor()->CotacaoIndiceHoje(3), 1.0);
+        EXPECT_DOUBLE_EQ(editor()->CotacaoIndiceHoje(1), 1.0);
+    }});
+}
+
+// An invoice title whose company and user have a collection location: a stored location of 0
+// takes it, a stored one stays, and the location cannot be typed; without one it can.
+TEST_F(Documento, TheCollectionLocationOfAnInvoiceTitle)
+{
+    struct Case
+    {
+        const char *what;
+        bool configurado;
+        int local, esperado;
+        bool editavel;
+    };
+    const Case cases[] = {
+        {"configured, no location yet", true, 0, 2, false},
+        {"configured, a location kept", true, 1, 1, false},
+        {"not configured", false, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM norva_fin.parametro_local_cobranca; UPDATE "
+                            "norva_fin.titulo_pagar SET origem = 'M', codigo_empresa_local = %1 "
+                            "WHERE sequencial_titulo_pagar = 9001")
+                 .arg(c.local));
+        if (c.configurado)
+            exec(QStringLiteral("INSERT INTO norva_fin.parametro_local_cobranca (codigo_empresa, "
+                                "usuario, codigo_empresa_local) VALUES (1, lower({USER}), 2)"));
+        editaTitulo({[&] {
+            EXPECT_EQ(q().fieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).asFloat(),
+                      c.esperado);
+            if (c.esperado == 2)
+                EXPECT_EQ(texto("RAZAO_SOCIAL_LOCAL"), QStringLiteral("EMPRESA DOIS"));
+            EXPECT_EQ(ui::ownEnabled(editor()->DBEdit13), c.editavel);
+            EXPECT_EQ(ui::ownEnabled(editor()->B_Local), c.editavel);
+        }});
+    }
+}
+
+// The first due date fills an empty due date, and leaves a set one as it is.
+TEST_F(Documento, TheFirstDueDateFillsAnEmptyDueDate)
+{
+    for (const bool vazio : {true, false}) {
+        SCOPED_TRACE(vazio ? "empty due date" : "due date set");
+        exec(QStringLiteral("UPDATE norva_fin.titulo_pagar SET data_vencimento = %1 WHERE "
+                            "sequencial_titulo_pagar = 9001")
+                 .arg(vazio ? QStringLiteral("NULL") : QStringLiteral("TRUNC(sysdate()) + 3")));
+        editaTitulo({[&] {
+            const QDate primeiro = hoje().addDays(5);
+            retype(editor()->DBDateEdit2, primeiro.toString(QStringLiteral("ddMMyyyy")));
+            pressKey(editor()->DBDateEdit2, Qt::Key_Tab);
+            EXPECT_EQ(q().fieldByName(QStringLiteral("DATA_VENCIMENTO")).asDateTime().date(),
+                      vazio ? primeiro : hoje().addDays(3));
+        }});
     }
 }
 
