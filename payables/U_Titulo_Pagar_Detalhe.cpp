@@ -85,6 +85,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     PageControl1->setCurrentWidget(TabSheet1);
 
     ligaComandos();
+    ligaDocumento();
     FirstTabField = RG_Origem;
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
@@ -519,9 +520,6 @@ bool TF_Titulo_Pagar_Detalhe::prazoVencimentoRecusado()
 }
 
 // Later rules own these bodies.
-void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {}
-void TF_Titulo_Pagar_Detalhe::AplicaLocalCobranca() {}
-void TF_Titulo_Pagar_Detalhe::AjustaFechamentoCambio() {}
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
 void TF_Titulo_Pagar_Detalhe::ExibePaineisMoeda(bool) {}
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {}

@@ -8,6 +8,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/titulopagarhost.h>
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -319,9 +320,6 @@ public:
     void Gravar(db::Query *DataSet);
 
     // Routines whose bodies come with the tabs and rules that own them.
-    void Calcula_Valor_Liquido();
-    void AplicaLocalCobranca();
-    void AjustaFechamentoCambio();
     void Verifica_Rateio();
     void ExibePaineisMoeda(bool show);
     void habilita_origem_previsao();
@@ -361,6 +359,45 @@ public:
     // "Folha Pagamento" buttons, and the payroll lock.
     void botoesOrigem();
     void travaFolhaPagamento();
+
+    // Document fields and values
+    /// Re-opens Q_ValorAtualizado; a row in edit takes its updated value and ValorLiquidoHoje.
+    void Calcula_Valor_Liquido();
+    /// The amount payable on hoje of a title row (VALOR with abatement, charges once past the
+    /// due date, discounts, boleto fee); 0 for a settled title.
+    static double ValorLiquidoHoje(const db::Query &titulo, const QDate &hoje);
+    /// The same for the host's current row on the workstation's date.
+    double ValorLiquidoHoje();
+    /// The exchange-closing panel only for a foreign index; hidden, it empties its two columns.
+    void AjustaFechamentoCambio();
+    /// A collection location configured for the company and user fills and locks the location.
+    void AplicaLocalCobranca();
+    /// Refuses (raises "Empresa não permitida!", focusing controle) a company the user may not use.
+    void VerificaEmpresaPermitida(const QVariant &codigo, QWidget *controle);
+    /// The index value at the server's date; 1 without one.
+    double CotacaoIndiceHoje(const QVariant &codigoIndice);
+    /// The title number as stored: symbols become "." and accented vowels plain ones.
+    static QString NumeroTituloLimpo(const QString &digitado);
+    void DBEdit20Exit(QWidget *Sender);
+    void DBEdit13Exit(QWidget *Sender);
+    void DBEdit15Exit();
+    void DBEdit1Exit();
+    void DBEdit2Exit();
+    void DBDateEdit2Exit();
+    void DBEdit4Exit();
+    void DBEdit10Exit();
+    void dbMultaPercExit();
+    void dbMoraPercExit();
+    void DBEdit12Exit();
+    void DBEdit16Exit();
+    void AdrockDBCalcEdit4Exit();
+    /// The discount's limit date may not pass the due date (the fine's and the date's exit).
+    void verificaDataDesconto();
+    /// Focuses edit, opens a lookup; a choice goes into the edit's column and runs sair.
+    void pesquisa(ui::DBEdit *edit, const std::function<QVariant()> &abre,
+                  const std::function<void()> &sair);
+    /// The lookups (click and F3) and the exits of these fields.
+    void ligaDocumento();
 
 private:
     void buildToolBar();

@@ -562,6 +562,15 @@ CREATE TABLE norva_fin.parametros_empenho (
     PRIMARY KEY (id_parametro, codigo_empenho)
 );
 
+-- The collection location of a company's invoice titles for a user (matched upper-cased): a
+-- title editor fills it into a new title and locks the location edit.
+CREATE TABLE norva_fin.parametro_local_cobranca (
+    codigo_empresa       numeric(10) NOT NULL,
+    usuario              varchar(30) NOT NULL,
+    codigo_empresa_local numeric(10) NOT NULL,
+    PRIMARY KEY (codigo_empresa, usuario)
+);
+
 -- Kinds of commission; a kind that generates its own payable cannot be paid by an incoming document.
 CREATE TABLE norva_fin.especie_comissao (
     sequencial_especie_comissao numeric(10) PRIMARY KEY,
