@@ -145,6 +145,9 @@ void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(QObject *)
 
 void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject *)
 {
+    // Disabled by the show's rules, the date loses the focus without the user leaving it.
+    if (!DBDateEdit3->isEnabled())
+        return;
     if (campo(*MainTable, "DATA_VENCIMENTO").isNull()) {
         ui::dialogs().message(ui::MessageKind::Information,
                               QStringLiteral("Atenção! Informe a data de vencimento! "),

@@ -13,6 +13,7 @@
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/toolbar.h>
@@ -125,6 +126,7 @@ TEST_F(Grava, TheValueExitOnAStoredTitleAndOnOneBeingInserted)
         const char *origem;
         QVariant cambioDigitado; // the row's exchange value before the value is typed
         const char *esperado;    // nullptr: as before the typing
+        bool fechamento = false; // the exchange-closing value left instead of the value
     };
     const Case cases[] = {
         {"stored title", 9001, 1, "D", {}, nullptr},
@@ -145,6 +147,14 @@ TEST_F(Grava, TheValueExitOnAStoredTitleAndOnOneBeingInserted)
         {"new contract title keeps its exchange value", 0, 2, "T", 2.75,
          "valor_total=200 valor_titulo=600 valor_atualizado=600 valor_aberto=200 "
          "valor_cambio=2.75 cotacao_hoje=2"},
+        {"new, the exchange-closing value left",
+         0,
+         2,
+         "D",
+         {},
+         "valor_total=200 valor_titulo=600 valor_atualizado=600 valor_aberto=200 "
+         "valor_cambio=2 cotacao_hoje=2",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +177,13 @@ TEST_F(Grava, TheValueExitOnAStoredTitleAndOnOneBeingInserted)
             }
             antes = valores();
             regeneracoes = 0;
-            retype(editor()->DBEdit7, QStringLiteral("200"));
+            if (c.fechamento) {
+                f("VALOR").setValue(200);
+                editor()->pnlFechamentoCambio->setVisible(true);
+                retype(editor()->DBEdit3, QStringLiteral("150"));
+            } else {
+                retype(editor()->DBEdit7, QStringLiteral("200"));
+            }
             focus(editor()->DBEdit11);
             EXPECT_EQ(f("VALOR").asFloat(), 200);
             depois = valores();
