@@ -2,8 +2,6 @@
 
 namespace xmlimport {
 
-void registerImportForms()
-{
-}
+void registerImportForms() {}
 
 } // namespace xmlimport

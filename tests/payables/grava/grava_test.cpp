@@ -357,6 +357,26 @@ TEST_F(Grava, TheSaveButtonRefusesATitleWithoutNumberOrSpecies)
               1);
 }
 
+// A title only shown (the row in browse) is put into edit and saved: its post rules run (an empty
+// payment modality becomes "00").
+TEST_F(Grava, TheSaveButtonOnATitleOnlyShownPostsIt)
+{
+    abre(9001);
+    bool aberto = true;
+    duringModal([&] { editor()->showModal(); }, {[&] {
+                    EXPECT_EQ(q().state(), db::DataSetState::Browse);
+                    click(editor()->B_Grava);
+                    aberto = editor()->isVisible();
+                    if (aberto)
+                        editor()->close();
+                }});
+    dialogs().verifyAllShown();
+    EXPECT_FALSE(aberto);
+    EXPECT_EQ(armazenados(QStringLiteral("sequencial_titulo_pagar = 9001 AND valor = 100 AND "
+                                         "modalidade_pagamento = '00'")),
+              1);
+}
+
 // The distribution button saves the title first: the title and its rebuilt distribution are one
 // unit, and inside a save already under way they are that save's.
 TEST_F(Grava, TheTitlesOwnSaveIsOneUnitWithItsDistribution)
