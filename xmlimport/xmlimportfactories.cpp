@@ -2,6 +2,8 @@
 
 namespace xmlimport {
 
-void registerImportForms() {}
+void registerImportForms()
+{
+}
 
 } // namespace xmlimport
