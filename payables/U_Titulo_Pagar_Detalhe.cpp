@@ -90,6 +90,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onDestroy = [this] { FormDestroy(); };
+    ligaValoresEGrava();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()

@@ -399,6 +399,25 @@ public:
     /// The lookups (click and F3) and the exits of these fields.
     void ligaDocumento();
 
+    // Value exits and the save
+    /// Q_Cotacao's parameters: the origin chosen in the group, the row's exchange value, index
+    /// and issue date.
+    void Q_CotacaoBeforeOpen(db::Query &DataSet);
+    void Q_CotacaoAfterOpen(db::Query &DataSet);
+    /// The exit of the value and of the exchange-closing value: the distribution, the fine and
+    /// the daily interest follow the value; a title being inserted also takes its totals and
+    /// exchange columns from it.
+    void DBEdit7Exit(QObject *Sender);
+    void dbEdtTaxaBoletoExit(QObject *Sender);
+    /// A discount up to a date and a daily discount exclude each other.
+    void DBComboBox1Exit(QObject *Sender);
+    /// Refuses an empty due date; clears a discount date later than the due date.
+    void DBDateEdit3Exit(QObject *Sender);
+    /// The number and species checks, then the base save and close.
+    void B_GravaClick();
+    /// Attaches the handlers above.
+    void ligaValoresEGrava();
+
 private:
     void buildToolBar();
     void buildHeaderPanel(db::DataSource *ds);

@@ -2,6 +2,7 @@
 // opened by the title key, and the routines over the history.
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "gravasql.h"
 #include "titulopagardetalhesql.h"
 
 #include <platform/db/datasource.h>
@@ -45,7 +46,7 @@ void TF_Titulo_Pagar_Detalhe::declaraDatasets()
     Q_ConfigNorva = novaQuery(this, "Q_ConfigNorva", dsql::Q_ConfigNorva);
     Q_Aux = novaQuery(this, "Q_Aux", dsql::Q_Aux);
     Q_ValorAtualizado = novaQuery(this, "Q_ValorAtualizado", dsql::Q_ValorAtualizado);
-    Q_Cotacao = novaQuery(this, "Q_Cotacao", dsql::Q_Cotacao);
+    Q_Cotacao = novaQuery(this, "Q_Cotacao", payables::gravasql::Q_Cotacao);
     DS_Cotacao = novaFonte(this, "DS_Cotacao", Q_Cotacao);
     Q_Total_Custo = novaQuery(this, "Q_Total_Custo", dsql::Q_Total_Custo);
     DS_Total_Custo = novaFonte(this, "DS_Total_Custo", Q_Total_Custo);

@@ -196,11 +196,6 @@ const char *const Q_ValorAtualizado = R"sql(SELECT /*PRG #4044*/
        PKG_TITULO_PAGAR.VALOR_ATUALIZADO(CAST(:sequencial_titulo_pagar AS NUMERIC), TRUNC(SYSDATE())) VALOR_ATUALIZADO
   FROM DUAL)sql";
 
-const char *const Q_Cotacao =
-    R"sql(SELECT /*PRG #4044*/ T.SEQUENCIAL_TITULO_PAGAR, T.VALOR_FECHAMENTO_CAMBIO
-  FROM NORVA_FIN.TITULO_PAGAR T
- WHERE T.SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo_pagar)sql";
-
 const char *const Q_Total_Custo = R"sql(SELECT /*PRG #4044*/ NVL(SUM(C.VALOR), 0) VALOR_DISTRIBUIDO,
        MAX(T.VALOR) - NVL(SUM(C.VALOR), 0) A_DISTRIBUIR
   FROM NORVA_FIN.TITULO_PAGAR T
@@ -310,7 +305,6 @@ const std::vector<Text> &allTexts()
         {"cifrasHistorico", cifrasHistorico},
         {"cifraIndice", cifraIndice},
         {"Q_ValorAtualizado", Q_ValorAtualizado},
-        {"Q_Cotacao", Q_Cotacao},
         {"Q_Total_Custo", Q_Total_Custo},
         {"Q_Titulo_Modalidade", Q_Titulo_Modalidade},
         {"Q_Total_Modalidade", Q_Total_Modalidade},

@@ -120,9 +120,10 @@ TEST_F(BeforePost, EachRefusalShowsItsMessageAndStoresNothing)
          [](BeforePost &t) { t.f("CODIGO_ESPECIE").setValue(QStringLiteral("REC")); },
          MessageKind::Error,
          "Espécie de título não permitida para o usuário! Por favor, verifique!"},
+        // the save button refuses it before the post
         {"no species at all", [](BeforePost &t) { t.f("CODIGO_ESPECIE").clear(); },
          MessageKind::Error,
-         "Espécie de título não permitida para o usuário! Por favor, verifique!"},
+         "Espécie de Título não permitida para o usuário! Por favor, verifique!"},
         {"an issue date outside the window",
          [](BeforePost &t) {
              t.janela(5);
@@ -138,6 +139,7 @@ TEST_F(BeforePost, EachRefusalShowsItsMessageAndStoresNothing)
         duringModal(
             [&] { editor()->NovoRegistro(&q()); }, {[&] {
                 preencheTitulo();
+                f("NUMERO_TITULO").setValue(QStringLiteral("7001")); // the save button asks for it
                 chave = f("SEQUENCIAL_TITULO_PAGAR").value();
                 c.typed(*this);
                 dialogs().expectMessage(c.kind, ui::ModalResult::Ok, QString::fromUtf8(c.text));
@@ -172,6 +174,7 @@ TEST_F(BeforePost, ADiscountWithoutDateSendsTheUserToItsEdit)
                      f("RAZAO_SOCIAL_FORNECEDOR").setValue(QStringLiteral("FORNECEDOR ATIVO"));
                      f("DATA_VENCIMENTO").setValue(dia(20));
                      f("VALOR").setValue(300);
+                     f("NUMERO_TITULO").setValue(QStringLiteral("7002"));
                      f("DESCONTO").setValue(5);
                      dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok,
                                              QStringLiteral("Foi informado Desconto"));

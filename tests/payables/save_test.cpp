@@ -198,6 +198,7 @@ TEST_F(Regeneration, RunsAfterTheEditorsApplyInsideItsSave)
                     f("CODIGO_FORNECEDOR").setValue(100);
                     f("RAZAO_SOCIAL_FORNECEDOR").setValue(QStringLiteral("FORNECEDOR ATIVO"));
                     f("VALOR").setValue(250);
+                    f("NUMERO_TITULO").setValue(QStringLiteral("7003"));
                     click(editor()->B_Grava);
                 }});
     EXPECT_EQ(vistos, QStringList({QStringLiteral("250.00")}));
@@ -213,6 +214,7 @@ TEST_F(Regeneration, RunsAfterTheEditorsApplyInsideItsSave)
                     f("CODIGO_FORNECEDOR").setValue(100);
                     f("RAZAO_SOCIAL_FORNECEDOR").setValue(QStringLiteral("FORNECEDOR ATIVO"));
                     f("VALOR").setValue(90);
+                    f("NUMERO_TITULO").setValue(QStringLiteral("7004"));
                     click(editor()->B_Grava);
                     EXPECT_TRUE(editor()->isVisible());
                     // back to edit with the row still to be inserted

@@ -479,9 +479,10 @@ TEST_F(Rateio, UnitCostRepostsOfAnImportedDocumentsClose)
                                        "sequencial_nota_entrada = 1"))
                       .toString(),
                   QString::fromUtf8(c.situacao));
-        EXPECT_EQ(value(QStringLiteral("SELECT string_agg(sequencial_item_entrada || ':' || "
-                                       "round(valor_unitario, 2), ' ' ORDER BY 1) FROM "
-                                       "norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
+        EXPECT_EQ(value(QStringLiteral(
+                            "SELECT string_agg(sequencial_item_entrada || ':' || "
+                            "round(valor_unitario, 2), ' ' ORDER BY sequencial_item_entrada) FROM "
+                            "norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
                       .toString(),
                   QString::fromUtf8(c.unitCosts));
     }

@@ -1,0 +1,180 @@
+// The title editor's value, boleto fee, discount kind and due-date exits, the exchange row they
+// read and the checks of the save button.
+#include "U_Titulo_Pagar.h"
+#include "U_Titulo_Pagar_Detalhe.h"
+#include "gravasql.h"
+
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/toolbar.h>
+#include <platform/uidata/dbcombobox.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <shell/U_NORVA.h>
+
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+bool editando(const db::Query *q)
+{
+    return q && (q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert);
+}
+
+db::Field &campo(const db::Query &q, const char *nome)
+{
+    return q.fieldByName(QString::fromLatin1(nome));
+}
+
+/// Gives the focus back to the control being left: inside its own exit the focus is still on
+/// its way to the next control, so the return waits for the event loop.
+void devolveFoco(QWidget *controle)
+{
+    QPointer<QWidget> w = controle;
+    QTimer::singleShot(0, controle, [w] {
+        if (w)
+            w->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe::ligaValoresEGrava()
+{
+    Q_Cotacao->beforeOpen = [this](db::Query &q) { Q_CotacaoBeforeOpen(q); };
+    Q_Cotacao->afterOpen = [this](db::Query &q) { Q_CotacaoAfterOpen(q); };
+    DBEdit7->onExit = [this](QObject *sender) { DBEdit7Exit(sender); };
+    DBEdit3->onExit = [this](QObject *sender) { DBEdit7Exit(sender); };
+    dbEdtTaxaBoleto->onExit = [this](QObject *sender) { dbEdtTaxaBoletoExit(sender); };
+    DBComboBox1->onExit = [this](QObject *sender) { DBComboBox1Exit(sender); };
+    DBDateEdit3->onExit = [this](QObject *sender) { DBDateEdit3Exit(sender); };
+    B_Grava->onClick = [this] { B_GravaClick(); };
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_CotacaoBeforeOpen(db::Query &DataSet)
+{
+    const int item = RG_Origem->itemIndex();
+    const QStringList valores = RG_Origem->values();
+    DataSet.paramByName(QStringLiteral("ORIGEM"))
+        .setAsString(item >= 0 && item < valores.size() ? valores.at(item) : QString());
+    QVariant cambio, indice, emissao;
+    if (MainTable && MainTable->isActive()) {
+        cambio = campo(*MainTable, "VALOR_CAMBIO").value();
+        indice = campo(*MainTable, "CODIGO_INDICE").value();
+        const QVariant data = campo(*MainTable, "DATA_EMISSAO").value();
+        if (!data.isNull())
+            emissao = QDateTime(data.toDateTime().date(), QTime(0, 0));
+    }
+    DataSet.paramByName(QStringLiteral("VALOR")).setValue(cambio);
+    DataSet.paramByName(QStringLiteral("CODIGO_INDICE")).setValue(indice);
+    DataSet.paramByName(QStringLiteral("HOJE")).setValue(emissao);
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_CotacaoAfterOpen(db::Query &DataSet)
+{
+    for (const char *nome : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+        campo(DataSet, nome).setDisplayFormat(QStringLiteral(",0.00"));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(QObject *)
+{
+    GeraCustoTituloPagar();
+    // Fine and daily interest are percentages of the value.
+    dbMultaPerc->onExit(DBEdit7);
+    dbMoraPerc->onExit(DBEdit7);
+    db::Query &titulo = *MainTable;
+    // A stored title keeps its totals and exchange columns.
+    if (titulo.state() != db::DataSetState::Insert)
+        return;
+    Q_Cotacao->close();
+    Q_Cotacao->open();
+    const double f = CotacaoIndiceHoje(campo(titulo, "CODIGO_INDICE").value());
+    const double valor = campo(titulo, "VALOR").asFloat();
+    if (campo(titulo, "CODIGO_INDICE").asFloat() != 1) {
+        campo(titulo, "VALOR_TOTAL").setValue(valor);
+        campo(titulo, "VALOR_TITULO").setValue(valor * f);
+    } else {
+        campo(titulo, "VALOR_TOTAL").setValue(valor * f);
+        campo(titulo, "VALOR_TITULO").setValue(valor);
+    }
+    campo(titulo, "VALOR_ATUALIZADO").setValue(valor * f);
+    campo(titulo, "VALOR_ABERTO").setValue(valor);
+    campo(titulo, "VALOR_CAMBIO").setValue(campo(*Q_Cotacao, "VALOR_CAMBIO").value());
+    campo(titulo, "COTACAO_HOJE").setValue(campo(*Q_Cotacao, "COTACAO_HOJE").value());
+}
+
+void TF_Titulo_Pagar_Detalhe::dbEdtTaxaBoletoExit(QObject *)
+{
+    if (editando(MainTable) && campo(*MainTable, "TAXA_BOLETO").asFloat() != 0)
+        Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(QObject *)
+{
+    db::Query *titulo = MainTable;
+    if (!editando(titulo))
+        return;
+    if (campo(*titulo, "DESCONTO").asFloat() != 0) {
+        DBDateEdit4->setEnabled(true);
+        DBDateEdit4->setFocus();
+        if (campo(*titulo, "DESCONTO_DIARIO").asFloat() != 0)
+            campo(*titulo, "DESCONTO_DIARIO").setValue(0);
+    } else {
+        campo(*titulo, "DATA_DESCONTO").clear();
+        DBDateEdit4->setEnabled(false);
+        DBEdit16->setFocus();
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject *)
+{
+    // Disabled by the show's rules, the date loses the focus without the user leaving it.
+    if (!DBDateEdit3->isEnabled())
+        return;
+    if (campo(*MainTable, "DATA_VENCIMENTO").isNull()) {
+        ui::dialogs().message(ui::MessageKind::Information,
+                              QStringLiteral("Atenção! Informe a data de vencimento! "),
+                              ui::Buttons::Ok);
+        devolveFoco(DBDateEdit3);
+        throw db::Abort();
+    }
+    const QDateTime desconto = DBDateEdit4->date();
+    if (desconto.isValid() && DBDateEdit3->date().date() < desconto.date()) {
+        ui::dialogs().message(ui::MessageKind::Information,
+                              QStringLiteral("ATENÇÃO: A Data Limite para o Desconto não pode ser "
+                                             "maior que a Data de Vencimento do Título!"),
+                              ui::Buttons::Ok);
+        DBDateEdit4->setDate(QDateTime());
+        if (DBDateEdit4->canFocus())
+            DBDateEdit4->setFocus();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick()
+{
+    if (campo(*MainTable, "NUMERO_TITULO").asString().isEmpty()) {
+        ui::dialogs().message(ui::MessageKind::Error,
+                              QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"),
+                              ui::Buttons::Ok);
+        return;
+    }
+    // The species exit empties the code of a species the user may not use.
+    if (campo(*MainTable, "CODIGO_ESPECIE").asString().isEmpty()) {
+        ui::dialogs().message(
+            ui::MessageKind::Error,
+            QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"),
+            ui::Buttons::Ok);
+        return;
+    }
+    if (!editando(MainTable))
+        MainTable->edit();
+    TF_DetailGrid2::B_GravaClick();
+}
