@@ -34,5 +34,3 @@ void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {}
 void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {}
