@@ -117,7 +117,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTitulos()
     b_add_vencimento->onClick = [this] { b_add_vencimentoClick(); };
     b_modifica_vencimento->onClick = [this] { b_modifica_vencimentoClick(); };
     b_exclui_vencimento->onClick = [this] { b_exclui_vencimentoClick(); };
-    grd_Titulo_Pagar->setObjectName(QStringLiteral("view_Titulo_Pagar"));
+    // the grid is its own table view
     view_Titulo_Pagar = grd_Titulo_Pagar;
     const struct
     {

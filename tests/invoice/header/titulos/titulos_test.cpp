@@ -5,7 +5,9 @@
 #include "../headerscreen.h"
 
 #include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/titulopagarhost.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h>
+#include <payables/U_Titulo_Pagar_Detalhe.h>
 #include <payables/titulopagarfactory.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -307,6 +309,28 @@ TEST_F(Exclusao, RemovingATitle)
     }
 }
 
+// "Modifica" on a title of a species the user may not use tells him so and changes nothing.
+TEST_F(Exclusao, ModifyingATitleTheUserMayNotSee)
+{
+    fixture(QString::fromUtf8(kTitulosDaNota));
+    listCompany(1);
+    alter(1, {[&] {
+              abreTitulos();
+              ASSERT_TRUE(
+                  e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8804));
+              dialogs().expectMessage(
+                  MessageKind::Information, ModalResult::Ok,
+                  QStringLiteral("Usuário não possui direitos para alterar este vencimento !"));
+              doubleClick(e->view_Titulo_Pagar->tableView()->viewport(),
+                          e->view_Titulo_Pagar->tableView()
+                              ->visualRect(e->view_Titulo_Pagar->tableView()->model()->index(
+                                  e->Q_Titulo_Pagar->recNo() - 1, 0))
+                              .center());
+              dialogs().verifyAllShown();
+          }});
+    EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
+}
+
 // The box's buttons follow the current title: a withheld-tax title is not removed here, and a
 // category that credits ICMS on fixed assets keeps modify and remove off; the menu's Ctrl+Del
 // does nothing while remove is off.
@@ -392,6 +416,85 @@ TEST_F(Titulos, AdvanceTitlePickerLinksTheTickedTitle)
                                    "WHERE sequencial_titulo_pagar IN (8805, 8806, 8807)"))
                   .toString(),
               QStringLiteral("8805:- 8806:1 8807:-"));
+}
+
+// With automatic titles on, the new title of the remainder (990) is stored before its editor
+// opens with one distribution: the rows its post's regeneration wrote from the document's cost
+// lines, or else one row of the document's first order (600 of 1000, 594.00). Leaving the editor
+// without saving takes the title and its rows away again.
+TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
+{
+    const struct
+    {
+        const char *name;
+        bool regenera; // the post's regeneration writes the cost lines' rows
+        const char *distribuicao;
+    } cases[] = {
+        {"no regeneration rows: the order's row", false, "M:5/9/594.00"},
+        {"regenerated rows only", true, "A:6/8/990.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral(
+            "UPDATE norva.config_norva SET insere_titulo_automatico_nf = 1, "
+            "data_sistema_custo_ne = current_date - 400;"
+            "UPDATE norva_fis.empresa SET codigo_objeto_custo = 9 WHERE codigo_empresa = 1;"
+            "DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1;"
+            "DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND "
+            "numero_ordem_compra = 77;"
+            "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+            "codigo_fornecedor, codigo_empenho, valor_total, codigo_indice) VALUES (2026, 77, 10, "
+            "5, 600, 1);"
+            "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
+            "DELETE FROM norva_mat.nota_entrada_custo WHERE sequencial_nota_entrada = 1;"
+            "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
+            "sequencial_nota_entrada, codigo_objeto_custo, codigo_empenho, valor) VALUES (71, 1, "
+            "8, 6, 1000);"));
+        listCompany(1);
+        const header::TituloPagarFactory original = header::detail::tituloPagarFactory();
+        db::Database &sessao = m_data->notaEntrada().database();
+        header::registerTituloPagarFactory([&, original](QWidget *owner) {
+            header::TituloPagarHost *host = original(owner);
+            if (c.regenera)
+                F_Titulo_Pagar_Detalhe->geraCusto = [host, &sessao] {
+                    sessao.exec(QStringLiteral("CALL pkg_nota_entrada_custo.gera_custo_titulo_"
+                                               "pagar(1, CAST(:t AS NUMERIC))"),
+                                {{QStringLiteral("t"),
+                                  host->tituloPagar()
+                                      ->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
+                                      .value()}});
+                };
+            return host;
+        });
+        alter(1, {[&] {
+                  abreTitulos();
+                  duringModal(
+                      [&] { click(e->b_add_vencimento); }, {[&] {
+                          EXPECT_EQ(value(QStringLiteral(
+                                              "SELECT string_agg(c.origem || ':' || "
+                                              "c.codigo_empenho || '/' || c.codigo_objeto_custo "
+                                              "|| '/' || c.valor, ' ') FROM "
+                                              "norva_fin.custo_titulo_pagar c JOIN "
+                                              "norva_fin.titulo_pagar t ON "
+                                              "t.sequencial_titulo_pagar = "
+                                              "c.sequencial_titulo_pagar WHERE "
+                                              "t.sequencial_nota_entrada = 1 AND t.valor = 990"))
+                                        .toString(),
+                                    QString::fromUtf8(c.distribuicao));
+                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                                  QStringLiteral("Dados alterados. Deseja "
+                                                                 "gravar o registro?"));
+                          click(F_Titulo_Pagar_Detalhe->B_Sair);
+                      }});
+                  dialogs().verifyAllShown();
+              }});
+        header::registerTituloPagarFactory(original);
+        EXPECT_EQ(value(QStringLiteral("SELECT (SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = 1) + (SELECT count(*) FROM "
+                                       "norva_fin.custo_titulo_pagar)"))
+                      .toInt(),
+                  0);
+    }
 }
 
 } // namespace
