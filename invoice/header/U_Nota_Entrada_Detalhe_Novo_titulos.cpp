@@ -457,8 +457,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
     double desconto = 0;
     double taxaDesconto = 0;
     if (database
-            .value(QStringLiteral("SELECT MAX(GERA_DESC_TIT_ACORDO_COMERCIAL) FROM "
-                                  "NORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
+            .value(s(tsql::GeraDescontoAcordo),
                    {{QStringLiteral("codigo_empresa"), doc("CODIGO_EMPRESA").value()}})
             .toInt() == 1) {
         reopenByKey(Q_TaxaDescontoContratual);

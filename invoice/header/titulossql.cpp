@@ -51,6 +51,11 @@ const char *const EspecieDefault = R"sql(SELECT /*PRG #1754*/ t.sequencial_espec
    AND u.usuario = :usuario
    AND t.codigo_empresa = :codigo_empresa)sql";
 
+const char *const GeraDescontoAcordo =
+    R"sql(SELECT /*PRG #1754*/ MAX(P.GERA_DESC_TIT_ACORDO_COMERCIAL) GERA_DESC_TIT_ACORDO_COMERCIAL
+  FROM NORVA_VEN.PARAMETROS P
+ WHERE P.CODIGO_EMPRESA = :codigo_empresa)sql";
+
 const char *const ComplementoTitulo =
     R"sql(Select /*PRG #1754*/ COMPLEMENTO_TITULO FROM NORVA_MAT.PARAMETRO_MATERIAIS
  WHERE CODIGO_EMPRESA = :codigo_empresa)sql";
@@ -148,6 +153,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"ClienteFornecedor", ClienteFornecedor},
         {"EspecieCategoria", EspecieCategoria},
         {"EspecieDefault", EspecieDefault},
+        {"GeraDescontoAcordo", GeraDescontoAcordo},
         {"ComplementoTitulo", ComplementoTitulo},
         {"SP_ComplementoTitulo", SP_ComplementoTitulo},
         {"GeraCustoTitulo", GeraCustoTitulo},

@@ -29,6 +29,8 @@ extern const char *const EspecieCategoria;
 /// `SEQUENCIAL_ESPECIE_DEFAULT` of the company when the user may use it (:codigo_empresa,
 /// :usuario).
 extern const char *const EspecieDefault;
+/// `GERA_DESC_TIT_ACORDO_COMERCIAL` of the company's sales parameters (:codigo_empresa).
+extern const char *const GeraDescontoAcordo;
 /// `COMPLEMENTO_TITULO` of the company's materials parameters (:codigo_empresa).
 extern const char *const ComplementoTitulo;
 /// The title number of a document (`SP_ComplementoTitulo`; OUT :P_COMPLEMENTO_TITULO_NUMERO).

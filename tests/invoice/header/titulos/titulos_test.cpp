@@ -7,6 +7,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/titulopagarhost.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h>
+#include <payables/U_Titulo_Pagar.h>
 #include <payables/U_Titulo_Pagar_Detalhe.h>
 #include <payables/titulopagarfactory.h>
 #include <platform/db/field.h>
@@ -41,6 +42,11 @@ DELETE FROM norva_ven.relacionamento_entidade;
 DELETE FROM norva_ven.tipo_entidade;
 DELETE FROM norva_mat.vencimentos_nota WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_fin.custo_titulo_pagar;
+DELETE FROM norva_mat.pagamento_compra;
+DELETE FROM norva_mat.forma_pagamento;
+DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1;
+UPDATE norva_fin.parametros SET dias_minimo_vencimento = NULL WHERE codigo_empresa = 1;
+UPDATE norva.config_norva SET insere_titulo_automatico_nf = 0;
 DELETE FROM norva_fin.titulo_pagar WHERE sequencial_nota_entrada = 1 OR sequencial_titulo_pagar BETWEEN 8800 AND 8899;
 UPDATE norva.config_norva SET utiliza_fechamento_fin_frete = 1, data_sistema_custo_ne = NULL;
 UPDATE norva_mat.nota_entrada SET valor_total = 1000, total_produtos = 1000, descontos = 0,
@@ -416,6 +422,80 @@ TEST_F(Titulos, AdvanceTitlePickerLinksTheTickedTitle)
                                    "WHERE sequencial_titulo_pagar IN (8805, 8806, 8807)"))
                   .toString(),
               QStringLiteral("8805:- 8806:1 8807:-"));
+}
+
+// The new title's due date through the payables host: a delivered order's payment term later
+// than the company's minimum days wins, an earlier one keeps the minimum-days date, and either
+// way the editor keeps the date ("S"); without orders the editor clears the date for the user.
+TEST_F(Titulos, DueDateOfANewTitleFromTheOrders)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql; // after the fixture
+        const char *insere;
+        int dias; // the due date's days after the entry; -1: cleared
+    } cases[] = {
+        {"an order's term later than the minimum days",
+         "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
+         "INSERT INTO norva_mat.forma_pagamento VALUES (3, '40 dias', 40);"
+         "INSERT INTO norva_mat.pagamento_compra VALUES (1, 2026, 12, 10, 3, current_date);",
+         "S", 40},
+        {"an order's term earlier than the minimum days",
+         "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
+         "INSERT INTO norva_mat.forma_pagamento VALUES (3, '5 dias', 5);"
+         "INSERT INTO norva_mat.pagamento_compra VALUES (1, 2026, 12, 10, 3, current_date);",
+         "S", 10},
+        {"no order", "", "", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral(
+                    "UPDATE norva.config_norva SET insere_titulo_automatico_nf = 0;"
+                    "DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1;"
+                    "DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND "
+                    "numero_ordem_compra = 77;"
+                    "DELETE FROM norva_mat.pagamento_compra; DELETE FROM norva_mat.forma_pagamento;"
+                    "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+                    "codigo_fornecedor, valor_total, ano_processo, numero_processo) VALUES "
+                    "(2026, 77, 10, 600, 2026, 12);"
+                    "INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento) "
+                    "VALUES (1, 10) ON CONFLICT (codigo_empresa) DO UPDATE SET "
+                    "dias_minimo_vencimento = 10;"
+                    "UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada WHERE "
+                    "sequencial_nota_entrada = 1;") +
+                QString::fromUtf8(c.sql));
+        listCompany(1);
+        const QDate entrada =
+            value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
+                                 "sequencial_nota_entrada = 1"))
+                .toDateTime()
+                .date();
+        alter(1, {[&] {
+                  abreTitulos();
+                  duringModal(
+                      [&] { click(e->b_add_vencimento); }, {[&] {
+                          EXPECT_EQ(e->InsereDataVencimentoTitulo, QString::fromLatin1(c.insere));
+                          const QVariant vencimento =
+                              F_Titulo_Pagar->Q_TituloPagar
+                                  ->fieldByName(QStringLiteral("DATA_VENCIMENTO"))
+                                  .value();
+                          if (c.dias < 0)
+                              EXPECT_TRUE(vencimento.isNull());
+                          else
+                              EXPECT_EQ(vencimento.toDateTime().date(), entrada.addDays(c.dias));
+                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                                  QStringLiteral("Dados alterados. Deseja "
+                                                                 "gravar o registro?"));
+                          click(F_Titulo_Pagar_Detalhe->B_Sair);
+                      }});
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = 1"))
+                      .toInt(),
+                  0);
+    }
 }
 
 // With automatic titles on, the new title of the remainder (990) is stored before its editor
