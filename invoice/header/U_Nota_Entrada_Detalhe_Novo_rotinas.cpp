@@ -21,8 +21,6 @@ bool TF_Nota_Entrada_Detalhe_Novo::boletimPedidoCartao()
 
 void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::aplicaRegrasTitulosPagar() {}
-
 void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {}

@@ -209,6 +209,11 @@ void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar()
     b_modifica_vencimento->setEnabled(comTitulos && v_credito_icms_ativo_permanente == 0);
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::aplicaRegrasTitulosPagar()
+{
+    controlaBotoesTitulosPagar();
+}
+
 // --- adding ------------------------------------------------------------------------------------
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()

@@ -388,6 +388,46 @@ TEST_F(Titulos, ButtonsFollowTheCurrentTitle)
     }
 }
 
+// On the financial tab the category rules the box: titles required by hand only elsewhere (2)
+// switch all three buttons off; an expense-contract category only lets its titles be modified.
+TEST_F(Titulos, CategoryRulesTheButtonsOnTheFinancialTab)
+{
+    const struct
+    {
+        const char *name;
+        int obrigatorio;
+        int contrato;
+        bool comTitulo;
+        bool adiciona, modifica, exclui;
+    } cases[] = {
+        {"titles not made here", 2, 0, true, false, false, false},
+        {"expense contract with a title", 0, 1, true, false, true, false},
+        {"expense contract without titles", 0, 1, false, false, false, false},
+        {"another category", 0, 0, true, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                               "obrigatorio_titulo_pagar = %1, contrato_despesa = %2 WHERE "
+                               "sequencial_categoria_entrada = 1;")
+                    .arg(c.obrigatorio)
+                    .arg(c.contrato) +
+                (c.comTitulo ? QStringLiteral(
+                                   "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, "
+                                   "codigo_empresa, codigo_fornecedor, sequencial_especie_titulo, "
+                                   "origem, data_vencimento, valor, sequencial_nota_entrada) "
+                                   "VALUES (8800, 1, 10, 10, 'M', current_date, 990, 1);")
+                             : QString()));
+        listCompany(1);
+        alter(1, {[&] {
+                  abreTitulos();
+                  EXPECT_EQ(ui::ownEnabled(e->b_add_vencimento), c.adiciona);
+                  EXPECT_EQ(ui::ownEnabled(e->b_modifica_vencimento), c.modifica);
+                  EXPECT_EQ(ui::ownEnabled(e->b_exclui_vencimento), c.exclui);
+              }});
+    }
+}
+
 // An advance title of the supplier's tax id for the company is offered before the titles are
 // made; the one the user ticks is linked to the document and the grid lists it.
 TEST_F(Titulos, AdvanceTitlePickerLinksTheTickedTitle)
