@@ -57,11 +57,8 @@ public:
 
     TF_DetailGrid2 *editor() override { return this; }
 
-    // Form state (AtivaOuDesativa comes from TituloPagarDetalheServices).
-    /// Set by an invoice header that opens the title of a closed invoice; locks the editor.
-    bool v_nota_entrada_fechado = false;
-    /// Set by a No to the save question at close; the invoice headers read it.
-    bool nao_gravou = false;
+    // Form state (AtivaOuDesativa, v_nota_entrada_fechado and nao_gravou come from
+    // TituloPagarDetalheServices).
     /// 1 once instalments were generated in the current show.
     int gerou_parcela = 0;
     /// The user may change the distribution of an approved or seen title.

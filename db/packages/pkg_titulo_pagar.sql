@@ -179,3 +179,16 @@ BEGIN
     RETURN v_aberto;
 END
 $$;
+
+-- ATUALIZAIMPOSTOTITULODATAPGTO: the withheld-tax titles of a document after one of its titles is
+-- removed; the suite's rule, here only its call is logged.
+CREATE OR REPLACE PROCEDURE pkg_titulo_pagar.atualizaimpostotitulodatapgto(
+    p_sequencial_nota_entrada numeric, p_seq_tributacao_entrada numeric, p_codigo_empresa numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM norva.registra_chamada('pkg_titulo_pagar.atualizaimpostotitulodatapgto',
+                                   concat_ws(', ', p_sequencial_nota_entrada,
+                                             coalesce(CAST(p_seq_tributacao_entrada AS varchar), 'null'),
+                                             p_codigo_empresa));
+END
+$$;

@@ -206,7 +206,8 @@ CREATE VIEW norva_fin.v_titulo_pagar AS
            t.valor_pago, t.multa, t.mora_diaria, t.desconto, t.abatimento, t.despesas,
            t.desconto_diario, t.juros_multa, t.juros_mora, t.numero_titulo_banco, t.origem,
            t.situacao_aprovacao, t.codigo_favorecido, t.codigo_banco, t.observacao,
-           i.descricao cifra
+           i.descricao cifra, t.sequencial_tributacao_entrada, t.codigo_empenho, t.tipo_desconto,
+           t.data_desconto
       FROM norva_fin.titulo_pagar t
       LEFT JOIN norva_fin.indice i ON i.codigo_indice = t.codigo_indice;
 
@@ -229,6 +230,14 @@ CREATE TABLE norva_fin.especie_titulo_usuario (
     PRIMARY KEY (id_especie_titulo, usuario)
 );
 CREATE INDEX especie_titulo_usuario_i_usuario ON norva_fin.especie_titulo_usuario (usuario, id_especie_titulo);
+
+-- The local company of a user's titles per company.
+CREATE TABLE norva_fin.parametro_local_cobranca (
+    usuario              varchar(30) NOT NULL,
+    codigo_empresa       numeric(10) NOT NULL,
+    codigo_empresa_local numeric(10),
+    PRIMARY KEY (usuario, codigo_empresa)
+);
 
 CREATE TABLE norva_fin.parametros (
     codigo_empresa                numeric(10) PRIMARY KEY,

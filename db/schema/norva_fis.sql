@@ -19,6 +19,8 @@ CREATE TABLE norva_fis.empresa (
     deduz_fecp_base_pis    numeric(1),
     deduz_fecp_base_cofins numeric(1),
     -- the currency index of the company's new payables
+    -- the cost object of the company's own costs
+    codigo_objeto_custo    numeric(10),
     codigo_indice          numeric(10)
 );
 
@@ -217,7 +219,9 @@ CREATE TABLE norva_fis.tipo_imposto (
     -- 1 or null: every entry category; 0: only those of tipo_imposto_categoria_entrada
     permitir_todas_categorias  numeric(1),
     -- 1: a withheld tax of this type becomes a payable (with tipo_imposto_titulo of the company)
-    gera_titulo_pagar          numeric(1)
+    gera_titulo_pagar          numeric(1),
+    -- 1: a withheld tax that makes its own payable still counts in the document's payables
+    considera_valor_financeiro numeric(1)
 );
 
 -- The tax types a country uses.

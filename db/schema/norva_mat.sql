@@ -752,8 +752,29 @@ CREATE TABLE norva_mat.ordem_compra (
     codigo_empenho      numeric(10),
     valor_total         numeric(15, 2),
     frete               numeric(15, 2),
+    -- the currency index of the order's amounts
+    codigo_indice       numeric(10),
+    -- the purchase process the order came from
+    ano_processo        numeric(4),
+    numero_processo     numeric(10),
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra)
 );
+
+-- The payment terms agreed in a purchase process with a supplier.
+CREATE TABLE norva_mat.forma_pagamento (
+    codigo_forma_pagamento numeric(10) PRIMARY KEY,
+    descricao              varchar(100),
+    dias                   numeric(5)
+);
+CREATE TABLE norva_mat.pagamento_compra (
+    id_pagamento_compra    numeric(10) PRIMARY KEY,
+    ano_processo           numeric(4),
+    numero_processo        numeric(10),
+    codigo_fornecedor      numeric(10),
+    codigo_forma_pagamento numeric(10),
+    data_vencimento        timestamp(0)
+);
+CREATE INDEX pagamento_compra_i_processo ON norva_mat.pagamento_compra (ano_processo, numero_processo, codigo_fornecedor);
 
 CREATE TABLE norva_mat.item_compra (
     ano_ordem_compra      numeric(4) NOT NULL,

@@ -237,9 +237,22 @@ CREATE TABLE norva_ven.pedido (
     sequencial_pedido   numeric(10) PRIMARY KEY,
     codigo_empresa      numeric(10),
     sequencial_romaneio numeric(10),
-    data_emissao        timestamp(0)
+    data_emissao        timestamp(0),
+    codigo_condicao_pagamento numeric(10)
 );
 CREATE INDEX pedido_i_romaneio ON norva_ven.pedido (sequencial_romaneio);
+
+-- A sales order's payment terms and their instalments.
+CREATE TABLE norva_ven.condicao_pagamento (
+    codigo_condicao_pagamento numeric(10) PRIMARY KEY,
+    descricao                 varchar(100)
+);
+CREATE TABLE norva_ven.parcela_condicao (
+    codigo_condicao_pagamento numeric(10) NOT NULL,
+    numero_parcela            numeric(3) NOT NULL,
+    quantidade_dias           numeric(5),
+    PRIMARY KEY (codigo_condicao_pagamento, numero_parcela)
+);
 
 -- Sales order items: MODO_EMBARQUE L loose.
 CREATE TABLE norva_ven.item_pedido (
@@ -299,6 +312,17 @@ CREATE TABLE norva_ven.transp_parametros_parcelas (
     -- T: every instalment is approved
     criterio_aprovacao_parcelas varchar(1),
     PRIMARY KEY (id_transp_parametros_regras, numero)
+);
+
+-- The kinds an entity is (3: supplier) and the kinds each entity has.
+CREATE TABLE norva_ven.tipo_entidade (
+    codigo_tipo_entidade numeric(5) PRIMARY KEY,
+    descricao            varchar(100)
+);
+CREATE TABLE norva_ven.relacionamento_entidade (
+    id_entidade          numeric(10) NOT NULL,
+    codigo_tipo_entidade numeric(5) NOT NULL,
+    PRIMARY KEY (id_entidade, codigo_tipo_entidade)
 );
 
 -- The rural properties as the screens list them (NORVA_PEC.PROPRIEDADE_RURAL).

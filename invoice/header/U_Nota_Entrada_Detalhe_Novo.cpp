@@ -78,6 +78,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     wireSefaz();
     wireTotais();
     wireDivergencias();
+    wireTitulos();
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };

@@ -315,9 +315,6 @@ void TF_Nota_Entrada_Detalhe_Novo::buildCustoTab()
     b_add_vencimento = button(titulos, "b_add_vencimento", "Adiciona", 4, 4, 80);
     b_modifica_vencimento = button(titulos, "b_modifica_vencimento", "Modifica", 4, 30, 80);
     b_exclui_vencimento = button(titulos, "b_exclui_vencimento", "Exclui", 4, 56, 80);
-    Adiciona2 = PopupMenu2->addItem(QStringLiteral("Adiciona2"), QStringLiteral("Adiciona Título"));
-    Modifica2 = PopupMenu2->addItem(QStringLiteral("Modifica2"), QStringLiteral("Modifica Título"));
-    Exclui2 = PopupMenu2->addItem(QStringLiteral("Exclui2"), QStringLiteral("Exclui Título"));
     grd_Titulo_Pagar = grid(TabSheetCusto, "grd_Titulo_Pagar", DS_Titulo_Pagar);
 }
 

@@ -21,8 +21,6 @@ bool TF_Nota_Entrada_Detalhe_Novo::boletimPedidoCartao()
 
 void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::aplicaRegrasTitulosPagar() {}
-
 void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {}
@@ -34,5 +32,3 @@ void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {}
 void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaRegraFinanceira() {}
-
-void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {}

@@ -34,6 +34,10 @@ public:
 
     /// True: the editor edits; false: it only shows the title.
     bool AtivaOuDesativa = false;
+    /// Set by an invoice header that opens the title of a closed invoice; locks the editor.
+    bool v_nota_entrada_fechado = false;
+    /// Set by a No to the save question at close; the invoice headers read it.
+    bool nao_gravou = false;
     ui::DBRadioGroup *RG_Origem = nullptr;
 };
 

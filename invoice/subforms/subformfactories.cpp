@@ -8,6 +8,7 @@
 #include "U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "U_Nota_Entrada_Frete_Novo.h"
 
@@ -42,6 +43,7 @@ void registerSubForms()
     registerForm(SubForm::Documentos, F_Nota_Entrada_Detalhe_Documentos_Novo);
     registerForm(SubForm::Anexos, F_Nota_Entrada_Detalhe_Anexos_Novo);
     registerConsultaDivergenciaBaixar();
+    registerTituloAdiantamento();
 }
 
 } // namespace subforms
