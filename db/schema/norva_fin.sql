@@ -231,14 +231,6 @@ CREATE TABLE norva_fin.especie_titulo_usuario (
 );
 CREATE INDEX especie_titulo_usuario_i_usuario ON norva_fin.especie_titulo_usuario (usuario, id_especie_titulo);
 
--- The local company of a user's titles per company.
-CREATE TABLE norva_fin.parametro_local_cobranca (
-    usuario              varchar(30) NOT NULL,
-    codigo_empresa       numeric(10) NOT NULL,
-    codigo_empresa_local numeric(10),
-    PRIMARY KEY (usuario, codigo_empresa)
-);
-
 CREATE TABLE norva_fin.parametros (
     codigo_empresa                numeric(10) PRIMARY KEY,
     dias_minimo_vencimento        numeric(5),

@@ -744,8 +744,12 @@ void Query::setCurrentRow(int row)
     if (m_state != DataSetState::Browse) {
         const qint32 target = refAt(row);
         checkBrowse();
-        if (m_inMemory) // the post may have moved rows: the row asked for, where it is now
-            row = int(qBound(qint64(0), m_visible.indexOf(target), qint64(rowCount() - 1)));
+        // A post may have moved rows (a sorted memory table), the cancel of an empty new row
+        // removed one: the row asked for, where it is now.
+        const qint64 at = m_visible.indexOf(target);
+        row = at >= 0 ? int(at) : qMin(row, rowCount() - 1);
+        if (row < 0)
+            return;
     }
     scrollTo(row, false, false);
 }

@@ -324,6 +324,9 @@ TEST_F(Documento, TheDiscountAndItsDate)
         EXPECT_TRUE(ui::ownEnabled(e->DBDateEdit4));
         EXPECT_TRUE(ui::ownEnabled(e->DBComboBox1));
         EXPECT_EQ(QApplication::focusWidget(), e->DBComboBox1);
+        // leaving the kind of a discount goes on to its date
+        pressKey(e->DBComboBox1, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), e->DBDateEdit4);
 
         retype(e->AdrockDBCalcEdit4, QStringLiteral("0"));
         pressKey(e->AdrockDBCalcEdit4, Qt::Key_Tab);

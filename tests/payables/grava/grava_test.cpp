@@ -220,16 +220,18 @@ TEST_F(Grava, TheDueDateExitAgainstTheDiscountDate)
         QVariant descontoArmazenado;
         QWidget *foco = nullptr;
         altera(9001, {[&] {
+                   // the discount date already on the title (leaving the discount's own edit
+                   // would check it against the due date as it stands)
+                   focus(editor()->DBEdit11);
                    editor()->DBDateEdit4->setEnabled(true);
-                   typeInto(editor()->DBDateEdit4,
-                            hoje().addDays(c.desconto).toString(QStringLiteral("ddMMyyyy")));
+                   f("DATA_DESCONTO").setValue(QDateTime(hoje().addDays(c.desconto), QTime(0, 0)));
+                   typeInto(editor()->DBDateEdit3,
+                            hoje().addDays(c.vencimento).toString(QStringLiteral("ddMMyyyy")));
                    if (c.mensagem)
                        dialogs().expectMessage(
                            ui::MessageKind::Information, ui::ModalResult::Ok,
                            QStringLiteral("ATENÇÃO: A Data Limite para o Desconto não pode ser "
                                           "maior que a Data de Vencimento do Título!"));
-                   typeInto(editor()->DBDateEdit3,
-                            hoje().addDays(c.vencimento).toString(QStringLiteral("ddMMyyyy")));
                    focus(editor()->DBEdit11);
                    foco = focado();
                    descontoArmazenado = f("DATA_DESCONTO").value();

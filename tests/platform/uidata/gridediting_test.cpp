@@ -284,3 +284,24 @@ TEST_F(GridEditingTest, MovingAColumnToAnotherBandMovesItThere)
 }
 
 } // namespace
+
+// Clicking another row while an untouched new row is open drops that row first; the click still
+// lands on the row that was clicked, not on the one that moved into its place.
+TEST_F(GridEditingTest, AClickPastAnUntouchedNewRowLandsOnTheClickedRow)
+{
+    for (const auto &[kind, make] : gridMakers()) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        const Grid g = make(form.get(), ds.get());
+        showForm();
+        clickCell(g.table, 0, 1);
+        q->insert(); // above 1001
+        ASSERT_EQ(q->rowCount(), 4);
+        clickCell(g.table, 2, 1); // shows 1002
+        EXPECT_EQ(q->state(), db::DataSetState::Browse);
+        EXPECT_EQ(q->rowCount(), 3) << "the untouched new row is gone";
+        EXPECT_EQ(q->fieldByName(QStringLiteral("codigo")).asInteger(), 1002);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
+}

@@ -14,6 +14,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbedit.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
@@ -334,6 +335,39 @@ TEST_F(Exclusao, ModifyingATitleTheUserMayNotSee)
                               .center());
               dialogs().verifyAllShown();
           }});
+    EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
+}
+
+// "Modifica" opens the current title in its editor; a value typed there and saved is the
+// title's, and the box shows it.
+TEST_F(Exclusao, ModifyingATitleThroughItsEditor)
+{
+    fixture(QString::fromUtf8(kTitulosDaNota));
+    listCompany(1);
+    bool aberto = true;
+    alter(1, {[&] {
+              abreTitulos();
+              ASSERT_TRUE(
+                  e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+              duringModal([&] { click(e->b_modifica_vencimento); }, {[&] {
+                              ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+                              retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
+                              click(F_Titulo_Pagar_Detalhe->B_Grava);
+                              aberto = F_Titulo_Pagar_Detalhe->isVisible();
+                              if (aberto)
+                                  F_Titulo_Pagar_Detalhe->close();
+                          }});
+              dialogs().verifyAllShown();
+              EXPECT_FALSE(aberto);
+              ASSERT_TRUE(
+                  e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+              EXPECT_EQ(e->Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
+                        350.0);
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT valor FROM norva_fin.titulo_pagar WHERE "
+                                   "sequencial_titulo_pagar = 8802"))
+                  .toDouble(),
+              350.0);
     EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
 }
 
