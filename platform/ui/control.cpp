@@ -172,7 +172,10 @@ void Control::setColor(int color)
     m_color = color;
     m_colorSet = true;
     m_colorPending = true;
-    if (m_self->isVisible())
+    // A background the widget fills itself is painted before its paint event: one already
+    // polished and rendered while hidden (a grab) would show the old colour, so it takes it now.
+    if (m_self->isVisible() ||
+        (m_colorRole == QPalette::Window && m_self->testAttribute(Qt::WA_WState_Polished)))
         applyPendingColors();
 }
 

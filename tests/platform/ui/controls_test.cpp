@@ -339,7 +339,7 @@ TEST_F(ControlsTest, ColoursAndReadOnlyAreSetAtRunTime)
 // colours at once and show them once on screen or rendered, however they were hidden.
 TEST_F(ControlsTest, ColoursGivenOffScreenAreThereOnScreen)
 {
-    enum class Hidden { Form, Page, Control };
+    enum class Hidden { Form, FormAgain, Page, Control };
     struct Case
     {
         const char *name;
@@ -349,6 +349,7 @@ TEST_F(ControlsTest, ColoursGivenOffScreenAreThereOnScreen)
     const Case cases[] = {
         {"form not shown, then shown", Hidden::Form, false},
         {"form not shown, rendered", Hidden::Form, true},
+        {"form shown and hidden again, rendered", Hidden::FormAgain, true},
         {"page not active, then active", Hidden::Page, false},
         {"controls hidden on a shown form, then shown", Hidden::Control, false},
     };
@@ -372,6 +373,8 @@ TEST_F(ControlsTest, ColoursGivenOffScreenAreThereOnScreen)
         pages->setActivePage(first);
         if (c.hidden != Hidden::Form)
             showAndActivate(&f);
+        if (c.hidden == Hidden::FormAgain)
+            f.hide();
         if (c.hidden == Hidden::Control)
             for (QWidget *w : controls)
                 w->hide();
