@@ -47,11 +47,17 @@ public:
         case QEvent::MouseButtonDblClick:
             m_control->fire(m_control->onDblClick);
             break;
+        case QEvent::Polish:
+        case QEvent::Paint: // rendered while hidden (a grab)
+            m_control->applyPendingColors();
+            break;
         case QEvent::KeyPress:
             return keyPress(static_cast<QKeyEvent *>(event));
         case QEvent::KeyRelease:
             return keyRelease(static_cast<QKeyEvent *>(event));
         case QEvent::Show:
+            m_control->applyPendingColors();
+            [[fallthrough]];
         case QEvent::Hide:
             if (m_control->align() != Align::None && m_control->controlWidget()->parentWidget())
                 realignChildren(m_control->controlWidget()->parentWidget());
@@ -161,20 +167,39 @@ QByteArray Control::vclClass() const
 void Control::setColor(int color)
 {
     // A palette set again repaints the control and its children all the same.
-    if (m_colorApplied && m_color == color)
+    if (m_colorSet && m_color == color)
         return;
     m_color = color;
-    m_colorApplied = true;
-    applyColor(colorFromVcl(color));
+    m_colorSet = true;
+    m_colorPending = true;
+    // A background the widget fills itself is painted before its paint event: one already
+    // polished and rendered while hidden (a grab) would show the old colour, so it takes it now.
+    if (m_self->isVisible() ||
+        (m_colorRole == QPalette::Window && m_self->testAttribute(Qt::WA_WState_Polished)))
+        applyPendingColors();
 }
 
 void Control::setFontColor(int color)
 {
-    if (m_fontColorApplied && m_fontColor == color)
+    if (m_fontColorSet && m_fontColor == color)
         return;
     m_fontColor = color;
-    m_fontColorApplied = true;
-    applyFontColor(colorFromVcl(color));
+    m_fontColorSet = true;
+    m_fontColorPending = true;
+    if (m_self->isVisible())
+        applyPendingColors();
+}
+
+void Control::applyPendingColors()
+{
+    if (m_colorPending) {
+        m_colorPending = false;
+        applyColor(colorFromVcl(m_color));
+    }
+    if (m_fontColorPending) {
+        m_fontColorPending = false;
+        applyFontColor(colorFromVcl(m_fontColor));
+    }
 }
 
 bool Control::fontBold() const

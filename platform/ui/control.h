@@ -49,10 +49,15 @@ public:
     void setTag(int tag) { m_tag = tag; }
 
     /// Background colour, in the original encoding (clWindow, clMenu, 0x00BBGGRR, ...).
+    /// A control that is not on screen keeps the colours it is given and paints them into its
+    /// palette when it is polished, shown or rendered (a run of rules toggles many colours of a
+    /// hidden editor); color() and fontColor() answer at once, QWidget::palette() once shown.
     int color() const { return m_color; }
     void setColor(int color);
     int fontColor() const { return m_fontColor; }
     void setFontColor(int color);
+    /// Puts the colours still waiting into the palette (done on polish, show and paint).
+    void applyPendingColors();
     bool fontBold() const;
     void setFontBold(bool bold);
 
@@ -111,9 +116,12 @@ private:
     int m_tag = 0;
     int m_color = clBtnFace;
     int m_fontColor = clWindowText;
-    // Whether the palette holds m_color and m_fontColor (the defaults are never applied).
-    bool m_colorApplied = false;
-    bool m_fontColorApplied = false;
+    // Whether code set m_color and m_fontColor (the defaults are never applied), and whether
+    // the palette still waits for them (set while not on screen).
+    bool m_colorSet = false;
+    bool m_fontColorSet = false;
+    bool m_colorPending = false;
+    bool m_fontColorPending = false;
     bool m_readOnly = false;
     Align m_align = Align::None;
     QPalette::ColorRole m_colorRole = QPalette::Window;

@@ -328,10 +328,87 @@ TEST_F(ControlsTest, ColoursAndReadOnlyAreSetAtRunTime)
     edit->setColor(ui::clMenu);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_FALSE(edit->tabStop());
-    EXPECT_EQ(edit->palette().color(QPalette::Base), ui::colorFromVcl(ui::clMenu));
     auto *label = new ui::Label(form.get(), QStringLiteral("lbEmitente"));
     label->setFontColor(ui::vclColorFromName(QStringLiteral("clRed")).value());
+    showAndActivate(form.get());
+    EXPECT_EQ(edit->palette().color(QPalette::Base), ui::colorFromVcl(ui::clMenu));
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+// The rules colour the controls of an editor that is not on screen: the controls answer with the
+// colours at once and show them once on screen or rendered, however they were hidden.
+TEST_F(ControlsTest, ColoursGivenOffScreenAreThereOnScreen)
+{
+    enum class Hidden { Form, FormAgain, Page, Control };
+    struct Case
+    {
+        const char *name;
+        Hidden hidden;
+        bool grabbedHidden; // rendered without being shown
+    };
+    const Case cases[] = {
+        {"form not shown, then shown", Hidden::Form, false},
+        {"form not shown, rendered", Hidden::Form, true},
+        {"form shown and hidden again, rendered", Hidden::FormAgain, true},
+        {"page not active, then active", Hidden::Page, false},
+        {"controls hidden on a shown form, then shown", Hidden::Control, false},
+    };
+    const int window = 0xAEFFFF;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Form f(nullptr, QStringLiteral("F_Cores"));
+        f.resize(300, 200);
+        auto *pages = new ui::PageControl(&f, QStringLiteral("PageControl1"));
+        pages->setGeometry(0, 0, 300, 200);
+        auto *first = new ui::TabSheet(pages, QStringLiteral("TabUm"), QStringLiteral("Um"));
+        auto *second = new ui::TabSheet(pages, QStringLiteral("TabDois"), QStringLiteral("Dois"));
+        QWidget *host = c.hidden == Hidden::Page ? second : first;
+        auto *panel = new ui::Panel(host, QStringLiteral("Panel1"));
+        panel->setGeometry(10, 10, 120, 60);
+        auto *edit = new ui::Edit(host, QStringLiteral("Edit1"));
+        edit->setGeometry(150, 10, 100, 24);
+        auto *label = new ui::Label(host, QStringLiteral("Label1"), QStringLiteral("Total"));
+        label->setGeometry(150, 50, 100, 20);
+        const QList<QWidget *> controls{panel, edit, label};
+        pages->setActivePage(first);
+        if (c.hidden != Hidden::Form)
+            showAndActivate(&f);
+        if (c.hidden == Hidden::FormAgain)
+            f.hide();
+        if (c.hidden == Hidden::Control)
+            for (QWidget *w : controls)
+                w->hide();
+        // toggled as a run of rules toggles them: the last colour stands
+        panel->setColor(ui::clRed);
+        panel->setColor(ui::clYellow);
+        edit->setColor(window);
+        edit->setColor(ui::clMenu);
+        edit->setColor(window);
+        label->setFontColor(ui::clGreen);
+        label->setFontColor(ui::clNavy);
+        EXPECT_EQ(panel->color(), ui::clYellow);
+        EXPECT_EQ(edit->color(), window);
+        EXPECT_EQ(label->fontColor(), ui::clNavy);
+        if (!c.grabbedHidden) {
+            if (c.hidden == Hidden::Form)
+                showAndActivate(&f);
+            if (c.hidden == Hidden::Page)
+                pages->setActivePage(second);
+            if (c.hidden == Hidden::Control)
+                for (QWidget *w : controls)
+                    w->show();
+            ASSERT_TRUE(edit->isVisible());
+        }
+        const QImage image = f.grab().toImage();
+        auto pixelOf = [&](QWidget *w) {
+            return image.pixelColor(w->mapTo(&f, w->rect().center()));
+        };
+        EXPECT_EQ(pixelOf(panel), ui::colorFromVcl(ui::clYellow));
+        EXPECT_EQ(pixelOf(edit), ui::colorFromVcl(window));
+        EXPECT_EQ(panel->palette().color(QPalette::Window), ui::colorFromVcl(ui::clYellow));
+        EXPECT_EQ(edit->palette().color(QPalette::Base), ui::colorFromVcl(window));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), ui::colorFromVcl(ui::clNavy));
+    }
 }
 
 TEST_F(ControlsTest, RichEditKeepsEachLinesColour)

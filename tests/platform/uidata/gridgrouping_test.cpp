@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using GridGroupingTest = UiDataTest;
@@ -72,6 +74,104 @@ protected:
     ui::GridColumn *tipo = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
+
+// A view that is not on screen while code writes its rows again and again (a routine over a
+// hidden editor) shows, once on screen, what a view made then over the same rows shows, footer
+// included; rows deleted, added or grouped while it was hidden are no exception.
+TEST_F(GridGroupingTest, AViewOffScreenShowsItsRowsAsTheyAreOnceOnScreen)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(db::Query &, ui::GridTableView &)> meanwhile; // still hidden
+        const char *rows;
+        const char *sum; // the footer of the values
+    };
+    const Case cases[] = {
+        {"only the writes",
+         {},
+         "1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|NOVO NOME 19",
+         "1.344,56"},
+        {"the last row deleted", [](db::Query &d, ui::GridTableView &) { d.deleteRecord(); },
+         "1001|FORNECEDOR A\n1002|FORNECEDOR B", "1.244,56"},
+        {"the first row deleted",
+         [](db::Query &d, ui::GridTableView &) {
+             d.first();
+             d.deleteRecord();
+         },
+         "1002|FORNECEDOR B\n1003|NOVO NOME 19", "110,00"},
+        {"a row added",
+         [](db::Query &d, ui::GridTableView &) {
+             d.append();
+             d.fieldByName(QStringLiteral("codigo")).setAsFloat(1004);
+             d.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("FORNECEDOR D"));
+             d.fieldByName(QStringLiteral("valor")).setAsFloat(5);
+             d.post();
+         },
+         "1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|NOVO NOME 19\n1004|FORNECEDOR D", "1.349,56"},
+        {"grouped by type",
+         [](db::Query &, ui::GridTableView &v) {
+             v.column(2)->setGroupIndex(0);
+             v.fullExpand();
+         },
+         "+Tipo : F\n1001|FORNECEDOR A\n1003|NOVO NOME 19\n+Tipo : J\n1002|FORNECEDOR B",
+         "1.344,56"},
+    };
+    auto makeView = [this](QWidget *parent, const QString &name) {
+        auto *v = new ui::GridTableView(parent, name);
+        v->setGeometry(0, 0, 600, 200);
+        v->createColumn(name + QStringLiteral("c1"), QStringLiteral("codigo"))
+            ->setFooter(ui::FooterKind::Count, QStringLiteral("Total:,0"));
+        v->createColumn(name + QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"),
+                        200);
+        v->createColumn(name + QStringLiteral("c3"), QStringLiteral("tipo"),
+                        QStringLiteral("Tipo"));
+        v->createColumn(name + QStringLiteral("c4"), QStringLiteral("valor"),
+                        QStringLiteral("Valor"))
+            ->setFooter(ui::FooterKind::Sum, QStringLiteral(",0.00"));
+        v->setFooterVisible(true);
+        v->setDataSource(ds.get());
+        return v;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        q->cancelUpdates();
+        q->close();
+        q->open();
+        auto *hidden = makeView(form.get(), QStringLiteral("view_Oculta"));
+        QAbstractItemModelTester tester(hidden->tableView()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        hidden->hide();
+        showForm();
+        ASSERT_TRUE(q->locate(QStringLiteral("codigo"), 1003.0));
+        q->edit();
+        for (int i = 0; i < 20; ++i) {
+            q->fieldByName(QStringLiteral("nome"))
+                .setAsString(QStringLiteral("NOVO NOME %1").arg(i));
+            q->fieldByName(QStringLiteral("valor")).setAsFloat(100 + i - 19);
+        }
+        q->post();
+        if (c.meanwhile)
+            c.meanwhile(*q, *hidden);
+        hidden->show();
+        QApplication::processEvents();
+        EXPECT_EQ(rows(*hidden), QString::fromUtf8(c.rows));
+        EXPECT_EQ(hidden->footerText(3), QString::fromUtf8(c.sum));
+        hidden->hide();
+        auto *fresh = makeView(form.get(), QStringLiteral("view_Nova"));
+        if (hidden->groupingColumn()) {
+            fresh->column(2)->setGroupIndex(0);
+            fresh->fullExpand();
+        }
+        QApplication::processEvents();
+        const QImage now = fresh->grab().toImage();
+        delete fresh;
+        hidden->show();
+        QApplication::processEvents();
+        EXPECT_EQ(hidden->grab().toImage(), now) << "the view shows what a new one shows";
+        delete hidden;
+    }
+}
 
 TEST_F(GroupedView, GroupsCollapseExpandAndFollowTheDataSet)
 {
