@@ -345,25 +345,24 @@ TEST_F(Exclusao, ModifyingATitleThroughItsEditor)
     fixture(QString::fromUtf8(kTitulosDaNota));
     listCompany(1);
     bool aberto = true;
-    alter(1, {[&] {
-              abreTitulos();
-              ASSERT_TRUE(
-                  e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
-              duringModal([&] { click(e->b_modifica_vencimento); }, {[&] {
-                              ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
-                              retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
-                              click(F_Titulo_Pagar_Detalhe->B_Grava);
-                              aberto = F_Titulo_Pagar_Detalhe->isVisible();
-                              if (aberto)
-                                  F_Titulo_Pagar_Detalhe->close();
-                          }});
-              dialogs().verifyAllShown();
-              EXPECT_FALSE(aberto);
-              ASSERT_TRUE(
-                  e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
-              EXPECT_EQ(e->Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
-                        350.0);
-          }});
+    alter(
+        1, {[&] {
+            abreTitulos();
+            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+            duringModal([&] { click(e->b_modifica_vencimento); }, {[&] {
+                            ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+                            retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
+                            click(F_Titulo_Pagar_Detalhe->B_Grava);
+                            aberto = F_Titulo_Pagar_Detalhe->isVisible();
+                            if (aberto)
+                                F_Titulo_Pagar_Detalhe->close();
+                        }});
+            dialogs().verifyAllShown();
+            EXPECT_FALSE(aberto);
+            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+            EXPECT_EQ(e->Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
+                      350.0);
+        }});
     EXPECT_EQ(value(QStringLiteral("SELECT valor FROM norva_fin.titulo_pagar WHERE "
                                    "sequencial_titulo_pagar = 8802"))
                   .toDouble(),
@@ -570,6 +569,35 @@ TEST_F(Titulos, DueDateOfANewTitleFromTheOrders)
                       .toInt(),
                   0);
     }
+}
+
+// "Adiciona" opens the new title of the remainder in its editor with the header's number,
+// supplier and due date; saving it there stores it for the document, and the box lists it.
+TEST_F(Titulos, AddingATitleThroughItsEditor)
+{
+    fixture(QStringLiteral(
+        "UPDATE norva.config_norva SET insere_titulo_automatico_nf = 0;"
+        "INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento) VALUES (1, 10) "
+        "ON CONFLICT (codigo_empresa) DO UPDATE SET dias_minimo_vencimento = 10;"));
+    listCompany(1);
+    bool aberto = true;
+    alter(1, {[&] {
+              abreTitulos();
+              duringModal([&] { click(e->b_add_vencimento); }, {[&] {
+                              ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+                              click(F_Titulo_Pagar_Detalhe->B_Grava);
+                              aberto = F_Titulo_Pagar_Detalhe->isVisible();
+                              if (aberto)
+                                  F_Titulo_Pagar_Detalhe->close();
+                          }});
+              dialogs().verifyAllShown();
+              EXPECT_FALSE(aberto);
+              EXPECT_EQ(e->Q_Titulo_Pagar->rowCount(), 1);
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                   "sequencial_nota_entrada = 1 AND codigo_fornecedor = 10"))
+                  .toInt(),
+              1);
 }
 
 // With automatic titles on, the new title of the remainder (990) is stored before its editor
