@@ -1,5 +1,7 @@
 #include "platform/net/soap.h"
 
+#include <platform/xml/pugitree.h>
+
 #include <QHash>
 
 #include <cmath>
@@ -24,12 +26,6 @@ QByteArray utf8(const QString &text)
     return text.toUtf8();
 }
 
-QByteArray prefixOf(const char *qualifiedName)
-{
-    const char *colon = std::strchr(qualifiedName, ':');
-    return colon ? QByteArray(qualifiedName, qsizetype(colon - qualifiedName)) : QByteArray();
-}
-
 pugi::xml_node childNamed(pugi::xml_node parent, const char *name)
 {
     for (pugi::xml_node child : parent.children()) {
@@ -37,31 +33,6 @@ pugi::xml_node childNamed(pugi::xml_node parent, const char *name)
             return child;
     }
     return {};
-}
-
-// DOCTYPE kept as a node only to be refused; entities other than the five predefined ones and
-// character references are never expanded by pugixml.
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_doctype;
-
-bool hasDoctype(const pugi::xml_document &document)
-{
-    for (pugi::xml_node child : document.children()) {
-        if (child.type() == pugi::node_doctype)
-            return true;
-    }
-    return false;
-}
-
-/// True when the bytes say their own encoding (a byte-order mark or an encoding declaration).
-bool declaresEncoding(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF") ||
-        bytes.startsWith("\xFF\xFE"))
-        return true;
-    if (!bytes.startsWith("<?xml"))
-        return false;
-    const qsizetype end = bytes.indexOf("?>");
-    return end > 0 && bytes.left(end).contains("encoding");
 }
 
 } // namespace
@@ -154,16 +125,15 @@ pugi::xml_node Envelope::body()
 
 void Envelope::addLiteralBody(const QByteArray &xml)
 {
-    pugi::xml_document fragment;
-    const pugi::xml_parse_result parsed =
-        fragment.load_buffer(xml.constData(), size_t(xml.size()),
-                             parseOptions | pugi::parse_fragment, pugi::encoding_utf8);
-    if (!parsed)
-        throw ReplyError(QStringLiteral("O corpo SOAP não é XML bem formado: %1.")
-                             .arg(QString::fromUtf8(parsed.description())));
-    if (hasDoctype(fragment))
-        throw ReplyError(QStringLiteral("O corpo SOAP não pode ter uma declaração DOCTYPE."));
-    for (pugi::xml_node child : fragment.children()) {
+    xml::LoadOptions options;
+    options.fragment = true;
+    xml::Document fragment;
+    try {
+        fragment = xml::load(xml, options);
+    } catch (const xml::Error &error) {
+        throw ReplyError(QStringLiteral("O corpo SOAP não é aceito: %1").arg(error.message()));
+    }
+    for (pugi::xml_node child : fragment.tree()->document.children()) {
         if (child.type() == pugi::node_element)
             m_document->body.append_copy(child);
     }
@@ -181,7 +151,7 @@ QByteArray Envelope::toBytes(Charset charset) const
 
 struct Reply::Document
 {
-    pugi::xml_document document;
+    xml::Document document;
     pugi::xml_node body;
     QHash<QByteArray, pugi::xml_node> byId;
 };
@@ -195,17 +165,15 @@ Reply Reply::parse(const QByteArray &bytes, bool latin1)
 {
     Reply reply;
     Document &d = *reply.m_document;
-    const pugi::xml_encoding encoding =
-        latin1 && !declaresEncoding(bytes) ? pugi::encoding_latin1 : pugi::encoding_auto;
-    const pugi::xml_parse_result parsed =
-        d.document.load_buffer(bytes.constData(), size_t(bytes.size()), parseOptions, encoding);
-    if (!parsed)
-        throw ReplyError(QStringLiteral("A resposta do serviço SOAP não é XML: %1.")
-                             .arg(QString::fromUtf8(parsed.description())));
-    if (hasDoctype(d.document))
-        throw ReplyError(QStringLiteral(
-            "A resposta do serviço SOAP traz uma declaração DOCTYPE, que não é aceita."));
-    const pugi::xml_node envelope = d.document.document_element();
+    xml::LoadOptions options;
+    options.latin1WhenUndeclared = latin1;
+    try {
+        d.document = xml::load(bytes, options);
+    } catch (const xml::Error &error) {
+        throw ReplyError(
+            QStringLiteral("A resposta do serviço SOAP não é XML aceito: %1").arg(error.message()));
+    }
+    const pugi::xml_node envelope = xml::pugiRoot(d.document);
     if (localName(envelope) != "Envelope" || namespaceUri(envelope) != envelopeNamespace)
         throw ReplyError(QStringLiteral("A resposta do serviço SOAP não é um envelope SOAP 1.1."));
     d.body = childNamed(envelope, "Body");
@@ -266,21 +234,12 @@ pugi::xml_node Reply::member(pugi::xml_node compound, const char *name) const
 
 QByteArray localName(pugi::xml_node node)
 {
-    const char *name = node.name();
-    const char *colon = std::strrchr(name, ':');
-    return QByteArray(colon ? colon + 1 : name);
+    return xml::localName(node.name());
 }
 
 QByteArray namespaceUri(pugi::xml_node node)
 {
-    const QByteArray prefix = prefixOf(node.name());
-    const QByteArray attribute = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix;
-    for (pugi::xml_node scope = node; scope && scope.type() == pugi::node_element;
-         scope = scope.parent()) {
-        if (const pugi::xml_attribute declared = scope.attribute(attribute.constData()))
-            return declared.value();
-    }
-    return {};
+    return xml::namespaceUri(node);
 }
 
 bool isNil(pugi::xml_node node)

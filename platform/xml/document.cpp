@@ -1,0 +1,355 @@
+#include "platform/xml/document.h"
+
+#include "platform/xml/pugitree.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstring>
+
+namespace xml {
+
+namespace {
+
+// A DOCTYPE is kept as a node only to be refused; pugixml never reads a DTD, and with
+// parse_escapes it expands only the five predefined entities and character references.
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_doctype;
+
+bool hasLocalName(const char *qualifiedName, QAnyStringView name)
+{
+    const char *colon = std::strrchr(qualifiedName, ':');
+    return QAnyStringView::equal(QUtf8StringView(colon ? colon + 1 : qualifiedName), name);
+}
+
+bool isNamespaceDeclaration(const char *name)
+{
+    return std::strcmp(name, "xmlns") == 0 || std::strncmp(name, "xmlns:", 6) == 0;
+}
+
+QString parserText(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_out_of_memory:
+        return QStringLiteral("memória insuficiente");
+    case pugi::status_unrecognized_tag:
+        return QStringLiteral("marcação não reconhecida");
+    case pugi::status_bad_pi:
+        return QStringLiteral("instrução de processamento ou declaração inválida");
+    case pugi::status_bad_comment:
+        return QStringLiteral("comentário inválido");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("seção CDATA inválida");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("declaração DOCTYPE inválida");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("texto inválido");
+    case pugi::status_bad_start_element:
+        return QStringLiteral("abertura de elemento inválida");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("atributo inválido");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("fechamento de elemento inválido");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("fechamento de elemento não corresponde à abertura");
+    case pugi::status_no_document_element:
+        return QStringLiteral("nenhum elemento no documento");
+    default:
+        return QStringLiteral("erro de leitura");
+    }
+}
+
+enum class Encoding { Utf8, Latin1, FromByteOrderMark };
+
+bool startsWithUtf8Mark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+bool startsWithOtherMark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE");
+}
+
+/// The encoding named by the XML declaration, lower-cased; empty when none is named.
+QByteArray declaredEncoding(const QByteArray &bytes)
+{
+    const qsizetype start = startsWithUtf8Mark(bytes) ? 3 : 0;
+    if (bytes.mid(start, 5) != "<?xml")
+        return {};
+    const qsizetype end = bytes.indexOf("?>", start);
+    if (end < 0)
+        return {};
+    const QByteArray declaration = bytes.mid(start, end - start);
+    qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return {};
+    at = declaration.indexOf('=', at);
+    if (at < 0)
+        return {};
+    ++at;
+    while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '\t'))
+        ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return {};
+    const char quote = declaration[at];
+    const qsizetype close = declaration.indexOf(quote, at + 1);
+    if (close < 0)
+        return {};
+    return declaration.mid(at + 1, close - at - 1).trimmed().toLower();
+}
+
+Encoding encodingOf(const QByteArray &bytes, const LoadOptions &options)
+{
+    if (startsWithOtherMark(bytes))
+        return Encoding::FromByteOrderMark;
+    const QByteArray declared = declaredEncoding(bytes);
+    if (declared.isEmpty())
+        return options.latin1WhenUndeclared && !startsWithUtf8Mark(bytes) ? Encoding::Latin1
+                                                                          : Encoding::Utf8;
+    if (declared == "utf-8" || declared == "utf8" || declared == "us-ascii" || declared == "ascii")
+        return Encoding::Utf8;
+    if (declared == "iso-8859-1" || declared == "iso8859-1" || declared == "iso_8859-1" ||
+        declared == "latin1" || declared == "latin-1")
+        return Encoding::Latin1;
+    throw Error(QStringLiteral("A codificação \"%1\" do XML não é aceita (apenas UTF-8 ou "
+                               "ISO-8859-1).")
+                    .arg(QString::fromLatin1(declared)));
+}
+
+/// Offset of the first byte that breaks UTF-8 (overlong forms and surrogates included), or -1.
+qsizetype firstInvalidUtf8(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned minimum = 0;
+        unsigned code = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, minimum = 0x80, code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, minimum = 0x800, code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, minimum = 0x10000, code = lead & 0x07;
+        } else {
+            return i;
+        }
+        if (i + length > size)
+            return i;
+        for (int k = 1; k < length; ++k) {
+            if ((data[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (data[i + k] & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return -1;
+}
+
+} // namespace
+
+Error::Error(const QString &message, qint64 offset)
+    : std::runtime_error(message.toStdString()), m_message(message), m_offset(offset)
+{}
+
+QByteArray localName(const char *qualifiedName)
+{
+    const char *colon = std::strrchr(qualifiedName, ':');
+    return QByteArray(colon ? colon + 1 : qualifiedName);
+}
+
+QByteArray namespaceUri(pugi::xml_node element)
+{
+    const char *name = element.name();
+    const char *colon = std::strchr(name, ':');
+    const QByteArray attribute =
+        colon ? "xmlns:" + QByteArray(name, qsizetype(colon - name)) : QByteArray("xmlns");
+    for (pugi::xml_node scope = element; scope && scope.type() == pugi::node_element;
+         scope = scope.parent()) {
+        if (const pugi::xml_attribute declared = scope.attribute(attribute.constData()))
+            return declared.value();
+    }
+    return {};
+}
+
+Node::Node(std::shared_ptr<const Tree> tree, pugi::xml_node_struct *node)
+    : m_tree(std::move(tree)), m_node(node)
+{}
+
+Node Node::make(pugi::xml_node_struct *node) const
+{
+    return node ? Node(m_tree, node) : Node();
+}
+
+QString Node::localName() const
+{
+    return m_node ? QString::fromUtf8(xml::localName(pugi::xml_node(m_node).name())) : QString();
+}
+
+QString Node::namespaceUri() const
+{
+    return m_node ? QString::fromUtf8(xml::namespaceUri(pugi::xml_node(m_node))) : QString();
+}
+
+Node Node::child(QAnyStringView localName) const
+{
+    for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child;
+         child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && hasLocalName(child.name(), localName))
+            return make(child.internal_object());
+    }
+    return {};
+}
+
+Node Node::nextSibling() const
+{
+    const pugi::xml_node self(m_node);
+    for (pugi::xml_node sibling = self.next_sibling(); sibling; sibling = sibling.next_sibling()) {
+        if (sibling.type() == pugi::node_element &&
+            hasLocalName(sibling.name(), QUtf8StringView(xml::localName(self.name()))))
+            return make(sibling.internal_object());
+    }
+    return {};
+}
+
+QList<Node> Node::children(QAnyStringView localName) const
+{
+    QList<Node> found;
+    for (Node node = child(localName); node; node = node.nextSibling())
+        found.append(node);
+    return found;
+}
+
+QList<Node> Node::elements() const
+{
+    QList<Node> found;
+    for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child;
+         child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            found.append(make(child.internal_object()));
+    }
+    return found;
+}
+
+Node Node::at(QAnyStringView path) const
+{
+    const QString text = path.toString();
+    Node node = *this;
+    for (QStringView step : QStringView(text).tokenize(u'/', Qt::SkipEmptyParts)) {
+        node = node.child(step);
+        if (!node)
+            break;
+    }
+    return node;
+}
+
+QString Node::text() const
+{
+    return m_node ? QString::fromUtf8(pugi::xml_node(m_node).text().get()) : QString();
+}
+
+QString Node::text(QAnyStringView path) const
+{
+    return at(path).text();
+}
+
+QString Node::attribute(QAnyStringView localName) const
+{
+    for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
+        if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
+            return QString::fromUtf8(attribute.value());
+    }
+    return {};
+}
+
+bool Node::hasAttribute(QAnyStringView localName) const
+{
+    for (pugi::xml_attribute attribute : pugi::xml_node(m_node).attributes()) {
+        if (!isNamespaceDeclaration(attribute.name()) && hasLocalName(attribute.name(), localName))
+            return true;
+    }
+    return false;
+}
+
+Document::Document() : m_tree(std::make_shared<Tree>()) {}
+
+Node Document::root() const
+{
+    return Node(m_tree, m_tree->document.document_element().internal_object());
+}
+
+Node Document::root(QAnyStringView localName) const
+{
+    const Node element = root();
+    return element && hasLocalName(pugiNode(element).name(), localName) ? element : Node();
+}
+
+Document load(const QByteArray &bytes, const LoadOptions &options)
+{
+    const Encoding encoding = encodingOf(bytes, options);
+    if (encoding == Encoding::Utf8) {
+        const qsizetype invalid = firstInvalidUtf8(bytes);
+        if (invalid >= 0)
+            throw Error(QStringLiteral("O XML não está em UTF-8 válido (posição %1).").arg(invalid),
+                        invalid);
+    }
+    auto tree = std::make_shared<Tree>();
+    const pugi::xml_encoding pugiEncoding = encoding == Encoding::Latin1 ? pugi::encoding_latin1
+                                            : encoding == Encoding::Utf8 ? pugi::encoding_utf8
+                                                                         : pugi::encoding_auto;
+    const unsigned flags = parseOptions | (options.fragment ? pugi::parse_fragment : 0u);
+    const pugi::xml_parse_result parsed =
+        tree->document.load_buffer(bytes.constData(), size_t(bytes.size()), flags, pugiEncoding);
+    if (!parsed)
+        throw Error(QStringLiteral("XML mal formado: %1 (posição %2).")
+                        .arg(parserText(parsed.status))
+                        .arg(qint64(parsed.offset)),
+                    qint64(parsed.offset));
+    int elements = 0;
+    for (pugi::xml_node child : tree->document.children()) {
+        if (child.type() == pugi::node_doctype)
+            throw Error(QStringLiteral("XML com DOCTYPE não é aceito."));
+        elements += child.type() == pugi::node_element;
+    }
+    // pugixml takes several top-level elements; a document has one.
+    if (elements > 1 && !options.fragment)
+        throw Error(QStringLiteral("XML mal formado: mais de um elemento na raiz."));
+    return Document(std::move(tree));
+}
+
+double decimal(QAnyStringView text, QAnyStringView element)
+{
+    static const QLocale plain = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    const QString written = text.toString().trimmed();
+    bool ok = false;
+    const double value = written.isEmpty() ? 0.0 : plain.toDouble(written, &ok);
+    if (!ok || !std::isfinite(value))
+        throw Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
+                        .arg(written, element.toString()));
+    return value;
+}
+
+double decimal(const Node &node, QAnyStringView path)
+{
+    const QString steps = path.toString();
+    return decimal(node.text(steps), steps.section(u'/', -1, -1, QString::SectionSkipEmpty));
+}
+
+QString dataXml(const QString &text)
+{
+    return text.mid(8, 2) + u'/' + text.mid(5, 2) + u'/' + text.mid(0, 4);
+}
+
+} // namespace xml

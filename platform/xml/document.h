@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace pugi {
+struct xml_node_struct;
+}
+
+namespace xml {
+
+/// The XML cannot be read: not well formed (with the parser's text and the byte offset), a
+/// DOCTYPE, an encoding this loader does not take, or a value that is not what it should be.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message, qint64 offset = -1);
+    QString message() const { return m_message; }
+    /// Byte offset of the fault in the loaded text; -1 when the fault is not a place.
+    qint64 offset() const { return m_offset; }
+
+private:
+    QString m_message;
+    qint64 m_offset;
+};
+
+struct Tree;
+
+/// An element of a loaded document (or none). Names are compared by local name, whatever the
+/// prefix; a node keeps its document alive.
+class Node
+{
+public:
+    Node() = default;
+
+    bool isNull() const { return m_node == nullptr; }
+    explicit operator bool() const { return m_node != nullptr; }
+
+    QString localName() const;
+    /// The namespace in scope for the element's prefix (or the default one).
+    QString namespaceUri() const;
+
+    /// The first child element with this local name.
+    Node child(QAnyStringView localName) const;
+    /// The next sibling element with the same local name.
+    Node nextSibling() const;
+    /// The first child of this local name and each later sibling of that name, in order.
+    QList<Node> children(QAnyStringView localName) const;
+    /// Every child element, in order.
+    QList<Node> elements() const;
+    /// The element at a path of local names below this one ("NFe/infNFe/dest/CNPJ").
+    Node at(QAnyStringView path) const;
+
+    /// The element's text ("" for none).
+    QString text() const;
+    /// The text of the element at `path` ("" when it is absent).
+    QString text(QAnyStringView path) const;
+    /// The attribute with this local name ("" when absent).
+    QString attribute(QAnyStringView localName) const;
+    bool hasAttribute(QAnyStringView localName) const;
+
+    /// For the readers built on the tree (`platform/xml/pugitree.h`).
+    Node(std::shared_ptr<const Tree> tree, pugi::xml_node_struct *node);
+    pugi::xml_node_struct *handle() const { return m_node; }
+
+private:
+    Node make(pugi::xml_node_struct *node) const;
+
+    std::shared_ptr<const Tree> m_tree;
+    pugi::xml_node_struct *m_node = nullptr;
+};
+
+/// A loaded document.
+class Document
+{
+public:
+    Document();
+
+    /// The document element.
+    Node root() const;
+    /// The document element when its local name is `localName` ("nfeProc", "cteProc"), else none.
+    Node root(QAnyStringView localName) const;
+
+    /// The tree itself, for the readers built on it (`platform/xml/pugitree.h`).
+    const std::shared_ptr<const Tree> &tree() const { return m_tree; }
+    explicit Document(std::shared_ptr<const Tree> tree) : m_tree(std::move(tree)) {}
+
+private:
+    std::shared_ptr<const Tree> m_tree;
+};
+
+struct LoadOptions
+{
+    /// Bytes that declare no encoding are ISO-8859-1 (a peer that says so in its Content-Type).
+    bool latin1WhenUndeclared = false;
+    /// A fragment: several top-level elements, or none (a SOAP body written by code).
+    bool fragment = false;
+};
+
+/// Loads XML from outside: UTF-8 (checked), or ISO-8859-1 when declared; no DTD is read and no
+/// entity beyond the five predefined ones and character references is expanded; a document with a
+/// DOCTYPE is refused.
+/// @throw xml::Error with the reason (and the parser's offset when malformed).
+Document load(const QByteArray &bytes, const LoadOptions &options = {});
+
+/// A decimal written with "." (whatever the locale), blanks around it ignored.
+/// @throw xml::Error naming `element` when the text is empty or not a number.
+double decimal(QAnyStringView text, QAnyStringView element);
+/// The decimal at `path` below `node`; the error names the path's last element.
+double decimal(const Node &node, QAnyStringView path);
+
+/// A date written year-month-day ("2024-03-15T10:20:30-03:00") as "dd/mm/yyyy" by its character
+/// positions; "//" for an empty text.
+QString dataXml(const QString &text);
+
+} // namespace xml

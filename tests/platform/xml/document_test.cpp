@@ -1,0 +1,239 @@
+#include <platform/xml/document.h>
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace {
+
+const QByteArray nfe = R"(<?xml version="1.0" encoding="UTF-8"?>
+<nfeProc xmlns="http://www.portalfiscal.inf.br/nfe" versao="4.00">
+  <NFe><infNFe Id="NFe35240112345678000199550010000012341000012345" versao="4.00">
+    <ide><nNF>1234</nNF><dhEmi>2024-01-15T10:20:30-03:00</dhEmi></ide>
+    <emit><CNPJ>12345678000199</CNPJ><xNome>Frigorífico São João</xNome></emit>
+    <det nItem="1"><prod><cProd>A1</cProd><vProd>10.50</vProd></prod></det>
+    <det nItem="2"><prod><cProd>A2</cProd><vProd>1234.5</vProd></prod></det>
+    <total/>
+    <det nItem="3"><prod><cProd>A3</cProd><vProd>0.01</vProd></prod></det>
+  </infNFe></NFe>
+</nfeProc>)";
+
+std::string message(const QByteArray &bytes)
+{
+    try {
+        xml::load(bytes);
+    } catch (const xml::Error &error) {
+        return error.message().toStdString();
+    }
+    return "aceito";
+}
+
+} // namespace
+
+TEST(XmlDocument, ReadsPathsAttributesAndSiblingsByLocalName)
+{
+    const xml::Document document = xml::load(nfe);
+    const xml::Node proc = document.root("nfeProc");
+    ASSERT_TRUE(proc);
+    EXPECT_FALSE(document.root("cteProc"));
+    EXPECT_EQ(proc.attribute("versao"), QStringLiteral("4.00"));
+    EXPECT_EQ(proc.namespaceUri(), QStringLiteral("http://www.portalfiscal.inf.br/nfe"));
+    EXPECT_EQ(proc.text("NFe/infNFe/emit/xNome"), QStringLiteral("Frigorífico São João"));
+    EXPECT_EQ(proc.text("NFe/infNFe/emit/CPF"), QString());
+    EXPECT_EQ(proc.text("NFe/infNFe/dest/CNPJ"), QString());
+    EXPECT_EQ(proc.at("NFe/infNFe/dest").attribute("Id"), QString());
+    EXPECT_EQ(proc.at("NFe/infNFe").attribute("Id").left(7), QStringLiteral("NFe3524"));
+    QStringList items;
+    for (const xml::Node &det : proc.at("NFe/infNFe").children("det"))
+        items << det.attribute("nItem") + u'=' + det.text("prod/cProd");
+    // Siblings of other names between them do not end the run.
+    EXPECT_EQ(items.join(u','), QStringLiteral("1=A1,2=A2,3=A3"));
+    EXPECT_TRUE(proc.at("NFe/infNFe").children("cobr").isEmpty());
+    EXPECT_TRUE(xml::Node().children("det").isEmpty());
+    EXPECT_EQ(xml::Node().text("a/b"), QString());
+}
+
+TEST(XmlDocument, AnyPrefixOrTheDefaultNamespaceNamesTheSameElements)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"default namespace",
+         R"(<cteProc xmlns="http://www.portalfiscal.inf.br/cte" versao="3.00">)"
+         R"(<CTe><infCte><emit><CNPJ>11222333000144</CNPJ></emit></infCte>)"
+         R"(</CTe></cteProc>)"},
+        {"prefixed", R"(<c:cteProc xmlns:c="http://www.portalfiscal.inf.br/cte" c:versao="3.00">)"
+                     R"(<c:CTe><c:infCte><c:emit><c:CNPJ>11222333000144</c:CNPJ></c:emit>)"
+                     R"(</c:infCte></c:CTe></c:cteProc>)"},
+        {"mixed", R"(<cte:cteProc xmlns:cte="http://www.portalfiscal.inf.br/cte" versao="3.00">)"
+                  R"(<CTe xmlns="http://www.portalfiscal.inf.br/cte"><infCte><emit>)"
+                  R"(<CNPJ>11222333000144</CNPJ></emit></infCte></CTe></cte:cteProc>)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const xml::Node proc = xml::load(c.bytes).root("cteProc");
+        ASSERT_TRUE(proc);
+        EXPECT_EQ(proc.attribute("versao"), QStringLiteral("3.00"));
+        EXPECT_EQ(proc.text("CTe/infCte/emit/CNPJ"), QStringLiteral("11222333000144"));
+        EXPECT_EQ(proc.at("CTe/infCte").namespaceUri(),
+                  QStringLiteral("http://www.portalfiscal.inf.br/cte"));
+    }
+}
+
+TEST(XmlDocument, EncodingsAreTheDeclaredOnesOrUtf8)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool latin1WhenUndeclared;
+        const char *read;
+    };
+    const Case cases[] = {
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>A\xC3\xA7\xC3\xA3o</x>",
+         false, "Ação"},
+        {"UTF-8 undeclared", "<x>A\xC3\xA7\xC3\xA3o</x>", false, "Ação"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF<x>A\xC3\xA7\xC3\xA3o</x>", true, "Ação"},
+        {"ISO-8859-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>A\xE7\xE3o</x>",
+         false, "Ação"},
+        {"latin1 declared in single quotes",
+         "<?xml version='1.0' encoding='latin1'?><x>A\xE7\xE3o</x>", false, "Ação"},
+        {"undeclared, Latin-1 by the caller", "<x>A\xE7\xE3o</x>", true, "Ação"},
+        {"declaration wins over the caller",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><x>A\xC3\xA7\xC3\xA3o</x>", true, "Ação"},
+        {"character references", "<x>&#231;&#xE3;&amp;&lt;</x>", false, "çã&<"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        xml::LoadOptions options;
+        options.latin1WhenUndeclared = c.latin1WhenUndeclared;
+        EXPECT_EQ(xml::load(c.bytes, options).root().text(), QString::fromUtf8(c.read));
+    }
+}
+
+TEST(XmlDocument, RefusesWhatItWillNotRead)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"DOCTYPE with an internal entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"expandido\">]><x>&e;</x>",
+         "XML com DOCTYPE não é aceito."},
+        {"DOCTYPE with an outside entity",
+         "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>",
+         "XML com DOCTYPE não é aceito."},
+        {"bare DOCTYPE", "<!DOCTYPE x><x/>", "XML com DOCTYPE não é aceito."},
+        {"unclosed element", "<x><y></x>",
+         "XML mal formado: fechamento de elemento não corresponde à abertura (posição 8)."},
+        {"no element", "   ", "XML mal formado: nenhum elemento no documento (posição 3)."},
+        {"Latin-1 bytes said to be UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><x>A\xE7\xE3o</x>",
+         "O XML não está em UTF-8 válido (posição 42)."},
+        {"Latin-1 bytes undeclared", "<x>A\xE7\xE3o</x>",
+         "O XML não está em UTF-8 válido (posição 4)."},
+        {"overlong UTF-8", "<x>\xC0\xAF</x>", "O XML não está em UTF-8 válido (posição 3)."},
+        {"another encoding", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><x/>",
+         "A codificação \"windows-1252\" do XML não é aceita (apenas UTF-8 ou ISO-8859-1)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(message(c.bytes), c.message);
+    }
+    try {
+        xml::load("<a><b></a>");
+        ADD_FAILURE() << "accepted";
+    } catch (const xml::Error &error) {
+        EXPECT_EQ(error.offset(), 8);
+    }
+}
+
+TEST(XmlDocument, AnEntityOutsideTheFivePredefinedOnesStaysAsWritten)
+{
+    EXPECT_EQ(xml::load("<x>a&nbsp;b&amp;c</x>").root().text(), QStringLiteral("a&nbsp;b&c"));
+}
+
+TEST(XmlDocument, FragmentsMayHoldSeveralElements)
+{
+    xml::LoadOptions options;
+    options.fragment = true;
+    EXPECT_EQ(xml::load("<a>1</a><b>2</b>", options).root().text(), QStringLiteral("1"));
+    EXPECT_EQ(message("<a>1</a><b>2</b>"), "XML mal formado: mais de um elemento na raiz.");
+}
+
+TEST(XmlValues, DecimalsUseThePointWhateverTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Case
+    {
+        const char *written;
+        std::optional<double> read;
+    };
+    const Case cases[] = {
+        {"10.50", 10.5},
+        {"1234.5", 1234.5},
+        {" 7 ", 7.0},
+        {"-0.01", -0.01},
+        {"0.0000000001", 1e-10},
+        {"10,50", {}},
+        {"1,234.50", {}},
+        {"", {}},
+        {"abc", {}},
+        {"1.2.3", {}},
+        {"inf", {}},
+        {"nan", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        if (c.read) {
+            EXPECT_DOUBLE_EQ(xml::decimal(QString::fromUtf8(c.written), "vProd"), *c.read);
+        } else {
+            try {
+                xml::decimal(QString::fromUtf8(c.written), "vProd");
+                ADD_FAILURE() << "read";
+            } catch (const xml::Error &error) {
+                EXPECT_EQ(error.message(),
+                          QStringLiteral("O valor \"%1\" do elemento vProd do XML não é um número.")
+                              .arg(QString::fromUtf8(c.written).trimmed()));
+            }
+        }
+    }
+    const xml::Node infNFe = xml::load(nfe).root().at("NFe/infNFe");
+    EXPECT_DOUBLE_EQ(xml::decimal(infNFe, "det/prod/vProd"), 10.5);
+    try {
+        xml::decimal(infNFe, "total/ICMSTot/vNF");
+        ADD_FAILURE() << "read";
+    } catch (const xml::Error &error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("O valor \"\" do elemento vNF do XML não é um número."));
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST(XmlValues, DatesByCharacterPositions)
+{
+    struct Case
+    {
+        const char *written;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"2024-01-15T10:20:30-03:00", "15/01/2024"},
+        {"2024-01-15", "15/01/2024"},
+        {"", "//"},
+        {"2024-01", "/01/2024"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(xml::dataXml(QString::fromUtf8(c.written)), QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(xml::dataXml(xml::load(nfe).root().text("NFe/infNFe/ide/dhEmi")),
+              QStringLiteral("15/01/2024"));
+}
