@@ -162,12 +162,10 @@ void DeParaForm::buildHeader()
     Memo_OrdemCompra->setReadOnly(true);
     B_OrdemCompra = place<ui::SpeedButton>(p, "B_OrdemCompra", 734, 48, 23, 22, QString());
     B_LimpaOC = place<ui::SpeedButton>(p, "B_LimpaOC", 760, 48, 50, 22, QStringLiteral("Limpar"));
-    btnPreview =
-        place<ui::SpeedButton>(p, "btnPreview", 820, 48, 75, 22, QStringLiteral("&DANFE"));
-    lbPreenchimento =
-        rotulo("lbPreenchimento",
-               "Informe a data de entrada e a categoria de entrada para exibir os itens.", 8, 66,
-               500);
+    btnPreview = place<ui::SpeedButton>(p, "btnPreview", 820, 48, 75, 22, QStringLiteral("&DANFE"));
+    lbPreenchimento = rotulo(
+        "lbPreenchimento",
+        "Informe a data de entrada e a categoria de entrada para exibir os itens.", 8, 66, 500);
     lbPreenchimento->setVisible(false);
 }
 
@@ -212,9 +210,9 @@ void DeParaForm::buildItemGrid()
 
 namespace {
 
-ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds,
-                         Geracao geracao, const Coluna *inicio, const Coluna *fim,
-                         ui::GridEditProperties *botao, bool somenteLeitura)
+ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, Geracao geracao,
+                         const Coluna *inicio, const Coluna *fim, ui::GridEditProperties *botao,
+                         bool somenteLeitura)
 {
     auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
     g->setAlign(ui::Align::Client);
@@ -240,10 +238,10 @@ void DeParaForm::buildLowerGrids()
     pTituloPagar = aligned<ui::Panel>(this, "pTituloPagar", ui::Align::Bottom, 120,
                                       QStringLiteral("Títulos a Pagar"));
     auto *barra = aligned<ui::Panel>(pTituloPagar, "pBotoesTitulo", ui::Align::Left, 30);
-    sbInserirTitulo = place<ui::SpeedButton>(barra, "sbInserirTitulo", 4, 4, 23, 22,
-                                             QStringLiteral("+"));
-    sbExcluirTitulo = place<ui::SpeedButton>(barra, "sbExcluirTitulo", 4, 30, 23, 22,
-                                             QStringLiteral("-"));
+    sbInserirTitulo =
+        place<ui::SpeedButton>(barra, "sbInserirTitulo", 4, 4, 23, 22, QStringLiteral("+"));
+    sbExcluirTitulo =
+        place<ui::SpeedButton>(barra, "sbExcluirTitulo", 4, 30, 23, 22, QStringLiteral("-"));
     cxGrid2 = grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
                     std::end(kColunasTitulos), botaoPesquisa, false);
     for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
@@ -252,17 +250,17 @@ void DeParaForm::buildLowerGrids()
         const QString campo = QString::fromLatin1(oculta);
         cxGrid2->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
     }
-    gbDocumentosRelacionados = aligned<ui::GroupBox>(
-        this, "gbDocumentosRelacionados", ui::Align::Bottom, 110,
-        QStringLiteral("Documentos Relacionados"));
-    cxGrid3 = grade(gbDocumentosRelacionados, "cxGrid3", DS_DocRelacionados, m_geracao,
-                    std::begin(kColunasDocumentos), std::end(kColunasDocumentos), botaoPesquisa,
-                    true);
+    gbDocumentosRelacionados =
+        aligned<ui::GroupBox>(this, "gbDocumentosRelacionados", ui::Align::Bottom, 110,
+                              QStringLiteral("Documentos Relacionados"));
+    cxGrid3 =
+        grade(gbDocumentosRelacionados, "cxGrid3", DS_DocRelacionados, m_geracao,
+              std::begin(kColunasDocumentos), std::end(kColunasDocumentos), botaoPesquisa, true);
     GBDistribuicao = aligned<ui::GroupBox>(this, "GBDistribuicao", ui::Align::Client, 0,
                                            QStringLiteral("Distribuição de Custo"));
     cxGrid5 = grade(GBDistribuicao, "cxGrid5", DS_DistribuicaoCusto, m_geracao,
-                    std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao),
-                    botaoPesquisa, false);
+                    std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao), botaoPesquisa,
+                    false);
 
     // A column's lookup button, and F3 in a column that has one marked.
     std::map<ui::GridColumn *, std::pair<int, bool>> pesquisas;
@@ -280,8 +278,8 @@ void DeParaForm::buildLowerGrids()
         if (it != pesquisas.end())
             pesquisaNaCelula(coluna, it->second.first);
     };
-    for (ui::GridTableView *g : {static_cast<ui::GridTableView *>(cxGrid1DBBandedTableView1),
-                                 cxGrid2, cxGrid5}) {
+    for (ui::GridTableView *g :
+         {static_cast<ui::GridTableView *>(cxGrid1DBBandedTableView1), cxGrid2, cxGrid5}) {
         g->onKeyDown = [this, g, pesquisas](QObject *, int &key, Qt::KeyboardModifiers) {
             if (key != Qt::Key_F3)
                 return;

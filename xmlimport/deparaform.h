@@ -139,8 +139,8 @@ public:
 
     // The parsed document's values (the loader fills them).
     QString ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie;
-    QString ValorTotal, TotalProdutos, Descontos, DespesasAcessorias, ValorFrete,
-        SubstituicaoICMS, ValorIPINota, valorServico, ValorIPI;
+    QString ValorTotal, TotalProdutos, Descontos, DespesasAcessorias, ValorFrete, SubstituicaoICMS,
+        ValorIPINota, valorServico, ValorIPI;
     QString PesoBruto, PesoLiquido, EspVol, PlacaTransporte, UFTransportadora;
     QString cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
     QString DupValor, DupDataVenc, GValorIPI, TipoAmbiente;

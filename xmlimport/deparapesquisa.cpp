@@ -7,6 +7,8 @@
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/memo.h>
+#include <platform/uidata/gridcolumn.h>
 
 namespace xmlimport {
 
@@ -35,8 +37,7 @@ Pesquisa pesquisaCfop(const ContextoPesquisa &c, db::Database &database)
                               ? c.existeRegraNFE
                               : c.existeRegraCTE;
     if (restrita) {
-        const bool nfe =
-            c.geracao == Geracao::Unificada || c.tipoDocumento != QLatin1String("CTe");
+        const bool nfe = c.geracao == Geracao::Unificada || c.tipoDocumento != QLatin1String("CTe");
         return {nfe ? c.sqlRegraCFOPNFE : c.sqlRegraCFOPCTE, {}, 2};
     }
     const std::optional<QVariantMap> fornecedor =
@@ -50,9 +51,9 @@ Pesquisa pesquisaCfop(const ContextoPesquisa &c, db::Database &database)
         QString::fromUtf8(deparasql::UfEmpresa), {{QStringLiteral("codigo_empresa"), c.empresa}});
     const QString ufEmpresa = empresa ? empresa->value(QStringLiteral("uf")).toString() : QString();
     const bool dentro = !ufFornecedor.isEmpty() && ufFornecedor == ufEmpresa;
-    return texto(deparasql::NaturezasEntrada,
-                 {{QStringLiteral("tipo_natureza"),
-                   dentro ? QStringLiteral("DE") : QStringLiteral("FE")}});
+    return texto(
+        deparasql::NaturezasEntrada,
+        {{QStringLiteral("tipo_natureza"), dentro ? QStringLiteral("DE") : QStringLiteral("FE")}});
 }
 
 } // namespace
@@ -94,8 +95,8 @@ std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &c,
 
 QString DeParaForm::PesquisaCodigo(const QString &sql, const db::Binds &valores, int campoPadrao)
 {
-    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, campoPadrao, 1,
-                                                       pgStyle::pgWordSearch, QString(), valores);
+    const QVariant escolhido =
+        F_PesquisaGlobal5->Open(sql, 1, campoPadrao, 3, pgStyle::pgWordSearch, QString(), valores);
     if (escolhido.isNull())
         return {};
     // Codes of NUMBER columns come back as doubles: "501", not "501.0".
@@ -108,7 +109,8 @@ QString DeParaForm::PesquisaColuna(int numero)
 {
     if (numero == PesquisaCfop && defineRegraCFOP)
         defineRegraCFOP();
-    const std::optional<Pesquisa> p = pesquisaDaColuna(numero, contextoPesquisa(), Q_FormatoST->database());
+    const std::optional<Pesquisa> p =
+        pesquisaDaColuna(numero, contextoPesquisa(), Q_FormatoST->database());
     if (!p)
         return {};
     return PesquisaCodigo(p->sql, p->valores, p->campoPadrao);

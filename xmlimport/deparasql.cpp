@@ -36,18 +36,21 @@ const char *const MateriaisCodigoImportacao = R"sql(SELECT M.CODIGO_MATERIAL "C�
  WHERE M.SITUACAO = 'D'
  ORDER BY M.CODIGO_MATERIAL)sql";
 
-const char *const NaturezasEntrada = R"sql(SELECT CODIGO_NATUREZA_OPERACAO "Código", DESCRICAO "Descrição"
+const char *const NaturezasEntrada =
+    R"sql(SELECT CODIGO_NATUREZA_OPERACAO "Código", DESCRICAO "Descrição"
   FROM NORVA_MAT.NATUREZA_OPERACAO
  WHERE OPERACAO = 'E'
    AND TIPO_NATUREZA = :tipo_natureza
  ORDER BY CODIGO_NATUREZA_OPERACAO)sql";
 
-const char *const NaturezasEntradaTodas = R"sql(SELECT CODIGO_NATUREZA_OPERACAO "Código", DESCRICAO "Descrição"
+const char *const NaturezasEntradaTodas =
+    R"sql(SELECT CODIGO_NATUREZA_OPERACAO "Código", DESCRICAO "Descrição"
   FROM NORVA_MAT.NATUREZA_OPERACAO
  WHERE OPERACAO = 'E'
  ORDER BY CODIGO_NATUREZA_OPERACAO)sql";
 
-const char *const SituacoesIcms = R"sql(SELECT CODIGO_SITUACAO_TRIBUTARIA "Código", DESCRICAO "Descrição"
+const char *const SituacoesIcms =
+    R"sql(SELECT CODIGO_SITUACAO_TRIBUTARIA "Código", DESCRICAO "Descrição"
   FROM NORVA_FIS.SITUACAO_TRIBUTARIA
  ORDER BY CODIGO_SITUACAO_TRIBUTARIA)sql";
 
@@ -56,7 +59,8 @@ const char *const SituacoesIpi = R"sql(SELECT CODIGO_SITUACAO_IPI "Código", DES
  WHERE OPERACAO = 'E'
  ORDER BY CODIGO_SITUACAO_IPI)sql";
 
-const char *const SituacoesPisCofins = R"sql(SELECT CODIGO_SITUACAO_PIS_COFINS "Código", DESCRICAO "Descrição"
+const char *const SituacoesPisCofins =
+    R"sql(SELECT CODIGO_SITUACAO_PIS_COFINS "Código", DESCRICAO "Descrição"
   FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS
  WHERE OPERACAO = 'E'
  ORDER BY CODIGO_SITUACAO_PIS_COFINS)sql";
@@ -70,11 +74,13 @@ const char *const Almoxarifados = R"sql(SELECT A.CODIGO_ALMOXARIFADO "Código", 
                   AND E.CODIGO_MATERIAL = :codigo_material)
  ORDER BY A.CODIGO_ALMOXARIFADO)sql";
 
-const char *const Fornecedores = R"sql(SELECT CODIGO_FORNECEDOR "Código", RAZAO_SOCIAL "Razão Social"
+const char *const Fornecedores =
+    R"sql(SELECT CODIGO_FORNECEDOR "Código", RAZAO_SOCIAL "Razão Social"
   FROM NORVA_MAT.FORNECEDOR
  ORDER BY CODIGO_FORNECEDOR)sql";
 
-const char *const UnidadesMaterial = R"sql(SELECT U.CODIGO_UNIDADE_MEDIDA "Unidade", U.DESCRICAO "Descrição"
+const char *const UnidadesMaterial =
+    R"sql(SELECT U.CODIGO_UNIDADE_MEDIDA "Unidade", U.DESCRICAO "Descrição"
   FROM NORVA_MAT.UNIDADE_MEDIDA U
  WHERE EXISTS (SELECT 1
                  FROM NORVA_MAT.CONVERSAO_UNIDADE C
@@ -84,7 +90,8 @@ const char *const UnidadesMaterial = R"sql(SELECT U.CODIGO_UNIDADE_MEDIDA "Unida
 
 // The group's own account when it has one and does not allow every account; its account list
 // when it has no account; every account when it allows all.
-const char *const ContasContabeis = R"sql(SELECT E.CODIGO_EMPENHO "Conta Contábil", E.DESCRICAO "Descrição"
+const char *const ContasContabeis =
+    R"sql(SELECT E.CODIGO_EMPENHO "Conta Contábil", E.DESCRICAO "Descrição"
   FROM NORVA_GER.EMPENHO E
   JOIN NORVA_GER.GRUPO_EMPENHO GE ON GE.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO
   JOIN NORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = :codigo_material
@@ -100,7 +107,8 @@ const char *const ContasContabeis = R"sql(SELECT E.CODIGO_EMPENHO "Conta Contáb
                            AND GO.CODIGO_EMPENHO = E.CODIGO_EMPENHO)))
  ORDER BY E.CODIGO_EMPENHO)sql";
 
-const char *const ObjetosCusto = R"sql(SELECT O.CODIGO_OBJETO_CUSTO "Código", O.DESCRICAO "Objeto Custo"
+const char *const ObjetosCusto =
+    R"sql(SELECT O.CODIGO_OBJETO_CUSTO "Código", O.DESCRICAO "Objeto Custo"
   FROM NORVA_GER.OBJETO_CUSTO O
   JOIN NORVA_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON OCF.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
   JOIN NORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO
@@ -130,7 +138,8 @@ const char *const NotasRemessa = R"sql(SELECT NS.NOTA_SAIDA "Nota Saída", NS.DA
                   AND I.CODIGO_MATERIAL = :codigo_material)
  ORDER BY NS.DATA_SAIDA)sql";
 
-const char *const FormatoST = R"sql(SELECT CAST(NULL AS NUMERIC) CODIGO, CAST(NULL AS VARCHAR) DESCRICAO FROM DUAL
+const char *const FormatoST =
+    R"sql(SELECT CAST(NULL AS NUMERIC) CODIGO, CAST(NULL AS VARCHAR) DESCRICAO FROM DUAL
 UNION ALL
 SELECT 1, 'ICMS Retido por ST' FROM DUAL
 UNION ALL

@@ -98,12 +98,8 @@ const Campo kTitulos[] = {
 };
 
 const Campo kDocumentos[] = {
-    {"Nota", Tipo::Real},
-    {"DataEmissao", Tipo::Texto, 100},
-    {"especie", Tipo::Texto, 7},
-    {"serie", Tipo::Texto, 19},
-    {"chaveacesso", Tipo::Texto, 44},
-    {"Mod", Tipo::Texto, 20},
+    {"Nota", Tipo::Real},       {"DataEmissao", Tipo::Texto, 100}, {"especie", Tipo::Texto, 7},
+    {"serie", Tipo::Texto, 19}, {"chaveacesso", Tipo::Texto, 44},  {"Mod", Tipo::Texto, 20},
     {"valor", Tipo::Texto, 20},
 };
 
@@ -126,9 +122,12 @@ const Campo kOrdens[] = {
 };
 
 const Campo kBoletins[] = {
-    {"ID_BOLETIM_OCORRENCIA_DEV", Tipo::Real}, {"DATA", Tipo::Data},
-    {"SEQUENCIAL_PEDIDO", Tipo::Real},         {"DESC_RECEPCAO_FISICA", Tipo::Texto, 3},
-    {"NF", Tipo::Real},                        {"TIPO_DEVOLUCAO", Tipo::Texto, 8},
+    {"ID_BOLETIM_OCORRENCIA_DEV", Tipo::Real},
+    {"DATA", Tipo::Data},
+    {"SEQUENCIAL_PEDIDO", Tipo::Real},
+    {"DESC_RECEPCAO_FISICA", Tipo::Texto, 3},
+    {"NF", Tipo::Real},
+    {"TIPO_DEVOLUCAO", Tipo::Texto, 8},
 };
 
 const Campo kOrdensGado[] = {
@@ -142,17 +141,13 @@ const Campo kOrdensGado[] = {
 
 } // namespace
 
-void DeParaForm::buildMemoryTables()
-{
-}
+void DeParaForm::buildMemoryTables() {}
 
 void DeParaForm::esvazia(db::Query *tabela)
 {
     (void)tabela;
 }
 
-void DeParaForm::ordenaItens()
-{
-}
+void DeParaForm::ordenaItens() {}
 
 } // namespace xmlimport

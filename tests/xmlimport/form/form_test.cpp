@@ -65,8 +65,8 @@ QString renderingOf(xmlimport::DeParaForm &f)
     return rendering(QStringLiteral("cxGrid1DBBandedTableView1"), f.cxGrid1DBBandedTableView1) +
            rendering(QStringLiteral("cxGrid2"), f.cxGrid2) +
            rendering(QStringLiteral("cxGrid3"), f.cxGrid3) +
-           rendering(QStringLiteral("cxGrid5"), f.cxGrid5) +
-           QStringLiteral("note: ") + f.lbAgrupar->caption() + QLatin1Char('\n');
+           rendering(QStringLiteral("cxGrid5"), f.cxGrid5) + QStringLiteral("note: ") +
+           f.lbAgrupar->caption() + QLatin1Char('\n');
 }
 
 using MappingForm = FormScreen;
@@ -109,16 +109,16 @@ TEST_F(MappingForm, ShowSetsTheFormUpForTheDocumentKind)
             EXPECT_FALSE(f->Confere);
         };
         runModal(*f, {[&] {
-                     EXPECT_TRUE(loaded);
-                     EXPECT_TRUE(f->Confere);
-                     EXPECT_EQ(f->cxGrid1->height(), c.gridHeight);
-                     EXPECT_EQ(f->pTituloPagar->isVisible(), c.titles);
-                     EXPECT_EQ(f->edt_CategoriaEntrada->text(), QString());
-                     EXPECT_EQ(f->Q_FormatoST->recordCount(), 3);
-                     EXPECT_TRUE(f->Q_ParametrosMateriais->isActive());
-                     EXPECT_EQ(QApplication::focusWidget(), f->edt_DataEmi);
-                     f->setModalResult(ui::ModalResult::Cancel);
-                 }});
+            EXPECT_TRUE(loaded);
+            EXPECT_TRUE(f->Confere);
+            EXPECT_EQ(f->cxGrid1->height(), c.gridHeight);
+            EXPECT_EQ(f->pTituloPagar->isVisible(), c.titles);
+            EXPECT_EQ(f->edt_CategoriaEntrada->text(), QString());
+            EXPECT_EQ(f->Q_FormatoST->recordCount(), 3);
+            EXPECT_TRUE(f->Q_ParametrosMateriais->isActive());
+            EXPECT_EQ(f->activeControl(), f->edt_DataEmi);
+            f->setModalResult(ui::ModalResult::Cancel);
+        }});
     }
 }
 

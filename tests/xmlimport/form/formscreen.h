@@ -23,8 +23,7 @@ public:
     explicit UnifiedForm(QWidget *owner = nullptr)
         : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
                                 xmlimport::Geracao::Unificada)
-    {
-    }
+    {}
     QString especie = QStringLiteral("NFE");
 
 protected:

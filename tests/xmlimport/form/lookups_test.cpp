@@ -157,8 +157,8 @@ protected:
 
     /// Runs lookup numero on f; inside the dialog records what it lists, then types search (when
     /// given) and confirms, or cancels.
-    QString run(xmlimport::DeParaForm &f, int numero, QString &listed,
-                const QString &search = {}, bool confirm = true)
+    QString run(xmlimport::DeParaForm &f, int numero, QString &listed, const QString &search = {},
+                bool confirm = true)
     {
         QString result = QStringLiteral("<not run>");
         std::vector<Step> steps{[&] {
@@ -195,11 +195,17 @@ TEST_F(Lookups, ListsAndResultsOfTheFormWideLookups)
         const char *listed;
         const char *result;
     } cases[] = {
-        {"materials without orders", 0, {}, "sextav",
-         "Código | Descrição\n501 | Parafuso sextavado\n502 | Arame d'aço galvanizado", "501"},
+        {"materials without orders",
+         0,
+         {},
+         "sextav",
+         "Código | Descrição\n501 | Parafuso sextavado\n502 | Arame d'aço galvanizado",
+         "501"},
         {"materials of the listed orders first", 0,
-         [](auto &f) { f.Memo_OrdemCompra->setLines({QStringLiteral("2024/77"), QStringLiteral("  "),
-                                                     QStringLiteral("2024/78")}); },
+         [](auto &f) {
+             f.Memo_OrdemCompra->setLines(
+                 {QStringLiteral("2024/77"), QStringLiteral("  "), QStringLiteral("2024/78")});
+         },
          "",
          "Código | Ordem Compra | Descrição\n502 | 2024/77 | Arame d'aço galvanizado\n"
          "501 |  | Parafuso sextavado\n502 |  | Arame d'aço galvanizado",
@@ -210,8 +216,12 @@ TEST_F(Lookups, ListsAndResultsOfTheFormWideLookups)
          "Código | Ordem Compra | Descrição\n501 |  | Parafuso sextavado\n"
          "502 |  | Arame d'aço galvanizado",
          "501"},
-        {"CFOP of a supplier in the company's state", 1, {}, "",
-         "Código | Descrição\n1102 | Compra para comercialização", "1102"},
+        {"CFOP of a supplier in the company's state",
+         1,
+         {},
+         "",
+         "Código | Descrição\n1102 | Compra para comercialização",
+         "1102"},
         {"CFOP of an emitter known by its CPF", 1,
          [](auto &f) { f.CNPJEmitente = QStringLiteral("12345678909"); }, "",
          "Código | Descrição\n2102 | Compra de outro estado", "2102"},
@@ -227,13 +237,28 @@ TEST_F(Lookups, ListsAndResultsOfTheFormWideLookups)
         {"CFOP of an unknown emitter with a quote", 1,
          [](auto &f) { f.CNPJEmitente = QStringLiteral("44'555"); }, "",
          "Código | Descrição\n2102 | Compra de outro estado", "2102"},
-        {"ICMS situations", 2, {}, "Isenta",
-         "Código | Descrição\n000 | Tributada integralmente\n040 | Isenta", "040"},
-        {"IPI situations of entries", 3, {}, "",
-         "Código | Descrição\n02 | Entrada isenta\n49 | Outras entradas", "02"},
-        {"PIS/COFINS situations of entries", 4, {}, "",
-         "Código | Descrição\n50 | Operação com direito a crédito", "50"},
-        {"suppliers of a payable", 6, {}, "PECUAR",
+        {"ICMS situations",
+         2,
+         {},
+         "Isenta",
+         "Código | Descrição\n000 | Tributada integralmente\n040 | Isenta",
+         "040"},
+        {"IPI situations of entries",
+         3,
+         {},
+         "",
+         "Código | Descrição\n02 | Entrada isenta\n49 | Outras entradas",
+         "02"},
+        {"PIS/COFINS situations of entries",
+         4,
+         {},
+         "",
+         "Código | Descrição\n50 | Operação com direito a crédito",
+         "50"},
+        {"suppliers of a payable",
+         6,
+         {},
+         "PECUAR",
          "Código | Razão Social\n910 | CURTUME BOM LTDA\n920 | JOAO PECUARISTA\n"
          "930 | FAZENDA RONDONIA",
          "920"},
@@ -252,7 +277,7 @@ TEST_F(Lookups, ListsAndResultsOfTheFormWideLookups)
         if (c.numero == 6) {
             QStringList ours;
             for (const QString &l : listed.split(QLatin1Char('\n')))
-                if (l.startsWith(QLatin1String("Código")) || l.startsWith(QLatin1String("9")))
+                if (l.startsWith(QString::fromUtf8("Código")) || l.startsWith(QLatin1String("9")))
                     ours << l;
             listed = ours.join(QLatin1Char('\n'));
         }
