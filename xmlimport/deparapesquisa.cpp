@@ -97,12 +97,8 @@ QString DeParaForm::PesquisaCodigo(const QString &sql, const db::Binds &valores,
 {
     const QVariant escolhido =
         F_PesquisaGlobal5->Open(sql, 1, campoPadrao, 3, pgStyle::pgWordSearch, QString(), valores);
-    if (escolhido.isNull())
-        return {};
-    // Codes of NUMBER columns come back as doubles: "501", not "501.0".
-    if (escolhido.typeId() == QMetaType::Double)
-        return QString::number(escolhido.toDouble(), 'f', 0);
-    return escolhido.toString();
+    // Codes of NUMBER columns come back as doubles, written shortest ("501").
+    return escolhido.isNull() ? QString() : escolhido.toString();
 }
 
 QString DeParaForm::PesquisaColuna(int numero)
@@ -155,7 +151,7 @@ void DeParaForm::pesquisaNaCelula(ui::GridColumn *coluna, int numero)
         return;
     if (q->state() == db::DataSetState::Browse)
         q->edit();
-    q->fieldByName(coluna->fieldName()).setValue(escolhido);
+    q->fieldByName(coluna->fieldName()).setAsString(escolhido);
 }
 
 } // namespace xmlimport
