@@ -263,34 +263,44 @@ void DeParaForm::buildLowerGrids()
                     false);
 
     // A column's lookup button, and F3 in a column that has one marked.
-    std::map<ui::GridColumn *, std::pair<int, bool>> pesquisas;
-    auto marca = [&pesquisas](ui::GridTableView *g, const Coluna *inicio, const Coluna *fim) {
+    auto marca = [this](ui::GridTableView *g, const Coluna *inicio, const Coluna *fim) {
         for (const Coluna *c = inicio; c != fim; ++c)
             if (c->pesquisa >= 0)
                 if (ui::GridColumn *col = g->columnByField(QString::fromLatin1(c->campo)))
-                    pesquisas[col] = {c->pesquisa, c->edicao == Edicao::PesquisaF3};
+                    m_pesquisas[col] = {c->pesquisa, c->edicao == Edicao::PesquisaF3};
     };
     marca(cxGrid1DBBandedTableView1, std::begin(kColunasItens), std::end(kColunasItens));
     marca(cxGrid2, std::begin(kColunasTitulos), std::end(kColunasTitulos));
     marca(cxGrid5, std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao));
-    botaoPesquisa->onButtonClick = [this, pesquisas](ui::GridColumn *coluna, int) {
-        const auto it = pesquisas.find(coluna);
-        if (it != pesquisas.end())
-            pesquisaNaCelula(coluna, it->second.first);
+    botaoPesquisa->onButtonClick = [this](ui::GridColumn *coluna, int) {
+        const int numero = pesquisaDaColunaDaGrade(coluna);
+        if (numero >= 0)
+            pesquisaNaCelula(coluna, numero);
     };
     for (ui::GridTableView *g :
          {static_cast<ui::GridTableView *>(cxGrid1DBBandedTableView1), cxGrid2, cxGrid5}) {
-        g->onKeyDown = [this, g, pesquisas](QObject *, int &key, Qt::KeyboardModifiers) {
+        g->onKeyDown = [this, g](QObject *, int &key, Qt::KeyboardModifiers) {
             if (key != Qt::Key_F3)
                 return;
             ui::GridColumn *coluna = g->column(g->tableView()->currentIndex().column());
-            const auto it = pesquisas.find(coluna);
-            if (it == pesquisas.end() || !it->second.second)
+            if (!abreComF3(coluna))
                 return;
             key = 0;
-            pesquisaNaCelula(coluna, it->second.first);
+            pesquisaNaCelula(coluna, pesquisaDaColunaDaGrade(coluna));
         };
     }
+}
+
+int DeParaForm::pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const
+{
+    const auto it = m_pesquisas.find(coluna);
+    return it == m_pesquisas.end() ? -1 : it->second.first;
+}
+
+bool DeParaForm::abreComF3(const ui::GridColumn *coluna) const
+{
+    const auto it = m_pesquisas.find(coluna);
+    return it != m_pesquisas.end() && it->second.second;
 }
 
 void DeParaForm::FormShow()

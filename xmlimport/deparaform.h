@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 
 namespace db {
 class DataSource;
@@ -205,6 +206,11 @@ public:
     ui::GroupBox *GBDistribuicao = nullptr;
     ui::GridTableView *cxGrid5 = nullptr;
 
+    /// The lookup number of a grid column with a lookup button (-1 for none), and whether F3
+    /// opens it too.
+    int pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const;
+    bool abreComF3(const ui::GridColumn *coluna) const;
+
 protected:
     DeParaForm(QWidget *owner, const QString &name, Geracao geracao);
 
@@ -226,6 +232,8 @@ private:
     ContextoPesquisa contextoPesquisa() const;
 
     Geracao m_geracao;
+    /// Grid columns with a lookup: its number and whether F3 opens it.
+    std::map<const ui::GridColumn *, std::pair<int, bool>> m_pesquisas;
     QString FUrlWebService, FUsuarioInvoice, FSenhaInvoice, FChaveNFe;
     QVariant FSeqCategoriaEntrada;
 };
