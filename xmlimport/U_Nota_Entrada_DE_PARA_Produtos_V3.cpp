@@ -113,7 +113,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
       m_dialogo(dialogo)
 {
     if (m_dialogo)
-        codEmpresa = m_dialogo->codEmpresa();
+        codEmpresa = m_dialogo->codigoEmpresa();
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3::~TF_Nota_Entrada_DE_PARA_Produtos_V3()

@@ -32,7 +32,7 @@ public:
     virtual void SetCNPJDestinatario(const QString &cnpj) = 0;
     virtual QString CNPJDestinatario() const = 0;
     /// The company the document is recorded for (`codEmpresa`).
-    virtual QVariant codEmpresa() const = 0;
+    virtual QVariant codigoEmpresa() const = 0;
     /// Clears the access-key field (`edt_ChaveAcesso`), after a successful save.
     virtual void limpaChaveAcesso() = 0;
     /// Moves a CT-e taken from a folder into the backup folder (nothing in other modes).

@@ -1,8 +1,8 @@
 #include "U_Nota_Entrada.h"
 
-#include "U_Dados_XML.h"
 #include "browsescreen.h"
 #include "headereditor.h"
+#include "importdialog.h"
 
 #include "cancelanota.h"
 #include <framework/forms/C_DetailGrid2.h>
@@ -164,7 +164,7 @@ void TF_Nota_Entrada::FormCreate()
     telaChamadaNotaEntrada = false;
     MainTable = Q_Nota_Entrada;
     m_header.reset(browse::createHeaderEditor(browse::Generation::Classic, this, *m_context));
-    F_Dados_XML = ui::createForm<TF_Dados_XML>(this);
+    browse::createImportDialog(this);
     m_data->hooks = m_header->hooks();
 }
 
@@ -212,9 +212,9 @@ void TF_Nota_Entrada::FormDestroy()
         m_data->hooks = {};
         m_header.reset();
     }
-    if (F_Dados_XML) {
-        F_Dados_XML->release();
-        F_Dados_XML = nullptr;
+    if (browse::ImportDialog *dialog = browse::importDialog()) {
+        browse::setImportDialog(nullptr);
+        dialog->form()->release();
     }
 }
 

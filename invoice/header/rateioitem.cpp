@@ -4,7 +4,7 @@
 #include "rateiosql.h"
 #include "subformservices.h"
 
-#include <invoice/browse/U_Dados_XML.h>
+#include <invoice/browse/importdialog.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -118,7 +118,7 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
 
     // 5
     if (!v.confere(total)) {
-        const bool dialogoXml = F_Dados_XML && F_Dados_XML->isVisible();
+        const bool dialogoXml = browse::importDialogVisible();
         if (!dialogoXml || header.importacao().FechamentoViaImportacao) {
             aviso(ui::MessageKind::Warning,
                   rateioNaoConfere(total, valor(shell::round2(v.esperado()))));

@@ -39,6 +39,9 @@ public:
     virtual QString saveFileName(const QString &title, const QString &filter,
                                  const QString &initialPath = {}) = 0;
 
+    /// A folder picker starting at initialPath; the chosen folder, empty when cancelled.
+    virtual QString folderName(const QString &title, const QString &initialPath = {}) = 0;
+
     /// The print dialog; the chosen number of copies, or nothing when cancelled.
     virtual std::optional<int> print(int copies) = 0;
 };

@@ -141,6 +141,11 @@ QString WidgetDialogs::saveFileName(const QString &title, const QString &filter,
     return fileName(QFileDialog::AcceptSave, title, filter, initialPath);
 }
 
+QString WidgetDialogs::folderName(const QString &title, const QString &initialPath)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), title, initialPath);
+}
+
 std::optional<int> WidgetDialogs::print(int copies)
 {
     QPrinter printer;

@@ -16,6 +16,7 @@ public:
                          const QString &initialPath = {}) override;
     QString saveFileName(const QString &title, const QString &filter,
                          const QString &initialPath = {}) override;
+    QString folderName(const QString &title, const QString &initialPath = {}) override;
     std::optional<int> print(int copies) override;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/xml/pugitree.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -292,22 +293,22 @@ Node Document::root(QAnyStringView localName) const
     return element && hasLocalName(pugiNode(element).name(), localName) ? element : Node();
 }
 
-Document load(const QByteArray &bytes, const LoadOptions &options)
+namespace {
+
+void checkUtf8(const QByteArray &bytes)
 {
-    const Encoding encoding = encodingOf(bytes, options);
-    if (encoding == Encoding::Utf8) {
-        const qsizetype invalid = firstInvalidUtf8(bytes);
-        if (invalid >= 0)
-            throw Error(QStringLiteral("O XML não está em UTF-8 válido (posição %1).").arg(invalid),
-                        invalid);
-    }
+    const qsizetype invalid = firstInvalidUtf8(bytes);
+    if (invalid >= 0)
+        throw Error(QStringLiteral("O XML não está em UTF-8 válido (posição %1).").arg(invalid),
+                    invalid);
+}
+
+Document parse(const QByteArray &bytes, pugi::xml_encoding encoding, const LoadOptions &options)
+{
     auto tree = std::make_shared<Tree>();
-    const pugi::xml_encoding pugiEncoding = encoding == Encoding::Latin1 ? pugi::encoding_latin1
-                                            : encoding == Encoding::Utf8 ? pugi::encoding_utf8
-                                                                         : pugi::encoding_auto;
     const unsigned flags = parseOptions | (options.fragment ? pugi::parse_fragment : 0u);
     const pugi::xml_parse_result parsed =
-        tree->document.load_buffer(bytes.constData(), size_t(bytes.size()), flags, pugiEncoding);
+        tree->document.load_buffer(bytes.constData(), size_t(bytes.size()), flags, encoding);
     if (!parsed)
         throw Error(QStringLiteral("XML mal formado: %1 (posição %2).")
                         .arg(parserText(parsed.status))
@@ -323,6 +324,41 @@ Document load(const QByteArray &bytes, const LoadOptions &options)
     if (elements > 1 && !options.fragment)
         throw Error(QStringLiteral("XML mal formado: mais de um elemento na raiz."));
     return Document(std::move(tree));
+}
+
+} // namespace
+
+Document load(const QByteArray &bytes, const LoadOptions &options)
+{
+    const Encoding encoding = encodingOf(bytes, options);
+    if (encoding == Encoding::Utf8)
+        checkUtf8(bytes);
+    return parse(bytes,
+                 encoding == Encoding::Latin1 ? pugi::encoding_latin1
+                 : encoding == Encoding::Utf8 ? pugi::encoding_utf8
+                                              : pugi::encoding_auto,
+                 options);
+}
+
+Document loadText(const QString &text, const LoadOptions &options)
+{
+    return parse(text.toUtf8(), pugi::encoding_utf8, options);
+}
+
+QString decodeText(const QByteArray &bytes, const LoadOptions &options)
+{
+    switch (encodingOf(bytes, options)) {
+    case Encoding::Latin1:
+        return QString::fromLatin1(bytes);
+    case Encoding::Utf8:
+        checkUtf8(bytes);
+        return QString::fromUtf8(startsWithUtf8Mark(bytes) ? bytes.mid(3) : bytes);
+    case Encoding::FromByteOrderMark:
+        break;
+    }
+    QStringDecoder decoder(
+        QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf16));
+    return decoder(bytes);
 }
 
 double decimal(QAnyStringView text, QAnyStringView element)

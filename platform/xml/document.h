@@ -108,6 +108,16 @@ struct LoadOptions
 /// @throw xml::Error with the reason (and the parser's offset when malformed).
 Document load(const QByteArray &bytes, const LoadOptions &options = {});
 
+/// A text already decoded (a document the user or another form holds): its declared encoding is
+/// not read again.
+/// @throw xml::Error as load.
+Document loadText(const QString &text, const LoadOptions &options = {});
+
+/// The bytes of an XML text as text, by the encoding rules of load (UTF-8 checked, or the
+/// declared ISO-8859-1).
+/// @throw xml::Error for invalid UTF-8 or an encoding load does not take.
+QString decodeText(const QByteArray &bytes, const LoadOptions &options = {});
+
 /// A decimal written with "." (whatever the locale), blanks around it ignored.
 /// @throw xml::Error naming `element` when the text is empty or not a number.
 double decimal(QAnyStringView text, QAnyStringView element);

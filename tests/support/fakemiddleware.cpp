@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace tests {
 
@@ -29,7 +32,31 @@ bool isDfeRequest(const ReceivedRequest &request)
            formValue(fields[0].mid(equals + 1)) == "Documento=dfe";
 }
 
+QList<QPair<QString, QString>> decodedQuery(const QByteArray &query)
+{
+    QList<QPair<QString, QString>> items;
+    for (const QByteArray &item : query.split('&')) {
+        if (item.isEmpty())
+            continue;
+        const qsizetype equals = item.indexOf('=');
+        const QByteArray name = equals < 0 ? item : item.left(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : item.mid(equals + 1);
+        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+    }
+    return items;
+}
+
 } // namespace
+
+QString MiddlewareXmlRequest::chaveNota() const
+{
+    for (const auto &[name, value] : query) {
+        if (name == QLatin1String("ChaveNota"))
+            return value;
+    }
+    return {};
+}
 
 QByteArray MiddlewareCredentials::cookie() const
 {
@@ -45,6 +72,10 @@ struct FakeMiddleware::State
     QList<MiddlewareRequest> requests;
     QByteArray reply;
     QByteArray authenticationFailure;
+    QList<MiddlewareXmlRequest> xmlRequests;
+    QHash<QString, QByteArray> documents;
+    MiddlewareXmlOutcome xmlOutcome = MiddlewareXmlOutcome::Document;
+    int slowMs = 0;
     // Last, so its thread stops before the rest goes.
     FakePeer peer{QString()};
 
@@ -62,6 +93,49 @@ struct FakeMiddleware::State
             return {400, "text/plain", "Requisição inválida"};
         return {200, "text/plain", reply};
     }
+
+    PeerAnswer respondXml(const ReceivedRequest &request)
+    {
+        MiddlewareXmlRequest received;
+        received.request = request;
+        received.authenticated =
+            request.header("Authorization") ==
+            "Basic " + (expected.usuario + u':' + expected.senha).toUtf8().toBase64();
+        received.headersAccepted = request.header("encode") == "true" &&
+                                   request.header("cnpj") == expected.cnpj.toUtf8() &&
+                                   request.header("grupo") == expected.grupo.toUtf8();
+        received.query = decodedQuery(request.query);
+        const QStringList names = [&] {
+            QStringList n;
+            for (const auto &item : received.query)
+                n << item.first;
+            return n;
+        }();
+        received.queryAccepted =
+            names == QStringList{QStringLiteral("ChaveNota"), QStringLiteral("encode"),
+                                 QStringLiteral("grupo"), QStringLiteral("cnpj")} &&
+            received.query[1].second == QLatin1String("true") &&
+            received.query[2].second == expected.grupo && received.query[3].second == expected.cnpj;
+        MiddlewareXmlOutcome outcome;
+        int delay;
+        QByteArray document;
+        {
+            std::lock_guard lock(mutex);
+            xmlRequests.append(received);
+            outcome = xmlOutcome;
+            delay = slowMs;
+            document = documents.value(received.chaveNota(), QByteArray(notFoundReply));
+        }
+        if (!received.authenticated)
+            return {401, "text/plain", "Unauthorized"};
+        if (!received.headersAccepted || !received.queryAccepted)
+            return {400, "text/plain", "Requisição inválida"};
+        if (outcome == MiddlewareXmlOutcome::Exception)
+            return {200, "text/plain", exceptionReply};
+        if (outcome == MiddlewareXmlOutcome::Slow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        return {200, "text/xml", document};
+    }
 };
 
 FakeMiddleware::FakeMiddleware(MiddlewareCredentials expected, QString dataFolder)
@@ -77,6 +151,28 @@ FakeMiddleware::FakeMiddleware(MiddlewareCredentials expected, QString dataFolde
     m_state->peer.respond("POST", enviaPath, [state = m_state.get()](const ReceivedRequest &r) {
         return state->respond(r);
     });
+    m_state->peer.respond("GET", xmlPath, [state = m_state.get()](const ReceivedRequest &r) {
+        return state->respondXml(r);
+    });
+}
+
+void FakeMiddleware::publish(const QString &chave, const QByteArray &document)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->documents.insert(chave, document);
+}
+
+void FakeMiddleware::answerXml(MiddlewareXmlOutcome outcome, int slowMs)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->xmlOutcome = outcome;
+    m_state->slowMs = slowMs;
+}
+
+QList<MiddlewareXmlRequest> FakeMiddleware::xmlRequests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->xmlRequests;
 }
 
 FakeMiddleware::~FakeMiddleware() = default;

@@ -33,16 +33,50 @@ struct MiddlewareRequest
     bool bodyAccepted = false;
 };
 
+/// One document request (`GET /ManagerAPIWeb/nfe/xml`) the fake middleware received.
+struct MiddlewareXmlRequest
+{
+    ReceivedRequest request;
+    /// Basic credentials of the expected user and password.
+    bool authenticated = false;
+    /// The headers "encode" = "true", "cnpj" and "grupo" of the expected credentials.
+    bool headersAccepted = false;
+    /// The query items, decoded, in order.
+    QList<QPair<QString, QString>> query;
+    /// The query was exactly ChaveNota, encode=true, grupo and cnpj of the expected credentials.
+    bool queryAccepted = false;
+
+    QString chaveNota() const;
+};
+
+/// What `GET /ManagerAPIWeb/nfe/xml` answers (after its checks).
+enum class MiddlewareXmlOutcome {
+    /// The document published for the key, or the not-found exception.
+    Document,
+    /// An exception of the middleware (`FakeMiddleware::exceptionReply`).
+    Exception,
+    /// The document after `slowMs` milliseconds.
+    Slow,
+};
+
 /// The fiscal-document middleware on the fake HTTP peer (127.0.0.1, ephemeral port).
 /// `POST /ManagerAPIWeb/nfe/envia` answers the chosen outcome file
 /// tests/<dataFolder>/<outcome>.txt verbatim (status 200, text/plain): "138", "137", "656"
 /// (each the code and the delimiter "|" with some text), "excecao_autenticacao",
 /// "outra_resposta". A wrong cookie gets the authentication exception whatever was chosen; a
 /// wrong body gets status 400. Every request is recorded.
+/// `GET /ManagerAPIWeb/nfe/xml` answers a document by its key (`publish`): wrong Basic
+/// credentials get 401, wrong headers or query 400; an unknown key the not-found exception.
 class FakeMiddleware
 {
 public:
     static constexpr const char *enviaPath = "/ManagerAPIWeb/nfe/envia";
+    static constexpr const char *xmlPath = "/ManagerAPIWeb/nfe/xml";
+    /// The replies of the document request, fields separated by ",".
+    static constexpr const char *notFoundReply =
+        "EXCEPTION,EspdManNFeHandleNotFoundException,Nota nao encontrada";
+    static constexpr const char *exceptionReply =
+        "EXCEPTION,EspdManException,Falha ao ler a nota no banco do Manager";
 
     explicit FakeMiddleware(MiddlewareCredentials expected,
                             QString dataFolder = QStringLiteral("invoice/header/data/middleware"));
@@ -52,6 +86,11 @@ public:
 
     /// Answers the following sends from `outcome`. Fails the test when the file cannot be read.
     void answer(const QString &outcome);
+
+    /// The document the key's request answers (the bytes as they are).
+    void publish(const QString &chave, const QByteArray &document);
+    void answerXml(MiddlewareXmlOutcome outcome, int slowMs = 0);
+    QList<MiddlewareXmlRequest> xmlRequests() const;
 
     /// "127.0.0.1"
     QString host() const;

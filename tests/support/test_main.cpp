@@ -13,6 +13,12 @@
 #include <tests/support/db_environment.h>
 #endif
 
+// Marks the binary as a test build (os::isTestBuild).
+extern "C" bool norva_test_build()
+{
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

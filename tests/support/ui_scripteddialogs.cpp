@@ -17,6 +17,8 @@ const char *typeName(ScriptedDialogs::Type type)
         return "OpenFile";
     case ScriptedDialogs::Type::SaveFile:
         return "SaveFile";
+    case ScriptedDialogs::Type::Folder:
+        return "Folder";
     case ScriptedDialogs::Type::Print:
         return "Print";
     }
@@ -85,6 +87,12 @@ ScriptedDialogs &ScriptedDialogs::expectOpenFile(const QString &path)
 ScriptedDialogs &ScriptedDialogs::expectSaveFile(const QString &path)
 {
     m_expected.push_back({Type::SaveFile, {}, {}, {}, path, {}});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &path)
+{
+    m_expected.push_back({Type::Folder, {}, {}, {}, path, {}});
     return *this;
 }
 
@@ -167,6 +175,14 @@ QString ScriptedDialogs::saveFileName(const QString &title, const QString &filte
     Q_UNUSED(initialPath)
     const auto e =
         take({Type::SaveFile, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, title});
+    return e ? e->text.value_or(QString()) : QString();
+}
+
+QString ScriptedDialogs::folderName(const QString &title, const QString &initialPath)
+{
+    Q_UNUSED(initialPath)
+    const auto e =
+        take({Type::Folder, ui::MessageKind::Plain, ui::Buttons::OkCancel, title, title});
     return e ? e->text.value_or(QString()) : QString();
 }
 

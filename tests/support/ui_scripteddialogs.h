@@ -17,7 +17,7 @@ namespace ui::test {
 class ScriptedDialogs : public ui::Dialogs
 {
 public:
-    enum class Type { Message, Input, OpenFile, SaveFile, Print };
+    enum class Type { Message, Input, OpenFile, SaveFile, Folder, Print };
 
     struct Shown
     {
@@ -38,6 +38,8 @@ public:
     ScriptedDialogs &expectOpenFile(const QString &path);
     ScriptedDialogs &expectSaveFile(const QString &path);
     ScriptedDialogs &expectPrint(std::optional<int> copies);
+    /// The next dialog is a folder picker, answered with the folder (empty = cancelled).
+    ScriptedDialogs &expectFolder(const QString &path);
 
     const std::vector<Shown> &shown() const { return m_shown; }
     /// Every dialog as "Kind: text" (input boxes "Input: prompt", files "OpenFile: title").
@@ -54,6 +56,7 @@ public:
                          const QString &initialPath = {}) override;
     QString saveFileName(const QString &title, const QString &filter,
                          const QString &initialPath = {}) override;
+    QString folderName(const QString &title, const QString &initialPath = {}) override;
     std::optional<int> print(int copies) override;
 
 private:

@@ -237,3 +237,14 @@ TEST(XmlValues, DatesByCharacterPositions)
     EXPECT_EQ(xml::dataXml(xml::load(nfe).root().text("NFe/infNFe/ide/dhEmi")),
               QStringLiteral("15/01/2024"));
 }
+
+TEST(XmlDocument, TextAlreadyDecodedKeepsItsLettersWhateverItsDeclaration)
+{
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>A\xE7\xE3o</x>";
+    const QString text = xml::decodeText(latin1);
+    EXPECT_EQ(text, QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><x>Ação</x>"));
+    EXPECT_EQ(xml::loadText(text).root().text(), QStringLiteral("Ação"));
+    EXPECT_EQ(xml::decodeText("\xEF\xBB\xBF<x>\xC3\xA7</x>"), QStringLiteral("<x>ç</x>"));
+    EXPECT_THROW(xml::decodeText("<x>\xE7</x>"), xml::Error);
+    EXPECT_THROW(xml::loadText(QStringLiteral("<!DOCTYPE x><x/>")), xml::Error);
+}

@@ -21,7 +21,7 @@ public:
     xmlimport::TipoDocumento tipoDocumento() const override { return tipo; }
     void SetCNPJDestinatario(const QString &cnpj) override { destinatario = cnpj; }
     QString CNPJDestinatario() const override { return destinatario; }
-    QVariant codEmpresa() const override { return 1.0; }
+    QVariant codigoEmpresa() const override { return 1.0; }
     void limpaChaveAcesso() override {}
     void moverXML() override {}
 };

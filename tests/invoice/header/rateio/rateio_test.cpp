@@ -4,8 +4,8 @@
 #include "../headerscreen.h"
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/browse/U_Dados_XML.h>
 #include <invoice/browse/importcontext.h>
+#include <invoice/browse/importdialog.h>
 #include <invoice/header/subformservices.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <platform/db/field.h>
@@ -24,6 +24,20 @@ namespace {
 using namespace ui::test;
 using ui::MessageKind;
 using ui::ModalResult;
+
+// The classic import dialog on screen, as far as the headers can tell.
+struct DialogoXmlNaTela : browse::ImportDialog
+{
+    ui::Form janela{nullptr, QStringLiteral("F_Dados_XML")};
+    DialogoXmlNaTela()
+    {
+        browse::setImportDialog(this);
+        janela.show();
+    }
+    ~DialogoXmlNaTela() override { browse::setImportDialog(nullptr); }
+    ui::Form *form() override { return &janela; }
+    void ImportaXML(QObject *, QVariant &) override {}
+};
 
 // Document 1 (company 1, products 300) with three items of 140, 80 and 80 and the first two's
 // cost objects: a share of 10 per item rounds to 4.67, 2.67 and 2.67, a cent more than 10.
@@ -241,12 +255,9 @@ TEST_F(Rateio, DistributionCheckOfAnItem)
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kDistribuicao) + QString::fromUtf8(c.sql));
         browse::importContext().clear();
-        std::unique_ptr<TF_Dados_XML> dadosXml;
-        if (c.xmlDialog) {
-            dadosXml.reset(new TF_Dados_XML(nullptr));
-            F_Dados_XML = dadosXml.get();
-            F_Dados_XML->show();
-        }
+        std::unique_ptr<DialogoXmlNaTela> dadosXml;
+        if (c.xmlDialog)
+            dadosXml = std::make_unique<DialogoXmlNaTela>();
         listCompany(1);
         bool closed = false;
         alter(1, {[&] {
@@ -301,7 +312,6 @@ TEST_F(Rateio, DistributionCheckOfAnItem)
               }});
         dialogs().verifyAllShown();
         EXPECT_EQ(closed, !c.refused);
-        F_Dados_XML = nullptr;
     }
 }
 
@@ -316,12 +326,9 @@ TEST_F(Rateio, ClassicHeaderAsksTheSameCheck)
                                         "(id_objeto_custo_item_entrada, sequencial_nota_entrada, "
                                         "codigo_material, codigo_almoxarifado, valor) VALUES (1, "
                                         "1, 501, 7, 49.99);"));
-        std::unique_ptr<TF_Dados_XML> dadosXml;
-        if (xmlDialog) {
-            dadosXml.reset(new TF_Dados_XML(nullptr));
-            F_Dados_XML = dadosXml.get();
-            F_Dados_XML->show();
-        }
+        std::unique_ptr<DialogoXmlNaTela> dadosXml;
+        if (xmlDialog)
+            dadosXml = std::make_unique<DialogoXmlNaTela>();
         listCompany(1, browse::Generation::Classic);
         db::Query &q = *classic->Q_Item_Entrada;
         header::ItemServices *item = classic->itemEditor();
@@ -357,7 +364,6 @@ TEST_F(Rateio, ClassicHeaderAsksTheSameCheck)
                      }});
         dialogs().verifyAllShown();
         EXPECT_EQ(closed, !xmlDialog);
-        F_Dados_XML = nullptr;
     }
 }
 

@@ -1,0 +1,67 @@
+#include "platform/net/middleware.h"
+
+#include <QUrl>
+
+namespace net {
+
+MiddlewareError::MiddlewareError(const QString &text)
+    : std::runtime_error(text.toStdString()), m_text(text)
+{}
+
+QString middlewareTimeOutText()
+{
+    return QStringLiteral("Tempo esgotado na comunicação com o servidor de documentos fiscais.");
+}
+
+QString middlewareServerUrl(const QString &host, const QString &porta)
+{
+    const QString prefix = host.trimmed().left(4);
+    return (prefix == QLatin1String("http") ? QString() : QStringLiteral("http://")) + host + u':' +
+           porta;
+}
+
+MiddlewareClient::MiddlewareClient(MiddlewareSettings settings, ClientSettings http)
+    : m_settings(std::move(settings)),
+      m_serverUrl(middlewareServerUrl(m_settings.host, m_settings.porta)), m_http(std::move(http))
+{}
+
+HttpRequest MiddlewareClient::request(const QString &path, const QueryItems &query) const
+{
+    QByteArray url = m_serverUrl.toUtf8() + path.toUtf8();
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        url += (i == 0 ? '?' : '&') + QUrl::toPercentEncoding(query[i].first) + '=' +
+               QUrl::toPercentEncoding(query[i].second);
+    }
+    HttpRequest request;
+    request.method = "GET";
+    request.url = QString::fromUtf8(url);
+    request.version = HttpVersion::Http10;
+    request.headers = {{"encode", "true"},
+                       {"cnpj", m_settings.cnpj.toUtf8()},
+                       {"grupo", m_settings.grupo.toUtf8()}};
+    request.user = m_settings.usuario;
+    request.password = m_settings.senha;
+    return request;
+}
+
+QByteArray MiddlewareClient::get(const QString &path, const QueryItems &query) const
+{
+    HttpResponse response;
+    try {
+        response = m_http.send(request(path, query));
+    } catch (const TransportError &error) {
+        if (error.kind() == TransportErrorKind::TimeOut)
+            throw MiddlewareError(middlewareTimeOutText());
+        // libcurl's texts name the host, never the credentials.
+        throw MiddlewareError(
+            QStringLiteral("Não foi possível comunicar com o servidor de documentos fiscais: %1")
+                .arg(QString::fromUtf8(error.what())));
+    }
+    if (response.status < 200 || response.status > 299)
+        throw MiddlewareError(
+            QStringLiteral("O servidor de documentos fiscais respondeu com o status HTTP %1.")
+                .arg(response.status));
+    return response.body;
+}
+
+} // namespace net
