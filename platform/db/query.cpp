@@ -98,6 +98,8 @@ void Query::open(std::source_location loc)
 {
     if (isActive())
         return;
+    if (m_inMemory)
+        return openInMemory();
     run(false, loc);
 }
 
@@ -105,6 +107,8 @@ void Query::openEmpty(std::source_location loc)
 {
     if (isActive())
         return;
+    if (m_inMemory)
+        return openInMemory();
     run(true, loc);
 }
 
@@ -138,10 +142,14 @@ void Query::run(bool describeOnly, std::source_location loc)
     buildFields();
     const int n = describeOnly ? 0 : PQntuples(m_result.get());
     m_records.clear();
-    m_all.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        m_all[size_t(i)] = i;
+    m_all.assignSequence(size_t(n));
     m_generation = ++g_generation;
+    d.registerDataSet(this);
+    showOpened();
+}
+
+void Query::showOpened()
+{
     m_state = DataSetState::Browse;
     rebuildVisible();
     m_current = m_visible.empty() ? -1 : 0;
@@ -149,7 +157,6 @@ void Query::run(bool describeOnly, std::source_location loc)
     m_eof = m_visible.empty();
     m_calcRow = -1;
     m_modified = false;
-    d.registerDataSet(this);
     notifyState();
     if (!controlsDisabled()) {
         Q_EMIT rowsReset();
@@ -507,6 +514,9 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
     if (f.isReadOnly())
         throw UsageError(QStringLiteral("O campo '%1' não pode ser modificado").arg(f.fieldName()));
     QVariant value = f.coerce(v);
+    if (m_inMemory && f.kind() == FieldKind::String && f.size() > 0 &&
+        value.toString().size() > f.size())
+        value = value.toString().left(f.size()); // a memory table keeps what its field holds
     if (f.onValidate)
         f.onValidate(f, value);
     m_buffer[size_t(column)] = value;
@@ -729,8 +739,12 @@ void Query::setCurrentRow(int row)
     checkActive();
     if (row < 0 || row >= rowCount())
         throw UsageError(QStringLiteral("%1: linha %2 fora do limite").arg(objectName()).arg(row));
-    if (m_state != DataSetState::Browse)
+    if (m_state != DataSetState::Browse) {
+        const qint32 target = refAt(row);
         checkBrowse();
+        if (m_inMemory) // the post may have moved rows: the row asked for, where it is now
+            row = int(qBound(qint64(0), m_visible.indexOf(target), qint64(rowCount() - 1)));
+    }
     scrollTo(row, false, false);
 }
 
@@ -787,7 +801,10 @@ bool Query::locate(const QString &fieldNames, const QVariant &values, LocateOpti
     std::vector<Field *> fs;
     for (const QString &n : names)
         fs.push_back(&fieldByName(n.trimmed()));
-    for (int row = 0; row < rowCount(); ++row) {
+    int from = 0, to = rowCount();
+    if (m_inMemory)
+        sortedRange(fs, wanted, options, from, to);
+    for (int row = from; row < to; ++row) {
         bool all = true;
         for (size_t i = 0; i < fs.size() && all; ++i)
             all = sameValue(*fs[i], valueAt(row, fs[i]->index()), wanted[qsizetype(i)], options);
@@ -810,7 +827,7 @@ bool Query::bookmarkValid(const Bookmark &b) const
 {
     if (b.isNull() || b.generation != m_generation || !isActive())
         return false;
-    return std::find(m_visible.begin(), m_visible.end(), b.row) != m_visible.end();
+    return m_visible.indexOf(b.row) >= 0;
 }
 
 void Query::gotoBookmark(const Bookmark &b)
@@ -818,10 +835,10 @@ void Query::gotoBookmark(const Bookmark &b)
     if (!bookmarkValid(b))
         throw UsageError(QStringLiteral("%1: marcador inválido").arg(objectName()));
     checkBrowse();
-    auto it = std::find(m_visible.begin(), m_visible.end(), b.row);
-    if (it == m_visible.end())
+    const qint64 row = m_visible.indexOf(b.row);
+    if (row < 0)
         throw UsageError(QStringLiteral("%1: marcador inválido").arg(objectName()));
-    scrollTo(int(it - m_visible.begin()), false, false);
+    scrollTo(int(row), false, false);
 }
 
 // ---------------------------------------------------------------- filter
@@ -886,12 +903,20 @@ bool Query::rowPasses(qint32 ref) const
 
 void Query::rebuildVisible()
 {
+    const bool plain = (!m_filtered || !m_filter) && m_records.empty();
+    if (m_visible.isTree()) {
+        std::vector<qint32> shown;
+        for (qint32 ref : m_all.toVector())
+            if (plain || rowPasses(ref))
+                shown.push_back(ref);
+        m_visible.assign(shown);
+        return;
+    }
     m_visible.clear();
     m_visible.reserve(m_all.size());
-    const bool plain = (!m_filtered || !m_filter) && m_records.empty();
-    for (qint32 ref : m_all)
-        if (plain || rowPasses(ref))
-            m_visible.push_back(ref);
+    for (size_t i = 0; i < m_all.size(); ++i)
+        if (plain || rowPasses(m_all[i]))
+            m_visible.push_back(m_all[i]);
 }
 
 } // namespace db

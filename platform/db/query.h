@@ -4,6 +4,7 @@
 #include "database.h"
 #include "field.h"
 #include "params.h"
+#include "rowlist.h"
 #include "sqllines.h"
 #include "types.h"
 
@@ -30,6 +31,7 @@ class SaveScope;
 class UpdateSql;
 class FilterExpression;
 class DataSource;
+class MemoryTable;
 
 /// The dataset: an SQL text with parameters, its rows (kept as the server sent them and converted
 /// when read), a current row, fields, states, events and cached updates.
@@ -232,6 +234,7 @@ Q_SIGNALS:
 private:
     friend class Field;
     friend class DataSource;
+    friend class MemoryTable;
     struct Column;
     struct Record;
     struct ResultDeleter
@@ -252,6 +255,8 @@ private:
     qint32 refAt(int row) const { return m_visible[size_t(row)]; }
 
     void run(bool describeOnly, std::source_location loc);
+    // The end of an open: browse state, the first row current, controls told, afterOpen.
+    void showOpened();
     void buildFields();
     bool sameColumns(PGresult *r) const;
     void reparse();
@@ -277,6 +282,17 @@ private:
     void endUnit(bool committed);
     int columnCount() const;
 
+    // memory tables (memorytable.cpp): declared fields, rows only here, kept in sort order
+    void openInMemory();
+    bool rowBefore(qint32 a, qint32 b) const;
+    // After a post: the current row goes to its place in the sort order.
+    void placeSorted();
+    // Narrows [from, to) to the rows that can match a locate, by the sort order.
+    void sortedRange(const std::vector<Field *> &fields, const QVariantList &values,
+                     LocateOptions options, int &from, int &to) const;
+    Field &declareField(const QString &name, FieldKind kind, int size,
+                        const QString &displayFormat);
+
     QPointer<Database> m_db; // cleared when the database goes
     bool m_bound = false;    // constructed with (or given) a database: never looked up by name
     QString m_databaseName = QStringLiteral("Data_Base");
@@ -299,8 +315,8 @@ private:
     quint64 m_generation = 0;
 
     std::vector<std::unique_ptr<Record>> m_records;
-    std::vector<qint32> m_all;     // every row in order, deleted ones included
-    std::vector<qint32> m_visible; // rows shown (not deleted, passing the filter)
+    detail::RowList m_all;     // every row in order, deleted ones included
+    detail::RowList m_visible; // rows shown (not deleted, passing the filter)
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -323,6 +339,8 @@ private:
     int m_disableCount = 0;
     int m_rowsAffected = 0;
     std::vector<DataSource *> m_sources;
+    bool m_inMemory = false;
+    std::vector<int> m_sortColumns;
 };
 
 } // namespace db

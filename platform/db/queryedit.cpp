@@ -23,18 +23,18 @@ Query::Record &Query::recordFor(int row)
     rec->cur = refValues(ref);
     m_records.push_back(std::move(rec));
     const qint32 newRef = -qint32(m_records.size());
-    m_visible[size_t(row)] = newRef;
-    auto it = std::find(m_all.begin(), m_all.end(), ref);
-    if (it != m_all.end())
-        *it = newRef;
+    m_visible.set(size_t(row), newRef);
+    const qint64 at = m_all.indexOf(ref);
+    if (at >= 0)
+        m_all.set(size_t(at), newRef);
     return *m_records.back();
 }
 
 void Query::removeRef(qint32 ref)
 {
-    auto it = std::find(m_all.begin(), m_all.end(), ref);
-    if (it != m_all.end())
-        m_all.erase(it);
+    const qint64 at = m_all.indexOf(ref);
+    if (at >= 0)
+        m_all.erase(size_t(at));
 }
 
 void Query::beginInsert(bool append)
@@ -56,9 +56,8 @@ void Query::beginInsert(bool append)
         m_visible.push_back(ref);
         m_all.push_back(ref);
     } else {
-        auto at = std::find(m_all.begin(), m_all.end(), m_visible[size_t(pos)]);
-        m_all.insert(at, ref);
-        m_visible.insert(m_visible.begin() + pos, ref);
+        m_all.insert(size_t(m_all.indexOf(m_visible[size_t(pos)])), ref);
+        m_visible.insert(size_t(pos), ref);
     }
     m_buffer.assign(size_t(columnCount()), QVariant());
     m_modifiedFlags.assign(size_t(columnCount()), 0);
@@ -79,7 +78,7 @@ void Query::beginInsert(bool append)
         // the new row goes again, as if it never came
         m_records.back()->removed = true;
         removeRef(ref);
-        m_visible.erase(m_visible.begin() + pos);
+        m_visible.erase(size_t(pos));
         m_state = DataSetState::Browse;
         m_current = qMin(pos, rowCount() - 1);
         m_buffer.clear();
@@ -152,8 +151,10 @@ void Query::post()
         }
         rec.cur = m_buffer;
     } else {
-        writeRow(m_state == DataSetState::Insert ? UpdateStatus::Inserted : UpdateStatus::Modified,
-                 m_buffer, ref, std::source_location::current());
+        if (!m_inMemory)
+            writeRow(m_state == DataSetState::Insert ? UpdateStatus::Inserted
+                                                     : UpdateStatus::Modified,
+                     m_buffer, ref, std::source_location::current());
         Record &rec = recordFor(m_current);
         rec.cur = m_buffer;
         rec.base = m_buffer;
@@ -165,6 +166,8 @@ void Query::post()
     m_modifiedFlags.clear();
     m_modified = false;
     m_calcRow = -1;
+    if (m_inMemory)
+        placeSorted();
     notifyState();
     if (!controlsDisabled())
         Q_EMIT rowChanged(m_current);
@@ -190,7 +193,7 @@ void Query::cancel()
         const qint32 ref = refAt(pos);
         m_records[size_t(-ref - 1)]->removed = true;
         removeRef(ref);
-        m_visible.erase(m_visible.begin() + pos);
+        m_visible.erase(size_t(pos));
         m_current = qMin(pos, rowCount() - 1);
         m_eof = m_bof = rowCount() == 0;
         if (!controlsDisabled()) {
@@ -221,7 +224,7 @@ void Query::deleteRecord()
         beforeScroll(*this);
     const int pos = m_current;
     const qint32 ref = refAt(pos);
-    if (!m_cachedUpdates)
+    if (!m_cachedUpdates && !m_inMemory)
         writeRow(UpdateStatus::Deleted, refValues(ref), ref, std::source_location::current());
     if (m_state == DataSetState::Edit) {
         m_state = DataSetState::Browse;
@@ -239,7 +242,7 @@ void Query::deleteRecord()
         rec.status = UpdateStatus::Deleted;
         rec.seq = ++m_changeSeq;
     }
-    m_visible.erase(m_visible.begin() + pos);
+    m_visible.erase(size_t(pos));
     m_current = qMin(pos, rowCount() - 1);
     m_bof = rowCount() == 0;
     m_eof = rowCount() == 0;
@@ -263,6 +266,10 @@ void Query::setCachedUpdates(bool on)
         return;
     if (updatesPending())
         throw UsageError(QStringLiteral("%1: há atualizações pendentes").arg(objectName()));
+    if (on && m_inMemory)
+        throw UsageError(QStringLiteral("%1: uma tabela em memória não guarda atualizações "
+                                        "pendentes")
+                             .arg(objectName()));
     m_cachedUpdates = on;
 }
 
@@ -372,8 +379,8 @@ void Query::endUnit(bool committed)
     // the edit buffer is left alone: a row being edited keeps what is typed
     const qint32 currentRef = m_current >= 0 ? refAt(m_current) : 0;
     rebuildVisible();
-    auto it = std::find(m_visible.begin(), m_visible.end(), currentRef);
-    showRebuiltRows(it != m_visible.end() ? int(it - m_visible.begin()) : m_current);
+    const qint64 at = m_visible.indexOf(currentRef);
+    showRebuiltRows(at >= 0 ? int(at) : m_current);
 }
 
 void Query::cancelUpdates()
@@ -419,7 +426,7 @@ void Query::revertRecord()
     if (rec.status == UpdateStatus::Inserted) {
         rec.removed = true;
         removeRef(ref);
-        m_visible.erase(m_visible.begin() + pos);
+        m_visible.erase(size_t(pos));
         m_current = qMin(pos, rowCount() - 1);
         if (!controlsDisabled())
             Q_EMIT rowRemoved(pos);

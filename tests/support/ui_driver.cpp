@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -82,6 +83,21 @@ void doubleClick(QWidget *widget, QPoint pos)
 void click(ui::MenuItem *item)
 {
     item->trigger();
+}
+
+void clickCell(QTableView *table, int row, int column)
+{
+    const QPoint center = table->visualRect(table->model()->index(row, column)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, center);
+}
+
+void typeIntoCell(QTableView *table, int row, int column, const QString &text)
+{
+    clickCell(table, row, column);
+    for (QChar c : text) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : table;
+        QTest::keyClicks(target, QString(c));
+    }
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <ostream>
 
 class QDate;
+class QTableView;
 
 namespace ui {
 class ComboBox;
@@ -55,6 +56,12 @@ void click(ui::MenuItem *item);
 /// A key press sent to the focused widget of the widget's window (or the widget), then its
 /// release to the widget focused by then.
 void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// A click in the middle of a grid's cell.
+void clickCell(QTableView *table, int row, int column);
+/// Clicks the cell and types the text key by key, as a user does (the first key opens the
+/// cell's editor).
+void typeIntoCell(QTableView *table, int row, int column, const QString &text);
 
 /// Types over what an edit shows (select all, then the text key by key).
 void retype(QWidget *edit, const QString &text);

@@ -3,6 +3,8 @@
 
 #include "uidatatest.h"
 
+#include <tests/support/ui_driver.h>
+
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/ui/vclclass.h>
@@ -25,25 +27,8 @@ namespace {
 
 using GridEditingTest = UiDataTest;
 
-QPoint cellCenter(QTableView *t, int row, int column)
-{
-    return t->visualRect(t->model()->index(row, column)).center();
-}
-
-void clickCell(QTableView *t, int row, int column)
-{
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellCenter(t, row, column));
-}
-
-// Clicks the cell and types text key by key, as a user does (the first key opens the editor).
-void typeIntoCell(QTableView *t, int row, int column, const QString &text)
-{
-    clickCell(t, row, column);
-    for (QChar c : text) {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : t;
-        QTest::keyClicks(target, QString(c));
-    }
-}
+using ui::test::clickCell;
+using ui::test::typeIntoCell;
 
 // A grid under test: the DBGrid or a table view, with the columns codigo, nome, valor.
 struct Grid

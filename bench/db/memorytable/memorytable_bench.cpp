@@ -1,0 +1,170 @@
+// A memory table shaped like the import's mapping rows, sorted on "ProdutoPara;
+// AgruparMaterial": 1,000, 10,000 and 30,000 rows appended in random order and posted (each goes
+// to its place), then as many locates of random materials. `--marginal` prints the time per row
+// of each step from 1,000 to 10,000 and from 10,000 to 30,000 rows, and their ratio; nothing is
+// asserted. No database.
+
+#include <platform/db/field.h>
+#include <platform/db/memorytable.h>
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kStrings = 12;
+constexpr int kFloats = 24;
+
+std::unique_ptr<db::MemoryTable> mappingRows()
+{
+    auto t = std::make_unique<db::MemoryTable>();
+    t->addField(QStringLiteral("ProdutoPara"), db::FieldKind::String);
+    t->addField(QStringLiteral("AgruparMaterial"), db::FieldKind::String, 1);
+    t->addField(QStringLiteral("id_item"), db::FieldKind::Integer);
+    t->addField(QStringLiteral("ProdutoDescricao"), db::FieldKind::String, 40);
+    for (int i = 0; i < kStrings; ++i)
+        t->addField(QStringLiteral("Texto%1").arg(i), db::FieldKind::String);
+    for (int i = 0; i < kFloats; ++i)
+        t->addField(QStringLiteral("Valor%1").arg(i), db::FieldKind::Float, 0,
+                    QStringLiteral("###,###,###,##0.00"));
+    t->open();
+    t->setSortFields(QStringLiteral("ProdutoPara; AgruparMaterial"));
+    return t;
+}
+
+// The materials of n rows, in the order they come: codes as texts, about three rows a material.
+std::vector<QString> materials(int n)
+{
+    std::mt19937 random(20261218);
+    std::vector<QString> out;
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(QString::number(100000 + random() % unsigned(qMax(1, n / 3))));
+    return out;
+}
+
+void fill(db::MemoryTable &t, const std::vector<QString> &codes)
+{
+    db::Field &para = t.fieldByName(QStringLiteral("ProdutoPara"));
+    db::Field &agrupar = t.fieldByName(QStringLiteral("AgruparMaterial"));
+    db::Field &item = t.fieldByName(QStringLiteral("id_item"));
+    db::Field &descricao = t.fieldByName(QStringLiteral("ProdutoDescricao"));
+    std::vector<db::Field *> values;
+    for (int i = 0; i < kFloats; ++i)
+        values.push_back(&t.fieldByName(QStringLiteral("Valor%1").arg(i)));
+    const QString text = QStringLiteral("CARNE BOVINA DESOSSADA CONGELADA CX 20KG");
+    int n = 0;
+    for (const QString &code : codes) {
+        t.append();
+        para.setAsString(code);
+        agrupar.setAsString(n % 4 == 0 ? QStringLiteral("S") : QStringLiteral("N"));
+        item.setAsInteger(++n);
+        descricao.setAsString(text);
+        for (db::Field *f : values)
+            f->setAsFloat(n * 1.25);
+        t.post();
+    }
+}
+
+void locateAll(db::MemoryTable &t, const std::vector<QString> &codes, int seed)
+{
+    std::mt19937 random{unsigned(seed)};
+    const QString name = QStringLiteral("ProdutoPara");
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (!t.locate(name, codes[random() % codes.size()]))
+            std::abort(); // every code is in the table
+}
+
+void BM_SortedInserts(benchmark::State &state)
+{
+    const std::vector<QString> codes = materials(int(state.range(0)));
+    for (auto _ : state) {
+        auto t = mappingRows();
+        fill(*t, codes);
+        benchmark::DoNotOptimize(t->rowCount());
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SortedLocates(benchmark::State &state)
+{
+    const std::vector<QString> codes = materials(int(state.range(0)));
+    auto t = mappingRows();
+    fill(*t, codes);
+    int seed = 0;
+    for (auto _ : state)
+        locateAll(*t, codes, ++seed);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_SortedInserts)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(30000);
+BENCHMARK(BM_SortedLocates)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(30000);
+
+// The median of five runs of what, in milliseconds.
+template <class F> double medianMs(F what)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        what();
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[2];
+}
+
+void printMarginal()
+{
+    const int sizes[] = {1000, 10000, 30000};
+    double inserts[3], locates[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<QString> codes = materials(sizes[i]);
+        inserts[i] = medianMs([&] {
+            auto t = mappingRows();
+            fill(*t, codes);
+        });
+        auto t = mappingRows();
+        fill(*t, codes);
+        int seed = 0;
+        locates[i] = medianMs([&] { locateAll(*t, codes, ++seed); });
+    }
+    const auto report = [&](const char *what, const double *ms) {
+        const double first = (ms[1] - ms[0]) / (sizes[1] - sizes[0]) * 1000.0;
+        const double second = (ms[2] - ms[1]) / (sizes[2] - sizes[1]) * 1000.0;
+        std::printf("%-8s %8.1f ms %8.1f ms %8.1f ms | per row 1k-10k %.2f us, 10k-30k %.2f us, "
+                    "ratio %.2f\n",
+                    what, ms[0], ms[1], ms[2], first, second, second / first);
+    };
+    std::printf("%-8s %11s %11s %11s\n", "", "1,000", "10,000", "30,000");
+    report("inserts", inserts);
+    report("locates", locates);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--marginal") == 0) {
+        printMarginal();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

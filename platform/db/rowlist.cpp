@@ -1,0 +1,242 @@
+#include "rowlist.h"
+
+#include "error.h"
+
+namespace db::detail {
+
+void RowList::setTree(bool on)
+{
+    if (on == m_tree)
+        return;
+    const std::vector<qint32> rows = toVector();
+    clear();
+    m_tree = on;
+    assign(rows);
+}
+
+qint32 RowList::treeAt(size_t pos) const
+{
+    int n = m_root;
+    int k = int(pos);
+    while (n >= 0) {
+        const Node &node = m_nodes[size_t(n)];
+        const int left = sizeOf(node.left);
+        if (k < left) {
+            n = node.left;
+        } else if (k == left) {
+            return node.ref;
+        } else {
+            k -= left + 1;
+            n = node.right;
+        }
+    }
+    throw UsageError(QStringLiteral("linha %1 fora do limite").arg(pos));
+}
+
+void RowList::pull(int n)
+{
+    Node &node = m_nodes[size_t(n)];
+    node.size = 1 + sizeOf(node.left) + sizeOf(node.right);
+    if (node.left >= 0)
+        m_nodes[size_t(node.left)].parent = n;
+    if (node.right >= 0)
+        m_nodes[size_t(node.right)].parent = n;
+}
+
+// left gets the first k rows of t, right the others
+void RowList::split(int t, int k, int &left, int &right)
+{
+    if (t < 0) {
+        left = right = -1;
+        return;
+    }
+    Node &node = m_nodes[size_t(t)];
+    if (sizeOf(node.left) >= k) {
+        int rest = -1;
+        split(node.left, k, left, rest);
+        m_nodes[size_t(t)].left = rest;
+        pull(t);
+        right = t;
+    } else {
+        int rest = -1;
+        split(node.right, k - sizeOf(node.left) - 1, rest, right);
+        m_nodes[size_t(t)].right = rest;
+        pull(t);
+        left = t;
+    }
+    if (left >= 0)
+        m_nodes[size_t(left)].parent = -1;
+    if (right >= 0)
+        m_nodes[size_t(right)].parent = -1;
+}
+
+int RowList::merge(int a, int b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    if (m_nodes[size_t(a)].priority > m_nodes[size_t(b)].priority) {
+        const int r = merge(m_nodes[size_t(a)].right, b);
+        m_nodes[size_t(a)].right = r;
+        pull(a);
+        m_nodes[size_t(a)].parent = -1;
+        return a;
+    }
+    const int l = merge(a, m_nodes[size_t(b)].left);
+    m_nodes[size_t(b)].left = l;
+    pull(b);
+    m_nodes[size_t(b)].parent = -1;
+    return b;
+}
+
+int &RowList::slotOf(qint32 ref)
+{
+    if (ref >= 0)
+        throw UsageError(QStringLiteral("linha buscada do servidor numa tabela em memória"));
+    const size_t at = size_t(-qint64(ref) - 1);
+    if (at >= m_nodeOfRef.size())
+        m_nodeOfRef.resize(std::max(at + 1, m_nodeOfRef.size() * 2), -1);
+    return m_nodeOfRef[at];
+}
+
+int RowList::newNode(qint32 ref)
+{
+    // xorshift: the priorities only need to be spread
+    m_seed ^= m_seed << 13;
+    m_seed ^= m_seed >> 17;
+    m_seed ^= m_seed << 5;
+    Node node;
+    node.ref = ref;
+    node.priority = m_seed;
+    int n;
+    if (!m_freeNodes.empty()) {
+        n = m_freeNodes.back();
+        m_freeNodes.pop_back();
+        m_nodes[size_t(n)] = node;
+    } else {
+        n = int(m_nodes.size());
+        m_nodes.push_back(node);
+    }
+    slotOf(ref) = n;
+    return n;
+}
+
+void RowList::set(size_t pos, qint32 ref)
+{
+    if (!m_tree) {
+        m_flat[pos] = ref;
+        return;
+    }
+    erase(pos);
+    insert(pos, ref);
+}
+
+void RowList::insert(size_t pos, qint32 ref)
+{
+    if (!m_tree) {
+        m_flat.insert(m_flat.begin() + qint64(pos), ref);
+        return;
+    }
+    const int node = newNode(ref);
+    int left = -1, right = -1;
+    split(m_root, int(pos), left, right);
+    m_root = merge(merge(left, node), right);
+}
+
+void RowList::erase(size_t pos)
+{
+    if (!m_tree) {
+        m_flat.erase(m_flat.begin() + qint64(pos));
+        return;
+    }
+    int left = -1, rest = -1, middle = -1, right = -1;
+    split(m_root, int(pos), left, rest);
+    split(rest, 1, middle, right);
+    if (middle >= 0) {
+        slotOf(m_nodes[size_t(middle)].ref) = -1;
+        m_freeNodes.push_back(middle);
+    }
+    m_root = merge(left, right);
+}
+
+qint64 RowList::indexOf(qint32 ref) const
+{
+    if (!m_tree) {
+        const auto it = std::find(m_flat.begin(), m_flat.end(), ref);
+        return it == m_flat.end() ? -1 : qint64(it - m_flat.begin());
+    }
+    if (ref >= 0)
+        return -1;
+    const size_t at = size_t(-qint64(ref) - 1);
+    if (at >= m_nodeOfRef.size() || m_nodeOfRef[at] < 0)
+        return -1;
+    int n = m_nodeOfRef[at];
+    qint64 pos = sizeOf(m_nodes[size_t(n)].left);
+    for (int p = m_nodes[size_t(n)].parent; p >= 0; n = p, p = m_nodes[size_t(p)].parent)
+        if (m_nodes[size_t(p)].right == n)
+            pos += sizeOf(m_nodes[size_t(p)].left) + 1;
+    return pos;
+}
+
+void RowList::clear()
+{
+    m_flat.clear();
+    m_nodes.clear();
+    m_freeNodes.clear();
+    m_nodeOfRef.clear();
+    m_root = -1;
+}
+
+void RowList::reserve(size_t n)
+{
+    if (m_tree)
+        m_nodes.reserve(n);
+    else
+        m_flat.reserve(n);
+}
+
+void RowList::assignSequence(size_t n)
+{
+    if (m_tree)
+        throw UsageError(QStringLiteral("linhas buscadas do servidor numa tabela em memória"));
+    m_flat.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_flat[i] = qint32(i);
+}
+
+void RowList::assign(const std::vector<qint32> &refs)
+{
+    if (!m_tree) {
+        m_flat = refs;
+        return;
+    }
+    clear();
+    m_nodes.reserve(refs.size());
+    for (qint32 ref : refs)
+        m_root = merge(m_root, newNode(ref));
+}
+
+std::vector<qint32> RowList::toVector() const
+{
+    if (!m_tree)
+        return m_flat;
+    std::vector<qint32> out;
+    out.reserve(size());
+    // in order, without recursion: down the left spine, then one step right
+    std::vector<int> stack;
+    int n = m_root;
+    while (n >= 0 || !stack.empty()) {
+        while (n >= 0) {
+            stack.push_back(n);
+            n = m_nodes[size_t(n)].left;
+        }
+        n = stack.back();
+        stack.pop_back();
+        out.push_back(m_nodes[size_t(n)].ref);
+        n = m_nodes[size_t(n)].right;
+    }
+    return out;
+}
+
+} // namespace db::detail

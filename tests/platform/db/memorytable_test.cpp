@@ -1,0 +1,561 @@
+// The memory table: declared fields, texts cut to their size, events, the sort kept through
+// inserts and posts, locate, bookmarks, filter, emptying; and the same table under real grids on
+// an offscreen form, watched by QAbstractItemModelTester.
+
+#include <platform/db/datasource.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/memorytable.h>
+#include <platform/ui/form.h>
+#include <platform/ui/guard.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridbandedtableview.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLocale>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <tests/support/ui_driver.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace {
+
+QString str(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A table shaped like the import's mapping rows, sorted on the material and the grouping flag.
+std::unique_ptr<db::MemoryTable> mappingRows()
+{
+    auto t = std::make_unique<db::MemoryTable>();
+    t->setObjectName(QStringLiteral("RxMemoryData"));
+    t->addField(QStringLiteral("ProdutoDe"), db::FieldKind::String);
+    t->addField(QStringLiteral("ProdutoDescricao"), db::FieldKind::String, 40);
+    t->addField(QStringLiteral("ProdutoPara"), db::FieldKind::String, 20);
+    t->addField(QStringLiteral("AgruparMaterial"), db::FieldKind::String, 1);
+    t->addField(QStringLiteral("Observacao"), db::FieldKind::Memo);
+    t->addField(QStringLiteral("ProdutoValor"), db::FieldKind::Float, 0,
+                QStringLiteral("###,###,###,##0.00"));
+    t->addField(QStringLiteral("id_item"), db::FieldKind::Integer);
+    t->addField(QStringLiteral("DataVencimento"), db::FieldKind::DateTime, 0,
+                QStringLiteral("dd/mm/yyyy"));
+    t->open();
+    return t;
+}
+
+void addRow(db::MemoryTable &t, const QString &para, const QString &agrupar, int item,
+            double valor = 0)
+{
+    t.append();
+    t.fieldByName(QStringLiteral("ProdutoPara")).setAsString(para);
+    t.fieldByName(QStringLiteral("AgruparMaterial")).setAsString(agrupar);
+    t.fieldByName(QStringLiteral("id_item")).setAsInteger(item);
+    if (valor != 0)
+        t.fieldByName(QStringLiteral("ProdutoValor")).setAsFloat(valor);
+    t.post();
+}
+
+// The items in the order the table shows them.
+std::vector<int> itemsInOrder(const db::Query &t)
+{
+    std::vector<int> out;
+    const int column = t.fieldByName(QStringLiteral("id_item")).index();
+    for (int row = 0; row < t.rowCount(); ++row)
+        out.push_back(t.valueAt(row, column).toInt());
+    return out;
+}
+
+TEST(MemoryTableTest, TextsAreCutToTheirFieldsSizeBeforeValidationAndFormatsShow)
+{
+    auto t = mappingRows();
+    QStringList validated;
+    t->fieldByName(QStringLiteral("ProdutoPara")).onValidate = [&](db::Field &, const QVariant &v) {
+        validated << v.toString();
+    };
+    struct Case
+    {
+        const char *field;
+        QVariant written;
+        QVariant stored;
+        const char *shown;
+    };
+    const QString sixty(60, QLatin1Char('x'));
+    const std::vector<Case> cases = {
+        {"ProdutoDe", str("12345678901234567890123"), str("12345678901234567890"),
+         "12345678901234567890"},
+        {"ProdutoDescricao", sixty, sixty.left(40), ""},
+        {"ProdutoPara", str("000000000000000000001234"), str("00000000000000000000"), ""},
+        {"AgruparMaterial", str("Sim"), str("S"), "S"},
+        {"ProdutoDescricao", str("Acém bovino"), str("Acém bovino"), "Acém bovino"},
+        {"ProdutoDe", str(""), QVariant(), ""},
+        {"Observacao", sixty + sixty, sixty + sixty, ""},
+        {"ProdutoValor", 1234567.891, 1234567.891, "1.234.567,89"},
+        {"id_item", str("17"), 17, "17"},
+        {"DataVencimento", QDate(2026, 12, 18), QDate(2026, 12, 18).startOfDay(), "18/12/2026"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        t->append();
+        db::Field &f = t->fieldByName(QString::fromLatin1(c.field));
+        f.setValue(c.written);
+        t->post();
+        EXPECT_EQ(f.value(), c.stored);
+        if (*c.shown) {
+            EXPECT_EQ(f.displayText(), str(c.shown));
+        }
+        if (QString::fromLatin1(c.field) == QStringLiteral("ProdutoPara")) {
+            EXPECT_EQ(validated.last(), c.stored.toString())
+                << "the field's check sees the cut text";
+        }
+    }
+    EXPECT_FALSE(t->updatesPending()) << "rows are written at once";
+    t->applyUpdates(); // nothing to write, no database asked for
+    EXPECT_THROW(t->setCachedUpdates(true), db::UsageError);
+    EXPECT_THROW(t->addField(QStringLiteral("Outro"), db::FieldKind::String), db::UsageError)
+        << "fields are declared while closed";
+}
+
+TEST(MemoryTableTest, EventsRunInTheirOrder)
+{
+    auto t = mappingRows();
+    QStringList log;
+    auto event = [&](const char *name) {
+        return [&log, name](db::Query &) { log << QString::fromLatin1(name); };
+    };
+    t->beforeInsert = event("BeforeInsert");
+    t->afterInsert = event("AfterInsert");
+    t->onNewRecord = [&](db::Query &q) {
+        log << QStringLiteral("NewRecord");
+        q.fieldByName(QStringLiteral("ProdutoValor")).setAsFloat(0);
+    };
+    t->beforeEdit = event("BeforeEdit");
+    t->afterEdit = event("AfterEdit");
+    t->beforePost = event("BeforePost");
+    t->afterPost = event("AfterPost");
+    t->beforeCancel = event("BeforeCancel");
+    t->afterCancel = event("AfterCancel");
+    t->beforeDelete = event("BeforeDelete");
+    t->afterDelete = event("AfterDelete");
+    t->beforeScroll = event("BeforeScroll");
+    t->afterScroll = event("AfterScroll");
+    t->beforeOpen = event("BeforeOpen");
+    t->afterOpen = event("AfterOpen");
+    t->beforeClose = event("BeforeClose");
+    t->afterClose = event("AfterClose");
+    db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+    para.onValidate = [&](db::Field &, const QVariant &v) {
+        if (v.toString() == QStringLiteral("X"))
+            throw db::Error(QStringLiteral("Material inválido."));
+        log << QStringLiteral("Validate ") + v.toString();
+    };
+    para.onChange = [&](db::Field &f) { log << QStringLiteral("Change ") + f.asString(); };
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList expected;
+    };
+    const std::vector<Step> steps = {
+        {"append",
+         [&] { t->append(); },
+         {"BeforeInsert", "BeforeScroll", "NewRecord", "AfterInsert", "AfterScroll"}},
+        {"write a material",
+         [&] { para.setAsString(QStringLiteral("200")); },
+         {"Validate 200", "Change 200"}},
+        {"a refused material leaves the value",
+         [&] {
+             EXPECT_THROW(para.setAsString(QStringLiteral("X")), db::Error);
+             EXPECT_EQ(para.asString(), QStringLiteral("200"));
+         },
+         {}},
+        {"post", [&] { t->post(); }, {"BeforePost", "AfterPost"}},
+        {"append and post a row that sorts first",
+         [&] {
+             t->append();
+             para.setAsString(QStringLiteral("100"));
+             t->post();
+         },
+         {"BeforeInsert", "BeforeScroll", "NewRecord", "AfterInsert", "AfterScroll", "Validate 100",
+          "Change 100", "BeforePost", "AfterPost"}},
+        {"edit and cancel",
+         [&] {
+             t->edit();
+             t->cancel();
+         },
+         {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
+        {"moving off an edited row posts it",
+         [&] {
+             t->edit();
+             para.setAsString(QStringLiteral("300"));
+             t->next();
+         },
+         {"BeforeEdit", "AfterEdit", "Validate 300", "Change 300", "BeforePost", "AfterPost",
+          "BeforeScroll", "AfterScroll"}},
+        {"delete",
+         [&] { t->deleteRecord(); },
+         {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+        {"empty",
+         [&] { t->emptyTable(); },
+         {"BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen"}},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        log.clear();
+        s.act();
+        EXPECT_EQ(log, s.expected);
+    }
+    EXPECT_TRUE(t->isEmpty());
+    EXPECT_EQ(t->state(), db::DataSetState::Browse);
+}
+
+TEST(MemoryTableTest, SortOnTextsAndFlagsIsKeptThroughInsertsAndPosts)
+{
+    auto t = mappingRows();
+    addRow(*t, QStringLiteral("9"), QStringLiteral("N"), 1);
+    addRow(*t, QStringLiteral("10"), QStringLiteral("S"), 2);
+    addRow(*t, QStringLiteral("10"), QStringLiteral("N"), 3);
+    addRow(*t, QString(), QStringLiteral("N"), 4);
+    addRow(*t, QStringLiteral("abc"), QStringLiteral("N"), 5);
+    addRow(*t, QStringLiteral("ABC"), QStringLiteral("N"), 6);
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{1, 2, 3, 4, 5, 6})) << "no sort yet";
+
+    t->setSortFields(QStringLiteral("ProdutoPara; AgruparMaterial"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("id_item")).asInteger(), 6)
+        << "the current row stays current";
+    // texts compare as texts ("10" before "9"), letter case aside, nulls first, equal keys in
+    // the order they came
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{4, 3, 2, 1, 5, 6}));
+
+    addRow(*t, QStringLiteral("10"), QStringLiteral("M"), 7);
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{4, 7, 3, 2, 1, 5, 6}));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("id_item")).asInteger(), 7)
+        << "the posted row is current where it went";
+    EXPECT_EQ(t->currentRow(), 1);
+
+    t->insert(); // before the current row; it goes to its place when posted
+    t->fieldByName(QStringLiteral("id_item")).setAsInteger(8);
+    t->fieldByName(QStringLiteral("ProdutoPara")).setAsString(QStringLiteral("99"));
+    EXPECT_EQ(t->currentRow(), 1);
+    t->post();
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{4, 7, 3, 2, 1, 8, 5, 6}));
+
+    ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 4));
+    t->edit();
+    t->fieldByName(QStringLiteral("ProdutoPara")).setAsString(QStringLiteral("95"));
+    t->post();
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{7, 3, 2, 1, 4, 8, 5, 6}));
+    EXPECT_EQ(t->currentRow(), 4);
+
+    auto due = std::make_unique<db::MemoryTable>();
+    due->addField(QStringLiteral("DataVencimento"), db::FieldKind::DateTime);
+    due->addField(QStringLiteral("Valor"), db::FieldKind::Float);
+    due->open();
+    due->setSortFields(QStringLiteral("DataVencimento"));
+    for (const QDate &d : {QDate(2027, 1, 10), QDate(2026, 12, 31), QDate(2027, 1, 2)}) {
+        due->append();
+        due->fieldByName(QStringLiteral("DataVencimento")).setAsDateTime(d.startOfDay());
+        due->post();
+    }
+    QList<QDate> dates;
+    for (int row = 0; row < due->rowCount(); ++row)
+        dates << due->valueAt(row, 0).toDateTime().date();
+    EXPECT_EQ(dates, (QList<QDate>{QDate(2026, 12, 31), QDate(2027, 1, 2), QDate(2027, 1, 10)}));
+    EXPECT_THROW(due->setSortFields(QStringLiteral("Vencimento")), db::UsageError);
+}
+
+TEST(MemoryTableTest, LocateFindsTheFirstMatchOnSortFieldsAndOthers)
+{
+    auto t = mappingRows();
+    t->setSortFields(QStringLiteral("ProdutoPara; AgruparMaterial"));
+    addRow(*t, QStringLiteral("300"), QStringLiteral("N"), 1, 10);
+    addRow(*t, QStringLiteral("200"), QStringLiteral("S"), 2, 20);
+    addRow(*t, QStringLiteral("200"), QStringLiteral("N"), 3, 30);
+    addRow(*t, QStringLiteral("Boi"), QStringLiteral("N"), 4, 40);
+    addRow(*t, QStringLiteral("200"), QStringLiteral("N"), 5, 50);
+    addRow(*t, QString(), QStringLiteral("N"), 6, 60);
+    struct Case
+    {
+        const char *fields;
+        QVariant values;
+        db::LocateOptions options;
+        int item; // 0: not found
+    };
+    const std::vector<Case> cases = {
+        {"ProdutoPara", str("200"), {}, 3},
+        {"produtopara;AgruparMaterial", QVariantList{str("200"), str("S")}, {}, 2},
+        {"ProdutoPara;AgruparMaterial", QVariantList{str("200"), str("N")}, {}, 3},
+        {"ProdutoPara", str("boi"), {}, 0},
+        {"ProdutoPara", str("boi"), db::LocateOption::CaseInsensitive, 4},
+        {"ProdutoPara", str("Bo"), db::LocateOption::PartialKey, 4},
+        {"ProdutoPara", str("2"), {}, 0},
+        {"ProdutoPara", str(""), {}, 6},
+        {"ProdutoPara", 200, {}, 3},
+        {"ProdutoValor", 50, {}, 5},
+        {"ProdutoValor", str("40"), {}, 4},
+        {"id_item;ProdutoPara", QVariantList{1, str("300")}, {}, 1},
+        {"ProdutoPara", str("999"), {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fields);
+        ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 1));
+        EXPECT_EQ(t->locate(QString::fromLatin1(c.fields), c.values, c.options), c.item != 0);
+        EXPECT_EQ(t->fieldByName(QStringLiteral("id_item")).asInteger(), c.item ? c.item : 1)
+            << "a failed locate leaves the current row";
+    }
+}
+
+TEST(MemoryTableTest, BookmarksFollowTheirRowAndFilterKeepsTheSort)
+{
+    auto t = mappingRows();
+    t->setSortFields(QStringLiteral("ProdutoPara"));
+    addRow(*t, QStringLiteral("3"), QStringLiteral("N"), 1);
+    addRow(*t, QStringLiteral("1"), QStringLiteral("S"), 2);
+    addRow(*t, QStringLiteral("2"), QStringLiteral("N"), 3);
+    ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 1));
+    const db::Bookmark mark = t->bookmark();
+    t->first();
+    t->edit();
+    t->fieldByName(QStringLiteral("ProdutoPara")).setAsString(QStringLiteral("4"));
+    t->post(); // item 2 goes last, item 1 moves up
+    ASSERT_TRUE(t->bookmarkValid(mark));
+    t->gotoBookmark(mark);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("id_item")).asInteger(), 1);
+
+    // the distribution rows of one material, as the form filters them
+    t->setFilter(QStringLiteral("ProdutoPara = 2"));
+    t->setFiltered(true);
+    EXPECT_EQ(itemsInOrder(*t), std::vector<int>{3});
+    t->setFilter(QStringLiteral("AgruparMaterial = 'N'"));
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 1}));
+    addRow(*t, QStringLiteral("25"), QStringLiteral("N"), 4);
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 1})) << "a new row in its place";
+    t->setFiltered(false);
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 1, 2}));
+    EXPECT_THROW(t->setFilter(QStringLiteral("ProdutoPara = ")), db::UsageError);
+
+    t->gotoBookmark(mark);
+    t->deleteRecord();
+    EXPECT_FALSE(t->bookmarkValid(mark)) << "its row is gone";
+    const db::Bookmark other = t->bookmark();
+    t->emptyTable();
+    EXPECT_FALSE(t->bookmarkValid(other)) << "emptied";
+    EXPECT_TRUE(t->isEmpty());
+    EXPECT_EQ(t->sortFields(), QStringLiteral("ProdutoPara")) << "the sort stays declared";
+}
+
+// Random inserts, edits, deletes and locates against a plain list sorted the obvious way.
+TEST(MemoryTableTest, ManyRandomChangesKeepTheOrderAListWouldHave)
+{
+    auto t = mappingRows();
+    t->setSortFields(QStringLiteral("ProdutoPara;id_item"));
+    struct Row
+    {
+        QString para;
+        int item;
+        bool operator<(const Row &o) const
+        {
+            const int c = para.compare(o.para, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : item < o.item;
+        }
+    };
+    std::vector<Row> expected;
+    std::mt19937 random(31);
+    db::Field &para = t->fieldByName(QStringLiteral("ProdutoPara"));
+    db::Field &item = t->fieldByName(QStringLiteral("id_item"));
+    for (int step = 0; step < 3000; ++step) {
+        const int action = int(random() % 10);
+        const QString key = QString::number(random() % 400);
+        if (action < 5 || expected.empty()) {
+            if (action == 0 && !t->isEmpty())
+                t->insert();
+            else
+                t->append();
+            para.setAsString(key);
+            item.setAsInteger(step);
+            t->post();
+            expected.push_back({key, step});
+        } else if (action < 8) {
+            t->setCurrentRow(int(random() % unsigned(t->rowCount())));
+            const int id = item.asInteger();
+            t->edit();
+            para.setAsString(key);
+            t->post();
+            for (Row &r : expected)
+                if (r.item == id)
+                    r.para = key;
+        } else if (action == 8) {
+            t->setCurrentRow(int(random() % unsigned(t->rowCount())));
+            const int id = item.asInteger();
+            t->deleteRecord();
+            std::erase_if(expected, [id](const Row &r) { return r.item == id; });
+        } else {
+            std::sort(expected.begin(), expected.end());
+            const auto first = std::find_if(expected.begin(), expected.end(),
+                                            [&](const Row &r) { return r.para == key; });
+            ASSERT_EQ(t->locate(QStringLiteral("ProdutoPara"), key), first != expected.end());
+            if (first != expected.end()) {
+                ASSERT_EQ(item.asInteger(), first->item);
+            }
+        }
+        if (step % 250 == 0 || step == 2999) {
+            std::sort(expected.begin(), expected.end());
+            std::vector<int> items;
+            for (const Row &r : expected)
+                items.push_back(r.item);
+            ASSERT_EQ(itemsInOrder(*t), items) << "step " << step;
+            for (int row = 0; row < t->rowCount(); row += 97) {
+                t->setCurrentRow(row);
+                ASSERT_EQ(t->bookmarkValid(t->bookmark()), true);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- under a grid
+
+struct Grid
+{
+    QTableView *table;
+    ui::DataSetModel *model;
+};
+
+using GridMaker = std::function<Grid(ui::Form *, db::DataSource *)>;
+
+const std::vector<std::pair<const char *, GridMaker>> &gridMakers()
+{
+    static const std::vector<std::pair<const char *, GridMaker>> makers = {
+        {"DBGrid",
+         [](ui::Form *form, db::DataSource *ds) {
+             auto *g = new ui::DBGrid(form, QStringLiteral("Grid"));
+             g->resize(600, 250);
+             g->addColumn(QStringLiteral("ProdutoPara"), {}, 100);
+             g->addColumn(QStringLiteral("ProdutoDescricao"), {}, 200);
+             g->addColumn(QStringLiteral("ProdutoValor"), {}, 100);
+             g->setDataSource(ds);
+             return Grid{g, g->dataModel()};
+         }},
+        {"GridBandedTableView",
+         [](ui::Form *form, db::DataSource *ds) {
+             auto *v =
+                 new ui::GridBandedTableView(form, QStringLiteral("cxGrid1DBBandedTableView1"));
+             v->resize(600, 250);
+             v->createColumn(QStringLiteral("c1"), QStringLiteral("ProdutoPara"), {}, 100);
+             v->createColumn(QStringLiteral("c2"), QStringLiteral("ProdutoDescricao"), {}, 200);
+             v->createColumn(QStringLiteral("c3"), QStringLiteral("ProdutoValor"), {}, 100);
+             v->setDataSource(ds);
+             return Grid{v->tableView(), v->dataModel()};
+         }},
+    };
+    return makers;
+}
+
+using ui::test::clickCell;
+using ui::test::typeIntoCell;
+
+class MemoryTableGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ui::setApplicationExceptionHandler(
+            [this](QObject *, std::exception_ptr e) { errors << ui::exceptionMessage(e); });
+    }
+    void TearDown() override
+    {
+        ui::setApplicationExceptionHandler({});
+        QLocale::setDefault(m_locale);
+    }
+    QStringList errors;
+
+private:
+    QLocale m_locale;
+};
+
+TEST_F(MemoryTableGridTest, TypedRowsGoToTheirPlaceAndTheGridFollows)
+{
+    for (const auto &[kind, make] : gridMakers()) {
+        SCOPED_TRACE(kind);
+        errors.clear();
+        auto t = mappingRows();
+        t->setSortFields(QStringLiteral("ProdutoPara; AgruparMaterial"));
+        addRow(*t, QStringLiteral("100"), QStringLiteral("N"), 1, 1500.5);
+        addRow(*t, QStringLiteral("200"), QStringLiteral("N"), 2, 20);
+        addRow(*t, QStringLiteral("300"), QStringLiteral("N"), 3, 30);
+        t->first();
+        db::DataSource ds;
+        ds.setDataSet(t.get());
+        ui::Form form(nullptr, QStringLiteral("F_Teste"));
+        form.resize(700, 400);
+        const Grid g = make(&form, &ds);
+        QAbstractItemModelTester tester(g.table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QStringList log;
+        t->afterPost = [&](db::Query &) { log << QStringLiteral("AfterPost"); };
+        t->afterScroll = [&](db::Query &q) {
+            log << QStringLiteral("AfterScroll ") +
+                       q.fieldByName(QStringLiteral("id_item")).asString();
+        };
+        t->fieldByName(QStringLiteral("ProdutoPara")).onChange = [&](db::Field &f) {
+            log << QStringLiteral("Change ") + f.asString();
+        };
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+
+        EXPECT_EQ(g.model->displayText(0, 2), QStringLiteral("1.500,50")) << "display format";
+
+        // the first row's material typed past the others: leaving the row posts it and it
+        // goes last; the click lands on the row clicked
+        typeIntoCell(g.table, 0, 0, QStringLiteral("350"));
+        clickCell(g.table, 1, 1);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{2, 3, 1}));
+        EXPECT_EQ(t->fieldByName(QStringLiteral("id_item")).asInteger(), 2)
+            << "the row clicked is current";
+        EXPECT_EQ(g.table->currentIndex().row(), t->currentRow());
+        EXPECT_EQ(log, (QStringList{"Change 350", "AfterPost", "AfterScroll 2"}));
+        EXPECT_EQ(g.model->displayText(2, 0), QStringLiteral("350"));
+
+        // a description past its size is cut as it is written
+        typeIntoCell(g.table, t->currentRow(), 1, QString(45, QLatin1Char('d')));
+        clickCell(g.table, 1, 0);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 2));
+        EXPECT_EQ(t->fieldByName(QStringLiteral("ProdutoDescricao")).asString(),
+                  QString(40, QLatin1Char('d')));
+
+        // locate moves the grid's row
+        ASSERT_TRUE(t->locate(QStringLiteral("ProdutoPara"), QStringLiteral("350")));
+        QApplication::processEvents();
+        EXPECT_EQ(g.table->currentIndex().row(), 2);
+
+        // a row added by code while the grid shows the table
+        log.clear();
+        addRow(*t, QStringLiteral("150"), QStringLiteral("S"), 4);
+        EXPECT_EQ(g.model->rowCount(), 4);
+        EXPECT_EQ(g.model->displayText(0, 0), QStringLiteral("150"));
+        EXPECT_EQ(g.table->currentIndex().row(), 0);
+
+        // emptied under the grid
+        t->emptyTable();
+        EXPECT_EQ(g.model->rowCount(), 0);
+        EXPECT_FALSE(g.table->currentIndex().isValid());
+        t->afterPost = nullptr;
+        t->afterScroll = nullptr;
+    }
+}
+
+} // namespace
