@@ -9,6 +9,7 @@
 #include <platform/ui/dateedit.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/groupbox.h>
+#include <platform/ui/guard.h>
 #include <platform/ui/label.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/panel.h>
@@ -18,6 +19,7 @@
 #include <platform/uidata/grideditproperties.h>
 #include <platform/uidata/gridtableview.h>
 
+#include <QKeyEvent>
 #include <QTableView>
 
 using header::layout::aligned;
@@ -210,6 +212,28 @@ void DeParaForm::buildItemGrid()
 
 namespace {
 
+/// F3 in a grid's table (the table, not the grid control, has the focus).
+class TeclaF3 : public QObject
+{
+public:
+    TeclaF3(QWidget *tabela, std::function<bool()> acao) : QObject(tabela), m_acao(std::move(acao))
+    {
+        tabela->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(event);
+        return k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier && m_acao();
+    }
+
+private:
+    std::function<bool()> m_acao;
+};
+
 ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, Geracao geracao,
                          const Coluna *inicio, const Coluna *fim, ui::GridEditProperties *botao,
                          bool somenteLeitura)
@@ -279,15 +303,13 @@ void DeParaForm::buildLowerGrids()
     };
     for (ui::GridTableView *g :
          {static_cast<ui::GridTableView *>(cxGrid1DBBandedTableView1), cxGrid2, cxGrid5}) {
-        g->onKeyDown = [this, g](QObject *, int &key, Qt::KeyboardModifiers) {
-            if (key != Qt::Key_F3)
-                return;
+        new TeclaF3(g->tableView(), [this, g] {
             ui::GridColumn *coluna = g->column(g->tableView()->currentIndex().column());
             if (!abreComF3(coluna))
-                return;
-            key = 0;
-            pesquisaNaCelula(coluna, pesquisaDaColunaDaGrade(coluna));
-        };
+                return false;
+            ui::guard(this, [&] { pesquisaNaCelula(coluna, pesquisaDaColunaDaGrade(coluna)); });
+            return true;
+        });
     }
 }
 

@@ -2,7 +2,10 @@
 #include "deparaform.h"
 
 #include <platform/db/datasource.h>
+#include <platform/db/memorytable.h>
 #include <platform/db/query.h>
+
+#include <algorithm>
 
 namespace xmlimport {
 
@@ -139,15 +142,84 @@ const Campo kOrdensGado[] = {
     {"VALOR_TOTAL", Tipo::Real},
 };
 
+db::FieldKind kindOf(Tipo t)
+{
+    switch (t) {
+    case Tipo::Texto:
+        return db::FieldKind::String;
+    case Tipo::Real:
+        return db::FieldKind::Float;
+    case Tipo::Inteiro:
+        return db::FieldKind::Integer;
+    case Tipo::Data:
+        return db::FieldKind::DateTime;
+    }
+    return db::FieldKind::String;
+}
+
 } // namespace
 
-void DeParaForm::buildMemoryTables() {}
+void DeParaForm::buildMemoryTables()
+{
+    const bool unificada = m_geracao == Geracao::Unificada;
+    auto tabela = [this, unificada](const char *nome, const Campo *inicio, const Campo *fim,
+                                    std::initializer_list<const char *> fora = {}) {
+        auto *t = new db::MemoryTable(this);
+        t->setObjectName(QString::fromLatin1(nome));
+        for (const Campo *c = inicio; c != fim; ++c) {
+            if (c->onde == Onde::Unificada && !unificada)
+                continue;
+            if (std::any_of(fora.begin(), fora.end(),
+                            [c](const char *f) { return std::string_view(f) == c->nome; }))
+                continue;
+            int tamanho = c->tamanho;
+            // The regrouping table keeps the shorter description.
+            if (fora.size() > 0 && std::string_view(c->nome) == "DescricaoProdutoPara")
+                tamanho = 40;
+            t->addField(QString::fromLatin1(c->nome), kindOf(c->tipo), tamanho,
+                        QString::fromUtf8(c->formato));
+        }
+        t->open();
+        return t;
+    };
+    auto fonte = [this](const char *nome, db::Query *q) {
+        auto *ds = new db::DataSource(this);
+        ds->setObjectName(QString::fromLatin1(nome));
+        ds->setDataSet(q);
+        return ds;
+    };
+    RxMemoryData = tabela("RxMemoryData", std::begin(kMapeamento), std::end(kMapeamento));
+    RxMemoryDataAux = tabela("RxMemoryDataAux", std::begin(kMapeamento), std::end(kMapeamento),
+                             {"AgruparMaterial", "NotaRemessa"});
+    RxMTitulos = tabela("RxMTitulos", std::begin(kTitulos), std::end(kTitulos));
+    RxMemoryDocRelacionados =
+        tabela("RxMemoryDocRelacionados", std::begin(kDocumentos), std::end(kDocumentos));
+    RxMDistribuicaoCusto =
+        tabela("RxMDistribuicaoCusto", std::begin(kDistribuicao), std::end(kDistribuicao));
+    RxMDistribuicaoCustoAux =
+        tabela("RxMDistribuicaoCustoAux", std::begin(kDistribuicao), std::end(kDistribuicao));
+    RxMemoryOrdemCompra = tabela("RxMemoryOrdemCompra", std::begin(kOrdens), std::end(kOrdens));
+    if (unificada) {
+        RxMemoryBO = tabela("RxMemoryBO", std::begin(kBoletins), std::end(kBoletins));
+        RxMemoryOcAnimais =
+            tabela("RxMemoryOcAnimais", std::begin(kOrdensGado), std::end(kOrdensGado));
+    }
+    DataSource = fonte("DataSource", RxMemoryData);
+    Ds_Titulos = fonte("Ds_Titulos", RxMTitulos);
+    DS_DocRelacionados = fonte("DS_DocRelacionados", RxMemoryDocRelacionados);
+    DS_DistribuicaoCusto = fonte("DS_DistribuicaoCusto", RxMDistribuicaoCusto);
+    DS_OrdemCompra = fonte("DS_OrdemCompra", RxMemoryOrdemCompra);
+}
 
 void DeParaForm::esvazia(db::Query *tabela)
 {
-    (void)tabela;
+    if (auto *t = qobject_cast<db::MemoryTable *>(tabela))
+        t->emptyTable();
 }
 
-void DeParaForm::ordenaItens() {}
+void DeParaForm::ordenaItens()
+{
+    static_cast<db::MemoryTable *>(RxMemoryData)->setSortFields(QStringLiteral("ProdutoPara"));
+}
 
 } // namespace xmlimport

@@ -85,13 +85,16 @@ TEST_F(Cells, LookupsOfTheCurrentRows)
 // the lookup of an F3 column only.
 TEST_F(Cells, GridCellsTakeTheChosenCode)
 {
-    rows(QStringLiteral("501"), 100);
+    // The show empties the tables: the rows come as the loader's.
+    form->carregaDocumento = [this] { rows(QStringLiteral("501"), 100); };
     ui::GridBandedTableView *view = form->cxGrid1DBBandedTableView1;
     QTableView *t = view->tableView();
     auto cell = [&](const char *field) {
-        return t->model()->index(0, view->columnByField(QString::fromLatin1(field))->index());
+        return t->model()->index(
+            0, int(view->columns().indexOf(view->columnByField(QString::fromLatin1(field)))));
     };
     auto buttonOf = [&](const char *field) {
+        t->scrollTo(cell(field));
         const QRect r = t->visualRect(cell(field));
         return QPoint(r.right() - 5, r.center().y());
     };
