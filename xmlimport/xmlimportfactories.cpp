@@ -1,6 +1,7 @@
 #include "xmlimportfactories.h"
 
 #include "U_Dados_XML.h"
+#include "U_Nota_Entrada_DE_PARA_Produtos_V3.h"
 
 #include <invoice/browse/importdialog.h>
 #include <platform/ui/form.h>
@@ -14,6 +15,7 @@ void registerImportForms()
         F_Dados_XML = dialog;
         return dialog;
     });
+    registerMappingFormV3();
 }
 
 } // namespace xmlimport

@@ -7,13 +7,28 @@ CREATE TABLE norva_ger.empenho (
     codigo_empenho          numeric(10) PRIMARY KEY,
     descricao               varchar(200),
     ativo                   numeric(1) DEFAULT 1,
-    tipo_empenho_financeiro numeric(1)
+    tipo_empenho_financeiro numeric(1),
+    codigo_grupo_empenho    numeric(10)
+);
+
+-- Groups of commitments; TIPO 'D' expense, 'I' investment (the ones a purchase may post to).
+CREATE TABLE norva_ger.grupo_empenho (
+    codigo_grupo_empenho numeric(10) PRIMARY KEY,
+    descricao            varchar(100),
+    tipo                 varchar(1)
 );
 
 CREATE TABLE norva_ger.objeto_custo (
     codigo_objeto_custo numeric(10) PRIMARY KEY,
     descricao           varchar(200),
     ativo               numeric(1) DEFAULT 1
+);
+
+-- The cost objects an employee (NORVA_RH.FUNCIONARIO) may post to.
+CREATE TABLE norva_ger.objeto_custo_funcionario (
+    codigo_objeto_custo numeric(10) NOT NULL,
+    codigo_funcionario  numeric(10) NOT NULL,
+    PRIMARY KEY (codigo_objeto_custo, codigo_funcionario)
 );
 
 -- Approval levels of payables: a title species names its approval type; the type's levels list the

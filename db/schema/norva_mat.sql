@@ -356,7 +356,30 @@ CREATE TABLE norva_mat.material (
     iva_rubro               varchar(3),
     iva_inciso              varchar(10),
     iva_caixa               numeric(15, 2),
-    iva_aliquota            numeric(7, 4)
+    iva_aliquota            numeric(7, 4),
+    -- the code the XML import shows beside the material's own
+    codigo_produto_importacao varchar(60)
+);
+
+-- The materials as the lookups list them (SITUACAO 'D': active).
+CREATE VIEW norva_mat.v_material AS
+    SELECT m.codigo_material, m.nome, m.descricao, m.situacao, m.codigo_unidade_medida,
+           m.codigo_grupo, m.codigo_produto_importacao
+      FROM norva_mat.material m;
+
+-- Material groups: the ledger account their materials post to, or a list of allowed accounts
+-- (GRUPO_OBJETO_EMPENHO) when the group names none; PERMITE_TODOS_EMPENHOS 1 allows every account.
+CREATE TABLE norva_mat.grupo (
+    codigo_grupo           numeric(10) PRIMARY KEY,
+    descricao              varchar(100),
+    codigo_empenho         numeric(10),
+    permite_todos_empenhos numeric(1) DEFAULT 0
+);
+
+CREATE TABLE norva_mat.grupo_objeto_empenho (
+    codigo_grupo   numeric(10) NOT NULL,
+    codigo_empenho numeric(10) NOT NULL,
+    PRIMARY KEY (codigo_grupo, codigo_empenho)
 );
 
 CREATE TABLE norva_mat.unidade_medida (
@@ -977,9 +1000,20 @@ CREATE TABLE norva_mat.nota_saida (
     situacao              varchar(1),
     sequencial_pedido     numeric(10),
     -- the outgoing document's own NF-e
-    id_nota_fiscal        numeric(10)
+    id_nota_fiscal        numeric(10),
+    -- the customer it is addressed to (NORVA_FIN.CLIENTE) and its date of issue
+    codigo_cliente        numeric(10),
+    data_saida            timestamp(0)
 );
 CREATE INDEX nota_saida_i_pedido ON norva_mat.nota_saida (sequencial_pedido);
+
+-- The materials an outgoing document carries.
+CREATE TABLE norva_mat.item_nota_saida (
+    sequencial_nota_saida numeric(10) NOT NULL,
+    codigo_material       numeric(10) NOT NULL,
+    quantidade            numeric(15, 4),
+    PRIMARY KEY (sequencial_nota_saida, codigo_material)
+);
 
 -- Return notes the firm issues for goods it sends back, and the incoming documents they return.
 CREATE TABLE norva_mat.nota_devolucao (

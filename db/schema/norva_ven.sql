@@ -238,7 +238,16 @@ CREATE TABLE norva_ven.pedido (
     codigo_empresa      numeric(10),
     sequencial_romaneio numeric(10),
     data_emissao        timestamp(0),
-    codigo_condicao_pagamento numeric(10)
+    codigo_condicao_pagamento numeric(10),
+    codigo_categoria_pedido numeric(10)
+);
+
+-- Order categories; REMESSA_ARMAZENAGEM 1: the orders send goods into storage (an incoming item
+-- may return them).
+CREATE TABLE norva_ven.categoria_pedido (
+    codigo_categoria_pedido numeric(10) PRIMARY KEY,
+    descricao               varchar(100),
+    remessa_armazenagem     numeric(1) DEFAULT 0
 );
 CREATE INDEX pedido_i_romaneio ON norva_ven.pedido (sequencial_romaneio);
 

@@ -68,6 +68,8 @@ protected:
     /// Whether the close question applies at all.
     bool closeMayAsk() const;
     static void nothingToCommit(bool) {}
+    /// A sizeable border: the form keeps no fixed size when shown.
+    void setSizeable() { m_fixedSize = false; }
 
     void showEvent(QShowEvent *event) override;
 

@@ -1,0 +1,150 @@
+#include "U_Nota_Entrada_DE_PARA_Produtos_V3.h"
+
+#include <platform/xml/document.h>
+
+#include <QPointer>
+#include <QRegularExpression>
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3 *F_Nota_Entrada_DE_PARA_Produtos_V3 = nullptr;
+
+namespace xmlimport {
+
+namespace {
+
+/// The bytes of a document text as its declaration names them (the dialog hands the text over
+/// decoded; a document declared ISO-8859-1 goes back to those bytes).
+QByteArray bytesOf(const QString &text)
+{
+    static const QRegularExpression declaracao(
+        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = declaracao.match(text.left(200));
+    if (m.hasMatch()) {
+        const QString enc = m.captured(1).toUpper();
+        if (enc == QLatin1String("ISO-8859-1") || enc == QLatin1String("LATIN1") ||
+            enc == QLatin1String("ISO8859-1"))
+            return text.toLatin1();
+    }
+    return text.toUtf8();
+}
+
+xml::Node processo(const xml::Document &doc, const char *raiz)
+{
+    const xml::Node no = doc.root(raiz);
+    if (!no)
+        throw xml::Error(QStringLiteral("O XML não é um documento %1.").arg(QLatin1String(raiz)));
+    return no;
+}
+
+QString cnpjOuCpf(const xml::Node &parte)
+{
+    const QString cnpj = parte.text("CNPJ");
+    return cnpj.isEmpty() ? parte.text("CPF") : cnpj;
+}
+
+/// The form and its window for the import dialog; the window goes with it.
+class MappingFormV3 : public MappingForm
+{
+public:
+    MappingFormV3(QWidget *owner, ImportDialogServices &dialogo)
+        : m_form(ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3>(owner, &dialogo))
+    {
+        F_Nota_Entrada_DE_PARA_Produtos_V3 = m_form;
+    }
+    ~MappingFormV3() override { delete m_form.data(); }
+
+    ui::Form *form() override { return m_form; }
+    void setXMLDocument1(const QString &text) override { m_form->XMLDocument1 = text; }
+    QString XMLDocument1() const override { return m_form->XMLDocument1; }
+    void ExecutaWS() override { m_form->ExecutaWS(); }
+    QString CNPJEmitente() const override { return m_form->CNPJEmitente; }
+    QString CNPJEmitenteCTe() const override { return m_form->CNPJEmitenteCTe; }
+    QString CNPJTipoCTe() const override { return m_form->CNPJTipoCTe; }
+    void setCodigoFornecedor(double codigo) override { m_form->codigo_fornecedor = codigo; }
+    double codigoFornecedor() const override { return m_form->codigo_fornecedor; }
+
+private:
+    QPointer<TF_Nota_Entrada_DE_PARA_Produtos_V3> m_form;
+};
+
+} // namespace
+
+Tomador retornaTomador(const xml::Node &infCte)
+{
+    const xml::Node ide = infCte.child("ide");
+    QString codigo;
+    if (const xml::Node toma3 = ide.child("toma3"); toma3 && !toma3.text("toma").isEmpty())
+        codigo = toma3.text("toma");
+    else if (const xml::Node toma03 = ide.child("toma03"))
+        codigo = toma03.text("toma");
+    else if (const xml::Node toma4 = ide.child("toma4"))
+        codigo = toma4.text("toma");
+    codigo = codigo.trimmed();
+    struct Papel
+    {
+        const char *codigo, *caminho, *tipo;
+    };
+    static const Papel papeis[] = {
+        {"1", "exped/CNPJ", "Expedidor"},
+        {"2", "receb/CNPJ", "Recebedor"},
+        {"3", "dest/CNPJ", "Destinatario"},
+        {"4", "ide/toma4/CNPJ", "Tomador"},
+    };
+    for (const Papel &p : papeis)
+        if (codigo == QLatin1String(p.codigo))
+            return {infCte.text(p.caminho), QString::fromLatin1(p.tipo)};
+    // "0", any other code and none: the sender.
+    return {infCte.text("rem/CNPJ"), QStringLiteral("Remetente")};
+}
+
+void registerMappingFormV3()
+{
+    registerMappingForm(LayoutMapeamento::Atual, [](QWidget *owner, ImportDialogServices &dialogo) {
+        return std::make_unique<MappingFormV3>(owner, dialogo);
+    });
+}
+
+} // namespace xmlimport
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
+    QWidget *owner, xmlimport::ImportDialogServices *dialogo)
+    : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3"),
+                            xmlimport::Geracao::Classica),
+      m_dialogo(dialogo)
+{
+    if (m_dialogo)
+        codEmpresa = m_dialogo->codigoEmpresa();
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3::~TF_Nota_Entrada_DE_PARA_Produtos_V3()
+{
+    if (F_Nota_Entrada_DE_PARA_Produtos_V3 == this)
+        F_Nota_Entrada_DE_PARA_Produtos_V3 = nullptr;
+}
+
+QString TF_Nota_Entrada_DE_PARA_Produtos_V3::tipoDocumento() const
+{
+    const bool nfe =
+        m_dialogo ? m_dialogo->tipoDocumento() == xmlimport::TipoDocumento::NFe : tipoDialogo == 0;
+    return nfe ? QStringLiteral("NFe") : QStringLiteral("CTe");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
+{
+    const xml::Document doc = xml::load(xmlimport::bytesOf(XMLDocument1));
+    QString destinatario;
+    if (tipoDocumento() == QLatin1String("NFe")) {
+        const xml::Node inf = xmlimport::processo(doc, "nfeProc").at("NFe/infNFe");
+        destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
+        CNPJEmitente = xmlimport::cnpjOuCpf(inf.child("emit"));
+    } else {
+        const xml::Node inf = xmlimport::processo(doc, "cteProc").at("CTe/infCte");
+        destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
+        CNPJEmitente = inf.text("emit/CNPJ");
+        const xmlimport::Tomador tomador = xmlimport::retornaTomador(inf);
+        CNPJEmitenteCTe = tomador.cnpj;
+        CNPJTipoCTe = tomador.tipo;
+    }
+    if (m_dialogo)
+        m_dialogo->SetCNPJDestinatario(destinatario);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The classic current-layout mapping form, created by the import dialog for an NF-e 4.00 or a
+// CT-e 3.00/4.00.
+
+#include "deparaform.h"
+#include "mappingform.h"
+
+namespace xml {
+class Node;
+}
+
+namespace xmlimport {
+
+/// The CT-e payer: its CNPJ ("" when it is known by a CPF) and its role.
+struct Tomador
+{
+    QString cnpj;
+    QString tipo;
+};
+
+/// The payer of a CT-e by the toma code of CTe/infCte/ide (toma3, else toma03, else toma4).
+Tomador retornaTomador(const xml::Node &infCte);
+
+/// The registration of the form in the import dialog's version table.
+void registerMappingFormV3();
+
+} // namespace xmlimport
+
+class TF_Nota_Entrada_DE_PARA_Produtos_V3 : public xmlimport::DeParaForm
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3(
+        QWidget *owner = nullptr, xmlimport::ImportDialogServices *dialogo = nullptr);
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V3() override;
+
+    /// The CT-e payer's CNPJ and its role ("Remetente", "Expedidor", "Recebedor",
+    /// "Destinatario", "Tomador").
+    QString CNPJEmitenteCTe;
+    QString CNPJTipoCTe;
+
+    /// Without a dialog: the kind as its `RGPTIPO` would give it (0 NF-e, otherwise CT-e).
+    int tipoDialogo = 0;
+
+    /// Parses `XMLDocument1` for the dialog's kind: the dialog's `CNPJDestinatario` (recipient's
+    /// CNPJ, else CPF), `CNPJEmitente` (emitter's CNPJ; an NF-e's, else CPF) and, for a CT-e, the
+    /// payer. @throw xml::Error when the text is no such document.
+    void ExecutaWS();
+
+    xmlimport::ImportDialogServices *dialogo() const { return m_dialogo; }
+
+protected:
+    QString tipoDocumento() const override;
+
+private:
+    xmlimport::ImportDialogServices *m_dialogo;
+};
+
+extern TF_Nota_Entrada_DE_PARA_Produtos_V3 *F_Nota_Entrada_DE_PARA_Produtos_V3;

@@ -1,0 +1,368 @@
+// The mapping form's controls and grids, and its show-time set-up.
+#include "deparaform.h"
+#include "deparasql.h"
+
+#include <invoice/header/headerlayout.h>
+
+#include <platform/db/datasource.h>
+#include <platform/db/query.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/guard.h>
+#include <platform/ui/label.h>
+#include <platform/ui/memo.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/grideditproperties.h>
+#include <platform/uidata/gridtableview.h>
+
+#include <QKeyEvent>
+#include <QTableView>
+
+using header::layout::aligned;
+using header::layout::place;
+
+namespace xmlimport {
+
+QString TipoDocumentoImportacao;
+
+namespace {
+
+/// How a grid column takes input.
+enum class Edicao { Leitura, Editavel, Pesquisa, PesquisaF3, Marca, Memo };
+
+struct Coluna
+{
+    const char *campo;
+    const char *titulo;
+    int banda;
+    Edicao edicao;
+    int pesquisa = -1;
+    /// Only the unified form shows it.
+    bool soUnificada = false;
+    int largura = 64;
+};
+
+// Bands: 0 Itens, 1 Material, 2 CFOP, 3 ICMS, 4 ICMS ST, 5 IPI, 6 PIS/COFINS.
+const Coluna kColunasItens[] = {
+    {"ProdutoDe", "Código", 0, Edicao::Leitura, -1, false, 70},
+    {"ProdutoDescricao", "Descrição", 0, Edicao::Memo, -1, false, 200},
+    {"ProdutoQtde", "Qtde", 0, Edicao::Leitura},
+    {"UnidadeMedida", "Und", 0, Edicao::Editavel, -1, false, 40},
+    {"ProdutoUnitario", "Unitário", 0, Edicao::Leitura, -1, false, 80},
+    {"ProdutoValor", "Valor Bruto", 0, Edicao::Leitura, -1, false, 80},
+    {"ProdutoValorLiquido", "Valor Líquido", 0, Edicao::Leitura, -1, false, 90},
+    {"ProdutoPara", "Código", 1, Edicao::PesquisaF3, PesquisaMaterial, false, 70},
+    {"DescricaoProdutoPara", "Descrição", 1, Edicao::Leitura, -1, false, 200},
+    {"NotaRemessa", "Nota Remessa", 1, Edicao::Pesquisa, PesquisaNotaRemessa, false, 80},
+    {"UnidadeMaterial", "Und", 1, Edicao::Pesquisa, PesquisaUnidade, false, 50},
+    {"QtdeCxPc", "Qtde Cx/Pç", 1, Edicao::Editavel},
+    {"QuantidadeCompra", "Qtde Compra", 1, Edicao::Leitura, -1, false, 80},
+    {"FatorConversao", "Fator", 1, Edicao::Editavel},
+    {"UnidadeEstoque", "Und Estoque", 1, Edicao::Leitura},
+    {"QuantidadeConvertida", "Qtde Estoque", 1, Edicao::Leitura, -1, false, 80},
+    {"AplicacaoDireta", "Ap.D", 1, Edicao::Leitura, -1, false, 40},
+    {"CodigoAlmoxarifado", "Almox", 1, Edicao::Pesquisa, PesquisaAlmoxarifado, false, 60},
+    {"AgruparMaterial", "Agrupar Qtde*", 1, Edicao::Marca, -1, false, 80},
+    {"CfopDe", "DE", 2, Edicao::Leitura, -1, false, 50},
+    {"CfopPara", "PARA", 2, Edicao::PesquisaF3, PesquisaCfop, false, 60},
+    {"IcmsDe", "DE", 3, Edicao::Leitura, -1, false, 40},
+    {"IcmsPara", "PARA", 3, Edicao::PesquisaF3, PesquisaIcms, false, 60},
+    {"AliquotaIcms", "Alíq.", 3, Edicao::Editavel, -1, false, 50},
+    {"ReducaoIcms", "% Redução", 3, Edicao::Editavel, -1, true, 70},
+    {"FORMATO_ICMS_ST_RETIDO", "Formato", 4, Edicao::Editavel, -1, false, 120},
+    {"BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", 4, Edicao::Editavel, -1, false, 80},
+    {"ALIQUOTA_ICMS_ST_RETIDO", "Alíq.", 4, Edicao::Editavel, -1, false, 50},
+    {"VALOR_ICMS_ST_RETIDO", "Valor", 4, Edicao::Editavel, -1, false, 70},
+    {"ALIQUOTA_RED_ICMS_ST_RETIDO", "Alíq Red.", 4, Edicao::Editavel, -1, false, 60},
+    {"IpiDe", "DE", 5, Edicao::Leitura, -1, false, 40},
+    {"IpiPara", "PARA", 5, Edicao::PesquisaF3, PesquisaIpi, false, 60},
+    {"AliquotaIPI", "Alíq.", 5, Edicao::Editavel, -1, false, 50},
+    {"CofinsDe", "DE", 6, Edicao::Leitura, -1, false, 40},
+    {"CofinsPara", "PARA", 6, Edicao::PesquisaF3, PesquisaPisCofins, false, 60},
+    {"AliquotaPis", "Alíq.PIS", 6, Edicao::Editavel, -1, false, 60},
+    {"AliquotaCofins", "Alíq.COF", 6, Edicao::Editavel, -1, false, 60},
+};
+
+const Coluna kColunasTitulos[] = {
+    {"Fornecedor", "Fornecedor", 0, Edicao::PesquisaF3, PesquisaFornecedorTitulo, false, 70},
+    {"RazaoSocial", "Razão Social", 0, Edicao::Leitura, -1, false, 250},
+    {"DataVencimento", "Data Vencimento", 0, Edicao::Editavel, -1, false, 100},
+    {"Valor", "Valor", 0, Edicao::Editavel, -1, false, 90},
+    {"AdiantamentoDescricao", "Observação", 0, Edicao::Leitura, -1, true, 150},
+};
+
+const Coluna kColunasDocumentos[] = {
+    {"Nota", "Nota", 0, Edicao::Leitura},
+    {"DataEmissao", "Data Emissão", 0, Edicao::Leitura, -1, false, 80},
+    {"especie", "Espécie", 0, Edicao::Leitura},
+    {"serie", "Série", 0, Edicao::Leitura},
+    {"chaveacesso", "Chave Acesso", 0, Edicao::Leitura, -1, false, 280},
+    {"Mod", "Modelo", 0, Edicao::Leitura},
+    {"valor", "Valor", 0, Edicao::Leitura},
+};
+
+const Coluna kColunasDistribuicao[] = {
+    {"CodigoContaContabil", "Código", 0, Edicao::PesquisaF3, PesquisaContaContabil, false, 70},
+    {"ContaContabil", "Conta Contábil", 0, Edicao::Leitura, -1, false, 200},
+    {"CodigoObjetoCusto", "Código", 0, Edicao::PesquisaF3, PesquisaObjetoCusto, false, 70},
+    {"ObjetoCusto", "Objeto Custo", 0, Edicao::Leitura, -1, false, 200},
+    {"Valor", "Valor", 0, Edicao::Editavel, -1, false, 90},
+};
+
+} // namespace
+
+DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
+    : TF_DetailGrid5(owner, name), m_geracao(geracao)
+{
+    setCaption(QStringLiteral("Importação de XML CTe 3.00 e NFe 4.00"));
+    setMaximized(true);
+    setSizeable();
+    Q_FormatoST = new db::Query(this);
+    Q_FormatoST->setObjectName(QStringLiteral("Q_FormatoST"));
+    Q_FormatoST->sql().setText(QString::fromUtf8(deparasql::FormatoST));
+    Q_ParametrosMateriais = new db::Query(this);
+    Q_ParametrosMateriais->setObjectName(QStringLiteral("Q_ParametrosMateriais"));
+    Q_ParametrosMateriais->sql().setText(QString::fromUtf8(deparasql::ParametrosMateriais));
+    q_CategoriaEntrada = new db::Query(this);
+    q_CategoriaEntrada->setObjectName(QStringLiteral("q_CategoriaEntrada"));
+    Q_Almoxarifado = new db::Query(this);
+    Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
+    buildMemoryTables();
+    buildHeader();
+    buildItemGrid();
+    buildLowerGrids();
+    defineRegraCFOP = [this] { ExisteRegraNFE = ExisteRegraCTE = false; };
+    onShow = [this] { FormShow(); };
+}
+
+void DeParaForm::buildHeader()
+{
+    pCabecalho = aligned<ui::Panel>(this, "pCabecalho", ui::Align::Top, 90);
+    QWidget *p = pCabecalho;
+    auto rotulo = [p](const char *name, const char *text, int left, int top, int width = 90) {
+        return place<ui::Label>(p, name, left, top, width, 14, QString::fromUtf8(text));
+    };
+    rotulo("Label1", "Documento:", 8, 8);
+    L_Documento = rotulo("L_Documento", "", 100, 8, 120);
+    rotulo("Label3", "Remetente:", 8, 26);
+    L_Remetente = rotulo("L_Remetente", "", 100, 26, 400);
+    rotulo("Label4", "Valor:", 8, 44);
+    L_Valor = rotulo("L_Valor", "", 100, 44, 120);
+    rotulo("Label5", "Data Emissão", 520, 8);
+    edt_DataEmi = place<ui::DateEdit>(p, "edt_DataEmi", 520, 24, 100, 21);
+    rotulo("Label6", "Data Entrada", 630, 8);
+    edt_Data = place<ui::DateEdit>(p, "edt_Data", 630, 24, 100, 21);
+    rotulo("Label7", "Categoria de Entrada", 740, 8, 140);
+    edt_CategoriaEntrada = place<ui::Edit>(p, "edt_CategoriaEntrada", 740, 24, 60, 21);
+    lblCategoria = rotulo("lblCategoria", "", 806, 28, 250);
+    Label2 = rotulo("Label2", "Ordem Compra", 520, 50);
+    Memo_OrdemCompra = place<ui::Memo>(p, "Memo_OrdemCompra", 610, 48, 120, 38);
+    Memo_OrdemCompra->setReadOnly(true);
+    B_OrdemCompra = place<ui::SpeedButton>(p, "B_OrdemCompra", 734, 48, 23, 22, QString());
+    B_LimpaOC = place<ui::SpeedButton>(p, "B_LimpaOC", 760, 48, 50, 22, QStringLiteral("Limpar"));
+    btnPreview = place<ui::SpeedButton>(p, "btnPreview", 820, 48, 75, 22, QStringLiteral("&DANFE"));
+    lbPreenchimento = rotulo(
+        "lbPreenchimento",
+        "Informe a data de entrada e a categoria de entrada para exibir os itens.", 8, 66, 500);
+    lbPreenchimento->setVisible(false);
+}
+
+void DeParaForm::buildItemGrid()
+{
+    cxGrid1 = aligned<ui::Panel>(this, "cxGrid1", ui::Align::Top, 262);
+    cxGrid1DBBandedTableView1 =
+        new ui::GridBandedTableView(cxGrid1, QStringLiteral("cxGrid1DBBandedTableView1"));
+    auto *v = cxGrid1DBBandedTableView1;
+    v->setAlign(ui::Align::Client);
+    v->setDataSource(DataSource);
+    for (const char *banda : {"Itens", "Material", "CFOP", "ICMS", "ICMS ST", "IPI", "PIS/COFINS"})
+        v->addBand(QString::fromUtf8(banda));
+    botaoPesquisa = new ui::GridEditProperties(this, QStringLiteral("cxEditRepository1ButtonItem1"),
+                                               ui::GridEditProperties::Kind::Button);
+    botaoPesquisa->setShowButtons(ui::GridEditProperties::ShowButtons::Always);
+    auto *memo = new ui::GridEditProperties(this, QStringLiteral("cxEditRepository1MemoItem1"),
+                                            ui::GridEditProperties::Kind::Memo);
+    memo->setMemoLines(3);
+    for (const Coluna &c : kColunasItens) {
+        if (c.soUnificada && m_geracao != Geracao::Unificada)
+            continue;
+        const QString campo = QString::fromLatin1(c.campo);
+        ui::GridColumn *col = v->createColumn(QStringLiteral("cxGrid1DBBandedTableView1") + campo,
+                                              campo, QString::fromUtf8(c.titulo), c.largura);
+        col->setBand(c.banda);
+        col->setReadOnly(c.edicao == Edicao::Leitura || c.edicao == Edicao::Memo);
+        if (c.edicao == Edicao::Memo)
+            col->setProperties(memo);
+        if (c.edicao == Edicao::Marca)
+            col->setCheckBox(true);
+        if (c.pesquisa >= 0)
+            col->setProperties(botaoPesquisa);
+        if (c.campo == std::string_view("ProdutoValorLiquido"))
+            col->setFooter(ui::FooterKind::Sum, QStringLiteral("###,###,###,##0.00"));
+    }
+    v->setFooterVisible(true);
+    lbAgrupar = aligned<ui::Label>(this, "lbAgrupar", ui::Align::Top, 16,
+                                   QStringLiteral("*Agrupar Qtde: Não somar a quantidade ao fazer "
+                                                  "a importação"));
+}
+
+namespace {
+
+/// F3 in a grid's table (the table, not the grid control, has the focus).
+class TeclaF3 : public QObject
+{
+public:
+    TeclaF3(QWidget *tabela, std::function<bool()> acao) : QObject(tabela), m_acao(std::move(acao))
+    {
+        tabela->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(event);
+        return k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier && m_acao();
+    }
+
+private:
+    std::function<bool()> m_acao;
+};
+
+ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, Geracao geracao,
+                         const Coluna *inicio, const Coluna *fim, ui::GridEditProperties *botao,
+                         bool somenteLeitura)
+{
+    auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
+    g->setAlign(ui::Align::Client);
+    g->setReadOnly(somenteLeitura);
+    g->setDataSource(ds);
+    for (const Coluna *c = inicio; c != fim; ++c) {
+        if (c->soUnificada && geracao != Geracao::Unificada)
+            continue;
+        const QString campo = QString::fromLatin1(c->campo);
+        ui::GridColumn *col = g->createColumn(QString::fromLatin1(name) + campo, campo,
+                                              QString::fromUtf8(c->titulo), c->largura);
+        col->setReadOnly(c->edicao == Edicao::Leitura);
+        if (c->pesquisa >= 0)
+            col->setProperties(botao);
+    }
+    return g;
+}
+
+} // namespace
+
+void DeParaForm::buildLowerGrids()
+{
+    pTituloPagar = aligned<ui::Panel>(this, "pTituloPagar", ui::Align::Bottom, 120,
+                                      QStringLiteral("Títulos a Pagar"));
+    auto *barra = aligned<ui::Panel>(pTituloPagar, "pBotoesTitulo", ui::Align::Left, 30);
+    sbInserirTitulo =
+        place<ui::SpeedButton>(barra, "sbInserirTitulo", 4, 4, 23, 22, QStringLiteral("+"));
+    sbExcluirTitulo =
+        place<ui::SpeedButton>(barra, "sbExcluirTitulo", 4, 30, 23, 22, QStringLiteral("-"));
+    cxGrid2 = grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
+                    std::end(kColunasTitulos), botaoPesquisa, false);
+    for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
+        if (m_geracao != Geracao::Unificada && oculta != std::string_view("Aprovado"))
+            continue;
+        const QString campo = QString::fromLatin1(oculta);
+        cxGrid2->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
+    }
+    gbDocumentosRelacionados =
+        aligned<ui::GroupBox>(this, "gbDocumentosRelacionados", ui::Align::Bottom, 110,
+                              QStringLiteral("Documentos Relacionados"));
+    cxGrid3 =
+        grade(gbDocumentosRelacionados, "cxGrid3", DS_DocRelacionados, m_geracao,
+              std::begin(kColunasDocumentos), std::end(kColunasDocumentos), botaoPesquisa, true);
+    GBDistribuicao = aligned<ui::GroupBox>(this, "GBDistribuicao", ui::Align::Client, 0,
+                                           QStringLiteral("Distribuição de Custo"));
+    cxGrid5 = grade(GBDistribuicao, "cxGrid5", DS_DistribuicaoCusto, m_geracao,
+                    std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao), botaoPesquisa,
+                    false);
+
+    // A column's lookup button, and F3 in a column that has one marked.
+    auto marca = [this](ui::GridTableView *g, const Coluna *inicio, const Coluna *fim) {
+        for (const Coluna *c = inicio; c != fim; ++c)
+            if (c->pesquisa >= 0)
+                if (ui::GridColumn *col = g->columnByField(QString::fromLatin1(c->campo)))
+                    m_pesquisas[col] = {c->pesquisa, c->edicao == Edicao::PesquisaF3};
+    };
+    marca(cxGrid1DBBandedTableView1, std::begin(kColunasItens), std::end(kColunasItens));
+    marca(cxGrid2, std::begin(kColunasTitulos), std::end(kColunasTitulos));
+    marca(cxGrid5, std::begin(kColunasDistribuicao), std::end(kColunasDistribuicao));
+    botaoPesquisa->onButtonClick = [this](ui::GridColumn *coluna, int) {
+        const int numero = pesquisaDaColunaDaGrade(coluna);
+        if (numero >= 0)
+            pesquisaNaCelula(coluna, numero);
+    };
+    for (ui::GridTableView *g :
+         {static_cast<ui::GridTableView *>(cxGrid1DBBandedTableView1), cxGrid2, cxGrid5}) {
+        new TeclaF3(g->tableView(), [this, g] {
+            ui::GridColumn *coluna = g->column(g->tableView()->currentIndex().column());
+            if (!abreComF3(coluna))
+                return false;
+            ui::guard(this, [&] { pesquisaNaCelula(coluna, pesquisaDaColunaDaGrade(coluna)); });
+            return true;
+        });
+    }
+}
+
+int DeParaForm::pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const
+{
+    const auto it = m_pesquisas.find(coluna);
+    return it == m_pesquisas.end() ? -1 : it->second.first;
+}
+
+bool DeParaForm::abreComF3(const ui::GridColumn *coluna) const
+{
+    const auto it = m_pesquisas.find(coluna);
+    return it != m_pesquisas.end() && it->second.second;
+}
+
+void DeParaForm::FormShow()
+{
+    TF_DetailGrid5::FormShow();
+    Q_FormatoST->close();
+    Q_FormatoST->open();
+    edt_CategoriaEntrada->clear();
+    lblCategoria->setCaption(QString());
+
+    TipoDocumentoImportacao = tipoDocumento();
+    const bool cte = TipoDocumentoImportacao == QLatin1String("CTe");
+    cxGrid1->setHeight(cte ? 210 : 262);
+    pTituloPagar->setVisible(cte);
+
+    q_CategoriaEntrada->close();
+    Q_Almoxarifado->close();
+    std::vector<db::Query *> vazias{RxMemoryData, RxMDistribuicaoCusto, RxMemoryOrdemCompra};
+    if (m_geracao == Geracao::Unificada) {
+        vazias.push_back(RxMemoryBO);
+        vazias.push_back(RxMemoryOcAnimais);
+    }
+    for (db::Query *q : vazias)
+        esvazia(q);
+    Q_ParametrosMateriais->close();
+    Q_ParametrosMateriais->params().byName(QStringLiteral("codigo_empresa")).setValue(codEmpresa);
+    Q_ParametrosMateriais->open();
+
+    if (carregaDocumento)
+        carregaDocumento();
+
+    ordenaItens();
+    Confere = true;
+    if (m_geracao == Geracao::Unificada)
+        lbPreenchimento->setVisible(edt_Data->text().trimmed().isEmpty() ||
+                                    edt_CategoriaEntrada->text().trimmed().isEmpty());
+    if (ui::control(edt_DataEmi)->canFocus())
+        setActiveControl(edt_DataEmi);
+    else
+        setActiveControl(edt_Data);
+}
+
+} // namespace xmlimport

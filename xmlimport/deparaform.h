@@ -1,0 +1,244 @@
+#pragma once
+
+// The current-layout mapping form of the XML import, both generations over one implementation:
+// the supplier's items ("DE") beside the firm's codes ("PARA"), the payables, the referenced
+// documents, the cost distribution and the purchase orders, all in memory until the save.
+
+#include <framework/forms/C_DetailGrid5.h>
+
+#include <platform/db/database.h>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+
+namespace db {
+class DataSource;
+class Query;
+} // namespace db
+namespace ui {
+class DateEdit;
+class Edit;
+class GridBandedTableView;
+class GridColumn;
+class GridEditProperties;
+class GridTableView;
+class GroupBox;
+class Label;
+class Memo;
+class Panel;
+class SpeedButton;
+} // namespace ui
+
+namespace xmlimport {
+
+/// The generation of a mapping form: the classic import dialog's, or the unified flow's.
+enum class Geracao { Classica, Unificada };
+
+/// The numbers of the column lookups (`PesquisaColuna`).
+enum ColunaPesquisa {
+    PesquisaMaterial = 0,
+    PesquisaCfop = 1,
+    PesquisaIcms = 2,
+    PesquisaIpi = 3,
+    PesquisaPisCofins = 4,
+    PesquisaAlmoxarifado = 5,
+    PesquisaFornecedorTitulo = 6,
+    PesquisaUnidade = 7,
+    PesquisaContaContabil = 8,
+    PesquisaObjetoCusto = 9,
+    PesquisaNotaRemessa = 10,
+};
+
+/// One column lookup: its statement, values and default search field (1-based).
+struct Pesquisa
+{
+    QString sql;
+    db::Binds valores;
+    int campoPadrao = 2;
+};
+
+/// What a column lookup reads of its form, given as values so the statements can be built and
+/// checked without a screen.
+struct ContextoPesquisa
+{
+    Geracao geracao = Geracao::Classica;
+    /// "NFe" or "CTe".
+    QString tipoDocumento;
+    QVariant empresa;
+    QVariant fornecedor;
+    QString cnpjEmitente;
+    /// The current row's `ProdutoPara`, the distribution row's `CodigoContaContabil`.
+    QVariant material;
+    QVariant contaContabil;
+    /// The lines of the order memo that are not blank.
+    QStringList ordens;
+    /// The restricted CFOP list (filled by the CFOP rule just before the CFOP lookup).
+    bool existeRegraNFE = false;
+    bool existeRegraCTE = false;
+    QString sqlRegraCFOPNFE;
+    QString sqlRegraCFOPCTE;
+};
+
+/// The lookup of column numero; nullopt outside 0 to 10. The CFOP lookup reads the supplier's and
+/// the company's state first, on database. @throw db::Error
+std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &contexto,
+                                         db::Database &database);
+
+class DeParaForm : public TF_DetailGrid5
+{
+    Q_OBJECT
+    Q_PROPERTY(QString UrlWebService READ UrlWebService WRITE SetUrlWebService)
+    Q_PROPERTY(QString UsuarioInvoice READ UsuarioInvoice WRITE SetUsuarioInvoice)
+    Q_PROPERTY(QString SenhaInvoice READ SenhaInvoice WRITE SetSenhaInvoice)
+    Q_PROPERTY(QString ChaveNFe READ ChaveNFe WRITE SetChaveNFe)
+    Q_PROPERTY(QVariant SeqCategoriaEntrada READ SeqCategoriaEntrada WRITE SetSeqCategoriaEntrada)
+
+public:
+    Geracao geracao() const { return m_geracao; }
+
+    // Published properties: each write only stores the value.
+    QString UrlWebService() const { return FUrlWebService; }
+    void SetUrlWebService(const QString &v) { FUrlWebService = v; }
+    QString UsuarioInvoice() const { return FUsuarioInvoice; }
+    void SetUsuarioInvoice(const QString &v) { FUsuarioInvoice = v; }
+    QString SenhaInvoice() const { return FSenhaInvoice; }
+    void SetSenhaInvoice(const QString &v) { FSenhaInvoice = v; }
+    QString ChaveNFe() const { return FChaveNFe; }
+    void SetChaveNFe(const QString &v) { FChaveNFe = v; }
+    QVariant SeqCategoriaEntrada() const { return FSeqCategoriaEntrada; }
+    void SetSeqCategoriaEntrada(const QVariant &v) { FSeqCategoriaEntrada = v; }
+
+    // Public fields.
+    /// The emitter's CNPJ, or its CPF when it has none.
+    QString CNPJEmitente;
+    /// The supplier, set by the import dialog or by the loader.
+    double codigo_fornecedor = 0;
+    /// The company the lookups are for (classic: the import dialog's; unified: `CodigoEmpresa`).
+    QVariant codEmpresa;
+
+    /// The document text the creator puts in (the published `XMLDocument1`'s lines).
+    QString XMLDocument1;
+
+    /// The column lookup numero (0 to 10): the chosen code as text, "" when the user cancels or
+    /// the number is outside the range. @throw db::Error
+    QString PesquisaColuna(int numero);
+    /// Runs sql on the shared lookup dialog: column 1 of the chosen row as text, "" on Cancel.
+    QString PesquisaCodigo(const QString &sql, const db::Binds &valores, int campoPadrao);
+    /// Prepares the restricted CFOP list before the CFOP lookup. Until the CFOP rules come, no
+    /// list applies.
+    std::function<void()> defineRegraCFOP;
+
+    /// The show-time set-up (base show, formats, kind, grid height, title panel, memory tables
+    /// emptied, parameters), the loader, then sort, `Confere` and focus.
+    void FormShow();
+    /// Loads the document's header, payables and referenced documents; empty until the loader.
+    std::function<void()> carregaDocumento;
+
+    // The parsed document's values (the loader fills them).
+    QString ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie;
+    QString ValorTotal, TotalProdutos, Descontos, DespesasAcessorias, ValorFrete, SubstituicaoICMS,
+        ValorIPINota, valorServico, ValorIPI;
+    QString PesoBruto, PesoLiquido, EspVol, PlacaTransporte, UFTransportadora;
+    QString cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
+    QString DupValor, DupDataVenc, GValorIPI, TipoAmbiente;
+    double codFornec = 0;
+    double IdEntidade = 0;
+    QString UF;
+    bool Confere = false;
+    bool ExisteRegraNFE = false;
+    bool ExisteRegraCTE = false;
+    QString SQLRegraCFOPNFE, SQLRegraCFOPCTE;
+
+    // Memory tables and their sources.
+    db::Query *RxMemoryData = nullptr;
+    db::Query *RxMemoryDataAux = nullptr;
+    db::Query *RxMTitulos = nullptr;
+    db::Query *RxMemoryDocRelacionados = nullptr;
+    db::Query *RxMDistribuicaoCusto = nullptr;
+    db::Query *RxMDistribuicaoCustoAux = nullptr;
+    db::Query *RxMemoryOrdemCompra = nullptr;
+    db::Query *RxMemoryBO = nullptr;
+    db::Query *RxMemoryOcAnimais = nullptr;
+    db::DataSource *DataSource = nullptr;
+    db::DataSource *Ds_Titulos = nullptr;
+    db::DataSource *DS_DocRelacionados = nullptr;
+    db::DataSource *DS_DistribuicaoCusto = nullptr;
+    db::DataSource *DS_OrdemCompra = nullptr;
+
+    // Queries of the show.
+    db::Query *Q_FormatoST = nullptr;
+    db::Query *Q_ParametrosMateriais = nullptr;
+    db::Query *q_CategoriaEntrada = nullptr;
+    db::Query *Q_Almoxarifado = nullptr;
+
+    // Header controls.
+    ui::Panel *pCabecalho = nullptr;
+    ui::Label *L_Documento = nullptr;
+    ui::Label *L_Remetente = nullptr;
+    ui::Label *L_Valor = nullptr;
+    ui::DateEdit *edt_DataEmi = nullptr;
+    ui::DateEdit *edt_Data = nullptr;
+    ui::Edit *edt_CategoriaEntrada = nullptr;
+    ui::Label *lblCategoria = nullptr;
+    ui::Label *Label2 = nullptr;
+    ui::Memo *Memo_OrdemCompra = nullptr;
+    ui::SpeedButton *B_OrdemCompra = nullptr;
+    ui::SpeedButton *B_LimpaOC = nullptr;
+    ui::SpeedButton *btnPreview = nullptr;
+    ui::Label *lbAgrupar = nullptr;
+    /// Unified: the hint shown while the entry date or the category is missing.
+    ui::Label *lbPreenchimento = nullptr;
+
+    // Grids.
+    ui::Panel *cxGrid1 = nullptr;
+    ui::GridBandedTableView *cxGrid1DBBandedTableView1 = nullptr;
+    ui::GridEditProperties *botaoPesquisa = nullptr;
+    ui::Panel *pTituloPagar = nullptr;
+    ui::SpeedButton *sbInserirTitulo = nullptr;
+    ui::SpeedButton *sbExcluirTitulo = nullptr;
+    ui::GridTableView *cxGrid2 = nullptr;
+    ui::GroupBox *gbDocumentosRelacionados = nullptr;
+    ui::GridTableView *cxGrid3 = nullptr;
+    ui::GroupBox *GBDistribuicao = nullptr;
+    ui::GridTableView *cxGrid5 = nullptr;
+
+    /// The lookup number of a grid column with a lookup button (-1 for none), and whether F3
+    /// opens it too.
+    int pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const;
+    bool abreComF3(const ui::GridColumn *coluna) const;
+
+protected:
+    DeParaForm(QWidget *owner, const QString &name, Geracao geracao);
+
+    /// The kind of the document being shown ("NFe" or "CTe"), as each generation knows it.
+    virtual QString tipoDocumento() const = 0;
+
+private:
+    void buildHeader();
+    void buildItemGrid();
+    void buildLowerGrids();
+    void buildMemoryTables();
+    /// Empties a memory table (closed and opened again).
+    static void esvazia(db::Query *tabela);
+    /// The item view sorted on the firm's material.
+    void ordenaItens();
+    /// The lookup of a grid column's button (and its F3), writing a non-empty choice into the
+    /// cell.
+    void pesquisaNaCelula(ui::GridColumn *coluna, int numero);
+    ContextoPesquisa contextoPesquisa() const;
+
+    Geracao m_geracao;
+    /// Grid columns with a lookup: its number and whether F3 opens it.
+    std::map<const ui::GridColumn *, std::pair<int, bool>> m_pesquisas;
+    QString FUrlWebService, FUsuarioInvoice, FSenhaInvoice, FChaveNFe;
+    QVariant FSeqCategoriaEntrada;
+};
+
+/// "NFe" or "CTe": the kind of the mapping form being shown.
+extern QString TipoDocumentoImportacao;
+
+} // namespace xmlimport
