@@ -3,30 +3,12 @@
 #include <platform/xml/document.h>
 
 #include <QPointer>
-#include <QRegularExpression>
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3 *F_Nota_Entrada_DE_PARA_Produtos_V3 = nullptr;
 
 namespace xmlimport {
 
 namespace {
-
-/// The bytes of a document text as its declaration names them (the dialog hands the text over
-/// decoded; a document declared ISO-8859-1 goes back to those bytes).
-QByteArray bytesOf(const QString &text)
-{
-    static const QRegularExpression declaracao(
-        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+)["'])"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = declaracao.match(text.left(200));
-    if (m.hasMatch()) {
-        const QString enc = m.captured(1).toUpper();
-        if (enc == QLatin1String("ISO-8859-1") || enc == QLatin1String("LATIN1") ||
-            enc == QLatin1String("ISO8859-1"))
-            return text.toLatin1();
-    }
-    return text.toUtf8();
-}
 
 xml::Node processo(const xml::Document &doc, const char *raiz)
 {
@@ -131,7 +113,8 @@ QString TF_Nota_Entrada_DE_PARA_Produtos_V3::tipoDocumento() const
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
 {
-    const xml::Document doc = xml::load(xmlimport::bytesOf(XMLDocument1));
+    // the dialog hands the text over decoded: not decoded again by its declaration
+    const xml::Document doc = xml::loadText(XMLDocument1);
     QString destinatario;
     if (tipoDocumento() == QLatin1String("NFe")) {
         const xml::Node inf = xmlimport::processo(doc, "nfeProc").at("NFe/infNFe");
