@@ -234,6 +234,12 @@ void TF_Dados_XML::limpaChaveAcesso()
 
 void TF_Dados_XML::ImportaXML(QObject *, QVariant &codigoEmpresa)
 {
+    preparaImportacao(codigoEmpresa);
+    showModal();
+}
+
+void TF_Dados_XML::preparaImportacao(const QVariant &codigoEmpresa)
+{
     Q_ParametrosEDoc->close();
     Q_ParametrosEDoc->paramByName(QStringLiteral("codigo_empresa"))
         .setAsFloat(codigoEmpresa.toDouble());
@@ -264,7 +270,6 @@ void TF_Dados_XML::ImportaXML(QObject *, QVariant &codigoEmpresa)
     settings.cnpj = texto("cnpj");
     m_middleware = std::make_unique<net::MiddlewareClient>(
         std::move(settings), net::ClientSettings::read(shell::DeploymentSettings::file()));
-    showModal();
 }
 
 void TF_Dados_XML::mostraControlesPasta(bool visivel)
@@ -387,9 +392,9 @@ void TF_Dados_XML::FormKeyDown(QObject *, int &key, Qt::KeyboardModifiers shift)
                                        : QStringLiteral("Dados XML"));
 }
 
-QString TF_Dados_XML::retornaVersao(const QString &textoCTe, const QString &textoNFe) const
+QString TF_Dados_XML::retornaVersao(const QString &textoCTe, const QByteArray &documentoNFe) const
 {
-    return RGPTIPO->itemIndex() == 0 ? xmlimport::versaoNFe(textoNFe)
+    return RGPTIPO->itemIndex() == 0 ? xmlimport::versaoNFe(documentoNFe)
                                      : xmlimport::versaoCTe(textoCTe);
 }
 
@@ -399,7 +404,7 @@ void TF_Dados_XML::liberaFormulario()
 }
 
 bool TF_Dados_XML::entregaAoFormulario(xmlimport::TipoDocumento tipo, const QString &versao,
-                                       const QString &texto)
+                                       const QString &texto, const QByteArray &bytes)
 {
     const std::optional<xmlimport::LayoutMapeamento> layout =
         xmlimport::layoutDaVersao(tipo, versao);
@@ -415,16 +420,18 @@ bool TF_Dados_XML::entregaAoFormulario(xmlimport::TipoDocumento tipo, const QStr
         return false;
     }
     m_mapeamento->setXMLDocument1(texto);
+    if (!bytes.isNull() && xml::asciiCompatible(bytes))
+        m_mapeamento->setXMLBytes(bytes);
     if (*layout == xmlimport::LayoutMapeamento::Primeira && tipo == xmlimport::TipoDocumento::NFe)
         m_mapeamento->SetChaveNFe(edt_ChaveAcesso->text().trimmed());
     m_mapeamento->ExecutaWS();
     return true;
 }
 
-bool TF_Dados_XML::inicializaDePara(const QString &textoCTe)
+bool TF_Dados_XML::inicializaDePara(const QString &textoCTe, const QByteArray &bytes)
 {
-    return entregaAoFormulario(xmlimport::TipoDocumento::CTe, retornaVersao(textoCTe, QString()),
-                               textoCTe);
+    return entregaAoFormulario(xmlimport::TipoDocumento::CTe, retornaVersao(textoCTe, QByteArray()),
+                               textoCTe, bytes);
 }
 
 QByteArray TF_Dados_XML::requisitaNFe(const QString &chave) const
@@ -456,7 +463,7 @@ bool TF_Dados_XML::recuperaCTePasta()
         CaminhoChaveAcesso = pasta;
         CaminhoChaveAcessoBackup = edtCaminhoBackup->text();
         NomeArquivo = nome;
-        return inicializaDePara(texto);
+        return inicializaDePara(texto, bytes);
     } catch (const std::exception &) {
         liberaFormulario();
         throw;
@@ -466,7 +473,9 @@ bool TF_Dados_XML::recuperaCTePasta()
 bool TF_Dados_XML::recuperaCTeArquivo()
 {
     try {
-        return inicializaDePara(textoDoArquivo(edt_ChaveAcesso->text()));
+        QByteArray bytes;
+        const QString texto = textoDoArquivo(edt_ChaveAcesso->text(), &bytes);
+        return inicializaDePara(texto, bytes);
     } catch (const std::exception &error) {
         liberaFormulario();
         ui::showError(textoDe(error), QStringLiteral("Erro ao Recuperar XML do Cte! "));
@@ -477,21 +486,35 @@ bool TF_Dados_XML::recuperaCTeArquivo()
 bool TF_Dados_XML::recuperaNFe()
 {
     try {
+        QByteArray bytes;
         QString texto;
-        if (vAtivaModoDesenvolvedor)
-            texto = textoDoArquivo(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()));
-        else
-            texto = xml::decodeText(requisitaNFe(edt_ChaveAcesso->text()));
-        texto.remove(u'|');
-        try {
-            xmlimport::verificaRetorno(texto, delimitador);
-        } catch (const xmlimport::RetornoErro &erro) {
-            if (erro.naoEncontrada())
-                ui::showWarning(erro.texto());
-            throw;
+        if (vAtivaModoDesenvolvedor) {
+            texto = textoDoArquivo(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()), &bytes);
+        } else {
+            bytes = requisitaNFe(edt_ChaveAcesso->text());
+            texto = xml::decodeText(bytes);
         }
-        return entregaAoFormulario(xmlimport::TipoDocumento::NFe, retornaVersao(QString(), texto),
-                                   texto);
+        // The reply is checked and its version read on the bytes, and the form parses them:
+        // the document is not searched as text nor encoded again. A UTF-16 reply goes as text.
+        const bool porBytes = xml::asciiCompatible(bytes);
+        if (!porBytes) {
+            texto.remove(u'|');
+            bytes = texto.toUtf8();
+        } else if (bytes.contains('|')) {
+            bytes.removeIf([](char c) { return c == '|'; });
+            texto.remove(u'|');
+        }
+        if (!xmlimport::ehDocumento(bytes)) {
+            try {
+                xmlimport::verificaRetorno(texto, delimitador);
+            } catch (const xmlimport::RetornoErro &erro) {
+                if (erro.naoEncontrada())
+                    ui::showWarning(erro.texto());
+                throw;
+            }
+        }
+        return entregaAoFormulario(xmlimport::TipoDocumento::NFe, retornaVersao(QString(), bytes),
+                                   texto, porBytes ? bytes : QByteArray());
     } catch (const std::exception &error) {
         liberaFormulario();
         ui::showError(textoDe(error), QStringLiteral("Erro ao importar XML"));

@@ -41,6 +41,10 @@ public:
     QString CNPJEmitenteCTe;
     QString CNPJTipoCTe;
 
+    /// The bytes `XMLDocument1` was decoded from, when the creator gave them: parsed in its
+    /// place. Empty: the text is parsed.
+    QByteArray XMLBytes;
+
     /// Without a dialog: the kind as its `RGPTIPO` would give it (0 NF-e, otherwise CT-e).
     int tipoDialogo = 0;
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringMatcher>
 
+#include <array>
+
 namespace xmlimport {
 
 QString parametroAusente(const std::optional<QVariantMap> &parametros)
@@ -53,6 +55,32 @@ RetornoErro::RetornoErro(const QString &texto, bool naoEncontrada)
     : std::runtime_error(texto.toStdString()), m_texto(texto), m_naoEncontrada(naoEncontrada)
 {}
 
+bool ehDocumento(QByteArrayView retorno)
+{
+    // Horspool over ASCII letters folded to upper case: a document is read once, mostly skipped.
+    static constexpr char procurado[] = "EXCEPTION";
+    constexpr qsizetype n = sizeof procurado - 1;
+    const auto maiuscula = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    static const auto salto = [&] {
+        std::array<qsizetype, 256> s;
+        s.fill(n);
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            const auto c = static_cast<unsigned char>(procurado[i]);
+            s[c] = s[c + 32] = n - 1 - i;
+        }
+        return s;
+    }();
+    const auto *dados = reinterpret_cast<const unsigned char *>(retorno.data());
+    for (qsizetype at = 0; at + n <= retorno.size(); at += salto[dados[at + n - 1]]) {
+        qsizetype i = n - 1;
+        while (i >= 0 && maiuscula(dados[at + i]) == static_cast<unsigned char>(procurado[i]))
+            --i;
+        if (i < 0)
+            return false;
+    }
+    return true;
+}
+
 void verificaRetorno(const QString &retorno, const QString &delimitador)
 {
     // The upper-cased reply's text, searched without copying a whole document.
@@ -72,13 +100,13 @@ void verificaRetorno(const QString &retorno, const QString &delimitador)
     throw RetornoErro(resto, false);
 }
 
-QString versaoNFe(const QString &texto)
+QString versaoNFe(QByteArrayView documento)
 {
-    if (texto.contains(QLatin1String("versao=\"2.00\"")))
+    if (documento.contains("versao=\"2.00\""))
         return QStringLiteral("2.00");
-    if (texto.contains(QLatin1String("versao=\"4.00\"")))
+    if (documento.contains("versao=\"4.00\""))
         return QStringLiteral("4.00");
-    if (texto.contains(QLatin1String("versao=\"3.10\"")))
+    if (documento.contains("versao=\"3.10\""))
         return QStringLiteral("3.10");
     return {};
 }

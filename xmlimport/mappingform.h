@@ -4,6 +4,7 @@
 // mapping form reaches of the dialog. The forms register a factory per layout; the dialog creates
 // the one its version table names.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -53,6 +54,10 @@ public:
     /// `XMLDocument1`: deactivated, its lines cleared and `text` added as one string.
     virtual void setXMLDocument1(const QString &text) = 0;
     virtual QString XMLDocument1() const = 0;
+    /// The bytes the text of `XMLDocument1` was decoded from (UTF-8, checked, or the ISO-8859-1
+    /// they declare), given right after it: a form may parse these instead of encoding the text
+    /// again. A later `setXMLDocument1` forgets them.
+    virtual void setXMLBytes(const QByteArray &) {}
 
     /// The access key, before `ExecutaWS` (only the first-version form uses it).
     virtual void SetChaveNFe(const QString &) {}

@@ -364,6 +364,11 @@ QString decodeText(const QByteArray &bytes, const LoadOptions &options)
     return decoder(bytes);
 }
 
+bool asciiCompatible(const QByteArray &bytes)
+{
+    return !startsWithOtherMark(bytes);
+}
+
 double decimal(QAnyStringView text, QAnyStringView element)
 {
     static const QLocale plain = [] {

@@ -243,6 +243,50 @@ TEST_F(ImportacaoClassica, AnNfeFetchedByItsKeyShowsTheCurrentFormWithItsDataMod
     EXPECT_EQ(m_dialog->focusWidget(), m_dialog->edt_ChaveAcesso);
 }
 
+// The document reaches the form as it came, whatever its encoding: its "|" removed (here inside
+// the emitter's CNPJ, which the form then reads whole), an ISO-8859-1 one decoded as it
+// declares, a UTF-16 one read as its text.
+TEST_F(ImportacaoClassica, TheFormReadsTheDocumentAsItCameWithoutItsBars)
+{
+    const QString utf8 =
+        QString::fromUtf8(amostra("nfe400.xml"))
+            .replace(QStringLiteral("<CNPJ>12345678000195"),
+                     QStringLiteral("<CNPJ>1234|5678000195"))
+            .replace(QStringLiteral("Frigorífico São"), QStringLiteral("Frigorífico| São"));
+    QString latin = utf8;
+    latin.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"ISO-8859-1\""));
+    QString utf16 = utf8;
+    utf16.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+    QByteArray utf16Bytes("\xFF\xFE");
+    utf16Bytes.append(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8", utf8.toUtf8(), utf8},
+        {"ISO-8859-1", latin.toLatin1(), latin},
+        {"UTF-16", utf16Bytes, utf16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_fake.publish(chaveNFe, c.bytes);
+        const Tela tela = importa(
+            [&] {
+                m_dialog->edt_ChaveAcesso->clear();
+                typeInto(m_dialog->edt_ChaveAcesso, chaveNFe);
+                click(m_dialog->B_Importa);
+            },
+            [](TF_Nota_Entrada_DE_PARA_Produtos_V3 &) {});
+        EXPECT_EQ(tela.partes, QStringLiteral("12345678000195   NFe fornecedor 501"));
+        QString semBarras = c.text;
+        semBarras.remove(u'|');
+        EXPECT_EQ(tela.xml, semBarras);
+        EXPECT_TRUE(m_liberada);
+    }
+}
+
 // A CT-e picked as a file: the form shows the payables panel and the shorter item grid, and the
 // payer the dialog checked.
 TEST_F(ImportacaoClassica, ACteFromAFileShowsTheCurrentFormForACte)
