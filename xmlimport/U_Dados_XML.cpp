@@ -77,17 +77,22 @@ void limitaDigitacao(ui::Edit *edit)
     };
 }
 
-QString textoDoArquivo(const QString &caminho, QByteArray *bytes = nullptr)
+QByteArray lido(const QString &caminho)
 {
     QFile file(caminho);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                                      .arg(caminho, file.errorString())
                                      .toStdString());
-    const QByteArray lido = file.readAll();
+    return file.readAll();
+}
+
+QString textoDoArquivo(const QString &caminho, QByteArray *bytes = nullptr)
+{
+    const QByteArray conteudo = lido(caminho);
     if (bytes)
-        *bytes = lido;
-    return xml::decodeText(lido);
+        *bytes = conteudo;
+    return xml::decodeText(conteudo);
 }
 
 QString textoDe(const std::exception &error)
@@ -419,8 +424,9 @@ bool TF_Dados_XML::entregaAoFormulario(xmlimport::TipoDocumento tipo, const QStr
         ui::showWarning(xmlimport::textoLayoutIndisponivel(versao));
         return false;
     }
-    m_mapeamento->setXMLDocument1(texto);
-    if (!bytes.isNull() && xml::asciiCompatible(bytes))
+    if (bytes.isNull())
+        m_mapeamento->setXMLDocument1(texto);
+    else
         m_mapeamento->setXMLBytes(bytes);
     if (*layout == xmlimport::LayoutMapeamento::Primeira && tipo == xmlimport::TipoDocumento::NFe)
         m_mapeamento->SetChaveNFe(edt_ChaveAcesso->text().trimmed());
@@ -428,10 +434,10 @@ bool TF_Dados_XML::entregaAoFormulario(xmlimport::TipoDocumento tipo, const QStr
     return true;
 }
 
-bool TF_Dados_XML::inicializaDePara(const QString &textoCTe, const QByteArray &bytes)
+bool TF_Dados_XML::inicializaDePara(const QString &textoCTe)
 {
     return entregaAoFormulario(xmlimport::TipoDocumento::CTe, retornaVersao(textoCTe, QByteArray()),
-                               textoCTe, bytes);
+                               textoCTe, QByteArray());
 }
 
 QByteArray TF_Dados_XML::requisitaNFe(const QString &chave) const
@@ -463,7 +469,7 @@ bool TF_Dados_XML::recuperaCTePasta()
         CaminhoChaveAcesso = pasta;
         CaminhoChaveAcessoBackup = edtCaminhoBackup->text();
         NomeArquivo = nome;
-        return inicializaDePara(texto, bytes);
+        return inicializaDePara(texto);
     } catch (const std::exception &) {
         liberaFormulario();
         throw;
@@ -473,9 +479,7 @@ bool TF_Dados_XML::recuperaCTePasta()
 bool TF_Dados_XML::recuperaCTeArquivo()
 {
     try {
-        QByteArray bytes;
-        const QString texto = textoDoArquivo(edt_ChaveAcesso->text(), &bytes);
-        return inicializaDePara(texto, bytes);
+        return inicializaDePara(textoDoArquivo(edt_ChaveAcesso->text()));
     } catch (const std::exception &error) {
         liberaFormulario();
         ui::showError(textoDe(error), QStringLiteral("Erro ao Recuperar XML do Cte! "));
@@ -486,27 +490,23 @@ bool TF_Dados_XML::recuperaCTeArquivo()
 bool TF_Dados_XML::recuperaNFe()
 {
     try {
-        QByteArray bytes;
-        QString texto;
-        if (vAtivaModoDesenvolvedor) {
-            texto = textoDoArquivo(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()), &bytes);
-        } else {
-            bytes = requisitaNFe(edt_ChaveAcesso->text());
-            texto = xml::decodeText(bytes);
-        }
-        // The reply is checked and its version read on the bytes, and the form parses them:
-        // the document is not searched as text nor encoded again. A UTF-16 reply goes as text.
+        QByteArray bytes = vAtivaModoDesenvolvedor
+                               ? lido(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()))
+                               : requisitaNFe(edt_ChaveAcesso->text());
+        // The reply is checked, its version read and the form's parse made on the bytes: the
+        // document is neither decoded into text nor encoded again. A UTF-16 reply goes as text.
+        xml::checkText(bytes);
         const bool porBytes = xml::asciiCompatible(bytes);
+        QString texto;
         if (!porBytes) {
-            texto.remove(u'|');
+            texto = xml::decodeText(bytes).remove(u'|');
             bytes = texto.toUtf8();
         } else if (bytes.contains('|')) {
             bytes.removeIf([](char c) { return c == '|'; });
-            texto.remove(u'|');
         }
         if (!xmlimport::ehDocumento(bytes)) {
             try {
-                xmlimport::verificaRetorno(texto, delimitador);
+                xmlimport::verificaRetorno(porBytes ? xml::decodeText(bytes) : texto, delimitador);
             } catch (const xmlimport::RetornoErro &erro) {
                 if (erro.naoEncontrada())
                     ui::showWarning(erro.texto());

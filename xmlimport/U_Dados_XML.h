@@ -100,7 +100,7 @@ public:
     QString retornaVersao(const QString &textoCTe, const QByteArray &documentoNFe) const;
     /// Creates the CT-e's mapping form and hands it the text; false (after the message) when no
     /// form of its layout exists.
-    bool inicializaDePara(const QString &textoCTe, const QByteArray &bytes = {});
+    bool inicializaDePara(const QString &textoCTe);
 
 private:
     void mostraControlesPasta(bool visivel);

@@ -41,8 +41,12 @@ public:
         m_form->XMLDocument1 = text;
         m_form->XMLBytes.clear();
     }
-    void setXMLBytes(const QByteArray &bytes) override { m_form->XMLBytes = bytes; }
-    QString XMLDocument1() const override { return m_form->XMLDocument1; }
+    void setXMLBytes(const QByteArray &bytes) override
+    {
+        m_form->XMLBytes = bytes;
+        m_form->XMLDocument1.clear();
+    }
+    QString XMLDocument1() const override { return m_form->documentoXML(); }
     void ExecutaWS() override { m_form->ExecutaWS(); }
     QString CNPJEmitente() const override { return m_form->CNPJEmitente; }
     QString CNPJEmitenteCTe() const override { return m_form->CNPJEmitenteCTe; }

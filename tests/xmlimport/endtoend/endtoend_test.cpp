@@ -58,6 +58,7 @@ struct Tela
     QString foco;
     QString partes; // what ExecutaWS read
     QString xml;
+    QByteArray bytes;
     QString formatos; // the "Formato" list
 };
 
@@ -148,7 +149,8 @@ VALUES (501, 'Frigorífico São João Ltda', 6501, 'SP');
                        .arg(f.CNPJEmitente, f.CNPJEmitenteCTe, f.CNPJTipoCTe,
                             xmlimport::TipoDocumentoImportacao)
                        .arg(f.codigo_fornecedor);
-        t.xml = f.XMLDocument1;
+        t.xml = f.documentoXML();
+        t.bytes = f.XMLBytes;
         auto *lista = qobject_cast<ui::GridLookupProperties *>(
             f.cxGrid1DBBandedTableView1->columnByField(QStringLiteral("FORMATO_ICMS_ST_RETIDO"))
                 ->properties());
@@ -228,6 +230,7 @@ TEST_F(ImportacaoClassica, AnNfeFetchedByItsKeyShowsTheCurrentFormWithItsDataMod
     EXPECT_EQ(tela.partes, QStringLiteral("12345678000195   NFe fornecedor 501"));
     EXPECT_EQ(m_dialog->CNPJDestinatario(), QStringLiteral("11222333000181"));
     EXPECT_EQ(tela.xml, QString::fromUtf8(amostra("nfe400.xml")));
+    EXPECT_EQ(tela.bytes, amostra("nfe400.xml")) << "the form holds the document as it came";
     // the document's header values come with the loader
     EXPECT_EQ(tela.cabecalho, QStringLiteral("||||"));
     EXPECT_EQ(tela.tabelas, tabelasVazias);
