@@ -195,6 +195,11 @@ TEST_F(DadosXml, MiddlewareFailuresAreShownAndEndTheImport)
     };
     const QString tempo =
         QStringLiteral("Tempo esgotado na comunicação com o servidor de documentos fiscais.");
+    // A Latin-1 "í" in a document that declares no encoding: not UTF-8, refused where it stands.
+    const QString chaveLatin = chaveNFe.left(43) + QStringLiteral("9");
+    QByteArray latin = amostra("nfe400.xml").replace("encoding=\"UTF-8\"", "");
+    const qsizetype posicao = latin.indexOf("\xC3\xAD");
+    latin.replace(posicao, 2, "\xED");
     const Case cases[] = {
         {"a typed key holding a parameter arrives whole", QStringLiteral("3524&grupo=x"),
          tests::MiddlewareXmlOutcome::Document, nullptr, xmlimport::textoNotaNaoEncontrada(), true},
@@ -202,11 +207,14 @@ TEST_F(DadosXml, MiddlewareFailuresAreShownAndEndTheImport)
          QStringLiteral("Falha ao ler a nota no banco do Manager"), false},
         {"a reply slower than the time-out", chaveNFe, tests::MiddlewareXmlOutcome::Slow, nullptr,
          tempo, false},
+        {"a document that is not UTF-8", chaveLatin, tests::MiddlewareXmlOutcome::Document, nullptr,
+         QStringLiteral("O XML não está em UTF-8 válido (posição %1).").arg(posicao), false},
         {"another password", chaveNFe, tests::MiddlewareXmlOutcome::Document, "outra-senha",
          QStringLiteral("O servidor de documentos fiscais respondeu com o status HTTP 401."),
          false},
     };
     m_fake.publish(chaveNFe, amostra("nfe400.xml"));
+    m_fake.publish(chaveLatin, latin);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StandInForm::events().clear();
