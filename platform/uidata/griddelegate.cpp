@@ -30,19 +30,24 @@ constexpr int kBoxWidth = 14; // box and its margin
 const char *kOriginal = "gridOriginalText";
 const char *kColumn = "gridColumn";
 
-// A memo's editor takes no more than its limit, typed or pasted.
+const char *kMemoLength = "gridMemoLength";
+
+// A memo's editor takes no more than its limit, typed or pasted; a longer text the field already
+// holds is shown whole and stays so unless the user shortens it.
 void limitMemo(QPlainTextEdit *memo, int maxLength)
 {
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= maxLength)
+        const qsizetype before = memo->property(kMemoLength).toLongLong();
+        const qsizetype size = memo->toPlainText().size();
+        memo->setProperty(kMemoLength, qMin(size, qMax<qsizetype>(maxLength, before)));
+        if (size <= maxLength || size <= before)
             return;
+        // the surplus of what was just put in, just before the cursor
         QTextCursor cursor = memo->textCursor();
-        const int position = qMin(cursor.position(), maxLength);
-        memo->setPlainText(text.left(maxLength));
-        cursor = memo->textCursor();
-        cursor.setPosition(position);
-        memo->setTextCursor(cursor);
+        const int end = cursor.position();
+        cursor.setPosition(qMax(0, end - int(size - qMax<qsizetype>(maxLength, before))));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     });
 }
 
@@ -341,9 +346,10 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     }
     const QString text = m_model->editText(recordOf(index), index.column());
     editor->setProperty(kOriginal, text);
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
+        memo->setProperty(kMemoLength, text.size());
         memo->setPlainText(text);
-    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(text);
 }
 

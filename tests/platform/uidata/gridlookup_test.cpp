@@ -222,6 +222,24 @@ TEST_F(GridLookupTest, AMemoTakesNoMoreThanItsLimitAndShowsTheFieldWhole)
     EXPECT_EQ(q->state(), db::DataSetState::Browse);
     q->setCurrentRow(1);
     EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("ABCDEFGHIJ"));
+
+    // Opening a longer text the field holds cuts nothing; typing into it adds nothing.
+    clickCell(t, 2, 0);
+    QTest::keyClick(t, Qt::Key_F2);
+    box = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("FORNECEDOR C"));
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral("XY"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("FORNECEDOR C"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QStringLiteral("!"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("FORNECEDO!")) << "back under the limit, it takes";
+    clickCell(t, 0, 0);
+    q->setCurrentRow(2);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("FORNECEDO!"));
 }
 
 } // namespace
