@@ -23,6 +23,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/fakemiddleware.h>
+#include <tests/xmlimport/fixture.h>
 
 #include <QApplication>
 #include <QLocale>
@@ -243,22 +244,10 @@ int main(int argc, char **argv)
     tests::FakeMiddleware fake({QString::fromLatin1(cnpj), QString::fromLatin1(grupo),
                                 QString::fromLatin1(usuario), QString::fromLatin1(senha)});
     g_fake = &fake;
-    bench::Environment environment(
-        QStringLiteral(R"SQL(
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf)
-VALUES (71, 'Agropecuária Norva S/A', '%1', 'SP');
-INSERT INTO norva_nfe.parametros (codigo_empresa, xml_usuario, xml_host, xml_porta, xml_grupo,
-       xml_senha, edoc_delimitador, identificacao_ambiente_nfe)
-VALUES (71, '%2', '127.0.0.1', %3, '%4', '%5', ',', 1);
-INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
-VALUES (6501, 6501, 'Frigorífico São João Ltda', '1', '12345678000195', 'SP');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
-VALUES (501, 'Frigorífico São João Ltda', 6501, 'SP');
-ANALYZE;
-)SQL")
-            .arg(QString::fromLatin1(cnpj), QString::fromLatin1(usuario))
-            .arg(fake.port())
-            .arg(QString::fromLatin1(grupo), QString::fromLatin1(senha)));
+    bench::Environment environment(xmlimporttest::empresaComMiddleware(fake.port(),
+                                                                       QString::fromLatin1(grupo),
+                                                                       QString::fromLatin1(senha)) +
+                                   QStringLiteral("ANALYZE;\n"));
     ui::setDialogs(std::make_shared<Answering>());
     xmlimport::registerMappingForm(xmlimport::LayoutMapeamento::Atual,
                                    [](QWidget *owner, xmlimport::ImportDialogServices &dialog) {

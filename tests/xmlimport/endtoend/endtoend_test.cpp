@@ -21,6 +21,7 @@
 #include <tests/support/fakemiddleware.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
+#include <tests/xmlimport/fixture.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,17 +75,8 @@ DELETE FROM norva_nfe.parametros WHERE codigo_empresa = 71;
 DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 501;
 DELETE FROM norva_ven.entidade WHERE id_entidade = 6501;
 DELETE FROM norva_fis.empresa WHERE codigo_empresa = 71;
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf)
-VALUES (71, 'Agropecuária Norva S/A', '11222333000181', 'SP');
-INSERT INTO norva_nfe.parametros (codigo_empresa, xml_usuario, xml_host, xml_porta, xml_grupo,
-       xml_senha, edoc_delimitador, identificacao_ambiente_nfe)
-VALUES (71, 'importador', '127.0.0.1', %1, 'G1', 's3nha', ',', 1);
-INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
-VALUES (6501, 6501, 'Frigorífico São João Ltda', '1', '12345678000195', 'SP');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
-VALUES (501, 'Frigorífico São João Ltda', 6501, 'SP');
-)SQL")
-                             .arg(m_fake.port()));
+)SQL") + xmlimporttest::empresaComMiddleware(m_fake.port(), QStringLiteral("G1"),
+                                             QStringLiteral("s3nha")));
         xmlimport::registerMappingFormV3();
         m_dialog = ui::createForm<TF_Dados_XML>(nullptr);
     }
