@@ -34,21 +34,6 @@
 
 namespace payables::custo {
 
-std::unique_ptr<db::Query> abre(const char *sql, Binds binds)
-{
-    std::unique_ptr<db::Query> q = shell::novaQuery(QString::fromUtf8(sql));
-    for (const auto &[nome, valor] : binds)
-        q->paramByName(QString::fromLatin1(nome)).setValue(valor);
-    q->open();
-    return q;
-}
-
-QVariant primeiro(const char *sql, Binds binds)
-{
-    const std::unique_ptr<db::Query> q = abre(sql, binds);
-    return q->isEmpty() ? QVariant() : q->field(0).value();
-}
-
 int numero(const char *sql, Binds binds)
 {
     return primeiro(sql, binds).toInt();

@@ -1,7 +1,9 @@
 #pragma once
 
-// What the title editor's cost distribution and its line editor share: the texts of
-// payables::custosql opened with their values bound, and the refusal of a check.
+// What the title editor's cost distribution and its line editor share: counts of the texts of
+// payables::custosql, the refusal of a check and the focus given back after an exit.
+
+#include "consulta.h"
 
 #include <platform/ui/dialogs.h>
 
@@ -19,12 +21,10 @@ class Query;
 
 namespace payables::custo {
 
-using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
+using payables::abre;
+using payables::Binds;
+using payables::primeiro;
 
-/// The text opened with its values bound (by name), on the shared connection.
-std::unique_ptr<db::Query> abre(const char *sql, Binds binds);
-/// The first column of the first row; Null without a row.
-QVariant primeiro(const char *sql, Binds binds);
 /// The first column as a whole number (0 without a row or for Null).
 int numero(const char *sql, Binds binds);
 /// The message, then the silent abort (db::Abort).
