@@ -57,8 +57,7 @@ void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado
     const QString usuario = UsuarioAtual();
     // The unified refusals hold only for an account that takes several cost objects.
     bool variosObjetos = false;
-    if (unificado) {
-        TF_Titulo_Pagar_Detalhe_Custo *linha = F_Titulo_Pagar_Detalhe_Custo;
+    if (TF_Titulo_Pagar_Detalhe_Custo *linha = F_Titulo_Pagar_Detalhe_Custo; unificado && linha) {
         linha->abreContaContabil(empenho);
         variosObjetos = linha->possuiObjetoCusto() > 1;
     }

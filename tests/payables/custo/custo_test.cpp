@@ -516,6 +516,7 @@ TEST_F(Custo, DistributionFromATable)
         {"not a number", "1;", false, ""},
         {"table 1", "1", false, "3101/10/60.00/T 3101/20/40.00/T"},
         {"the block fails", "1", true, ""},
+        {"a title only shown", "1", false, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -525,13 +526,21 @@ TEST_F(Custo, DistributionFromATable)
             exec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
                                 "('pkg_tabela_rateio_item.incluir_custo_titulo_pagar', "
                                 "'Tabela indisponível')"));
+        const bool visualizacao = QLatin1String(c.what) == QLatin1String("a title only shown");
+        if (visualizacao)
+            exec(QStringLiteral("INSERT INTO norva_fin.titulo_pagar_aprovacao "
+                                "(sequencial_titulo_pagar, tipo) VALUES (9001, 'A')"));
         QString descricao;
         edita(9001, {[&] {
                   clicaAba(editor()->TabSheet2);
-                  digita(editor()->DBEdit7, QStringLiteral("100"), editor()->Edit2);
+                  if (!visualizacao)
+                      digita(editor()->DBEdit7, QStringLiteral("100"), editor()->Edit2);
                   digita(editor()->Edit2, QString::fromLatin1(c.tabela), editor()->DBGrid2);
                   descricao = editor()->Label44->text();
-                  if (QString::fromLatin1(c.tabela) == QLatin1String("1;")) {
+                  editor()->SpeedButton5->setEnabled(true);
+                  if (visualizacao) {
+                      // no question, nothing saved
+                  } else if (QString::fromLatin1(c.tabela) == QLatin1String("1;")) {
                       dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
                                               QStringLiteral("Tabela de rateio inválida!"));
                   } else {
