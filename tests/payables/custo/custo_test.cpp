@@ -752,3 +752,57 @@ TEST_F(Custo, TheHistoryAndTheSave)
 }
 
 } // namespace
+
+namespace {
+
+// The commitment lookup of each chart lists what the user may use; a choice fills the row and
+// its description; the object lookup then lists the commitment's objects of the user's list.
+TEST_F(Custo, TheCommitmentAndObjectLookups)
+{
+    struct Case
+    {
+        const char *what;
+        int plano;
+        const char *empenhos, *objetos; // the lists, by code
+    };
+    const Case cases[] = {
+        {"classic", 0, "3101 3102", "10 20"},
+        {"unified", 1, "3101 3102 3105 3107 3108", "10 20"},
+    };
+    const auto lista = [](const char *coluna) {
+        QStringList codigos;
+        db::Query &q = *F_PesquisaGlobal2->Query;
+        for (int row = 0; row < q.rowCount(); ++row)
+            codigos << q.valueAt(row, q.fieldByName(QString::fromUtf8(coluna)).index()).toString();
+        codigos.sort();
+        return codigos.join(QLatin1Char(' '));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        modo(c.plano);
+        QString empenhos, objetos, empenho, descricao;
+        adiciona(9001, [&] {
+            QTimer::singleShot(0, [&] {
+                empenhos = lista(c.plano == 1 ? "Conta Contábil" : "Código Empenho");
+                F_PesquisaGlobal2->Query->locate(c.plano == 1 ? QStringLiteral("Conta Contábil")
+                                                              : QStringLiteral("Código Empenho"),
+                                                 3101);
+                click(F_PesquisaGlobal2->B_OK);
+            });
+            click(linha()->b_empenho);
+            empenho = custo().fieldByName(QStringLiteral("CODIGO_EMPENHO")).asString();
+            descricao = custo().fieldByName(QStringLiteral("DESCRICAO_EMPENHO")).asString();
+            QTimer::singleShot(0, [&] {
+                objetos = lista("Código");
+                click(F_PesquisaGlobal2->B_Cancela);
+            });
+            click(linha()->b_objeto);
+        });
+        EXPECT_EQ(empenhos, QString::fromLatin1(c.empenhos));
+        EXPECT_EQ(objetos, QString::fromLatin1(c.objetos));
+        EXPECT_EQ(empenho, QStringLiteral("3101"));
+        EXPECT_EQ(descricao, QStringLiteral("(3101) COMPRA DE GADO"));
+    }
+}
+
+} // namespace
