@@ -15,6 +15,12 @@ struct ImportContext
     bool FechamentoViaImportacao = false;
     /// The Multi-CTe import drives the mapping form unattended: errors go to its log row.
     bool ImportacaoMultiCTe = false;
+    /// The last import's document was written but the header's close refused it.
+    bool ImportadoComInconsistencias = false;
+    /// "NFe" or "CTe": the kind of the document the classic mapping form shows
+    /// (`TipoDocumentoImportacao`) and the one the unified form loaded (`TipoDocumentoXML`).
+    QString TipoDocumentoImportacao;
+    QString TipoDocumentoXML;
     /// `PROTOCOLO_INTEGRACAO` of the Multi-CTe row being imported.
     int ProtocoloIntegracaoMultiCTe = 0;
 

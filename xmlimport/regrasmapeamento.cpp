@@ -1,0 +1,46 @@
+#include "regrasmapeamento.h"
+
+#include <shell/U_NORVA.h>
+
+namespace xmlimport {
+
+namespace {
+
+class RegrasDaConfiguracao final : public RegrasImpostoMapeamento
+{
+public:
+    bool ImpostoEntradaAutomaticoAtivo() override
+    {
+        const QVariant inicio = InicioImpostoEntradaAutomatico();
+        return inicio.isValid() && !inicio.isNull();
+    }
+    QVariant InicioImpostoEntradaAutomatico() override
+    {
+        return LeConfiguracao(QStringLiteral("INICIO_IMPOSTO_ENTRADA_AUTO"));
+    }
+    items::TRetornaRegra BuscaRegraICMSEntrada(qint64, const QString &, const QString &,
+                                               const QDate &, qint64, qint64, qint64) override
+    {
+        return {0};
+    }
+    items::TRetornaRegra BuscaRegraIPIEntrada(qint64, qint64, qint64, const QDate &) override
+    {
+        return {0};
+    }
+    items::TRetornaRegra BuscaRegraPisCofinsEntrada(qint64, qint64, qint64, const QDate &,
+                                                    qint64) override
+    {
+        return {0};
+    }
+    void ChamaTela(double, double, double) override {}
+};
+
+} // namespace
+
+RegrasImpostoMapeamento &regrasImpostoMapeamentoPadrao()
+{
+    static RegrasDaConfiguracao regras;
+    return regras;
+}
+
+} // namespace xmlimport
