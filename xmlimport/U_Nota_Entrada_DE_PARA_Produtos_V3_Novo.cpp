@@ -141,6 +141,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buildDivergencia()
 {
     ppRDivergencia = new report::Report(this, QStringLiteral("ppRDivergencia"));
     ppRDivergencia->setDataSet(Q_Divergencia);
+    ppRDivergencia->setPrintIfEmpty(true);
     ppRDivergencia->setReportTitle(
         QStringLiteral("RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA"));
     ppRDivergencia->beforePrint = [this](report::Report &, bool &) { ppRDivergenciaBeforePrint(); };
@@ -171,7 +172,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buildDivergencia()
                          cabecalho->width() - 130, true);
     titulo->setAlignment(Qt::AlignRight);
     texto(cabecalho, "ppLabelEmpresa", QStringLiteral("Empresa:"), 130, 30, 60, true);
-    dado(cabecalho, "RAZAO_SOCIAL", 192, 400)->setBounds(192, 30, 400, 17);
+    ppLabelRazaoSocial = texto(cabecalho, "ppLabelRazaoSocial", QString(), 192, 30, 400);
     const int colunas[] = {0, 110, 230, 330, 560};
     const char *titulos[] = {"Data Importação", "Usuário", "Cód. Divergencia",
                              "Descrição Divergencia", "Chave NFe"};
@@ -497,6 +498,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint()
 {
     framework::loadCompanyLogo(ppImageLogo);
+    // One company's rows: the first one names it; without rows the company itself.
+    ppLabelRazaoSocial->setCaption(
+        Q_Divergencia->isEmpty()
+            ? BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                         QStringLiteral("CODIGO_EMPRESA"), CodigoEmpresa)
+                  .toString()
+            : Q_Divergencia->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
     ppLabelUsuario->setCaption(QStringLiteral("Usuário: ") + UsuarioAtual());
 }
 

@@ -87,6 +87,7 @@ public:
     report::Report *ppRDivergencia = nullptr;
     report::Image *ppImageLogo = nullptr;
     report::Label *ppLabelUsuario = nullptr;
+    report::Label *ppLabelRazaoSocial = nullptr;
 
     void FormCreate();
     /// Binds `XMLDocument1` for the kind: "NFE" an NF-e (`nfeProc`), anything else a CT-e

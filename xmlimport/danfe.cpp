@@ -31,7 +31,10 @@ FalhaDanfe::FalhaDanfe(const QString &motivo)
 
 QString textoFalhaDanfe(const QString &chave, const QString &motivo)
 {
-    return QStringLiteral("Não foi possível obter o DANFE da chave %1: %2.").arg(chave, motivo);
+    QString m = motivo.trimmed();
+    while (m.endsWith(u'.') || m.endsWith(u'!'))
+        m.chop(1);
+    return QStringLiteral("Não foi possível obter o DANFE da chave %1: %2.").arg(chave, m);
 }
 
 std::unique_ptr<net::MiddlewareClient> clienteMiddlewareDaEmpresa(db::Database &database,

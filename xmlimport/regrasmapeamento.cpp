@@ -4,6 +4,25 @@
 
 namespace xmlimport {
 
+items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraICMSEntrada(qint64, const QString &,
+                                                                    const QString &, const QDate &,
+                                                                    qint64, qint64, qint64)
+{
+    return {0};
+}
+
+items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraIPIEntrada(qint64, qint64, qint64,
+                                                                   const QDate &)
+{
+    return {0};
+}
+
+items::TRetornaRegra RegrasImpostoMapeamento::BuscaRegraPisCofinsEntrada(qint64, qint64, qint64,
+                                                                         const QDate &, qint64)
+{
+    return {0};
+}
+
 namespace {
 
 class RegrasDaConfiguracao final : public RegrasImpostoMapeamento
@@ -17,20 +36,6 @@ public:
     QVariant InicioImpostoEntradaAutomatico() override
     {
         return LeConfiguracao(QStringLiteral("INICIO_IMPOSTO_ENTRADA_AUTO"));
-    }
-    items::TRetornaRegra BuscaRegraICMSEntrada(qint64, const QString &, const QString &,
-                                               const QDate &, qint64, qint64, qint64) override
-    {
-        return {0};
-    }
-    items::TRetornaRegra BuscaRegraIPIEntrada(qint64, qint64, qint64, const QDate &) override
-    {
-        return {0};
-    }
-    items::TRetornaRegra BuscaRegraPisCofinsEntrada(qint64, qint64, qint64, const QDate &,
-                                                    qint64) override
-    {
-        return {0};
     }
     void ChamaTela(double, double, double) override {}
 };

@@ -22,19 +22,19 @@ public:
     /// `InicioImpostoEntradaAutomatico`: that start date; Null when it is not set.
     virtual QVariant InicioImpostoEntradaAutomatico() = 0;
 
-    /// The rule lookups (answers as items::TRetornaRegra: a found rule's columns, else {0}).
+    /// The rule lookups (answers as items::TRetornaRegra: a found rule's columns, else {0});
+    /// until the rule tables are read, none is found.
     virtual items::TRetornaRegra BuscaRegraICMSEntrada(qint64 categoria, const QString &ufOrigem,
                                                        const QString &ufDestino,
                                                        const QDate &dataEntrada,
                                                        qint64 classificacao, qint64 enquadramento,
-                                                       qint64 natureza) = 0;
+                                                       qint64 natureza);
     virtual items::TRetornaRegra BuscaRegraIPIEntrada(qint64 categoria, qint64 classificacao,
-                                                      qint64 entidade,
-                                                      const QDate &dataEntrada) = 0;
+                                                      qint64 entidade, const QDate &dataEntrada);
     virtual items::TRetornaRegra BuscaRegraPisCofinsEntrada(qint64 categoria, qint64 classificacao,
                                                             qint64 enquadramento,
                                                             const QDate &dataEntrada,
-                                                            qint64 entidade) = 0;
+                                                            qint64 entidade);
 
     /// `TF_Nota_Entrada_Detalhe_Item_RegrasImposto.ChamaTela`: the rules of these ids, read-only
     /// and modal.
@@ -43,8 +43,7 @@ public:
 };
 
 /// The rules as the configuration row has them (`INICIO_IMPOSTO_ENTRADA_AUTO` of
-/// `NORVA.CONFIG_NORVA`); until the rule lookups and the rule view come, every lookup finds no
-/// rule and the view shows nothing.
+/// `NORVA.CONFIG_NORVA`); until the rule view comes, it shows nothing.
 RegrasImpostoMapeamento &regrasImpostoMapeamentoPadrao();
 
 } // namespace xmlimport
