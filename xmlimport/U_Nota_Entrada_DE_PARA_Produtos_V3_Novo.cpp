@@ -257,7 +257,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
     edt_DataEmi->clear();
     DataEmissao.clear();
     preparaCarga();
-    browse::importContext().TipoDocumentoXML = tipoDocumento();
+    browse::importContext().TipoDocumentoImportacao = tipoDocumento();
     // The document's header, payables and related documents: the NF-e and CT-e loaders.
     if (carregaDocumento)
         carregaDocumento();
@@ -466,7 +466,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::teclaF3(const ui::GridTableView *
 {
     if (grade != cxGrid1DBBandedTableView1)
         return DeParaForm::teclaF3(grade, coluna);
-    return browse::importContext().TipoDocumentoXML == QLatin1String("NFe") &&
+    return browse::importContext().TipoDocumentoImportacao == QLatin1String("NFe") &&
            !vImpostoEntradaAutomatico && pesquisaDaColunaDaGrade(coluna) >= 0;
 }
 

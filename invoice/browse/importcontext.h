@@ -17,10 +17,9 @@ struct ImportContext
     bool ImportacaoMultiCTe = false;
     /// The last import's document was written but the header's close refused it.
     bool ImportadoComInconsistencias = false;
-    /// "NFe" or "CTe": the kind of the document the classic mapping form shows
-    /// (`TipoDocumentoImportacao`) and the one the unified form loaded (`TipoDocumentoXML`).
+    /// "NFe" or "CTe": the kind of the document the mapping form being shown has loaded (the
+    /// unified form's unit calls it `TipoDocumentoXML`); one form shows at a time.
     QString TipoDocumentoImportacao;
-    QString TipoDocumentoXML;
     /// `PROTOCOLO_INTEGRACAO` of the Multi-CTe row being imported.
     int ProtocoloIntegracaoMultiCTe = 0;
 

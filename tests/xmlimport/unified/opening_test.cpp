@@ -137,7 +137,7 @@ TEST_F(Opening, TheBatchDrivesTheFormWithoutShowingIt)
     auto *f = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(m->form());
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(f->Confere);
-    EXPECT_EQ(browse::importContext().TipoDocumentoXML, QStringLiteral("CTe"));
+    EXPECT_EQ(browse::importContext().TipoDocumentoImportacao, QStringLiteral("CTe"));
     EXPECT_EQ(f->cxGrid1->height(), 210);
     EXPECT_EQ(f->lblCategoria->caption(), QStringLiteral("Compra de gado"));
     EXPECT_EQ(f->old_Categoria, 5);
@@ -180,7 +180,8 @@ TEST_F(Opening, TheShownPathLoadsAtDisplayAndClosingFreesTheForm)
     EXPECT_FALSE(f->Confere);
     runModal(*f, {[&] {
                       EXPECT_TRUE(f->Confere);
-                      EXPECT_EQ(browse::importContext().TipoDocumentoXML, QStringLiteral("NFe"));
+                      EXPECT_EQ(browse::importContext().TipoDocumentoImportacao,
+                                QStringLiteral("NFe"));
                       EXPECT_EQ(f->cxGrid1->height(), 262);
                       EXPECT_FALSE(f->pTituloPagar->isVisible());
                       EXPECT_FALSE(f->vImpostoEntradaAutomatico);
