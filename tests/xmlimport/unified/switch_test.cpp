@@ -90,6 +90,33 @@ TEST_F(Regras, TheEntryDateSwitchesTheRules)
     }});
 }
 
+// Without scripted rules the form reads the configuration's start date.
+TEST_F(Regras, TheConfigurationsStartDateByDefault)
+{
+    f->regrasImposto = nullptr;
+    struct Case
+    {
+        const char *inicio;
+        QDate entrada;
+        bool regras;
+    } cases[] = {{"'2026-03-10 14:30'", QDate(2026, 3, 9), false},
+                 {"'2026-03-10 14:30'", QDate(2026, 3, 10), true},
+                 {"NULL", QDate(2026, 3, 10), false}};
+    runModal(*f, {[&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.inicio);
+            tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva; INSERT INTO "
+                                            "norva.config_norva (inicio_imposto_entrada_auto) "
+                                            "VALUES (CAST(%1 AS TIMESTAMP))")
+                                 .arg(QLatin1String(c.inicio)));
+            f->edt_Data->clear();
+            typeDate(f->edt_Data, c.entrada);
+            EXPECT_EQ(f->vImpostoEntradaAutomatico, c.regras);
+        }
+        f->setModalResult(ui::ModalResult::Cancel);
+    }});
+}
+
 // The rules button shows the current row's rules; with no rows it does nothing.
 TEST_F(Regras, TheRulesButtonShowsTheCurrentRowsRules)
 {
