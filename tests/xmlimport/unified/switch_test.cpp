@@ -4,6 +4,7 @@
 #include "unifiedscreen.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/field.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/gridbandedtableview.h>
@@ -88,6 +89,41 @@ TEST_F(Regras, TheEntryDateSwitchesTheRules)
         EXPECT_FALSE(f->vImpostoEntradaAutomatico);
         f->setModalResult(ui::ModalResult::Cancel);
     }});
+}
+
+// Typed into a rule column: taken without the rules, refused under them.
+TEST_F(Regras, UnderTheRulesTheirColumnsTakeNoTyping)
+{
+    regras.inicio = QDateTime(QDate(2026, 3, 10), QTime(0, 0));
+    struct Case
+    {
+        QDate entrada;
+        const char *fica;
+    } cases[] = {{QDate(2026, 3, 9), "18"}, {QDate(2026, 3, 10), "12"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fica);
+        novo();
+        runModal(*f, {[&] {
+            typeDate(f->edt_Data, c.entrada);
+            linha(f->RxMemoryData, {{QStringLiteral("AliquotaIcms"), 12}});
+            ui::GridBandedTableView *view = f->cxGrid1DBBandedTableView1;
+            const int col =
+                int(view->columns().indexOf(view->columnByField(QStringLiteral("AliquotaIcms"))));
+            QTableView *t = view->tableView();
+            t->scrollTo(t->model()->index(0, col));
+            typeIntoCell(t, 0, col, QStringLiteral("18"));
+            // leaving the cell writes it
+            const int ipi =
+                int(view->columns().indexOf(view->columnByField(QStringLiteral("IcmsPara"))));
+            t->scrollTo(t->model()->index(0, ipi));
+            clickCell(t, 0, ipi);
+            if (f->RxMemoryData->state() != db::DataSetState::Browse)
+                f->RxMemoryData->post();
+            EXPECT_EQ(f->RxMemoryData->fieldByName(QStringLiteral("AliquotaIcms")).asString(),
+                      QString::fromLatin1(c.fica));
+            f->setModalResult(ui::ModalResult::Cancel);
+        }});
+    }
 }
 
 // Without scripted rules the form reads the configuration's start date.
