@@ -5,6 +5,8 @@
 #include <xmlimport/U_Dados_XML.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3.h>
 
+#include <invoice/browse/importcontext.h>
+
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dateedit.h>
@@ -139,7 +141,7 @@ DELETE FROM norva_fis.empresa WHERE codigo_empresa = 71;
         t.foco = f.focusWidget() ? f.focusWidget()->objectName() : QString();
         t.partes = QStringLiteral("%1 %2 %3 %4 fornecedor %5")
                        .arg(f.CNPJEmitente, f.CNPJEmitenteCTe, f.CNPJTipoCTe,
-                            xmlimport::TipoDocumentoImportacao)
+                            browse::importContext().TipoDocumentoImportacao)
                        .arg(f.codigo_fornecedor);
         t.xml = f.documentoXML();
         t.bytes = f.XMLBytes;
