@@ -4,6 +4,8 @@
 
 namespace db::detail {
 
+const SortKey RowList::s_noKey{};
+
 void RowList::setTree(bool on)
 {
     if (on == m_tree)
@@ -14,8 +16,52 @@ void RowList::setTree(bool on)
     assign(rows);
 }
 
+int RowList::nextNode(int n) const
+{
+    if (m_nodes[size_t(n)].right >= 0) {
+        n = m_nodes[size_t(n)].right;
+        while (m_nodes[size_t(n)].left >= 0)
+            n = m_nodes[size_t(n)].left;
+        return n;
+    }
+    int p = m_nodes[size_t(n)].parent;
+    while (p >= 0 && m_nodes[size_t(p)].right == n) {
+        n = p;
+        p = m_nodes[size_t(p)].parent;
+    }
+    return p;
+}
+
+int RowList::previousNode(int n) const
+{
+    if (m_nodes[size_t(n)].left >= 0) {
+        n = m_nodes[size_t(n)].left;
+        while (m_nodes[size_t(n)].right >= 0)
+            n = m_nodes[size_t(n)].right;
+        return n;
+    }
+    int p = m_nodes[size_t(n)].parent;
+    while (p >= 0 && m_nodes[size_t(p)].left == n) {
+        n = p;
+        p = m_nodes[size_t(p)].parent;
+    }
+    return p;
+}
+
 qint32 RowList::treeAt(size_t pos) const
 {
+    // a few steps from the row read last (a scan, the rows around a search's find)
+    constexpr size_t near = 8;
+    if (m_fingerNode >= 0 && pos < size() && pos + near >= m_fingerPos &&
+        pos <= m_fingerPos + near) {
+        int n = m_fingerNode;
+        for (size_t at = m_fingerPos; at < pos; ++at)
+            n = nextNode(n);
+        for (size_t at = m_fingerPos; at > pos; --at)
+            n = previousNode(n);
+        setFinger(pos, n);
+        return m_nodes[size_t(n)].ref;
+    }
     int n = m_root;
     int k = int(pos);
     while (n >= 0) {
@@ -24,6 +70,7 @@ qint32 RowList::treeAt(size_t pos) const
         if (k < left) {
             n = node.left;
         } else if (k == left) {
+            setFinger(pos, n);
             return node.ref;
         } else {
             k -= left + 1;
@@ -109,6 +156,9 @@ int RowList::newNode(qint32 ref)
     Node node;
     node.ref = ref;
     node.priority = m_seed;
+    const size_t record = size_t(-qint64(ref) - 1);
+    if (m_keys && ref < 0 && record < m_keys->size())
+        node.key = (*m_keys)[record];
     int n;
     if (!m_freeNodes.empty()) {
         n = m_freeNodes.back();
@@ -134,6 +184,7 @@ void RowList::set(size_t pos, qint32 ref)
 
 void RowList::insert(size_t pos, qint32 ref)
 {
+    m_fingerNode = -1;
     if (!m_tree) {
         m_flat.insert(m_flat.begin() + qint64(pos), ref);
         return;
@@ -146,6 +197,7 @@ void RowList::insert(size_t pos, qint32 ref)
 
 void RowList::erase(size_t pos)
 {
+    m_fingerNode = -1;
     if (!m_tree) {
         m_flat.erase(m_flat.begin() + qint64(pos));
         return;
@@ -158,6 +210,26 @@ void RowList::erase(size_t pos)
         m_freeNodes.push_back(middle);
     }
     m_root = merge(left, right);
+}
+
+void RowList::refreshKey(qint32 ref)
+{
+    const size_t record = size_t(-qint64(ref) - 1);
+    if (!m_tree || ref >= 0 || record >= m_nodeOfRef.size() || m_nodeOfRef[record] < 0)
+        return;
+    m_nodes[size_t(m_nodeOfRef[record])].key =
+        m_keys && record < m_keys->size() ? (*m_keys)[record] : s_noKey;
+}
+
+qint32 RowList::at(size_t pos, const SortKey *&key) const
+{
+    if (!m_tree) {
+        key = &s_noKey;
+        return m_flat[pos];
+    }
+    const qint32 ref = treeAt(pos); // leaves the finger on its node
+    key = &m_nodes[size_t(m_fingerNode)].key;
+    return ref;
 }
 
 qint64 RowList::indexOf(qint32 ref) const
@@ -181,6 +253,7 @@ qint64 RowList::indexOf(qint32 ref) const
 
 void RowList::clear()
 {
+    m_fingerNode = -1;
     m_flat.clear();
     m_nodes.clear();
     m_freeNodes.clear();
