@@ -87,9 +87,11 @@ bool sortKey(FieldKind kind, const QVariant &wanted, QVariant &key)
 // case, in UTF-8; numbers and instants as their bits, sign turned). Each value's bytes end where
 // they tell that they end, so no key is the beginning of another. False when the bytes stop
 // here: no room left, or a value whose order they cannot tell (a letter outside the basic plane,
-// a blob, not a number); the values decide beyond.
-bool appendKey(detail::SortKey &key, FieldKind kind, const QVariant &v)
+// a blob, not a number); the values decide beyond. asFolded: false for a text that folding
+// changes.
+bool appendKey(detail::SortKey &key, FieldKind kind, const QVariant &v, bool &asFolded)
 {
+    asFolded = true;
     const auto put = [&key](unsigned b) {
         if (key.size == sizeof key.bytes)
             return false;
@@ -122,6 +124,7 @@ bool appendKey(detail::SortKey &key, FieldKind kind, const QVariant &v)
                                    : QChar::toCaseFolded(char32_t(u));
             if (f == 0 || f > 0xFFFF || QChar::isSurrogate(f))
                 return false;
+            asFolded = asFolded && f == u;
             const bool written = f < 0x80 ? put(f)
                                  : f < 0x800
                                      ? put(0xC0 | f >> 6) && put(0x80 | (f & 0x3F))
@@ -228,11 +231,15 @@ void Query::keepSortKey(size_t record)
     detail::SortKey &key = m_sortKeys[record];
     key.size = 0;
     key.exact = false;
+    key.asFolded = 0;
     const std::vector<QVariant> &values = m_records[record]->cur;
     bool whole = true;
     for (size_t i = 0; i < m_sortColumns.size() && whole; ++i) {
         const size_t column = size_t(m_sortColumns[i]);
-        whole = appendKey(key, m_columns[column].kind, values[column]);
+        bool asFolded = false;
+        whole = appendKey(key, m_columns[column].kind, values[column], asFolded);
+        if (whole && asFolded && i < 8)
+            key.asFolded |= quint8(1u << i);
     }
     key.exact = whole;
     const qint32 ref = -qint32(record) - 1;
@@ -306,7 +313,7 @@ void Query::placeSorted()
 }
 
 void Query::sortedRange(const std::vector<Field *> &fields, const QVariantList &values,
-                        LocateOptions options, int &from, int &to) const
+                        LocateOptions options, int &from, int &to, int &match) const
 {
     if (options.testFlag(LocateOption::PartialKey) || fields.empty() ||
         fields.size() > m_sortColumns.size())
@@ -320,9 +327,18 @@ void Query::sortedRange(const std::vector<Field *> &fields, const QVariantList &
             return;
     detail::SortKey wanted;
     bool whole = true;
-    for (size_t i = 0; i < fields.size() && whole; ++i)
-        whole = appendKey(wanted, fields[i]->kind(), keys[i]);
+    // a row whose key begins with the wanted one holds what locate looks for when letter case
+    // is ignored, or when neither has a letter that folding changes
+    bool keysTell = true;
+    for (size_t i = 0; i < fields.size() && whole; ++i) {
+        bool asFolded = false;
+        whole = appendKey(wanted, fields[i]->kind(), keys[i], asFolded);
+        keysTell = keysTell && (options.testFlag(LocateOption::CaseInsensitive) || asFolded);
+        if (asFolded)
+            wanted.asFolded |= quint8(1u << i);
+    }
     wanted.exact = whole;
+    keysTell = keysTell && whole;
     const auto compare = [&](qint32 ref, const detail::SortKey &key) {
         const int c = std::memcmp(key.bytes, wanted.bytes, std::min(key.size, wanted.size));
         if (c != 0)
@@ -346,6 +362,17 @@ void Query::sortedRange(const std::vector<Field *> &fields, const QVariantList &
     };
     from = int(m_visible.countWhile(
         [&](qint32 ref, const detail::SortKey &key) { return compare(ref, key) < 0; }));
+    if (keysTell && from < rowCount()) {
+        const detail::SortKey *key = nullptr;
+        m_visible.at(size_t(from), key); // the search's last step: no walk
+        if (key->size >= wanted.size && std::memcmp(key->bytes, wanted.bytes, wanted.size) == 0 &&
+            (options.testFlag(LocateOption::CaseInsensitive) ||
+             (key->asFolded & wanted.asFolded) == wanted.asFolded)) {
+            match = from;
+            to = from + 1;
+            return;
+        }
+    }
     // the end of the equal keys, near the first of them: row by row (each a step from the one
     // before), then steps doubling and halving
     const int n = rowCount();

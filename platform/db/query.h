@@ -290,9 +290,10 @@ private:
     const detail::SortKey &sortKeyOf(qint32 ref) const;
     // After a post: the current row goes to its place in the sort order.
     void placeSorted();
-    // Narrows [from, to) to the rows that can match a locate, by the sort order.
+    // Narrows [from, to) to the rows that can match a locate, by the sort order; match: the
+    // first of them when the sort keys alone show that it matches.
     void sortedRange(const std::vector<Field *> &fields, const QVariantList &values,
-                     LocateOptions options, int &from, int &to) const;
+                     LocateOptions options, int &from, int &to, int &match) const;
     Field &declareField(const QString &name, FieldKind kind, int size,
                         const QString &displayFormat);
     // The declared fields, then the calculated ones, numbered and found by name.

@@ -13,12 +13,14 @@ namespace db::detail {
 /// in order gives the rows' order: a search compares these small records, which stay in the
 /// caches, instead of reading the rows. exact: the bytes are the whole key; otherwise they are
 /// its beginning (none for a row not yet keyed), and rows whose bytes agree are compared on
-/// their values.
+/// their values. Bit i of asFolded: the i-th value is as the bytes have it, letter case and all
+/// (no text, or a text that folding to one case leaves as it is).
 struct SortKey
 {
-    unsigned char bytes[38];
+    unsigned char bytes[37];
     quint8 size = 0;
     bool exact = false;
+    quint8 asFolded = 0;
 };
 
 /// The rows of a dataset by position, as row references (see Query). A plain vector by default;
@@ -68,6 +70,11 @@ public:
         int n = m_root, found = -1;
         while (n >= 0) {
             const Node &node = m_nodes[size_t(n)];
+            // both ways down are read from memory while this node is compared
+            if (node.left >= 0)
+                __builtin_prefetch(&m_nodes[size_t(node.left)]);
+            if (node.right >= 0)
+                __builtin_prefetch(&m_nodes[size_t(node.right)]);
             if (before(node.ref, node.key)) {
                 count += size_t(sizeOf(node.left)) + 1;
                 n = node.right;
