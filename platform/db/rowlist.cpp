@@ -66,7 +66,7 @@ qint32 RowList::treeAt(size_t pos) const
     int k = int(pos);
     while (n >= 0) {
         const Node &node = m_nodes[size_t(n)];
-        const int left = sizeOf(node.left);
+        const int left = node.leftCount;
         if (k < left) {
             n = node.left;
         } else if (k == left) {
@@ -80,17 +80,6 @@ qint32 RowList::treeAt(size_t pos) const
     throw UsageError(QStringLiteral("linha %1 fora do limite").arg(pos));
 }
 
-void RowList::pull(int n)
-{
-    Node &node = m_nodes[size_t(n)];
-    node.size = 1 + sizeOf(node.left) + sizeOf(node.right);
-    if (node.left >= 0)
-        m_nodes[size_t(node.left)].parent = n;
-    if (node.right >= 0)
-        m_nodes[size_t(node.right)].parent = n;
-}
-
-// left gets the first k rows of t, right the others
 void RowList::split(int t, int k, int &left, int &right)
 {
     if (t < 0) {
@@ -98,17 +87,20 @@ void RowList::split(int t, int k, int &left, int &right)
         return;
     }
     Node &node = m_nodes[size_t(t)];
-    if (sizeOf(node.left) >= k) {
-        int rest = -1;
+    int rest = -1;
+    if (k <= node.leftCount) {
         split(node.left, k, left, rest);
-        m_nodes[size_t(t)].left = rest;
-        pull(t);
+        Node &n = m_nodes[size_t(t)];
+        n.left = rest;
+        n.leftCount -= k;
+        if (rest >= 0)
+            m_nodes[size_t(rest)].parent = t;
         right = t;
     } else {
-        int rest = -1;
-        split(node.right, k - sizeOf(node.left) - 1, rest, right);
+        split(node.right, k - node.leftCount - 1, rest, right);
         m_nodes[size_t(t)].right = rest;
-        pull(t);
+        if (rest >= 0)
+            m_nodes[size_t(rest)].parent = t;
         left = t;
     }
     if (left >= 0)
@@ -117,23 +109,25 @@ void RowList::split(int t, int k, int &left, int &right)
         m_nodes[size_t(right)].parent = -1;
 }
 
-int RowList::merge(int a, int b)
+int RowList::merge(int a, int na, int b)
 {
     if (a < 0)
         return b;
     if (b < 0)
         return a;
     if (m_nodes[size_t(a)].priority > m_nodes[size_t(b)].priority) {
-        const int r = merge(m_nodes[size_t(a)].right, b);
+        const int r = merge(m_nodes[size_t(a)].right, na - m_nodes[size_t(a)].leftCount - 1, b);
         m_nodes[size_t(a)].right = r;
-        pull(a);
+        m_nodes[size_t(r)].parent = a;
         m_nodes[size_t(a)].parent = -1;
         return a;
     }
-    const int l = merge(a, m_nodes[size_t(b)].left);
-    m_nodes[size_t(b)].left = l;
-    pull(b);
-    m_nodes[size_t(b)].parent = -1;
+    const int l = merge(a, na, m_nodes[size_t(b)].left);
+    Node &node = m_nodes[size_t(b)];
+    node.left = l;
+    node.leftCount += na;
+    m_nodes[size_t(l)].parent = b;
+    node.parent = -1;
     return b;
 }
 
@@ -192,7 +186,8 @@ void RowList::insert(size_t pos, qint32 ref)
     const int node = newNode(ref);
     int left = -1, right = -1;
     split(m_root, int(pos), left, right);
-    m_root = merge(merge(left, node), right);
+    m_root = merge(merge(left, int(pos), node), int(pos) + 1, right);
+    ++m_treeSize;
 }
 
 void RowList::erase(size_t pos)
@@ -202,14 +197,15 @@ void RowList::erase(size_t pos)
         m_flat.erase(m_flat.begin() + qint64(pos));
         return;
     }
+    if (pos >= size())
+        return;
     int left = -1, rest = -1, middle = -1, right = -1;
     split(m_root, int(pos), left, rest);
     split(rest, 1, middle, right);
-    if (middle >= 0) {
-        slotOf(m_nodes[size_t(middle)].ref) = -1;
-        m_freeNodes.push_back(middle);
-    }
-    m_root = merge(left, right);
+    slotOf(m_nodes[size_t(middle)].ref) = -1;
+    m_freeNodes.push_back(middle);
+    m_root = merge(left, int(pos), right);
+    --m_treeSize;
 }
 
 void RowList::refreshKey(qint32 ref)
@@ -244,10 +240,10 @@ qint64 RowList::indexOf(qint32 ref) const
     if (at >= m_nodeOfRef.size() || m_nodeOfRef[at] < 0)
         return -1;
     int n = m_nodeOfRef[at];
-    qint64 pos = sizeOf(m_nodes[size_t(n)].left);
+    qint64 pos = m_nodes[size_t(n)].leftCount;
     for (int p = m_nodes[size_t(n)].parent; p >= 0; n = p, p = m_nodes[size_t(p)].parent)
         if (m_nodes[size_t(p)].right == n)
-            pos += sizeOf(m_nodes[size_t(p)].left) + 1;
+            pos += m_nodes[size_t(p)].leftCount + 1;
     return pos;
 }
 
@@ -259,6 +255,7 @@ void RowList::clear()
     m_freeNodes.clear();
     m_nodeOfRef.clear();
     m_root = -1;
+    m_treeSize = 0;
 }
 
 void RowList::reserve(size_t n)
@@ -287,7 +284,7 @@ void RowList::assign(const std::vector<qint32> &refs)
     clear();
     m_nodes.reserve(refs.size());
     for (qint32 ref : refs)
-        m_root = merge(m_root, newNode(ref));
+        m_root = merge(m_root, m_treeSize++, newNode(ref));
 }
 
 std::vector<qint32> RowList::toVector() const

@@ -36,7 +36,7 @@ public:
     /// Switches the representation; the rows are kept.
     void setTree(bool on);
 
-    size_t size() const { return m_tree ? size_t(sizeOf(m_root)) : m_flat.size(); }
+    size_t size() const { return m_tree ? size_t(m_treeSize) : m_flat.size(); }
     bool empty() const { return size() == 0; }
     qint32 operator[](size_t pos) const { return m_tree ? treeAt(pos) : m_flat[pos]; }
     void set(size_t pos, qint32 ref);
@@ -76,7 +76,7 @@ public:
             if (node.right >= 0)
                 __builtin_prefetch(&m_nodes[size_t(node.right)]);
             if (before(node.ref, node.key)) {
-                count += size_t(sizeOf(node.left)) + 1;
+                count += size_t(node.leftCount) + 1;
                 n = node.right;
             } else {
                 found = n;
@@ -94,10 +94,9 @@ private:
         SortKey key;
         qint32 ref = 0;
         int left = -1, right = -1, parent = -1;
-        int size = 1;
+        int leftCount = 0; // the rows of the left subtree: no step reads a node off its path
         quint32 priority = 0;
     };
-    int sizeOf(int n) const { return n < 0 ? 0 : m_nodes[size_t(n)].size; }
     qint32 treeAt(size_t pos) const;
     int nextNode(int n) const;
     int previousNode(int n) const;
@@ -106,9 +105,10 @@ private:
         m_fingerPos = pos;
         m_fingerNode = node;
     }
-    void pull(int n);
+    // the first k rows of t (k at most its size) and the others
     void split(int t, int k, int &left, int &right);
-    int merge(int a, int b);
+    // a's rows (na of them) and then b's
+    int merge(int a, int na, int b);
     int newNode(qint32 ref);
     int &slotOf(qint32 ref);
 
@@ -120,6 +120,7 @@ private:
     const std::vector<SortKey> *m_keys = nullptr;
     static const SortKey s_noKey;
     int m_root = -1;
+    int m_treeSize = 0;
     quint32 m_seed = 2463534242u;
     // the node last read and its position (-1: none since the last change): a row near it is
     // reached by steps from it, not from the root
