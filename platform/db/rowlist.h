@@ -97,6 +97,7 @@ private:
         int leftCount = 0; // the rows of the left subtree: no step reads a node off its path
         quint32 priority = 0;
     };
+    static_assert(sizeof(Node) == 64);
     qint32 treeAt(size_t pos) const;
     int nextNode(int n) const;
     int previousNode(int n) const;
