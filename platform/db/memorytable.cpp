@@ -279,21 +279,25 @@ void Query::placeSorted()
     const qint32 ref = m_visible[size_t(from)];
     keepSortKey(size_t(-ref - 1));
     const detail::SortKey &key = sortKeyOf(ref);
-    const int n = rowCount();
+    // in order with its neighbours among all the rows (those shown are then in order too)
+    const bool filtered = m_filtered && m_filter;
+    const detail::RowList &rows = filtered ? m_all : m_visible;
+    const int at = filtered ? int(m_all.indexOf(ref)) : from;
+    const int n = int(rows.size());
     const detail::SortKey *otherKey = nullptr;
     const auto beforeAt = [&](int row) { // the row at row before the posted one
-        const qint32 other = m_visible.at(size_t(row), otherKey);
+        const qint32 other = rows.at(size_t(row), otherKey);
         return rowBefore(other, *otherKey, ref, key);
     };
     const auto afterAt = [&](int row) {
-        const qint32 other = m_visible.at(size_t(row), otherKey);
+        const qint32 other = rows.at(size_t(row), otherKey);
         return rowBefore(ref, key, other, *otherKey);
     };
-    if ((from == 0 || !afterAt(from - 1)) && (from + 1 >= n || !beforeAt(from + 1)))
+    if ((at == 0 || !afterAt(at - 1)) && (at + 1 >= n || !beforeAt(at + 1)))
         return; // in its place already
     // out and in again, each step told to the controls, so that grids follow it
     m_visible.erase(size_t(from));
-    m_all.erase(size_t(m_all.indexOf(ref)));
+    m_all.erase(size_t(filtered ? at : from));
     m_current = -1;
     if (!controlsDisabled())
         Q_EMIT rowRemoved(from);
@@ -302,7 +306,7 @@ void Query::placeSorted()
     };
     const size_t to = m_visible.countWhile(notAfter);
     // unfiltered, every row is shown: the same place in both
-    m_all.insert(!m_filtered || !m_filter ? to : m_all.countWhile(notAfter), ref);
+    m_all.insert(filtered ? m_all.countWhile(notAfter) : to, ref);
     m_visible.insert(to, ref);
     m_current = int(to);
     m_bof = m_eof = false;

@@ -370,6 +370,16 @@ TEST(MemoryTableTest, BookmarksFollowTheirRowAndFilterKeepsTheSort)
     EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 1, 2}));
     EXPECT_THROW(t->setFilter(QStringLiteral("ProdutoPara = ")), db::UsageError);
 
+    // a post in order among the rows shown, but not among the hidden ones, goes to its place
+    t->setFiltered(true);
+    ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 1));
+    t->edit();
+    t->fieldByName(QStringLiteral("ProdutoPara")).setAsString(QStringLiteral("5"));
+    t->post();
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 1}));
+    t->setFiltered(false);
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 2, 1})) << "after the hidden 4";
+
     t->gotoBookmark(mark);
     t->deleteRecord();
     EXPECT_FALSE(t->bookmarkValid(mark)) << "its row is gone";
@@ -450,14 +460,16 @@ TEST(MemoryTableTest, ManyRandomChangesKeepTheOrderAListWouldHave)
 
 // Random changes on sorts with equal keys, against a list kept by the table's stated rules: a
 // posted row stays where it is when it is in order with its neighbours, and otherwise goes after
-// the rows of its key. Texts in every letter case and beyond ASCII (folded letters, letters
-// outside the basic plane, texts sharing a beginning longer than any short key), numbers with
-// -0 and extremes, dates with nulls; locates exact and letter case ignored.
+// the rows of its key (among all rows, hidden by a filter or not). Texts in every letter case and
+// beyond ASCII (folded letters, letters outside the basic plane, texts sharing a beginning longer
+// than any short key), numbers with -0 and extremes, dates with nulls; locates exact and letter
+// case ignored; a third of the steps under a filter that hides some rows.
 TEST(MemoryTableTest, SortsWithEqualKeysKeepTheOrderOfTheirRules)
 {
     struct Row
     {
         int id;
+        bool hidden; // by the filter, while it is on
         QString text;
         QVariant number, date;
     };
@@ -501,7 +513,9 @@ TEST(MemoryTableTest, SortsWithEqualKeysKeepTheOrderOfTheirRules)
         db::Field &text = t.addField(QStringLiteral("Texto"), db::FieldKind::String, 0);
         db::Field &number = t.addField(QStringLiteral("Numero"), db::FieldKind::Float);
         db::Field &date = t.addField(QStringLiteral("Data"), db::FieldKind::DateTime);
+        db::Field &group = t.addField(QStringLiteral("Grupo"), db::FieldKind::String, 1);
         t.open();
+        t.setFilter(QStringLiteral("Grupo = 'A'"));
         t.setSortFields(QString::fromLatin1(sort.fields));
         const auto compare = [&](const Row &a, const Row &b) {
             return sort.onTexts ? texts(a, b) : numbersDates(a, b);
@@ -537,15 +551,33 @@ TEST(MemoryTableTest, SortsWithEqualKeysKeepTheOrderOfTheirRules)
                                          [&](const Row &o) { return compare(r, o) < 0; });
             expected.insert(to, r);
         };
-        const auto at = [&](int row) { return size_t(row); };
+        bool filtered = false;
+        const auto shown = [&] {
+            std::vector<Row> out;
+            std::copy_if(expected.begin(), expected.end(), std::back_inserter(out),
+                         [&](const Row &r) { return !filtered || !r.hidden; });
+            return out;
+        };
+        // where the table's row is in the whole list
+        const auto at = [&](int row) {
+            const int wanted = int(t.valueAt(row, id.index()).toInt());
+            return size_t(std::find_if(expected.begin(), expected.end(),
+                                       [&](const Row &r) { return r.id == wanted; }) -
+                          expected.begin());
+        };
         for (int step = 0; step < 3000; ++step) {
+            if (step == 1000 || step == 2000) {
+                filtered = step == 1000;
+                t.setFiltered(filtered);
+            }
             const int action = int(random() % 20);
-            if (action < 9 || expected.empty()) {
+            if (action < 9 || t.isEmpty()) {
                 const bool before = action == 0 && !t.isEmpty();
                 const size_t pos = before ? at(t.currentRow()) : expected.size();
                 before ? t.insert() : t.append();
-                Row r{step, {}, {}, {}};
+                Row r{step, !filtered && random() % 3 == 0, {}, {}, {}};
                 id.setAsInteger(step);
+                group.setAsString(r.hidden ? QStringLiteral("B") : QStringLiteral("A"));
                 write(r);
                 t.post();
                 expected.insert(expected.begin() + qsizetype(pos), r);
@@ -559,16 +591,17 @@ TEST(MemoryTableTest, SortsWithEqualKeysKeepTheOrderOfTheirRules)
                 place(pos);
             } else if (action < 16) {
                 t.setCurrentRow(int(random() % unsigned(t.rowCount())));
-                expected.erase(expected.begin() + t.currentRow());
+                expected.erase(expected.begin() + qsizetype(at(t.currentRow())));
                 t.deleteRecord();
             } else {
                 const bool folded = action == 19;
-                Row wanted{-1, {}, {}, {}};
+                Row wanted{-1, false, {}, {}, {}};
+                const std::vector<Row> rows = shown();
                 QString fields = QString::fromLatin1(sort.fields);
                 QVariant values;
                 if (sort.onTexts) {
                     // a text of a row, maybe in other letters, or one no row has
-                    wanted.text = random() % 3 ? pick(expected).text : randomText();
+                    wanted.text = random() % 3 ? pick(rows).text : randomText();
                     if (random() % 2 && !wanted.text.isEmpty())
                         wanted.text = random() % 2 ? wanted.text.toUpper() : wanted.text.toLower();
                     values = wanted.text.isNull() ? QVariant(str("")) : QVariant(wanted.text);
@@ -596,19 +629,19 @@ TEST(MemoryTableTest, SortsWithEqualKeysKeepTheOrderOfTheirRules)
                                return x.toDateTime() < y.toDateTime();
                            }) == 0;
                 };
-                const auto first = std::find_if(expected.begin(), expected.end(), match);
+                const auto first = std::find_if(rows.begin(), rows.end(), match);
                 const db::LocateOptions options =
                     folded ? db::LocateOptions(db::LocateOption::CaseInsensitive)
                            : db::LocateOptions();
-                ASSERT_EQ(t.locate(fields, values, options), first != expected.end())
+                ASSERT_EQ(t.locate(fields, values, options), first != rows.end())
                     << "step " << step << " " << wanted.text.toStdString();
-                if (first != expected.end()) {
+                if (first != rows.end()) {
                     ASSERT_EQ(id.asInteger(), first->id) << "step " << step;
                 }
             }
             if (step % 100 == 0 || step == 2999) {
                 std::vector<int> ids;
-                for (const Row &r : expected)
+                for (const Row &r : shown())
                     ids.push_back(r.id);
                 ASSERT_EQ(itemsInOrder(t, QStringLiteral("id")), ids) << "step " << step;
             }
