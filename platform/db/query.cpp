@@ -807,9 +807,13 @@ bool Query::locate(const QString &fieldNames, const QVariant &values, LocateOpti
     std::vector<Field *> fs;
     for (const QString &n : names)
         fs.push_back(&fieldByName(n.trimmed()));
-    int from = 0, to = rowCount();
+    int from = 0, to = rowCount(), match = -1;
     if (m_inMemory)
-        sortedRange(fs, wanted, options, from, to);
+        sortedRange(fs, wanted, options, from, to, match);
+    if (match >= 0) {
+        scrollTo(match, false, false);
+        return true;
+    }
     for (int row = from; row < to; ++row) {
         bool all = true;
         for (size_t i = 0; i < fs.size() && all; ++i)
