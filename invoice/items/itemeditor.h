@@ -8,6 +8,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
+#include <invoice/items/camposnome.h>
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>
 #include <invoice/items/situacaochamadores.h>
@@ -447,8 +448,15 @@ private:
     /// the next; its row, or nothing.
     std::optional<QVariantMap> linhaSituacao(db::Database &database, const char *sql,
                                              const QVariantMap &binds);
-    /// The statements of linhaSituacao by text (owned by the editor).
-    QHash<const char *, db::Query *> m_consultasSituacao;
+    /// The statements of linhaSituacao by text (owned by the editor), with the row's keys: the
+    /// columns' names in lower case, in their order, and the column each comes from.
+    struct ConsultaSituacao
+    {
+        db::Query *q = nullptr;
+        quint64 conjunto = 0;
+        std::vector<std::pair<QString, int>> chaves;
+    };
+    QHash<const char *, ConsultaSituacao> m_consultasSituacao;
     /// Rows linhaSituacao read while a run (its nested run included) is in progress, by text and
     /// binds: the run writes nothing to the database, so what it reads stays as it was read.
     struct LidoNaExecucao
@@ -519,12 +527,16 @@ private:
     db::Field &documento(const QString &name);
     /// The edited row's field by name.
     db::Field &item(const QString &name);
+    /// The same by a name given as a string literal, looked up once (m_campos).
+    db::Field &documento(const char *name);
+    db::Field &item(const char *name);
 
     void buildControls();
     void declareDataSets();
 
     header::HeaderContext &m_header;
     const ItemGeneration &m_generation;
+    CamposPorNome m_campos;
 };
 
 } // namespace items

@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -68,7 +70,8 @@ void habilita(QWidget *w, bool habilitar)
 struct Linha
 {
     db::Query &q;
-    db::Field &campo(const char *nome) const { return q.fieldByName(QString::fromLatin1(nome)); }
+    CamposPorNome &campos;
+    db::Field &campo(const char *nome) const { return campos.campo(q, nome); }
     double num(const char *nome) const { return campo(nome).asFloat(); }
     void poe(const char *nome, double valor) const
     {
@@ -140,7 +143,8 @@ std::optional<QVariantMap> ItemEditor::linhaSituacao(db::Database &database, con
                 return lido.linha;
     }
     // The text is parsed once per editor and database, not at every run.
-    db::Query *&q = m_consultasSituacao[sql];
+    ConsultaSituacao &consulta = m_consultasSituacao[sql];
+    db::Query *&q = consulta.q;
     if (q && &q->database() != &database) {
         delete q;
         q = nullptr;
@@ -153,11 +157,20 @@ std::optional<QVariantMap> ItemEditor::linhaSituacao(db::Database &database, con
     for (auto it = binds.begin(); it != binds.end(); ++it)
         q->paramByName(it.key()).setValue(it.value());
     q->open();
+    if (consulta.conjunto != q->fieldSetId()) {
+        consulta.conjunto = q->fieldSetId();
+        consulta.chaves.clear();
+        for (int i = 0; i < q->fieldCount(); ++i)
+            consulta.chaves.emplace_back(q->field(i).fieldName().toLower(), i);
+        // in key order, so that the row is built from its end; of equal names the last wins
+        std::stable_sort(consulta.chaves.begin(), consulta.chaves.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
     std::optional<QVariantMap> linha;
     if (!q->isEmpty()) {
         linha.emplace();
-        for (const db::Field *f : q->fields())
-            linha->insert(f->fieldName().toLower(), f->value());
+        for (const auto &[chave, coluna] : consulta.chaves)
+            linha->insert(linha->cend(), chave, q->field(coluna).value());
     }
     q->close();
     if (lidos)
@@ -189,10 +202,9 @@ bool ItemEditor::liminarFornecedor()
     db::Query *linha = MainTable ? MainTable : m_header.documento();
     if (!linha)
         return false;
-    const std::optional<QVariantMap> r =
-        linhaSituacao(linha->database(), situacaosql::LiminarExcluirIcmsBasePis,
-                      {{QStringLiteral("codigo_fornecedor"),
-                        documento(QStringLiteral("CODIGO_FORNECEDOR")).asFloat()}});
+    const std::optional<QVariantMap> r = linhaSituacao(
+        linha->database(), situacaosql::LiminarExcluirIcmsBasePis,
+        {{QStringLiteral("codigo_fornecedor"), documento("CODIGO_FORNECEDOR").asFloat()}});
     return r && r->value(QStringLiteral("liminar_excluir_icms_base_pis")).toInt() == 1;
 }
 
@@ -268,11 +280,11 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
         }
     });
     db::Query &linha = *q;
-    const Linha l{linha};
-    auto doc = [this](const char *nome) { return documento(QString::fromLatin1(nome)).asFloat(); };
+    const Linha l{linha, m_campos};
+    auto doc = [this](const char *nome) { return documento(nome).asFloat(); };
     auto categoria = [this](const char *nome) {
         const db::Field *f = Q_Categoria && Q_Categoria->isActive() && !Q_Categoria->isEmpty()
-                                 ? Q_Categoria->findField(QString::fromLatin1(nome))
+                                 ? m_campos.procura(*Q_Categoria, nome)
                                  : nullptr;
         return f ? f->asFloat() : 0.0;
     };
@@ -413,20 +425,20 @@ void ItemEditor::situacaoReducao(db::Query &linha, const DadosSituacao &dados, d
         return;
     if (dados.tipoTributacaoIcms != 1) {
         habilita(DBEdit16, false);
-        Linha{linha}.poe("ICMS", P);
-        Linha{linha}.zera({"REDUCAO_ICMS"});
+        Linha{linha, m_campos}.poe("ICMS", P);
+        Linha{linha, m_campos}.zera({"REDUCAO_ICMS"});
     } else if (dados.tipoReducaoIcms != 0) {
         habilita(DBEdit16, true);
     } else {
         habilita(DBEdit16, false);
         if (emEdicao(linha))
-            Linha{linha}.zera({"REDUCAO_ICMS"});
+            Linha{linha, m_campos}.zera({"REDUCAO_ICMS"});
     }
 }
 
 void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool regrasAutomaticas)
 {
-    const Linha l{linha};
+    const Linha l{linha, m_campos};
     const ControlesSituacao &c = m_situacao;
     // With substitution the ST is credited; without it, it may only have been retained.
     const bool comCredito = dados.substituicaoTributaria == 1;
@@ -466,8 +478,8 @@ void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool r
 void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                               const header::AtualizaSituacao &atualiza, bool transferencia)
 {
-    const Linha l{linha};
-    auto doc = [this](const char *nome) { return documento(QString::fromLatin1(nome)).asFloat(); };
+    const Linha l{linha, m_campos};
+    auto doc = [this](const char *nome) { return documento(nome).asFloat(); };
 
     const double M = l.num("VALOR_MERCADORIA");
     // The taxation type as the row holds it before this run writes the situation's.
@@ -492,7 +504,7 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
     ui::DBEdit *DBEdit8 = m_header.noteDiscountEdit();
 
     const shell::IcmsItemContext contexto =
-        contextoIcms(true, documento(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat());
+        contextoIcms(true, documento("SEQUENCIAL_NOTA_ENTRADA").asFloat());
     CalculaICMSItem(aliquota,                                                  // rate
                     reducao,                                                   // reduction rate
                     base,                                                      // base
@@ -529,7 +541,7 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
 
 void ItemEditor::situacaoDesoneracao(db::Query &linha)
 {
-    const Linha l{linha};
+    const Linha l{linha, m_campos};
     V_Valor_ICMS = 0;
     V_Valor_Desonerado = 0;
     const double aliquotaDesoneracao = l.num("ALIQUOTA_DESONERACAO");
@@ -551,7 +563,7 @@ bool ItemEditor::BuscaBaseICMS()
     const std::optional<QVariantMap> r =
         linhaSituacao(linha->database(), situacaosql::BuscaBaseICMS,
                       {{QStringLiteral("sequencial_nota_entrada"),
-                        linha->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()}});
+                        m_campos.campo(*linha, "SEQUENCIAL_NOTA_ENTRADA").value()}});
     return r && r->value(QStringLiteral("busca_base_icms")).toInt() == 1;
 }
 
@@ -564,8 +576,7 @@ void ItemEditor::MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoT
         bool creditaIcms = tipoTributacaoIcms == 1;
         if (creditaIcms && m_generation.creditoIcmsPelaCategoria) {
             // A category without a row credits.
-            const QVariant chave =
-                documento(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
+            const QVariant chave = documento("SEQUENCIAL_CATEGORIA_ENTRADA").value();
             const std::optional<QVariantMap> categoria =
                 linhaSituacao(m_header.documento()->database(), situacaosql::CategoriaCreditaICMS,
                               {{QStringLiteral("sequencial_categoria_entrada"), chave}});
@@ -601,7 +612,7 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
     if (!MainTable || !emEdicao(*MainTable) || !liminarFornecedor())
         return;
     db::Query &linha = *MainTable;
-    const Linha l{linha};
+    const Linha l{linha, m_campos};
     // 1. The situation's own exception, else the company's deductions.
     double icmsPis = 0, icmsCofins = 0, fecpPis = 0, fecpCofins = 0;
     if (l.num("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1) {
@@ -609,10 +620,9 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
         icmsCofins = l.num("DEDUZ_ICMS_BASE_COFINS");
         fecpPis = l.num("DEDUZ_FECP_BASE_PIS");
         fecpCofins = l.num("DEDUZ_FECP_BASE_COFINS");
-    } else if (const std::optional<QVariantMap> empresa =
-                   linhaSituacao(linha.database(), situacaosql::DeducoesEmpresa,
-                                 {{QStringLiteral("codigo_empresa"),
-                                   documento(QStringLiteral("CODIGO_EMPRESA")).value()}})) {
+    } else if (const std::optional<QVariantMap> empresa = linhaSituacao(
+                   linha.database(), situacaosql::DeducoesEmpresa,
+                   {{QStringLiteral("codigo_empresa"), documento("CODIGO_EMPRESA").value()}})) {
         icmsPis = empresa->value(QStringLiteral("deduz_icms_pis")).toDouble();
         icmsCofins = empresa->value(QStringLiteral("deduz_icms_cofins")).toDouble();
         fecpPis = empresa->value(QStringLiteral("deduz_fecp_base_pis")).toDouble();
