@@ -22,6 +22,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMoveEvent;
@@ -444,25 +445,40 @@ private:
     void situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                       const header::AtualizaSituacao &atualiza, bool transferencia);
     void situacaoDesoneracao(db::Query &linha);
+    /// A value linhaSituacao binds: the parameter's name (a string literal) and the value.
+    struct Bind
+    {
+        const char *nome;
+        QVariant valor;
+    };
+    /// A row linhaSituacao read: its values under their columns' names in lower case.
+    struct LinhaLida
+    {
+        std::shared_ptr<const QStringList> nomes;
+        std::vector<QVariant> valores;
+        /// The column's value (of two columns of one name the last); null when there is none.
+        QVariant value(const char *coluna) const;
+    };
     /// The statement sql run with binds on database, kept prepared by the editor from one run to
     /// the next; its row, or nothing.
-    std::optional<QVariantMap> linhaSituacao(db::Database &database, const char *sql,
-                                             const QVariantMap &binds);
-    /// The statements of linhaSituacao by text (owned by the editor), with the row's keys: the
-    /// columns' names in lower case, in their order, and the column each comes from.
+    std::optional<LinhaLida> linhaSituacao(db::Database &database, const char *sql,
+                                           std::initializer_list<Bind> binds);
+    /// The statements of linhaSituacao by text (owned by the editor), with the names of the
+    /// columns of the field set conjunto and the parameter each bind name was found at.
     struct ConsultaSituacao
     {
         db::Query *q = nullptr;
         quint64 conjunto = 0;
-        std::vector<std::pair<QString, int>> chaves;
+        std::shared_ptr<const QStringList> nomes;
+        std::vector<std::pair<const char *, int>> parametros;
     };
     QHash<const char *, ConsultaSituacao> m_consultasSituacao;
     /// Rows linhaSituacao read while a run (its nested run included) is in progress, by text and
     /// binds: the run writes nothing to the database, so what it reads stays as it was read.
     struct LidoNaExecucao
     {
-        QVariantMap binds;
-        std::optional<QVariantMap> linha;
+        std::vector<Bind> binds;
+        std::optional<LinhaLida> linha;
     };
     QHash<const char *, QList<LidoNaExecucao>> m_lidosNaExecucao;
     QHash<QString, QVariant> m_configuracaoNaExecucao;
