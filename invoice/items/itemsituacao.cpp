@@ -137,7 +137,7 @@ QVariant ItemEditor::LinhaLida::value(const char *coluna) const
 {
     const QLatin1StringView procurada(coluna);
     for (qsizetype i = nomes->size(); i-- > 0;)
-        if (nomes->at(i) == procurada)
+        if (nomes->at(i).size() == procurada.size() && nomes->at(i) == procurada)
             return valores[size_t(i)];
     return {};
 }
