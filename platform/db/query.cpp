@@ -128,7 +128,7 @@ void Query::run(bool describeOnly, std::source_location loc)
     if (!m_parsed)
         reparse();
     detail::Binder b;
-    b.addParams(m_params, m_params.names());
+    b.addParams(m_params);
     detail::Result r = m_readOnlyOpen && !describeOnly
                            ? detail::executeReadOnly(d, m_parsedSql, b, m_sql.text(), loc)
                            : detail::execute(d, m_parsedSql, b, m_sql.text(), loc, describeOnly);
