@@ -522,7 +522,6 @@ bool TF_Titulo_Pagar_Detalhe::prazoVencimentoRecusado()
 
 // Later rules own these bodies.
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
-void TF_Titulo_Pagar_Detalhe::ExibePaineisMoeda(bool) {}
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {}
 bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &)
 {
