@@ -1,5 +1,7 @@
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include "U_Titulo_Pagar.h"
+
 #include <invoice/header/headerlayout.h>
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
@@ -9,6 +11,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbedit.h>
+#include <shell/U_NORVA.h>
 
 using header::layout::bound;
 using header::layout::place;
@@ -91,6 +94,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow()
     if (MainTable && MainTable->state() == db::DataSetState::Edit)
         leiaute_pagfor = MainTable->fieldByName(QStringLiteral("LEIAUTE_PAGFOR")).asString();
     TF_DetailGrid2::FormShow();
+    // A new row's empty payee account columns from the title's supplier; a lookup that fails
+    // leaves its column and the next one runs.
+    if (MainTable && MainTable->state() == db::DataSetState::Insert && F_Titulo_Pagar) {
+        const QVariant fornecedor =
+            F_Titulo_Pagar->Q_TituloPagar->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).value();
+        for (const auto &[coluna, doFornecedor] :
+             {std::pair{"CODIGO_BANCO_FORNECEDOR", "codigo_banco"},
+              std::pair{"CONTA_CORRENTE_FORNECEDOR", "conta_corrente_fornecedor"},
+              std::pair{"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente"},
+              std::pair{"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia"},
+              std::pair{"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia"}}) {
+            db::Field &f = MainTable->fieldByName(QString::fromLatin1(coluna));
+            if (!f.asString().isEmpty())
+                continue;
+            try {
+                const QVariant v = BuscaValor(QStringLiteral("NORVA_MAT.Fornecedor"),
+                                              QString::fromLatin1(doFornecedor),
+                                              QStringLiteral("Codigo_Fornecedor"), fornecedor);
+                if (!v.isNull())
+                    f.setValue(v);
+            } catch (const std::exception &) {
+            }
+        }
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool) {}

@@ -38,7 +38,7 @@ public:
     ui::DBEdit *edicao(const QString &coluna) const;
 
     /// The start: the bank edit first, the title editor's rows as MainTable, the layout of a row
-    /// being changed.
+    /// being changed, a new row's payee account from the title's supplier.
     void FormShow();
     /// Copies the field map's values into the row (comes with the barcode entry).
     void SetaValorCampoBoleto(bool todosCampos);

@@ -392,6 +392,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
             focaSePuder(editor->DBEdit1);
         throw db::Abort();
     }
+    // Stored as it was compared: the column keeps cents, and the server would round a half
+    // away from zero, past what the title allows.
+    db::Field &valor = campo(DataSet, "VALOR");
+    if (!valor.isNull() && ArredondaValor(2, valor.asFloat()) != valor.asFloat())
+        valor.setValue(ArredondaValor(2, valor.asFloat()));
 
     // 4. A boleto's value must be one of the title's.
     const double documento = campo(DataSet, "VALOR_DOCUMENTO").asFloat();
