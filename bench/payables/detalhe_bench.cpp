@@ -89,34 +89,13 @@ std::vector<bench::Statement> statementsOfOneShow()
 
 void BM_BareExibicao(benchmark::State &state)
 {
-    const std::vector<bench::Statement> statements = statementsOfOneShow();
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (const bench::Statement &s : statements)
-            rows += bench::readEveryCell(g_bare, s);
-    }
-    state.counters["comandos"] = double(statements.size());
-    state.counters["linhas"] = double(rows);
+    benchpayables::mideBare(state, g_bare, statementsOfOneShow());
 }
 
 // The same, each statement prepared once, as the layer keeps a statement it runs again.
 void BM_BareExibicaoPrepared(benchmark::State &state)
 {
-    const std::vector<bench::Statement> statements = statementsOfOneShow();
-    std::vector<QByteArray> names;
-    for (size_t i = 0; i < statements.size(); ++i) {
-        names.push_back("bench_exibicao_" + QByteArray::number(qulonglong(i)));
-        bench::prepare(g_bare, names.back().constData(), statements[i]);
-    }
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (size_t i = 0; i < statements.size(); ++i)
-            rows += bench::readEveryCellPrepared(g_bare, names[i].constData(), statements[i]);
-    }
-    bench::exec(g_bare, "DEALLOCATE ALL");
-    state.counters["linhas"] = double(rows);
+    benchpayables::mideBarePreparado(state, g_bare, statementsOfOneShow(), "bench_exibicao_");
 }
 
 BENCHMARK(BM_Exibicao)->Unit(benchmark::kMillisecond)->MinTime(3.0);

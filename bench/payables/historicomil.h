@@ -6,6 +6,7 @@
 // other titles with payments of their own; and the host form opened on it as the change command
 // leaves it.
 
+#include <bench/support/benchsupport.h>
 #include <invoice/header/titulopagarhost.h>
 #include <payables/U_Titulo_Pagar.h>
 #include <payables/U_Titulo_Pagar_Detalhe.h>
@@ -14,9 +15,13 @@
 
 #include <tests/support/db_environment.h>
 
+#include <QByteArray>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
+#include <vector>
 
 namespace benchpayables {
 
@@ -102,6 +107,41 @@ inline void permiteTitulos(const QString &usuario)
                                     "INSERT INTO norva_rh.funcionario (codigo_funcionario, "
                                     "username, visualizar_titulo_pagar) VALUES (1, '%1', 1)")
                          .arg(usuario));
+}
+
+/// Each iteration sends the statements with PQexecParams and reads every cell.
+inline void mideBare(benchmark::State &state, PGconn *bare,
+                     const std::vector<bench::Statement> &statements)
+{
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const bench::Statement &s : statements)
+            rows += bench::readEveryCell(bare, s);
+    }
+    state.counters["comandos"] = double(statements.size());
+    state.counters["linhas"] = double(rows);
+}
+
+/// The same with each statement prepared once (named prefix + its position), as the layer keeps
+/// a statement it runs again.
+inline void mideBarePreparado(benchmark::State &state, PGconn *bare,
+                              const std::vector<bench::Statement> &statements,
+                              const QByteArray &prefix)
+{
+    std::vector<QByteArray> names;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        names.push_back(prefix + QByteArray::number(qulonglong(i)));
+        bench::prepare(bare, names.back().constData(), statements[i]);
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (size_t i = 0; i < statements.size(); ++i)
+            rows += bench::readEveryCellPrepared(bare, names[i].constData(), statements[i]);
+    }
+    bench::exec(bare, "DEALLOCATE ALL");
+    state.counters["linhas"] = double(rows);
 }
 
 } // namespace benchpayables
