@@ -47,6 +47,9 @@ std::vector<bench::Statement> statementsOfTheShow(TF_Titulo_Pagar_Detalhe &edito
     for (db::Query *q : editor.findChildren<db::Query *>(Qt::FindDirectChildrenOnly))
         if (q->isActive())
             out.push_back(bench::statementOf(*q));
+    // the modality rows' step re-opens the history twice more
+    for (const bench::Statement &s : benchpayables::passoModalidades(editor))
+        out.push_back(s);
     namespace dsql = payables::detalhesql;
     const auto lookup = [&](const QString &sql, const char *param = nullptr) {
         db::Query q;

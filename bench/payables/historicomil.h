@@ -10,12 +10,15 @@
 #include <invoice/header/titulopagarhost.h>
 #include <payables/U_Titulo_Pagar.h>
 #include <payables/U_Titulo_Pagar_Detalhe.h>
+#include <payables/titulopagardetalhesql.h>
 
 #include <platform/db/query.h>
+#include <shell/U_NORVA.h>
 
 #include <tests/support/db_environment.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -107,6 +110,26 @@ inline void permiteTitulos(const QString &usuario)
                                     "INSERT INTO norva_rh.funcionario (codigo_funcionario, "
                                     "username, visualizar_titulo_pagar) VALUES (1, '%1', 1)")
                          .arg(usuario));
+}
+
+/// What the modality rows' after-open step sends besides the rows, as the layer sent it: the
+/// server's date and the history filtered to the payments outside modalities, the date and the
+/// whole history again (as the editor's Q_Baixa holds it after the step).
+inline std::vector<bench::Statement> passoModalidades(TF_Titulo_Pagar_Detalhe &editor)
+{
+    namespace dsql = payables::detalhesql;
+    db::Query filtrada;
+    QString sql = QString::fromUtf8(dsql::Q_Baixa);
+    sql.replace(QString::fromLatin1(dsql::marcadorFiltro),
+                QString::fromLatin1(dsql::filtroForaModalidade));
+    filtrada.setSql(sql);
+    filtrada.paramByName(QStringLiteral("sequencial")).setValue(kChave);
+    filtrada.paramByName(QStringLiteral("HOJE"))
+        .setAsDateTime(QDateTime(DataHoraServidor().date(), QTime(0, 0)));
+    db::Query data;
+    data.setSql(QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL"));
+    return {bench::statementOf(data), bench::statementOf(filtrada), bench::statementOf(data),
+            bench::statementOf(*editor.Q_Baixa)};
 }
 
 /// Each iteration sends the statements with PQexecParams and reads every cell.

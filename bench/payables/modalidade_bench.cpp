@@ -82,21 +82,8 @@ std::vector<bench::Statement> statementsOfOneOpening()
     aba.editor.PageControl1Change();
     std::vector<bench::Statement> out;
     out.push_back(bench::statementOf(*aba.editor.Q_Titulo_Modalidade));
-    namespace dsql = payables::detalhesql;
-    db::Query filtrada;
-    QString sql = QString::fromUtf8(dsql::Q_Baixa);
-    sql.replace(QString::fromLatin1(dsql::marcadorFiltro),
-                QString::fromLatin1(dsql::filtroForaModalidade));
-    filtrada.setSql(sql);
-    filtrada.paramByName(QStringLiteral("sequencial")).setValue(kChave);
-    filtrada.paramByName(QStringLiteral("HOJE"))
-        .setAsDateTime(QDateTime(DataHoraServidor().date(), QTime(0, 0)));
-    db::Query data;
-    data.setSql(QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL"));
-    out.push_back(bench::statementOf(data));
-    out.push_back(bench::statementOf(filtrada));
-    out.push_back(bench::statementOf(data));
-    out.push_back(bench::statementOf(*aba.editor.Q_Baixa));
+    for (const bench::Statement &s : benchpayables::passoModalidades(aba.editor))
+        out.push_back(s);
     return out;
 }
 
