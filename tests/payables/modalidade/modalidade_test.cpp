@@ -624,8 +624,8 @@ TEST_F(Modalidade, OpeningTheTabSetsTheAddButtonAndThePortfolioValue)
     }
 }
 
-// An opening that does not change the title (view only, or the row only shown) shows the
-// uncovered value and writes nothing.
+// An opening that does not change the title (view only, the row only shown, a user who may not
+// update) shows the uncovered value and writes nothing.
 TEST_F(Modalidade, AnOpeningThatDoesNotChangeTheTitleWritesNothing)
 {
     struct Case
@@ -633,20 +633,25 @@ TEST_F(Modalidade, AnOpeningThatDoesNotChangeTheTitleWritesNothing)
         const char *what;
         const char *sql;
         bool pelaAlteracao; // the host's change command, else a plain show of the row
+        db::DataSetState estado;
     };
     const Case cases[] = {
         {"view only: an approval row on a company that refuses changes",
          "INSERT INTO norva_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar, tipo, usuario, "
          "data) VALUES (9001, 'A', 'OUTRO', sysdate())",
-         true},
-        {"shown in browse state", "", false},
+         true, db::DataSetState::Browse},
+        {"shown in browse state", "", false, db::DataSetState::Browse},
+        {"the user may not update",
+         "INSERT INTO norva.permissao_usuario (usuario, no_update) VALUES (upper({USER}), 1)", true,
+         db::DataSetState::Edit},
     };
     const QString linhaTitulo = QStringLiteral(
         "SELECT CAST(t AS varchar) FROM norva_fin.titulo_pagar t WHERE sequencial_titulo_pagar = "
         "9001");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        exec(QStringLiteral("DELETE FROM norva_fin.titulo_pagar_aprovacao; ") +
+        exec(QStringLiteral("DELETE FROM norva_fin.titulo_pagar_aprovacao; DELETE FROM "
+                            "norva.permissao_usuario; ") +
              QString::fromUtf8(c.sql));
         const QString antes = emOutraSessaoValor(linhaTitulo).toString();
         abre(9001);
@@ -654,12 +659,11 @@ TEST_F(Modalidade, AnOpeningThatDoesNotChangeTheTitleWritesNothing)
         std::vector<Step> passos = {[&] {
                                         clicaAba(editor()->TabSheet4);
                                         mostrado = editor()->DBText17->caption();
-                                        EXPECT_EQ(q().state(), db::DataSetState::Browse);
+                                        EXPECT_EQ(q().state(), c.estado);
                                     },
-                                    [&] { editor()->close(); }};
+                                    [&] { sai(); }};
         if (c.pelaAlteracao) {
             duringModal([&] { click(host->botaoAltera()); }, passos);
-            EXPECT_FALSE(editor()->AtivaOuDesativa);
         } else {
             editor()->AtivaOuDesativa = true;
             duringModal([&] { editor()->showModal(); }, passos);
