@@ -208,7 +208,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
     if (!titulo.isActive() || titulo.isEmpty())
         return;
 
-    const bool alteraTitulo = AtivaOuDesativa && !NO_Update && editando(titulo);
+    const bool alteraTitulo = !somenteVisualizacao() && editando(titulo);
     // 2. What today's amount leaves after the payments outside modalities; the history is then
     // whole again.
     const double descoberto = ValorLiquidoHoje() - TotalPagoForaModalidade();

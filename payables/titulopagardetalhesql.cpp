@@ -196,12 +196,6 @@ const char *const Q_ValorAtualizado = R"sql(SELECT /*PRG #4044*/
        PKG_TITULO_PAGAR.VALOR_ATUALIZADO(CAST(:sequencial_titulo_pagar AS NUMERIC), TRUNC(SYSDATE())) VALOR_ATUALIZADO
   FROM DUAL)sql";
 
-const char *const Q_Total_Custo = R"sql(SELECT /*PRG #4044*/ NVL(SUM(C.VALOR), 0) VALOR_DISTRIBUIDO,
-       MAX(T.VALOR) - NVL(SUM(C.VALOR), 0) A_DISTRIBUIR
-  FROM NORVA_FIN.TITULO_PAGAR T
-  LEFT JOIN NORVA_FIN.CUSTO_TITULO_PAGAR C ON C.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
- WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
-
 const char *const Q_HistoricoOcorrencia = R"sql(SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA,
        H.ID_OCORRENCIA_PAGAR, H.SEQUENCIAL_TITULO_PAGAR, H.DATA, H.USUARIO, H.COMPLEMENTO,
        H.OBSERVACAO, H.DATA_CRIACAO
@@ -293,7 +287,6 @@ const std::vector<Text> &allTexts()
         {"cifrasHistorico", cifrasHistorico},
         {"cifraIndice", cifraIndice},
         {"Q_ValorAtualizado", Q_ValorAtualizado},
-        {"Q_Total_Custo", Q_Total_Custo},
         {"Q_HistoricoOcorrencia", Q_HistoricoOcorrencia},
         {"Q_TituloPagarAnexos", Q_TituloPagarAnexos},
         {"Q_NotaEntrada", Q_NotaEntrada},

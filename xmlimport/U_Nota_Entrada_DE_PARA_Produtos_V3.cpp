@@ -10,20 +10,6 @@ namespace xmlimport {
 
 namespace {
 
-xml::Node processo(const xml::Document &doc, const char *raiz)
-{
-    const xml::Node no = doc.root(raiz);
-    if (!no)
-        throw xml::Error(QStringLiteral("O XML não é um documento %1.").arg(QLatin1String(raiz)));
-    return no;
-}
-
-QString cnpjOuCpf(const xml::Node &parte)
-{
-    const QString cnpj = parte.text("CNPJ");
-    return cnpj.isEmpty() ? parte.text("CPF") : cnpj;
-}
-
 /// The form and its window for the import dialog; the window goes with it.
 class MappingFormV3 : public MappingForm
 {
@@ -36,8 +22,17 @@ public:
     ~MappingFormV3() override { delete m_form.data(); }
 
     ui::Form *form() override { return m_form; }
-    void setXMLDocument1(const QString &text) override { m_form->XMLDocument1 = text; }
-    QString XMLDocument1() const override { return m_form->XMLDocument1; }
+    void setXMLDocument1(const QString &text) override
+    {
+        m_form->XMLDocument1 = text;
+        m_form->XMLBytes.clear();
+    }
+    void setXMLBytes(const QByteArray &bytes) override
+    {
+        m_form->XMLBytes = bytes;
+        m_form->XMLDocument1.clear();
+    }
+    QString XMLDocument1() const override { return m_form->documentoXML(); }
     void ExecutaWS() override { m_form->ExecutaWS(); }
     QString CNPJEmitente() const override { return m_form->CNPJEmitente; }
     QString CNPJEmitenteCTe() const override { return m_form->CNPJEmitenteCTe; }
@@ -113,15 +108,16 @@ QString TF_Nota_Entrada_DE_PARA_Produtos_V3::tipoDocumento() const
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
 {
-    // the dialog hands the text over decoded: not decoded again by its declaration
-    const xml::Document doc = xml::loadText(XMLDocument1);
+    // the bytes as they came, else the text (decoded already: its declaration is not read again)
+    const xml::Document doc =
+        XMLBytes.isEmpty() ? xml::loadText(XMLDocument1) : xml::load(XMLBytes);
     QString destinatario;
     if (tipoDocumento() == QLatin1String("NFe")) {
-        const xml::Node inf = xmlimport::processo(doc, "nfeProc").at("NFe/infNFe");
+        const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");
         destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
         CNPJEmitente = xmlimport::cnpjOuCpf(inf.child("emit"));
     } else {
-        const xml::Node inf = xmlimport::processo(doc, "cteProc").at("CTe/infCte");
+        const xml::Node inf = xmlimport::raizDocumento(doc, "cteProc").at("CTe/infCte");
         destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
         CNPJEmitente = inf.text("emit/CNPJ");
         const xmlimport::Tomador tomador = xmlimport::retornaTomador(inf);
