@@ -47,6 +47,8 @@ public:
     ui::CheckBox *CheckBox2; // "Liquidados"
     ui::CheckBox *CheckBox3; // "Vencidos"
     ui::CheckBox *CheckBox4; // "PagFor"
+    /// Set while the title editor saves a title for its payment modalities' uncovered value.
+    bool v_atualiza_modalidade = false;
 
     /// The base creation, the title editor, MainTable and the design SQL, the change lock of the
     /// current company.

@@ -506,5 +506,4 @@ bool TF_Titulo_Pagar_Detalhe::prazoVencimentoRecusado()
 }
 
 // Later rules own these bodies.
-void TF_Titulo_Pagar_Detalhe::ExibePaineisMoeda(bool) {}
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {}

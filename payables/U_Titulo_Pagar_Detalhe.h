@@ -444,6 +444,27 @@ public:
     /// Attaches the handlers above.
     void ligaValoresEGrava();
 
+    // Payment-modality rows (titulopagardetalhemodalidade.cpp; SQL in payables::modalidadesql).
+    db::UpdateSql *Upd_Titulo_Modalidade = nullptr;
+    /// Q_Titulo_Modalidade (cached, with Upd_Titulo_Modalidade), its source and
+    /// Q_Total_Modalidade, with the rows' events.
+    void declaraModalidade();
+    /// Display formats, the add button, the title's uncovered value (VALOR_CARTEIRA, saved with
+    /// the title only in an opening that may change it), the payee's lock.
+    void Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet);
+    /// The defaults of a new row; its value is what the pending rows leave of the updated value.
+    void Q_Titulo_ModalidadeAfterInsert(db::Query &DataSet);
+    /// The checks and completions of a row before it is posted; a refusal aborts silently after
+    /// its message.
+    void Q_Titulo_ModalidadeBeforePost(db::Query &DataSet);
+    /// The payee's CPF or CNPJ, while the configuration asks for it.
+    void ValidaFavorecidoModalidade(db::Query &DataSet);
+    /// The entered less rejected modality total less the settled one (Q_Total_Modalidade
+    /// re-opened).
+    double TotalModalidadePendente();
+    /// value x 10^digits rounded half to even, divided by 100.
+    static double ArredondaValor(quint8 digits, double value);
+
 private:
     void buildToolBar();
     void buildHeaderPanel(db::DataSource *ds);

@@ -49,9 +49,8 @@ void TF_Titulo_Pagar_Detalhe::declaraDatasets()
     Q_Cotacao = novaQuery(this, "Q_Cotacao", payables::gravasql::Q_Cotacao);
     DS_Cotacao = novaFonte(this, "DS_Cotacao", Q_Cotacao);
     declaraDistribuicao();
-    Q_Titulo_Modalidade = novaQuery(this, "Q_Titulo_Modalidade", dsql::Q_Titulo_Modalidade, true);
-    DS_Titulo_Modalidade = novaFonte(this, "DS_Titulo_Modalidade", Q_Titulo_Modalidade);
-    Q_Total_Modalidade = novaQuery(this, "Q_Total_Modalidade", dsql::Q_Total_Modalidade);
+    // Payment modalities: their own SQL home and events (titulopagardetalhemodalidade.cpp).
+    declaraModalidade();
     Q_HistoricoOcorrencia =
         novaQuery(this, "Q_HistoricoOcorrencia", dsql::Q_HistoricoOcorrencia, true);
     DS_HistoricoOcorrencia = novaFonte(this, "DS_HistoricoOcorrencia", Q_HistoricoOcorrencia);

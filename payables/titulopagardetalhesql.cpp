@@ -196,18 +196,6 @@ const char *const Q_ValorAtualizado = R"sql(SELECT /*PRG #4044*/
        PKG_TITULO_PAGAR.VALOR_ATUALIZADO(CAST(:sequencial_titulo_pagar AS NUMERIC), TRUNC(SYSDATE())) VALOR_ATUALIZADO
   FROM DUAL)sql";
 
-const char *const Q_Titulo_Modalidade = R"sql(SELECT /*PRG #4044*/ M.ID_TITULO_PAGAR_MODALIDADE,
-       M.SEQUENCIAL_TITULO_PAGAR, M.CODIGO_BANCO_MODALIDADE, M.MODALIDADE_PAGAMENTO,
-       M.DESCRICAO_MODALIDADE, M.VALOR, M.DATA_BAIXA
-  FROM NORVA_FIN.TITULO_PAGAR_MODALIDADE M
- WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
-
-const char *const Q_Total_Modalidade =
-    R"sql(SELECT /*PRG #4044*/ NVL(SUM(M.VALOR), 0) VALOR_LANCADO,
-       NVL(SUM(CASE WHEN M.DATA_BAIXA IS NOT NULL THEN M.VALOR END), 0) VALOR_BAIXADO
-  FROM NORVA_FIN.TITULO_PAGAR_MODALIDADE M
- WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
-
 const char *const Q_HistoricoOcorrencia = R"sql(SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA,
        H.ID_OCORRENCIA_PAGAR, H.SEQUENCIAL_TITULO_PAGAR, H.DATA, H.USUARIO, H.COMPLEMENTO,
        H.OBSERVACAO, H.DATA_CRIACAO
@@ -299,8 +287,6 @@ const std::vector<Text> &allTexts()
         {"cifrasHistorico", cifrasHistorico},
         {"cifraIndice", cifraIndice},
         {"Q_ValorAtualizado", Q_ValorAtualizado},
-        {"Q_Titulo_Modalidade", Q_Titulo_Modalidade},
-        {"Q_Total_Modalidade", Q_Total_Modalidade},
         {"Q_HistoricoOcorrencia", Q_HistoricoOcorrencia},
         {"Q_TituloPagarAnexos", Q_TituloPagarAnexos},
         {"Q_NotaEntrada", Q_NotaEntrada},

@@ -95,6 +95,15 @@ int DigitoFebraban(const QString &texto, int modulo);
 /// @throw shell::ConversionError on a non-digit, or when the number does not fit 7 positions.
 QString DigitoAgenciaConta(const QString &numero);
 
+/// A CPF (11 digits) whose two modulus-11 check digits are right. The mask's ".", "-" and blanks
+/// are ignored; any other character, another number of digits, or one digit repeated 11 times
+/// (which the digits would pass) is not a CPF.
+bool ValidaCPF(const QString &cpf);
+
+/// A CNPJ (14 digits) whose two modulus-11 check digits are right; the mask's ".", "-", "/" and
+/// blanks are ignored; any other character, another number of digits or one digit repeated is not.
+bool ValidaCNPJ(const QString &cnpj);
+
 /// Modulus 11 with weights 2 up to `maiorPeso` from the right (the NF-e access key uses 9): the
 /// check digit, or the remainder itself when `somenteResto`.
 /// @throw shell::ConversionError on a non-digit.

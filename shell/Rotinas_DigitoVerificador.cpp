@@ -111,3 +111,53 @@ QString DigitoModulo11(const QString &texto, int maiorPeso, bool somenteResto)
         return QString::number(remainder);
     return QString::number(remainder <= 1 ? 0 : 11 - remainder);
 }
+
+namespace {
+
+// The digits of a tax id typed with or without its mask; empty when another character is in it.
+QString taxIdDigits(const QString &text, bool slashAllowed)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (!(c == u'.' || c == u'-' || c.isSpace() || (slashAllowed && c == u'/')))
+            return {};
+    }
+    return digits;
+}
+
+// The modulus-11 digit of the first `count` digits under `weights` (a remainder below 2 gives 0).
+int taxIdCheckDigit(const QString &digits, const int *weights, int count)
+{
+    int sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += (digits.at(i).unicode() - u'0') * weights[i];
+    const int remainder = sum % 11;
+    return remainder < 2 ? 0 : 11 - remainder;
+}
+
+bool taxIdValid(const QString &digits, qsizetype length, const int *first, const int *second)
+{
+    if (digits.size() != length || digits.count(digits.at(0)) == length)
+        return false;
+    const int n = int(length);
+    return taxIdCheckDigit(digits, first, n - 2) == digits.at(n - 2).unicode() - u'0' &&
+           taxIdCheckDigit(digits, second, n - 1) == digits.at(n - 1).unicode() - u'0';
+}
+
+} // namespace
+
+bool ValidaCPF(const QString &cpf)
+{
+    static constexpr int kFirst[9] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
+    static constexpr int kSecond[10] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+    return taxIdValid(taxIdDigits(cpf, false), 11, kFirst, kSecond);
+}
+
+bool ValidaCNPJ(const QString &cnpj)
+{
+    static constexpr int kFirst[12] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static constexpr int kSecond[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    return taxIdValid(taxIdDigits(cnpj, true), 14, kFirst, kSecond);
+}

@@ -282,8 +282,10 @@ CREATE INDEX conta_corrente_entidade_i_entidade
     ON norva_fin.conta_corrente_entidade (id_entidade, id_entidade_favorecido);
 
 CREATE TABLE norva_fin.banco (
-    codigo_banco numeric(5) PRIMARY KEY,
-    nome         varchar(100)
+    codigo_banco   numeric(5) PRIMARY KEY,
+    nome           varchar(100),
+    -- the electronic-payment layout ("CNAB 240" ...)
+    leiaute_pagfor varchar(30)
 );
 
 -- The firm's bank branches and accounts, the kinds of bank movement and the movements.
@@ -382,16 +384,88 @@ CREATE TABLE norva_fin.estorno_pagamento_titulo (
 CREATE INDEX estorno_pagamento_titulo_i_pagamento
     ON norva_fin.estorno_pagamento_titulo (sequencial_pagamento_titulo);
 
--- Payment modalities of a title (how the paying bank pays it).
+-- Payment modalities of a title: the amount one paying bank pays (CODIGO_BANCO_MODALIDADE) by one
+-- form of entry (MODALIDADE_PAGAMENTO, the bank's code as text), the payee and its account, and
+-- the document paid (boleto barcode or typed line, tax-guide fields, PIX key or QR code).
 CREATE SEQUENCE norva_fin.sq_titulo_pagar_modalidade;
 CREATE TABLE norva_fin.titulo_pagar_modalidade (
-    id_titulo_pagar_modalidade numeric(10) PRIMARY KEY,
-    sequencial_titulo_pagar    numeric(10) NOT NULL,
-    codigo_banco_modalidade    numeric(5),
-    modalidade_pagamento       varchar(3),
-    descricao_modalidade       varchar(100),
-    valor                      numeric(15, 2),
-    data_baixa                 timestamp(0)
+    id_titulo_pagar_modalidade    numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar       numeric(10) NOT NULL,
+    valor                         numeric(15, 2),
+    modalidade_pagamento          varchar(3),
+    razao_social_favorecido       varchar(100),
+    -- F person, J firm
+    tipo_pessoa_favorecido        varchar(1),
+    cnpj_cpf_favorecido           varchar(20),
+    codigo_banco_fornecedor       numeric(5),
+    codigo_agencia_fornecedor     numeric(10),
+    digito_agencia_fornecedor     varchar(2),
+    conta_corrente_fornecedor     numeric(15),
+    digito_conta_fornecedor       varchar(2),
+    tipo_documento                varchar(3),
+    campo_livre                   varchar(25),
+    finalidade_doc                varchar(5),
+    tipo_conta                    varchar(2),
+    instrucao                     varchar(100),
+    carteira                      varchar(10),
+    valor_documento               numeric(15, 2),
+    fator_vencimento              varchar(4),
+    codigo_banco                  numeric(5),
+    codigo_empresa_local          numeric(10),
+    digito_codigo_barra           varchar(1),
+    nosso_numero                  varchar(30),
+    hora_consulta_saldo           timestamp(0),
+    codigo_banco_modalidade       numeric(5),
+    codigo_compensacao            varchar(3),
+    id_parametro_pagamento_inss   numeric(10),
+    descricao_modalidade          varchar(100),
+    tipo_contribuinte             varchar(2),
+    id_contribuinte               varchar(20),
+    nome_contribuinte             varchar(100),
+    codigo_receita_tributo        varchar(10),
+    numero_referencia_tributo     varchar(30),
+    codigo_divida_ativa           varchar(30),
+    inscricao_estadual            varchar(20),
+    numero_parcela_notificacao    varchar(20),
+    exercicio                     varchar(4),
+    renavam                       varchar(20),
+    novo_renavam                  varchar(20),
+    unidade_federativa            varchar(2),
+    codigo_municipio              varchar(10),
+    placa                         varchar(10),
+    valor_receita_bruta_acumulada numeric(15, 2),
+    pagamento_fgts                numeric(1),
+    id_fgts                       varchar(20),
+    numero_lacre_conect_social    varchar(20),
+    digito_lacre_conect_social    varchar(2),
+    codigo_filial                 varchar(5),
+    linha_digitavel_boleto        varchar(48),
+    valor_honorario               numeric(15, 2),
+    codigo_indice                 numeric(10),
+    codigo_barra_boleto           varchar(48),
+    valor_outras_entidades        numeric(15, 2),
+    id_tipo_codbar                numeric(10),
+    codigo_rastreamento           varchar(50),
+    reconhecimento_divida         varchar(2),
+    codigo_motivo_alegacao        varchar(4),
+    moeda                         varchar(1),
+    data_vencimento_boleto        timestamp(0),
+    data_pagamento_boleto         timestamp(0),
+    razao_social_pagador          varchar(100),
+    tipo_pessoa_pagador           varchar(1),
+    cnpj_cpf_pagador              varchar(20),
+    razao_social_sacador          varchar(100),
+    tipo_pessoa_sacador           varchar(1),
+    cnpj_cpf_sacador              varchar(20),
+    tipo_chave                    varchar(2),
+    chave_pix                     varchar(100),
+    pix_qrcode                    varchar(1000),
+    indicativo_forma_pagamento    varchar(2),
+    comp_tipo_servico             varchar(5),
+    finalidade_ted                varchar(5),
+    -- written by the electronic-payment files, shown read-only
+    observacao_pagfor             varchar(400),
+    data_baixa                    timestamp(0)
 );
 CREATE INDEX titulo_pagar_modalidade_i_titulo ON norva_fin.titulo_pagar_modalidade (sequencial_titulo_pagar);
 

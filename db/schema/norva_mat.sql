@@ -614,6 +614,8 @@ CREATE TABLE norva_mat.fornecedor (
     digito_conta_corrente         varchar(2),
     tipo_chave                    varchar(2),
     chave_pix                     varchar(100),
+    -- "1" current, "2" savings
+    tipo_conta                    varchar(2),
     -- the supplier's seller, printed on the payment protocol of a title paid to it
     nome_vendedor                 varchar(100)
 );

@@ -18,3 +18,10 @@ CREATE TABLE norva_rh.funcionario (
     permite_excluir_distrib_fin  numeric(1)
 );
 CREATE INDEX funcionario_i1 ON norva_rh.funcionario (username);
+
+-- GPS payment codes of the social-security payments (a payment modality's ID_PARAMETRO_PAGAMENTO_INSS).
+CREATE TABLE norva_rh.parametro_pagamento_inss (
+    id_parametro_pagamento_inss numeric(10) PRIMARY KEY,
+    codigo                      numeric(6),
+    descricao                   varchar(400)
+);

@@ -199,9 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "sequencial_titulo_pagar, data, valor_bruto, valor_liquido, moeda_pagamento) "
                  "VALUES (1, 9001, TRUNC(sysdate()), 40, 40, 1)",
                  9001},
+        // with its supplier's contract, so that the opening's save of its portfolio value passes
         Abertura{"titulo_contrato",
-                 "UPDATE norva_fin.titulo_pagar SET origem = 'T' WHERE sequencial_titulo_pagar = "
-                 "9001",
+                 "INSERT INTO norva_fin.tipo_contrato (id_tipo_contrato, tipo) VALUES (7, 'FO'); "
+                 "INSERT INTO norva_fin.contrato (id_contrato, descricao, id_tipo_contrato, "
+                 "codigo_fornecedor, codigo_empresa) VALUES (77, 'CONTRATO', 7, 100, 1); "
+                 "UPDATE norva_fin.titulo_pagar "
+                 "SET origem = 'T', id_contrato = 77 WHERE sequencial_titulo_pagar = 9001",
                  9001},
         // an approval row on a title of company 1, which refuses changes: view only
         Abertura{"somente_visualizacao",

@@ -628,7 +628,10 @@ TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
             "codigo_fornecedor, codigo_empenho, valor_total, codigo_indice) VALUES (2026, 77, 10, "
             "5, 600, 1);"
             "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
-            "DELETE FROM norva_mat.nota_entrada_custo WHERE sequencial_nota_entrada = 1;"));
+            "DELETE FROM norva_mat.nota_entrada_custo WHERE sequencial_nota_entrada = 1;"
+            // the commitments the rows name, so that the editor's distribution list shows them
+            "INSERT INTO norva_ger.empenho (codigo_empenho, descricao) VALUES (5, 'EMPENHO 5'), "
+            "(6, 'EMPENHO 6') ON CONFLICT (codigo_empenho) DO NOTHING;"));
         // the editor's own regeneration finds the document's cost lines only when it should
         if (c.regenera)
             tests::adminExec(QStringLiteral("INSERT INTO norva_mat.nota_entrada_custo "
