@@ -12,7 +12,6 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/text/formats.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/groupbox.h>
@@ -39,10 +38,11 @@ QDate dataDoDocumento(const QString &texto)
 {
     if (texto == QLatin1String("//"))
         return {};
-    const std::optional<QDateTime> data = text::parseDateTime(texto);
-    if (!data)
+    // the texts are made by position ("dd/mm/yyyy"): read the same way
+    const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid())
         throw shell::ConversionError(QStringLiteral("'%1' não é uma data válida").arg(texto));
-    return data->date();
+    return data;
 }
 
 QString naturezaDescricao(int valor)
