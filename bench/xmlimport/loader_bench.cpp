@@ -6,6 +6,7 @@
 // same elements, and the loader's statements through libpq. Run with the libpq environment of a
 // private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
 
+#include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 
 #include <xmlimport/carganfe.h>
@@ -70,24 +71,6 @@ QString nfe(int items)
                           "</transp><cobr>") +
            dups + QStringLiteral("</cobr></infNFe></NFe></nfeProc>\n");
 }
-
-// The advance question is declined.
-class Answering : public ui::Dialogs
-{
-public:
-    ui::ModalResult message(ui::MessageKind, const QString &, ui::Buttons, const QString &) override
-    {
-        return ui::ModalResult::No;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString folderName(const QString &, const QString &) override { return {}; }
-    std::optional<int> print(int) override { return std::nullopt; }
-};
 
 class Unificada : public xmlimport::DeParaForm
 {
@@ -227,7 +210,8 @@ SELECT g, 71, CASE WHEN g <= 2 THEN 502 ELSE 501 END, 'T' || g,
 ANALYZE;
 )SQL")
                                        .arg(QString::fromLatin1(kEmitente)));
-    ui::setDialogs(std::make_shared<Answering>());
+    // the advance question is declined
+    ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::No));
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
     benchmark::Initialize(&argc, argv);
