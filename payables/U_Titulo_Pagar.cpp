@@ -1,4 +1,5 @@
 #include "U_Titulo_Pagar.h"
+#include "consulta.h"
 
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "titulopagarsql.h"
@@ -59,24 +60,8 @@ db::Field &campo(db::Query &q, const char *name)
     throw db::Abort();
 }
 
-using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
-
-/// One of our texts opened with its values bound, on the shared connection.
-std::unique_ptr<db::Query> abre(const char *sql, Binds binds)
-{
-    std::unique_ptr<db::Query> q = shell::novaQuery(QString::fromUtf8(sql));
-    for (const auto &[nome, valor] : binds)
-        q->paramByName(QString::fromLatin1(nome)).setValue(valor);
-    q->open();
-    return q;
-}
-
-/// The first column of the first row; Null when there is no row.
-QVariant primeiro(const char *sql, Binds binds)
-{
-    const std::unique_ptr<db::Query> q = abre(sql, binds);
-    return q->isEmpty() ? QVariant() : q->field(0).value();
-}
+using payables::abre;
+using payables::primeiro;
 
 /// Two key values as the row holds them: both empty, or the same number.
 bool mesmaChave(const QVariant &a, const QVariant &b)

@@ -56,16 +56,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
     Q_Total = new db::Query(this);
     Q_Total->setObjectName(QStringLiteral("Q_Total"));
     Q_Total->setSql(QString::fromUtf8(payables::sql::Q_Total));
-    Q_Custo_Titulo_Pagar = new db::Query(this);
-    Q_Custo_Titulo_Pagar->setObjectName(QStringLiteral("Q_Custo_Titulo_Pagar"));
-    Q_Custo_Titulo_Pagar->setSql(QString::fromUtf8(payables::sql::Q_Custo_Titulo_Pagar));
-    Q_Custo_Titulo_Pagar->setCachedUpdates(true);
-    DS_Custo_Titulo_Pagar = new db::DataSource(this);
-    DS_Custo_Titulo_Pagar->setObjectName(QStringLiteral("DS_Custo_Titulo_Pagar"));
-    DS_Custo_Titulo_Pagar->setDataSet(Q_Custo_Titulo_Pagar);
-    Q_Custo_Titulo_Pagar->afterOpen = [](db::Query &q) {
-        q.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
-    };
     declaraDatasets();
     Ds_Total->setDataSet(Q_Total);
 
@@ -86,6 +76,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *owner)
 
     ligaComandos();
     ligaDocumento();
+    ligaDistribuicao();
     FirstTabField = RG_Origem;
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
@@ -150,12 +141,6 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy()
     releaseSubForm(F_GerarParcelasContasPagar);
     releaseSubForm(F_Titulo_Pagar_Detalhe_Ocorrencia);
     releaseSubForm(F_Titulo_Pagar_Detalhe_Anexos);
-}
-
-void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
-{
-    if (geraCusto)
-        geraCusto();
 }
 
 // Inside the save's unit, right after the apply: the title is stored when its distribution is
@@ -521,10 +506,5 @@ bool TF_Titulo_Pagar_Detalhe::prazoVencimentoRecusado()
 }
 
 // Later rules own these bodies.
-void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
 void TF_Titulo_Pagar_Detalhe::ExibePaineisMoeda(bool) {}
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {}
-bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &)
-{
-    return true;
-}

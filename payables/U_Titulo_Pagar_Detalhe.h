@@ -21,6 +21,7 @@ struct HeaderFields;
 namespace db {
 class DataSource;
 class Query;
+class UpdateSql;
 } // namespace db
 namespace ui {
 class CxDBDateEdit;
@@ -317,15 +318,43 @@ public:
     void Gravar(db::Query *DataSet);
 
     // Routines whose bodies come with the tabs and rules that own them.
-    void Verifica_Rateio();
     void ExibePaineisMoeda(bool show);
     void habilita_origem_previsao();
-    /// The distribution permission for "adicionar", "alterar" or "excluir"; false refuses.
+
+    // --- Cost distribution (titulopagardetalhecusto*.cpp) ---------------------------------------
+    db::UpdateSql *Upd_Custo_Titulo_Pagar = nullptr;
+    /// Aborts (after its error) when the title's stored distribution does not add up to its
+    /// value, to the cent; only while the title may be changed, for a species that requires it.
+    void Verifica_Rateio();
+    /// The distribution permission for "adicionar", "alterar" or "excluir": true, or the
+    /// refusal's message and db::Abort.
     bool VerificaPermissaoDistribuicao(const QString &acao);
-    /// Regenerates the title's cost distribution (the routine comes with the distribution tab;
-    /// until then geraCusto, when set, is its body).
+    /// The server rebuilds an invoice title's distribution (no rows, or a changed value) in one
+    /// unit of work, joining a save under way; a view-only opening outside a save rebuilds
+    /// nothing. When geraCusto is set it runs instead (the callers' tests observe the calls).
     void GeraCustoTituloPagar();
     std::function<void()> geraCusto;
+    /// Creates Q_Custo_Titulo_Pagar with its update object, Q_Total_Custo and their sources.
+    void declaraDistribuicao();
+    /// The rows' events and the distribution-table strip.
+    void ligaDistribuicao();
+    void Q_Custo_Titulo_PagarAfterInsert(db::Query &DataSet);
+    /// The rules a row passes before it is posted; a refusal shows its message and aborts.
+    void Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet);
+    /// Leaves the regeneration due for after the row's apply (aposAplicarCusto).
+    void Q_Custo_Titulo_PagarAfterPost(db::Query &DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(db::Query &DataSet);
+    void Q_Total_CustoAfterOpen(db::Query &DataSet);
+    /// The totals display: Q_Total_Custo re-opened for the host's current title.
+    void atualizaTotalCusto();
+    /// The line editor's commit hook: the regeneration a posted row left due, in the save's unit.
+    void aposAplicarCusto();
+    /// After the line editor's save: shows the rows a regeneration inside it rebuilt.
+    void aposGravarCusto();
+    void SpeedButton4Click();
+    void Edit2Exit();
+    /// Saves the title when needed, then distributes it by the table of Edit2 after a question.
+    void SpeedButton5Click();
 
     // The editor's own datasets, its payment-history captions and its show sequence
     // (titulopagardetalhedata.cpp, titulopagardetalheshow.cpp).
@@ -440,6 +469,17 @@ private:
     /// The close's due-term check; m_prazoMinimo holds the minimum it found.
     bool prazoVencimentoRecusado();
     qint64 m_prazoMinimo = 0;
+
+    // Cost distribution
+    /// A change of an invoice title's distribution is refused (rule 7 and the delete).
+    bool distribuicaoDaNotaBloqueada() const;
+    /// The row rules of the chart of accounts (1 to 3).
+    void regrasPlanoContas(db::Query &custo, bool unificado);
+    /// The title may only be shown in this opening.
+    bool somenteVisualizacao() const;
+    bool m_custoPendente = false;
+    bool m_reabreCusto = false;
+    bool m_gerandoCusto = false;
 
     static void commitHook(bool deleting);
 };

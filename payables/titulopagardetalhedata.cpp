@@ -48,8 +48,7 @@ void TF_Titulo_Pagar_Detalhe::declaraDatasets()
     Q_ValorAtualizado = novaQuery(this, "Q_ValorAtualizado", dsql::Q_ValorAtualizado);
     Q_Cotacao = novaQuery(this, "Q_Cotacao", payables::gravasql::Q_Cotacao);
     DS_Cotacao = novaFonte(this, "DS_Cotacao", Q_Cotacao);
-    Q_Total_Custo = novaQuery(this, "Q_Total_Custo", dsql::Q_Total_Custo);
-    DS_Total_Custo = novaFonte(this, "DS_Total_Custo", Q_Total_Custo);
+    declaraDistribuicao();
     Q_Titulo_Modalidade = novaQuery(this, "Q_Titulo_Modalidade", dsql::Q_Titulo_Modalidade, true);
     DS_Titulo_Modalidade = novaFonte(this, "DS_Titulo_Modalidade", Q_Titulo_Modalidade);
     Q_Total_Modalidade = novaQuery(this, "Q_Total_Modalidade", dsql::Q_Total_Modalidade);

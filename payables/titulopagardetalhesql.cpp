@@ -196,12 +196,6 @@ const char *const Q_ValorAtualizado = R"sql(SELECT /*PRG #4044*/
        PKG_TITULO_PAGAR.VALOR_ATUALIZADO(CAST(:sequencial_titulo_pagar AS NUMERIC), TRUNC(SYSDATE())) VALOR_ATUALIZADO
   FROM DUAL)sql";
 
-const char *const Q_Total_Custo = R"sql(SELECT /*PRG #4044*/ NVL(SUM(C.VALOR), 0) VALOR_DISTRIBUIDO,
-       MAX(T.VALOR) - NVL(SUM(C.VALOR), 0) A_DISTRIBUIR
-  FROM NORVA_FIN.TITULO_PAGAR T
-  LEFT JOIN NORVA_FIN.CUSTO_TITULO_PAGAR C ON C.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
- WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
-
 const char *const Q_Titulo_Modalidade = R"sql(SELECT /*PRG #4044*/ M.ID_TITULO_PAGAR_MODALIDADE,
        M.SEQUENCIAL_TITULO_PAGAR, M.CODIGO_BANCO_MODALIDADE, M.MODALIDADE_PAGAMENTO,
        M.DESCRICAO_MODALIDADE, M.VALOR, M.DATA_BAIXA
@@ -305,7 +299,6 @@ const std::vector<Text> &allTexts()
         {"cifrasHistorico", cifrasHistorico},
         {"cifraIndice", cifraIndice},
         {"Q_ValorAtualizado", Q_ValorAtualizado},
-        {"Q_Total_Custo", Q_Total_Custo},
         {"Q_Titulo_Modalidade", Q_Titulo_Modalidade},
         {"Q_Total_Modalidade", Q_Total_Modalidade},
         {"Q_HistoricoOcorrencia", Q_HistoricoOcorrencia},

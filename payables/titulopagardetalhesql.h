@@ -37,7 +37,6 @@ extern const char *const cifraIndice;
 
 // Opened by the title key until the tabs that own them come.
 extern const char *const Q_ValorAtualizado;
-extern const char *const Q_Total_Custo;
 extern const char *const Q_Titulo_Modalidade;
 extern const char *const Q_Total_Modalidade;
 extern const char *const Q_HistoricoOcorrencia;

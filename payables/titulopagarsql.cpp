@@ -356,12 +356,6 @@ const char *const Q_Total =
  WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE
    AND T.ORIGEM = 'A')sql";
 
-const char *const Q_Custo_Titulo_Pagar = R"sql(SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR,
-       C.SEQUENCIAL_TITULO_PAGAR, C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.VALOR, C.ORIGEM,
-       C.OBSERVACAO
-  FROM NORVA_FIN.CUSTO_TITULO_PAGAR C
- WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
-
 const char *const prazoVencimento = R"sql(SELECT /*PRG #4044*/
        COALESCE(P.DIAS_MINIMO_VENCIMENTO, 0) DIAS_MINIMO_VENCIMENTO,
        COALESCE(CAST(CAST(:DATA_VENCIMENTO AS TIMESTAMP(0)) AS PG_CATALOG.DATE)
@@ -396,7 +390,6 @@ const std::vector<Text> &allTexts()
         {"contaFavorecido", contaFavorecido},
         {"tituloArmazenado", tituloArmazenado},
         {"Q_Total", Q_Total},
-        {"Q_Custo_Titulo_Pagar", Q_Custo_Titulo_Pagar},
         {"prazoVencimento", prazoVencimento},
         {"prazoVencimentoEmpenho", prazoVencimentoEmpenho},
     };

@@ -48,8 +48,6 @@ extern const char *const tituloArmazenado;
 // The title editor.
 /// The advance title :CHAVE (its compensation columns come with the advance tab).
 extern const char *const Q_Total;
-/// The distribution rows of :SEQUENCIAL_TITULO_PAGAR.
-extern const char *const Q_Custo_Titulo_Pagar;
 /// The close's due term: the minimum days of :CODIGO_EMPRESA_LOCAL and the whole days from
 /// :DATA_EMISSAO to :DATA_VENCIMENTO (both 0 without a parameters row).
 extern const char *const prazoVencimento;

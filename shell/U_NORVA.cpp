@@ -219,17 +219,32 @@ QString checkedColumnExpression(const QString &text)
     return text.trimmed();
 }
 
-std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &campos,
-                                         const QString &chave, const QString &filtro, bool lista)
+// columns: already checked (or a text of the code).
+std::unique_ptr<db::Query> consultaChaveDe(const QString &tabela, const QString &colunas,
+                                           const QString &chave, const QString &filtro)
 {
-    auto q = novaQuery(
-        QStringLiteral("SELECT ") +
-        (lista ? shell::checkedIdentifier(campos, true) : checkedColumnExpression(campos)) +
-        QStringLiteral(" FROM ") + shell::checkedIdentifier(tabela) + QStringLiteral(" WHERE ") +
-        shell::checkedIdentifier(chave) + QStringLiteral(" = :1"));
+    auto q = novaQuery(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") +
+                       shell::checkedIdentifier(tabela) + QStringLiteral(" WHERE ") +
+                       shell::checkedIdentifier(chave) + QStringLiteral(" = :1"));
     if (!filtro.isEmpty())
         q->sql().add(QStringLiteral("AND (") + filtro + QStringLiteral(")"));
     return q;
+}
+
+std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &campos,
+                                         const QString &chave, const QString &filtro, bool lista)
+{
+    return consultaChaveDe(
+        tabela, lista ? shell::checkedIdentifier(campos, true) : checkedColumnExpression(campos),
+        chave, filtro);
+}
+
+QVariant primeiroValorPorChave(db::Query &q, const QVariant &valor)
+{
+    // The key travels as text and the server converts it to the key column's type.
+    q.paramByName(QStringLiteral("1")).setAsString(valor.isNull() ? QString() : valor.toString());
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
 }
 
 } // namespace
@@ -237,11 +252,14 @@ std::unique_ptr<db::Query> consultaChave(const QString &tabela, const QString &c
 QVariant BuscaValor(const QString &tabela, const QString &campo, const QString &chave,
                     const QVariant &valor, const QString &filtro)
 {
-    auto q = consultaChave(tabela, campo, chave, filtro, false);
-    // The key travels as text and the server converts it to the key column's type.
-    q->paramByName(QStringLiteral("1")).setAsString(valor.isNull() ? QString() : valor.toString());
-    q->open();
-    return q->isEmpty() ? QVariant() : q->field(0).value();
+    return primeiroValorPorChave(*consultaChave(tabela, campo, chave, filtro, false), valor);
+}
+
+QVariant BuscaValor(const QString &tabela, shell::ColunaDoCodigo campo, const QString &chave,
+                    const QVariant &valor, const QString &filtro)
+{
+    return primeiroValorPorChave(
+        *consultaChaveDe(tabela, QString::fromUtf8(campo.texto()), chave, filtro), valor);
 }
 
 std::unique_ptr<db::Params> BuscaRegistro(const QString &tabela, const QString &campos,

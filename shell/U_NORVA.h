@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,25 @@ std::optional<QImage> LogotipoEmpresa();
 QString RamoAtividadeEmpresa(double codigo);
 QString NomeInstalacao();
 QVariant BuscaValor(const QString &tabela, const QString &campo, const QString &chave,
+                    const QVariant &valor, const QString &filtro = QString());
+namespace shell {
+/// A column text written in the code itself, which BuscaValor sends as it stands (an expression
+/// such as "'('||trim(Codigo_Empenho)||') '||trim(Descricao)", which the check of column texts
+/// refuses). Only a string literal makes one: no value read or typed can reach it.
+class ColunaDoCodigo
+{
+public:
+    template <std::size_t N>
+    consteval explicit ColunaDoCodigo(const char (&texto)[N]) : m_texto(texto)
+    {}
+    const char *texto() const { return m_texto; }
+
+private:
+    const char *m_texto;
+};
+} // namespace shell
+/// BuscaValor with a column text of the code (the table and key column are checked as always).
+QVariant BuscaValor(const QString &tabela, shell::ColunaDoCodigo campo, const QString &chave,
                     const QVariant &valor, const QString &filtro = QString());
 /// One parameter per column of the first row (text values, empty for NULL); nothing when no row.
 std::unique_ptr<db::Params> BuscaRegistro(const QString &tabela, const QString &campos,

@@ -16,7 +16,6 @@
 #include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/xml/document.h>
-#include <shell/deploymentsettings.h>
 
 #include <QDir>
 #include <QFile>
@@ -255,15 +254,7 @@ void TF_Dados_XML::ImportaXML(QObject *, QVariant &codigoEmpresa)
     };
     delimitador = texto("edoc_delimitador");
     m_ambiente = texto("identificacao_ambiente_nfe");
-    net::MiddlewareSettings settings;
-    settings.host = texto("xml_host");
-    settings.porta = texto("xml_porta");
-    settings.grupo = texto("xml_grupo");
-    settings.usuario = texto("xml_usuario");
-    settings.senha = texto("xml_senha");
-    settings.cnpj = texto("cnpj");
-    m_middleware = std::make_unique<net::MiddlewareClient>(
-        std::move(settings), net::ClientSettings::read(shell::DeploymentSettings::file()));
+    m_middleware = xmlimport::clienteMiddleware(texto);
     showModal();
 }
 

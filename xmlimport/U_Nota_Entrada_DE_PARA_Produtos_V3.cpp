@@ -11,20 +11,6 @@ namespace xmlimport {
 
 namespace {
 
-xml::Node processo(const xml::Document &doc, const char *raiz)
-{
-    const xml::Node no = doc.root(raiz);
-    if (!no)
-        throw xml::Error(QStringLiteral("O XML não é um documento %1.").arg(QLatin1String(raiz)));
-    return no;
-}
-
-QString cnpjOuCpf(const xml::Node &parte)
-{
-    const QString cnpj = parte.text("CNPJ");
-    return cnpj.isEmpty() ? parte.text("CPF") : cnpj;
-}
-
 /// The form and its window for the import dialog; the window goes with it.
 class MappingFormV3 : public MappingForm
 {
@@ -122,11 +108,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
     const xml::Document doc = xml::loadText(XMLDocument1);
     QString destinatario;
     if (tipoDocumento() == QLatin1String("NFe")) {
-        const xml::Node inf = xmlimport::processo(doc, "nfeProc").at("NFe/infNFe");
+        const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");
         destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
         CNPJEmitente = xmlimport::cnpjOuCpf(inf.child("emit"));
     } else {
-        const xml::Node inf = xmlimport::processo(doc, "cteProc").at("CTe/infCte");
+        const xml::Node inf = xmlimport::raizDocumento(doc, "cteProc").at("CTe/infCte");
         destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
         CNPJEmitente = inf.text("emit/CNPJ");
         const xmlimport::Tomador tomador = xmlimport::retornaTomador(inf);

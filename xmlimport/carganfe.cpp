@@ -3,6 +3,7 @@
 #include "carganfesql.h"
 #include "deparaform.h"
 #include "deparasql.h"
+#include "errorsink.h"
 
 #include <invoice/subforms/tituloadiantamentov3.h>
 #include <shell/U_NORVA.h>
@@ -112,8 +113,9 @@ QString ufEmpresa(const QVariant &empresa)
 [[noreturn]] void semEntidade(DeParaForm &form)
 {
     const QString texto = QStringLiteral("Entidade não cadastrada");
-    if (form.geracao() == Geracao::Unificada)
-        throw shell::Error(texto);
+    const ErrorSink sink = form.sink();
+    if (form.geracao() == Geracao::Unificada || sink.modo() == ModoRecusa::Levanta)
+        sink.levanta(texto);
     ui::showInformation(texto, QStringLiteral("Importação XML"));
     if (form.isShowingModal())
         form.setModalResult(ui::ModalResult::Cancel);

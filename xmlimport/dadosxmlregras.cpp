@@ -1,8 +1,10 @@
 #include "dadosxmlregras.h"
 
+#include <platform/net/middleware.h>
 #include <platform/os/replacingfile.h>
 #include <platform/xml/document.h>
 #include <shell/U_NORVA_Texto.h>
+#include <shell/deploymentsettings.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +12,20 @@
 #include <QStringMatcher>
 
 namespace xmlimport {
+
+std::unique_ptr<net::MiddlewareClient>
+clienteMiddleware(const std::function<QString(const char *coluna)> &texto)
+{
+    net::MiddlewareSettings settings;
+    settings.host = texto("xml_host");
+    settings.porta = texto("xml_porta");
+    settings.grupo = texto("xml_grupo");
+    settings.usuario = texto("xml_usuario");
+    settings.senha = texto("xml_senha");
+    settings.cnpj = texto("cnpj");
+    return std::make_unique<net::MiddlewareClient>(
+        std::move(settings), net::ClientSettings::read(shell::DeploymentSettings::file()));
+}
 
 QString parametroAusente(const std::optional<QVariantMap> &parametros)
 {

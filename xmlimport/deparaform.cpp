@@ -3,6 +3,7 @@
 #include "carganfesql.h"
 #include "deparasql.h"
 
+#include <invoice/browse/importcontext.h>
 #include <invoice/header/headerlayout.h>
 
 #include <platform/db/datasource.h>
@@ -19,6 +20,7 @@
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/grideditproperties.h>
 #include <platform/uidata/gridtableview.h>
+#include <platform/xml/document.h>
 
 #include <QKeyEvent>
 #include <QTableView>
@@ -28,7 +30,19 @@ using header::layout::place;
 
 namespace xmlimport {
 
-QString TipoDocumentoImportacao;
+xml::Node raizDocumento(const xml::Document &doc, const char *raiz)
+{
+    const xml::Node no = doc.root(raiz);
+    if (!no)
+        throw xml::Error(QStringLiteral("O XML não é um documento %1.").arg(QLatin1String(raiz)));
+    return no;
+}
+
+QString cnpjOuCpf(const xml::Node &parte)
+{
+    const QString cnpj = parte.text("CNPJ");
+    return cnpj.isEmpty() ? parte.text("CPF") : cnpj;
+}
 
 namespace {
 
@@ -178,8 +192,8 @@ void DeParaForm::buildHeader()
     B_LimpaOC = place<ui::SpeedButton>(p, "B_LimpaOC", 760, 48, 50, 22, QStringLiteral("Limpar"));
     btnPreview = place<ui::SpeedButton>(p, "btnPreview", 820, 48, 75, 22, QStringLiteral("&DANFE"));
     lbPreenchimento = rotulo(
-        "lbPreenchimento",
-        "Informe a data de entrada e a categoria de entrada para exibir os itens.", 8, 66, 500);
+        "lbPreenchimento", "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos",
+        8, 66, 500);
     lbPreenchimento->setVisible(false);
 }
 
@@ -317,7 +331,7 @@ void DeParaForm::buildLowerGrids()
          {static_cast<ui::GridTableView *>(cxGrid1DBBandedTableView1), cxGrid2, cxGrid5}) {
         new TeclaF3(g->tableView(), [this, g] {
             ui::GridColumn *coluna = g->column(g->tableView()->currentIndex().column());
-            if (!abreComF3(coluna))
+            if (!teclaF3(g, coluna))
                 return false;
             ui::guard(this, [&] { pesquisaNaCelula(coluna, pesquisaDaColunaDaGrade(coluna)); });
             return true;
@@ -337,16 +351,36 @@ bool DeParaForm::abreComF3(const ui::GridColumn *coluna) const
     return it != m_pesquisas.end() && it->second.second;
 }
 
+bool DeParaForm::teclaF3(const ui::GridTableView *, const ui::GridColumn *coluna) const
+{
+    return abreComF3(coluna);
+}
+
 void DeParaForm::FormShow()
 {
     TF_DetailGrid5::FormShow();
     Q_FormatoST->close();
     Q_FormatoST->open();
+    preparaCarga();
+    browse::importContext().TipoDocumentoImportacao = tipoDocumento();
+
+    if (carregaDocumento)
+        carregaDocumento();
+
+    ordenaItens();
+    Confere = true;
+    if (ui::control(edt_DataEmi)->canFocus())
+        setActiveControl(edt_DataEmi);
+    else
+        setActiveControl(edt_Data);
+}
+
+void DeParaForm::preparaCarga()
+{
     edt_CategoriaEntrada->clear();
     lblCategoria->setCaption(QString());
 
-    TipoDocumentoImportacao = tipoDocumento();
-    const bool cte = TipoDocumentoImportacao == QLatin1String("CTe");
+    const bool cte = tipoDocumento() == QLatin1String("CTe");
     cxGrid1->setHeight(cte ? 210 : 262);
     pTituloPagar->setVisible(cte);
 
@@ -362,19 +396,6 @@ void DeParaForm::FormShow()
     Q_ParametrosMateriais->close();
     Q_ParametrosMateriais->params().byName(QStringLiteral("codigo_empresa")).setValue(codEmpresa);
     Q_ParametrosMateriais->open();
-
-    if (carregaDocumento)
-        carregaDocumento();
-
-    ordenaItens();
-    Confere = true;
-    if (m_geracao == Geracao::Unificada)
-        lbPreenchimento->setVisible(edt_Data->text().trimmed().isEmpty() ||
-                                    edt_CategoriaEntrada->text().trimmed().isEmpty());
-    if (ui::control(edt_DataEmi)->canFocus())
-        setActiveControl(edt_DataEmi);
-    else
-        setActiveControl(edt_Data);
 }
 
 } // namespace xmlimport

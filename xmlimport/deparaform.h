@@ -4,6 +4,8 @@
 // the supplier's items ("DE") beside the firm's codes ("PARA"), the payables, the referenced
 // documents, the cost distribution and the purchase orders, all in memory until the save.
 
+#include "errorsink.h"
+
 #include <framework/forms/C_DetailGrid5.h>
 
 #include <platform/db/database.h>
@@ -20,6 +22,10 @@ namespace db {
 class DataSource;
 class Query;
 } // namespace db
+namespace xml {
+class Document;
+class Node;
+} // namespace xml
 namespace ui {
 class DateEdit;
 class Edit;
@@ -84,6 +90,12 @@ struct ContextoPesquisa
     QString sqlRegraCFOPCTE;
 };
 
+/// The document's root element of that name (nfeProc, cteProc). @throw xml::Error when the
+/// document has another root.
+xml::Node raizDocumento(const xml::Document &doc, const char *raiz);
+/// A party's CNPJ, or its CPF when the CNPJ is empty.
+QString cnpjOuCpf(const xml::Node &parte);
+
 /// The lookup of column numero; nullopt outside 0 to 10. The CFOP lookup reads the supplier's and
 /// the company's state first, on database. @throw db::Error
 std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &contexto,
@@ -136,6 +148,15 @@ public:
     /// The show-time set-up (base show, formats, kind, grid height, title panel, memory tables
     /// emptied, parameters), the loader, then sort, `Confere` and focus.
     void FormShow();
+    /// What every load starts with: the category cleared, the document kind set (its grid
+    /// height, the title panel), the category and warehouse queries closed, the memory tables
+    /// emptied, the company's materials parameters read.
+    void preparaCarga();
+    /// The kind of the document being shown ("NFe" or "CTe"), as each generation knows it.
+    virtual QString tipoDocumento() const = 0;
+
+    /// Where the form's refusals go (shown or raised by the generation's policy).
+    ErrorSink sink() const { return ErrorSink(modoRecusa()); }
     /// Loads the document's header, payables and referenced documents; empty until the loader.
     std::function<void()> carregaDocumento;
     /// `VALOR`, `VALOR_ABERTO` and `RESSARCIMENTO_ABERTO` displayed with ",0.00" (carganfe.cpp).
@@ -233,8 +254,15 @@ public:
 protected:
     DeParaForm(QWidget *owner, const QString &name, Geracao geracao);
 
-    /// The kind of the document being shown ("NFe" or "CTe"), as each generation knows it.
-    virtual QString tipoDocumento() const = 0;
+    /// How the form refuses (the classic form shows its messages).
+    virtual ModoRecusa modoRecusa() const { return ModoRecusa::Mostra; }
+    /// Whether F3 in a cell of grade opens the column's lookup (the columns marked for it).
+    virtual bool teclaF3(const ui::GridTableView *grade, const ui::GridColumn *coluna) const;
+    /// The item view sorted on the firm's material.
+    void ordenaItens();
+    /// The lookup of a grid column's button (and its F3), writing a non-empty choice into the
+    /// cell.
+    void pesquisaNaCelula(ui::GridColumn *coluna, int numero);
 
 private:
     void buildHeader();
@@ -243,11 +271,6 @@ private:
     void buildMemoryTables();
     /// Empties a memory table (closed and opened again).
     static void esvazia(db::Query *tabela);
-    /// The item view sorted on the firm's material.
-    void ordenaItens();
-    /// The lookup of a grid column's button (and its F3), writing a non-empty choice into the
-    /// cell.
-    void pesquisaNaCelula(ui::GridColumn *coluna, int numero);
     ContextoPesquisa contextoPesquisa() const;
 
     Geracao m_geracao;
@@ -256,8 +279,5 @@ private:
     QString FUrlWebService, FUsuarioInvoice, FSenhaInvoice, FChaveNFe;
     QVariant FSeqCategoriaEntrada;
 };
-
-/// "NFe" or "CTe": the kind of the mapping form being shown.
-extern QString TipoDocumentoImportacao;
 
 } // namespace xmlimport

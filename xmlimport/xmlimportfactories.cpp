@@ -2,6 +2,7 @@
 
 #include "U_Dados_XML.h"
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3.h"
+#include "U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include <invoice/browse/importdialog.h>
 #include <platform/ui/form.h>
@@ -16,6 +17,7 @@ void registerImportForms()
         return dialog;
     });
     registerMappingFormV3();
+    registerMappingFormV3Novo();
 }
 
 } // namespace xmlimport

@@ -1,7 +1,7 @@
-// Loading an NF-e 4.00 of 30, 300 and 990 items and ten duplicates into the unified generation of
-// the mapping form: the document bound as `ExecutaWS` binds it (one parse of the text) and the
-// loader run as `CarregaDadosNotaFiscal` runs it (the company's material parameters, the emitter's
-// entity, the company's state, the supplier's advances, declined, and the ten payables); against
+// Loading an NF-e 4.00 of 30, 300 and 990 items and ten duplicates into the unified mapping form:
+// `ExecutaWS` (one parse of the text) and `CarregaDadosNotaFiscal` (the form prepared, the
+// company's material parameters, the emitter's entity, the company's state, the supplier's
+// advances, declined, the ten payables, the sort and the rule columns); against
 // the bare work side by side in the same process: one pugixml parse of the same bytes reading the
 // same elements, and the loader's statements through libpq. Run with the libpq environment of a
 // private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
@@ -9,14 +9,15 @@
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 
-#include <xmlimport/carganfe.h>
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/carganfesql.h>
-#include <xmlimport/deparaform.h>
 #include <xmlimport/deparasql.h>
+#include <xmlimport/regrasmapeamento.h>
 
 #include <platform/db/database.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/form.h>
 #include <platform/xml/document.h>
 
 #include <tests/support/db_environment.h>
@@ -72,42 +73,32 @@ QString nfe(int items)
            dups + QStringLiteral("</cobr></infNFe></NFe></nfeProc>\n");
 }
 
-class Unificada : public xmlimport::DeParaForm
+/// The automatic entry-tax rules off.
+class SemRegras : public xmlimport::RegrasImpostoMapeamento
 {
 public:
-    Unificada()
-        : xmlimport::DeParaForm(nullptr, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
-                                xmlimport::Geracao::Unificada)
-    {}
-
-protected:
-    QString tipoDocumento() const override { return QStringLiteral("NFe"); }
+    bool ImpostoEntradaAutomaticoAtivo() override { return false; }
+    QVariant InicioImpostoEntradaAutomatico() override { return {}; }
+    void ChamaTela(double, double, double) override {}
 };
 
 void BM_Loader(benchmark::State &state)
 {
     const QString xml = nfe(int(state.range(0)));
-    Unificada form;
-    form.create();
-    form.codEmpresa = 71.0;
+    SemRegras regras;
+    auto *form = ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>();
+    form->regrasImposto = &regras;
+    form->CodigoEmpresa = 71;
+    form->nEspecie = QStringLiteral("NFE");
     for (auto _ : state) {
-        // ExecutaWS: the text bound once, the parties read
-        form.XMLDocument1 = xml;
-        form.DocXML = xml::loadText(form.XMLDocument1);
-        const xml::Node inf = form.DocXML.root("nfeProc").at("NFe/infNFe");
-        form.CNPJEmitente = inf.text("emit/CNPJ");
-        benchmark::DoNotOptimize(inf.text("dest/CNPJ"));
-        // CarregaDadosNotaFiscal: the parameters, then the loader
-        form.Q_ParametrosMateriais->close();
-        form.Q_ParametrosMateriais->params()
-            .byName(QStringLiteral("codigo_empresa"))
-            .setValue(form.codEmpresa);
-        form.Q_ParametrosMateriais->open();
-        xmlimport::carregaNFe(form);
-        benchmark::DoNotOptimize(form.RxMTitulos->rowCount());
+        form->XMLDocument1 = xml;
+        form->ExecutaWS(QStringLiteral("NFE"));
+        form->CarregaDadosNotaFiscal();
+        benchmark::DoNotOptimize(form->RxMTitulos->rowCount());
     }
-    if (form.RxMTitulos->rowCount() != 10)
+    if (form->RxMTitulos->rowCount() != 10)
         state.SkipWithError("the ten payables are missing");
+    delete form;
     state.counters["items"] = double(state.range(0));
 }
 BENCHMARK(BM_Loader)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);

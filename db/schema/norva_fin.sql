@@ -218,7 +218,9 @@ CREATE TABLE norva_fin.especie_titulo (
     codigo_especie            varchar(5),
     descricao                 varchar(100),
     necessita_aprovacao       numeric(1),
-    id_tipo_alcada            numeric(10)
+    id_tipo_alcada            numeric(10),
+    -- 1: a title of the species is not left until its cost distribution equals its value
+    obrigatorio_rateio_custo_pagar numeric(1)
 );
 CREATE INDEX especie_titulo_i_codigo ON norva_fin.especie_titulo (codigo_especie);
 

@@ -408,8 +408,17 @@ CREATE TABLE norva_fis.modalidade_frete_nfe (
     descricao varchar(100)
 );
 
+-- Accounting histories a payable title's distribution rows may name (CODIGO_HISTORICO is the code
+-- the user types).
+CREATE TABLE norva_fis.historico (
+    id_historico     numeric(10) PRIMARY KEY,
+    codigo_historico numeric(10) NOT NULL UNIQUE,
+    descricao        varchar(200)
+);
+
 -- Accounting parameters by name (p$dias_emissao_titulo_avulso: how many days back an other-expenses
--- title may be issued).
+-- title may be issued; p$_visualiza_historico_titulo_pagar 1: the distribution line editor shows the
+-- accounting history).
 CREATE TABLE norva_fis.parametro_contabil (
     nome    varchar(100) PRIMARY KEY,
     valor_n numeric(20, 6),

@@ -556,8 +556,32 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     portaria_cat108_2013          numeric(1),
     credito_icms_ativo_permanente numeric(1),
     -- the items' assets: 'A' acquisition, 'T' transfer, 'R' return from repair
-    operacao_controle_patrimonial varchar(1)
+    operacao_controle_patrimonial varchar(1),
+    -- what the XML mapping form reads of the category: a service entry, and the commitment and
+    -- cost object of its freight
+    servicos                      numeric(1),
+    empenho_frete                 numeric(10),
+    objeto_custo_frete            numeric(10)
 );
+
+-- The tax authority's return codes an XML import may meet, with their texts.
+CREATE TABLE norva_mat.divergencias_sefaz (
+    codigo_retorno_sefaz numeric(5) PRIMARY KEY,
+    descricao            varchar(500)
+);
+
+-- The divergences found while importing NF-e XML, one row per key and return code (day of the
+-- import, no time of day).
+CREATE TABLE norva_mat.divergencia_xml (
+    id_divergencia_xml   numeric(10) PRIMARY KEY,
+    data_importacao      date NOT NULL,
+    usuario_importacao   varchar(30),
+    chave_nfe            varchar(44),
+    codigo_empresa       numeric(10) NOT NULL,
+    codigo_retorno_sefaz numeric(5)
+);
+-- the report reads a company's day
+CREATE INDEX divergencia_xml_i_empresa ON norva_mat.divergencia_xml (codigo_empresa, data_importacao);
 
 CREATE TABLE norva_mat.categoria_entrada_usuario (
     sequencial_categoria_entrada numeric(10) NOT NULL,

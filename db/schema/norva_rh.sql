@@ -13,6 +13,8 @@ CREATE TABLE norva_rh.funcionario (
     -- change a title's distribution
     visualizar_titulo_pagar      numeric(1),
     permite_excluir_ocorrencia   numeric(1),
-    altera_distribuicao          numeric(1)
+    altera_distribuicao          numeric(1),
+    -- 0 (or no row): may not add, change or delete a title's cost distribution
+    permite_excluir_distrib_fin  numeric(1)
 );
 CREATE INDEX funcionario_i1 ON norva_rh.funcionario (username);

@@ -15,6 +15,11 @@ struct ImportContext
     bool FechamentoViaImportacao = false;
     /// The Multi-CTe import drives the mapping form unattended: errors go to its log row.
     bool ImportacaoMultiCTe = false;
+    /// The last import's document was written but the header's close refused it.
+    bool ImportadoComInconsistencias = false;
+    /// "NFe" or "CTe": the kind of the document the mapping form being shown has loaded (the
+    /// unified form's unit calls it `TipoDocumentoXML`); one form shows at a time.
+    QString TipoDocumentoImportacao;
     /// `PROTOCOLO_INTEGRACAO` of the Multi-CTe row being imported.
     int ProtocoloIntegracaoMultiCTe = 0;
 

@@ -53,6 +53,8 @@ public:
 
     /// `ServerURL`
     QString serverUrl() const { return m_serverUrl; }
+    /// The HTTP settings (time-outs, trusted roots) its requests go with.
+    const ClientSettings &httpSettings() const { return m_http.settings(); }
 
     /// The request of a GET of `path` with the query items in order, every value
     /// percent-encoded (a typed "&" stays in its value): HTTP/1.0, headers "encode" = "true",

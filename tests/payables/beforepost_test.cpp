@@ -257,8 +257,10 @@ TEST_F(BeforePost, TheDueDateHorizonHoldsOnlyWithADistribution)
         db::Query &custo = *editor()->Q_Custo_Titulo_Pagar;
         custo.close();
         if (c.distribuicao) {
-            exec(QStringLiteral("INSERT INTO norva_fin.custo_titulo_pagar (id_custo_titulo_pagar, "
-                                "sequencial_titulo_pagar, valor) VALUES (%1, %1, 100)")
+            exec(QStringLiteral("INSERT INTO norva_ger.empenho (codigo_empenho) VALUES (%1); "
+                                "INSERT INTO norva_fin.custo_titulo_pagar (id_custo_titulo_pagar, "
+                                "sequencial_titulo_pagar, codigo_empenho, valor) VALUES (%1, %1, "
+                                "%1, 100)")
                      .arg(chave.toDouble()));
             custo.paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setValue(chave);
             custo.open();

@@ -84,8 +84,9 @@ VALUES (500, 1000, 1003, 1, 1234, 56789);
 INSERT INTO norva_fin.parametros (codigo_empresa, codigo_empresa_local_tit_pagar,
                                   dias_vencimento_futuro_pagar, altera_titulo_pagar)
 VALUES (1, 2, 30, 0), (2, NULL, 30, 1);
-INSERT INTO norva_rh.funcionario (codigo_funcionario, username, visualizar_titulo_pagar)
-VALUES (1, {USER}, 1);
+INSERT INTO norva_rh.funcionario (codigo_funcionario, username, visualizar_titulo_pagar,
+                                  permite_excluir_distrib_fin)
+VALUES (1, {USER}, 1, 1);
 INSERT INTO norva_fin.titulo_pagar
        (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,
         sequencial_especie_titulo, codigo_indice, numero_titulo, origem, data_emissao,

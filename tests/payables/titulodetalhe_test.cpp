@@ -457,7 +457,8 @@ TEST_F(TituloDetalhe, TheDistributionAddOfAnUnchangedTitleInBrowseOnlyEditsIt)
 // a locked invoice title, whose distribution stays as it is).
 TEST_F(TituloDetalhe, TheDistributionMenuKeysKeepToTheirButtons)
 {
-    exec(QStringLiteral("INSERT INTO norva_fin.custo_titulo_pagar (id_custo_titulo_pagar, "
+    exec(QStringLiteral("INSERT INTO norva_ger.empenho (codigo_empenho) VALUES (55); "
+                        "INSERT INTO norva_fin.custo_titulo_pagar (id_custo_titulo_pagar, "
                         "sequencial_titulo_pagar, codigo_empenho, valor) VALUES (1, 9001, 55, "
                         "100)"));
     struct Case

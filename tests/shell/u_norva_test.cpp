@@ -256,6 +256,29 @@ TEST_F(UNorva, LookupColumnIsAnIdentifierANumberOrACallOfTheListedFunctions)
     }
 }
 
+// A column text of the code goes as it stands; the table and the key column are still checked.
+TEST_F(UNorva, LookupColumnWrittenInTheCodeMayBeAnExpression)
+{
+    tests::adminExec(QStringLiteral("DELETE FROM norva_fis.empresa WHERE codigo_empresa = 18;"
+                                    "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) "
+                                    "VALUES (18, ' Frigo Norte ')"));
+    EXPECT_EQ(
+        BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"),
+                   shell::ColunaDoCodigo(
+                       "'('||trim(CAST(Codigo_Empresa AS VARCHAR))||') '||trim(Razao_Social)"),
+                   QStringLiteral("CODIGO_EMPRESA"), 18.0)
+            .toString(),
+        QStringLiteral("(18) Frigo Norte"));
+    EXPECT_TRUE(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"),
+                           shell::ColunaDoCodigo("RAZAO_SOCIAL"), QStringLiteral("CODIGO_EMPRESA"),
+                           99.0)
+                    .isNull());
+    EXPECT_THROW(BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA e, pg_roles"),
+                            shell::ColunaDoCodigo("RAZAO_SOCIAL"), QStringLiteral("CODIGO_EMPRESA"),
+                            18.0),
+                 db::UsageError);
+}
+
 TEST_F(UNorva, NamedBlocksSwitchOffAndOnWithTheirParameters)
 {
     db::Query q(*m_db);

@@ -76,6 +76,12 @@ struct FakeMiddleware::State
     QHash<QString, QByteArray> documents;
     MiddlewareXmlOutcome xmlOutcome = MiddlewareXmlOutcome::Document;
     int slowMs = 0;
+    QList<MiddlewareXmlRequest> danfeRequests;
+    QList<ReceivedRequest> pdfRequests;
+    MiddlewareDanfeOutcome danfeOutcome = MiddlewareDanfeOutcome::Pdf;
+    QByteArray danfeReply;
+    /// The peer's address, read once: a responder does not call back into its peer.
+    QByteArray base;
     // Last, so its thread stops before the rest goes.
     FakePeer peer{QString()};
 
@@ -94,7 +100,7 @@ struct FakeMiddleware::State
         return {200, "text/plain", reply};
     }
 
-    PeerAnswer respondXml(const ReceivedRequest &request)
+    MiddlewareXmlRequest checked(const ReceivedRequest &request) const
     {
         MiddlewareXmlRequest received;
         received.request = request;
@@ -105,6 +111,45 @@ struct FakeMiddleware::State
                                    request.header("cnpj") == expected.cnpj.toUtf8() &&
                                    request.header("grupo") == expected.grupo.toUtf8();
         received.query = decodedQuery(request.query);
+        return received;
+    }
+
+    PeerAnswer respondImprime(const ReceivedRequest &request)
+    {
+        MiddlewareXmlRequest received = checked(request);
+        received.queryAccepted =
+            received.query.size() == 2 && received.query[0].first == QLatin1String("ChaveNota") &&
+            received.query[1] == qMakePair(QStringLiteral("Url"), QStringLiteral("1"));
+        std::lock_guard lock(mutex);
+        danfeRequests.append(received);
+        if (!received.authenticated)
+            return {401, "text/plain", "Unauthorized"};
+        if (!received.headersAccepted || !received.queryAccepted)
+            return {400, "text/plain", "Requisição inválida"};
+        switch (danfeOutcome) {
+        case MiddlewareDanfeOutcome::ServerError:
+            return {500, "text/plain", "Erro interno"};
+        case MiddlewareDanfeOutcome::Reply:
+            return {200, "text/plain", danfeReply};
+        default:
+            return {200, "text/plain", base + danfePath};
+        }
+    }
+
+    PeerAnswer respondPdf(const ReceivedRequest &request)
+    {
+        std::lock_guard lock(mutex);
+        pdfRequests.append(request);
+        if (danfeOutcome == MiddlewareDanfeOutcome::PdfNotFound)
+            return {404, "text/plain", "Not found"};
+        if (danfeOutcome == MiddlewareDanfeOutcome::NotAPdf)
+            return {200, "text/html", "<html><body>Sessao expirada</body></html>"};
+        return {200, "application/pdf", FakeMiddleware::danfePdf()};
+    }
+
+    PeerAnswer respondXml(const ReceivedRequest &request)
+    {
+        MiddlewareXmlRequest received = checked(request);
         const QStringList names = [&] {
             QStringList n;
             for (const auto &item : received.query)
@@ -154,6 +199,13 @@ FakeMiddleware::FakeMiddleware(MiddlewareCredentials expected, QString dataFolde
     m_state->peer.respond("GET", xmlPath, [state = m_state.get()](const ReceivedRequest &r) {
         return state->respondXml(r);
     });
+    m_state->base = m_state->peer.baseUrl().toUtf8();
+    m_state->peer.respond("GET", imprimePath, [state = m_state.get()](const ReceivedRequest &r) {
+        return state->respondImprime(r);
+    });
+    m_state->peer.respond("GET", danfePath, [state = m_state.get()](const ReceivedRequest &r) {
+        return state->respondPdf(r);
+    });
 }
 
 void FakeMiddleware::publish(const QString &chave, const QByteArray &document)
@@ -173,6 +225,31 @@ QList<MiddlewareXmlRequest> FakeMiddleware::xmlRequests() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->xmlRequests;
+}
+
+QByteArray FakeMiddleware::danfePdf()
+{
+    return "%PDF-1.4\n% DANFE de teste\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 "
+           "R >>\n%%EOF\n";
+}
+
+void FakeMiddleware::answerDanfe(MiddlewareDanfeOutcome outcome, const QByteArray &reply)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->danfeOutcome = outcome;
+    m_state->danfeReply = reply;
+}
+
+QList<MiddlewareXmlRequest> FakeMiddleware::danfeRequests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->danfeRequests;
+}
+
+QList<ReceivedRequest> FakeMiddleware::pdfRequests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->pdfRequests;
 }
 
 FakeMiddleware::~FakeMiddleware() = default;

@@ -59,6 +59,20 @@ enum class MiddlewareXmlOutcome {
     Slow,
 };
 
+/// What `GET /ManagerAPIWeb/nfe/imprime` answers (after its checks), and the PDF it names.
+enum class MiddlewareDanfeOutcome {
+    /// The address of the PDF the fake serves (`danfePdf()`).
+    Pdf,
+    /// Status 500.
+    ServerError,
+    /// The text given to `answerDanfe`, as it is.
+    Reply,
+    /// The PDF's address, which answers 404.
+    PdfNotFound,
+    /// The PDF's address, which answers 200 with a page that is no PDF.
+    NotAPdf,
+};
+
 /// The fiscal-document middleware on the fake HTTP peer (127.0.0.1, ephemeral port).
 /// `POST /ManagerAPIWeb/nfe/envia` answers the chosen outcome file
 /// tests/<dataFolder>/<outcome>.txt verbatim (status 200, text/plain): "138", "137", "656"
@@ -67,6 +81,9 @@ enum class MiddlewareXmlOutcome {
 /// wrong body gets status 400. Every request is recorded.
 /// `GET /ManagerAPIWeb/nfe/xml` answers a document by its key (`publish`): wrong Basic
 /// credentials get 401, wrong headers or query 400; an unknown key the not-found exception.
+/// `GET /ManagerAPIWeb/nfe/imprime` (the DANFE of `ChaveNota`, with `Url=1`) answers by
+/// `answerDanfe`; wrong credentials get 401, wrong headers or query 400. The PDF is served at
+/// `danfePath` on the same peer.
 class FakeMiddleware
 {
 public:
@@ -91,6 +108,16 @@ public:
     void publish(const QString &chave, const QByteArray &document);
     void answerXml(MiddlewareXmlOutcome outcome, int slowMs = 0);
     QList<MiddlewareXmlRequest> xmlRequests() const;
+
+    static constexpr const char *imprimePath = "/ManagerAPIWeb/nfe/imprime";
+    static constexpr const char *danfePath = "/ManagerAPIWeb/danfe/documento.pdf";
+    /// The bytes of the PDF the fake serves.
+    static QByteArray danfePdf();
+    void answerDanfe(MiddlewareDanfeOutcome outcome, const QByteArray &reply = {});
+    /// The print requests received (query checked for ChaveNota and Url=1).
+    QList<MiddlewareXmlRequest> danfeRequests() const;
+    /// The requests for the PDF received.
+    QList<ReceivedRequest> pdfRequests() const;
 
     /// "127.0.0.1"
     QString host() const;

@@ -2,6 +2,8 @@
 // both generations, and the set-up of its show for each document kind.
 #include "formscreen.h"
 
+#include <invoice/browse/importcontext.h>
+
 #include <tests/support/golden.h>
 #include <tests/support/ui_driver.h>
 
@@ -162,7 +164,7 @@ TEST_F(MappingForm, ShowSetsTheFormUpForTheDocumentKind)
         bool loaded = false;
         f->carregaDocumento = [&] {
             loaded = true;
-            EXPECT_EQ(xmlimport::TipoDocumentoImportacao, QString::fromLatin1(c.kind));
+            EXPECT_EQ(browse::importContext().TipoDocumentoImportacao, QString::fromLatin1(c.kind));
             EXPECT_FALSE(f->Confere);
             EXPECT_TRUE(f->RxMemoryData->isEmpty());
             addRow("503");

@@ -1,9 +1,9 @@
 #pragma once
 
-// The mapping forms under test: the classic one, and the unified generation over the same core
-// (its own class comes with the unified import).
+// The mapping forms under test: the classic one and the unified one over the same core.
 
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3.h>
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
 
@@ -17,19 +17,13 @@
 
 namespace formtest {
 
-class UnifiedForm : public xmlimport::DeParaForm
+/// The unified form on an NF-e.
+class UnifiedForm : public TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo
 {
 public:
-    explicit UnifiedForm(QWidget *owner = nullptr)
-        : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
-                                xmlimport::Geracao::Unificada)
-    {}
-    QString especie = QStringLiteral("NFE");
-
-protected:
-    QString tipoDocumento() const override
+    explicit UnifiedForm(QWidget *owner = nullptr) : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(owner)
     {
-        return especie == QLatin1String("NFE") ? QStringLiteral("NFe") : QStringLiteral("CTe");
+        nEspecie = QStringLiteral("NFE");
     }
 };
 

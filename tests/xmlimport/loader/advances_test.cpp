@@ -100,11 +100,11 @@ TEST_F(Advances, TheQueryOffersTheGroupsOpenAdvances)
             " data, valor_liquido) VALUES (7008, 7008, '2019-03-10', 60);\n"));
     Nfe nfe;
     nfe.cobr = cobr({dup("1", "2019-06-01", "1000.00")});
-    std::unique_ptr<UnifiedForm> f = unificada(xmlDe(nfe));
+    QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
                             QStringLiteral("Foram localizados adiantamentos lançados para esse "
                                            "fornecedor. Deseja selecionar os títulos"));
-    xmlimport::carregaNFe(*f);
+    f->CarregaDadosNotaFiscal();
     EXPECT_EQ(oferecidos(*f->Q_Titulo_Adiantamento).toStdString(), "7001|1|AD-7001|100|0|910|1\n"
                                                                    "7002|2|AD-7002|110|0|911|0\n"
                                                                    "7003|3|AD-7003|120|0|910|1\n"
@@ -157,7 +157,7 @@ TEST_F(Advances, OneAdvanceAndItsQuestion)
         Nfe nfe;
         nfe.vNF = QString::fromLatin1(caso.vNF);
         nfe.cobr = caso.cobr;
-        std::unique_ptr<UnifiedForm> f = unificada(xmlDe(nfe));
+        QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
         dialogs().expectMessage(ui::MessageKind::Confirmation, caso.resposta,
                                 QStringLiteral("Foi localizado um título de adiantamento lançado "
                                                "para esse fornecedor. Deseja adicionar esse "
@@ -178,23 +178,26 @@ void ctrlClickRow(QTableView *table, int row)
 using Picker = TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3;
 
 /// Runs script inside the picker once it is on screen (its creation handles pending events, so a
-/// step queued before it would run too early), then closes it and, after the loader ends, the
-/// mapping form.
-void noPicker(ui::Form &form, std::function<void(Picker &)> script)
+/// step queued before it would run too early), then closes it and, after the loader ends, runs
+/// depois and closes the mapping form.
+void noPicker(
+    ui::Form &form, std::function<void(Picker &)> script, std::function<void()> depois = [] {})
 {
     auto *timer = new QTimer(&form);
     timer->setInterval(5);
     QPointer<ui::Form> mapeamento(&form);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, mapeamento, script] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, mapeamento, script, depois] {
         Picker *picker = activeDialog<Picker>();
         if (!picker || !picker->isVisible())
             return;
         timer->stop();
         script(*picker);
         picker->setModalResult(ui::ModalResult::Cancel);
-        QTimer::singleShot(0, mapeamento, [mapeamento] {
-            if (mapeamento)
-                mapeamento->setModalResult(ui::ModalResult::Cancel);
+        QTimer::singleShot(0, mapeamento, [mapeamento, depois] {
+            if (!mapeamento)
+                return;
+            depois();
+            mapeamento->setModalResult(ui::ModalResult::Cancel);
         });
     });
     timer->start();
@@ -207,59 +210,63 @@ TEST_F(Advances, SeveralThroughThePickerAndItsRefusals)
                      titulo(7011, 1, 910, "A", "2019-04-20", "80", false));
     Nfe nfe;
     nfe.cobr = cobr({dup("1", "2019-06-01", "1000.00")});
-    std::unique_ptr<UnifiedForm> f = unificada(xmlDe(nfe));
+    QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                             QStringLiteral("Foram localizados adiantamentos lançados para esse "
                                            "fornecedor. Deseja selecionar os títulos para "
                                            "adicionar na Nota Entrada?"));
     auto listados = [&] { return oferecidos(*f->Q_Titulo_Adiantamento).toStdString(); };
     bool mostrado = false;
-    noPicker(*f, [&](Picker &picker) {
-        mostrado = true;
-        EXPECT_EQ(picker.caption(), QStringLiteral("Titulo Adiantamento"));
-        QTableView *grade = picker.cxGrid1DBTableView1->tableView();
-        EXPECT_EQ(listados(), "7001|1|AD-7001|100|0|910|1\n"
-                              "7003|3|AD-7003|250|0|910|0\n"
-                              "7011|1|AD-7011|80|0|910|1");
-        grade->clearSelection();
-        dialogs().expectMessage(
-            ui::MessageKind::Information, ui::ModalResult::Ok,
-            QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !"));
-        click(picker.btnAdicionaVencimento);
+    noPicker(
+        *f,
+        [&](Picker &picker) {
+            mostrado = true;
+            EXPECT_EQ(picker.caption(), QStringLiteral("Titulo Adiantamento"));
+            QTableView *grade = picker.cxGrid1DBTableView1->tableView();
+            EXPECT_EQ(listados(), "7001|1|AD-7001|100|0|910|1\n"
+                                  "7003|3|AD-7003|250|0|910|0\n"
+                                  "7011|1|AD-7011|80|0|910|1");
+            grade->clearSelection();
+            dialogs().expectMessage(
+                ui::MessageKind::Information, ui::ModalResult::Ok,
+                QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !"));
+            click(picker.btnAdicionaVencimento);
 
-        // 180.00 together, within the document's 1000.00; but one is not settled.
-        clickCell(grade, 0, 0);
-        ctrlClickRow(grade, 2);
-        dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                                QStringLiteral("O adiantamento não está liquidado! Efetue a "
-                                               "liquidação deste título (AD-7011) para poder "
-                                               "inclui-lo nos Vencimentos desta Nota!"));
-        click(picker.btnAdicionaVencimento);
-        // The settled one went in before the refusal, and left the list.
-        EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
-                  "7001|AD-7001|01/04/2019|100,00|910|CURTUME BOM LTDA|1|1|7001");
-        EXPECT_EQ(listados(), "7003|3|AD-7003|250|0|910|0\n"
-                              "7011|1|AD-7011|80|0|910|1");
+            // 180.00 together, within the document's 1000.00; but one is not settled.
+            clickCell(grade, 0, 0);
+            ctrlClickRow(grade, 2);
+            dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                    QStringLiteral("O adiantamento não está liquidado! Efetue a "
+                                                   "liquidação deste título (AD-7011) para poder "
+                                                   "inclui-lo nos Vencimentos desta Nota!"));
+            click(picker.btnAdicionaVencimento);
+            // The settled one went in before the refusal, and left the list.
+            EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
+                      "7001|AD-7001|01/04/2019|100,00|910|CURTUME BOM LTDA|1|1|7001");
+            EXPECT_EQ(listados(), "7003|3|AD-7003|250|0|910|0\n"
+                                  "7011|1|AD-7011|80|0|910|1");
 
-        clickCell(grade, 0, 0);
-        click(picker.btnAdicionaVencimento);
-        EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
-                  "7001|AD-7001|01/04/2019|100,00|910|CURTUME BOM LTDA|1|1|7001\n"
-                  "7003|AD-7003|10/04/2019|250,00|910|CURTUME BOM LTDA|0|1|7003");
-        EXPECT_EQ(database()
-                      .value(QStringLiteral("SELECT string_agg(CAST(numero AS varchar), ',' "
-                                            "ORDER BY numero) FROM norva.clausula_in "
-                                            "WHERE chave = 1"))
-                      .toString(),
-                  QStringLiteral("7003"));
-    });
+            clickCell(grade, 0, 0);
+            click(picker.btnAdicionaVencimento);
+            EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
+                      "7001|AD-7001|01/04/2019|100,00|910|CURTUME BOM LTDA|1|1|7001\n"
+                      "7003|AD-7003|10/04/2019|250,00|910|CURTUME BOM LTDA|0|1|7003");
+            EXPECT_EQ(database()
+                          .value(QStringLiteral("SELECT string_agg(CAST(numero AS varchar), ',' "
+                                                "ORDER BY numero) FROM norva.clausula_in "
+                                                "WHERE chave = 1"))
+                          .toString(),
+                      QStringLiteral("7003"));
+        },
+        [&] {
+            // The duplicate less both advances.
+            EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
+                      "7001|AD-7001|01/04/2019|100,00|910|CURTUME BOM LTDA|1|1|7001\n"
+                      "7003|AD-7003|10/04/2019|250,00|910|CURTUME BOM LTDA|0|1|7003\n"
+                      "1|1|01/06/2019|650,00|910|CURTUME BOM|0|0|");
+        });
     runModal(*f, {});
     EXPECT_TRUE(mostrado);
-    // The duplicate less both advances.
-    EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
-              "7001|AD-7001|01/04/2019|100,00|910|CURTUME BOM LTDA|1|1|7001\n"
-              "7003|AD-7003|10/04/2019|250,00|910|CURTUME BOM LTDA|0|1|7003\n"
-              "1|1|01/06/2019|650,00|910|CURTUME BOM|0|0|");
 }
 
 // Several selected whose total is above the document's: refused, nothing added.
@@ -269,7 +276,7 @@ TEST_F(Advances, PickerRefusesMoreThanTheDocumentTotal)
                      titulo(7002, 1, 910, "A", "2019-04-02", "200"));
     Nfe nfe;
     nfe.vNF = QStringLiteral("300.00");
-    std::unique_ptr<UnifiedForm> f = unificada(xmlDe(nfe));
+    QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes);
     bool mostrado = false;
     noPicker(*f, [&](Picker &picker) {

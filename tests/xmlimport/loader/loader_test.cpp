@@ -181,17 +181,17 @@ TEST_F(UnifiedLoader, EntityClassificationsCompanyStateAndPayables)
     struct Caso
     {
         const char *nome;
-        QString emitente, cnpj;
+        QString emitente;
         double fornecedor;
         const char *esperado;
     };
     const Caso casos[] = {
         {"Simples Nacional supplier, also a final consumer",
-         QStringLiteral("<CNPJ>44555666000199</CNPJ>"), QStringLiteral("44555666000199"), 0,
+         QStringLiteral("<CNPJ>44555666000199</CNPJ>"), 0,
          "910|910|9910|2 Fabricante|2 Simples Nacional|2 Simples Nacional|SP"},
-        {"by the supplier's code", QStringLiteral("<CNPJ>55666777000188</CNPJ>"),
-         QStringLiteral("55666777000188"), 912, "912|912|9912|0 Nulo|0 Nulo|0 Nulo|SP"},
-        {"by CPF", QStringLiteral("<CPF>12345678909</CPF>"), QStringLiteral("12345678909"), 0,
+        {"by the supplier's code", QStringLiteral("<CNPJ>55666777000188</CNPJ>"), 912,
+         "912|912|9912|0 Nulo|0 Nulo|0 Nulo|SP"},
+        {"by CPF", QStringLiteral("<CPF>12345678909</CPF>"), 0,
          "914|914|9914|3 Operador Logístico|0 Nulo|0 Nulo|SP"},
     };
     for (const Caso &caso : casos) {
@@ -201,8 +201,7 @@ TEST_F(UnifiedLoader, EntityClassificationsCompanyStateAndPayables)
         nfe.dhEmi.clear();
         nfe.cobr = QStringLiteral("<cobr>") + dup("A", "2019-06-01", "1000.00") +
                    QStringLiteral("</cobr>");
-        std::unique_ptr<UnifiedForm> f = unificada(xmlDe(nfe), caso.cnpj);
-        f->codigo_fornecedor = caso.fornecedor;
+        QPointer<UnifiedForm> f = unificada(xmlDe(nfe), caso.fornecedor);
         // an earlier document's date and rows
         f->DataEmissao = QStringLiteral("01/01/2019");
         f->edt_DataEmi->setDate(QDate(2019, 1, 1));
@@ -237,9 +236,9 @@ TEST_F(UnifiedLoader, MissingEntityRaises)
 {
     Nfe nfe;
     nfe.emitente = QStringLiteral("<CNPJ>99999999000199</CNPJ>");
-    std::unique_ptr<UnifiedForm> f = unificada(xmlDe(nfe), QStringLiteral("99999999000199"));
+    QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
     try {
-        xmlimport::carregaNFe(*f);
+        f->CarregaDadosNotaFiscal();
         ADD_FAILURE() << "no exception";
     } catch (const shell::Error &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Entidade não cadastrada"));
@@ -253,8 +252,8 @@ TEST_F(UnifiedLoader, SampleDocument)
     QFile arquivo(QStringLiteral(NORVA_SOURCE_DIR "/tests/xmlimport/data/nfe400-cobranca.xml"));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QString xml = xml::decodeText(arquivo.readAll());
-    std::unique_ptr<UnifiedForm> f = unificada(xml);
-    xmlimport::carregaNFe(*f);
+    QPointer<UnifiedForm> f = unificada(xml);
+    f->CarregaDadosNotaFiscal();
     EXPECT_EQ(cabecalho(*f).toStdString(),
               "ChaveAcessoNFe=NFe35240344555666000199550010000078901000078905\n"
               "NumeroNota=7890 Serie=2 Especie=55\n"

@@ -1,11 +1,12 @@
 #pragma once
 
-// The NF-e documents the loader tests read, the rows they find, and the two generations of the
-// mapping form: the classic one, and the unified generation over the same core (its own class
-// comes with the unified form).
+// The NF-e documents the loader tests read, the rows they find, and the unified mapping form as
+// its openers hand it over.
 
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3.h>
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/carganfe.h>
+#include <xmlimport/regrasmapeamento.h>
 
 #include <invoice/subforms/subformfactories.h>
 
@@ -19,24 +20,22 @@
 #include <platform/ui/form.h>
 
 #include <QFile>
+#include <QPointer>
 
 #include <memory>
 
 namespace loadertest {
 
-class UnifiedForm : public xmlimport::DeParaForm
+/// The automatic entry-tax rules off: the loader's rows stay as it makes them.
+class SemRegras : public xmlimport::RegrasImpostoMapeamento
 {
 public:
-    explicit UnifiedForm(QWidget *owner = nullptr)
-        : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
-                                xmlimport::Geracao::Unificada)
-    {
-        carregaDocumento = [this] { xmlimport::carregaNFe(*this); };
-    }
-
-protected:
-    QString tipoDocumento() const override { return QStringLiteral("NFe"); }
+    bool ImpostoEntradaAutomaticoAtivo() override { return false; }
+    QVariant InicioImpostoEntradaAutomatico() override { return {}; }
+    void ChamaTela(double, double, double) override {}
 };
+
+using UnifiedForm = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 
 // Company 1 (SP) has the branch 2 (PR) and is itself a branch of 3 (MG), whose other branch is 4;
 // company 5 is unrelated. Supplier 910 (entity 9910, CNPJ 44555666000199, Simples Nacional, a
@@ -165,23 +164,29 @@ protected:
     }
     void TearDown() override
     {
+        delete m_form.data();
         ScreenTest::TearDown();
         m_db.reset();
     }
     db::Database &database() { return *m_db; }
 
-    /// A unified form for company 1 over the document (ExecutaWS's part the loader needs).
-    std::unique_ptr<UnifiedForm>
-    unificada(const QString &xml, const QString &emitente = QStringLiteral("44555666000199"))
+    /// The unified form for company 1 over the document, as its opener hands it over: the
+    /// values, the XML and ExecutaWS("NFE"). Closing frees it; TearDown deletes what is left.
+    QPointer<UnifiedForm> unificada(const QString &xml, double fornecedor = 0)
     {
-        std::unique_ptr<UnifiedForm> f(ui::createForm<UnifiedForm>());
-        f->codEmpresa = 1.0;
-        f->XMLDocument1 = xml;
-        f->DocXML = xml::loadText(xml);
-        f->CNPJEmitente = emitente;
-        return f;
+        delete m_form.data();
+        m_form = ui::createForm<UnifiedForm>();
+        m_form->regrasImposto = &m_regras;
+        m_form->CodigoEmpresa = 1;
+        m_form->nEspecie = QStringLiteral("NFE");
+        m_form->codigo_fornecedor = fornecedor;
+        m_form->XMLDocument1 = xml;
+        m_form->ExecutaWS(QStringLiteral("NFE"));
+        return m_form;
     }
 
+    SemRegras m_regras;
+    QPointer<UnifiedForm> m_form;
     std::unique_ptr<db::Database> m_db;
 };
 

@@ -628,10 +628,13 @@ TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
             "codigo_fornecedor, codigo_empenho, valor_total, codigo_indice) VALUES (2026, 77, 10, "
             "5, 600, 1);"
             "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
-            "DELETE FROM norva_mat.nota_entrada_custo WHERE sequencial_nota_entrada = 1;"
-            "INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
-            "sequencial_nota_entrada, codigo_objeto_custo, codigo_empenho, valor) VALUES (71, 1, "
-            "8, 6, 1000);"));
+            "DELETE FROM norva_mat.nota_entrada_custo WHERE sequencial_nota_entrada = 1;"));
+        // the editor's own regeneration finds the document's cost lines only when it should
+        if (c.regenera)
+            tests::adminExec(QStringLiteral("INSERT INTO norva_mat.nota_entrada_custo "
+                                            "(id_nota_entrada_custo, sequencial_nota_entrada, "
+                                            "codigo_objeto_custo, codigo_empenho, valor) VALUES "
+                                            "(71, 1, 8, 6, 1000);"));
         listCompany(1);
         const header::TituloPagarFactory original = header::detail::tituloPagarFactory();
         db::Database &sessao = m_data->notaEntrada().database();

@@ -1,0 +1,146 @@
+#pragma once
+
+// The current-layout mapping form of the unified flow (NF-e 4.00, CT-e 3.00 and 4.00): created by
+// the unified browse for one document, handed its values and XML, shown to the user or driven
+// without one. Its frame: the entry date and category with what their changes trigger, the
+// automatic entry-tax switch, the rule view, F3 in the item grid, the DANFE and the report of
+// the import's divergences.
+
+#include "deparaform.h"
+
+#include <QDate>
+#include <QVariant>
+
+#include <memory>
+
+namespace net {
+class MiddlewareClient;
+}
+namespace report {
+class Image;
+class Label;
+class Report;
+} // namespace report
+namespace ui {
+class GroupBox;
+class Panel;
+class SpeedButton;
+} // namespace ui
+
+namespace xmlimport {
+class RegrasImpostoMapeamento;
+/// The registration of the form for the unified browse's openers.
+void registerMappingFormV3Novo();
+} // namespace xmlimport
+
+class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public xmlimport::DeParaForm
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(QWidget *owner = nullptr);
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+    // Handed over by the opener.
+    double CodigoEmpresa = 0;
+    QString UfEmpresa;
+    QString nChaveAcesso;
+    /// "NFE" or "CTE".
+    QString nEspecie;
+    double MultiCte_CONTA = 0;
+    double MultiCte_OBJETO_CUSTO = 0;
+    QString MultiCte_DESCR_CONTA_CONTABIL_MC;
+    QString MultiCte_DESCR_OBJETO_CUSTO_MC;
+    /// The browse's middleware client (`IdHTTP1`); set up from the company's settings when the
+    /// opener gave none.
+    std::shared_ptr<net::MiddlewareClient> IdHTTP1;
+    /// The automatic entry-tax rules (the configuration's when unset).
+    xmlimport::RegrasImpostoMapeamento *regrasImposto = nullptr;
+
+    // Set by ExecutaWS.
+    QString CNPJDestinatario;
+
+    // State of the frame.
+    /// The category the mapping engine last ran with; 0 before its first run.
+    double old_Categoria = 0;
+    bool permiteAlterarAliqPISCOFINS = false;
+    bool vImpostoEntradaAutomatico = false;
+    QVariant vDataImpostoEntradaAutomatico;
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
+    int vCategoriaServico = 0;
+    int vIdModalidadeTransporte = 0;
+
+    // Controls of the unified frame.
+    ui::SpeedButton *b_Pesquisa = nullptr;
+    ui::Panel *pnTopoDireito = nullptr;
+    ui::GroupBox *gbBoletimOcorrencia = nullptr;
+    ui::GroupBox *gbRegraFinanceira = nullptr;
+    ui::GroupBox *gbOrdemCompra = nullptr;
+    ui::GroupBox *gbOrdemCompraAnimais = nullptr;
+    ui::GroupBox *gbContratoDespesas = nullptr;
+    ui::Panel *Panel13 = nullptr;
+    ui::SpeedButton *btnVisualizaRegrasImpostos = nullptr;
+    ui::Panel *pnlGerandoNota = nullptr;
+
+    db::Query *Q_SituacaoTributaria = nullptr;
+    db::Query *Q_Divergencia = nullptr;
+    report::Report *ppRDivergencia = nullptr;
+    report::Image *ppImageLogo = nullptr;
+    report::Label *ppLabelUsuario = nullptr;
+    report::Label *ppLabelRazaoSocial = nullptr;
+
+    void FormCreate();
+    /// Binds `XMLDocument1` for the kind: "NFE" an NF-e (`nfeProc`), anything else a CT-e
+    /// (`cteProc`); the recipient's and the emitter's tax ids. @throw xml::Error when the text
+    /// is not well-formed or not such a document.
+    void ExecutaWS(const QString &sEspecie);
+    void FormShow();
+    void FormClose(QObject *Sender, ui::CloseAction &Action);
+    void b_PesquisaClick(QObject *Sender);
+    void edt_CategoriaEntradaChange();
+    void edt_DataPropertiesChange();
+    void edt_CategoriaEntradaExit(QObject *Sender);
+    void edt_CategoriaEntradaKeyDown(int &Key);
+    void edt_DataPropertiesEditValueChanged();
+    void HabilitaDesabilitaImpostoEntradaAutomatico();
+    void HabilitaDesabilitaColunasImpostoAuto();
+    void btnVisualizaRegrasImpostosClick();
+    void btnPreviewClick();
+    void B_NovoClick();
+    void ppRDivergenciaBeforePrint();
+    /// The import save.
+    void B_GravaClick();
+    /// The loader: prepares the form, loads the document's header, payables and related
+    /// documents, then sorts the rows, sets `Confere`, the hint and the rule columns.
+    void CarregaDadosNotaFiscal();
+
+    /// `ExibeColunaNotaRemessa`: the remittance column only for a category that points returns.
+    void ExibeColunaNotaRemessa();
+    /// The mapping rows of the confirmed category; sets `old_Categoria`.
+    virtual void buscaDeParaCategoria();
+    virtual void ConsolidaOrdensCompra();
+    virtual void geraTitulosAutomaticos();
+    virtual void LimpaPaineisCategoria();
+    virtual void ConfiguraPaineisCategoria();
+
+    /// The entry category's number in the edit (0 when empty or not a whole number).
+    int categoriaDigitada() const;
+
+protected:
+    QString tipoDocumento() const override;
+    xmlimport::ModoRecusa modoRecusa() const override;
+    bool teclaF3(const ui::GridTableView *grade, const ui::GridColumn *coluna) const override;
+
+private:
+    void buildFrame();
+    void buildDivergencia();
+    void atualizaPreenchimento();
+    xmlimport::RegrasImpostoMapeamento &regras() const;
+
+    /// The entry date the value-changed handler last saw.
+    QDate m_dataVista;
+    /// The rule columns and the read-only state each has of its own.
+    std::vector<std::pair<ui::GridColumn *, bool>> m_colunasRegra;
+};
+
+extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
