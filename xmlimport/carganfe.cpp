@@ -21,6 +21,8 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/xml/document.h>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <numeric>
 
@@ -316,6 +318,9 @@ void carregaNFe(DeParaForm &form)
     if (adiantamentos > 0)
         abateAdiantamentos(duplicatas, adiantamentos);
     db::Query &titulos = *form.RxMTitulos;
+    // the grid hears of the rows once, when they are all in
+    titulos.disableControls();
+    const auto depois = qScopeGuard([&titulos] { titulos.enableControls(); });
     int sequencial = 1;
     for (qsizetype i = 0; i < dups.size(); ++i) {
         titulos.append();
