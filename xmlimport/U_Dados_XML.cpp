@@ -76,17 +76,22 @@ void limitaDigitacao(ui::Edit *edit)
     };
 }
 
-QString textoDoArquivo(const QString &caminho, QByteArray *bytes = nullptr)
+QByteArray lido(const QString &caminho)
 {
     QFile file(caminho);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                                      .arg(caminho, file.errorString())
                                      .toStdString());
-    const QByteArray lido = file.readAll();
+    return file.readAll();
+}
+
+QString textoDoArquivo(const QString &caminho, QByteArray *bytes = nullptr)
+{
+    const QByteArray conteudo = lido(caminho);
     if (bytes)
-        *bytes = lido;
-    return xml::decodeText(lido);
+        *bytes = conteudo;
+    return xml::decodeText(conteudo);
 }
 
 QString textoDe(const std::exception &error)
@@ -233,6 +238,12 @@ void TF_Dados_XML::limpaChaveAcesso()
 
 void TF_Dados_XML::ImportaXML(QObject *, QVariant &codigoEmpresa)
 {
+    preparaImportacao(codigoEmpresa);
+    showModal();
+}
+
+void TF_Dados_XML::preparaImportacao(const QVariant &codigoEmpresa)
+{
     Q_ParametrosEDoc->close();
     Q_ParametrosEDoc->paramByName(QStringLiteral("codigo_empresa"))
         .setAsFloat(codigoEmpresa.toDouble());
@@ -255,7 +266,6 @@ void TF_Dados_XML::ImportaXML(QObject *, QVariant &codigoEmpresa)
     delimitador = texto("edoc_delimitador");
     m_ambiente = texto("identificacao_ambiente_nfe");
     m_middleware = xmlimport::clienteMiddleware(texto);
-    showModal();
 }
 
 void TF_Dados_XML::mostraControlesPasta(bool visivel)
@@ -378,9 +388,9 @@ void TF_Dados_XML::FormKeyDown(QObject *, int &key, Qt::KeyboardModifiers shift)
                                        : QStringLiteral("Dados XML"));
 }
 
-QString TF_Dados_XML::retornaVersao(const QString &textoCTe, const QString &textoNFe) const
+QString TF_Dados_XML::retornaVersao(const QString &textoCTe, const QByteArray &documentoNFe) const
 {
-    return RGPTIPO->itemIndex() == 0 ? xmlimport::versaoNFe(textoNFe)
+    return RGPTIPO->itemIndex() == 0 ? xmlimport::versaoNFe(documentoNFe)
                                      : xmlimport::versaoCTe(textoCTe);
 }
 
@@ -390,7 +400,7 @@ void TF_Dados_XML::liberaFormulario()
 }
 
 bool TF_Dados_XML::entregaAoFormulario(xmlimport::TipoDocumento tipo, const QString &versao,
-                                       const QString &texto)
+                                       const QString &texto, const QByteArray &bytes)
 {
     const std::optional<xmlimport::LayoutMapeamento> layout =
         xmlimport::layoutDaVersao(tipo, versao);
@@ -405,7 +415,10 @@ bool TF_Dados_XML::entregaAoFormulario(xmlimport::TipoDocumento tipo, const QStr
         ui::showWarning(xmlimport::textoLayoutIndisponivel(versao));
         return false;
     }
-    m_mapeamento->setXMLDocument1(texto);
+    if (bytes.isNull())
+        m_mapeamento->setXMLDocument1(texto);
+    else
+        m_mapeamento->setXMLBytes(bytes);
     if (*layout == xmlimport::LayoutMapeamento::Primeira && tipo == xmlimport::TipoDocumento::NFe)
         m_mapeamento->SetChaveNFe(edt_ChaveAcesso->text().trimmed());
     m_mapeamento->ExecutaWS();
@@ -414,8 +427,8 @@ bool TF_Dados_XML::entregaAoFormulario(xmlimport::TipoDocumento tipo, const QStr
 
 bool TF_Dados_XML::inicializaDePara(const QString &textoCTe)
 {
-    return entregaAoFormulario(xmlimport::TipoDocumento::CTe, retornaVersao(textoCTe, QString()),
-                               textoCTe);
+    return entregaAoFormulario(xmlimport::TipoDocumento::CTe, retornaVersao(textoCTe, QByteArray()),
+                               textoCTe, QByteArray());
 }
 
 QByteArray TF_Dados_XML::requisitaNFe(const QString &chave) const
@@ -468,21 +481,31 @@ bool TF_Dados_XML::recuperaCTeArquivo()
 bool TF_Dados_XML::recuperaNFe()
 {
     try {
+        QByteArray bytes = vAtivaModoDesenvolvedor
+                               ? lido(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()))
+                               : requisitaNFe(edt_ChaveAcesso->text());
+        // The reply is checked, its version read and the form's parse made on the bytes: the
+        // document is neither decoded into text nor encoded again. A UTF-16 reply goes as text.
+        xml::checkText(bytes);
+        const bool porBytes = xml::asciiCompatible(bytes);
         QString texto;
-        if (vAtivaModoDesenvolvedor)
-            texto = textoDoArquivo(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()));
-        else
-            texto = xml::decodeText(requisitaNFe(edt_ChaveAcesso->text()));
-        texto.remove(u'|');
-        try {
-            xmlimport::verificaRetorno(texto, delimitador);
-        } catch (const xmlimport::RetornoErro &erro) {
-            if (erro.naoEncontrada())
-                ui::showWarning(erro.texto());
-            throw;
+        if (!porBytes) {
+            texto = xml::decodeText(bytes).remove(u'|');
+            bytes = texto.toUtf8();
+        } else if (bytes.contains('|')) {
+            bytes.removeIf([](char c) { return c == '|'; });
         }
-        return entregaAoFormulario(xmlimport::TipoDocumento::NFe, retornaVersao(QString(), texto),
-                                   texto);
+        if (!xmlimport::ehDocumento(bytes)) {
+            try {
+                xmlimport::verificaRetorno(porBytes ? xml::decodeText(bytes) : texto, delimitador);
+            } catch (const xmlimport::RetornoErro &erro) {
+                if (erro.naoEncontrada())
+                    ui::showWarning(erro.texto());
+                throw;
+            }
+        }
+        return entregaAoFormulario(xmlimport::TipoDocumento::NFe, retornaVersao(QString(), bytes),
+                                   texto, porBytes ? bytes : QByteArray());
     } catch (const std::exception &error) {
         liberaFormulario();
         ui::showError(textoDe(error), QStringLiteral("Erro ao importar XML"));

@@ -61,6 +61,9 @@ public:
     // browse::ImportDialog
     ui::Form *form() override { return this; }
     void ImportaXML(QObject *sender, QVariant &codigoEmpresa) override;
+    /// What `ImportaXML` does before it shows the dialog: the company's middleware settings read
+    /// and checked, the client set up. @throw std::runtime_error naming the first missing setting.
+    void preparaImportacao(const QVariant &codigoEmpresa);
 
     // xmlimport::ImportDialogServices
     xmlimport::TipoDocumento tipoDocumento() const override;
@@ -93,8 +96,8 @@ public:
     void edtCaminhoBackupExit();
     void B_ImportaClick();
 
-    /// The version of a CT-e file's text or of an NF-e text.
-    QString retornaVersao(const QString &textoCTe, const QString &textoNFe) const;
+    /// The version of a CT-e file's text or of an NF-e (its bytes).
+    QString retornaVersao(const QString &textoCTe, const QByteArray &documentoNFe) const;
     /// Creates the CT-e's mapping form and hands it the text; false (after the message) when no
     /// form of its layout exists.
     bool inicializaDePara(const QString &textoCTe);
@@ -109,7 +112,7 @@ private:
     bool recuperaCTeArquivo();
     bool recuperaNFe();
     bool entregaAoFormulario(xmlimport::TipoDocumento tipo, const QString &versao,
-                             const QString &texto);
+                             const QString &texto, const QByteArray &bytes);
     void liberaFormulario();
     QByteArray requisitaNFe(const QString &chave) const;
 

@@ -23,8 +23,17 @@ public:
     ~MappingFormV3() override { delete m_form.data(); }
 
     ui::Form *form() override { return m_form; }
-    void setXMLDocument1(const QString &text) override { m_form->XMLDocument1 = text; }
-    QString XMLDocument1() const override { return m_form->XMLDocument1; }
+    void setXMLDocument1(const QString &text) override
+    {
+        m_form->XMLDocument1 = text;
+        m_form->XMLBytes.clear();
+    }
+    void setXMLBytes(const QByteArray &bytes) override
+    {
+        m_form->XMLBytes = bytes;
+        m_form->XMLDocument1.clear();
+    }
+    QString XMLDocument1() const override { return m_form->documentoXML(); }
     void ExecutaWS() override { m_form->ExecutaWS(); }
     QString CNPJEmitente() const override { return m_form->CNPJEmitente; }
     QString CNPJEmitenteCTe() const override { return m_form->CNPJEmitenteCTe; }
@@ -104,8 +113,9 @@ QString TF_Nota_Entrada_DE_PARA_Produtos_V3::tipoDocumento() const
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
 {
-    // the dialog hands the text over decoded: not decoded again by its declaration
-    const xml::Document doc = xml::loadText(XMLDocument1);
+    // the bytes as they came, else the text (decoded already: its declaration is not read again)
+    const xml::Document doc =
+        XMLBytes.isEmpty() ? xml::loadText(XMLDocument1) : xml::load(XMLBytes);
     QString destinatario;
     if (tipoDocumento() == QLatin1String("NFe")) {
         const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");

@@ -6,9 +6,7 @@
 #include "deparaform.h"
 #include "mappingform.h"
 
-namespace xml {
-class Node;
-}
+#include <platform/xml/document.h>
 
 namespace xmlimport {
 
@@ -40,6 +38,16 @@ public:
     /// "Destinatario", "Tomador").
     QString CNPJEmitenteCTe;
     QString CNPJTipoCTe;
+
+    /// The document as the import dialog got it (UTF-8, checked, or the ISO-8859-1 it declares),
+    /// in place of the text of `XMLDocument1`, which then stays empty; parsed as it is. Empty: the
+    /// creator gave the text.
+    QByteArray XMLBytes;
+    /// The document's text: `XMLDocument1`, or the bytes decoded.
+    QString documentoXML() const
+    {
+        return XMLBytes.isEmpty() ? XMLDocument1 : xml::decodeText(XMLBytes);
+    }
 
     /// Without a dialog: the kind as its `RGPTIPO` would give it (0 NF-e, otherwise CT-e).
     int tipoDialogo = 0;

@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QStringMatcher>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace xmlimport {
 
 std::unique_ptr<net::MiddlewareClient>
@@ -69,6 +73,43 @@ RetornoErro::RetornoErro(const QString &texto, bool naoEncontrada)
     : std::runtime_error(texto.toStdString()), m_texto(texto), m_naoEncontrada(naoEncontrada)
 {}
 
+namespace {
+
+// Where needle first occurs in haystack from `from` on, -1 when it does not (glibc's memmem
+// reads a whole document several times faster than a byte loop).
+qsizetype busca(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0)
+{
+    if (from > haystack.size())
+        return -1;
+    const void *at = memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(),
+                            size_t(needle.size()));
+    return at ? static_cast<const char *>(at) - haystack.data() : -1;
+}
+
+} // namespace
+
+bool ehDocumento(QByteArrayView retorno)
+{
+    // Letters folded to lower case a piece at a time (a byte OR 0x20 is a lower-case ASCII letter
+    // only when it was that letter in either case), eight bytes at once, each piece searched.
+    static constexpr QByteArrayView procurado("exception");
+    constexpr qsizetype pedaco = 16384;
+    alignas(8) std::array<char, pedaco + 16> dobrado;
+    const char *dados = retorno.data();
+    for (qsizetype at = 0; at + procurado.size() <= retorno.size(); at += pedaco) {
+        const qsizetype n = std::min(pedaco + procurado.size() - 1, retorno.size() - at);
+        for (qsizetype i = 0; i < n; i += 8) {
+            quint64 palavra = 0;
+            std::memcpy(&palavra, dados + at + i, size_t(std::min<qsizetype>(8, n - i)));
+            palavra |= 0x2020202020202020ULL;
+            std::memcpy(dobrado.data() + i, &palavra, 8);
+        }
+        if (busca(QByteArrayView(dobrado.data(), n), procurado) >= 0)
+            return false;
+    }
+    return true;
+}
+
 void verificaRetorno(const QString &retorno, const QString &delimitador)
 {
     // The upper-cased reply's text, searched without copying a whole document.
@@ -88,15 +129,20 @@ void verificaRetorno(const QString &retorno, const QString &delimitador)
     throw RetornoErro(resto, false);
 }
 
-QString versaoNFe(const QString &texto)
+QString versaoNFe(QByteArrayView documento)
 {
-    if (texto.contains(QLatin1String("versao=\"2.00\"")))
-        return QStringLiteral("2.00");
-    if (texto.contains(QLatin1String("versao=\"4.00\"")))
-        return QStringLiteral("4.00");
-    if (texto.contains(QLatin1String("versao=\"3.10\"")))
-        return QStringLiteral("3.10");
-    return {};
+    // One pass over the few versao=" of the document: 2.00 wins, then 4.00, then 3.10.
+    static constexpr QByteArrayView marca("versao=\"");
+    bool v400 = false, v310 = false;
+    for (qsizetype at = busca(documento, marca); at >= 0;
+         at = busca(documento, marca, at + marca.size())) {
+        const QByteArrayView versao = documento.sliced(at + marca.size());
+        if (versao.startsWith("2.00\""))
+            return QStringLiteral("2.00");
+        v400 = v400 || versao.startsWith("4.00\"");
+        v310 = v310 || versao.startsWith("3.10\"");
+    }
+    return v400 ? QStringLiteral("4.00") : v310 ? QStringLiteral("3.10") : QString();
 }
 
 QString versaoCTe(const QString &texto)

@@ -46,14 +46,19 @@ private:
     bool m_naoEncontrada;
 };
 
+/// Whether a reply whose "|" were removed is a document: no "EXCEPTION" in it, in any letter
+/// case. Read on its bytes (UTF-8 or ISO-8859-1: no other character's case is one of those
+/// letters), so a document is not searched as text.
+bool ehDocumento(QByteArrayView retorno);
+
 /// `verificaRetorno` on a reply whose "|" were removed: nothing for a document.
 /// @throw RetornoErro for "EXCEPTION" in any case: the not-found text, or what is left after
 /// the text up to the first delimiter is cut off twice.
 void verificaRetorno(const QString &retorno, const QString &delimitador);
 
-/// The version an NF-e text declares: "2.00" wherever it occurs, else "4.00", else "3.10";
-/// empty for none.
-QString versaoNFe(const QString &texto);
+/// The version an NF-e declares (its bytes, UTF-8 or ISO-8859-1): "2.00" wherever it occurs,
+/// else "4.00", else "3.10"; empty for none.
+QString versaoNFe(QByteArrayView documento);
 
 /// The `versao` attribute of the root `cteProc`, as written.
 /// @throw xml::Error when the text is no XML this reader takes.

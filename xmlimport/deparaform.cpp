@@ -19,6 +19,7 @@
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/grideditproperties.h>
+#include <platform/uidata/gridlookupproperties.h>
 #include <platform/uidata/gridtableview.h>
 #include <platform/xml/document.h>
 
@@ -47,7 +48,7 @@ QString cnpjOuCpf(const xml::Node &parte)
 namespace {
 
 /// How a grid column takes input.
-enum class Edicao { Leitura, Editavel, Pesquisa, PesquisaF3, Marca, Memo };
+enum class Edicao { Leitura, Editavel, Pesquisa, PesquisaF3, Marca, Memo, Lista };
 
 struct Coluna
 {
@@ -88,7 +89,7 @@ const Coluna kColunasItens[] = {
     {"IcmsPara", "PARA", 3, Edicao::PesquisaF3, PesquisaIcms, false, 60},
     {"AliquotaIcms", "Alíq.", 3, Edicao::Editavel, -1, false, 50},
     {"ReducaoIcms", "% Redução", 3, Edicao::Editavel, -1, true, 70},
-    {"FORMATO_ICMS_ST_RETIDO", "Formato", 4, Edicao::Editavel, -1, false, 120},
+    {"FORMATO_ICMS_ST_RETIDO", "Formato", 4, Edicao::Lista, -1, false, 120},
     {"BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", 4, Edicao::Editavel, -1, false, 80},
     {"ALIQUOTA_ICMS_ST_RETIDO", "Alíq.", 4, Edicao::Editavel, -1, false, 50},
     {"VALOR_ICMS_ST_RETIDO", "Valor", 4, Edicao::Editavel, -1, false, 70},
@@ -213,6 +214,15 @@ void DeParaForm::buildItemGrid()
     auto *memo = new ui::GridEditProperties(this, QStringLiteral("cxEditRepository1MemoItem1"),
                                             ui::GridEditProperties::Kind::Memo);
     memo->setMemoLines(3);
+    memo->setMaxLength(60);
+    DS_FormatoST = new db::DataSource(this);
+    DS_FormatoST->setObjectName(QStringLiteral("DS_FormatoST"));
+    DS_FormatoST->setDataSet(Q_FormatoST);
+    auto *formato = new ui::GridLookupProperties(
+        this, QStringLiteral("cxGrid1DBBandedTableView1FORMATO_ICMS_ST_RETIDOProperties"));
+    formato->setListSource(DS_FormatoST);
+    formato->setKeyField(QStringLiteral("CODIGO"));
+    formato->setListField(QStringLiteral("DESCRICAO"));
     for (const Coluna &c : kColunasItens) {
         if (c.soUnificada && m_geracao != Geracao::Unificada)
             continue;
@@ -223,6 +233,8 @@ void DeParaForm::buildItemGrid()
         col->setReadOnly(c.edicao == Edicao::Leitura || c.edicao == Edicao::Memo);
         if (c.edicao == Edicao::Memo)
             col->setProperties(memo);
+        if (c.edicao == Edicao::Lista)
+            col->setProperties(formato);
         if (c.edicao == Edicao::Marca)
             col->setCheckBox(true);
         if (c.pesquisa >= 0)

@@ -208,6 +208,8 @@ public:
 
     // Queries of the show.
     db::Query *Q_FormatoST = nullptr;
+    /// The list of the "Formato" column.
+    db::DataSource *DS_FormatoST = nullptr;
     db::Query *Q_ParametrosMateriais = nullptr;
     db::Query *q_CategoriaEntrada = nullptr;
     db::Query *Q_Almoxarifado = nullptr;

@@ -4,6 +4,9 @@
 // mapping form reaches of the dialog. The forms register a factory per layout; the dialog creates
 // the one its version table names.
 
+#include <platform/xml/document.h>
+
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -53,6 +56,10 @@ public:
     /// `XMLDocument1`: deactivated, its lines cleared and `text` added as one string.
     virtual void setXMLDocument1(const QString &text) = 0;
     virtual QString XMLDocument1() const = 0;
+    /// `XMLDocument1` given as the bytes the document came in (UTF-8, checked, or the ISO-8859-1
+    /// they declare): a form that parses bytes keeps them and decodes nothing; by default they
+    /// are decoded into the text. `XMLDocument1()` answers the text either way.
+    virtual void setXMLBytes(const QByteArray &bytes) { setXMLDocument1(xml::decodeText(bytes)); }
 
     /// The access key, before `ExecutaWS` (only the first-version form uses it).
     virtual void SetChaveNFe(const QString &) {}

@@ -1,10 +1,13 @@
-// The classic import dialog's road of one NF-e 4.00 of 30, 300 and 990 items: the key typed,
-// "&Importa" clicked, the document fetched from the fake middleware, checked, its version read,
-// handed to a mapping form that reads the parties as the current form does, the acceptance
-// statements run, up to the form's showing; against the bare work side by side in the same
-// process: one libcurl GET with the same headers and credentials, one pugixml parse with the same
-// reads, the dialog's four statements through libpq. Run with the libpq environment of a private
-// server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
+// The classic import dialog's road of one NF-e 4.00 of 30, 300 and 990 items, in the open dialog:
+// the company's settings read and the client set up (what ImportaXML does before it shows the
+// dialog), the key put in, "&Importa" clicked, the document fetched from the fake middleware,
+// checked, its version read, handed to a mapping form that reads the parties as the current form
+// does, the acceptance statements run and the information answered, up to the form ready to show
+// (the dialog asking for its window); the showing and closing of that window are not timed.
+// Against the bare work side by side in the same process: one libcurl GET with the same headers
+// and credentials, one pugixml parse with the same reads, the dialog's four statements through
+// libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in a
+// clone of the template of its own.
 
 #include <bench/support/benchsupport.h>
 
@@ -20,6 +23,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/fakemiddleware.h>
+#include <tests/xmlimport/fixture.h>
 
 #include <QApplication>
 #include <QLocale>
@@ -30,6 +34,7 @@
 #include <libpq-fe.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -40,7 +45,11 @@ const char *const senha = "s3nha";
 const char *const grupo = "G1";
 const char *const cnpj = "11222333000181";
 
+using Clock = std::chrono::steady_clock;
+
 std::unique_ptr<db::Database> g_db;
+// When the dialog last asked for the mapping form's window: the form ready to show.
+Clock::time_point g_pronto;
 PGconn *g_bare = nullptr;
 tests::FakeMiddleware *g_fake = nullptr;
 
@@ -87,7 +96,8 @@ public:
     std::optional<int> print(int) override { return std::nullopt; }
 };
 
-// A mapping form with the reads the current form's ExecutaWS makes; closes once shown.
+// A mapping form with the reads the current form's ExecutaWS makes (on the bytes it is given);
+// closes once shown.
 class Formulario : public ui::Form, public xmlimport::MappingForm
 {
 public:
@@ -97,12 +107,23 @@ public:
         setWindowFlag(Qt::Window);
         onShow = [this] { postClose(); };
     }
-    ui::Form *form() override { return this; }
-    void setXMLDocument1(const QString &text) override { m_xml = text; }
+    ui::Form *form() override
+    {
+        g_pronto = Clock::now();
+        return this;
+    }
+    void setXMLDocument1(const QString &text) override
+    {
+        m_xml = text;
+        m_bytes.clear();
+    }
     QString XMLDocument1() const override { return m_xml; }
+    void setXMLBytes(const QByteArray &bytes) override { m_bytes = bytes; }
     void ExecutaWS() override
     {
-        const xml::Node inf = xml::loadText(m_xml).root("nfeProc").at("NFe/infNFe");
+        const xml::Node inf = (m_bytes.isEmpty() ? xml::loadText(m_xml) : xml::load(m_bytes))
+                                  .root("nfeProc")
+                                  .at("NFe/infNFe");
         m_dialog.SetCNPJDestinatario(inf.text("dest/CNPJ"));
         m_emitente = inf.text("emit/CNPJ");
     }
@@ -115,6 +136,7 @@ public:
 private:
     xmlimport::ImportDialogServices &m_dialog;
     QString m_xml;
+    QByteArray m_bytes;
     QString m_emitente;
     double m_fornecedor = 0;
 };
@@ -124,18 +146,26 @@ void BM_DialogImport(benchmark::State &state)
     g_fake->publish(chave, nfe(int(state.range(0))));
     auto *dialog = ui::createForm<TF_Dados_XML>(nullptr);
     QVariant empresa = 71.0;
-    for (auto _ : state) {
-        QTimer::singleShot(0, dialog, [dialog] {
+    // The dialog stays open, as for a user importing one document after another.
+    QTimer::singleShot(0, dialog, [&] {
+        for (auto _ : state) {
+            const Clock::time_point inicio = Clock::now();
+            dialog->preparaImportacao(empresa);
             dialog->edt_ChaveAcesso->setText(chave);
+            g_pronto = {};
             dialog->B_Importa->click();
-            dialog->close();
-        });
-        dialog->ImportaXML(nullptr, empresa);
-    }
+            if (g_pronto == Clock::time_point{})
+                state.SkipWithError("the form was not shown");
+            state.SetIterationTime(std::chrono::duration<double>(g_pronto - inicio).count());
+        }
+        dialog->close();
+    });
+    dialog->ImportaXML(nullptr, empresa);
     delete dialog;
     state.counters["items"] = double(state.range(0));
 }
 BENCHMARK(BM_DialogImport)
+    ->UseManualTime()
     ->Arg(30)
     ->Arg(300)
     ->Arg(990)
@@ -214,22 +244,10 @@ int main(int argc, char **argv)
     tests::FakeMiddleware fake({QString::fromLatin1(cnpj), QString::fromLatin1(grupo),
                                 QString::fromLatin1(usuario), QString::fromLatin1(senha)});
     g_fake = &fake;
-    bench::Environment environment(
-        QStringLiteral(R"SQL(
-INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf)
-VALUES (71, 'Agropecuária Norva S/A', '%1', 'SP');
-INSERT INTO norva_nfe.parametros (codigo_empresa, xml_usuario, xml_host, xml_porta, xml_grupo,
-       xml_senha, edoc_delimitador, identificacao_ambiente_nfe)
-VALUES (71, '%2', '127.0.0.1', %3, '%4', '%5', ',', 1);
-INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
-VALUES (6501, 6501, 'Frigorífico São João Ltda', '1', '12345678000195', 'SP');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
-VALUES (501, 'Frigorífico São João Ltda', 6501, 'SP');
-ANALYZE;
-)SQL")
-            .arg(QString::fromLatin1(cnpj), QString::fromLatin1(usuario))
-            .arg(fake.port())
-            .arg(QString::fromLatin1(grupo), QString::fromLatin1(senha)));
+    bench::Environment environment(xmlimporttest::empresaComMiddleware(fake.port(),
+                                                                       QString::fromLatin1(grupo),
+                                                                       QString::fromLatin1(senha)) +
+                                   QStringLiteral("ANALYZE;\n"));
     ui::setDialogs(std::make_shared<Answering>());
     xmlimport::registerMappingForm(xmlimport::LayoutMapeamento::Atual,
                                    [](QWidget *owner, xmlimport::ImportDialogServices &dialog) {

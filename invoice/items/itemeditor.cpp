@@ -75,9 +75,21 @@ void ItemEditor::excluirCiapItem(double sequencialItemEntrada)
 
 bool ItemEditor::responde(const QString &rotina, const QStringList &argumentos)
 {
-    chamadas << rotina + QLatin1Char('(') + argumentos.join(QStringLiteral(", ")) +
-                    QLatin1Char(')');
-    return !recusas.contains(rotina);
+    // The record is made in one piece: the tax runs make it a dozen times each.
+    qsizetype tamanho = rotina.size() + 2;
+    for (const QString &a : argumentos)
+        tamanho += a.size() + 2;
+    QString chamada;
+    chamada.reserve(tamanho);
+    chamada.append(rotina).append(QLatin1Char('('));
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        if (i > 0)
+            chamada.append(QLatin1String(", "));
+        chamada.append(argumentos.at(i));
+    }
+    chamada.append(QLatin1Char(')'));
+    chamadas.append(std::move(chamada));
+    return recusas.isEmpty() || !recusas.contains(rotina);
 }
 
 bool ItemEditor::validaSomaParcelaCIAPBem()

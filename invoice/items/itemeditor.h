@@ -8,6 +8,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>
 #include <invoice/header/subformservices.h>
+#include <invoice/items/camposnome.h>
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>
 #include <invoice/items/situacaochamadores.h>
@@ -21,6 +22,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMoveEvent;
@@ -443,18 +445,40 @@ private:
     void situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                       const header::AtualizaSituacao &atualiza, bool transferencia);
     void situacaoDesoneracao(db::Query &linha);
+    /// A value linhaSituacao binds: the parameter's name (a string literal) and the value.
+    struct Bind
+    {
+        const char *nome;
+        QVariant valor;
+    };
+    /// A row linhaSituacao read: its values under their columns' names in lower case.
+    struct LinhaLida
+    {
+        std::shared_ptr<const QStringList> nomes;
+        std::vector<QVariant> valores;
+        /// The column's value (of two columns of one name the last); null when there is none.
+        QVariant value(const char *coluna) const;
+    };
     /// The statement sql run with binds on database, kept prepared by the editor from one run to
     /// the next; its row, or nothing.
-    std::optional<QVariantMap> linhaSituacao(db::Database &database, const char *sql,
-                                             const QVariantMap &binds);
-    /// The statements of linhaSituacao by text (owned by the editor).
-    QHash<const char *, db::Query *> m_consultasSituacao;
+    std::optional<LinhaLida> linhaSituacao(db::Database &database, const char *sql,
+                                           std::initializer_list<Bind> binds);
+    /// The statements of linhaSituacao by text (owned by the editor), with the names of the
+    /// columns of the field set conjunto and the parameter each bind name was found at.
+    struct ConsultaSituacao
+    {
+        db::Query *q = nullptr;
+        quint64 conjunto = 0;
+        std::shared_ptr<const QStringList> nomes;
+        std::vector<std::pair<const char *, int>> parametros;
+    };
+    QHash<const char *, ConsultaSituacao> m_consultasSituacao;
     /// Rows linhaSituacao read while a run (its nested run included) is in progress, by text and
     /// binds: the run writes nothing to the database, so what it reads stays as it was read.
     struct LidoNaExecucao
     {
-        QVariantMap binds;
-        std::optional<QVariantMap> linha;
+        std::vector<Bind> binds;
+        std::optional<LinhaLida> linha;
     };
     QHash<const char *, QList<LidoNaExecucao>> m_lidosNaExecucao;
     QHash<QString, QVariant> m_configuracaoNaExecucao;
@@ -519,12 +543,16 @@ private:
     db::Field &documento(const QString &name);
     /// The edited row's field by name.
     db::Field &item(const QString &name);
+    /// The same by a name given as a string literal, looked up once (m_campos).
+    db::Field &documento(const char *name);
+    db::Field &item(const char *name);
 
     void buildControls();
     void declareDataSets();
 
     header::HeaderContext &m_header;
     const ItemGeneration &m_generation;
+    CamposPorNome m_campos;
 };
 
 } // namespace items

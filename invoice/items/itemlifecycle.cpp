@@ -84,6 +84,21 @@ db::Field &ItemEditor::item(const QString &name)
     return MainTable->fieldByName(name);
 }
 
+db::Field &ItemEditor::documento(const char *name)
+{
+    db::Query *nota = m_header.documento();
+    if (!nota)
+        throw db::UsageError(QStringLiteral("O cabeçalho não tem o documento"));
+    return m_campos.campo(*nota, name);
+}
+
+db::Field &ItemEditor::item(const char *name)
+{
+    if (!MainTable)
+        throw db::UsageError(QStringLiteral("O editor de itens não tem o item"));
+    return m_campos.campo(*MainTable, name);
+}
+
 void ItemEditor::FormCreate()
 {
     TF_DetailGrid2::FormCreate();

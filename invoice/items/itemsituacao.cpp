@@ -8,6 +8,9 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <cstring>
+
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -68,7 +71,8 @@ void habilita(QWidget *w, bool habilitar)
 struct Linha
 {
     db::Query &q;
-    db::Field &campo(const char *nome) const { return q.fieldByName(QString::fromLatin1(nome)); }
+    CamposPorNome &campos;
+    db::Field &campo(const char *nome) const { return campos.campo(q, nome); }
     double num(const char *nome) const { return campo(nome).asFloat(); }
     void poe(const char *nome, double valor) const
     {
@@ -129,18 +133,36 @@ void ItemEditor::wireSituacao()
     c.cbNaoConsideraDesconto = box("cbNaoConsideraDesconto");
 }
 
-std::optional<QVariantMap> ItemEditor::linhaSituacao(db::Database &database, const char *sql,
-                                                     const QVariantMap &binds)
+QVariant ItemEditor::LinhaLida::value(const char *coluna) const
 {
+    const QLatin1StringView procurada(coluna);
+    for (qsizetype i = nomes->size(); i-- > 0;)
+        if (nomes->at(i).size() == procurada.size() && nomes->at(i) == procurada)
+            return valores[size_t(i)];
+    return {};
+}
+
+std::optional<ItemEditor::LinhaLida> ItemEditor::linhaSituacao(db::Database &database,
+                                                               const char *sql,
+                                                               std::initializer_list<Bind> binds)
+{
+    auto mesmosBinds = [&binds](const std::vector<Bind> &lidos) {
+        return lidos.size() == binds.size() &&
+               std::equal(lidos.begin(), lidos.end(), binds.begin(),
+                          [](const Bind &a, const Bind &b) {
+                              return std::strcmp(a.nome, b.nome) == 0 && a.valor == b.valor;
+                          });
+    };
     QList<LidoNaExecucao> *lidos = nullptr;
     if (m_execucoesSituacao > 0) {
         lidos = &m_lidosNaExecucao[sql];
         for (const LidoNaExecucao &lido : std::as_const(*lidos))
-            if (lido.binds == binds)
+            if (mesmosBinds(lido.binds))
                 return lido.linha;
     }
     // The text is parsed once per editor and database, not at every run.
-    db::Query *&q = m_consultasSituacao[sql];
+    ConsultaSituacao &consulta = m_consultasSituacao[sql];
+    db::Query *&q = consulta.q;
     if (q && &q->database() != &database) {
         delete q;
         q = nullptr;
@@ -148,20 +170,41 @@ std::optional<QVariantMap> ItemEditor::linhaSituacao(db::Database &database, con
     if (!q) {
         q = new db::Query(database, this);
         q->setSql(QString::fromUtf8(sql));
+        consulta.conjunto = 0;
+        consulta.parametros.clear();
     }
     q->close();
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q->paramByName(it.key()).setValue(it.value());
+    for (const Bind &bind : binds) {
+        auto achado = std::find_if(consulta.parametros.begin(), consulta.parametros.end(),
+                                   [&bind](const auto &p) { return p.first == bind.nome; });
+        if (achado == consulta.parametros.end()) {
+            const QString nome = QString::fromLatin1(bind.nome);
+            const int i = q->params().indexOf(nome);
+            if (i < 0)
+                q->paramByName(nome); // which throws
+            achado = consulta.parametros.insert(achado, {bind.nome, i});
+        }
+        q->params()[achado->second].setValue(bind.valor);
+    }
     q->open();
-    std::optional<QVariantMap> linha;
+    if (consulta.conjunto != q->fieldSetId() || !consulta.nomes) {
+        consulta.conjunto = q->fieldSetId();
+        QStringList nomes;
+        for (const db::Field *f : q->fields())
+            nomes << f->fieldName().toLower();
+        consulta.nomes = std::make_shared<const QStringList>(std::move(nomes));
+    }
+    std::optional<LinhaLida> linha;
     if (!q->isEmpty()) {
         linha.emplace();
+        linha->nomes = consulta.nomes;
+        linha->valores.reserve(q->fields().size());
         for (const db::Field *f : q->fields())
-            linha->insert(f->fieldName().toLower(), f->value());
+            linha->valores.push_back(f->value());
     }
     q->close();
     if (lidos)
-        lidos->append({binds, linha});
+        lidos->append({std::vector<Bind>(binds), linha});
     return linha;
 }
 
@@ -189,11 +232,10 @@ bool ItemEditor::liminarFornecedor()
     db::Query *linha = MainTable ? MainTable : m_header.documento();
     if (!linha)
         return false;
-    const std::optional<QVariantMap> r =
+    const std::optional<LinhaLida> r =
         linhaSituacao(linha->database(), situacaosql::LiminarExcluirIcmsBasePis,
-                      {{QStringLiteral("codigo_fornecedor"),
-                        documento(QStringLiteral("CODIGO_FORNECEDOR")).asFloat()}});
-    return r && r->value(QStringLiteral("liminar_excluir_icms_base_pis")).toInt() == 1;
+                      {{"codigo_fornecedor", documento("CODIGO_FORNECEDOR").asFloat()}});
+    return r && r->value("liminar_excluir_icms_base_pis").toInt() == 1;
 }
 
 shell::IcmsItemContext ItemEditor::contextoIcms(bool calculaValor, double sequencialNota)
@@ -202,10 +244,9 @@ shell::IcmsItemContext ItemEditor::contextoIcms(bool calculaValor, double sequen
     shell::IcmsItemContext contexto;
     contexto.codigoPaisEmpresa = paisEmpresa();
     if (contexto.codigoPaisEmpresa == kPaisImpostoIncluso && calculaValor) {
-        const std::optional<QVariantMap> nota =
-            linhaSituacao(database, shell::icmssql::IndiceNota,
-                          {{QStringLiteral("p_sequencial_nota_entrada"), sequencialNota}});
-        const QVariant indice = nota ? nota->value(QStringLiteral("codigo_indice")) : QVariant();
+        const std::optional<LinhaLida> nota = linhaSituacao(
+            database, shell::icmssql::IndiceNota, {{"p_sequencial_nota_entrada", sequencialNota}});
+        const QVariant indice = nota ? nota->value("codigo_indice") : QVariant();
         const QVariant moeda = configuracao(QStringLiteral("MOEDA_NACIONAL"));
         contexto.notaEmMoedaNacional =
             !indice.isNull() && !moeda.isNull() && indice.toDouble() == moeda.toDouble();
@@ -213,27 +254,25 @@ shell::IcmsItemContext ItemEditor::contextoIcms(bool calculaValor, double sequen
     contexto.diferencaRateio =
         [this, &database](
             const shell::ApportionmentQuery &a) -> std::optional<shell::ApportionmentDifference> {
-        const std::optional<QVariantMap> r =
+        const std::optional<LinhaLida> r =
             linhaSituacao(database, shell::icmssql::DiferencaRateio,
-                          {{QStringLiteral("p_desconto_nota"), a.descontoNota},
-                           {QStringLiteral("p_valor_desconto"), a.valorDesconto},
-                           {QStringLiteral("p_acrescimo_nota"), a.acrescimoNota},
-                           {QStringLiteral("p_valor_acrescimo"), a.valorAcrescimo},
-                           {QStringLiteral("p_sequencial_nota_entrada"), a.sequencialNotaEntrada},
-                           {QStringLiteral("p_sequencial_item_entrada"), a.sequencialItemEntrada}});
+                          {{"p_desconto_nota", a.descontoNota},
+                           {"p_valor_desconto", a.valorDesconto},
+                           {"p_acrescimo_nota", a.acrescimoNota},
+                           {"p_valor_acrescimo", a.valorAcrescimo},
+                           {"p_sequencial_nota_entrada", a.sequencialNotaEntrada},
+                           {"p_sequencial_item_entrada", a.sequencialItemEntrada}});
         if (!r)
             return std::nullopt;
-        return shell::ApportionmentDifference{
-            r->value(QStringLiteral("diferenca_desconto")).toDouble(),
-            r->value(QStringLiteral("diferenca_despesas_acessorias")).toDouble()};
+        return shell::ApportionmentDifference{r->value("diferenca_desconto").toDouble(),
+                                              r->value("diferenca_despesas_acessorias").toDouble()};
     };
     contexto.maiorItemDaNota = [this, &database](double nota) -> std::optional<double> {
-        const std::optional<QVariantMap> r =
-            linhaSituacao(database, shell::icmssql::MaiorItemDaNota,
-                          {{QStringLiteral("sequencial_nota_entrada"), nota}});
+        const std::optional<LinhaLida> r = linhaSituacao(database, shell::icmssql::MaiorItemDaNota,
+                                                         {{"sequencial_nota_entrada", nota}});
         if (!r)
             return std::nullopt;
-        return r->value(QStringLiteral("sequencial_item_entrada")).toDouble();
+        return r->value("sequencial_item_entrada").toDouble();
     };
     return contexto;
 }
@@ -242,16 +281,18 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
                                    const QString &situacao_pis_cofins, bool pergunta,
                                    const header::AtualizaSituacao &atualiza)
 {
-    QString flags;
+    char flags[10];
+    char *f = flags;
     for (bool a :
          {atualiza.atualiza_base, atualiza.atualiza_valor_imposto, atualiza.atualiza_base_ipi,
           atualiza.atualiza_valor_ipi, atualiza.atualiza_base_pis_cofins,
           atualiza.atualiza_base_iss, atualiza.atualiza_valor_pis, atualiza.atualiza_valor_cofins,
           atualiza.atualiza_valor_iss, atualiza.atualiza_valor_desoneracao})
-        flags += a ? QLatin1Char('1') : QLatin1Char('0');
+        *f++ = a ? '1' : '0';
     responde(QStringLiteral("verifica_situacao"),
              {situacao_icms, situacao_ipi, situacao_pis_cofins,
-              pergunta ? QStringLiteral("1") : QStringLiteral("0"), flags});
+              pergunta ? QStringLiteral("1") : QStringLiteral("0"),
+              QString::fromLatin1(flags, qsizetype(sizeof flags))});
 
     // 1. The routine writes the row: without one in edit or insert there is nothing to apply.
     if (!executaVerificaSituacao || situacaoDocumento() == QLatin1String("F"))
@@ -268,11 +309,11 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
         }
     });
     db::Query &linha = *q;
-    const Linha l{linha};
-    auto doc = [this](const char *nome) { return documento(QString::fromLatin1(nome)).asFloat(); };
+    const Linha l{linha, m_campos};
+    auto doc = [this](const char *nome) { return documento(nome).asFloat(); };
     auto categoria = [this](const char *nome) {
         const db::Field *f = Q_Categoria && Q_Categoria->isActive() && !Q_Categoria->isEmpty()
-                                 ? Q_Categoria->findField(QString::fromLatin1(nome))
+                                 ? m_campos.procura(*Q_Categoria, nome)
                                  : nullptr;
         return f ? f->asFloat() : 0.0;
     };
@@ -286,25 +327,19 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     const double P = transferencia ? aliq_New : 0;
 
     // 3. The situation rows and the CFOP's nature, read once for the whole run.
-    const std::optional<QVariantMap> lido =
+    const std::optional<LinhaLida> lido =
         linhaSituacao(linha.database(), situacaosql::Situacoes,
-                      {{QStringLiteral("situacao_icms"), situacao_icms},
-                       {QStringLiteral("situacao_ipi"), situacao_ipi},
-                       {QStringLiteral("situacao_pis_cofins"), situacao_pis_cofins},
-                       {QStringLiteral("cfop"), l.campo("CODIGO_NATUREZA_OPERACAO").value()}});
+                      {{"situacao_icms", situacao_icms},
+                       {"situacao_ipi", situacao_ipi},
+                       {"situacao_pis_cofins", situacao_pis_cofins},
+                       {"cfop", l.campo("CODIGO_NATUREZA_OPERACAO").value()}});
     DadosSituacao dados;
     if (lido) {
-        auto inteiro = [&lido](const char *coluna) {
-            return lido->value(QString::fromLatin1(coluna)).toInt();
-        };
-        dados = {inteiro("tipo_tributacao_icms"),
-                 inteiro("substituicao_tributaria"),
-                 inteiro("tipo_reducao_icms"),
-                 inteiro("diferimento"),
-                 inteiro("tipo_tributacao_ipi"),
-                 inteiro("tipo_tributacao_pis_cofins"),
-                 inteiro("incide_custo_medio"),
-                 lido->value(QStringLiteral("tipo_natureza")).toString()};
+        auto inteiro = [&lido](const char *coluna) { return lido->value(coluna).toInt(); };
+        dados = {inteiro("tipo_tributacao_icms"), inteiro("substituicao_tributaria"),
+                 inteiro("tipo_reducao_icms"),    inteiro("diferimento"),
+                 inteiro("tipo_tributacao_ipi"),  inteiro("tipo_tributacao_pis_cofins"),
+                 inteiro("incide_custo_medio"),   lido->value("tipo_natureza").toString()};
     }
     situacaoDiferencial(dados.tipoNatureza, regrasAutomaticas);
 
@@ -413,20 +448,20 @@ void ItemEditor::situacaoReducao(db::Query &linha, const DadosSituacao &dados, d
         return;
     if (dados.tipoTributacaoIcms != 1) {
         habilita(DBEdit16, false);
-        Linha{linha}.poe("ICMS", P);
-        Linha{linha}.zera({"REDUCAO_ICMS"});
+        Linha{linha, m_campos}.poe("ICMS", P);
+        Linha{linha, m_campos}.zera({"REDUCAO_ICMS"});
     } else if (dados.tipoReducaoIcms != 0) {
         habilita(DBEdit16, true);
     } else {
         habilita(DBEdit16, false);
         if (emEdicao(linha))
-            Linha{linha}.zera({"REDUCAO_ICMS"});
+            Linha{linha, m_campos}.zera({"REDUCAO_ICMS"});
     }
 }
 
 void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool regrasAutomaticas)
 {
-    const Linha l{linha};
+    const Linha l{linha, m_campos};
     const ControlesSituacao &c = m_situacao;
     // With substitution the ST is credited; without it, it may only have been retained.
     const bool comCredito = dados.substituicaoTributaria == 1;
@@ -450,10 +485,11 @@ void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool r
         return;
     }
     l.zera({"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"});
-    habilita(c.DbEdtValorSAproveitamentoICMSST, true);
+    // The value retained is enabled here and disabled again without a retained format: only
+    // where it ends is set, an edit enabled and disabled in one run is repainted for nothing.
     const int formato = l.campo("FORMATO_ICMS_ST_RETIDO").asInteger();
     if (formato == 1 || formato == 2) {
-        for (QWidget *r : {retidos[0], retidos[1], retidos[2]})
+        for (QWidget *r : retidos)
             habilita(r, true);
         if (l.num("VALOR_ICMS_ST_RETIDO") == 0)
             l.poe("VALOR_ICMS_ST", 0);
@@ -466,8 +502,8 @@ void ItemEditor::situacaoST(db::Query &linha, const DadosSituacao &dados, bool r
 void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                               const header::AtualizaSituacao &atualiza, bool transferencia)
 {
-    const Linha l{linha};
-    auto doc = [this](const char *nome) { return documento(QString::fromLatin1(nome)).asFloat(); };
+    const Linha l{linha, m_campos};
+    auto doc = [this](const char *nome) { return documento(nome).asFloat(); };
 
     const double M = l.num("VALOR_MERCADORIA");
     // The taxation type as the row holds it before this run writes the situation's.
@@ -492,7 +528,7 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
     ui::DBEdit *DBEdit8 = m_header.noteDiscountEdit();
 
     const shell::IcmsItemContext contexto =
-        contextoIcms(true, documento(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat());
+        contextoIcms(true, documento("SEQUENCIAL_NOTA_ENTRADA").asFloat());
     CalculaICMSItem(aliquota,                                                  // rate
                     reducao,                                                   // reduction rate
                     base,                                                      // base
@@ -529,7 +565,7 @@ void ItemEditor::situacaoICMS(db::Query &linha, const DadosSituacao &dados,
 
 void ItemEditor::situacaoDesoneracao(db::Query &linha)
 {
-    const Linha l{linha};
+    const Linha l{linha, m_campos};
     V_Valor_ICMS = 0;
     V_Valor_Desonerado = 0;
     const double aliquotaDesoneracao = l.num("ALIQUOTA_DESONERACAO");
@@ -548,11 +584,10 @@ bool ItemEditor::BuscaBaseICMS()
     db::Query *linha = MainTable;
     if (!linha || !linha->isActive())
         return false;
-    const std::optional<QVariantMap> r =
-        linhaSituacao(linha->database(), situacaosql::BuscaBaseICMS,
-                      {{QStringLiteral("sequencial_nota_entrada"),
-                        linha->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()}});
-    return r && r->value(QStringLiteral("busca_base_icms")).toInt() == 1;
+    const std::optional<LinhaLida> r = linhaSituacao(
+        linha->database(), situacaosql::BuscaBaseICMS,
+        {{"sequencial_nota_entrada", m_campos.campo(*linha, "SEQUENCIAL_NOTA_ENTRADA").value()}});
+    return r && r->value("busca_base_icms").toInt() == 1;
 }
 
 void ItemEditor::MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoTributaria,
@@ -564,13 +599,11 @@ void ItemEditor::MarcaCreditosImpostos(int tipoTributacaoIcms, int substituicaoT
         bool creditaIcms = tipoTributacaoIcms == 1;
         if (creditaIcms && m_generation.creditoIcmsPelaCategoria) {
             // A category without a row credits.
-            const QVariant chave =
-                documento(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
-            const std::optional<QVariantMap> categoria =
+            const QVariant chave = documento("SEQUENCIAL_CATEGORIA_ENTRADA").value();
+            const std::optional<LinhaLida> categoria =
                 linhaSituacao(m_header.documento()->database(), situacaosql::CategoriaCreditaICMS,
-                              {{QStringLiteral("sequencial_categoria_entrada"), chave}});
-            creditaIcms =
-                !categoria || categoria->value(QStringLiteral("credita_icms")).toInt() == 1;
+                              {{"sequencial_categoria_entrada", chave}});
+            creditaIcms = !categoria || categoria->value("credita_icms").toInt() == 1;
         }
         const bool creditaPisCofins = tipoTributacaoPisCofins == 1 && incideCustoMedio == 1;
         // Each handler runs once more after its box, whether or not the box changed.
@@ -601,7 +634,7 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
     if (!MainTable || !emEdicao(*MainTable) || !liminarFornecedor())
         return;
     db::Query &linha = *MainTable;
-    const Linha l{linha};
+    const Linha l{linha, m_campos};
     // 1. The situation's own exception, else the company's deductions.
     double icmsPis = 0, icmsCofins = 0, fecpPis = 0, fecpCofins = 0;
     if (l.num("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1) {
@@ -609,14 +642,13 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
         icmsCofins = l.num("DEDUZ_ICMS_BASE_COFINS");
         fecpPis = l.num("DEDUZ_FECP_BASE_PIS");
         fecpCofins = l.num("DEDUZ_FECP_BASE_COFINS");
-    } else if (const std::optional<QVariantMap> empresa =
+    } else if (const std::optional<LinhaLida> empresa =
                    linhaSituacao(linha.database(), situacaosql::DeducoesEmpresa,
-                                 {{QStringLiteral("codigo_empresa"),
-                                   documento(QStringLiteral("CODIGO_EMPRESA")).value()}})) {
-        icmsPis = empresa->value(QStringLiteral("deduz_icms_pis")).toDouble();
-        icmsCofins = empresa->value(QStringLiteral("deduz_icms_cofins")).toDouble();
-        fecpPis = empresa->value(QStringLiteral("deduz_fecp_base_pis")).toDouble();
-        fecpCofins = empresa->value(QStringLiteral("deduz_fecp_base_cofins")).toDouble();
+                                 {{"codigo_empresa", documento("CODIGO_EMPRESA").value()}})) {
+        icmsPis = empresa->value("deduz_icms_pis").toDouble();
+        icmsCofins = empresa->value("deduz_icms_cofins").toDouble();
+        fecpPis = empresa->value("deduz_fecp_base_pis").toDouble();
+        fecpCofins = empresa->value("deduz_fecp_base_cofins").toDouble();
     }
     // 2 to 4
     const double G = ValorMercadoria + Despesas - Desconto + Frete;

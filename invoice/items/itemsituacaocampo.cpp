@@ -86,25 +86,24 @@ void ItemEditor::wireSituacaoCampo()
 
 void ItemEditor::aplicaSituacoes(ChamadorSituacao chamador, bool mudou)
 {
-    auto marcada = [this](const char *nome) {
-        const ui::DBCheckBox *box = m_caixasLiberacao.value(QString::fromLatin1(nome));
+    auto marcada = [this](const QString &nome) {
+        const ui::DBCheckBox *box = m_caixasLiberacao.value(nome);
         return box && box->isChecked();
     };
     EstadoChamada estado;
-    estado.baseIcmsLiberada = marcada("chkLiberadaBaseICMS");
-    estado.icmsLiberado = marcada("chkLiberadoICMS");
-    estado.ipiLiberado = marcada("chkLiberadoIPI");
-    estado.pisLiberado = marcada("chkLiberadoPIS");
-    estado.cofinsLiberado = marcada("chkLiberadoCOFINS");
-    estado.issLiberado = marcada("chkLiberadoISS");
-    estado.desoneracaoLiberada = marcada("chkLiberadaValorDesoneracao");
+    estado.baseIcmsLiberada = marcada(QStringLiteral("chkLiberadaBaseICMS"));
+    estado.icmsLiberado = marcada(QStringLiteral("chkLiberadoICMS"));
+    estado.ipiLiberado = marcada(QStringLiteral("chkLiberadoIPI"));
+    estado.pisLiberado = marcada(QStringLiteral("chkLiberadoPIS"));
+    estado.cofinsLiberado = marcada(QStringLiteral("chkLiberadoCOFINS"));
+    estado.issLiberado = marcada(QStringLiteral("chkLiberadoISS"));
+    estado.desoneracaoLiberada = marcada(QStringLiteral("chkLiberadaValorDesoneracao"));
     estado.mudou = mudou;
     estado.liminar = [this] { return liminarFornecedor(); };
     const ChamadaSituacao chamada = chamadaSituacao(chamador, estado, m_generation);
-    verifica_situacao(item(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString(),
-                      item(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).asString(),
-                      item(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).asString(), chamada.pergunta,
-                      chamada.atualiza);
+    verifica_situacao(
+        item("CODIGO_SITUACAO_TRIBUTARIA").asString(), item("SITUACAO_TRIBUTARIA_IPI").asString(),
+        item("SITUACAO_TRIBUTARIA_PIS").asString(), chamada.pergunta, chamada.atualiza);
 }
 
 void ItemEditor::retiraLiberacao(ui::DBCheckBox *box)
@@ -122,7 +121,7 @@ void ItemEditor::retiraLiberacao(ui::DBCheckBox *box)
 void ItemEditor::DBEdit20Enter(QObject *)
 {
     sit_trib_Old = MainTable && MainTable->isActive()
-                       ? item(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString()
+                       ? item("CODIGO_SITUACAO_TRIBUTARIA").asString()
                        : QString();
 }
 
@@ -148,7 +147,7 @@ void ItemEditor::b_STributariaClick(QObject *Sender)
         QString::fromUtf8(situacaocamposql::PesquisaSituacaoTributaria), 2, 1, 1, pgWordSearch);
     if (escolhido.isNull())
         return;
-    item(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).setValue(escolhido);
+    item("CODIGO_SITUACAO_TRIBUTARIA").setValue(escolhido);
     DBEdit20Exit(Sender);
 }
 
@@ -156,7 +155,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
 {
     if (!MainTable || !MainTable->isActive())
         return;
-    db::Field &descricao = item(QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA"));
+    db::Field &descricao = item("DESCRICAO_SITUACAO_TRIBUTARIA");
     // 1
     if (DBEdit20->text().isEmpty()) {
         if (emEdicao(MainTable))
@@ -164,7 +163,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
         return;
     }
     // 2
-    const QString situacao = item(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString();
+    const QString situacao = item("CODIGO_SITUACAO_TRIBUTARIA").asString();
     sit_trib_New = situacao;
     const bool mudou = sit_trib_New != sit_trib_Old;
     // 3
@@ -186,8 +185,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
         }
     } else if (!::ValidaSituacaoICMS(
                    situacao, false, *DBEdit4, transferencia, *DBEdit44, chkLiberadoICMS,
-                   documento(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).asString(),
-                   regimeEspecial)) {
+                   documento("SEQUENCIAL_CATEGORIA_ENTRADA").asString(), regimeEspecial)) {
         if (regime)
             vHabilitaCheck = false;
         // The refused code stays in the row; the item's save refuses it again.
@@ -243,7 +241,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
     }
     // 9
     if (mudou)
-        item(QStringLiteral("VALOR_ICMS_DESTACADO_NFE")).setAsFloat(0);
+        item("VALOR_ICMS_DESTACADO_NFE").setAsFloat(0);
     // 10
     aplicaSituacoes(ChamadorSituacao::DBEdit20Exit);
     Valor_Unitario(Sender);
@@ -272,8 +270,7 @@ void ItemEditor::AtualizaIcmsDestacado()
     if (!emEdicao(MainTable))
         return;
     if (V_CodigoTipoTributacao == 1)
-        item(QStringLiteral("VALOR_ICMS_DESTACADO_NFE"))
-            .setValue(item(QStringLiteral("VALOR_ICMS_NFE")).value());
+        item("VALOR_ICMS_DESTACADO_NFE").setValue(item("VALOR_ICMS_NFE").value());
     aplicaSituacoes(ChamadorSituacao::AtualizaIcmsDestacado);
 }
 

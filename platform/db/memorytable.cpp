@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstring>
 
 namespace db {
 
@@ -79,6 +82,90 @@ bool sortKey(FieldKind kind, const QVariant &wanted, QVariant &key)
     }
 }
 
+// Appends the bytes of one value to a sort key, so that the bytes in order compare as
+// compareValues does: a null first, then each kind's value (texts as their letters folded to one
+// case, in UTF-8; numbers and instants as their bits, sign turned). Each value's bytes end where
+// they tell that they end, so no key is the beginning of another. False when the bytes stop
+// here: no room left, or a value whose order they cannot tell (a letter outside the basic plane,
+// a blob, not a number); the values decide beyond. asFolded: false for a text that folding
+// changes.
+bool appendKey(detail::SortKey &key, FieldKind kind, const QVariant &v, bool &asFolded)
+{
+    asFolded = true;
+    const auto put = [&key](unsigned b) {
+        if (key.size == sizeof key.bytes)
+            return false;
+        key.bytes[key.size++] = static_cast<unsigned char>(b);
+        return true;
+    };
+    const auto put64 = [&put](quint64 x) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            if (!put(unsigned(x >> shift) & 0xFF))
+                return false;
+        return true;
+    };
+    if (v.isNull())
+        return put(0);
+    if (!put(1))
+        return false;
+    switch (kind) {
+    case FieldKind::String:
+    case FieldKind::Memo: {
+        const bool inPlace = v.typeId() == QMetaType::QString;
+        const QString converted = inPlace ? QString() : v.toString();
+        const QString &text = inPlace ? *static_cast<const QString *>(v.constData()) : converted;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (QChar::isSurrogate(u))
+                return false;
+            // what QString::compare ignoring case compares, letter by letter
+            const char32_t f = u < 0x80
+                                   ? (unsigned(u) - u'A' < 26u ? char32_t(u + 32) : char32_t(u))
+                                   : QChar::toCaseFolded(char32_t(u));
+            if (f == 0 || f > 0xFFFF || QChar::isSurrogate(f))
+                return false;
+            asFolded = asFolded && f == u;
+            const bool written = f < 0x80 ? put(f)
+                                 : f < 0x800
+                                     ? put(0xC0 | f >> 6) && put(0x80 | (f & 0x3F))
+                                     : put(0xE0 | f >> 12) && put(0x80 | ((f >> 6) & 0x3F)) &&
+                                           put(0x80 | (f & 0x3F));
+            if (!written)
+                return false;
+        }
+        return put(0);
+    }
+    case FieldKind::Float:
+    case FieldKind::Integer: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return false;
+        const quint64 bits = std::bit_cast<quint64>(d == 0 ? 0.0 : d); // -0 is 0
+        return put64(bits >> 63 ? ~bits : bits | quint64(1) << 63);
+    }
+    case FieldKind::DateTime: {
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid()) // every invalid instant is equal, and before the valid ones
+            return put(0);
+        return put(1) && put64(quint64(t.toMSecsSinceEpoch()) ^ quint64(1) << 63);
+    }
+    case FieldKind::Boolean:
+        return put(v.toBool() ? 1 : 0);
+    case FieldKind::Blob:
+        return false;
+    }
+    return false;
+}
+
+// The order of two keys by their bytes: true when it is told, in c.
+bool keyOrder(const detail::SortKey &a, const detail::SortKey &b, int &c)
+{
+    c = std::memcmp(a.bytes, b.bytes, std::min(a.size, b.size));
+    if (c != 0)
+        return true;
+    return a.exact && b.exact; // equal (no whole key begins another)
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the memory mode of Query
@@ -129,6 +216,7 @@ void Query::openInMemory()
         beforeOpen(*this);
     indexMemoryFields(); // calculated fields may have come since the last open
     m_records.clear();
+    m_sortKeys.clear();
     m_all.clear();
     m_visible.clear();
     m_calc.assign(m_calcFields.size(), QVariant());
@@ -136,14 +224,47 @@ void Query::openInMemory()
     showOpened();
 }
 
-bool Query::rowBefore(qint32 a, qint32 b) const
+void Query::keepSortKey(size_t record)
 {
-    // every row of a memory table is a record: its values are read in place
+    if (record >= m_sortKeys.size())
+        m_sortKeys.resize(m_records.size());
+    detail::SortKey &key = m_sortKeys[record];
+    key.size = 0;
+    key.exact = false;
+    key.asFolded = 0;
+    const std::vector<QVariant> &values = m_records[record]->cur;
+    bool whole = true;
+    for (size_t i = 0; i < m_sortColumns.size() && whole; ++i) {
+        const size_t column = size_t(m_sortColumns[i]);
+        bool asFolded = false;
+        whole = appendKey(key, m_columns[column].kind, values[column], asFolded);
+        if (whole && asFolded && i < 8)
+            key.asFolded |= quint8(1u << i);
+    }
+    key.exact = whole;
+    const qint32 ref = -qint32(record) - 1;
+    m_all.refreshKey(ref);
+    m_visible.refreshKey(ref);
+}
+
+const detail::SortKey &Query::sortKeyOf(qint32 ref) const
+{
+    static const detail::SortKey none{};
+    const size_t record = size_t(-qint64(ref) - 1);
+    return record < m_sortKeys.size() ? m_sortKeys[record] : none;
+}
+
+bool Query::rowBefore(qint32 a, const detail::SortKey &aKey, qint32 b,
+                      const detail::SortKey &bKey) const
+{
+    int c = 0;
+    if (keyOrder(aKey, bKey, c))
+        return c < 0;
+    // the keys agree as far as they go: the values (every row of a memory table is a record)
     const std::vector<QVariant> &x = m_records[size_t(-a - 1)]->cur;
     const std::vector<QVariant> &y = m_records[size_t(-b - 1)]->cur;
     for (int column : m_sortColumns) {
-        const int c =
-            compareValues(m_columns[size_t(column)].kind, x[size_t(column)], y[size_t(column)]);
+        c = compareValues(m_columns[size_t(column)].kind, x[size_t(column)], y[size_t(column)]);
         if (c != 0)
             return c < 0;
     }
@@ -156,20 +277,36 @@ void Query::placeSorted()
         return;
     const int from = m_current;
     const qint32 ref = m_visible[size_t(from)];
-    const int n = rowCount();
-    if ((from == 0 || !rowBefore(ref, m_visible[size_t(from - 1)])) &&
-        (from + 1 >= n || !rowBefore(m_visible[size_t(from + 1)], ref)))
+    keepSortKey(size_t(-ref - 1));
+    const detail::SortKey &key = sortKeyOf(ref);
+    // in order with its neighbours among all the rows (those shown are then in order too)
+    const bool filtered = m_filtered && m_filter;
+    const detail::RowList &rows = filtered ? m_all : m_visible;
+    const int at = filtered ? int(m_all.indexOf(ref)) : from;
+    const int n = int(rows.size());
+    const detail::SortKey *otherKey = nullptr;
+    const auto beforeAt = [&](int row) { // the row at row before the posted one
+        const qint32 other = rows.at(size_t(row), otherKey);
+        return rowBefore(other, *otherKey, ref, key);
+    };
+    const auto afterAt = [&](int row) {
+        const qint32 other = rows.at(size_t(row), otherKey);
+        return rowBefore(ref, key, other, *otherKey);
+    };
+    if ((at == 0 || !afterAt(at - 1)) && (at + 1 >= n || !beforeAt(at + 1)))
         return; // in its place already
     // out and in again, each step told to the controls, so that grids follow it
     m_visible.erase(size_t(from));
-    m_all.erase(size_t(m_all.indexOf(ref)));
+    m_all.erase(size_t(filtered ? at : from));
     m_current = -1;
     if (!controlsDisabled())
         Q_EMIT rowRemoved(from);
-    const auto notAfter = [&](qint32 other) { return !rowBefore(ref, other); };
+    const auto notAfter = [&](qint32 other, const detail::SortKey &k) {
+        return !rowBefore(ref, key, other, k);
+    };
     const size_t to = m_visible.countWhile(notAfter);
     // unfiltered, every row is shown: the same place in both
-    m_all.insert(!m_filtered || !m_filter ? to : m_all.countWhile(notAfter), ref);
+    m_all.insert(filtered ? m_all.countWhile(notAfter) : to, ref);
     m_visible.insert(to, ref);
     m_current = int(to);
     m_bof = m_eof = false;
@@ -180,40 +317,85 @@ void Query::placeSorted()
 }
 
 void Query::sortedRange(const std::vector<Field *> &fields, const QVariantList &values,
-                        LocateOptions options, int &from, int &to) const
+                        LocateOptions options, int &from, int &to, int &match) const
 {
     if (options.testFlag(LocateOption::PartialKey) || fields.empty() ||
         fields.size() > m_sortColumns.size())
         return;
-    std::vector<QVariant> keys(fields.size());
+    QVariant keys[8]; // the sort's leading fields, as the sort compares them
+    if (fields.size() > std::size(keys))
+        return;
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i]->index() != m_sortColumns[i] ||
             !sortKey(fields[i]->kind(), values[qsizetype(i)], keys[i]))
             return;
-    const auto compare = [&](qint32 ref) {
-        const std::vector<QVariant> &values = m_records[size_t(-ref - 1)]->cur;
+    detail::SortKey wanted;
+    bool whole = true;
+    // a row whose key begins with the wanted one holds what locate looks for when letter case
+    // is ignored, or when neither has a letter that folding changes
+    bool keysTell = true;
+    for (size_t i = 0; i < fields.size() && whole; ++i) {
+        bool asFolded = false;
+        whole = appendKey(wanted, fields[i]->kind(), keys[i], asFolded);
+        keysTell = keysTell && (options.testFlag(LocateOption::CaseInsensitive) || asFolded);
+        if (asFolded)
+            wanted.asFolded |= quint8(1u << i);
+    }
+    wanted.exact = whole;
+    keysTell = keysTell && whole;
+    const auto compare = [&](qint32 ref, const detail::SortKey &key) {
+        const int c = std::memcmp(key.bytes, wanted.bytes, std::min(key.size, wanted.size));
+        if (c != 0)
+            return c;
+        if (wanted.exact && key.size >= wanted.size)
+            return 0; // the row's key begins with the whole of the wanted one
+        const std::vector<QVariant> &row = m_records[size_t(-ref - 1)]->cur;
         for (size_t i = 0; i < fields.size(); ++i) {
             const int column = m_sortColumns[i];
-            const int c =
-                compareValues(m_columns[size_t(column)].kind, values[size_t(column)], keys[i]);
-            if (c != 0)
-                return c;
+            const int d =
+                compareValues(m_columns[size_t(column)].kind, row[size_t(column)], keys[i]);
+            if (d != 0)
+                return d;
         }
         return 0;
     };
-    from = int(m_visible.countWhile([&](qint32 ref) { return compare(ref) < 0; }));
-    // the end of the equal keys, near the first of them: steps doubling, then halving
+    const auto equalAt = [&](int row) {
+        const detail::SortKey *key = nullptr;
+        const qint32 ref = m_visible.at(size_t(row), key);
+        return compare(ref, *key) == 0;
+    };
+    from = int(m_visible.countWhile(
+        [&](qint32 ref, const detail::SortKey &key) { return compare(ref, key) < 0; }));
+    if (keysTell && from < rowCount()) {
+        const detail::SortKey *key = nullptr;
+        m_visible.at(size_t(from), key); // the search's last step: no walk
+        if (key->size >= wanted.size && std::memcmp(key->bytes, wanted.bytes, wanted.size) == 0 &&
+            (options.testFlag(LocateOption::CaseInsensitive) ||
+             (key->asFolded & wanted.asFolded) == wanted.asFolded)) {
+            match = from;
+            to = from + 1;
+            return;
+        }
+    }
+    // the end of the equal keys, near the first of them: row by row (each a step from the one
+    // before), then steps doubling and halving
     const int n = rowCount();
     int known = from; // the rows before this one hold the key
+    while (known < n && known < from + 4 && equalAt(known))
+        ++known;
+    if (known < from + 4) {
+        to = known;
+        return;
+    }
     int step = 1;
-    while (known + step - 1 < n && compare(m_visible[size_t(known + step - 1)]) == 0) {
+    while (known + step - 1 < n && equalAt(known + step - 1)) {
         known += step;
         step *= 2;
     }
     int past = qMin(n, known + step - 1); // this row is past the key, or the end
     while (known < past) {
         const int mid = known + (past - known) / 2;
-        if (compare(m_visible[size_t(mid)]) == 0)
+        if (equalAt(mid))
             known = mid + 1;
         else
             past = mid;
@@ -228,6 +410,8 @@ MemoryTable::MemoryTable(QObject *parent) : Query(parent)
     m_inMemory = true;
     m_all.setTree(true);
     m_visible.setTree(true);
+    m_all.setKeys(&m_sortKeys);
+    m_visible.setKeys(&m_sortKeys);
 }
 
 Field &MemoryTable::addField(const QString &name, FieldKind kind, int size,
@@ -260,12 +444,18 @@ void MemoryTable::setSortFields(const QString &names)
         checkBrowse();
     m_sortColumns = std::move(columns);
     m_sortText = names;
-    if (!isActive() || m_sortColumns.empty())
+    m_sortKeys.clear();
+    if (!isActive())
+        return;
+    for (size_t record = 0; record < m_records.size(); ++record)
+        keepSortKey(record);
+    if (m_sortColumns.empty())
         return;
     const qint32 current = m_current >= 0 ? refAt(m_current) : 0;
     std::vector<qint32> rows = m_all.toVector();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [this](qint32 a, qint32 b) { return rowBefore(a, b); });
+    std::stable_sort(rows.begin(), rows.end(), [this](qint32 a, qint32 b) {
+        return rowBefore(a, sortKeyOf(a), b, sortKeyOf(b));
+    });
     m_all.assign(rows);
     rebuildVisible();
     const qint64 at = current != 0 ? m_visible.indexOf(current) : -1;

@@ -6,9 +6,13 @@ namespace db {
 
 int Params::indexOf(const QString &name) const
 {
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].name().compare(name, Qt::CaseInsensitive) == 0)
+    // Asked for every parameter of every run: names of another length never match, and the
+    // spelling of the text is the usual one, so the letter case is only folded when needed.
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const QString &n = m_items[i].name();
+        if (n.size() == name.size() && (n == name || n.compare(name, Qt::CaseInsensitive) == 0))
             return int(i);
+    }
     return -1;
 }
 

@@ -128,7 +128,7 @@ void Query::run(bool describeOnly, std::source_location loc)
     if (!m_parsed)
         reparse();
     detail::Binder b;
-    b.addParams(m_params, m_params.names());
+    b.addParams(m_params);
     detail::Result r = m_readOnlyOpen && !describeOnly
                            ? detail::executeReadOnly(d, m_parsedSql, b, m_sql.text(), loc)
                            : detail::execute(d, m_parsedSql, b, m_sql.text(), loc, describeOnly);
@@ -807,9 +807,13 @@ bool Query::locate(const QString &fieldNames, const QVariant &values, LocateOpti
     std::vector<Field *> fs;
     for (const QString &n : names)
         fs.push_back(&fieldByName(n.trimmed()));
-    int from = 0, to = rowCount();
+    int from = 0, to = rowCount(), match = -1;
     if (m_inMemory)
-        sortedRange(fs, wanted, options, from, to);
+        sortedRange(fs, wanted, options, from, to, match);
+    if (match >= 0) {
+        scrollTo(match, false, false);
+        return true;
+    }
     for (int row = from; row < to; ++row) {
         bool all = true;
         for (size_t i = 0; i < fs.size() && all; ++i)

@@ -284,16 +284,22 @@ private:
 
     // memory tables (memorytable.cpp): declared fields, rows only here, kept in sort order
     void openInMemory();
-    bool rowBefore(qint32 a, qint32 b) const;
+    // Row a before row b in the sort, told by their keys when the keys tell it.
+    bool rowBefore(qint32 a, const detail::SortKey &aKey, qint32 b,
+                   const detail::SortKey &bKey) const;
+    const detail::SortKey &sortKeyOf(qint32 ref) const;
     // After a post: the current row goes to its place in the sort order.
     void placeSorted();
-    // Narrows [from, to) to the rows that can match a locate, by the sort order.
+    // Narrows [from, to) to the rows that can match a locate, by the sort order; match: the
+    // first of them when the sort keys alone show that it matches.
     void sortedRange(const std::vector<Field *> &fields, const QVariantList &values,
-                     LocateOptions options, int &from, int &to) const;
+                     LocateOptions options, int &from, int &to, int &match) const;
     Field &declareField(const QString &name, FieldKind kind, int size,
                         const QString &displayFormat);
     // The declared fields, then the calculated ones, numbered and found by name.
     void indexMemoryFields();
+    // The sort key of m_records[record] from its values, kept in m_sortKeys and the row lists.
+    void keepSortKey(size_t record);
 
     QPointer<Database> m_db; // cleared when the database goes
     bool m_bound = false;    // constructed with (or given) a database: never looked up by name
@@ -343,6 +349,7 @@ private:
     std::vector<DataSource *> m_sources;
     bool m_inMemory = false;
     std::vector<int> m_sortColumns;
+    std::vector<detail::SortKey> m_sortKeys; // by record; missing or empty: compare the values
 };
 
 } // namespace db

@@ -156,9 +156,12 @@ void Query::post()
                                                      : UpdateStatus::Modified,
                      m_buffer, ref, std::source_location::current());
         Record &rec = recordFor(m_current);
-        rec.cur = m_buffer;
-        if (!m_inMemory) // a memory row's old values are its posted ones
+        if (m_inMemory) { // a memory row's old values are its posted ones
+            rec.cur.swap(m_buffer);
+        } else {
+            rec.cur = m_buffer;
             rec.base = m_buffer;
+        }
         rec.status = UpdateStatus::Unmodified;
         rec.posted = true;
     }
@@ -456,6 +459,8 @@ void Query::refreshRecord(const QVariantList &values)
     Record &rec = recordFor(m_current);
     for (int c = 0; c < columnCount() && c < values.size(); ++c)
         rec.cur[size_t(c)] = m_fieldList[size_t(c)]->coerce(values[c]);
+    if (m_inMemory)
+        keepSortKey(size_t(-refAt(m_current) - 1));
     if (rec.status != UpdateStatus::Inserted) {
         rec.base = rec.cur;
         if (rec.status == UpdateStatus::Modified)

@@ -4,6 +4,8 @@
 
 namespace db::detail {
 
+const SortKey RowList::s_noKey{};
+
 void RowList::setTree(bool on)
 {
     if (on == m_tree)
@@ -14,16 +16,61 @@ void RowList::setTree(bool on)
     assign(rows);
 }
 
+int RowList::nextNode(int n) const
+{
+    if (m_nodes[size_t(n)].right >= 0) {
+        n = m_nodes[size_t(n)].right;
+        while (m_nodes[size_t(n)].left >= 0)
+            n = m_nodes[size_t(n)].left;
+        return n;
+    }
+    int p = m_nodes[size_t(n)].parent;
+    while (p >= 0 && m_nodes[size_t(p)].right == n) {
+        n = p;
+        p = m_nodes[size_t(p)].parent;
+    }
+    return p;
+}
+
+int RowList::previousNode(int n) const
+{
+    if (m_nodes[size_t(n)].left >= 0) {
+        n = m_nodes[size_t(n)].left;
+        while (m_nodes[size_t(n)].right >= 0)
+            n = m_nodes[size_t(n)].right;
+        return n;
+    }
+    int p = m_nodes[size_t(n)].parent;
+    while (p >= 0 && m_nodes[size_t(p)].left == n) {
+        n = p;
+        p = m_nodes[size_t(p)].parent;
+    }
+    return p;
+}
+
 qint32 RowList::treeAt(size_t pos) const
 {
+    // a few steps from the row read last (a scan, the rows around a search's find)
+    constexpr size_t near = 8;
+    if (m_fingerNode >= 0 && pos < size() && pos + near >= m_fingerPos &&
+        pos <= m_fingerPos + near) {
+        int n = m_fingerNode;
+        for (size_t at = m_fingerPos; at < pos; ++at)
+            n = nextNode(n);
+        for (size_t at = m_fingerPos; at > pos; --at)
+            n = previousNode(n);
+        setFinger(pos, n);
+        return m_nodes[size_t(n)].ref;
+    }
     int n = m_root;
     int k = int(pos);
     while (n >= 0) {
         const Node &node = m_nodes[size_t(n)];
-        const int left = sizeOf(node.left);
+        const int left = node.leftCount;
         if (k < left) {
             n = node.left;
         } else if (k == left) {
+            setFinger(pos, n);
             return node.ref;
         } else {
             k -= left + 1;
@@ -33,17 +80,6 @@ qint32 RowList::treeAt(size_t pos) const
     throw UsageError(QStringLiteral("linha %1 fora do limite").arg(pos));
 }
 
-void RowList::pull(int n)
-{
-    Node &node = m_nodes[size_t(n)];
-    node.size = 1 + sizeOf(node.left) + sizeOf(node.right);
-    if (node.left >= 0)
-        m_nodes[size_t(node.left)].parent = n;
-    if (node.right >= 0)
-        m_nodes[size_t(node.right)].parent = n;
-}
-
-// left gets the first k rows of t, right the others
 void RowList::split(int t, int k, int &left, int &right)
 {
     if (t < 0) {
@@ -51,17 +87,20 @@ void RowList::split(int t, int k, int &left, int &right)
         return;
     }
     Node &node = m_nodes[size_t(t)];
-    if (sizeOf(node.left) >= k) {
-        int rest = -1;
+    int rest = -1;
+    if (k <= node.leftCount) {
         split(node.left, k, left, rest);
-        m_nodes[size_t(t)].left = rest;
-        pull(t);
+        Node &n = m_nodes[size_t(t)];
+        n.left = rest;
+        n.leftCount -= k;
+        if (rest >= 0)
+            m_nodes[size_t(rest)].parent = t;
         right = t;
     } else {
-        int rest = -1;
-        split(node.right, k - sizeOf(node.left) - 1, rest, right);
+        split(node.right, k - node.leftCount - 1, rest, right);
         m_nodes[size_t(t)].right = rest;
-        pull(t);
+        if (rest >= 0)
+            m_nodes[size_t(rest)].parent = t;
         left = t;
     }
     if (left >= 0)
@@ -70,23 +109,25 @@ void RowList::split(int t, int k, int &left, int &right)
         m_nodes[size_t(right)].parent = -1;
 }
 
-int RowList::merge(int a, int b)
+int RowList::merge(int a, int na, int b)
 {
     if (a < 0)
         return b;
     if (b < 0)
         return a;
     if (m_nodes[size_t(a)].priority > m_nodes[size_t(b)].priority) {
-        const int r = merge(m_nodes[size_t(a)].right, b);
+        const int r = merge(m_nodes[size_t(a)].right, na - m_nodes[size_t(a)].leftCount - 1, b);
         m_nodes[size_t(a)].right = r;
-        pull(a);
+        m_nodes[size_t(r)].parent = a;
         m_nodes[size_t(a)].parent = -1;
         return a;
     }
-    const int l = merge(a, m_nodes[size_t(b)].left);
-    m_nodes[size_t(b)].left = l;
-    pull(b);
-    m_nodes[size_t(b)].parent = -1;
+    const int l = merge(a, na, m_nodes[size_t(b)].left);
+    Node &node = m_nodes[size_t(b)];
+    node.left = l;
+    node.leftCount += na;
+    m_nodes[size_t(l)].parent = b;
+    node.parent = -1;
     return b;
 }
 
@@ -109,6 +150,9 @@ int RowList::newNode(qint32 ref)
     Node node;
     node.ref = ref;
     node.priority = m_seed;
+    const size_t record = size_t(-qint64(ref) - 1);
+    if (m_keys && ref < 0 && record < m_keys->size())
+        node.key = (*m_keys)[record];
     int n;
     if (!m_freeNodes.empty()) {
         n = m_freeNodes.back();
@@ -134,6 +178,7 @@ void RowList::set(size_t pos, qint32 ref)
 
 void RowList::insert(size_t pos, qint32 ref)
 {
+    m_fingerNode = -1;
     if (!m_tree) {
         m_flat.insert(m_flat.begin() + qint64(pos), ref);
         return;
@@ -141,23 +186,46 @@ void RowList::insert(size_t pos, qint32 ref)
     const int node = newNode(ref);
     int left = -1, right = -1;
     split(m_root, int(pos), left, right);
-    m_root = merge(merge(left, node), right);
+    m_root = merge(merge(left, int(pos), node), int(pos) + 1, right);
+    ++m_treeSize;
 }
 
 void RowList::erase(size_t pos)
 {
+    m_fingerNode = -1;
     if (!m_tree) {
         m_flat.erase(m_flat.begin() + qint64(pos));
         return;
     }
+    if (pos >= size())
+        return;
     int left = -1, rest = -1, middle = -1, right = -1;
     split(m_root, int(pos), left, rest);
     split(rest, 1, middle, right);
-    if (middle >= 0) {
-        slotOf(m_nodes[size_t(middle)].ref) = -1;
-        m_freeNodes.push_back(middle);
+    slotOf(m_nodes[size_t(middle)].ref) = -1;
+    m_freeNodes.push_back(middle);
+    m_root = merge(left, int(pos), right);
+    --m_treeSize;
+}
+
+void RowList::refreshKey(qint32 ref)
+{
+    const size_t record = size_t(-qint64(ref) - 1);
+    if (!m_tree || ref >= 0 || record >= m_nodeOfRef.size() || m_nodeOfRef[record] < 0)
+        return;
+    m_nodes[size_t(m_nodeOfRef[record])].key =
+        m_keys && record < m_keys->size() ? (*m_keys)[record] : s_noKey;
+}
+
+qint32 RowList::at(size_t pos, const SortKey *&key) const
+{
+    if (!m_tree) {
+        key = &s_noKey;
+        return m_flat[pos];
     }
-    m_root = merge(left, right);
+    const qint32 ref = treeAt(pos); // leaves the finger on its node
+    key = &m_nodes[size_t(m_fingerNode)].key;
+    return ref;
 }
 
 qint64 RowList::indexOf(qint32 ref) const
@@ -172,20 +240,22 @@ qint64 RowList::indexOf(qint32 ref) const
     if (at >= m_nodeOfRef.size() || m_nodeOfRef[at] < 0)
         return -1;
     int n = m_nodeOfRef[at];
-    qint64 pos = sizeOf(m_nodes[size_t(n)].left);
+    qint64 pos = m_nodes[size_t(n)].leftCount;
     for (int p = m_nodes[size_t(n)].parent; p >= 0; n = p, p = m_nodes[size_t(p)].parent)
         if (m_nodes[size_t(p)].right == n)
-            pos += sizeOf(m_nodes[size_t(p)].left) + 1;
+            pos += m_nodes[size_t(p)].leftCount + 1;
     return pos;
 }
 
 void RowList::clear()
 {
+    m_fingerNode = -1;
     m_flat.clear();
     m_nodes.clear();
     m_freeNodes.clear();
     m_nodeOfRef.clear();
     m_root = -1;
+    m_treeSize = 0;
 }
 
 void RowList::reserve(size_t n)
@@ -214,7 +284,7 @@ void RowList::assign(const std::vector<qint32> &refs)
     clear();
     m_nodes.reserve(refs.size());
     for (qint32 ref : refs)
-        m_root = merge(m_root, newNode(ref));
+        m_root = merge(m_root, m_treeSize++, newNode(ref));
 }
 
 std::vector<qint32> RowList::toVector() const

@@ -185,13 +185,23 @@ Binder Binder::untypedAsText() const
 void Binder::addParams(const Params &params, const QStringList &names)
 {
     reserve(m_types.size() + size_t(names.size()));
-    for (const QString &n : names) {
-        const Param &p = params.byName(n);
-        if (p.direction() == ParamDirection::Output)
-            add(QVariant(), p.dataType());
-        else
-            add(p.value(), p.dataType());
-    }
+    for (const QString &n : names)
+        addParam(params.byName(n));
+}
+
+void Binder::addParams(const Params &params)
+{
+    reserve(m_types.size() + size_t(params.count()));
+    for (const Param &p : params)
+        addParam(p);
+}
+
+void Binder::addParam(const Param &p)
+{
+    if (p.direction() == ParamDirection::Output)
+        add(QVariant(), p.dataType());
+    else
+        add(p.value(), p.dataType());
 }
 
 Oid bindTypeOf(FieldKind kind)

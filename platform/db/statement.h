@@ -20,6 +20,7 @@
 namespace db {
 
 class Database;
+class Param;
 class Params;
 
 namespace detail {
@@ -37,6 +38,8 @@ public:
     void add(const QVariant &value, DataType type);
     /// Adds the values of params in the order of names ($1 = names[0]).
     void addParams(const Params &params, const QStringList &names);
+    /// Every parameter of params in its order: a query's list, one per name of its text.
+    void addParams(const Params &params);
     int count() const { return int(m_types.size()); }
     const Oid *types() const { return m_types.data(); }
     const char *const *values() const { return m_values.data(); }
@@ -50,6 +53,8 @@ public:
     Binder untypedAsText() const;
 
 private:
+    void addParam(const Param &p);
+
     std::vector<Oid> m_types;
     std::vector<QByteArray> m_data;
     std::vector<const char *> m_values;

@@ -1,6 +1,7 @@
 #include "datasetmodel.h"
 
 #include "fieldtext.h"
+#include "gridlookupproperties.h"
 #include "gridroles.h"
 #include <platform/ui/editmask.h>
 #include <platform/ui/formats.h>
@@ -193,6 +194,8 @@ QString DataSetModel::displayText(int row, int column) const
         size_t(column) >= m_fieldIndex.size() || m_fieldIndex[size_t(column)] < 0)
         return {};
     const int f = m_fieldIndex[size_t(column)];
+    if (const auto *list = qobject_cast<GridLookupProperties *>(m_columns.at(column)->properties()))
+        return list->textOf(q->valueAt(source, f));
     return fieldText(q->field(f), q->valueAt(source, f), true);
 }
 
@@ -330,6 +333,12 @@ void DataSetModel::writeEditText(int column, const QString &text)
         return;
     // without the literals the mask does not store
     setFieldText(*f, f->editMask().isEmpty() ? text : EditMask(f->editMask()).value(text));
+}
+
+void DataSetModel::writeValue(int column, const QVariant &value)
+{
+    if (db::Field *f = fieldOf(column))
+        f->setValue(value);
 }
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)

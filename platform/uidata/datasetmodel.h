@@ -70,13 +70,17 @@ public:
     /// column in the current row, through the field (mask, conversion, validation).
     /// @throw what the field raises (a text that is no valid value).
     void writeEditText(int column, const QString &text);
+    /// Writes value (a list editor's key; null clears) to the field of column in the current row.
+    /// @throw what the field raises.
+    void writeValue(int column, const QVariant &value);
     /// The edit text of row, column: the field's text without display format.
     QString editText(int row, int column) const;
     /// The open cell editor's writer, run when the dataset posts or scrolls (its updateData), so a
     /// value still being typed is not lost. Cleared with {} when the editor closes.
     void setOpenEditor(std::function<void()> commit) { m_openEditor = std::move(commit); }
 
-    /// The text shown in row, column (the field's display text).
+    /// The text shown in row, column: the field's display text, or for a column whose
+    /// properties are a list (GridLookupProperties) the list's text of the field's value.
     QString displayText(int row, int column) const;
     /// The value of a field (by name) in row, shown or not.
     QVariant value(int row, const QString &fieldName) const;

@@ -2,12 +2,14 @@
 
 #include "datasetmodel.h"
 #include "grideditproperties.h"
+#include "gridlookupproperties.h"
 #include "gridroles.h"
 #include <platform/ui/guard.h>
 
 #include <platform/db/field.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -27,6 +29,27 @@ constexpr int kBoxWidth = 14; // box and its margin
 
 const char *kOriginal = "gridOriginalText";
 const char *kColumn = "gridColumn";
+
+const char *kMemoLength = "gridMemoLength";
+
+// A memo's editor takes no more than its limit, typed or pasted; a longer text the field already
+// holds is shown whole and stays so unless the user shortens it.
+void limitMemo(QPlainTextEdit *memo, int maxLength)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+        const qsizetype before = memo->property(kMemoLength).toLongLong();
+        const qsizetype size = memo->toPlainText().size();
+        memo->setProperty(kMemoLength, qMin(size, qMax<qsizetype>(maxLength, before)));
+        if (size <= maxLength || size <= before)
+            return;
+        // the surplus of what was just put in, just before the cursor
+        QTextCursor cursor = memo->textCursor();
+        const int end = cursor.position();
+        cursor.setPosition(qMax(0, end - int(size - qMax<qsizetype>(maxLength, before))));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+}
 
 QString editorText(QWidget *editor)
 {
@@ -90,7 +113,9 @@ bool GridDelegate::buttonShown(const QModelIndex &index, bool selected) const
         return false;
     GridEditProperties *p = nullptr;
     guard(m_model, [&] { p = c->propertiesFor(recordOf(index)); });
-    return p && p->kind() == GridEditProperties::Kind::Button &&
+    return p &&
+           (p->kind() == GridEditProperties::Kind::Button ||
+            p->kind() == GridEditProperties::Kind::Lookup) &&
            (selected || p->showButtons() == GridEditProperties::ShowButtons::Always);
 }
 
@@ -199,7 +224,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         opt.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
     }
     const bool button = editor == GridEditProperties::Kind::Button && buttonShown(index, selected);
-    if (button)
+    const bool arrow = editor == GridEditProperties::Kind::Lookup && buttonShown(index, selected);
+    if (button || arrow)
         opt.rect.setRight(opt.rect.right() - kButtonWidth);
     if (carriesExpandBox(index)) {
         paintExpandBox(painter, option.rect, index.data(ExpandedRole).toBool(), s.textColor);
@@ -231,6 +257,14 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         b.palette = option.palette;
         style->drawControl(QStyle::CE_PushButton, &b, painter, widget);
     }
+    if (arrow) {
+        QStyleOption a;
+        a.rect = buttonRect(option.rect).adjusted(4, 0, -4, 0);
+        a.state = QStyle::State_Enabled;
+        a.palette = option.palette;
+        a.palette.setColor(QPalette::ButtonText, s.textColor);
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &a, painter, widget);
+    }
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -253,9 +287,23 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     if (GridColumn *c = columnOf(index))
         guard(m_model, [&] { props = c->propertiesFor(record); });
     QWidget *editor;
-    if (props && props->kind() == GridEditProperties::Kind::Memo) {
+    if (auto *list = qobject_cast<GridLookupProperties *>(props)) {
+        auto *box = new QComboBox(parent);
+        box->setFrame(false);
+        for (int r = 0; r < list->rowCount(); ++r)
+            box->addItem(list->textAt(r), list->keyAt(r));
+        // a choice, by the keyboard or in the list, is the field's at once
+        QPointer<QComboBox> guarded(box);
+        connect(box, qOverload<int>(&QComboBox::activated), this, [this, guarded] {
+            if (guarded)
+                guard(m_model, [&] { commit(guarded); });
+        });
+        editor = box;
+    } else if (props && props->kind() == GridEditProperties::Kind::Memo) {
         auto *memo = new QPlainTextEdit(parent);
         memo->setTabChangesFocus(true);
+        if (props->maxLength() > 0)
+            limitMemo(memo, props->maxLength());
         editor = memo;
     } else {
         auto *line = new QLineEdit(parent);
@@ -283,16 +331,38 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 {
     if (!m_model || editor->property(kOriginal).isValid())
         return; // typing already began: a repaint of the row must not drop it
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        // the list's rows in their order: the item of a key is its list row
+        const int record = recordOf(index);
+        GridEditProperties *props = nullptr;
+        if (GridColumn *c = columnOf(index))
+            guard(m_model, [&] { props = c->propertiesFor(record); });
+        db::Field *f = m_model->fieldOf(index.column());
+        const auto *list = qobject_cast<GridLookupProperties *>(props);
+        box->setCurrentIndex(list && f ? list->rowOfKey(m_model->value(record, f->fieldName()))
+                                       : -1);
+        editor->setProperty(kOriginal, box->currentIndex());
+        return;
+    }
     const QString text = m_model->editText(recordOf(index), index.column());
     editor->setProperty(kOriginal, text);
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
+        memo->setProperty(kMemoLength, text.size());
         memo->setPlainText(text);
-    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(text);
 }
 
 void GridDelegate::commit(QWidget *editor) const
 {
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        const int chosen = box->currentIndex();
+        if (!m_model || chosen < 0 || chosen == editor->property(kOriginal).toInt())
+            return;
+        m_model->writeValue(editor->property(kColumn).toInt(), box->itemData(chosen));
+        editor->setProperty(kOriginal, chosen);
+        return;
+    }
     const QString text = editorText(editor);
     if (!m_model || text == editor->property(kOriginal).toString())
         return;
@@ -393,6 +463,15 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
             if (props->kind() == GridEditProperties::Kind::Button && shown &&
                 buttonRect(option.rect).contains(me->position().toPoint())) {
                 guard(m_model, [&] { props->onButtonClick(c, record); });
+                return true;
+            }
+            if (props->kind() == GridEditProperties::Kind::Lookup && shown && m_view &&
+                m_model->isEditable(index.column()) &&
+                buttonRect(option.rect).contains(me->position().toPoint())) {
+                // the arrow opens the cell's editor with its list dropped down
+                m_view->edit(index);
+                if (auto *box = qobject_cast<QComboBox *>(m_view->indexWidget(index)))
+                    box->showPopup();
                 return true;
             }
             if (props->kind() == GridEditProperties::Kind::HyperLink) {

@@ -15,6 +15,8 @@ const char *classOf(GridEditProperties::Kind kind)
         return "TcxEditRepositoryHyperLinkItem";
     case GridEditProperties::Kind::Memo:
         return "TcxEditRepositoryMemoItem";
+    case GridEditProperties::Kind::Lookup:
+        return "TcxEditRepositoryLookupComboBoxItem";
     case GridEditProperties::Kind::Text:
         break;
     }

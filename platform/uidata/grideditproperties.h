@@ -12,14 +12,15 @@ class GridColumn;
 /// The editor of a grid column (a repository item such as cxEditRepository1ButtonItem1, or a
 /// column's own properties): plain text, a button editor (an ellipsis button in the cell, with a
 /// hint, shown on every row or on the focused row only), a hyperlink (blue underlined text, a
-/// click runs its event) or a memo (multi-line text, edited in a multi-line box). A column may
-/// choose other properties per row (GridColumn::onGetProperties).
+/// click runs its event), a memo (multi-line text, edited in a multi-line box, with an optional
+/// limit of typed characters) or a list (GridLookupProperties). A column may choose other
+/// properties per row (GridColumn::onGetProperties).
 class GridEditProperties : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { Text, Button, HyperLink, Memo };
-    /// When the button editor's button is drawn.
+    enum class Kind { Text, Button, HyperLink, Memo, Lookup };
+    /// When the button editor's button (and the list's drop-down arrow) is drawn.
     enum class ShowButtons { Always, FocusedRow };
 
     explicit GridEditProperties(QObject *parent, const QString &name = {}, Kind kind = Kind::Text);
@@ -33,6 +34,9 @@ public:
     /// Lines a memo shows while it is edited.
     int memoLines() const { return m_memoLines; }
     void setMemoLines(int lines) { m_memoLines = lines; }
+    /// Characters a memo's editor takes (0: no limit); what the field holds is shown whole.
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length) { m_maxLength = length; }
 
     /// Button click: the column and the record (dataset row), which is current by then.
     Event<GridColumn *, int> onButtonClick;
@@ -44,6 +48,7 @@ private:
     QString m_hint;
     ShowButtons m_showButtons = ShowButtons::FocusedRow;
     int m_memoLines = 4;
+    int m_maxLength = 0;
 };
 
 } // namespace ui

@@ -364,6 +364,17 @@ QString decodeText(const QByteArray &bytes, const LoadOptions &options)
     return decoder(bytes);
 }
 
+void checkText(const QByteArray &bytes, const LoadOptions &options)
+{
+    if (encodingOf(bytes, options) == Encoding::Utf8)
+        checkUtf8(bytes);
+}
+
+bool asciiCompatible(const QByteArray &bytes)
+{
+    return !startsWithOtherMark(bytes);
+}
+
 double decimal(QAnyStringView text, QAnyStringView element)
 {
     static const QLocale plain = [] {

@@ -118,6 +118,14 @@ Document loadText(const QString &text, const LoadOptions &options = {});
 /// @throw xml::Error for invalid UTF-8 or an encoding load does not take.
 QString decodeText(const QByteArray &bytes, const LoadOptions &options = {});
 
+/// What decodeText would refuse in bytes, refused the same way, without decoding them.
+/// @throw xml::Error as decodeText.
+void checkText(const QByteArray &bytes, const LoadOptions &options = {});
+
+/// Whether load reads bytes as an ASCII-compatible encoding (UTF-8 or ISO-8859-1), so that a
+/// search for ASCII bytes finds those characters; false for a text with a UTF-16 byte-order mark.
+bool asciiCompatible(const QByteArray &bytes);
+
 /// A decimal written with "." (whatever the locale), blanks around it ignored.
 /// @throw xml::Error naming `element` when the text is empty or not a number.
 double decimal(QAnyStringView text, QAnyStringView element);

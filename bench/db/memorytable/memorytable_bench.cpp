@@ -1,7 +1,7 @@
 // A memory table shaped like the import's mapping rows, sorted on "ProdutoPara;
 // AgruparMaterial": 1,000, 10,000 and 30,000 rows appended in random order and posted (each goes
-// to its place), then as many locates of random materials. `--marginal` prints the time per row
-// of each step from 1,000 to 10,000 and from 10,000 to 30,000 rows, and their ratio, for the
+// to its place), then as many locates of random materials. `--marginal [runs]` prints the time per
+// row of each step from 1,000 to 10,000 and from 10,000 to 30,000 rows, and their ratio, for the
 // table and for a bare std::multimap of the same rows; nothing is asserted. No database.
 
 #include <platform/db/field.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -142,56 +143,68 @@ void bareLocateAll(const BareRows &rows, const std::vector<QString> &codes, int 
             std::abort();
 }
 
-// The median of five runs of what, in milliseconds.
-template <class F> double medianMs(F what)
+// The time of one run of what, in milliseconds.
+template <class F> double timeMs(F what)
 {
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        what();
-        runs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[2];
+    const auto start = std::chrono::steady_clock::now();
+    what();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
-void printMarginal()
+double median(std::vector<double> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Each run takes every size and every side in turn, so that a slow spell of a shared machine
+// falls on all of them alike; the medians of the runs are compared.
+void printMarginal(int runs)
 {
     const int sizes[] = {1000, 10000, 30000};
-    double inserts[3], locates[3], bareInserts[3], bareLocates[3];
+    enum { Inserts, Locates, BareInserts, BareLocates, Kinds };
+    std::vector<double> times[Kinds][3];
+    std::vector<QString> codes[3];
+    std::unique_ptr<db::MemoryTable> tables[3];
+    BareRows bare[3];
     for (int i = 0; i < 3; ++i) {
-        const std::vector<QString> codes = materials(sizes[i]);
-        bareInserts[i] = medianMs([&] {
-            BareRows rows;
-            bareFill(rows, codes);
-        });
-        BareRows rows;
-        bareFill(rows, codes);
-        int bareSeed = 0;
-        bareLocates[i] = medianMs([&] { bareLocateAll(rows, codes, ++bareSeed); });
-        inserts[i] = medianMs([&] {
-            auto t = mappingRows();
-            fill(*t, codes);
-        });
-        auto t = mappingRows();
-        fill(*t, codes);
-        int seed = 0;
-        locates[i] = medianMs([&] { locateAll(*t, codes, ++seed); });
+        codes[i] = materials(sizes[i]);
+        tables[i] = mappingRows();
+        fill(*tables[i], codes[i]);
+        bareFill(bare[i], codes[i]);
     }
-    const auto report = [&](const char *what, const double *ms) {
+    for (int run = 0; run < runs; ++run) {
+        for (int i = 0; i < 3; ++i) {
+            times[BareInserts][i].push_back(timeMs([&] {
+                BareRows rows;
+                bareFill(rows, codes[i]);
+            }));
+            times[BareLocates][i].push_back(
+                timeMs([&] { bareLocateAll(bare[i], codes[i], run + 1); }));
+            times[Inserts][i].push_back(timeMs([&] {
+                auto t = mappingRows();
+                fill(*t, codes[i]);
+            }));
+            times[Locates][i].push_back(timeMs([&] { locateAll(*tables[i], codes[i], run + 1); }));
+        }
+    }
+    const auto report = [&](const char *what, int kind) {
+        double ms[3];
+        for (int i = 0; i < 3; ++i)
+            ms[i] = median(times[kind][i]);
         const double first = (ms[1] - ms[0]) / (sizes[1] - sizes[0]) * 1000.0;
         const double second = (ms[2] - ms[1]) / (sizes[2] - sizes[1]) * 1000.0;
         std::printf("%-8s %8.1f ms %8.1f ms %8.1f ms | per row 1k-10k %.2f us, 10k-30k %.2f us, "
                     "ratio %.2f\n",
                     what, ms[0], ms[1], ms[2], first, second, second / first);
     };
-    std::printf("%-8s %11s %11s %11s\n", "", "1,000", "10,000", "30,000");
-    report("inserts", inserts);
-    report("locates", locates);
-    report("bare ins", bareInserts);
-    report("bare loc", bareLocates);
+    std::printf("%-8s %11s %11s %11s   (median of %d runs)\n", "", "1,000", "10,000", "30,000",
+                runs);
+    report("inserts", Inserts);
+    report("locates", Locates);
+    report("bare ins", BareInserts);
+    report("bare loc", BareLocates);
 }
 
 } // namespace
@@ -200,7 +213,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--marginal") == 0) {
-        printMarginal();
+        printMarginal(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -66,10 +66,10 @@ void addRow(db::MemoryTable &t, const QString &para, const QString &agrupar, int
 }
 
 // The items in the order the table shows them.
-std::vector<int> itemsInOrder(const db::Query &t)
+std::vector<int> itemsInOrder(const db::Query &t, const QString &field = QStringLiteral("id_item"))
 {
     std::vector<int> out;
-    const int column = t.fieldByName(QStringLiteral("id_item")).index();
+    const int column = t.fieldByName(field).index();
     for (int row = 0; row < t.rowCount(); ++row)
         out.push_back(t.valueAt(row, column).toInt());
     return out;
@@ -370,6 +370,16 @@ TEST(MemoryTableTest, BookmarksFollowTheirRowAndFilterKeepsTheSort)
     EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 1, 2}));
     EXPECT_THROW(t->setFilter(QStringLiteral("ProdutoPara = ")), db::UsageError);
 
+    // a post in order among the rows shown, but not among the hidden ones, goes to its place
+    t->setFiltered(true);
+    ASSERT_TRUE(t->locate(QStringLiteral("id_item"), 1));
+    t->edit();
+    t->fieldByName(QStringLiteral("ProdutoPara")).setAsString(QStringLiteral("5"));
+    t->post();
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 1}));
+    t->setFiltered(false);
+    EXPECT_EQ(itemsInOrder(*t), (std::vector<int>{3, 4, 2, 1})) << "after the hidden 4";
+
     t->gotoBookmark(mark);
     t->deleteRecord();
     EXPECT_FALSE(t->bookmarkValid(mark)) << "its row is gone";
@@ -443,6 +453,197 @@ TEST(MemoryTableTest, ManyRandomChangesKeepTheOrderAListWouldHave)
             for (int row = 0; row < t->rowCount(); row += 97) {
                 t->setCurrentRow(row);
                 ASSERT_EQ(t->bookmarkValid(t->bookmark()), true);
+            }
+        }
+    }
+}
+
+// Random changes on sorts with equal keys, against a list kept by the table's stated rules: a
+// posted row stays where it is when it is in order with its neighbours, and otherwise goes after
+// the rows of its key (among all rows, hidden by a filter or not). Texts in every letter case and
+// beyond ASCII (folded letters, letters outside the basic plane, texts sharing a beginning longer
+// than any short key), numbers with -0 and extremes, dates with nulls; locates exact and letter
+// case ignored; a third of the steps under a filter that hides some rows.
+TEST(MemoryTableTest, SortsWithEqualKeysKeepTheOrderOfTheirRules)
+{
+    struct Row
+    {
+        int id;
+        bool hidden; // by the filter, while it is on
+        QString text;
+        QVariant number, date;
+    };
+    const auto order = [](const QVariant &a, const QVariant &b, auto less) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+        return less(a, b) ? -1 : (less(b, a) ? 1 : 0);
+    };
+    const auto texts = [](const Row &a, const Row &b) {
+        if (a.text.isNull() || b.text.isNull())
+            return a.text.isNull() == b.text.isNull() ? 0 : (a.text.isNull() ? -1 : 1);
+        return a.text.compare(b.text, Qt::CaseInsensitive);
+    };
+    const auto numbersDates = [&](const Row &a, const Row &b) {
+        const int c = order(a.number, b.number, [](const QVariant &x, const QVariant &y) {
+            return x.toDouble() < y.toDouble();
+        });
+        return c != 0 ? c : order(a.date, b.date, [](const QVariant &x, const QVariant &y) {
+            return x.toDateTime() < y.toDateTime();
+        });
+    };
+    const QStringList letters = {
+        str("a"), str("A"), str("b"), str("B"), str("s"), str("S"), str("ß"),      str("ẞ"),
+        str("k"), str("K"), str("K"), str("ſ"), str("i"), str("I"), str("İ"),      str("ı"),
+        str("σ"), str("Σ"), str("ς"), str("µ"), str("μ"), str("é"), str("É"),      str("𐐀"),
+        str("𐐨"), str("😀"), str("0"), str("9"), str(" "), str("~"), str("\u00ff"), str("\u0178")};
+    const QString longStart = QString(36, QLatin1Char('x')) + str("Ç");
+    const QList<QVariant> numbers = {QVariant(), -2.5, -0.0, 0.0, 1.0, 7.0, 1e300, -1e300};
+    const QList<QVariant> dates = {QVariant(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)),
+                                   QDate(2027, 1, 1).startOfDay(),
+                                   QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1))};
+    struct Sort
+    {
+        const char *fields;
+        bool onTexts;
+    };
+    for (const Sort &sort : {Sort{"Texto", true}, Sort{"Numero; Data", false}}) {
+        SCOPED_TRACE(sort.fields);
+        db::MemoryTable t;
+        db::Field &id = t.addField(QStringLiteral("id"), db::FieldKind::Integer);
+        db::Field &text = t.addField(QStringLiteral("Texto"), db::FieldKind::String, 0);
+        db::Field &number = t.addField(QStringLiteral("Numero"), db::FieldKind::Float);
+        db::Field &date = t.addField(QStringLiteral("Data"), db::FieldKind::DateTime);
+        db::Field &group = t.addField(QStringLiteral("Grupo"), db::FieldKind::String, 1);
+        t.open();
+        t.setFilter(QStringLiteral("Grupo = 'A'"));
+        t.setSortFields(QString::fromLatin1(sort.fields));
+        const auto compare = [&](const Row &a, const Row &b) {
+            return sort.onTexts ? texts(a, b) : numbersDates(a, b);
+        };
+        std::mt19937 random(20261219);
+        const auto pick = [&](const auto &list) { return list[int(random() % list.size())]; };
+        const auto randomText = [&] {
+            QString s = random() % 4 == 0 ? longStart : QString();
+            for (int n = int(random() % 4); n > 0; --n)
+                s += pick(letters);
+            return s.isEmpty() ? QString() : s;
+        };
+        const auto write = [&](Row &r) {
+            if (sort.onTexts) {
+                r.text = randomText();
+                text.setAsString(r.text);
+            } else {
+                r.number = pick(numbers);
+                r.date = pick(dates);
+                number.setValue(r.number);
+                date.setValue(r.date);
+            }
+        };
+        std::vector<Row> expected;
+        // the rows' order after a post of the row at pos
+        const auto place = [&](size_t pos) {
+            const Row r = expected[pos];
+            if ((pos == 0 || compare(expected[pos - 1], r) <= 0) &&
+                (pos + 1 == expected.size() || compare(r, expected[pos + 1]) <= 0))
+                return;
+            expected.erase(expected.begin() + qsizetype(pos));
+            const auto to = std::find_if(expected.begin(), expected.end(),
+                                         [&](const Row &o) { return compare(r, o) < 0; });
+            expected.insert(to, r);
+        };
+        bool filtered = false;
+        const auto shown = [&] {
+            std::vector<Row> out;
+            std::copy_if(expected.begin(), expected.end(), std::back_inserter(out),
+                         [&](const Row &r) { return !filtered || !r.hidden; });
+            return out;
+        };
+        // where the table's row is in the whole list
+        const auto at = [&](int row) {
+            const int wanted = int(t.valueAt(row, id.index()).toInt());
+            return size_t(std::find_if(expected.begin(), expected.end(),
+                                       [&](const Row &r) { return r.id == wanted; }) -
+                          expected.begin());
+        };
+        for (int step = 0; step < 3000; ++step) {
+            if (step == 1000 || step == 2000) {
+                filtered = step == 1000;
+                t.setFiltered(filtered);
+            }
+            const int action = int(random() % 20);
+            if (action < 9 || t.isEmpty()) {
+                const bool before = action == 0 && !t.isEmpty();
+                const size_t pos = before ? at(t.currentRow()) : expected.size();
+                before ? t.insert() : t.append();
+                Row r{step, !filtered && random() % 3 == 0, {}, {}, {}};
+                id.setAsInteger(step);
+                group.setAsString(r.hidden ? QStringLiteral("B") : QStringLiteral("A"));
+                write(r);
+                t.post();
+                expected.insert(expected.begin() + qsizetype(pos), r);
+                place(pos);
+            } else if (action < 14) {
+                t.setCurrentRow(int(random() % unsigned(t.rowCount())));
+                const size_t pos = at(t.currentRow());
+                t.edit();
+                write(expected[pos]);
+                t.post();
+                place(pos);
+            } else if (action < 16) {
+                t.setCurrentRow(int(random() % unsigned(t.rowCount())));
+                expected.erase(expected.begin() + qsizetype(at(t.currentRow())));
+                t.deleteRecord();
+            } else {
+                const bool folded = action == 19;
+                Row wanted{-1, false, {}, {}, {}};
+                const std::vector<Row> rows = shown();
+                QString fields = QString::fromLatin1(sort.fields);
+                QVariant values;
+                if (sort.onTexts) {
+                    // a text of a row, maybe in other letters, or one no row has
+                    wanted.text = random() % 3 ? pick(rows).text : randomText();
+                    if (random() % 2 && !wanted.text.isEmpty())
+                        wanted.text = random() % 2 ? wanted.text.toUpper() : wanted.text.toLower();
+                    values = wanted.text.isNull() ? QVariant(str("")) : QVariant(wanted.text);
+                } else {
+                    wanted.number = pick(numbers);
+                    wanted.date = pick(dates);
+                    if (random() % 2) {
+                        fields = QStringLiteral("Numero");
+                        values = wanted.number;
+                    } else {
+                        values = QVariantList{wanted.number, wanted.date};
+                    }
+                }
+                const auto match = [&](const Row &r) {
+                    if (sort.onTexts)
+                        return folded ? texts(r, wanted) == 0 : r.text == wanted.text;
+                    const bool sameNumber =
+                        order(r.number, wanted.number, [](const QVariant &x, const QVariant &y) {
+                            return x.toDouble() < y.toDouble();
+                        }) == 0;
+                    if (fields == QStringLiteral("Numero"))
+                        return sameNumber;
+                    return sameNumber &&
+                           order(r.date, wanted.date, [](const QVariant &x, const QVariant &y) {
+                               return x.toDateTime() < y.toDateTime();
+                           }) == 0;
+                };
+                const auto first = std::find_if(rows.begin(), rows.end(), match);
+                const db::LocateOptions options =
+                    folded ? db::LocateOptions(db::LocateOption::CaseInsensitive)
+                           : db::LocateOptions();
+                ASSERT_EQ(t.locate(fields, values, options), first != rows.end())
+                    << "step " << step << " " << wanted.text.toStdString();
+                if (first != rows.end()) {
+                    ASSERT_EQ(id.asInteger(), first->id) << "step " << step;
+                }
+            }
+            if (step % 100 == 0 || step == 2999) {
+                std::vector<int> ids;
+                for (const Row &r : shown())
+                    ids.push_back(r.id);
+                ASSERT_EQ(itemsInOrder(t, QStringLiteral("id")), ids) << "step " << step;
             }
         }
     }

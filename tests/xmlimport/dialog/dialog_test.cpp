@@ -18,6 +18,7 @@
 #include <tests/support/fakemiddleware.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
+#include <tests/xmlimport/fixture.h>
 
 #include <QDir>
 #include <QFile>
@@ -89,18 +90,8 @@ DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 501;
 DELETE FROM norva_ven.entidade WHERE id_entidade = 6501;
 DELETE FROM norva_fis.empresa WHERE codigo_empresa IN (71, 72);
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf)
-VALUES (71, 'Agropecuária Norva S/A', '11222333000181', 'SP'),
-       (72, 'Filial sem parâmetros', '55444333000122', 'MT');
-INSERT INTO norva_nfe.parametros (codigo_empresa, xml_usuario, xml_host, xml_porta, xml_grupo,
-       xml_senha, edoc_delimitador, identificacao_ambiente_nfe)
-VALUES (71, 'importador', '127.0.0.1', %1, 'G&1 x', '%2', ',', 1);
-INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
-VALUES (6501, 6501, 'Frigorífico São João Ltda', '1', '12345678000195', 'SP');
-INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
-VALUES (501, 'Frigorífico São João Ltda', 6501, 'SP');
-)SQL")
-                             .arg(m_fake.port())
-                             .arg(senha));
+VALUES (72, 'Filial sem parâmetros', '55444333000122', 'MT');
+)SQL") + xmlimporttest::empresaComMiddleware(m_fake.port(), QStringLiteral("G&1 x"), senha));
         dialogtest::registerStandIns(false);
         StandInForm::events().clear();
         delete m_dialog;
@@ -195,6 +186,11 @@ TEST_F(DadosXml, MiddlewareFailuresAreShownAndEndTheImport)
     };
     const QString tempo =
         QStringLiteral("Tempo esgotado na comunicação com o servidor de documentos fiscais.");
+    // A Latin-1 "í" in a document that declares no encoding: not UTF-8, refused where it stands.
+    const QString chaveLatin = chaveNFe.left(43) + QStringLiteral("9");
+    QByteArray latin = amostra("nfe400.xml").replace("encoding=\"UTF-8\"", "");
+    const qsizetype posicao = latin.indexOf("\xC3\xAD");
+    latin.replace(posicao, 2, "\xED");
     const Case cases[] = {
         {"a typed key holding a parameter arrives whole", QStringLiteral("3524&grupo=x"),
          tests::MiddlewareXmlOutcome::Document, nullptr, xmlimport::textoNotaNaoEncontrada(), true},
@@ -202,11 +198,14 @@ TEST_F(DadosXml, MiddlewareFailuresAreShownAndEndTheImport)
          QStringLiteral("Falha ao ler a nota no banco do Manager"), false},
         {"a reply slower than the time-out", chaveNFe, tests::MiddlewareXmlOutcome::Slow, nullptr,
          tempo, false},
+        {"a document that is not UTF-8", chaveLatin, tests::MiddlewareXmlOutcome::Document, nullptr,
+         QStringLiteral("O XML não está em UTF-8 válido (posição %1).").arg(posicao), false},
         {"another password", chaveNFe, tests::MiddlewareXmlOutcome::Document, "outra-senha",
          QStringLiteral("O servidor de documentos fiscais respondeu com o status HTTP 401."),
          false},
     };
     m_fake.publish(chaveNFe, amostra("nfe400.xml"));
+    m_fake.publish(chaveLatin, latin);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StandInForm::events().clear();

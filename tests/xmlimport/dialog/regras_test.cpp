@@ -75,10 +75,14 @@ TEST(DadosXmlRegras, ARepliesWithAnExceptionIsAnError)
         {"delimiter gone with the bars", "EXCEPTIONEspdManExceptionFalha", "|",
          "EXCEPTIONEspdManExceptionFalha", false},
         {"two-character delimiter", "EXCEPTION##A##B", "##", "B", false},
+        {"the word at the very end", "erro ExcePtioN", ",", "erro ExcePtioN", false},
+        {"its letters apart or accented", "<x>XCEPTION EXCEPTIO ÉXCEPTION EXCEPTİON</x>", ",",
+         std::nullopt, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         try {
+            EXPECT_EQ(xmlimport::ehDocumento(c.reply), !c.error);
             xmlimport::verificaRetorno(QString::fromUtf8(c.reply), QString::fromUtf8(c.delimiter));
             EXPECT_FALSE(c.error) << "taken for a document";
         } catch (const xmlimport::RetornoErro &erro) {
@@ -135,8 +139,8 @@ TEST(DadosXmlRegras, TheVersionChoosesTheForm)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = QString::fromUtf8(c.text);
-        const QString version =
-            c.tipo == TipoDocumento::NFe ? xmlimport::versaoNFe(text) : xmlimport::versaoCTe(text);
+        const QString version = c.tipo == TipoDocumento::NFe ? xmlimport::versaoNFe(c.text)
+                                                             : xmlimport::versaoCTe(text);
         EXPECT_EQ(version.toStdString(), c.version);
         EXPECT_EQ(xmlimport::layoutDaVersao(c.tipo, version), c.layout);
     }

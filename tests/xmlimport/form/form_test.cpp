@@ -17,6 +17,7 @@
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/grideditproperties.h>
+#include <platform/uidata/gridlookupproperties.h>
 #include <platform/uidata/gridtableview.h>
 
 #include <QApplication>
@@ -40,7 +41,11 @@ QString editing(const xmlimport::DeParaForm &f, const ui::GridTableView *view,
         if (p->kind() == ui::GridEditProperties::Kind::Button)
             parts << QStringLiteral("button");
         if (p->kind() == ui::GridEditProperties::Kind::Memo)
-            parts << QStringLiteral("memo");
+            parts << QStringLiteral("memo of %1").arg(p->maxLength());
+        if (const auto *list = qobject_cast<const ui::GridLookupProperties *>(p))
+            parts << QStringLiteral("list of %1 (%2, %3)")
+                         .arg(list->listSource()->dataSet()->objectName(), list->keyField(),
+                              list->listField());
     }
     if (f.pesquisaDaColunaDaGrade(c) >= 0)
         parts << QStringLiteral("lookup %1").arg(f.pesquisaDaColunaDaGrade(c));
