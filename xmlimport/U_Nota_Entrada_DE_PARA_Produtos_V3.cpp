@@ -1,4 +1,5 @@
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3.h"
+#include "carganfe.h"
 
 #include <platform/xml/document.h>
 
@@ -91,6 +92,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
 {
     if (m_dialogo)
         codEmpresa = m_dialogo->codigoEmpresa();
+    carregaDocumento = [this] {
+        if (tipoDocumento() == QLatin1String("NFe"))
+            xmlimport::carregaNFe(*this);
+    };
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3::~TF_Nota_Entrada_DE_PARA_Produtos_V3()
@@ -126,4 +131,5 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
     }
     if (m_dialogo)
         m_dialogo->SetCNPJDestinatario(destinatario);
+    DocXML = doc;
 }

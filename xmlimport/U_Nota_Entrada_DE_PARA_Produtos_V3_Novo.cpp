@@ -1,5 +1,7 @@
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include "carganfe.h"
+
 #include "danfe.h"
 #include "deparanovosql.h"
 #include "regrasmapeamento.h"
@@ -70,6 +72,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     buildFrame();
     buildDivergencia();
 
+    carregaDocumento = [this] {
+        if (tipoDocumento() == QLatin1String("NFe"))
+            xmlimport::carregaNFe(*this);
+    };
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };
@@ -242,6 +248,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie
         CNPJDestinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
         CNPJEmitente = inf.text("emit/CNPJ");
     }
+    DocXML = doc;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow()

@@ -1,5 +1,6 @@
 // The mapping form's controls and grids, and its show-time set-up.
 #include "deparaform.h"
+#include "carganfesql.h"
 #include "deparasql.h"
 
 #include <invoice/browse/importcontext.h>
@@ -146,6 +147,17 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     q_CategoriaEntrada->setObjectName(QStringLiteral("q_CategoriaEntrada"));
     Q_Almoxarifado = new db::Query(this);
     Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
+    if (m_geracao == Geracao::Unificada) {
+        Q_Titulo_Adiantamento = new db::Query(this);
+        Q_Titulo_Adiantamento->setObjectName(QStringLiteral("Q_Titulo_Adiantamento"));
+        Q_Titulo_Adiantamento->sql().setText(QString::fromUtf8(carganfesql::TituloAdiantamento));
+        Q_Titulo_Adiantamento->afterOpen = [this](db::Query &) {
+            Q_Titulo_AdiantamentoAfterOpen();
+        };
+        DS_Titulo_Adiantamento = new db::DataSource(this);
+        DS_Titulo_Adiantamento->setObjectName(QStringLiteral("DS_Titulo_Adiantamento"));
+        DS_Titulo_Adiantamento->setDataSet(Q_Titulo_Adiantamento);
+    }
     buildMemoryTables();
     buildHeader();
     buildItemGrid();

@@ -9,6 +9,7 @@
 #include <framework/forms/C_DetailGrid5.h>
 
 #include <platform/db/database.h>
+#include <platform/xml/document.h>
 
 #include <QString>
 #include <QStringList>
@@ -158,6 +159,10 @@ public:
     ErrorSink sink() const { return ErrorSink(modoRecusa()); }
     /// Loads the document's header, payables and referenced documents; empty until the loader.
     std::function<void()> carregaDocumento;
+    /// `VALOR`, `VALOR_ABERTO` and `RESSARCIMENTO_ABERTO` displayed with ",0.00" (carganfe.cpp).
+    void Q_Titulo_AdiantamentoAfterOpen();
+    /// The sum of `Valor` over the advance rows of `RxMTitulos` (carganfe.cpp).
+    double TotalAdiantamentos();
 
     // The parsed document's values (the loader fills them).
     QString ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie;
@@ -169,6 +174,17 @@ public:
     double codFornec = 0;
     double IdEntidade = 0;
     QString UF;
+    /// The document `ExecutaWS` bound (the loader reads it).
+    xml::Document DocXML;
+    // Unified: what the loader reads of the emitter and the company, and the document total.
+    double codFornecNf = 0;
+    int NaturezaEstabelecimento = 0;
+    int EnquadramentoCliente = 0;
+    int EnquadramentoFornecedor = 0;
+    QString NaturezaEstabelecimentoDescricao, EnquadramentoClienteDescricao,
+        EnquadramentoFornecedorDescricao;
+    QString UfDestinatario;
+    double nValotTotalNF = 0;
     bool Confere = false;
     bool ExisteRegraNFE = false;
     bool ExisteRegraCTE = false;
@@ -197,6 +213,9 @@ public:
     db::Query *Q_ParametrosMateriais = nullptr;
     db::Query *q_CategoriaEntrada = nullptr;
     db::Query *Q_Almoxarifado = nullptr;
+    /// Unified: the supplier's open advances (none in the classic form).
+    db::Query *Q_Titulo_Adiantamento = nullptr;
+    db::DataSource *DS_Titulo_Adiantamento = nullptr;
 
     // Header controls.
     ui::Panel *pCabecalho = nullptr;

@@ -192,3 +192,18 @@ BEGIN
                                              p_codigo_empresa));
 END
 $$;
+
+-- VALORCOMPENSACAOADIANTAMENTO: what an advance title has paid of other titles (their payments
+-- with the advance); 0 for a title that paid none.
+CREATE OR REPLACE FUNCTION pkg_titulo_pagar.valorcompensacaoadiantamento(p_sequencial_titulo_pagar numeric)
+RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v numeric;
+BEGIN
+    SELECT coalesce(sum(p.valor_pago), 0) INTO v
+      FROM norva_fin.pagamento_tit_com_adiantamento p
+     WHERE p.sequencial_titulo_adiantamento = p_sequencial_titulo_pagar;
+    RETURN v;
+END
+$$;

@@ -540,7 +540,22 @@ CREATE TABLE norva_fin.titulo_receber (
     data_emissao              timestamp(0),
     data_vencimento           timestamp(0),
     valor                     numeric(15, 2),
-    data_baixa                timestamp(0)
+    data_baixa                timestamp(0),
+    -- a refund of a supplier advance the supplier pays back
+    id_adiantamento_fornecedor numeric(10)
+);
+CREATE INDEX titulo_receber_i_adiantamento ON norva_fin.titulo_receber (id_adiantamento_fornecedor);
+
+-- A supplier advance: the payable title of origin "A" that pays it names it
+-- (TITULO_PAGAR.ID_ADIANTAMENTO_FORNECEDOR); what the supplier pays back is a receivable title
+-- naming it too.
+CREATE TABLE norva_fin.adiantamento_fornecedor (
+    id_adiantamento_fornecedor numeric(10) PRIMARY KEY,
+    codigo_empresa             numeric(10),
+    codigo_fornecedor          numeric(10),
+    data                       timestamp(0),
+    valor                      numeric(15, 2),
+    observacao                 varchar(4000)
 );
 
 CREATE TABLE norva_fin.recebimento_titulo (

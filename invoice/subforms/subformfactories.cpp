@@ -9,6 +9,7 @@
 #include "U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
+#include "U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "U_Nota_Entrada_Frete_Novo.h"
 
@@ -44,6 +45,7 @@ void registerSubForms()
     registerForm(SubForm::Anexos, F_Nota_Entrada_Detalhe_Anexos_Novo);
     registerConsultaDivergenciaBaixar();
     registerTituloAdiantamento();
+    registerTituloAdiantamentoV3();
 }
 
 } // namespace subforms

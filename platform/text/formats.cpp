@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <mutex>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -525,14 +527,34 @@ QString dateEditMask(const FormatSettings &settings)
     return mask + QStringLiteral(";1;_");
 }
 
-std::optional<QDateTime> parseDateTime(const QString &text, const FormatSettings &settings)
+namespace {
+
+/// The pattern of a typed date and time for the settings' separators, compiled once for the
+/// separators last used (a date box reads its text at every change). Shared, not per thread: the
+/// module is unloaded while the host's threads live on.
+QRegularExpression dateTimePattern(const FormatSettings &settings)
 {
-    const QString sep = QRegularExpression::escape(settings.dateSeparator);
-    const QString tsep = QRegularExpression::escape(settings.timeSeparator);
-    const QRegularExpression re(QStringLiteral("^(\\d{1,2})%1(\\d{1,2})%1(\\d{4}|\\d{2})"
+    static std::mutex mutex;
+    static QString separators;
+    static QRegularExpression re;
+    const QString wanted = QString(settings.dateSeparator) + QString(settings.timeSeparator);
+    std::lock_guard lock(mutex);
+    if (re.pattern().isEmpty() || wanted != separators) {
+        const QString sep = QRegularExpression::escape(QString(settings.dateSeparator));
+        const QString tsep = QRegularExpression::escape(QString(settings.timeSeparator));
+        re = QRegularExpression(QStringLiteral("^(\\d{1,2})%1(\\d{1,2})%1(\\d{4}|\\d{2})"
                                                "(?:\\s+(\\d{1,2})%2(\\d{2})(?:%2(\\d{2}))?)?$")
                                     .arg(sep, tsep));
-    const QRegularExpressionMatch m = re.match(text.trimmed());
+        separators = wanted;
+    }
+    return re;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseDateTime(const QString &text, const FormatSettings &settings)
+{
+    const QRegularExpressionMatch m = dateTimePattern(settings).match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
     int year = m.captured(3).toInt();

@@ -55,6 +55,11 @@ void GridBinding::select(int viewRow)
     }
     const int column = qMax(0, sel->currentIndex().column());
     const QModelIndex index = m_view->model()->index(viewRow, column);
+    // A view that selects several rows moved the dataset to the row it made current: the rows
+    // selected are its own (a Ctrl click is still to toggle this one).
+    if (m_view->selectionMode() != QAbstractItemView::SingleSelection &&
+        sel->currentIndex().row() == viewRow)
+        return;
     if (sel->currentIndex() != index || !sel->isRowSelected(viewRow, {}))
         sel->setCurrentIndex(index,
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -59,6 +59,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly)
     {
+        // an unchanged flag lays the view out for nothing
+        if (m_readOnly == readOnly)
+            return;
         m_readOnly = readOnly;
         changed();
     }

@@ -305,3 +305,43 @@ TEST_F(GridEditingTest, AClickPastAnUntouchedNewRowLandsOnTheClickedRow)
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
 }
+
+namespace {
+
+// A table view that selects several rows: Ctrl clicks add rows, the dataset follows the row last
+// clicked, and the rows selected stay the view's; a plain click selects its row alone again.
+TEST_F(GridEditingTest, SeveralSelectedRowsStayWhileTheDatasetFollows)
+{
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view"));
+    view->setGeometry(0, 0, 600, 300);
+    view->setReadOnly(true);
+    view->setDataSource(ds.get());
+    view->createColumn(QStringLiteral("viewcodigo"), QStringLiteral("codigo"));
+    view->createColumn(QStringLiteral("viewnome"), QStringLiteral("nome"));
+    QTableView *table = view->tableView();
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    showForm();
+    auto selected = [&] {
+        QStringList rows;
+        for (const QModelIndex &i : table->selectionModel()->selectedRows())
+            rows << QString::number(i.row());
+        rows.sort();
+        return rows.join(QLatin1Char(',')) + QStringLiteral(" current ") +
+               QString::number(q->currentRow());
+    };
+    auto ctrlClick = [&](int row) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          table->visualRect(table->model()->index(row, 0)).center());
+    };
+    clickCell(table, 0, 0);
+    ctrlClick(2);
+    EXPECT_EQ(selected(), QStringLiteral("0,2 current 2"));
+    ctrlClick(1);
+    EXPECT_EQ(selected(), QStringLiteral("0,1,2 current 1"));
+    ctrlClick(0);
+    EXPECT_EQ(selected(), QStringLiteral("1,2 current 0"));
+    clickCell(table, 2, 1);
+    EXPECT_EQ(selected(), QStringLiteral("2 current 2"));
+}
+
+} // namespace

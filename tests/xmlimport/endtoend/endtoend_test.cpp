@@ -174,7 +174,7 @@ const QString formatos =
     QStringLiteral("[] , [1] ICMS Retido por ST, [2] ICMS/ST Apurado no Momento da Entrada no "
                    "Estabelecimento");
 
-// The key typed, "&Importa": the form shows the document's parties and its empty data model; an
+// The key typed, "&Importa": the form shows the document's parties, header and payable; an
 // item row shows its retained-ICMS kind by name and takes another typed; its description shows
 // what the field holds (40 characters) and takes nothing.
 TEST_F(ImportacaoClassica, AnNfeFetchedByItsKeyShowsTheCurrentFormWithItsDataModel)
@@ -225,12 +225,15 @@ TEST_F(ImportacaoClassica, AnNfeFetchedByItsKeyShowsTheCurrentFormWithItsDataMod
     EXPECT_EQ(m_dialog->CNPJDestinatario(), QStringLiteral("11222333000181"));
     EXPECT_EQ(tela.xml, QString::fromUtf8(amostra("nfe400.xml")));
     EXPECT_EQ(tela.bytes, amostra("nfe400.xml")) << "the form holds the document as it came";
-    // the document's header values come with the loader
-    EXPECT_EQ(tela.cabecalho, QStringLiteral("||||"));
-    EXPECT_EQ(tela.tabelas, tabelasVazias);
+    // the loader's header values and the document's one duplicate; the emission date came with
+    // the document, so the box is closed and the entry date takes the focus
+    EXPECT_EQ(tela.cabecalho, QStringLiteral("1234|Frigorífico São João Ltda|4989.45||"));
+    EXPECT_EQ(tela.tabelas,
+              QString(tabelasVazias)
+                  .replace(QStringLiteral("RxMTitulos 0"), QStringLiteral("RxMTitulos 1")));
     EXPECT_EQ(tela.alturaItens, 262);
     EXPECT_FALSE(tela.titulos);
-    EXPECT_EQ(tela.foco, QStringLiteral("edt_DataEmi"));
+    EXPECT_EQ(tela.foco, QStringLiteral("edt_Data"));
     EXPECT_EQ(tela.formatos, formatos);
     EXPECT_EQ(formato, QStringLiteral("ICMS Retido por ST"));
     EXPECT_EQ(descricao, QStringLiteral("Carcaça bovina resfriada de primeira, pe"));

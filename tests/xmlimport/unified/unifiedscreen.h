@@ -18,6 +18,7 @@
 
 namespace unifiedtest {
 
+// Supplier 910 (entity 9910) emits the documents the loader reads.
 // Categories: 5 a cattle purchase (box quantity, remittance returns pointed, transport mode 3),
 // 6 a service (neither), 7 "Avulsa" with nothing set. ICMS situations: 020 taxed with a
 // reduction, 000 taxed without, 040 exempt.
@@ -30,6 +31,12 @@ DELETE FROM norva_fis.situacao_tributaria WHERE codigo_situacao_tributaria IN ('
 INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
        codigo_tipo_reducao) VALUES ('020', 'Com redução de base', 1, 1), ('000', 'Tributada', 1, 0),
        ('040', 'Isenta', 2, 0);
+DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 910;
+DELETE FROM norva_ven.entidade WHERE id_entidade = 9910;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (9910, 9910, 'CURTUME BOM', '1', '44555666000199', 'SP');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade)
+VALUES (910, 'CURTUME BOM LTDA', '44555666000199', 'SP', 9910);
 )SQL";
 
 /// Automatic rules with a scripted start date (invalid: not configured); records the rule view.
@@ -56,6 +63,8 @@ public:
     {
         nEspecie = QStringLiteral("NFE");
         CodigoEmpresa = 1;
+        // the frame alone: no document is loaded (the loader's tests read documents)
+        carregaDocumento = nullptr;
     }
     int motor = 0, consolida = 0, titulos = 0, limpa = 0, configura = 0;
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tituloadiantamentov3.h"
+
+#include <framework/forms/C_Form.h>
+
+namespace ui {
+class GridTableView;
+class SpeedButton;
+} // namespace ui
+
+/// The supplier's open advances of the mapping form, several selectable: "Adiciona no
+/// Vencimento" adds the selected settled ones to the document's payables and stages them so that
+/// they leave the list.
+class TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 : public TF_Single_Form
+{
+    Q_OBJECT
+public:
+    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3(const subforms::AdiantamentosDaNota &advances,
+                                                   QWidget *owner = nullptr);
+    ~TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3() override;
+
+    ui::GridTableView *cxGrid1DBTableView1;
+    ui::SpeedButton *btnAdicionaVencimento;
+
+    void btnAdicionaVencimentoClick();
+
+private:
+    /// The dataset rows selected in the grid, in the grid's order.
+    QList<int> selecionados() const;
+
+    subforms::AdiantamentosDaNota m_adiantamentos;
+};
+
+extern TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3
+    *F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3;
+
+namespace subforms {
+/// Registers the picker with the mapping form's loader.
+void registerTituloAdiantamentoV3();
+} // namespace subforms

@@ -1,0 +1,345 @@
+#include "carganfe.h"
+
+#include "carganfesql.h"
+#include "deparaform.h"
+#include "deparasql.h"
+#include "errorsink.h"
+
+#include <invoice/subforms/tituloadiantamentov3.h>
+#include <shell/U_NORVA.h>
+#include <shell/error.h>
+#include <shell/rounding.h>
+
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/label.h>
+#include <platform/ui/memo.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/xml/document.h>
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <numeric>
+
+namespace xmlimport {
+
+namespace {
+
+QString campo(const char *nome)
+{
+    return QString::fromLatin1(nome);
+}
+
+/// "dd/mm/yyyy" of the document as a date; invalid for "//" (no date in the document).
+/// @throw shell::ConversionError when the text is no date.
+QDate dataDoDocumento(const QString &texto)
+{
+    if (texto == QLatin1String("//"))
+        return {};
+    // the texts are made by position ("dd/mm/yyyy"): read the same way
+    const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid())
+        throw shell::ConversionError(QStringLiteral("'%1' não é uma data válida").arg(texto));
+    return data;
+}
+
+QString naturezaDescricao(int valor)
+{
+    static const char *const textos[] = {"Nulo", "Distribuidor", "Fabricante", "Operador Logístico",
+                                         "Importador"};
+    return valor >= 0 && valor < 5 ? QString::fromUtf8(textos[valor]) : QString();
+}
+
+/// The texts of the two framings; 3 and 4 leave the text as it was.
+void enquadramentoDescricao(int valor, QString &texto)
+{
+    static const char *const textos[] = {"Nulo", "Consumidor", "Simples Nacional"};
+    if (valor >= 0 && valor < 3)
+        texto = QString::fromUtf8(textos[valor]);
+}
+
+void esvazia(db::Query *tabela)
+{
+    tabela->close();
+    tabela->open();
+}
+
+/// The emitter's entity, by the supplier the import already knows or by the tax id.
+struct Entidade
+{
+    double idEntidade = 0, codigoFornecedor = 0;
+    QString nome, uf;
+    int natureza = 0, enquadramentoCliente = 0, enquadramentoFornecedor = 0;
+};
+
+std::optional<Entidade> entidadeEmitente(const DeParaForm &form)
+{
+    db::Query q;
+    const bool porFornecedor = form.codigo_fornecedor != 0;
+    q.sql().setText(QString::fromUtf8(carganfesql::Entidade) +
+                    QString::fromUtf8(porFornecedor ? carganfesql::EntidadePorFornecedor
+                                                    : carganfesql::EntidadePorCnpj));
+    if (porFornecedor)
+        q.paramByName(campo("codigo_fornecedor")).setAsFloat(form.codigo_fornecedor);
+    else
+        q.paramByName(campo("cpf_cnpj")).setAsString(form.CNPJEmitente);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    Entidade e;
+    e.idEntidade = q.fieldByName(campo("ID_ENTIDADE")).asFloat();
+    e.codigoFornecedor = q.fieldByName(campo("CODIGO_FORNECEDOR")).asFloat();
+    e.nome = q.fieldByName(campo("NOME")).asString();
+    e.uf = q.fieldByName(campo("UF")).asString();
+    e.natureza = q.fieldByName(campo("NATUREZA_ESTABELECIMENTO")).asInteger();
+    e.enquadramentoCliente = q.fieldByName(campo("ENQUADRAMENTO_CLIENTE")).asInteger();
+    e.enquadramentoFornecedor = q.fieldByName(campo("ENQUADRAMENTO_FORNECEDOR")).asInteger();
+    return e;
+}
+
+QString ufEmpresa(const QVariant &empresa)
+{
+    db::Query q;
+    q.sql().setText(QString::fromUtf8(deparasql::UfEmpresa));
+    q.paramByName(campo("codigo_empresa")).setValue(empresa);
+    q.open();
+    return q.isEmpty() ? QString() : q.fieldByName(campo("UF")).asString();
+}
+
+/// The classic form ends its loading without opening; the unified one raises.
+[[noreturn]] void semEntidade(DeParaForm &form)
+{
+    const QString texto = QStringLiteral("Entidade não cadastrada");
+    const ErrorSink sink = form.sink();
+    if (form.geracao() == Geracao::Unificada || sink.modo() == ModoRecusa::Levanta)
+        sink.levanta(texto);
+    ui::showInformation(texto, QStringLiteral("Importação XML"));
+    if (form.isShowingModal())
+        form.setModalResult(ui::ModalResult::Cancel);
+    else
+        form.postClose();
+    throw db::Abort();
+}
+
+/// Offers the supplier's open advances: the one, or the picker over several.
+void ofereceAdiantamentos(DeParaForm &form, const QString &nome)
+{
+    db::Query &q = *form.Q_Titulo_Adiantamento;
+    LimpaClausulaIn(1);
+    q.close();
+    q.paramByName(campo("CGC_FORNECEDOR")).setAsString(form.CNPJEmitente);
+    q.paramByName(campo("CODIGO_EMPRESA")).setValue(form.codEmpresa);
+    q.open();
+    if (q.recordCount() == 1) {
+        if (!ui::confirm(QStringLiteral("Foi localizado um título de adiantamento lançado para "
+                                        "esse fornecedor. Deseja adicionar esse título na Nota "
+                                        "Entrada?")))
+            return;
+        db::Query &titulos = *form.RxMTitulos;
+        const QVariant chave = q.fieldByName(campo("SEQUENCIAL_TITULO_PAGAR")).value();
+        titulos.append();
+        auto poe = [&titulos](const char *nome, const QVariant &v) {
+            titulos.fieldByName(campo(nome)).setValue(v);
+        };
+        poe("Valor", std::min(q.fieldByName(campo("VALOR_ABERTO")).asFloat(), form.nValotTotalNF));
+        poe("NumeroDuplicata", q.fieldByName(campo("NUMERO_TITULO")).value());
+        poe("DataVencimento", q.fieldByName(campo("DATA_VENCIMENTO")).value());
+        poe("Fornecedor", form.codFornec);
+        poe("RazaoSocial", nome);
+        poe("Sequencial", chave);
+        poe("SequencialTitulo", chave);
+        poe("Aprovado", q.fieldByName(campo("SITUACAO_APROVACAO")).asInteger());
+        poe("Adiantamento", 1);
+        titulos.post();
+    } else if (q.recordCount() > 1) {
+        if (!ui::confirm(QStringLiteral("Foram localizados adiantamentos lançados para esse "
+                                        "fornecedor. Deseja selecionar os títulos para adicionar "
+                                        "na Nota Entrada?")))
+            return;
+        std::unique_ptr<ui::Form> picker = subforms::createTituloAdiantamentoV3(
+            &form, {form.Q_Titulo_Adiantamento, form.DS_Titulo_Adiantamento, form.RxMTitulos,
+                    form.nValotTotalNF});
+        if (!picker)
+            throw shell::Error(QStringLiteral("A seleção de títulos de adiantamento não está "
+                                              "disponível."));
+        picker->showModal();
+    }
+}
+
+} // namespace
+
+void abateAdiantamentos(std::vector<Duplicata> &duplicatas, double adiantamentos)
+{
+    std::vector<std::size_t> ordem(duplicatas.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
+        const QDate &da = duplicatas[a].vencimento, &db = duplicatas[b].vencimento;
+        if (da.isValid() != db.isValid())
+            return da.isValid();
+        return da.isValid() && da < db;
+    });
+    double resto = shell::round2(adiantamentos);
+    for (std::size_t i : ordem) {
+        std::optional<double> &valor = duplicatas[i].valor;
+        if (resto <= 0)
+            break;
+        if (!valor || *valor <= 0)
+            continue;
+        const double tirado = std::min(*valor, resto);
+        *valor = shell::round2(*valor - tirado);
+        resto = shell::round2(resto - tirado);
+    }
+}
+
+void DeParaForm::Q_Titulo_AdiantamentoAfterOpen()
+{
+    for (const char *nome : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"})
+        Q_Titulo_Adiantamento->fieldByName(campo(nome)).setDisplayFormat(QStringLiteral(",0.00"));
+}
+
+double DeParaForm::TotalAdiantamentos()
+{
+    // The values as the grid shows them, to the cent.
+    double total = 0;
+    db::Query &t = *RxMTitulos;
+    for (t.first(); !t.eof(); t.next())
+        if (t.fieldByName(campo("Adiantamento")).asInteger() == 1)
+            total += shell::round2(t.fieldByName(campo("Valor")).asFloat());
+    return shell::round2(total);
+}
+
+void carregaNFe(DeParaForm &form)
+{
+    const bool unificada = form.geracao() == Geracao::Unificada;
+    const xml::Document doc = form.DocXML.root() ? form.DocXML : xml::loadText(form.XMLDocument1);
+    const xml::Node inf = doc.root().at("NFe/infNFe");
+
+    // 1
+    if (unificada) {
+        form.DataEmissao.clear();
+        form.edt_DataEmi->setDate(QDate());
+    }
+    // 2
+    form.ChaveAcessoNFe = inf.attribute("Id");
+    form.DataEmissao = xml::dataXml(inf.text("ide/dhEmi"));
+    form.NumeroNota = inf.text("ide/nNF");
+    form.Serie = inf.text("ide/serie");
+    form.Especie = inf.text("ide/mod");
+    const xml::Node total = inf.at("total/ICMSTot");
+    form.DespesasAcessorias = total.text("vOutro");
+    form.ValorTotal = total.text("vNF");
+    form.Descontos = total.text("vDesc");
+    form.TotalProdutos = total.text("vProd");
+    form.ValorIPINota = total.text("vIPI");
+    form.ValorFrete = total.text("vFrete");
+    form.SubstituicaoICMS = total.text("vST");
+    if (!unificada)
+        for (QWidget *w : std::initializer_list<QWidget *>{form.Label2, form.Memo_OrdemCompra,
+                                                           form.B_OrdemCompra, form.B_LimpaOC})
+            w->setVisible(true);
+    form.btnPreview->setVisible(true);
+    form.gbDocumentosRelacionados->setVisible(false);
+
+    // 3
+    const std::optional<Entidade> entidade = entidadeEmitente(form);
+    if (!entidade)
+        semEntidade(form);
+    form.codFornec = entidade->codigoFornecedor;
+    form.IdEntidade = entidade->idEntidade;
+    form.codigo_fornecedor = form.codFornec;
+    form.UF = entidade->uf;
+    form.L_Remetente->setCaption(entidade->nome);
+    if (unificada) {
+        form.codFornecNf = form.codFornec;
+        form.NaturezaEstabelecimento = entidade->natureza;
+        form.NaturezaEstabelecimentoDescricao = naturezaDescricao(entidade->natureza);
+        form.EnquadramentoCliente = entidade->enquadramentoCliente;
+        enquadramentoDescricao(entidade->enquadramentoCliente, form.EnquadramentoClienteDescricao);
+        form.EnquadramentoFornecedor = entidade->enquadramentoFornecedor;
+        enquadramentoDescricao(entidade->enquadramentoFornecedor,
+                               form.EnquadramentoFornecedorDescricao);
+    }
+
+    // 4
+    const QDate emissao = dataDoDocumento(form.DataEmissao);
+    if (emissao.isValid())
+        form.edt_DataEmi->setDate(emissao);
+    form.edt_DataEmi->setEnabled(!emissao.isValid());
+
+    // 5
+    if (unificada)
+        form.UfDestinatario = ufEmpresa(form.codEmpresa);
+
+    // 6
+    form.L_Documento->setCaption(form.NumeroNota);
+    form.L_Valor->setCaption(form.ValorTotal);
+
+    // 7: the last volume's values remain
+    const xml::Node transp = inf.child("transp");
+    for (const xml::Node &vol : transp.children("vol")) {
+        form.PesoBruto = vol.text("pesoB");
+        form.EspVol = vol.text("esp");
+        form.PesoLiquido = vol.text("pesoL");
+    }
+    form.PlacaTransporte = transp.text("veicTransp/placa");
+    form.UFTransportadora = transp.text("transporta/UF");
+
+    // 8
+    esvazia(form.RxMTitulos);
+    esvazia(form.RxMemoryDocRelacionados);
+    double adiantamentos = 0;
+    if (unificada) {
+        // The total as the number it is: "1500" is 1500,00, not 15,00.
+        form.nValotTotalNF =
+            form.ValorTotal.trimmed().isEmpty() ? 0 : xml::decimal(form.ValorTotal, "vNF");
+        ofereceAdiantamentos(form, entidade->nome);
+        adiantamentos = form.TotalAdiantamentos();
+        if (form.nValotTotalNF != 0 && adiantamentos >= form.nValotTotalNF)
+            return;
+    }
+    const QList<xml::Node> dups = inf.child("cobr").children("dup");
+    std::vector<Duplicata> duplicatas;
+    duplicatas.reserve(dups.size());
+    for (const xml::Node &dup : dups) {
+        Duplicata d;
+        const QString valor = dup.text("vDup");
+        if (!valor.isEmpty())
+            d.valor = xml::decimal(valor, "vDup");
+        const QString vencimento = dup.text("dVenc");
+        if (!vencimento.isEmpty())
+            d.vencimento = dataDoDocumento(xml::dataXml(vencimento));
+        duplicatas.push_back(d);
+    }
+    if (adiantamentos > 0)
+        abateAdiantamentos(duplicatas, adiantamentos);
+    db::Query &titulos = *form.RxMTitulos;
+    // the grid hears of the rows once, when they are all in
+    titulos.disableControls();
+    const auto depois = qScopeGuard([&titulos] { titulos.enableControls(); });
+    int sequencial = 1;
+    for (qsizetype i = 0; i < dups.size(); ++i) {
+        titulos.append();
+        auto poe = [&titulos](const char *nome, const QVariant &v) {
+            titulos.fieldByName(campo(nome)).setValue(v);
+        };
+        if (duplicatas[i].valor)
+            poe("Valor", *duplicatas[i].valor);
+        poe("NumeroDuplicata", dups[i].text("nDup"));
+        if (duplicatas[i].vencimento.isValid())
+            poe("DataVencimento", QDateTime(duplicatas[i].vencimento, QTime(0, 0)));
+        poe("Fornecedor", form.codFornec);
+        poe("RazaoSocial", entidade->nome);
+        poe("Sequencial", sequencial++);
+        poe("Aprovado", 0);
+        if (unificada)
+            poe("Adiantamento", 0);
+        titulos.post();
+    }
+}
+
+} // namespace xmlimport
