@@ -271,10 +271,5 @@ int main(int argc, char **argv)
     g_key = g_db->value(QStringLiteral("SELECT chave_acesso_nfe FROM norva_mat.nota_entrada WHERE "
                                        "sequencial_nota_entrada = 77776"))
                 .toString();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }

@@ -317,10 +317,5 @@ int main(int argc, char **argv)
                               "sequencial_nota_entrada = 1"),
                {{QStringLiteral("chave"), chaveDocumento()}});
     g_bare = bench::bareSession();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }

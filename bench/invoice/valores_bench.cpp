@@ -227,10 +227,5 @@ int main(int argc, char **argv)
     items::registerItemEditor();
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }

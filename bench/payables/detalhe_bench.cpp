@@ -117,10 +117,5 @@ int main(int argc, char **argv)
     g_usuario = g_db->value(QStringLiteral("SELECT upper(session_user)")).toString();
     benchpayables::permiteTitulos(g_usuario);
     payables::registerTituloPagar();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }

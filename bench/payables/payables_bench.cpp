@@ -304,10 +304,5 @@ int main(int argc, char **argv)
     payables::registerTituloPagar();
     // a seen and approved title, half paid
     g_chave = 77756;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }

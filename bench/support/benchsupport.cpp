@@ -1,5 +1,6 @@
 #include "benchsupport.h"
 
+#include <platform/db/database.h>
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 #include <platform/db/sqlparser.h>
@@ -20,6 +21,16 @@
 #include <cstdlib>
 
 namespace bench {
+
+int runBenchmarks(int &argc, char **argv, PGconn *bare, std::unique_ptr<db::Database> &layer)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PQfinish(bare);
+    layer.reset();
+    return 0;
+}
 
 namespace {
 

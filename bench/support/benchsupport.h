@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -14,8 +15,9 @@ typedef struct pg_result PGresult;
 typedef unsigned int Oid;
 
 namespace db {
+class Database;
 class Query;
-}
+} // namespace db
 
 namespace bench {
 
@@ -30,6 +32,9 @@ public:
     Environment(const Environment &) = delete;
     Environment &operator=(const Environment &) = delete;
 };
+
+/// Runs the benchmarks the command line chooses, then closes the bare session and the layer's.
+int runBenchmarks(int &argc, char **argv, PGconn *bare, std::unique_ptr<db::Database> &layer);
 
 /// A libpq session of the test login with the role NORVA_USER set, as the host leaves it.
 PGconn *bareSession();

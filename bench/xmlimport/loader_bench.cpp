@@ -205,10 +205,5 @@ ANALYZE;
     ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::No));
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PQfinish(g_bare);
-    g_db.reset();
-    return 0;
+    return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }
