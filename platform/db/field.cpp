@@ -92,6 +92,10 @@ QString Field::displayText() const
 
 double Field::asFloat() const
 {
+    // the rules read the row in edit over and over: a number held there is read in place
+    if (const QVariant *held = m_query->currentHeld(m_index);
+        held && held->typeId() == QMetaType::Double)
+        return *static_cast<const double *>(held->constData());
     const QVariant v = value();
     if (v.isNull())
         return 0;

@@ -467,6 +467,17 @@ bool Query::currentIsNull(int column) const
     return m_records[size_t(-ref - 1)]->cur[size_t(column)].isNull();
 }
 
+const QVariant *Query::currentHeld(int column) const
+{
+    const int row = m_contextRow >= 0 ? m_contextRow : m_current;
+    if (column >= columnCount() || m_state == DataSetState::Inactive || row < 0)
+        return nullptr;
+    if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return &m_buffer[size_t(column)];
+    const qint32 ref = refAt(row);
+    return ref >= 0 ? nullptr : &m_records[size_t(-ref - 1)]->cur[size_t(column)];
+}
+
 QVariant Query::oldValueOf(int column) const
 {
     if (column >= columnCount() || m_current < 0 || m_state == DataSetState::Inactive)

@@ -247,6 +247,9 @@ private:
     QVariant fetchedValue(int source, int column) const;
     QVariant currentValue(int column) const;
     bool currentIsNull(int column) const;
+    /// The current value where it is held as a QVariant (the edit buffer, a written row), so a
+    /// reader may look at it in place; nullptr where it is decoded or computed when read.
+    const QVariant *currentHeld(int column) const;
     QVariant oldValueOf(int column) const;
     void setCurrentValue(Field &f, const QVariant &v);
     bool fieldModified(int column) const;

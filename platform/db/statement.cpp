@@ -26,6 +26,11 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText
 QByteArray numberText(double d)
 {
     char buf[400]; // the longest fixed form of a double is 309 digits and a sign
+    // whole numbers (codes, keys) come out the same as integers, at a fraction of the cost
+    if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d))) {
+        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d));
+        return QByteArray(buf, int(res.ptr - buf));
+    }
     auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
     return QByteArray(buf, int(res.ptr - buf));
 }

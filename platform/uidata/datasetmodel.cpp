@@ -7,6 +7,8 @@
 #include <platform/ui/formats.h>
 #include <platform/ui/guard.h>
 
+#include <algorithm>
+
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -91,6 +93,8 @@ void DataSetModel::setColumns(const QList<GridColumn *> &columns)
 void DataSetModel::resolveFields()
 {
     m_fieldIndex.assign(size_t(m_columns.size()), -1);
+    m_summed = std::any_of(m_columns.begin(), m_columns.end(),
+                           [](const GridColumn *c) { return c->footerKind() != FooterKind::None; });
     db::Query *q = dataSet();
     if (!q)
         return;
@@ -173,7 +177,8 @@ void DataSetModel::rowChanged(int row)
         return;
     m_footerValid = false;
     Q_EMIT dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
-    Q_EMIT footerChanged();
+    if (m_summed) // without summaries the footer shows nothing a row's values change
+        Q_EMIT footerChanged();
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const

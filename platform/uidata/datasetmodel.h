@@ -119,6 +119,7 @@ private:
     int m_pendingRow = -1;
     mutable std::vector<double> m_footer;
     mutable bool m_footerValid = false;
+    bool m_summed = false; // some column has a footer summary
     bool m_readOnly = false;
     std::function<void()> m_openEditor;
     int m_updateHandler = 0;

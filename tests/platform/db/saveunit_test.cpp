@@ -449,6 +449,19 @@ TEST_F(SaveUnit, LargeAndSmallNumbersAreStoredExactlyAndTextsWithANulAreRefused)
                       "SELECT string_agg(livre::text, ' ' ORDER BY id) FROM norva.unidade_teste"))
             .toString(),
         "100000000000000000000 0.00000015");
+    // whole numbers near the limits of their short path, signs and zeros
+    db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, livre) VALUES (11, :a), "
+                            "(12, :b), (13, :c), (14, :d), (15, :e), (16, :f)"),
+             {{"a", 999999999999999.0},
+              {"b", 1e15},
+              {"c", -1102.0},
+              {"d", 0.0},
+              {"e", -0.0},
+              {"f", -2.5}});
+    EXPECT_EQ(db->value(QStringLiteral("SELECT string_agg(livre::text, ' ' ORDER BY id) FROM "
+                                       "norva.unidade_teste WHERE id > 10"))
+                  .toString(),
+              "999999999999999 1000000000000000 -1102 0 0 -2.5");
 
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     EXPECT_THROW(
