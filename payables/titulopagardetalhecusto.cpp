@@ -32,12 +32,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace payables::custo {
-
-int numero(const char *sql, Binds binds)
-{
-    return primeiro(sql, binds).toInt();
-}
+namespace payables {
 
 void recusa(ui::MessageKind kind, const QString &texto)
 {
@@ -52,6 +47,15 @@ void devolveFoco(QWidget *controle)
         if (w)
             w->setFocus(Qt::OtherFocusReason);
     });
+}
+
+} // namespace payables
+
+namespace payables::custo {
+
+int numero(const char *sql, Binds binds)
+{
+    return primeiro(sql, binds).toInt();
 }
 
 bool mesmoCodigo(const QVariant &a, const QVariant &b)

@@ -19,19 +19,26 @@ namespace db {
 class Query;
 }
 
-namespace payables::custo {
+namespace payables {
 
-using payables::abre;
-using payables::Binds;
-using payables::primeiro;
-
-/// The first column as a whole number (0 without a row or for Null).
-int numero(const char *sql, Binds binds);
 /// The message, then the silent abort (db::Abort).
 [[noreturn]] void recusa(ui::MessageKind kind, const QString &texto);
 /// Gives the focus back to the control once the event loop runs (inside an exit the focus is
 /// still on its way out).
 void devolveFoco(QWidget *controle);
+
+} // namespace payables
+
+namespace payables::custo {
+
+using payables::abre;
+using payables::Binds;
+using payables::devolveFoco;
+using payables::primeiro;
+using payables::recusa;
+
+/// The first column as a whole number (0 without a row or for Null).
+int numero(const char *sql, Binds binds);
 /// Two codes as a row holds them: both empty, or the same number.
 bool mesmoCodigo(const QVariant &a, const QVariant &b);
 

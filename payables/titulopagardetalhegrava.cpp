@@ -3,6 +3,7 @@
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "gravasql.h"
+#include "titulopagardetalhecusto.h"
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -16,9 +17,6 @@
 #include <platform/uidata/dbradiogroup.h>
 #include <shell/U_NORVA.h>
 
-#include <QPointer>
-#include <QTimer>
-
 #include <memory>
 
 namespace {
@@ -31,17 +29,6 @@ bool editando(const db::Query *q)
 db::Field &campo(const db::Query &q, const char *nome)
 {
     return q.fieldByName(QString::fromLatin1(nome));
-}
-
-/// Gives the focus back to the control being left: inside its own exit the focus is still on
-/// its way to the next control, so the return waits for the event loop.
-void devolveFoco(QWidget *controle)
-{
-    QPointer<QWidget> w = controle;
-    QTimer::singleShot(0, controle, [w] {
-        if (w)
-            w->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 } // namespace
@@ -143,7 +130,7 @@ void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject *)
         ui::dialogs().message(ui::MessageKind::Information,
                               QStringLiteral("Atenção! Informe a data de vencimento! "),
                               ui::Buttons::Ok);
-        devolveFoco(DBDateEdit3);
+        payables::devolveFoco(DBDateEdit3);
         throw db::Abort();
     }
     const QDateTime desconto = DBDateEdit4->date();

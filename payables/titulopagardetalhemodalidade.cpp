@@ -4,6 +4,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalidadesql.h"
+#include "titulopagardetalhecusto.h"
 
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
@@ -25,6 +26,8 @@
 #include <memory>
 
 namespace {
+
+using payables::recusa;
 
 namespace msql = payables::modalidadesql;
 
@@ -70,12 +73,6 @@ bool umDe(const QString &valor, std::initializer_list<const char *> lista)
         if (valor == QLatin1String(v))
             return true;
     return false;
-}
-
-[[noreturn]] void recusa(ui::MessageKind tipo, const QString &mensagem)
-{
-    ui::dialogs().message(tipo, mensagem, ui::Buttons::Ok);
-    throw db::Abort();
 }
 
 void aviso(const char *mensagem)

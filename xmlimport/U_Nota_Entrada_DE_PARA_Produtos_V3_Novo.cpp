@@ -263,13 +263,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
     codEmpresa = CodigoEmpresa;
     edt_DataEmi->clear();
     DataEmissao.clear();
-    preparaCarga();
-    browse::importContext().TipoDocumentoImportacao = tipoDocumento();
-    // The document's header, payables and related documents: the NF-e and CT-e loaders.
-    if (carregaDocumento)
-        carregaDocumento();
-    ordenaItens();
-    Confere = true;
+    carregaEOrdena();
     atualizaPreenchimento();
     HabilitaDesabilitaColunasImpostoAuto();
 }

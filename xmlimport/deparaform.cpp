@@ -373,18 +373,22 @@ void DeParaForm::FormShow()
     TF_DetailGrid5::FormShow();
     Q_FormatoST->close();
     Q_FormatoST->open();
-    preparaCarga();
-    browse::importContext().TipoDocumentoImportacao = tipoDocumento();
-
-    if (carregaDocumento)
-        carregaDocumento();
-
-    ordenaItens();
-    Confere = true;
+    carregaEOrdena();
     if (ui::control(edt_DataEmi)->canFocus())
         setActiveControl(edt_DataEmi);
     else
         setActiveControl(edt_Data);
+}
+
+void DeParaForm::carregaEOrdena()
+{
+    preparaCarga();
+    browse::importContext().TipoDocumentoImportacao = tipoDocumento();
+    // The document's header, payables and related documents: the NF-e and CT-e loaders.
+    if (carregaDocumento)
+        carregaDocumento();
+    ordenaItens();
+    Confere = true;
 }
 
 void DeParaForm::preparaCarga()

@@ -152,6 +152,9 @@ public:
     /// height, the title panel), the category and warehouse queries closed, the memory tables
     /// emptied, the company's materials parameters read.
     void preparaCarga();
+    /// A whole load: preparaCarga, the document kind into the import context, the loader, the
+    /// rows sorted, then the field checks on (Confere).
+    void carregaEOrdena();
     /// The kind of the document being shown ("NFe" or "CTe"), as each generation knows it.
     virtual QString tipoDocumento() const = 0;
 

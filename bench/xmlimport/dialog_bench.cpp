@@ -9,6 +9,7 @@
 // libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in a
 // clone of the template of its own.
 
+#include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 
 #include <xmlimport/U_Dados_XML.h>
@@ -77,24 +78,6 @@ QByteArray nfe(int items)
            "<dest><CNPJ>11222333000181</CNPJ><xNome>Agropecuária Norva</xNome></dest>\n" +
            det + "<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total></infNFe></NFe></nfeProc>\n";
 }
-
-// The information before the form: answered at once.
-class Answering : public ui::Dialogs
-{
-public:
-    ui::ModalResult message(ui::MessageKind, const QString &, ui::Buttons, const QString &) override
-    {
-        return ui::ModalResult::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString folderName(const QString &, const QString &) override { return {}; }
-    std::optional<int> print(int) override { return std::nullopt; }
-};
 
 // A mapping form with the reads the current form's ExecutaWS makes (on the bytes it is given);
 // closes once shown.
@@ -248,7 +231,7 @@ int main(int argc, char **argv)
                                                                        QString::fromLatin1(grupo),
                                                                        QString::fromLatin1(senha)) +
                                    QStringLiteral("ANALYZE;\n"));
-    ui::setDialogs(std::make_shared<Answering>());
+    ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::Ok));
     xmlimport::registerMappingForm(xmlimport::LayoutMapeamento::Atual,
                                    [](QWidget *owner, xmlimport::ImportDialogServices &dialog) {
                                        return std::unique_ptr<xmlimport::MappingForm>(
