@@ -1,0 +1,54 @@
+#pragma once
+
+// The reads of one mapping-engine run. The engine and the material completion it sets off write
+// nothing the reads depend on, so while a run is on each distinct statement and values is read
+// from the database once; outside a run every read goes to the database.
+
+#include <platform/db/database.h>
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+#include <unordered_map>
+
+namespace db {
+class Query;
+} // namespace db
+
+namespace xmlimport {
+
+class LeiturasMotor
+{
+public:
+    /// The first row of consulta opened with valores (its parameters by name), column name ->
+    /// value; nothing when it returns no row. Within a run, a statement and values read before
+    /// give the row read then, and consulta keeps the state of its last real open.
+    /// @throw db::Error
+    std::optional<QVariantMap> primeiraLinha(db::Query &consulta, const db::Binds &valores);
+
+    bool emExecucao() const { return m_profundidade > 0; }
+    /// The statements sent to the database since the outermost run began.
+    int leituras() const { return m_leituras; }
+
+    /// One run: the cache lives from the outermost scope's start to its end (nested scopes join
+    /// it).
+    class Execucao
+    {
+    public:
+        explicit Execucao(LeiturasMotor &leituras);
+        ~Execucao();
+        Execucao(const Execucao &) = delete;
+        Execucao &operator=(const Execucao &) = delete;
+
+    private:
+        LeiturasMotor &m_leituras;
+    };
+
+private:
+    int m_profundidade = 0;
+    int m_leituras = 0;
+    std::unordered_map<QString, std::optional<QVariantMap>> m_cache;
+};
+
+} // namespace xmlimport
