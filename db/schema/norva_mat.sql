@@ -412,8 +412,15 @@ CREATE TABLE norva_mat.conversao_unidade (
     codigo_material          numeric(10) NOT NULL,
     unidade_medida_conversao varchar(6) NOT NULL,
     fator_conversao          numeric(20, 10),
+    -- 1: the material's own (stock) unit, factor 1; 0: a unit learned from documents
+    unidade_default          numeric(1) DEFAULT 0,
     PRIMARY KEY (codigo_material, unidade_medida_conversao)
 );
+
+-- The purchase factors as the mapping forms read them: one row per material and unit.
+CREATE VIEW norva_mat.v_conversao_unidade AS
+    SELECT c.codigo_material, c.unidade_medida_conversao, c.fator_conversao, c.unidade_default
+      FROM norva_mat.conversao_unidade c;
 
 -- The codes a supplier gives a material on its documents.
 CREATE SEQUENCE norva_mat.sq_material_fornecedor;
@@ -840,8 +847,28 @@ CREATE TABLE norva_mat.item_compra (
     valor_desconto        numeric(15, 2),
     valor_acrescimo       numeric(15, 2),
     valor_total           numeric(15, 2),
+    -- 'A' applied directly to cost objects, 'E' to stock, empty: as the material says
+    tipo_aplicacao        varchar(1),
+    id_item_compra        numeric(10),
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra, codigo_material)
 );
+CREATE UNIQUE INDEX item_compra_u_id ON norva_mat.item_compra (id_item_compra);
+-- a material's items in the listed orders
+CREATE INDEX item_compra_i_material ON norva_mat.item_compra (codigo_material);
+
+-- The purchase requests behind the items of a purchase process (TIPO 2: direct application, its
+-- cost goes to cost objects; CODIGO_ALMOXARIFADO the warehouse it asks the material into).
+CREATE TABLE norva_mat.solicitacao_compra (
+    id_solicitacao_compra numeric(10) PRIMARY KEY,
+    id_item_compra        numeric(10),
+    ano_processo          numeric(4),
+    numero_processo       numeric(10),
+    codigo_material       numeric(10),
+    tipo                  numeric(1),
+    codigo_almoxarifado   numeric(10)
+);
+CREATE INDEX solicitacao_compra_i_item ON norva_mat.solicitacao_compra (id_item_compra);
+CREATE INDEX solicitacao_compra_i_processo ON norva_mat.solicitacao_compra (ano_processo, numero_processo, codigo_material);
 
 -- The orders a document delivers, with the order's own columns.
 CREATE VIEW norva_mat.v_ordem_compra_entregue AS
