@@ -129,6 +129,8 @@ public:
 protected:
     QString tipoDocumento() const override;
     xmlimport::ModoRecusa modoRecusa() const override;
+    /// The material completion's company: the one handed over.
+    QVariant empresaImportacao() const override { return CodigoEmpresa; }
     bool teclaF3(const ui::GridTableView *grade, const ui::GridColumn *coluna) const override;
 
 private:

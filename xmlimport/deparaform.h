@@ -5,6 +5,7 @@
 // documents, the cost distribution and the purchase orders, all in memory until the save.
 
 #include "errorsink.h"
+#include "leiturasmotor.h"
 
 #include <framework/forms/C_DetailGrid5.h>
 
@@ -41,6 +42,9 @@ class SpeedButton;
 } // namespace ui
 
 namespace xmlimport {
+
+class ConsultasMaterial;
+struct PoliticaMaterial;
 
 /// The generation of a mapping form: the classic import dialog's, or the unified flow's.
 enum class Geracao { Classica, Unificada };
@@ -189,6 +193,7 @@ public:
     QString UfDestinatario;
     double nValotTotalNF = 0;
     bool Confere = false;
+    xmlimport::LeiturasMotor leiturasMotor;
     bool ExisteRegraNFE = false;
     bool ExisteRegraCTE = false;
     QString SQLRegraCFOPNFE, SQLRegraCFOPCTE;
@@ -283,6 +288,61 @@ private:
     std::map<const ui::GridColumn *, std::pair<int, bool>> m_pesquisas;
     QString FUrlWebService, FUsuarioInvoice, FSenhaInvoice, FChaveNFe;
     QVariant FSeqCategoriaEntrada;
+
+    // ==== Material completion of the mapping rows (resolucaomaterial.cpp) ====
+public:
+    /// 1 when the listed purchase orders are direct ones (set by verificaOrdemCompraDireta).
+    int ordemCompraDireta = 0;
+    /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
+    /// not active: the row loses it; unified, raised; classic, the box "Material".
+    void rxmDataProdutoChange();
+    /// Field events of `RxMemoryData` (wired when the tables are built).
+    void RxMemoryDataProdutoParaValidate(const QVariant &codigo);
+    void RxMemoryDataProdutoParaChange();
+    void RxMemoryDataFatorConversaoChange();
+    /// Refuses a purchase unit the row's material does not convert from.
+    void RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade);
+    /// Unified: every row with a material completed again (a missing one: the box, or raised in
+    /// the Multi-CTe batch, and the next row), then back to the current row.
+    void AtualizaDadosMateriais();
+    /// Classic: the same, each direct row of a document that named orders distributed.
+    void atualizaMateriais();
+    /// `FatorConversao` of the current row from the material's factor for the unit (upper-cased);
+    /// nothing changes when the material does not convert from it.
+    void AtualizaFatorConversao(const QString &CodigoMaterial, const QString &UnidadeDANFE);
+    /// The quantity in the material's unit the save writes: the converted quantity, or when it is
+    /// 0 the purchase factor of (material, unit) times the item's quantity. @throw db::Error
+    double retornaQtd(const QString &unidade, const QString &material, double qtdItem,
+                      double qtdConvertida);
+    /// `GBDistribuicao` shown with `RxMDistribuicaoCusto` filtered to the row's material when the
+    /// row is of direct application, hidden otherwise.
+    void mostraDistribuicao();
+    /// Hooks of the purchase orders; neutral here (no order listed changes nothing).
+    virtual void verificaOrdemCompraDireta() {}
+    virtual void DistribuiCustoMaterialOrdemCompra(const QString &material) { (void)material; }
+    virtual void distribuiCustoOrdemCompra(const QString &material) { (void)material; }
+
+protected:
+    /// The company of the import: classic, the dialog's `codEmpresa`.
+    virtual QVariant empresaImportacao() const { return codEmpresa; }
+
+private:
+    /// The orders of the memo (its lines that are not blank, trimmed).
+    QStringList ordensListadas() const;
+    void ligaEventosMaterial();
+    ConsultasMaterial &consultasMaterial();
+    /// Completes the current row by the policy; false when its material was not found (the row
+    /// lost it).
+    bool completaLinha(const PoliticaMaterial &politica);
+    /// Every row with a material, then back to the current one; after each found one, direta.
+    void completaLinhas(const std::function<void(const QString &material)> &direta);
+    /// The material button's choice written into the current row (the field events run), its
+    /// direct application from the material and the orders, the distribution.
+    void materialEscolhido(const QString &codigo);
+    /// The unit button's choice, its factor, the row posted.
+    void unidadeEscolhida(const QString &unidade);
+    ConsultasMaterial *m_consultasMaterial = nullptr;
+    // ==== end of material completion ====
 };
 
 } // namespace xmlimport

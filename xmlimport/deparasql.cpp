@@ -150,7 +150,7 @@ const char *const ParametrosMateriais = R"sql(SELECT *
   FROM NORVA_MAT.PARAMETRO_MATERIAIS
  WHERE CODIGO_EMPRESA = :codigo_empresa)sql";
 
-QString comOrdens(const QStringList &ordens, db::Binds &binds)
+QString comOrdens(const char *texto, const QStringList &ordens, db::Binds &binds)
 {
     QStringList marcas;
     for (qsizetype i = 0; i < ordens.size(); ++i) {
@@ -158,8 +158,13 @@ QString comOrdens(const QStringList &ordens, db::Binds &binds)
         marcas << QLatin1Char(':') + nome;
         binds.insert(nome, ordens.at(i));
     }
-    return QString::fromUtf8(MateriaisOrdem)
-        .replace(QStringLiteral(":ordem_0"), marcas.join(QStringLiteral(", ")));
+    return QString::fromUtf8(texto).replace(QStringLiteral(":ordem_0"),
+                                            marcas.join(QStringLiteral(", ")));
+}
+
+QString comOrdens(const QStringList &ordens, db::Binds &binds)
+{
+    return comOrdens(MateriaisOrdem, ordens, binds);
 }
 
 const std::vector<header::sql::Text> &allTexts()
