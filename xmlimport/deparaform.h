@@ -302,10 +302,12 @@ public:
     void RxMemoryDataFatorConversaoChange();
     /// Refuses a purchase unit the row's material does not convert from.
     void RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade);
-    /// Unified: every row with a material completed again (a missing one: the box, or raised in
-    /// the Multi-CTe batch, and the next row), then back to the current row.
+    /// Unified: when the current row has a material, every row with a material completed again
+    /// (a missing one: the box, or raised in the Multi-CTe batch, and the next row), then back to
+    /// the current row.
     void AtualizaDadosMateriais();
-    /// Classic: the same, each direct row of a document that named orders distributed.
+    /// Classic: every row with a material completed again, whatever the current row holds, each
+    /// direct row of a document that named orders distributed.
     void atualizaMateriais();
     /// `FatorConversao` of the current row from the material's factor for the unit (upper-cased);
     /// nothing changes when the material does not convert from it.

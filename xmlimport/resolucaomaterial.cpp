@@ -289,7 +289,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
 void DeParaForm::completaLinhas(const std::function<void(const QString &material)> &direta)
 {
     db::Query *d = RxMemoryData;
-    if (d->isEmpty() || campo(d, "ProdutoPara").asString().isEmpty())
+    if (d->isEmpty())
         return;
     const PoliticaMaterial politica = politicaDasLinhas(m_geracao);
     postaSeEditando(d);
@@ -316,6 +316,8 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
 
 void DeParaForm::AtualizaDadosMateriais()
 {
+    if (RxMemoryData->isEmpty() || campo(RxMemoryData, "ProdutoPara").asString().isEmpty())
+        return;
     completaLinhas(
         [this](const QString &material) { DistribuiCustoMaterialOrdemCompra(material); });
 }

@@ -55,6 +55,17 @@ TEST_F(Completion, ATypedMaterialCompletesItsRow)
          7,
          0},
         {"0.4 x 12.5", {"C", "lt", 12.5}, "605", "Óleo", "LT", "UN", 0.4, 12.5, 5, 7, 0},
+        {"0.0125 to three decimals: a half goes to the even neighbour",
+         {"H", "GR", 1},
+         "605",
+         "Óleo",
+         "GR",
+         "UN",
+         0.0125,
+         1,
+         0.012,
+         7,
+         0},
         {"a document unit it does not convert from: the stock unit's factor stays",
          {"D", "DZ", 2},
          "601",
@@ -304,7 +315,7 @@ TEST_F(Completion, EveryRowCompletedAgain)
     auto prepara = [&](xmlimport::Geracao g) {
         tests::adminExec(QStringLiteral("UPDATE norva_mat.material SET situacao = 'D', nome = "
                                         "'Parafuso' WHERE codigo_material IN (601, 603)"));
-        newForm(g, {{"A", "cx", 10}, {"B", "KG", 1}});
+        newForm(g, {{"A", "cx", 10}, {"B", "KG", 1}, {"C", "UN", 1}});
         load();
         for (const char *r : {"A", "B"}) {
             row(r);
@@ -338,6 +349,19 @@ TEST_F(Completion, EveryRowCompletedAgain)
         EXPECT_EQ(text("UnidadeMaterial"),
                   g == xmlimport::Geracao::Classica ? QStringLiteral("CX") : QStringLiteral("UN"));
         EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 120);
+    }
+    // On a row without material the unified form completes nothing; the classic one every row.
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        prepara(g);
+        row("C");
+        const bool classica = g == xmlimport::Geracao::Classica;
+        if (classica)
+            dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, texto);
+        todas();
+        row("A");
+        EXPECT_EQ(text("DescricaoProdutoPara"),
+                  classica ? QStringLiteral("Parafuso zincado") : QStringLiteral("Parafuso"));
     }
     prepara(xmlimport::Geracao::Unificada);
     browse::importContext().ImportacaoMultiCTe = true;
