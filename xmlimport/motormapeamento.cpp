@@ -131,9 +131,16 @@ private:
         if (t.state() != db::DataSetState::Edit && t.state() != db::DataSetState::Insert)
             t.edit();
     }
+    /// The first row, its columns named in upper case as the statements write them.
     Linha le(db::Query *consulta, const db::Binds &valores)
     {
-        return f.leiturasMotor.primeiraLinha(*consulta, valores);
+        const Linha lida = f.leiturasMotor.primeiraLinha(*consulta, valores);
+        if (!lida)
+            return lida;
+        QVariantMap linha;
+        for (auto it = lida->cbegin(); it != lida->cend(); ++it)
+            linha.insert(it.key().toUpper(), it.value());
+        return linha;
     }
     Linha mapeamento(db::Query *consulta, const char *de, const QVariant &codigo)
     {
