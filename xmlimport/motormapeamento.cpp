@@ -14,11 +14,12 @@
 #include <platform/ui/edit.h>
 #include <platform/ui/label.h>
 #include <platform/xml/document.h>
-
-#include <QHash>
+#include <platform/xml/pugitree.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace xmlimport {
 
@@ -78,11 +79,47 @@ QString textoCodigo(const QVariant &v)
     }
 }
 
+/// A column of a row read, whatever the letter case the server gave its name.
+QVariant valorDe(const QVariantMap &linha, const char *nome)
+{
+    const QLatin1String n(nome);
+    for (auto it = linha.cbegin(); it != linha.cend(); ++it)
+        if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
 /// The code with every "-1" taken out.
 QString semMenosUm(QString codigo)
 {
     return codigo.remove(QStringLiteral("-1"));
 }
+
+/// The elements of an item's `prod` the engine reads, in one pass over its children.
+struct Prod
+{
+    enum Elemento { cProd, xProd, qCom, uCom, vUnCom, vProd, vFrete, vDesc, vOutro, xPed, CFOP, N };
+    QString texto[N];
+
+    explicit Prod(const xml::Node &prod)
+    {
+        static const char *const nomes[N] = {"cProd",  "xProd", "qCom",   "uCom", "vUnCom", "vProd",
+                                             "vFrete", "vDesc", "vOutro", "xPed", "CFOP"};
+        for (pugi::xml_node e = xml::pugiNode(prod).first_child(); e; e = e.next_sibling()) {
+            if (e.type() != pugi::node_element)
+                continue;
+            const char *nome = e.name();
+            if (const char *dois = std::strrchr(nome, ':'))
+                nome = dois + 1;
+            for (int i = 0; i < N; ++i)
+                if (texto[i].isNull() && std::strcmp(nome, nomes[i]) == 0) {
+                    texto[i] = QString::fromUtf8(e.text().get());
+                    break;
+                }
+        }
+    }
+    const QString &operator[](Elemento e) const { return texto[e]; }
+};
 
 /// A whole number the step needs; the reader's error when it is empty or not one.
 int inteiroObrigatorio(const QString &texto, const char *elemento)
@@ -104,13 +141,13 @@ public:
     void executa(int categoria);
 
 private:
+    /// The field of that name (the names are the engine's literals: found by address first).
     db::Field &campo(const char *nome)
     {
-        const QLatin1String n(nome);
-        auto it = m_campos.constFind(n);
-        if (it == m_campos.constEnd())
-            it = m_campos.insert(QString(n), &t.fieldByName(QString(n)));
-        return **it;
+        auto it = m_campos.find(nome);
+        if (it == m_campos.end())
+            it = m_campos.emplace(nome, &t.fieldByName(QString::fromLatin1(nome))).first;
+        return *it->second;
     }
     void poe(const char *nome, const QVariant &valor) { campo(nome).setValue(valor); }
     double numero(const char *nome) { return campo(nome).asFloat(); }
@@ -131,16 +168,9 @@ private:
         if (t.state() != db::DataSetState::Edit && t.state() != db::DataSetState::Insert)
             t.edit();
     }
-    /// The first row, its columns named in upper case as the statements write them.
     Linha le(db::Query *consulta, const db::Binds &valores)
     {
-        const Linha lida = f.leiturasMotor.primeiraLinha(*consulta, valores);
-        if (!lida)
-            return lida;
-        QVariantMap linha;
-        for (auto it = lida->cbegin(); it != lida->cend(); ++it)
-            linha.insert(it.key().toUpper(), it.value());
-        return linha;
+        return f.leiturasMotor.primeiraLinha(*consulta, valores);
     }
     Linha mapeamento(db::Query *consulta, const char *de, const QVariant &codigo)
     {
@@ -149,7 +179,7 @@ private:
     }
     static QString coluna(const Linha &l, const char *nome)
     {
-        return l ? textoCodigo(l->value(QString::fromLatin1(nome))) : QString();
+        return l ? textoCodigo(valorDe(*l, nome)) : QString();
     }
     void botaoRegras(bool visivel)
     {
@@ -180,7 +210,7 @@ private:
     const PoliticaMotor &p;
     const AmbienteRegras &r;
     db::Query &t;
-    QHash<QString, db::Field *> m_campos;
+    std::unordered_map<const char *, db::Field *> m_campos;
     qint64 m_categoria = 0;
     // What a classic CT-e run remembers of its lines with a parameter.
     QString m_lembradoUnidade, m_lembradoMaterial, m_lembradoDescricao, m_lembradoSituacao;
@@ -190,13 +220,20 @@ private:
 void Motor::executa(int categoria)
 {
     m_categoria = categoria;
+    ConclusaoMotor &c = f.conclusaoMotor;
+    c = ConclusaoMotor{};
+    c.iniciado = true;
     const bool nfe = f.tipoDocumento() == QLatin1String("NFe");
     const xml::Document documento =
         f.DocXML.root().isNull() ? xml::loadText(f.XMLDocument1) : f.DocXML;
     LeiturasMotor::Execucao execucao(f.leiturasMotor);
-    ConclusaoMotor &c = f.conclusaoMotor;
-    c = ConclusaoMotor{};
-    c.iniciado = true;
+    // The grid follows once the rows are built (or the run stopped), not field by field.
+    struct Controles
+    {
+        db::Query &t;
+        explicit Controles(db::Query &q) : t(q) { t.disableControls(); }
+        ~Controles() { t.enableControls(); }
+    } controles(t);
     if (nfe) {
         const xml::Node inf = raizDocumento(documento, "nfeProc").at("NFe/infNFe");
         const QList<xml::Node> itens = inf.children("det");
@@ -243,18 +280,18 @@ std::pair<Linha, Linha> Motor::cfopEIcmsCTe(const xml::Node &inf)
 void Motor::linhaNFe(const xml::Node &det)
 {
     t.append();
-    const xml::Node prod = det.child("prod");
-    const QString cProd = prod.text("cProd");
+    const Prod prod(det.child("prod"));
+    const QString &cProd = prod[Prod::cProd];
     poe("ProdutoDe", cProd);
-    poe("ProdutoDescricao", prod.text("xProd").left(40));
+    poe("ProdutoDescricao", prod[Prod::xProd].left(40));
     poe("id_item", inteiroObrigatorio(det.attribute("nItem"), "nItem"));
-    poe("ProdutoQtde", xml::decimal(prod, "qCom"));
-    poe("UnidadeMedida", prod.text("uCom"));
-    poe("ProdutoUnitario", xml::decimal(prod, "vUnCom"));
-    poe("ProdutoValor", xml::decimal(prod, "vProd"));
-    poeTexto("ValorFrete", prod.text("vFrete"), "vFrete");
-    poeTexto("DescontoItem", prod.text("vDesc"), "vDesc");
-    poeTexto("DespesasAcessorias", prod.text("vOutro"), "vOutro");
+    poe("ProdutoQtde", xml::decimal(prod[Prod::qCom], QLatin1String("qCom")));
+    poe("UnidadeMedida", prod[Prod::uCom]);
+    poe("ProdutoUnitario", xml::decimal(prod[Prod::vUnCom], QLatin1String("vUnCom")));
+    poe("ProdutoValor", xml::decimal(prod[Prod::vProd], QLatin1String("vProd")));
+    poeTexto("ValorFrete", prod[Prod::vFrete], "vFrete");
+    poeTexto("DescontoItem", prod[Prod::vDesc], "vDesc");
+    poeTexto("DespesasAcessorias", prod[Prod::vOutro], "vOutro");
     double liquido = numero("ProdutoValor");
     if (numero("DescontoItem") > 0)
         liquido -= numero("DescontoItem");
@@ -262,22 +299,21 @@ void Motor::linhaNFe(const xml::Node &det)
         liquido += numero("DespesasAcessorias");
     poe("ProdutoValorLiquido", liquido);
     if (p.pedidosDoXml) {
-        if (const QString pedido = prod.text("xPed"); !pedido.isEmpty()) {
+        if (const QString &pedido = prod[Prod::xPed]; !pedido.isEmpty()) {
             db::Query &ordens = *f.RxMemoryOrdemCompra;
             ordens.append();
             ordens.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(pedido);
             ordens.post();
         }
     }
-    poe("CfopDe", prod.text("CFOP"));
+    poe("CfopDe", prod[Prod::CFOP]);
 
     // Material learned for the supplier's code.
     const Linha material =
         le(f.Q_MaterialFornecedor, {{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
                                     {QStringLiteral("CGC"), f.CNPJEmitente}});
     if (material) {
-        f.IdClassificacaoFiscal =
-            material->value(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).toDouble();
+        f.IdClassificacaoFiscal = valorDe(*material, "ID_CLASSIFICACAO_FISCAL").toDouble();
         poeMaterial(coluna(material, "CODIGO_MATERIAL"));
     } else {
         f.IdClassificacaoFiscal = 0;
@@ -316,14 +352,13 @@ void Motor::linhaNFe(const xml::Node &det)
         poe("IpiPara", coluna(ipiPara, "CODIGO_SITUACAO_IPI_PARA"));
         if (f.CstIPI.isEmpty() && material) {
             const QVariant natureza =
-                cfop ? cfop->value(QStringLiteral("CODIGO_NATUREZA_OPERACAO_PARA")) : QVariant();
-            const Linha ultimo =
-                le(f.Q_UltimoLancamento, {{QStringLiteral("CODIGO_MATERIAL"),
-                                           material->value(QStringLiteral("CODIGO_MATERIAL"))},
-                                          {QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
-                                           natureza.isNull() ? QVariant(0) : natureza},
-                                          {QStringLiteral("CODIGO_FORNECEDOR"),
-                                           material->value(QStringLiteral("CODIGO_FORNECEDOR"))}});
+                cfop ? valorDe(*cfop, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
+            const Linha ultimo = le(
+                f.Q_UltimoLancamento,
+                {{QStringLiteral("CODIGO_MATERIAL"), valorDe(*material, "CODIGO_MATERIAL")},
+                 {QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
+                  natureza.isNull() ? QVariant(0) : natureza},
+                 {QStringLiteral("CODIGO_FORNECEDOR"), valorDe(*material, "CODIGO_FORNECEDOR")}});
             if (ultimo)
                 poe("IpiPara", coluna(ultimo, "SITUACAO_TRIBUTARIA_IPI"));
         }
@@ -361,7 +396,7 @@ void Motor::linhaNFe(const xml::Node &det)
             // A default rate of the mapped situation, on the net value when the XML has no base.
             auto padrao = [&](const char *coluna, const char *aliquota, const char *base,
                               const char *valor) {
-                const double a = pisCofins->value(QString::fromLatin1(coluna)).toDouble();
+                const double a = valorDe(*pisCofins, coluna).toDouble();
                 if (!(a > 0))
                     return;
                 poe(aliquota, a);
@@ -442,7 +477,7 @@ void Motor::linhaCTe(const xml::Node &inf, const xml::Node *componente, int i)
 
 void Motor::cteComParametro(const xml::Node &inf, const QVariantMap &parametro)
 {
-    auto valor = [&](const char *n) { return parametro.value(QString::fromLatin1(n)); };
+    auto valor = [&](const char *n) { return valorDe(parametro, n); };
     auto texto = [&](const char *n) { return textoCodigo(valor(n)); };
     f.IdClassificacaoFiscal = valor("ID_CLASSIFICACAO_FISCAL").toDouble();
     poe("ProdutoQtde", 1);
@@ -552,7 +587,7 @@ void Motor::cteSemParametroClassica(const xml::Node &inf)
         poeMaterial(m_lembradoMaterial);
     poe("DescricaoProdutoPara", m_lembradoDescricao);
     if (parametro)
-        poe("AplicacaoDireta", parametro->value(QStringLiteral("APLICACAO_DIRETA")));
+        poe("AplicacaoDireta", valorDe(*parametro, "APLICACAO_DIRETA"));
     else
         campo("AplicacaoDireta").clear();
 
@@ -588,8 +623,8 @@ void Motor::cteSemParametroClassica(const xml::Node &inf)
         poe(n, 0);
     poe("CofinsDe", QString());
     if (parametro) {
-        poe("AliquotaCofins", parametro->value(QStringLiteral("ALIQUOTA_COFINS")));
-        m_lembradoAliquotaPis = parametro->value(QStringLiteral("ALIQUOTA_PIS"));
+        poe("AliquotaCofins", valorDe(*parametro, "ALIQUOTA_COFINS"));
+        m_lembradoAliquotaPis = valorDe(*parametro, "ALIQUOTA_PIS");
         m_lembradoSituacao = coluna(parametro, "CST_PIS_COFINS");
     } else {
         poe("AliquotaCofins", 0);

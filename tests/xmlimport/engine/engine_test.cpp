@@ -88,8 +88,9 @@ TEST_F(Engine, AnotherCategoryLeavesTheRowsAsTheyAre)
 // CT-e: "Frete Peso" has a parameter (found upper-cased): quantity 1, its unit, material and codes,
 // its name as the material's description, the category's ICMS mapping over the parameter's CST;
 // PEDAGIO and GRIS have none: the unified gives no material, IpiDe "053" (-> 003) and zero
-// PIS/COFINS; the classic carries the earlier line's material, PIS rate and situation. Without
-// components one row "FRETE" at the total.
+// PIS/COFINS; the classic carries the earlier line's material, PIS rate and situation. Two
+// components of 1200.00 and 300.00 give two rows at their values; without components one row
+// "FRETE" at the total.
 TEST_F(Engine, CTeRowsOfEachGeneration)
 {
     struct Case
@@ -100,6 +101,7 @@ TEST_F(Engine, CTeRowsOfEachGeneration)
     } cases[] = {
         {Geracao::Classica, "cte400-componentes.xml", "cte_componentes_classica", 3},
         {Geracao::Unificada, "cte400-componentes.xml", "cte_componentes_unificada", 3},
+        {Geracao::Unificada, "cte400.xml", "cte_dois_unificada", 2},
         {Geracao::Classica, "cte400-sem-componentes.xml", "cte_frete_classica", 1},
         {Geracao::Unificada, "cte400-sem-componentes.xml", "cte_frete_unificada", 1},
     };
