@@ -98,15 +98,21 @@ TEST_F(Engine, CTeRowsOfEachGeneration)
         Geracao geracao;
         const char *documento, *referencia;
         int linhas;
+        bool regrasAutomaticas = false;
     } cases[] = {
         {Geracao::Classica, "cte400-componentes.xml", "cte_componentes_classica", 3},
         {Geracao::Unificada, "cte400-componentes.xml", "cte_componentes_unificada", 3},
         {Geracao::Unificada, "cte400.xml", "cte_dois_unificada", 2},
         {Geracao::Classica, "cte400-sem-componentes.xml", "cte_frete_classica", 1},
         {Geracao::Unificada, "cte400-sem-componentes.xml", "cte_frete_unificada", 1},
+        // the rules fill every line; lines without a parameter get zero PIS/COFINS bases and
+        // values and no IPI situation of their own
+        {Geracao::Unificada, "cte400-componentes.xml", "cte_componentes_regras", 3, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.referencia);
+        regras.inicio =
+            c.regrasAutomaticas ? QVariant(QDateTime(QDate(2026, 1, 1), QTime(0, 0))) : QVariant();
         abre(c.geracao, c.documento);
         naTela({[&] {
             confirma(QStringLiteral("31"));
