@@ -47,7 +47,20 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
         SCOPED_TRACE(c.referencia);
         abre(c.geracao, "nfe400-mapeamento.xml");
         naTela({[&] {
-            confirma(QString::fromLatin1(c.categoria));
+            typeDate(f->edt_Data, QDate(2026, 3, 10));
+            tests::StatementTrace trace(database());
+            retype(f->edt_CategoriaEntrada, QString::fromLatin1(c.categoria));
+            pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
+            // each lookup once per distinct key: five supplier codes, two CFOPs, four ICMS codes,
+            // four IPI keys (the classic: three, no key for an item without IPI), two PIS/COFINS
+            // codes, one earlier entry
+            const bool classica = c.geracao == Geracao::Classica;
+            EXPECT_EQ(trace.count("SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO"), 5);
+            EXPECT_EQ(trace.count("SELECT CODIGO_NATUREZA_OPERACAO_PARA"), 2);
+            EXPECT_EQ(trace.count("SELECT CODIGO_ST_PARA"), 4);
+            EXPECT_EQ(trace.count("SELECT CODIGO_SITUACAO_IPI_PARA"), classica ? 3 : 4);
+            EXPECT_EQ(trace.count("SELECT D.CODIGO_ST_PIS_COFINS_PARA"), 2);
+            EXPECT_EQ(trace.count("SELECT I.SITUACAO_TRIBUTARIA_IPI"), 1);
             EXPECT_TRUE(tests::matchesGolden(QStringLiteral("xmlimport/engine"),
                                              QString::fromLatin1(c.referencia),
                                              linhas(*f->RxMemoryData)));

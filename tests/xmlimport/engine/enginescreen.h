@@ -10,6 +10,7 @@
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/db_statementtrace.h>
 #include <tests/support/golden.h>
 #include <tests/support/ui_driver.h>
 
