@@ -283,8 +283,9 @@ public:
     /// How far the engine got: the rows it was to build, the rows it finished, and whether it
     /// started and whether it ran to its end.
     ConclusaoMotor conclusaoMotor;
-    /// What an import save checks first: after an engine run that did not end, refuses through
-    /// the sink (the rows are incomplete) and returns false; otherwise true.
+    /// What an import save checks first: after an engine run that started and did not end, the
+    /// refusal through `sink()` (shown then the silent abort, or raised), which ends the save;
+    /// otherwise true.
     bool verificaItensMontados() const;
     /// The engine's policy of this form's generation.
     const PoliticaMotor &politicaMotor() const;
