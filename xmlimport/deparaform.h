@@ -6,6 +6,7 @@
 
 #include "errorsink.h"
 #include "leiturasmotor.h"
+#include "motormapeamento.h"
 
 #include <framework/forms/C_DetailGrid5.h>
 
@@ -174,7 +175,7 @@ public:
     // The parsed document's values (the loader fills them).
     QString ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie;
     QString ValorTotal, TotalProdutos, Descontos, DespesasAcessorias, ValorFrete, SubstituicaoICMS,
-        ValorIPINota, valorServico, ValorIPI;
+        ValorIPINota, valorServico;
     QString PesoBruto, PesoLiquido, EspVol, PlacaTransporte, UFTransportadora;
     QString cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
     QString DupValor, DupDataVenc, GValorIPI, TipoAmbiente;
@@ -193,7 +194,6 @@ public:
     QString UfDestinatario;
     double nValotTotalNF = 0;
     bool Confere = false;
-    xmlimport::LeiturasMotor leiturasMotor;
     bool ExisteRegraNFE = false;
     bool ExisteRegraCTE = false;
     QString SQLRegraCFOPNFE, SQLRegraCFOPCTE;
@@ -234,6 +234,8 @@ public:
     ui::DateEdit *edt_Data = nullptr;
     ui::Edit *edt_CategoriaEntrada = nullptr;
     ui::Label *lblCategoria = nullptr;
+    /// The category lookup (F3 in the category edit clicks it).
+    ui::SpeedButton *b_Pesquisa = nullptr;
     ui::Label *Label2 = nullptr;
     ui::Memo *Memo_OrdemCompra = nullptr;
     ui::SpeedButton *B_OrdemCompra = nullptr;
@@ -256,6 +258,48 @@ public:
     ui::GroupBox *GBDistribuicao = nullptr;
     ui::GridTableView *cxGrid5 = nullptr;
 
+    // ---- The mapping engine (motormapeamento.h): its lookups, reads and state ----
+
+    /// The engine's lookups, opened with bound values through `leiturasMotor`.
+    db::Query *Q_MaterialFornecedor = nullptr;
+    db::Query *Q_NatOperacao = nullptr;
+    db::Query *Q_STIcmsPara = nullptr;
+    db::Query *Q_IPIPara = nullptr;
+    db::Query *Q_PISCofinsPara = nullptr;
+    db::Query *Q_UltimoLancamento = nullptr;
+    db::Query *Q_BuscaParametroImport = nullptr;
+    db::Query *Q_parametros_cte = nullptr;
+    /// The reads of an engine run, the material completion's included: one cache per run.
+    LeiturasMotor leiturasMotor;
+    /// The category the engine ran with; 0 until it has run (it runs once per form).
+    double old_Categoria = 0;
+    /// Set when a learned PIS/COFINS mapping gave a default rate (the rate columns stay editable).
+    bool permiteAlterarAliqPISCOFINS = false;
+    /// Fiscal classification of the material of the row being built (0 without one).
+    double IdClassificacaoFiscal = 0;
+    /// The texts of the tax groups last read, as the document writes them ("" when absent).
+    QString CstICMS, CstIPI, CstCOFINS, CstPIS;
+    QString AliquotaICMS, AliquotaICMSST, AliquotaICMSReducao, AliquotaICMSReducaoST, BaseICMS,
+        BaseICMSST, ValorICMS, ValorICMSST;
+    QString AliquotaIPI, BaseIPI, ValorIPI, AliquotaCOFINS, BaseCOFINS, ValorCOFINS, AliquotaPIS,
+        BasePIS, ValorPIS;
+    /// How far the engine got: the rows it was to build, the rows it finished, and whether it
+    /// started and whether it ran to its end.
+    ConclusaoMotor conclusaoMotor;
+    /// What an import save checks first: after an engine run that started and did not end, the
+    /// refusal through `sink()` (shown then the silent abort, or raised), which ends the save;
+    /// otherwise true.
+    bool verificaItensMontados() const;
+    /// The engine's policy of this form's generation.
+    const PoliticaMotor &politicaMotor() const;
+
+    // ---- The category exit's steps both generations share ----
+
+    /// The entry category's number in the edit (0 when empty or not a whole number).
+    int categoriaDigitada() const;
+    /// The ICMS situation of the current row as the reduction column reads it.
+    db::Query *Q_SituacaoTributaria = nullptr;
+
     /// The lookup number of a grid column with a lookup button (-1 for none), and whether F3
     /// opens it too.
     int pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const;
@@ -273,6 +317,20 @@ protected:
     /// The lookup of a grid column's button (and its F3), writing a non-empty choice into the
     /// cell.
     void pesquisaNaCelula(ui::GridColumn *coluna, int numero);
+    /// The category lookup on `F_PesquisaGlobal5` (word search on "Descrição"): the chosen code
+    /// put into the edit, true; false when the user cancels.
+    bool escolheCategoria(const char *sql);
+    /// Category exit, shared steps: `lblCategoria` shows the description of the typed category.
+    void mostraDescricaoCategoria(int categoria);
+    /// Category exit, shared steps for a category above 0: the PIS/COFINS permission cleared for
+    /// another category than the engine's, `q_CategoriaEntrada` read, the box-quantity column.
+    /// An unknown category is refused (raised, or the classic box) with the focus handed back to
+    /// the edit; false when the exit is to be abandoned.
+    bool leCategoria(int categoria);
+    /// Category exit, shared steps with rows: the reduction column (of the field campoColuna) by
+    /// the current row's ICMS situation (`Q_SituacaoTributaria`), `ReducaoIcms` zeroed while the
+    /// regrouping row is edited.
+    void ajustaColunaReducao(const QString &campoColuna);
 
 private:
     void buildHeader();

@@ -138,6 +138,9 @@ const char *const NotasRemessa = R"sql(SELECT NS.NOTA_SAIDA "Nota Saída", NS.DA
                   AND I.CODIGO_MATERIAL = :codigo_material)
  ORDER BY NS.DATA_SAIDA)sql";
 
+const char *const CategoriasEntrada =
+    R"sql(Select sequencial_categoria_entrada "Código", descricao "Descrição" From NORVA_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY descricao)sql";
+
 const char *const FormatoST =
     R"sql(SELECT CAST(NULL AS NUMERIC) CODIGO, CAST(NULL AS VARCHAR) DESCRICAO FROM DUAL
 UNION ALL
@@ -186,6 +189,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"ContasContabeis", ContasContabeis},
         {"ObjetosCusto", ObjetosCusto},
         {"NotasRemessa", NotasRemessa},
+        {"CategoriasEntrada", CategoriasEntrada},
         {"FormatoST", FormatoST},
         {"ParametrosMateriais", ParametrosMateriais},
     };

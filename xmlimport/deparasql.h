@@ -52,6 +52,8 @@ extern const char *const ObjetosCusto;
 /// (:codigo_fornecedor, :codigo_material).
 extern const char *const NotasRemessa;
 
+/// The classic category lookup: every entry category ("Código", "Descrição") by description.
+extern const char *const CategoriasEntrada;
 /// `Q_FormatoST`: the kinds of retained ICMS ST (`CODIGO`, `DESCRICAO`), the empty one first.
 extern const char *const FormatoST;
 /// `Q_ParametrosMateriais`: the company's materials parameters (:codigo_empresa).

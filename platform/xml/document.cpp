@@ -5,8 +5,10 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace xml {
 
@@ -375,14 +377,48 @@ bool asciiCompatible(const QByteArray &bytes)
     return !startsWithOtherMark(bytes);
 }
 
+namespace {
+
+/// A decimal written as digits with at most one "." between them and an optional leading "-",
+/// nothing else (the form every decimal of an NF-e or CT-e has); read without the locale.
+std::optional<double> simpleDecimal(QStringView written)
+{
+    if (written.isEmpty() || written.size() > 40)
+        return std::nullopt;
+    char buffer[41];
+    qsizetype n = 0;
+    bool digits = false, point = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const char16_t c = written[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point && digits && i + 1 < written.size())
+            point = true;
+        else if (!(c == u'-' && i == 0))
+            return std::nullopt;
+        buffer[n++] = char(c);
+    }
+    if (!digits || buffer[n - 1] == '.')
+        return std::nullopt;
+    double value = 0;
+    const auto [end, erro] = std::from_chars(buffer, buffer + n, value);
+    if (erro != std::errc() || end != buffer + n)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 double decimal(QAnyStringView text, QAnyStringView element)
 {
+    const QString written = text.toString().trimmed();
+    if (const std::optional<double> value = simpleDecimal(written))
+        return *value;
     static const QLocale plain = [] {
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::RejectGroupSeparator);
         return c;
     }();
-    const QString written = text.toString().trimmed();
     bool ok = false;
     const double value = written.isEmpty() ? 0.0 : plain.toDouble(written, &ok);
     if (!ok || !std::isfinite(value))
