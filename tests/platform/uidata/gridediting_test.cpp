@@ -253,6 +253,30 @@ TEST_F(GridEditingTest, AValueTheValidateEventWroteIsNotWrittenAgain)
     nome.onChange = nullptr;
 }
 
+// The save cycle posts while the cell is still edited, and the typed value's field event posts
+// the row itself: that post is the only one, and the row keeps every value.
+TEST_F(GridEditingTest, APostWhoseCellPostsTheRowKeepsTheRow)
+{
+    const Grid g = gridMakers().back().second(form.get(), ds.get());
+    showForm();
+    db::Field &nome = q->fieldByName(QStringLiteral("nome"));
+    nome.onChange = [&](db::Field &) {
+        q->fieldByName(QStringLiteral("valor")).setValue(99);
+        q->post();
+    };
+    typeIntoCell(g.table, 0, 1, QStringLiteral("NOVO"));
+    int posts = 0;
+    q->afterPost = [&](db::Query &) { ++posts; };
+    q->post();
+    nome.onChange = nullptr;
+    q->afterPost = nullptr;
+    EXPECT_EQ(posts, 1) << "posted once, by the field event";
+    EXPECT_EQ(q->state(), db::DataSetState::Browse);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("codigo")).asFloat(), 1001.0);
+    EXPECT_EQ(nome.asString(), QStringLiteral("NOVO"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 99.0);
+}
+
 TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
 {
     struct Case
