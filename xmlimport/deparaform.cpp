@@ -185,6 +185,7 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     buildHeader();
     buildItemGrid();
     buildLowerGrids();
+    ligaValidacaoMaterial();
     defineRegraCFOP = [this] { ExisteRegraNFE = ExisteRegraCTE = false; };
     onShow = [this] { FormShow(); };
 }

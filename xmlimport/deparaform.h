@@ -377,6 +377,12 @@ public:
     /// `GBDistribuicao` shown with `RxMDistribuicaoCusto` filtered to the row's material when the
     /// row is of direct application, hidden otherwise.
     void mostraDistribuicao();
+    /// Validation of the material cell (a typed code about to be written). Classic: a non-empty
+    /// code goes into the row first (its field events complete it), then every row is completed
+    /// again (`atualizaMateriais`); the cell keeps what the row holds then (empty when the
+    /// material was refused).
+    void cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant &DisplayValue,
+                                                                QString &ErrorText, bool &Error);
     /// Hooks of the purchase orders; neutral here (no order listed changes nothing).
     virtual void verificaOrdemCompraDireta() {}
     virtual void DistribuiCustoMaterialOrdemCompra(const QString &material) { (void)material; }
@@ -390,6 +396,8 @@ private:
     /// The orders of the memo (its lines that are not blank, trimmed).
     QStringList ordensListadas() const;
     void ligaEventosMaterial();
+    /// The material column's cell validation (classic), on the grid's lookup button editor.
+    void ligaValidacaoMaterial();
     ConsultasMaterial &consultasMaterial();
     /// Completes the current row by the policy; false when its material was not found (the row
     /// lost it).

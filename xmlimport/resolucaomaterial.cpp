@@ -9,6 +9,9 @@
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/memo.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/grideditproperties.h>
 
 #include <vector>
 
@@ -210,6 +213,34 @@ void DeParaForm::ligaEventosMaterial()
     campo(d, "UnidadeMaterial").onValidate = [this](db::Field &, const QVariant &v) {
         RxMemoryDataUnidadeMaterialValidate(v);
     };
+}
+
+void DeParaForm::ligaValidacaoMaterial()
+{
+    if (m_geracao != Geracao::Classica)
+        return;
+    // The button editor serves every lookup column: only the material's cell is validated.
+    const ui::GridColumn *material =
+        cxGrid1DBBandedTableView1->columnByField(QStringLiteral("ProdutoPara"));
+    botaoPesquisa->onValidate = [this, material](ui::GridColumn *coluna, int, QVariant &valor,
+                                                 QString &erro, bool &recusa) {
+        if (coluna == material)
+            cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(valor, erro, recusa);
+    };
+}
+
+void DeParaForm::cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant &DisplayValue,
+                                                                        QString &, bool &)
+{
+    const QString codigo = DisplayValue.toString();
+    if (codigo.isEmpty())
+        return;
+    db::Query *d = RxMemoryData;
+    // The completion of every row reads the rows: the typed code is the row's first.
+    emEdicao(d);
+    campo(d, "ProdutoPara").setAsString(codigo);
+    atualizaMateriais();
+    DisplayValue = campo(d, "ProdutoPara").asString();
 }
 
 void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)

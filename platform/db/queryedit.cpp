@@ -132,6 +132,9 @@ void Query::post()
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     requestUpdateData();
+    // a control's pending value whose field events posted the row: nothing is left to post
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
     if (beforePost)
         beforePost(*this);
     for (Field *f : m_fieldList)

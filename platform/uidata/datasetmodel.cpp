@@ -320,6 +320,16 @@ bool DataSetModel::beginEdit(int row)
     return editing;
 }
 
+namespace {
+
+QString editTextOf(const db::Field &f, const QVariant &value)
+{
+    const QString text = fieldText(f, value, false);
+    return f.editMask().isEmpty() ? text : EditMask(f.editMask()).editText(text);
+}
+
+} // namespace
+
 QString DataSetModel::editText(int row, int column) const
 {
     db::Query *q = dataSet();
@@ -327,8 +337,13 @@ QString DataSetModel::editText(int row, int column) const
     const int source = sourceRow(row);
     if (!q || !f || source < 0 || source >= q->rowCount())
         return {};
-    const QString text = fieldText(*f, q->valueAt(source, f->index()), false);
-    return f->editMask().isEmpty() ? text : EditMask(f->editMask()).editText(text);
+    return editTextOf(*f, q->valueAt(source, f->index()));
+}
+
+bool DataSetModel::holdsEditText(int column, const QString &text) const
+{
+    const db::Field *f = fieldOf(column);
+    return f && editTextOf(*f, f->value()) == text;
 }
 
 void DataSetModel::writeEditText(int column, const QString &text)

@@ -75,6 +75,8 @@ public:
     void writeValue(int column, const QVariant &value);
     /// The edit text of row, column: the field's text without display format.
     QString editText(int row, int column) const;
+    /// Whether the field of column in the current row already holds the edit text text.
+    bool holdsEditText(int column, const QString &text) const;
     /// The open cell editor's writer, run when the dataset posts or scrolls (its updateData), so a
     /// value still being typed is not lost. Cleared with {} when the editor closes.
     void setOpenEditor(std::function<void()> commit) { m_openEditor = std::move(commit); }

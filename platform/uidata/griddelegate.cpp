@@ -6,7 +6,9 @@
 #include "gridroles.h"
 #include <platform/ui/guard.h>
 
+#include <platform/db/error.h>
 #include <platform/db/field.h>
+#include <platform/db/query.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,6 +60,17 @@ QString editorText(QWidget *editor)
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         return line->text();
     return {};
+}
+
+// The text a text or memo editor starts from (a memo's limit does not cut it).
+void setEditorText(QWidget *editor, const QString &text)
+{
+    editor->setProperty(kOriginal, text);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
+        memo->setProperty(kMemoLength, text.size());
+        memo->setPlainText(text);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setText(text);
 }
 
 GridRowKind kindOf(const QModelIndex &index)
@@ -344,13 +357,7 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         editor->setProperty(kOriginal, box->currentIndex());
         return;
     }
-    const QString text = m_model->editText(recordOf(index), index.column());
-    editor->setProperty(kOriginal, text);
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
-        memo->setProperty(kMemoLength, text.size());
-        memo->setPlainText(text);
-    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
-        line->setText(text);
+    setEditorText(editor, m_model->editText(recordOf(index), index.column()));
 }
 
 namespace {
@@ -389,7 +396,35 @@ void GridDelegate::commit(QWidget *editor) const
     if (!m_model || text == editor->property(kOriginal).toString())
         return;
     const int column = editor->property(kColumn).toInt();
-    writeOnce(editor, text, [&] { m_model->writeEditText(column, text); });
+    writeOnce(editor, text, [&] {
+        const QString value = validated(editor, column, text);
+        // a handler that wrote the value itself leaves nothing to write
+        if (m_model && !m_model->holdsEditText(column, value))
+            m_model->writeEditText(column, value);
+    });
+}
+
+QString GridDelegate::validated(QWidget *editor, int column, const QString &text) const
+{
+    GridColumn *c = m_model->column(column);
+    db::Query *q = m_model->dataSet();
+    if (!c || !q)
+        return text;
+    const int record = q->currentRow();
+    GridEditProperties *props = c->propertiesFor(record);
+    if (!props || !props->onValidate)
+        return text;
+    const QPointer<QWidget> guarded(editor);
+    QVariant display = text;
+    QString error;
+    bool refused = false;
+    props->onValidate(c, record, display, error, refused);
+    if (refused)
+        throw db::Error(error.isEmpty() ? QStringLiteral("Valor inválido.") : error);
+    const QString value = display.toString();
+    if (value != text && guarded)
+        setEditorText(guarded, value);
+    return value;
 }
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const

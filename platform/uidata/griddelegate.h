@@ -27,8 +27,9 @@ class GridColumn;
 ///
 /// Editing: typing into an editable cell puts the dataset in edit (the row becomes current) and
 /// opens a line editor (the field's edit mask) or, for a memo, a multi-line box; leaving the cell
-/// writes the text to the field (only when it changed); the row is posted when it is left. While
-/// an editor is open, a post or scroll of the dataset writes its text first.
+/// runs the column's validate event and writes the text to the field (only when it changed); the
+/// row is posted when it is left. While an editor is open, a post or scroll of the dataset writes
+/// its text first.
 class GridDelegate : public QStyledItemDelegate, public FormReleasable
 {
     Q_OBJECT
@@ -88,8 +89,12 @@ private:
                        const QModelIndex &index) const;
     void paintExpandBox(QPainter *painter, const QRect &cell, bool expanded,
                         const QColor &color) const;
-    /// Writes the editor's text to the field when it changed. @throw what the field raises.
+    /// Writes the editor's text to the field when it changed, after the column's validate
+    /// event. @throw what the field raises, or the event's refusal.
     void commit(QWidget *editor) const;
+    /// The text the validate event of column leaves (shown in the editor when it changed).
+    /// @throw db::Error when the event refuses it.
+    QString validated(QWidget *editor, int column, const QString &text) const;
 
     const StyleSheet *m_sheet = nullptr;
     QPointer<DataSetModel> m_model;

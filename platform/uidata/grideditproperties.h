@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace ui {
 
@@ -42,6 +43,13 @@ public:
     Event<GridColumn *, int> onButtonClick;
     /// Hyperlink click: the column, the record (current by then) and the cell's text.
     Event<GridColumn *, int, const QString &> onHyperLinkClick;
+    /// Validate: an edited cell's value is about to be written (Enter, Tab, leaving the cell or
+    /// the row, a post while it is edited). The column, the record (current by then), the
+    /// editor's text (the handler may replace it: the editor shows and the field takes the
+    /// replacement), the error text and the refusal: set to true, nothing is written and the
+    /// error text (or a text of its own) goes to the application's handler. Text and memo
+    /// editors only: a list's choice is written at once.
+    Event<GridColumn *, int, QVariant &, QString &, bool &> onValidate;
 
 private:
     Kind m_kind;

@@ -156,6 +156,127 @@ TEST_F(GridEditingTest, ACellWhoseChangePostsTheRowIsWrittenOnce)
     nome.onChange = nullptr;
 }
 
+// The column's validate event sees the typed text however the cell is left, may replace it
+// (the field takes the replacement) or refuse it (nothing written, the error shown).
+TEST_F(GridEditingTest, TheValidateEventChangesOrRefusesTheTypedValue)
+{
+    struct Leave
+    {
+        const char *how;
+        std::function<void(QTableView *)> leave;
+    };
+    const std::vector<Leave> leaves = {
+        {"Enter", [](QTableView *t) { ui::test::pressKey(t, Qt::Key_Return); }},
+        {"Tab", [](QTableView *t) { ui::test::pressKey(t, Qt::Key_Tab); }},
+        {"a click on another cell of the row", [](QTableView *t) { clickCell(t, 1, 2); }},
+        {"a click on another row", [](QTableView *t) { clickCell(t, 0, 1); }},
+        // the save cycle: the refusal reaches its caller
+        {"a post while it is edited",
+         [this](QTableView *) { ui::guard(form.get(), [this] { q->post(); }); }},
+    };
+    struct Typed
+    {
+        const char *text;
+        QStringList written, errors;
+        const char *field;
+    };
+    const Typed typed[] = {
+        {"Z", {QStringLiteral("FORNECEDOR Z")}, {}, "FORNECEDOR Z"},
+        {"RESERVADO", {}, {QStringLiteral("Nome reservado.")}, "FORNECEDOR B"},
+    };
+    for (const auto &[kind, make] : gridMakers())
+        for (const Leave &l : leaves)
+            for (const Typed &t : typed) {
+                SCOPED_TRACE(std::string(kind) + ", " + l.how + ", " + t.text);
+                TearDown();
+                SetUp();
+                const Grid g = make(form.get(), ds.get());
+                auto *props = new ui::GridEditProperties(form.get(), QStringLiteral("props"));
+                g.model->column(1)->setProperties(props);
+                QStringList seen;
+                props->onValidate = [&](ui::GridColumn *c, int record, QVariant &value,
+                                        QString &error, bool &refused) {
+                    EXPECT_EQ(c, g.model->column(1));
+                    EXPECT_EQ(record, q->currentRow());
+                    EXPECT_EQ(q->fieldByName(QStringLiteral("nome")).asString(),
+                              QStringLiteral("FORNECEDOR B"))
+                        << "not yet written";
+                    seen << value.toString();
+                    if (value.toString() == QLatin1String("RESERVADO")) {
+                        error = QStringLiteral("Nome reservado.");
+                        refused = true;
+                    } else
+                        value = QStringLiteral("FORNECEDOR ") + value.toString();
+                };
+                QStringList written;
+                q->fieldByName(QStringLiteral("nome")).onChange = [&](db::Field &f) {
+                    written << f.asString();
+                };
+                showForm();
+
+                typeIntoCell(g.table, 1, 1, QString::fromLatin1(t.text));
+                l.leave(g.table);
+                QApplication::processEvents();
+                EXPECT_EQ(seen, QStringList{QString::fromLatin1(t.text)});
+                EXPECT_EQ(written, t.written) << "the replacement, once; a refusal, nothing";
+                EXPECT_EQ(errors, t.errors);
+                EXPECT_EQ(g.model->value(1, QStringLiteral("nome")).toString(),
+                          QString::fromLatin1(t.field));
+                q->fieldByName(QStringLiteral("nome")).onChange = nullptr;
+            }
+}
+
+// A handler that writes the value into the field itself (and posts the row, as a completion
+// from a typed code does) leaves the cell nothing to write again.
+TEST_F(GridEditingTest, AValueTheValidateEventWroteIsNotWrittenAgain)
+{
+    const Grid g = gridMakers().back().second(form.get(), ds.get());
+    auto *props = new ui::GridEditProperties(form.get(), QStringLiteral("props"));
+    g.model->column(1)->setProperties(props);
+    db::Field &nome = q->fieldByName(QStringLiteral("nome"));
+    props->onValidate = [&](ui::GridColumn *, int, QVariant &value, QString &, bool &) {
+        nome.setAsString(value.toString());
+        q->post();
+        value = nome.asString();
+    };
+    QStringList written;
+    nome.onChange = [&](db::Field &f) { written << f.asString(); };
+    showForm();
+    typeIntoCell(g.table, 0, 1, QStringLiteral("NOVO"));
+    ui::test::pressKey(g.table, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(written, QStringList{QStringLiteral("NOVO")});
+    EXPECT_EQ(q->state(), db::DataSetState::Browse);
+    clickCell(g.table, 1, 1);
+    EXPECT_EQ(written, QStringList{QStringLiteral("NOVO")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    nome.onChange = nullptr;
+}
+
+// The save cycle posts while the cell is still edited, and the typed value's field event posts
+// the row itself: that post is the only one, and the row keeps every value.
+TEST_F(GridEditingTest, APostWhoseCellPostsTheRowKeepsTheRow)
+{
+    const Grid g = gridMakers().back().second(form.get(), ds.get());
+    showForm();
+    db::Field &nome = q->fieldByName(QStringLiteral("nome"));
+    nome.onChange = [&](db::Field &) {
+        q->fieldByName(QStringLiteral("valor")).setValue(99);
+        q->post();
+    };
+    typeIntoCell(g.table, 0, 1, QStringLiteral("NOVO"));
+    int posts = 0;
+    q->afterPost = [&](db::Query &) { ++posts; };
+    q->post();
+    nome.onChange = nullptr;
+    q->afterPost = nullptr;
+    EXPECT_EQ(posts, 1) << "posted once, by the field event";
+    EXPECT_EQ(q->state(), db::DataSetState::Browse);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("codigo")).asFloat(), 1001.0);
+    EXPECT_EQ(nome.asString(), QStringLiteral("NOVO"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 99.0);
+}
+
 TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
 {
     struct Case

@@ -373,6 +373,56 @@ TEST_F(Completion, EveryRowCompletedAgain)
     }
 }
 
+// The classic grid's material cell: a typed code goes into its row, then every row is completed
+// again (a material blocked since: the box, and its row loses it). An emptied cell completes no
+// other row.
+TEST_F(Completion, ACodeTypedIntoTheClassicGridCompletesEveryRow)
+{
+    const QString texto = QStringLiteral("Material não existe ou está bloqueado!");
+    newForm(xmlimport::Geracao::Classica, {{"A", "cx", 10}, {"B", "KG", 1}, {"C", "PC", 3}});
+    const size_t antes = dialogs().shown().size();
+    onScreen({[&] {
+        for (const auto &[r, material] : {std::pair{"A", "601"}, std::pair{"B", "603"}}) {
+            row(r);
+            form->RxMemoryData->edit();
+            form->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
+                .setValue(QString::fromLatin1(material));
+        }
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.material SET situacao = 'B' WHERE "
+                                        "codigo_material = 603; UPDATE norva_mat.material SET "
+                                        "nome = 'Parafuso zincado' WHERE codigo_material = 601"));
+        dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, texto);
+        typeInto("C", "ProdutoPara", QStringLiteral("605"));
+        ASSERT_EQ(dialogs().shown().size(), antes + 1);
+        EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Material"));
+        EXPECT_EQ(form->RxMemoryData->state(), db::DataSetState::Browse);
+        EXPECT_EQ(text("ProdutoDe"), QStringLiteral("C")) << "back on the typed row";
+        EXPECT_EQ(text("ProdutoPara"), QStringLiteral("605"));
+        EXPECT_EQ(text("DescricaoProdutoPara"), QStringLiteral("Óleo"));
+        EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 1);
+        row("B");
+        EXPECT_EQ(text("ProdutoPara"), QString());
+        EXPECT_EQ(text("DescricaoProdutoPara"), QString());
+        row("A");
+        EXPECT_EQ(text("DescricaoProdutoPara"), QStringLiteral("Parafuso zincado"));
+        EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 120);
+
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.material SET nome = 'Parafuso inox' "
+                                        "WHERE codigo_material = 601"));
+        const int r = gridRow("C");
+        clickCell(table(), r, column("ProdutoPara"));
+        pressKey(table(), Qt::Key_F2);
+        pressKey(table(), Qt::Key_A, Qt::ControlModifier);
+        pressKey(table(), Qt::Key_Delete);
+        pressKey(table(), Qt::Key_Return);
+        row("C");
+        EXPECT_EQ(text("ProdutoPara"), QString());
+        row("A");
+        EXPECT_EQ(text("DescricaoProdutoPara"), QStringLiteral("Parafuso zincado"));
+        EXPECT_EQ(dialogs().shown().size(), antes + 1);
+    }});
+}
+
 // Within one engine run a material is read once, however many rows take it.
 TEST_F(Completion, OneRunReadsAMaterialOnce)
 {
