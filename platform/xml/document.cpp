@@ -5,8 +5,10 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace xml {
 
@@ -375,6 +377,42 @@ bool asciiCompatible(const QByteArray &bytes)
     return !startsWithOtherMark(bytes);
 }
 
+namespace {
+
+// Digits with an optional leading minus and an optional fraction after a "." ("-12.50"), the
+// form documents write: read as the C locale reads it (the same correctly rounded value), at a
+// fraction of its cost. Anything else is left to the locale.
+std::optional<double> plainDecimal(const QString &written)
+{
+    const qsizetype n = written.size();
+    if (n == 0 || n > 64)
+        return std::nullopt;
+    char bytes[64];
+    int digits = 0;
+    bool point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = written[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !point && digits > 0 && i + 1 < n)
+            point = true;
+        else if (!(c == u'-' && i == 0))
+            return std::nullopt;
+        bytes[i] = char(c);
+    }
+    const int first = bytes[0] == '-' ? 1 : 0;
+    if (digits == 0 || (bytes[first] == '0' && first + 1 < n && bytes[first + 1] != '.'))
+        return std::nullopt; // leading zeros: the locale's rule
+    double value = 0;
+    const auto [end, error] = std::from_chars(bytes, bytes + n, value);
+    if (error != std::errc() || end != bytes + n || !std::isfinite(value) ||
+        (value == 0 && std::signbit(value)))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 double decimal(QAnyStringView text, QAnyStringView element)
 {
     static const QLocale plain = [] {
@@ -383,6 +421,8 @@ double decimal(QAnyStringView text, QAnyStringView element)
         return c;
     }();
     const QString written = text.toString().trimmed();
+    if (const std::optional<double> plainDigits = plainDecimal(written))
+        return *plainDigits;
     bool ok = false;
     const double value = written.isEmpty() ? 0.0 : plain.toDouble(written, &ok);
     if (!ok || !std::isfinite(value))
