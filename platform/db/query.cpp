@@ -926,6 +926,10 @@ bool Query::rowPasses(qint32 ref) const
 void Query::rebuildVisible()
 {
     const bool plain = (!m_filtered || !m_filter) && m_records.empty();
+    if (plain) {
+        m_visible.assign(m_all);
+        return;
+    }
     if (m_visible.isTree()) {
         std::vector<qint32> shown;
         for (qint32 ref : m_all.toVector())
