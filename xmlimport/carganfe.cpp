@@ -120,14 +120,45 @@ Blocos blocosDaNota(const xml::Document &doc, const xml::Node &inf)
     for (pugi::xml_node n = xml::pugiNode(inf).first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element)
             continue;
-        xml::Node *alvo = temNomeLocal(n, "total", 5)    ? &b.total
-                          : temNomeLocal(n, "transp", 6) ? &b.transp
-                          : temNomeLocal(n, "cobr", 4)   ? &b.cobr
-                                                         : nullptr;
+        const char *local = n.name();
+        for (const char *c = local; *c; ++c)
+            if (*c == ':')
+                local = c + 1;
+        // the items ("det") pass at their first letter
+        xml::Node *alvo = nullptr;
+        if (*local == 't')
+            alvo = std::strcmp(local, "total") == 0    ? &b.total
+                   : std::strcmp(local, "transp") == 0 ? &b.transp
+                                                       : nullptr;
+        else if (*local == 'c' && std::strcmp(local, "cobr") == 0)
+            alvo = &b.cobr;
         if (alvo && !*alvo)
             *alvo = xml::Node(doc.tree(), n.internal_object());
     }
     return b;
+}
+
+/// A date of the XML ("2024-03-15..."), read by its character positions as
+/// dataDoDocumento(xml::dataXml(texto)) reads it.
+QDate dataDoXml(const QString &texto)
+{
+    if (texto.size() >= 10) {
+        auto numero = [&texto](int de, int n) {
+            int v = 0;
+            for (int i = de; i < de + n; ++i) {
+                const char16_t c = texto[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                v = v * 10 + (c - u'0');
+            }
+            return v;
+        };
+        const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
+        if (ano >= 0 && mes >= 0 && dia >= 0)
+            if (const QDate data(ano, mes, dia); data.isValid())
+                return data;
+    }
+    return dataDoDocumento(xml::dataXml(texto));
 }
 
 void esvazia(db::Query *tabela)
@@ -380,7 +411,7 @@ void carregaNFe(DeParaForm &form)
             d.valor = xml::decimal(valor, "vDup");
         const QString vencimento = texto(dup, "dVenc");
         if (!vencimento.isEmpty())
-            d.vencimento = dataDoDocumento(xml::dataXml(vencimento));
+            d.vencimento = dataDoXml(vencimento);
         duplicatas.push_back(d);
     }
     if (adiantamentos > 0)
