@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -421,11 +422,20 @@ void carregaNFe(DeParaForm &form)
     titulos.disableControls();
     const auto depois = qScopeGuard([&titulos] { titulos.enableControls(); });
     int sequencial = 1;
+    // each column found once by name: the table's fields stay while its rows are added
+    std::array<std::pair<const char *, db::Field *>, 8> achados{};
+    auto poe = [&titulos, &achados](const char *nome, const QVariant &v) {
+        auto lugar = achados.begin();
+        while (lugar != achados.end() && lugar->first && lugar->first != nome)
+            ++lugar;
+        if (lugar == achados.end())
+            return titulos.fieldByName(campo(nome)).setValue(v);
+        if (!lugar->first)
+            *lugar = {nome, &titulos.fieldByName(campo(nome))};
+        lugar->second->setValue(v);
+    };
     for (qsizetype i = 0; i < dups.size(); ++i) {
         titulos.append();
-        auto poe = [&titulos](const char *nome, const QVariant &v) {
-            titulos.fieldByName(campo(nome)).setValue(v);
-        };
         if (duplicatas[i].valor)
             poe("Valor", *duplicatas[i].valor);
         poe("NumeroDuplicata", texto(dups[i], "nDup"));
