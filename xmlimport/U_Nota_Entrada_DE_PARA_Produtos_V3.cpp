@@ -1,6 +1,13 @@
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3.h"
 #include "carganfe.h"
+#include "deparasql.h"
 
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/xml/document.h>
 
 #include <QPointer>
@@ -96,7 +103,68 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
         if (tipoDocumento() == QLatin1String("NFe"))
             xmlimport::carregaNFe(*this);
     };
+    edt_CategoriaEntrada->onExit = [this] { edt_CategoriaEntradaExit(edt_CategoriaEntrada); };
+    edt_CategoriaEntrada->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3)
+            b_Pesquisa->click();
+    };
+    b_Pesquisa->onClick = [this] { b_PesquisaClick(b_Pesquisa); };
 }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::b_PesquisaClick(QObject *)
+{
+    if (escolheCategoria(xmlimport::deparasql::CategoriasEntrada))
+        edt_CategoriaEntradaExit(this);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::edt_CategoriaEntradaExit(QObject *)
+{
+    // 1.
+    vRealizaApontamentoRetornoNotaRemessa = 0;
+    vCategoriaServico = 0;
+    const int categoria = categoriaDigitada();
+    mostraDescricaoCategoria(categoria);
+    // 2.
+    if (categoria > 0) {
+        // 3. and 4.
+        if (categoria != old_Categoria && !leCategoria(categoria))
+            return;
+        // 5.
+        SetSeqCategoriaEntrada(categoria);
+        if (old_Categoria == 0) {
+            buscaDeParaCategoria();
+            aplicaOrdensCompraXML();
+        }
+        // 6.
+        vRealizaApontamentoRetornoNotaRemessa =
+            q_CategoriaEntrada->fieldByName(QStringLiteral("REALIZAR_APONTAMENTO_RET_REM"))
+                .asInteger();
+        vCategoriaServico = q_CategoriaEntrada->fieldByName(QStringLiteral("SERVICOS")).asInteger();
+        // 7.
+        geraTitulosAutomaticos();
+    }
+    // 8.
+    exibeColunaNotaRemessa();
+    if (!RxMemoryData->isEmpty())
+        ajustaColunaReducao(QStringLiteral("ALIQUOTA_RED_ICMS_ST_RETIDO"));
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::exibeColunaNotaRemessa()
+{
+    if (ui::GridColumn *c = cxGrid1DBBandedTableView1->columnByField(QStringLiteral("NotaRemessa")))
+        c->setVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::buscaDeParaCategoria()
+{
+    calcula_qtd =
+        q_CategoriaEntrada->fieldByName(QStringLiteral("INFORMAR_QTDE_AUX_MOV_ESTOQUE")).asFloat();
+    xmlimport::executaMotor(*this, politicaMotor());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::aplicaOrdensCompraXML() {}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::geraTitulosAutomaticos() {}
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3::~TF_Nota_Entrada_DE_PARA_Produtos_V3()
 {

@@ -59,6 +59,25 @@ public:
 
     xmlimport::ImportDialogServices *dialogo() const { return m_dialogo; }
 
+    // The entry category.
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
+    int vCategoriaServico = 0;
+    /// The category's `INFORMAR_QTDE_AUX_MOV_ESTOQUE`, read when the rows are built.
+    double calcula_qtd = 0;
+    /// Category acceptance: on leaving the edit, after a choice in the lookup `b_Pesquisa` and
+    /// with F3 in the edit. An unknown category gets the box ".:: Informação ::." and the focus
+    /// back; the rows are built once per form.
+    void edt_CategoriaEntradaExit(QObject *Sender);
+    void b_PesquisaClick(QObject *Sender);
+    /// The mapping engine (motormapeamento.h) on the accepted category.
+    virtual void buscaDeParaCategoria();
+    /// The orders the XML named, applied after the rows are built; nothing until the orders come.
+    virtual void aplicaOrdensCompraXML();
+    /// The CT-e's payables for the category; nothing until the payables come.
+    virtual void geraTitulosAutomaticos();
+    /// The "Nota Remessa" column only for a category that points returns.
+    void exibeColunaNotaRemessa();
+
 protected:
     QString tipoDocumento() const override;
 

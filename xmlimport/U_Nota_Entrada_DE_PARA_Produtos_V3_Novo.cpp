@@ -44,11 +44,6 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *F_Nota_Entrada_DE_PARA_Produtos_V3_Nov
 
 namespace {
 
-bool emEdicao(const db::Query *q)
-{
-    return q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert;
-}
-
 // The columns the automatic rules fill, in the order the switch walks them.
 const char *const kColunasRegra[] = {"CfopPara",    "IcmsPara",   "AliquotaIcms", "IpiPara",
                                      "AliquotaIPI", "CofinsPara", "AliquotaPis",  "AliquotaCofins",
@@ -60,12 +55,6 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
                             xmlimport::Geracao::Unificada)
 {
-    q_CategoriaEntrada->sql().setText(
-        QString::fromUtf8(xmlimport::deparanovosql::CategoriaEntrada));
-    Q_SituacaoTributaria = new db::Query(this);
-    Q_SituacaoTributaria->setObjectName(QStringLiteral("Q_SituacaoTributaria"));
-    Q_SituacaoTributaria->sql().setText(
-        QString::fromUtf8(xmlimport::deparanovosql::SituacaoTributaria));
     Q_Divergencia = new db::Query(this);
     Q_Divergencia->setObjectName(QStringLiteral("Q_Divergencia"));
     Q_Divergencia->sql().setText(QString::fromUtf8(xmlimport::deparanovosql::Divergencia));
@@ -108,10 +97,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buildFrame()
 {
     B_Novo->setCaption(QStringLiteral("&Imprimir Divergencias"));
     B_Grava->setCaption(QStringLiteral("&Importar"));
-
-    b_Pesquisa =
-        place<ui::SpeedButton>(pCabecalho, "b_Pesquisa", 802, 24, 23, 21, QStringLiteral("..."));
-    lblCategoria->setBounds(830, 28, 250, 14);
 
     pnTopoDireito = aligned<ui::Panel>(pCabecalho, "pnTopoDireito", ui::Align::Right, 320);
     auto grupo = [this](const char *name, const char *caption, int top) {
@@ -274,13 +259,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormClose(QObject *Sender, ui::Cl
     TF_DetailGrid5::FormClose(Sender, Action);
 }
 
-int TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::categoriaDigitada() const
-{
-    bool ok = false;
-    const int valor = edt_CategoriaEntrada->text().trimmed().toInt(&ok);
-    return ok ? valor : 0;
-}
-
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaPreenchimento()
 {
     lbPreenchimento->setVisible(edt_Data->isEmpty() || categoriaDigitada() == 0);
@@ -312,13 +290,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick(QObject *Sender)
 {
     if (Sender != b_Pesquisa)
         return;
-    const QVariant escolha =
-        F_PesquisaGlobal5->Open(QString::fromUtf8(xmlimport::deparanovosql::Categorias), 1, 2, 3,
-                                pgWordSearch, QStringLiteral("Descrição"));
-    if (escolha.isNull() || !escolha.isValid())
-        return;
-    edt_CategoriaEntrada->setText(QString::number(qRound64(escolha.toDouble())));
-    edt_CategoriaEntradaExit(this);
+    if (escolheCategoria(xmlimport::deparanovosql::Categorias))
+        edt_CategoriaEntradaExit(this);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject *)
@@ -329,39 +302,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
     vCategoriaServico = 0;
     const int categoria = categoriaDigitada();
     // 2.
-    const QVariant descricao =
-        categoria == 0 ? QVariant()
-                       : BuscaValor(QStringLiteral("NORVA_MAT.CATEGORIA_NOTA_ENTRADA"),
-                                    QStringLiteral("DESCRICAO"),
-                                    QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), categoria);
-    lblCategoria->setCaption(descricao.isNull() ? QString() : descricao.toString());
+    mostraDescricaoCategoria(categoria);
     // 3.
     if (categoria > 0) {
-        // 4.
-        if (categoria != old_Categoria)
-            permiteAlterarAliqPISCOFINS = false;
-        // 5.
-        q_CategoriaEntrada->close();
-        q_CategoriaEntrada->paramByName(QStringLiteral("sequencial_categoria_entrada"))
-            .setValue(categoria);
-        q_CategoriaEntrada->open();
+        // 4. to 7.: an unknown category is raised
+        leCategoria(categoria);
         auto flag = [this](const char *campo) {
             return q_CategoriaEntrada->fieldByName(QString::fromLatin1(campo)).asInteger();
         };
-        // 6.
-        if (ui::GridColumn *caixa =
-                cxGrid1DBBandedTableView1->columnByField(QStringLiteral("QtdeCxPc")))
-            caixa->setVisible(!q_CategoriaEntrada->isEmpty() &&
-                              flag("UTILIZA_QUANTIDADE_CAIXA") == 1);
-        // 7.
-        if (q_CategoriaEntrada->isEmpty()) {
-            QTimer::singleShot(0, edt_CategoriaEntrada,
-                               [e = QPointer<ui::Edit>(edt_CategoriaEntrada)] {
-                                   if (e)
-                                       e->setFocus();
-                               });
-            sink().levanta(QStringLiteral("Categoria de entrada não cadastrada"));
-        }
         // 8.
         SetSeqCategoriaEntrada(categoria);
         // 9.
@@ -380,25 +328,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
     ExibeColunaNotaRemessa();
     // 13.
     if (!RxMemoryData->isEmpty()) {
-        const double icms =
-            RxMemoryData->fieldByName(QStringLiteral("IcmsDe")).asString().toDouble();
-        Q_SituacaoTributaria->close();
-        Q_SituacaoTributaria->paramByName(QStringLiteral("SITUACAO_ICMS")).setValue(icms);
-        Q_SituacaoTributaria->open();
-        const bool tributada =
-            !Q_SituacaoTributaria->isEmpty() &&
-            Q_SituacaoTributaria->fieldByName(QStringLiteral("TIPO_TRIBUTACAO_ICMS")).asInteger() ==
-                1;
-        const bool reduz =
-            tributada &&
-            Q_SituacaoTributaria->fieldByName(QStringLiteral("TIPO_REDUCAO_ICMS")).asInteger() != 0;
-        if (ui::GridColumn *reducao =
-                cxGrid1DBBandedTableView1->columnByField(QStringLiteral("ReducaoIcms")))
-            reducao->setVisible(reduz);
-        if (tributada && !reduz && emEdicao(RxMemoryDataAux))
-            for (db::Query *t : {RxMemoryData, RxMemoryDataAux})
-                if (emEdicao(t))
-                    t->fieldByName(QStringLiteral("ReducaoIcms")).setValue(0);
+        ajustaColunaReducao(QStringLiteral("ReducaoIcms"));
         LimpaPaineisCategoria();
         ConfiguraPaineisCategoria();
     }
@@ -416,8 +346,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExibeColunaNotaRemessa()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
 {
-    // The rows themselves come with the mapping engine; the form knows the engine has run.
-    old_Categoria = SeqCategoriaEntrada().toDouble();
+    xmlimport::AmbienteRegras ambiente;
+    ambiente.ativo = vImpostoEntradaAutomatico;
+    ambiente.regras = &regras();
+    ambiente.ufEmpresa = UfEmpresa;
+    ambiente.botaoRegras = [this](bool visivel) {
+        btnVisualizaRegrasImpostos->setVisible(visivel);
+    };
+    xmlimport::executaMotor(*this, politicaMotor(), ambiente);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConsolidaOrdensCompra() {}
@@ -511,7 +447,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
 {
-    // The import save comes with its own unit.
+    // Rows left half built by a failed engine run are never saved.
+    if (!verificaItensMontados())
+        return;
+    // The rest of the import save comes with its own unit.
 }
 
 namespace xmlimport {

@@ -61,9 +61,6 @@ public:
     QString CNPJDestinatario;
 
     // State of the frame.
-    /// The category the mapping engine last ran with; 0 before its first run.
-    double old_Categoria = 0;
-    bool permiteAlterarAliqPISCOFINS = false;
     bool vImpostoEntradaAutomatico = false;
     QVariant vDataImpostoEntradaAutomatico;
     int vRealizaApontamentoRetornoNotaRemessa = 0;
@@ -71,7 +68,6 @@ public:
     int vIdModalidadeTransporte = 0;
 
     // Controls of the unified frame.
-    ui::SpeedButton *b_Pesquisa = nullptr;
     ui::Panel *pnTopoDireito = nullptr;
     ui::GroupBox *gbBoletimOcorrencia = nullptr;
     ui::GroupBox *gbRegraFinanceira = nullptr;
@@ -82,7 +78,6 @@ public:
     ui::SpeedButton *btnVisualizaRegrasImpostos = nullptr;
     ui::Panel *pnlGerandoNota = nullptr;
 
-    db::Query *Q_SituacaoTributaria = nullptr;
     db::Query *Q_Divergencia = nullptr;
     report::Report *ppRDivergencia = nullptr;
     report::Image *ppImageLogo = nullptr;
@@ -116,19 +111,19 @@ public:
 
     /// `ExibeColunaNotaRemessa`: the remittance column only for a category that points returns.
     void ExibeColunaNotaRemessa();
-    /// The mapping rows of the confirmed category; sets `old_Categoria`.
+    /// The mapping engine (motormapeamento.h) on the confirmed category, with the automatic
+    /// rules when they apply; sets `old_Categoria`.
     virtual void buscaDeParaCategoria();
     virtual void ConsolidaOrdensCompra();
     virtual void geraTitulosAutomaticos();
     virtual void LimpaPaineisCategoria();
     virtual void ConfiguraPaineisCategoria();
 
-    /// The entry category's number in the edit (0 when empty or not a whole number).
-    int categoriaDigitada() const;
-
 protected:
     QString tipoDocumento() const override;
     xmlimport::ModoRecusa modoRecusa() const override;
+    /// The material completion's company: the one handed over.
+    QVariant empresaImportacao() const override { return CodigoEmpresa; }
     bool teclaF3(const ui::GridTableView *grade, const ui::GridColumn *coluna) const override;
 
 private:

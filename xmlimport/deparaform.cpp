@@ -1,10 +1,14 @@
 // The mapping form's controls and grids, and its show-time set-up.
 #include "deparaform.h"
 #include "carganfesql.h"
+#include "deparanovosql.h"
 #include "deparasql.h"
+#include "mapeamentosql.h"
 
+#include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/importcontext.h>
 #include <invoice/header/headerlayout.h>
+#include <shell/U_NORVA.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
@@ -24,7 +28,9 @@
 #include <platform/xml/document.h>
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 using header::layout::aligned;
 using header::layout::place;
@@ -145,6 +151,23 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     Q_ParametrosMateriais->sql().setText(QString::fromUtf8(deparasql::ParametrosMateriais));
     q_CategoriaEntrada = new db::Query(this);
     q_CategoriaEntrada->setObjectName(QStringLiteral("q_CategoriaEntrada"));
+    q_CategoriaEntrada->sql().setText(QString::fromUtf8(deparanovosql::CategoriaEntrada));
+    auto consulta = [this](const char *nome, const char *sql) {
+        auto *q = new db::Query(this);
+        q->setObjectName(QString::fromLatin1(nome));
+        q->sql().setText(QString::fromUtf8(sql));
+        return q;
+    };
+    Q_SituacaoTributaria = consulta("Q_SituacaoTributaria", deparanovosql::SituacaoTributaria);
+    Q_MaterialFornecedor = consulta("Q_MaterialFornecedor", mapeamentosql::MaterialFornecedor);
+    Q_NatOperacao = consulta("Q_NatOperacao", mapeamentosql::NatOperacao);
+    Q_STIcmsPara = consulta("Q_STIcmsPara", mapeamentosql::STIcmsPara);
+    Q_IPIPara = consulta("Q_IPIPara", mapeamentosql::IPIPara);
+    Q_PISCofinsPara = consulta("Q_PISCofinsPara", mapeamentosql::PISCofinsPara);
+    Q_UltimoLancamento = consulta("Q_UltimoLancamento", mapeamentosql::UltimoLancamento);
+    Q_BuscaParametroImport =
+        consulta("Q_BuscaParametroImport", mapeamentosql::BuscaParametroImport);
+    Q_parametros_cte = consulta("Q_parametros_cte", mapeamentosql::ParametrosCte);
     Q_Almoxarifado = new db::Query(this);
     Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
     if (m_geracao == Geracao::Unificada) {
@@ -185,7 +208,8 @@ void DeParaForm::buildHeader()
     edt_Data = place<ui::DateEdit>(p, "edt_Data", 630, 24, 100, 21);
     rotulo("Label7", "Categoria de Entrada", 740, 8, 140);
     edt_CategoriaEntrada = place<ui::Edit>(p, "edt_CategoriaEntrada", 740, 24, 60, 21);
-    lblCategoria = rotulo("lblCategoria", "", 806, 28, 250);
+    b_Pesquisa = place<ui::SpeedButton>(p, "b_Pesquisa", 802, 24, 23, 21, QStringLiteral("..."));
+    lblCategoria = rotulo("lblCategoria", "", 830, 28, 250);
     Label2 = rotulo("Label2", "Ordem Compra", 520, 50);
     Memo_OrdemCompra = place<ui::Memo>(p, "Memo_OrdemCompra", 610, 48, 120, 38);
     Memo_OrdemCompra->setReadOnly(true);
@@ -412,6 +436,102 @@ void DeParaForm::preparaCarga()
     Q_ParametrosMateriais->close();
     Q_ParametrosMateriais->params().byName(QStringLiteral("codigo_empresa")).setValue(codEmpresa);
     Q_ParametrosMateriais->open();
+}
+
+const PoliticaMotor &DeParaForm::politicaMotor() const
+{
+    return m_geracao == Geracao::Unificada ? PoliticaMotor::unificada() : PoliticaMotor::classica();
+}
+
+bool DeParaForm::verificaItensMontados() const
+{
+    // A run that never started is the save's own category check.
+    const ConclusaoMotor &c = conclusaoMotor;
+    if (!c.iniciado || c.concluido)
+        return true;
+    sink().recusa(QStringLiteral("Os itens do documento não foram todos montados (%1 de %2). "
+                                 "Feche a importação e abra o documento novamente.")
+                      .arg(c.montados)
+                      .arg(c.total),
+                  ui::MessageKind::Error);
+}
+
+int DeParaForm::categoriaDigitada() const
+{
+    bool ok = false;
+    const int valor = edt_CategoriaEntrada->text().trimmed().toInt(&ok);
+    return ok ? valor : 0;
+}
+
+bool DeParaForm::escolheCategoria(const char *sql)
+{
+    const QVariant escolha = F_PesquisaGlobal5->Open(QString::fromUtf8(sql), 1, 2, 3, pgWordSearch,
+                                                     QStringLiteral("Descrição"));
+    if (escolha.isNull() || !escolha.isValid())
+        return false;
+    edt_CategoriaEntrada->setText(QString::number(qRound64(escolha.toDouble())));
+    return true;
+}
+
+void DeParaForm::mostraDescricaoCategoria(int categoria)
+{
+    const QVariant descricao =
+        categoria == 0 ? QVariant()
+                       : BuscaValor(QStringLiteral("NORVA_MAT.CATEGORIA_NOTA_ENTRADA"),
+                                    QStringLiteral("DESCRICAO"),
+                                    QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), categoria);
+    lblCategoria->setCaption(descricao.isNull() ? QString() : descricao.toString());
+}
+
+bool DeParaForm::leCategoria(int categoria)
+{
+    if (categoria != old_Categoria)
+        permiteAlterarAliqPISCOFINS = false;
+    q_CategoriaEntrada->close();
+    q_CategoriaEntrada->paramByName(QStringLiteral("sequencial_categoria_entrada"))
+        .setValue(categoria);
+    q_CategoriaEntrada->open();
+    if (ui::GridColumn *caixa =
+            cxGrid1DBBandedTableView1->columnByField(QStringLiteral("QtdeCxPc")))
+        caixa->setVisible(
+            !q_CategoriaEntrada->isEmpty() &&
+            q_CategoriaEntrada->fieldByName(QStringLiteral("UTILIZA_QUANTIDADE_CAIXA"))
+                    .asInteger() == 1);
+    if (!q_CategoriaEntrada->isEmpty())
+        return true;
+    // the focus goes back once the event that left the edit is over
+    QTimer::singleShot(0, edt_CategoriaEntrada, [e = QPointer<ui::Edit>(edt_CategoriaEntrada)] {
+        if (e)
+            e->setFocus();
+    });
+    const QString texto = QStringLiteral("Categoria de entrada não cadastrada");
+    if (politicaMotor().recusaCategoriaLevantada || sink().modo() == ModoRecusa::Levanta)
+        sink().levanta(texto);
+    ui::showInformation(texto, QStringLiteral(".:: Informação ::."));
+    return false;
+}
+
+void DeParaForm::ajustaColunaReducao(const QString &campoColuna)
+{
+    auto emEdicao = [](const db::Query *q) {
+        return q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert;
+    };
+    const double icms = RxMemoryData->fieldByName(QStringLiteral("IcmsDe")).asString().toDouble();
+    Q_SituacaoTributaria->close();
+    Q_SituacaoTributaria->paramByName(QStringLiteral("SITUACAO_ICMS")).setValue(icms);
+    Q_SituacaoTributaria->open();
+    const bool tributada =
+        !Q_SituacaoTributaria->isEmpty() &&
+        Q_SituacaoTributaria->fieldByName(QStringLiteral("TIPO_TRIBUTACAO_ICMS")).asInteger() == 1;
+    const bool reduz =
+        tributada &&
+        Q_SituacaoTributaria->fieldByName(QStringLiteral("TIPO_REDUCAO_ICMS")).asInteger() != 0;
+    if (ui::GridColumn *reducao = cxGrid1DBBandedTableView1->columnByField(campoColuna))
+        reducao->setVisible(reduz);
+    if (tributada && !reduz && emEdicao(RxMemoryDataAux))
+        for (db::Query *t : {RxMemoryData, RxMemoryDataAux})
+            if (emEdicao(t))
+                t->fieldByName(QStringLiteral("ReducaoIcms")).setValue(0);
 }
 
 } // namespace xmlimport

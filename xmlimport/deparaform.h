@@ -5,6 +5,8 @@
 // documents, the cost distribution and the purchase orders, all in memory until the save.
 
 #include "errorsink.h"
+#include "leiturasmotor.h"
+#include "motormapeamento.h"
 
 #include <framework/forms/C_DetailGrid5.h>
 
@@ -41,6 +43,9 @@ class SpeedButton;
 } // namespace ui
 
 namespace xmlimport {
+
+class ConsultasMaterial;
+struct PoliticaMaterial;
 
 /// The generation of a mapping form: the classic import dialog's, or the unified flow's.
 enum class Geracao { Classica, Unificada };
@@ -170,7 +175,7 @@ public:
     // The parsed document's values (the loader fills them).
     QString ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie;
     QString ValorTotal, TotalProdutos, Descontos, DespesasAcessorias, ValorFrete, SubstituicaoICMS,
-        ValorIPINota, valorServico, ValorIPI;
+        ValorIPINota, valorServico;
     QString PesoBruto, PesoLiquido, EspVol, PlacaTransporte, UFTransportadora;
     QString cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
     QString DupValor, DupDataVenc, GValorIPI, TipoAmbiente;
@@ -229,6 +234,8 @@ public:
     ui::DateEdit *edt_Data = nullptr;
     ui::Edit *edt_CategoriaEntrada = nullptr;
     ui::Label *lblCategoria = nullptr;
+    /// The category lookup (F3 in the category edit clicks it).
+    ui::SpeedButton *b_Pesquisa = nullptr;
     ui::Label *Label2 = nullptr;
     ui::Memo *Memo_OrdemCompra = nullptr;
     ui::SpeedButton *B_OrdemCompra = nullptr;
@@ -251,6 +258,48 @@ public:
     ui::GroupBox *GBDistribuicao = nullptr;
     ui::GridTableView *cxGrid5 = nullptr;
 
+    // ---- The mapping engine (motormapeamento.h): its lookups, reads and state ----
+
+    /// The engine's lookups, opened with bound values through `leiturasMotor`.
+    db::Query *Q_MaterialFornecedor = nullptr;
+    db::Query *Q_NatOperacao = nullptr;
+    db::Query *Q_STIcmsPara = nullptr;
+    db::Query *Q_IPIPara = nullptr;
+    db::Query *Q_PISCofinsPara = nullptr;
+    db::Query *Q_UltimoLancamento = nullptr;
+    db::Query *Q_BuscaParametroImport = nullptr;
+    db::Query *Q_parametros_cte = nullptr;
+    /// The reads of an engine run, the material completion's included: one cache per run.
+    LeiturasMotor leiturasMotor;
+    /// The category the engine ran with; 0 until it has run (it runs once per form).
+    double old_Categoria = 0;
+    /// Set when a learned PIS/COFINS mapping gave a default rate (the rate columns stay editable).
+    bool permiteAlterarAliqPISCOFINS = false;
+    /// Fiscal classification of the material of the row being built (0 without one).
+    double IdClassificacaoFiscal = 0;
+    /// The texts of the tax groups last read, as the document writes them ("" when absent).
+    QString CstICMS, CstIPI, CstCOFINS, CstPIS;
+    QString AliquotaICMS, AliquotaICMSST, AliquotaICMSReducao, AliquotaICMSReducaoST, BaseICMS,
+        BaseICMSST, ValorICMS, ValorICMSST;
+    QString AliquotaIPI, BaseIPI, ValorIPI, AliquotaCOFINS, BaseCOFINS, ValorCOFINS, AliquotaPIS,
+        BasePIS, ValorPIS;
+    /// How far the engine got: the rows it was to build, the rows it finished, and whether it
+    /// started and whether it ran to its end.
+    ConclusaoMotor conclusaoMotor;
+    /// What an import save checks first: after an engine run that started and did not end, the
+    /// refusal through `sink()` (shown then the silent abort, or raised), which ends the save;
+    /// otherwise true.
+    bool verificaItensMontados() const;
+    /// The engine's policy of this form's generation.
+    const PoliticaMotor &politicaMotor() const;
+
+    // ---- The category exit's steps both generations share ----
+
+    /// The entry category's number in the edit (0 when empty or not a whole number).
+    int categoriaDigitada() const;
+    /// The ICMS situation of the current row as the reduction column reads it.
+    db::Query *Q_SituacaoTributaria = nullptr;
+
     /// The lookup number of a grid column with a lookup button (-1 for none), and whether F3
     /// opens it too.
     int pesquisaDaColunaDaGrade(const ui::GridColumn *coluna) const;
@@ -268,6 +317,20 @@ protected:
     /// The lookup of a grid column's button (and its F3), writing a non-empty choice into the
     /// cell.
     void pesquisaNaCelula(ui::GridColumn *coluna, int numero);
+    /// The category lookup on `F_PesquisaGlobal5` (word search on "Descrição"): the chosen code
+    /// put into the edit, true; false when the user cancels.
+    bool escolheCategoria(const char *sql);
+    /// Category exit, shared steps: `lblCategoria` shows the description of the typed category.
+    void mostraDescricaoCategoria(int categoria);
+    /// Category exit, shared steps for a category above 0: the PIS/COFINS permission cleared for
+    /// another category than the engine's, `q_CategoriaEntrada` read, the box-quantity column.
+    /// An unknown category is refused (raised, or the classic box) with the focus handed back to
+    /// the edit; false when the exit is to be abandoned.
+    bool leCategoria(int categoria);
+    /// Category exit, shared steps with rows: the reduction column (of the field campoColuna) by
+    /// the current row's ICMS situation (`Q_SituacaoTributaria`), `ReducaoIcms` zeroed while the
+    /// regrouping row is edited.
+    void ajustaColunaReducao(const QString &campoColuna);
 
 private:
     void buildHeader();
@@ -283,6 +346,63 @@ private:
     std::map<const ui::GridColumn *, std::pair<int, bool>> m_pesquisas;
     QString FUrlWebService, FUsuarioInvoice, FSenhaInvoice, FChaveNFe;
     QVariant FSeqCategoriaEntrada;
+
+    // ==== Material completion of the mapping rows (resolucaomaterial.cpp) ====
+public:
+    /// 1 when the listed purchase orders are direct ones (set by verificaOrdemCompraDireta).
+    int ordemCompraDireta = 0;
+    /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
+    /// not active: the row loses it; unified, raised; classic, the box "Material".
+    void rxmDataProdutoChange();
+    /// Field events of `RxMemoryData` (wired when the tables are built).
+    void RxMemoryDataProdutoParaValidate(const QVariant &codigo);
+    void RxMemoryDataProdutoParaChange();
+    void RxMemoryDataFatorConversaoChange();
+    /// Refuses a purchase unit the row's material does not convert from.
+    void RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade);
+    /// Unified: when the current row has a material, every row with a material completed again
+    /// (a missing one: the box, or raised in the Multi-CTe batch, and the next row), then back to
+    /// the current row.
+    void AtualizaDadosMateriais();
+    /// Classic: every row with a material completed again, whatever the current row holds, each
+    /// direct row of a document that named orders distributed.
+    void atualizaMateriais();
+    /// `FatorConversao` of the current row from the material's factor for the unit (upper-cased);
+    /// nothing changes when the material does not convert from it.
+    void AtualizaFatorConversao(const QString &CodigoMaterial, const QString &UnidadeDANFE);
+    /// The quantity in the material's unit the save writes: the converted quantity, or when it is
+    /// 0 the purchase factor of (material, unit) times the item's quantity. @throw db::Error
+    double retornaQtd(const QString &unidade, const QString &material, double qtdItem,
+                      double qtdConvertida);
+    /// `GBDistribuicao` shown with `RxMDistribuicaoCusto` filtered to the row's material when the
+    /// row is of direct application, hidden otherwise.
+    void mostraDistribuicao();
+    /// Hooks of the purchase orders; neutral here (no order listed changes nothing).
+    virtual void verificaOrdemCompraDireta() {}
+    virtual void DistribuiCustoMaterialOrdemCompra(const QString &material) { (void)material; }
+    virtual void distribuiCustoOrdemCompra(const QString &material) { (void)material; }
+
+protected:
+    /// The company of the import: classic, the dialog's `codEmpresa`.
+    virtual QVariant empresaImportacao() const { return codEmpresa; }
+
+private:
+    /// The orders of the memo (its lines that are not blank, trimmed).
+    QStringList ordensListadas() const;
+    void ligaEventosMaterial();
+    ConsultasMaterial &consultasMaterial();
+    /// Completes the current row by the policy; false when its material was not found (the row
+    /// lost it).
+    bool completaLinha(const PoliticaMaterial &politica);
+    /// Every row with a material, then back to the current one; after each found one, direta.
+    void completaLinhas(const std::function<void(const QString &material)> &direta);
+    /// The material button's choice written into the current row (the field events run), its
+    /// direct application from the material and the orders, the distribution.
+    void materialEscolhido(const QString &codigo);
+    /// The unit button's choice, its factor, the row posted.
+    void unidadeEscolhida(const QString &unidade);
+    ConsultasMaterial *m_consultasMaterial = nullptr;
+    // ==== end of material completion ====
 };
 
 } // namespace xmlimport

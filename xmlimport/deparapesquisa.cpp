@@ -7,7 +7,6 @@
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
-#include <platform/ui/memo.h>
 #include <platform/uidata/gridcolumn.h>
 
 namespace xmlimport {
@@ -128,9 +127,7 @@ ContextoPesquisa DeParaForm::contextoPesquisa() const
     };
     c.material = valor(RxMemoryData, "ProdutoPara");
     c.contaContabil = valor(RxMDistribuicaoCusto, "CodigoContaContabil");
-    for (const QString &linha : Memo_OrdemCompra->lines())
-        if (!linha.trimmed().isEmpty())
-            c.ordens << linha.trimmed();
+    c.ordens = ordensListadas();
     c.existeRegraNFE = ExisteRegraNFE;
     c.existeRegraCTE = ExisteRegraCTE;
     c.sqlRegraCFOPNFE = SQLRegraCFOPNFE;
@@ -149,6 +146,11 @@ void DeParaForm::pesquisaNaCelula(ui::GridColumn *coluna, int numero)
                        : RxMemoryData;
     if (!q || !q->isActive() || q->isEmpty())
         return;
+    // The material and the purchase unit complete the row (resolucaomaterial.cpp).
+    if (numero == PesquisaMaterial)
+        return materialEscolhido(escolhido);
+    if (numero == PesquisaUnidade)
+        return unidadeEscolhida(escolhido);
     if (q->state() == db::DataSetState::Browse)
         q->edit();
     q->fieldByName(coluna->fieldName()).setAsString(escolhido);

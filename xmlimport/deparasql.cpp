@@ -138,6 +138,9 @@ const char *const NotasRemessa = R"sql(SELECT NS.NOTA_SAIDA "Nota Saída", NS.DA
                   AND I.CODIGO_MATERIAL = :codigo_material)
  ORDER BY NS.DATA_SAIDA)sql";
 
+const char *const CategoriasEntrada =
+    R"sql(Select sequencial_categoria_entrada "Código", descricao "Descrição" From NORVA_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY descricao)sql";
+
 const char *const FormatoST =
     R"sql(SELECT CAST(NULL AS NUMERIC) CODIGO, CAST(NULL AS VARCHAR) DESCRICAO FROM DUAL
 UNION ALL
@@ -150,7 +153,7 @@ const char *const ParametrosMateriais = R"sql(SELECT *
   FROM NORVA_MAT.PARAMETRO_MATERIAIS
  WHERE CODIGO_EMPRESA = :codigo_empresa)sql";
 
-QString comOrdens(const QStringList &ordens, db::Binds &binds)
+QString comOrdens(const char *texto, const QStringList &ordens, db::Binds &binds)
 {
     QStringList marcas;
     for (qsizetype i = 0; i < ordens.size(); ++i) {
@@ -158,8 +161,13 @@ QString comOrdens(const QStringList &ordens, db::Binds &binds)
         marcas << QLatin1Char(':') + nome;
         binds.insert(nome, ordens.at(i));
     }
-    return QString::fromUtf8(MateriaisOrdem)
-        .replace(QStringLiteral(":ordem_0"), marcas.join(QStringLiteral(", ")));
+    return QString::fromUtf8(texto).replace(QStringLiteral(":ordem_0"),
+                                            marcas.join(QStringLiteral(", ")));
+}
+
+QString comOrdens(const QStringList &ordens, db::Binds &binds)
+{
+    return comOrdens(MateriaisOrdem, ordens, binds);
 }
 
 const std::vector<header::sql::Text> &allTexts()
@@ -181,6 +189,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"ContasContabeis", ContasContabeis},
         {"ObjetosCusto", ObjetosCusto},
         {"NotasRemessa", NotasRemessa},
+        {"CategoriasEntrada", CategoriasEntrada},
         {"FormatoST", FormatoST},
         {"ParametrosMateriais", ParametrosMateriais},
     };

@@ -52,13 +52,17 @@ extern const char *const ObjetosCusto;
 /// (:codigo_fornecedor, :codigo_material).
 extern const char *const NotasRemessa;
 
+/// The classic category lookup: every entry category ("Código", "Descrição") by description.
+extern const char *const CategoriasEntrada;
 /// `Q_FormatoST`: the kinds of retained ICMS ST (`CODIGO`, `DESCRICAO`), the empty one first.
 extern const char *const FormatoST;
 /// `Q_ParametrosMateriais`: the company's materials parameters (:codigo_empresa).
 extern const char *const ParametrosMateriais;
 
-/// MateriaisOrdem with one bound value per order of ordens (:ordem_0 ... :ordem_n-1), added to
-/// binds.
+/// texto (a statement comparing orders with `IN (:ordem_0)`) with one bound value per order of
+/// ordens (:ordem_0 ... :ordem_n-1), added to binds.
+QString comOrdens(const char *texto, const QStringList &ordens, db::Binds &binds);
+/// MateriaisOrdem with the orders bound so.
 QString comOrdens(const QStringList &ordens, db::Binds &binds);
 
 /// Every text above, for the check that every text prepares.

@@ -209,6 +209,8 @@ void DeParaForm::buildMemoryTables()
     DS_DocRelacionados = fonte("DS_DocRelacionados", RxMemoryDocRelacionados);
     DS_DistribuicaoCusto = fonte("DS_DistribuicaoCusto", RxMDistribuicaoCusto);
     DS_OrdemCompra = fonte("DS_OrdemCompra", RxMemoryOrdemCompra);
+    // The material completion's field events (resolucaomaterial.cpp).
+    ligaEventosMaterial();
 }
 
 void DeParaForm::esvazia(db::Query *tabela)

@@ -21,19 +21,19 @@ ModoRecusa ErrorSink::modo() const
     return semUsuario() ? ModoRecusa::Levanta : m_modo;
 }
 
-void ErrorSink::recusa(const QString &texto, ui::MessageKind tipo) const
+void ErrorSink::recusa(const QString &texto, ui::MessageKind tipo, const QString &titulo) const
 {
     if (modo() == ModoRecusa::Levanta)
         levanta(texto);
-    ui::dialogs().message(tipo, m_prefixo + texto, ui::Buttons::Ok);
+    ui::dialogs().message(tipo, m_prefixo + texto, ui::Buttons::Ok, titulo);
     throw db::Abort();
 }
 
-bool ErrorSink::avisa(const QString &texto, ui::MessageKind tipo) const
+bool ErrorSink::avisa(const QString &texto, ui::MessageKind tipo, const QString &titulo) const
 {
     if (modo() == ModoRecusa::Levanta)
         levanta(texto);
-    ui::dialogs().message(tipo, m_prefixo + texto, ui::Buttons::Ok);
+    ui::dialogs().message(tipo, m_prefixo + texto, ui::Buttons::Ok, titulo);
     return false;
 }
 

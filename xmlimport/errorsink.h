@@ -25,11 +25,13 @@ public:
     /// The mode in force: Levanta inside a headless scope, whatever the form's policy.
     ModoRecusa modo() const;
 
-    /// Refuses and ends the action (prefix + texto).
-    [[noreturn]] void recusa(const QString &texto,
-                             ui::MessageKind tipo = ui::MessageKind::Warning) const;
+    /// Refuses and ends the action (prefix + texto). titulo: the box's caption (empty: the
+    /// kind's).
+    [[noreturn]] void recusa(const QString &texto, ui::MessageKind tipo = ui::MessageKind::Warning,
+                             const QString &titulo = {}) const;
     /// A refusal the caller goes on after: shown, the box and false; raised, the error.
-    bool avisa(const QString &texto, ui::MessageKind tipo = ui::MessageKind::Warning) const;
+    bool avisa(const QString &texto, ui::MessageKind tipo = ui::MessageKind::Warning,
+               const QString &titulo = {}) const;
     /// Raised in every mode (the refusals the form always raises).
     [[noreturn]] void levanta(const QString &texto) const;
 

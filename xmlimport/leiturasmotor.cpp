@@ -8,16 +8,17 @@ namespace xmlimport {
 
 namespace {
 
-/// The statement and its values as one text: a unit separator keeps "a" + "bc" apart from
-/// "ab" + "c", and the type name keeps 1 apart from "1".
-QString chave(const db::Query &consulta, const db::Binds &valores)
+/// The values as one text: a unit separator keeps "a" + "bc" apart from "ab" + "c", and the type
+/// keeps 1 apart from "1".
+QString chave(const db::Binds &valores)
 {
-    QString texto = consulta.sql().text();
+    QString texto;
+    texto.reserve(64);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         texto += QChar(0x1f);
         texto += it.key();
         texto += QChar(0x1e);
-        texto += QString::fromLatin1(it.value().typeName());
+        texto += QString::number(it.value().typeId());
         texto += QChar(0x1e);
         if (!it.value().isNull())
             texto += it.value().toString();
@@ -49,12 +50,18 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
         ++m_leituras;
         return le(consulta, valores);
     }
-    const QString k = chave(consulta, valores);
-    if (auto it = m_cache.find(k); it != m_cache.end())
+    // Per query, by its statement: a query whose text changed starts over.
+    Lidas &lidas = m_cache[&consulta];
+    if (lidas.sql != consulta.sql().text()) {
+        lidas.sql = consulta.sql().text();
+        lidas.linhas.clear();
+    }
+    const QString k = chave(valores);
+    if (auto it = lidas.linhas.find(k); it != lidas.linhas.end())
         return it->second;
     ++m_leituras;
     std::optional<QVariantMap> linha = le(consulta, valores);
-    m_cache.emplace(k, linha);
+    lidas.linhas.emplace(k, linha);
     return linha;
 }
 

@@ -22,8 +22,9 @@ class LeiturasMotor
 {
 public:
     /// The first row of consulta opened with valores (its parameters by name), column name ->
-    /// value; nothing when it returns no row. Within a run, a statement and values read before
-    /// give the row read then, and consulta keeps the state of its last real open.
+    /// value; nothing when it returns no row. Within a run, the same query with its statement and
+    /// values read before gives the row read then, and consulta keeps the state of its last real
+    /// open.
     /// @throw db::Error
     std::optional<QVariantMap> primeiraLinha(db::Query &consulta, const db::Binds &valores);
 
@@ -48,7 +49,13 @@ public:
 private:
     int m_profundidade = 0;
     int m_leituras = 0;
-    std::unordered_map<QString, std::optional<QVariantMap>> m_cache;
+    /// What one query read in the run: its statement and, by values, the row.
+    struct Lidas
+    {
+        QString sql;
+        std::unordered_map<QString, std::optional<QVariantMap>> linhas;
+    };
+    std::unordered_map<const db::Query *, Lidas> m_cache;
 };
 
 } // namespace xmlimport

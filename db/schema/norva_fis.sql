@@ -18,6 +18,8 @@ CREATE TABLE norva_fis.empresa (
     deduz_icms_cofins      numeric(1),
     deduz_fecp_base_pis    numeric(1),
     deduz_fecp_base_cofins numeric(1),
+    -- PIS/COFINS incidence: 1 (or empty) non-cumulative, otherwise cumulative
+    incidencia_trib_pis_cofins numeric(1),
     -- the currency index of the company's new payables
     -- the cost object of the company's own costs
     codigo_objeto_custo    numeric(10),

@@ -412,20 +412,89 @@ CREATE TABLE norva_mat.conversao_unidade (
     codigo_material          numeric(10) NOT NULL,
     unidade_medida_conversao varchar(6) NOT NULL,
     fator_conversao          numeric(20, 10),
+    -- 1: the material's own (stock) unit, factor 1; 0: a unit learned from documents
+    unidade_default          numeric(1) DEFAULT 0,
     PRIMARY KEY (codigo_material, unidade_medida_conversao)
 );
 
--- The codes a supplier gives a material on its documents.
+-- The purchase factors as the mapping forms read them: one row per material and unit.
+CREATE VIEW norva_mat.v_conversao_unidade AS
+    SELECT c.codigo_material, c.unidade_medida_conversao, c.fator_conversao, c.unidade_default
+      FROM norva_mat.conversao_unidade c;
+
+-- The codes a supplier gives a material on its documents: one code per supplier and material.
+-- The XML import learns them reduced to their digits (NORVA.SO_NUMERO) and looks them up so.
 CREATE SEQUENCE norva_mat.sq_material_fornecedor;
 CREATE TABLE norva_mat.material_fornecedor (
-    id_material_fornecedor     numeric(10) PRIMARY KEY,
+    sequencial_material_fornecedor numeric(10) PRIMARY KEY,
     codigo_material            numeric(10) NOT NULL,
     codigo_fornecedor          numeric(10) NOT NULL,
-    codigo_material_fornecedor varchar(60)
+    codigo_material_fornecedor varchar(60),
+    descricao                  varchar(200),
+    -- the material's unit when the code was learned
+    codigo_unidade_medida      varchar(6),
+    CONSTRAINT material_fornecedor_u_material UNIQUE (codigo_fornecedor, codigo_material)
 );
-CREATE INDEX material_fornecedor_i_material ON norva_mat.material_fornecedor (codigo_material, codigo_fornecedor);
--- a supplier's code typed on an item finds its material
+-- a supplier's code typed on an item, or read from a document, finds its material
 CREATE INDEX material_fornecedor_i_codigo ON norva_mat.material_fornecedor (codigo_fornecedor, codigo_material_fornecedor);
+
+-- What an XML import learned per entry category: the firm's CFOP and tax situations for the
+-- supplier's codes ("DE" -> "PARA"), one row per category and source code.
+CREATE SEQUENCE norva_mat.sq_depara_natureza_operacao;
+CREATE TABLE norva_mat.depara_natureza_operacao (
+    id_depara_natureza_operacao   numeric(10) PRIMARY KEY,
+    sequencial_categoria_entrada  numeric(10) NOT NULL,
+    codigo_natureza_operacao_de   varchar(5) NOT NULL,
+    codigo_natureza_operacao_para numeric(5),
+    CONSTRAINT depara_natureza_operacao_u_de UNIQUE (sequencial_categoria_entrada, codigo_natureza_operacao_de)
+);
+CREATE SEQUENCE norva_mat.sq_depara_situacao_tributaria;
+CREATE TABLE norva_mat.depara_situacao_tributaria (
+    id_depara_st                 numeric(10) PRIMARY KEY,
+    sequencial_categoria_entrada numeric(10) NOT NULL,
+    -- origin digit and CST, or the CSOSN, as the document writes them
+    codigo_st_de                 varchar(10) NOT NULL,
+    codigo_st_para               varchar(3),
+    CONSTRAINT depara_situacao_tributaria_u_de UNIQUE (sequencial_categoria_entrada, codigo_st_de)
+);
+CREATE SEQUENCE norva_mat.sq_depara_st_ipi;
+CREATE TABLE norva_mat.depara_situacao_tributaria_ipi (
+    id_depara_st_ipi             numeric(10) PRIMARY KEY,
+    sequencial_categoria_entrada numeric(10) NOT NULL,
+    -- three characters, left-padded with "0" ("050")
+    codigo_situacao_ipi_de       varchar(10) NOT NULL,
+    codigo_situacao_ipi_para     varchar(3),
+    CONSTRAINT depara_situacao_tributaria_ipi_u_de UNIQUE (sequencial_categoria_entrada, codigo_situacao_ipi_de)
+);
+CREATE SEQUENCE norva_mat.sq_depara_st_pis_cofins;
+CREATE TABLE norva_mat.depara_st_pis_cofins (
+    id_depara_st_pis_cofins      numeric(10) PRIMARY KEY,
+    sequencial_categoria_entrada numeric(10) NOT NULL,
+    codigo_st_pis_cofins_de      varchar(10) NOT NULL,
+    codigo_st_pis_cofins_para    varchar(3),
+    CONSTRAINT depara_st_pis_cofins_u_de UNIQUE (sequencial_categoria_entrada, codigo_st_pis_cofins_de)
+);
+
+-- The whole line a CT-e freight component becomes, per entry category and component name (upper
+-- case).
+CREATE SEQUENCE norva_mat.sq_parametro_import_xml_cte;
+CREATE TABLE norva_mat.parametro_import_xml_cte (
+    id_parametro_import_xml_cte  numeric(10) PRIMARY KEY,
+    sequencial_categoria_entrada numeric(10) NOT NULL,
+    material_descricao_de        varchar(100) NOT NULL,
+    codigo_material              numeric(10),
+    unidade_medida               varchar(6),
+    cst_icms                     varchar(3),
+    aliquota_icms                numeric(7, 4),
+    cst_ipi                      varchar(3),
+    aliquota_ipi                 numeric(7, 4),
+    cst_pis_cofins               varchar(3),
+    aliquota_pis                 numeric(7, 4),
+    aliquota_cofins              numeric(7, 4),
+    CONSTRAINT parametro_import_xml_cte_u_nome UNIQUE (sequencial_categoria_entrada, material_descricao_de)
+);
+-- the unified engine compares both names upper-cased
+CREATE INDEX parametro_import_xml_cte_i_nome ON norva_mat.parametro_import_xml_cte (sequencial_categoria_entrada, upper(material_descricao_de));
 
 CREATE TABLE norva_mat.conta_corrente_estoque (
     sequencial_material numeric(10) PRIMARY KEY,
@@ -840,8 +909,28 @@ CREATE TABLE norva_mat.item_compra (
     valor_desconto        numeric(15, 2),
     valor_acrescimo       numeric(15, 2),
     valor_total           numeric(15, 2),
+    -- 'A' applied directly to cost objects, 'E' to stock, empty: as the material says
+    tipo_aplicacao        varchar(1),
+    id_item_compra        numeric(10),
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra, codigo_material)
 );
+CREATE UNIQUE INDEX item_compra_u_id ON norva_mat.item_compra (id_item_compra);
+-- a material's items in the listed orders
+CREATE INDEX item_compra_i_material ON norva_mat.item_compra (codigo_material);
+
+-- The purchase requests behind the items of a purchase process (TIPO 2: direct application, its
+-- cost goes to cost objects; CODIGO_ALMOXARIFADO the warehouse it asks the material into).
+CREATE TABLE norva_mat.solicitacao_compra (
+    id_solicitacao_compra numeric(10) PRIMARY KEY,
+    id_item_compra        numeric(10),
+    ano_processo          numeric(4),
+    numero_processo       numeric(10),
+    codigo_material       numeric(10),
+    tipo                  numeric(1),
+    codigo_almoxarifado   numeric(10)
+);
+CREATE INDEX solicitacao_compra_i_item ON norva_mat.solicitacao_compra (id_item_compra);
+CREATE INDEX solicitacao_compra_i_processo ON norva_mat.solicitacao_compra (ano_processo, numero_processo, codigo_material);
 
 -- The orders a document delivers, with the order's own columns.
 CREATE VIEW norva_mat.v_ordem_compra_entregue AS

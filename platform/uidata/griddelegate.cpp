@@ -353,21 +353,43 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         line->setText(text);
 }
 
+namespace {
+
+/// Runs write with the editor's value taken as written: a write whose field events post the row
+/// asks the open editor for its data again, and must not write it a second time. A refused write
+/// leaves the editor's value unwritten.
+template <typename Write> void writeOnce(QWidget *editor, const QVariant &value, Write &&write)
+{
+    const QVariant before = editor->property(kOriginal);
+    const QPointer<QWidget> guarded(editor);
+    editor->setProperty(kOriginal, value);
+    try {
+        write();
+    } catch (...) {
+        if (guarded)
+            guarded->setProperty(kOriginal, before);
+        throw;
+    }
+}
+
+} // namespace
+
 void GridDelegate::commit(QWidget *editor) const
 {
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
         const int chosen = box->currentIndex();
         if (!m_model || chosen < 0 || chosen == editor->property(kOriginal).toInt())
             return;
-        m_model->writeValue(editor->property(kColumn).toInt(), box->itemData(chosen));
-        editor->setProperty(kOriginal, chosen);
+        writeOnce(editor, chosen, [&] {
+            m_model->writeValue(editor->property(kColumn).toInt(), box->itemData(chosen));
+        });
         return;
     }
     const QString text = editorText(editor);
     if (!m_model || text == editor->property(kOriginal).toString())
         return;
-    m_model->writeEditText(editor->property(kColumn).toInt(), text);
-    editor->setProperty(kOriginal, text);
+    const int column = editor->property(kColumn).toInt();
+    writeOnce(editor, text, [&] { m_model->writeEditText(column, text); });
 }
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const

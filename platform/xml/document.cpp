@@ -379,34 +379,30 @@ bool asciiCompatible(const QByteArray &bytes)
 
 namespace {
 
-// Digits with an optional leading minus and an optional fraction after a "." ("-12.50"), the
-// form documents write: read as the C locale reads it (the same correctly rounded value), at a
-// fraction of its cost. Anything else is left to the locale.
-std::optional<double> plainDecimal(const QString &written)
+/// A decimal written as digits with at most one "." between them and an optional leading "-",
+/// nothing else (the form every decimal of an NF-e or CT-e has); read without the locale.
+std::optional<double> simpleDecimal(QStringView written)
 {
-    const qsizetype n = written.size();
-    if (n == 0 || n > 64)
+    if (written.isEmpty() || written.size() > 40)
         return std::nullopt;
-    char bytes[64];
-    int digits = 0;
-    bool point = false;
-    for (qsizetype i = 0; i < n; ++i) {
+    char buffer[41];
+    qsizetype n = 0;
+    bool digits = false, point = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
         const char16_t c = written[i].unicode();
         if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == u'.' && !point && digits > 0 && i + 1 < n)
+            digits = true;
+        else if (c == u'.' && !point && digits && i + 1 < written.size())
             point = true;
         else if (!(c == u'-' && i == 0))
             return std::nullopt;
-        bytes[i] = char(c);
+        buffer[n++] = char(c);
     }
-    const int first = bytes[0] == '-' ? 1 : 0;
-    if (digits == 0 || (bytes[first] == '0' && first + 1 < n && bytes[first + 1] != '.'))
-        return std::nullopt; // leading zeros: the locale's rule
+    if (!digits || buffer[n - 1] == '.')
+        return std::nullopt;
     double value = 0;
-    const auto [end, error] = std::from_chars(bytes, bytes + n, value);
-    if (error != std::errc() || end != bytes + n || !std::isfinite(value) ||
-        (value == 0 && std::signbit(value)))
+    const auto [end, erro] = std::from_chars(buffer, buffer + n, value);
+    if (erro != std::errc() || end != buffer + n)
         return std::nullopt;
     return value;
 }
@@ -415,14 +411,14 @@ std::optional<double> plainDecimal(const QString &written)
 
 double decimal(QAnyStringView text, QAnyStringView element)
 {
+    const QString written = text.toString().trimmed();
+    if (const std::optional<double> value = simpleDecimal(written))
+        return *value;
     static const QLocale plain = [] {
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::RejectGroupSeparator);
         return c;
     }();
-    const QString written = text.toString().trimmed();
-    if (const std::optional<double> plainDigits = plainDecimal(written))
-        return *plainDigits;
     bool ok = false;
     const double value = written.isEmpty() ? 0.0 : plain.toDouble(written, &ok);
     if (!ok || !std::isfinite(value))

@@ -88,7 +88,7 @@ INSERT INTO norva_mat.estado (uf, nome) VALUES ('SP', 'São Paulo');
 INSERT INTO norva_fis.tipo_imposto (codigo_tipo_imposto, descricao, permitir_aliquotas_diversas) VALUES (5, 'INSS', 1);
 INSERT INTO norva_fis.v_reinf_classificacao_servicos VALUES (100000001, 'Limpeza, conservação ou zeladoria');
 INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, nota_saida) VALUES (1, 777);
-INSERT INTO norva_mat.material_fornecedor VALUES (1, 701, 10, 'A-100'), (2, 701, 10, 'B-200'), (3, 701, 11, 'Z-999'),
+INSERT INTO norva_mat.material_fornecedor VALUES (1, 701, 12, 'A-100'), (2, 701, 10, 'B-200'), (3, 701, 11, 'Z-999'),
        (4, 702, 11, 'K-1');
 INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, sequencial_nota_entrada, codigo_conta_contabil)
 VALUES (2, 1, 4002), (1, 1, 4001), (3, 10, 4999);

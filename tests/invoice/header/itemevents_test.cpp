@@ -576,7 +576,8 @@ TEST_F(ItemEvents, AScrollShowsTheSuppliersCodeOfTheItem)
 {
     tests::adminExec(QStringLiteral(
         "DELETE FROM norva_mat.material_fornecedor WHERE codigo_material IN (571, 572);"
-        "INSERT INTO norva_mat.material_fornecedor (id_material_fornecedor, codigo_material, "
+        "INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, "
+        "codigo_material, "
         "codigo_fornecedor, codigo_material_fornecedor) VALUES (9571, 571, 10, 'BOI-01'), "
         "(9572, 572, 10, 'VACA-02')"));
     listCompany(1);

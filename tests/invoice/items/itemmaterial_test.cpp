@@ -94,7 +94,7 @@ VALUES (601, 71, 1), (601, 73, 1), (602, 71, 0), (602, 74, 1), (602, 73, 1), (60
        (605, 71, 1), (606, 72, 1);
 INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao)
 VALUES (601, 'PT', 6), (601, 'CX', 12);
-INSERT INTO norva_mat.material_fornecedor (id_material_fornecedor, codigo_material, codigo_fornecedor,
+INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, codigo_material, codigo_fornecedor,
        codigo_material_fornecedor)
 VALUES (6011, 601, 10, 'BG-01'), (6021, 602, 11, 'VM-02'), (6031, 603, 10, 'AL-03');
 INSERT INTO norva_ven.produto (sequencial_produto, codigo_material, descricao, codigo_produto,

@@ -70,18 +70,27 @@ TEST(HttpClient, TransportFailuresCarryTheirKind)
     net::ClientSettings quick;
     quick.connectTimeoutMs = 1000;
     quick.totalTimeoutMs = 300;
+    // A busy machine's resolver can take longer than the slow peer's 300 ms to say a name does
+    // not exist; only the slow peer needs the short limit.
+    net::ClientSettings patient;
+    patient.connectTimeoutMs = 10000;
+    patient.totalTimeoutMs = 10000;
 
     const struct
     {
         const char *name;
         QString url;
         TransportErrorKind kind;
+        const net::ClientSettings &settings;
     } cases[] = {
-        {"refused port", refused.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::Refused},
-        {"slow peer", peer.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::TimeOut},
+        {"refused port", refused.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::Refused,
+         patient},
+        {"slow peer", peer.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::TimeOut,
+         quick},
         {"unknown host name", QStringLiteral("http://nao-existe.invalid/lento"),
-         TransportErrorKind::Name},
-        {"scheme other than http", QStringLiteral("file:///etc/passwd"), TransportErrorKind::Other},
+         TransportErrorKind::Name, patient},
+        {"scheme other than http", QStringLiteral("file:///etc/passwd"), TransportErrorKind::Other,
+         patient},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +101,7 @@ TEST(HttpClient, TransportFailuresCarryTheirKind)
         std::optional<TransportErrorKind> kind;
         QString text;
         try {
-            HttpClient(quick).send(request);
+            HttpClient(c.settings).send(request);
         } catch (const TransportError &error) {
             kind = error.kind();
             text = QString::fromUtf8(error.what());

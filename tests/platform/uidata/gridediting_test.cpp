@@ -135,6 +135,27 @@ TEST_F(GridEditingTest, APostWhileTheCellIsStillEditedTakesItsText)
     EXPECT_EQ(q->state(), db::DataSetState::Browse);
 }
 
+// A field whose change posts the row (a completion that fills the row from the typed code):
+// the post asks the open editor for its text, which is being written already.
+TEST_F(GridEditingTest, ACellWhoseChangePostsTheRowIsWrittenOnce)
+{
+    const Grid g = gridMakers().back().second(form.get(), ds.get());
+    showForm();
+    QStringList written;
+    db::Field &nome = q->fieldByName(QStringLiteral("nome"));
+    nome.onChange = [&](db::Field &f) {
+        written << f.asString();
+        q->fieldByName(QStringLiteral("valor")).setValue(99);
+        q->post();
+    };
+    typeIntoCell(g.table, 0, 1, QStringLiteral("NOVO"));
+    clickCell(g.table, 0, 2);
+    EXPECT_EQ(written, QStringList{QStringLiteral("NOVO")});
+    EXPECT_EQ(q->state(), db::DataSetState::Browse);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 99.0);
+    nome.onChange = nullptr;
+}
+
 TEST_F(GridEditingTest, NothingIsTypedWhereEditingIsNotAllowed)
 {
     struct Case

@@ -27,10 +27,12 @@ namespace {
 class Cells : public LookupsFixture
 {
 protected:
-    /// One mapping row of material, one distribution row of account.
+    /// One mapping row of material (as a completed load left it), one distribution row of
+    /// account.
     void rows(const QString &material, double account)
     {
         db::Query *d = form->RxMemoryData;
+        const SemEventosDeCampo semEventos(d);
         d->append();
         d->fieldByName(QStringLiteral("ProdutoDe")).setValue(QStringLiteral("PRF"));
         d->fieldByName(QStringLiteral("ProdutoPara")).setValue(material);

@@ -160,6 +160,7 @@ TEST_F(MappingForm, ShowSetsTheFormUpForTheDocumentKind)
         f->edt_CategoriaEntrada->setText(QStringLiteral("7"));
         // A row of an earlier showing, and the loader's rows out of the material's order.
         auto addRow = [&](const char *material) {
+            const SemEventosDeCampo semEventos(f->RxMemoryData);
             f->RxMemoryData->append();
             f->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
                 .setValue(QString::fromLatin1(material));

@@ -11,9 +11,13 @@
 #include <tests/support/ui_screentest.h>
 
 #include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
 #include <platform/ui/form.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace formtest {
 
@@ -25,6 +29,36 @@ public:
     {
         nEspecie = QStringLiteral("NFE");
     }
+};
+
+/// Rows a test puts in as a completed load left them: while it lives the table's field events
+/// are set aside (a written material is not completed again from the database).
+class SemEventosDeCampo
+{
+public:
+    explicit SemEventosDeCampo(db::Query *tabela) : m_tabela(tabela)
+    {
+        for (db::Field *f : tabela->fields()) {
+            m_eventos.emplace_back(std::move(f->onValidate), std::move(f->onChange));
+            f->onValidate = nullptr;
+            f->onChange = nullptr;
+        }
+    }
+    ~SemEventosDeCampo()
+    {
+        for (size_t i = 0; i < m_eventos.size(); ++i) {
+            m_tabela->fields()[i]->onValidate = std::move(m_eventos[i].first);
+            m_tabela->fields()[i]->onChange = std::move(m_eventos[i].second);
+        }
+    }
+    SemEventosDeCampo(const SemEventosDeCampo &) = delete;
+    SemEventosDeCampo &operator=(const SemEventosDeCampo &) = delete;
+
+private:
+    db::Query *m_tabela;
+    std::vector<std::pair<std::function<void(db::Field &, const QVariant &)>,
+                          std::function<void(db::Field &)>>>
+        m_eventos;
 };
 
 /// The offscreen screens, the test database as "Data_Base" and the shared lookup dialog.

@@ -45,6 +45,7 @@ QString cte(const QString &emit, const QString &dest)
     <ide><nCT>456</nCT></ide>
     <emit>%1</emit>
     <dest>%2</dest>
+    <vPrest><vTPrest>100.00</vTPrest></vPrest>
   </infCte></CTe>
 </cteProc>)")
         .arg(emit, dest);

@@ -68,10 +68,11 @@ public:
     }
     int motor = 0, consolida = 0, titulos = 0, limpa = 0, configura = 0;
 
+    // the frame alone: the engine's rows are tested with documents of their own
     void buscaDeParaCategoria() override
     {
         ++motor;
-        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria();
+        old_Categoria = SeqCategoriaEntrada().toDouble();
     }
     void ConsolidaOrdensCompra() override { ++consolida; }
     void geraTitulosAutomaticos() override { ++titulos; }

@@ -1,0 +1,270 @@
+// The mapping engine of the unified form on an NF-e 4.00 of 30, 300 and 990 items over 20 distinct
+// materials, every mapping learned: from the category's confirmation (the category exit) to the
+// rows ready; against the bare work side by side in the same process: a pugixml walk of the same
+// elements with their decimals read, and the same statements through libpq, once per distinct key
+// and per distinct material, in one connection. Run with the libpq environment of a private
+// server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
+
+#include <bench/support/answeringdialogs.h>
+#include <bench/support/benchsupport.h>
+
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
+#include <xmlimport/deparanovosql.h>
+#include <xmlimport/mapeamentosql.h>
+#include <xmlimport/regrasmapeamento.h>
+
+#include <platform/db/database.h>
+#include <platform/db/memorytable.h>
+#include <platform/db/query.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/form.h>
+#include <platform/xml/document.h>
+
+#include <tests/support/db_environment.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+
+namespace {
+
+const char *const kEmitente = "12345678000195";
+constexpr int kMateriais = 20;
+constexpr int kCategoria = 41;
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+
+QString nfe(int items)
+{
+    QString det;
+    for (int i = 1; i <= items; ++i)
+        det += QStringLiteral(
+                   "<det nItem=\"%1\"><prod><cProd>EP9%2</cProd><cEAN>SEM GTIN</cEAN><xProd>Farelo "
+                   "de soja lote %1</xProd><NCM>23040010</NCM><CFOP>5101</CFOP><uCom>KG</uCom>"
+                   "<qCom>12.5000</qCom><vUnCom>31.9000000000</vUnCom><vProd>398.75</vProd>"
+                   "<vDesc>1.00</vDesc><indTot>1</indTot></prod><imposto><ICMS><ICMS00><orig>0"
+                   "</orig><CST>00</CST><modBC>3</modBC><vBC>398.75</vBC><pICMS>12.00</pICMS>"
+                   "<vICMS>47.85</vICMS></ICMS00></ICMS><IPI><cEnq>999</cEnq><IPITrib><CST>50</CST>"
+                   "<vBC>398.75</vBC><pIPI>5.00</pIPI><vIPI>19.94</vIPI></IPITrib></IPI><PIS>"
+                   "<PISAliq><CST>01</CST><vBC>398.75</vBC><pPIS>1.65</pPIS><vPIS>6.58</vPIS>"
+                   "</PISAliq></PIS><COFINS><COFINSAliq><CST>01</CST><vBC>398.75</vBC><pCOFINS>7.60"
+                   "</pCOFINS><vCOFINS>30.31</vCOFINS></COFINSAliq></COFINS></imposto></det>\n")
+                   .arg(i)
+                   .arg(i % kMateriais, 2, 10, QLatin1Char('0'));
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc "
+               "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
+               "Id=\"NFe35240112345678000195550010000012341000012345\" versao=\"4.00\"><ide>"
+               "<mod>55</mod><serie>1</serie><nNF>1234</nNF><dhEmi>2024-01-15T10:20:30-03:00"
+               "</dhEmi></ide><emit><CNPJ>%1</CNPJ><xNome>Cerealista</xNome></emit>"
+               "<dest><CNPJ>11222333000181</CNPJ><xNome>Agropecuária Norva</xNome></dest>\n")
+               .arg(QLatin1String(kEmitente)) +
+           det +
+           QStringLiteral("<total><ICMSTot><vProd>1000.00</vProd><vNF>1000.00</vNF></ICMSTot>"
+                          "</total></infNFe></NFe></nfeProc>\n");
+}
+
+/// The automatic entry-tax rules off: the learned mappings fill the rows.
+class SemRegras : public xmlimport::RegrasImpostoMapeamento
+{
+public:
+    bool ImpostoEntradaAutomaticoAtivo() override { return false; }
+    QVariant InicioImpostoEntradaAutomatico() override { return {}; }
+    void ChamaTela(double, double, double) override {}
+};
+
+void BM_Engine(benchmark::State &state)
+{
+    SemRegras regras;
+    auto *form = ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>();
+    form->regrasImposto = &regras;
+    form->CodigoEmpresa = 71;
+    form->UfEmpresa = QStringLiteral("SP");
+    form->nEspecie = QStringLiteral("NFE");
+    form->XMLDocument1 = nfe(int(state.range(0)));
+    form->ExecutaWS(QStringLiteral("NFE"));
+    form->CarregaDadosNotaFiscal();
+    form->edt_Data->setDate(QDate(2026, 3, 10));
+    auto *linhas = static_cast<db::MemoryTable *>(form->RxMemoryData);
+    for (auto _ : state) {
+        state.PauseTiming();
+        linhas->emptyTable();
+        form->old_Categoria = 0;
+        form->edt_CategoriaEntrada->setText(QString::number(kCategoria));
+        state.ResumeTiming();
+        form->edt_CategoriaEntradaExit(form);
+        benchmark::DoNotOptimize(linhas->rowCount());
+    }
+    if (linhas->rowCount() != state.range(0) || !form->conclusaoMotor.concluido)
+        state.SkipWithError("the rows are missing");
+    // the engine's reads of the last run, and the exit's own three (description, category row,
+    // ICMS situation of the current row)
+    state.counters["statements"] = double(form->leiturasMotor.leituras() + 3);
+    state.counters["items"] = double(state.range(0));
+    delete form;
+}
+BENCHMARK(BM_Engine)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// The layer's statement of sql with its values bound as the engine binds them.
+bench::Statement statement(const QString &sql, const db::Binds &binds)
+{
+    db::Query q(*g_db);
+    q.sql().setText(sql);
+    for (auto i = binds.begin(); i != binds.end(); ++i)
+        q.params().byName(i.key()).setValue(i.value());
+    return bench::statementOf(q);
+}
+
+double numero(const pugi::xml_node &n, const char *nome)
+{
+    return std::strtod(n.child(nome).text().get(), nullptr);
+}
+
+/// The first sub-element of a tax group whose CST is written, with its texts read.
+void grupo(const pugi::xml_node &tributo)
+{
+    for (pugi::xml_node g = tributo.first_child(); g; g = g.next_sibling()) {
+        if (!*g.child("CST").text().get())
+            continue;
+        benchmark::DoNotOptimize(g.child("orig").text().get());
+        benchmark::DoNotOptimize(g.child("CST").text().get());
+        for (pugi::xml_node v = g.first_child(); v; v = v.next_sibling())
+            if (v.name()[0] == 'v' || v.name()[0] == 'p')
+                benchmark::DoNotOptimize(std::strtod(v.text().get(), nullptr));
+        return;
+    }
+}
+
+void BM_Bare(benchmark::State &state)
+{
+    const QByteArray bytes = nfe(int(state.range(0))).toUtf8();
+    const QString emitente = QString::fromLatin1(kEmitente);
+    const qint64 cat = kCategoria;
+    auto nome = [](const char *t) { return QString::fromLatin1(t); };
+    std::vector<bench::Statement> statements = {
+        statement(QStringLiteral("SELECT DESCRICAO FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
+                                 "SEQUENCIAL_CATEGORIA_ENTRADA = :chave"),
+                  {{nome("chave"), cat}}),
+        statement(QString::fromUtf8(xmlimport::deparanovosql::CategoriaEntrada),
+                  {{nome("sequencial_categoria_entrada"), cat}}),
+        statement(QString::fromUtf8(xmlimport::mapeamentosql::NatOperacao),
+                  {{nome("CODIGO_NATUREZA_OPERACAO_DE"), nome("5101")},
+                   {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat}}),
+        statement(
+            QString::fromUtf8(xmlimport::mapeamentosql::STIcmsPara),
+            {{nome("CODIGO_ST_DE"), nome("000")}, {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat}}),
+        statement(QString::fromUtf8(xmlimport::mapeamentosql::IPIPara),
+                  {{nome("CODIGO_SITUACAO_IPI_DE"), nome("050")},
+                   {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat}}),
+        statement(QString::fromUtf8(xmlimport::mapeamentosql::PISCofinsPara),
+                  {{nome("CODIGO_ST_PIS_COFINS_DE"), nome("01")},
+                   {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat},
+                   {nome("CODIGO_EMPRESA"), 71.0}}),
+        statement(QString::fromUtf8(xmlimport::deparanovosql::SituacaoTributaria),
+                  {{nome("SITUACAO_ICMS"), 0.0}}),
+    };
+    const std::size_t fixas = statements.size();
+    for (int m = 0; m < kMateriais; ++m)
+        statements.push_back(
+            statement(QString::fromUtf8(xmlimport::mapeamentosql::MaterialFornecedor),
+                      {{nome("CODIGO_MATERIAL_FORNECEDOR"),
+                        QStringLiteral("EP9%1").arg(m, 2, 10, QLatin1Char('0'))},
+                       {nome("CGC"), emitente}}));
+    // Prepared once, as the layer keeps the statements it runs again prepared.
+    static bool preparados = false;
+    std::vector<QByteArray> nomes;
+    for (std::size_t i = 0; i < statements.size(); ++i)
+        nomes.push_back(i < fixas ? QByteArray("motor_") + QByteArray::number(int(i))
+                                  : QByteArray("motor_material"));
+    if (!preparados) {
+        for (std::size_t i = 0; i <= fixas; ++i)
+            bench::prepare(g_bare, nomes[i].constData(), statements[i]);
+        preparados = true;
+    }
+    pugi::xml_document document;
+    document.load_buffer(bytes.constData(), size_t(bytes.size()));
+    const pugi::xml_node inf = document.child("nfeProc").child("NFe").child("infNFe");
+    for (auto _ : state) {
+        for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) {
+            benchmark::DoNotOptimize(det.attribute("nItem").as_int());
+            const pugi::xml_node prod = det.child("prod");
+            for (const char *t : {"cProd", "xProd", "uCom", "CFOP", "xPed"})
+                benchmark::DoNotOptimize(prod.child(t).text().get());
+            for (const char *d : {"qCom", "vUnCom", "vProd", "vFrete", "vDesc", "vOutro"})
+                benchmark::DoNotOptimize(numero(prod, d));
+            const pugi::xml_node imposto = det.child("imposto");
+            grupo(imposto.child("ICMS"));
+            grupo(imposto.child("IPI"));
+            grupo(imposto.child("COFINS"));
+            grupo(imposto.child("PIS"));
+        }
+        for (std::size_t i = 0; i < statements.size(); ++i)
+            benchmark::DoNotOptimize(
+                bench::readEveryCellPrepared(g_bare, nomes[i].constData(), statements[i]));
+    }
+    state.counters["statements"] = double(statements.size());
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_Bare)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The supplier's 20 learned materials among some thousands of other suppliers' codes, and the
+    // category's mappings among other categories', so that every lookup has rows to pass over.
+    bench::Environment environment(QStringLiteral(R"SQL(
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf)
+VALUES (71, 'Agropecuária Norva S/A', '11222333000181', 'SP');
+INSERT INTO norva_mat.parametro_materiais (codigo_empresa) VALUES (71);
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (6501, 6501, 'Cerealista Ltda', '1', '%1', 'SP');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, id_entidade, uf)
+VALUES (501, 'Cerealista Ltda', '%1', 6501, 'SP');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf)
+SELECT 1000 + g, 'Outro ' || g, lpad(g::text, 14, '0'), 'SP' FROM generate_series(1, 200) g;
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, devolucao)
+VALUES (41, 'Compra de insumos', 0);
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, id_classificacao_fiscal,
+       situacao, aplicacao_direta)
+SELECT 4100 + g, 'MATERIAL ' || g, 'KG', 77, 'D', 0 FROM generate_series(0, 19) g;
+INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor,
+       codigo_material, codigo_material_fornecedor)
+SELECT g + 1, 501, 4100 + g, '9' || lpad(g::text, 2, '0') FROM generate_series(0, 19) g;
+INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor,
+       codigo_material, codigo_material_fornecedor)
+SELECT 100 + g, 1001 + g % 200, 5000 + g, (g % 997)::text FROM generate_series(1, 5000) g;
+INSERT INTO norva_mat.depara_natureza_operacao
+SELECT g, 1000 + g, '5101', 1101 FROM generate_series(1, 300) g;
+INSERT INTO norva_mat.depara_natureza_operacao VALUES (1000, 41, '5101', 1101);
+INSERT INTO norva_mat.depara_situacao_tributaria
+SELECT g, 1000 + g, '000', '090' FROM generate_series(1, 300) g;
+INSERT INTO norva_mat.depara_situacao_tributaria VALUES (1000, 41, '000', '090');
+INSERT INTO norva_mat.depara_situacao_tributaria_ipi
+SELECT g, 1000 + g, '050', '049' FROM generate_series(1, 300) g;
+INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1000, 41, '050', '049');
+INSERT INTO norva_mat.depara_st_pis_cofins
+SELECT g, 1000 + g, '01', '50' FROM generate_series(1, 300) g;
+INSERT INTO norva_mat.depara_st_pis_cofins VALUES (1000, 41, '01', '50');
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
+VALUES ('50', 'Crédito vinculado a receita tributada', 'E', 1.65, 0.65, 7.6, 3);
+ANALYZE;
+)SQL")
+                                       .arg(QString::fromLatin1(kEmitente)));
+    ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::No));
+    g_db = tests::openDatabase();
+    g_bare = bench::bareSession();
+    return bench::runBenchmarks(argc, argv, g_bare, g_db);
+}

@@ -1,0 +1,334 @@
+// The mapping engine through the forms as a user drives them: the entry date and category typed and
+// left, the rows it builds from the learned fixture under each generation's policy, the automatic
+// rules with their wrapped messages, a run that stops and the save that then refuses, and the
+// classic category acceptance.
+#include "enginescreen.h"
+
+#include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/ui/label.h>
+#include <platform/ui/speedbutton.h>
+
+#include <gtest/gtest.h>
+
+namespace enginetest {
+namespace {
+
+using namespace ui::test;
+
+const QChar CR(13);
+
+class Engine : public EngineScreen
+{
+};
+
+// Item by item (nfe400-mapeamento.xml against aprendidos.sql), what the references hold:
+// 1 EP950 finds 3101 learned as 950; no IPI group: the newest of three earlier entries gives "03"
+//   (the unified looks up "000" first, then the entry wins); PIS/COFINS "07" -> "50" with the
+//   default rates 1.65 and 7.60 on the net value 100.00 (1.65, 7.60);
+// 2 no learned code; IPI 50 -> 049 and 10.00: net 110.00, PIS base 110.00, ValorPIS still 1.65,
+//   COFINS base 100.00; ICMS20 with its reduction;
+// 3 discount, expenses and (classic only) freight in the net value; IPINT 53 -> 003; ICMS00 after
+//   ICMS20 leaves the reduction empty; PIS/COFINS "01" has no mapping;
+// 4 two learned rows of 777: the oldest (3106); IPI 99 -> 099; vICMSST "0.00" is a retained ST;
+// 5 AB-0012 finds 0012; IPI "5.0" -> 050; vICMSST "0" is none.
+// Category 32 (a return) maps CFOP, ICMS and IPI otherwise and "07" to "70", which has no rates.
+TEST_F(Engine, NFeRowsOfEachGeneration)
+{
+    struct Case
+    {
+        Geracao geracao;
+        const char *categoria, *referencia;
+    } cases[] = {
+        {Geracao::Classica, "31", "nfe_classica_31"},
+        {Geracao::Unificada, "31", "nfe_unificada_31"},
+        {Geracao::Unificada, "32", "nfe_unificada_32"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.referencia);
+        abre(c.geracao, "nfe400-mapeamento.xml");
+        naTela({[&] {
+            typeDate(f->edt_Data, QDate(2026, 3, 10));
+            tests::StatementTrace trace(database());
+            retype(f->edt_CategoriaEntrada, QString::fromLatin1(c.categoria));
+            pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
+            // each lookup once per distinct key: five supplier codes, two CFOPs, four ICMS codes,
+            // four IPI keys (the classic: three, no key for an item without IPI), two PIS/COFINS
+            // codes, one earlier entry
+            const bool classica = c.geracao == Geracao::Classica;
+            EXPECT_EQ(trace.count("SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO"), 5);
+            EXPECT_EQ(trace.count("SELECT CODIGO_NATUREZA_OPERACAO_PARA"), 2);
+            EXPECT_EQ(trace.count("SELECT CODIGO_ST_PARA"), 4);
+            EXPECT_EQ(trace.count("SELECT CODIGO_SITUACAO_IPI_PARA"), classica ? 3 : 4);
+            EXPECT_EQ(trace.count("SELECT D.CODIGO_ST_PIS_COFINS_PARA"), 2);
+            EXPECT_EQ(trace.count("SELECT I.SITUACAO_TRIBUTARIA_IPI"), 1);
+            EXPECT_TRUE(tests::matchesGolden(QStringLiteral("xmlimport/engine"),
+                                             QString::fromLatin1(c.referencia),
+                                             linhas(*f->RxMemoryData)));
+            EXPECT_EQ(f->old_Categoria, QString::fromLatin1(c.categoria).toDouble());
+            EXPECT_TRUE(f->conclusaoMotor.concluido);
+            EXPECT_EQ(f->conclusaoMotor.montados, 5);
+            EXPECT_EQ(f->permiteAlterarAliqPISCOFINS, c.categoria == std::string_view("31"));
+            // the classic lists the items' orders
+            QStringList ordens;
+            for (f->RxMemoryOrdemCompra->first(); !f->RxMemoryOrdemCompra->eof();
+                 f->RxMemoryOrdemCompra->next())
+                ordens << f->RxMemoryOrdemCompra->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+                              .asString();
+            EXPECT_EQ(ordens.join(u','),
+                      c.geracao == Geracao::Classica ? QStringLiteral("2026/15") : QString());
+            EXPECT_TRUE(dialogs().shown().empty());
+        }});
+    }
+}
+
+// Another category after the run changes neither the rows nor their mappings.
+TEST_F(Engine, AnotherCategoryLeavesTheRowsAsTheyAre)
+{
+    for (Geracao g : {Geracao::Classica, Geracao::Unificada}) {
+        SCOPED_TRACE(nomeDe(g));
+        abre(g, "nfe400-mapeamento.xml");
+        naTela({[&] {
+            confirma(QStringLiteral("31"));
+            const QString antes = linhas(*f->RxMemoryData);
+            confirma(QStringLiteral("32"));
+            EXPECT_EQ(f->SeqCategoriaEntrada().toInt(), 32);
+            EXPECT_EQ(f->old_Categoria, 31);
+            EXPECT_EQ(linhas(*f->RxMemoryData), antes);
+        }});
+    }
+}
+
+// CT-e: "Frete Peso" has a parameter (found upper-cased): quantity 1, its unit, material and codes,
+// its name as the material's description, the category's ICMS mapping over the parameter's CST;
+// PEDAGIO and GRIS have none: the unified gives no material, IpiDe "053" (-> 003) and zero
+// PIS/COFINS; the classic carries the earlier line's material, PIS rate and situation. Two
+// components of 1200.00 and 300.00 give two rows at their values; without components one row
+// "FRETE" at the total.
+TEST_F(Engine, CTeRowsOfEachGeneration)
+{
+    struct Case
+    {
+        Geracao geracao;
+        const char *documento, *referencia;
+        int linhas;
+        bool regrasAutomaticas = false;
+    } cases[] = {
+        {Geracao::Classica, "cte400-componentes.xml", "cte_componentes_classica", 3},
+        {Geracao::Unificada, "cte400-componentes.xml", "cte_componentes_unificada", 3},
+        {Geracao::Unificada, "cte400.xml", "cte_dois_unificada", 2},
+        {Geracao::Classica, "cte400-sem-componentes.xml", "cte_frete_classica", 1},
+        {Geracao::Unificada, "cte400-sem-componentes.xml", "cte_frete_unificada", 1},
+        // the rules fill every line; lines without a parameter get zero PIS/COFINS bases and
+        // values and no IPI situation of their own
+        {Geracao::Unificada, "cte400-componentes.xml", "cte_componentes_regras", 3, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.referencia);
+        regras.inicio =
+            c.regrasAutomaticas ? QVariant(QDateTime(QDate(2026, 1, 1), QTime(0, 0))) : QVariant();
+        abre(c.geracao, c.documento);
+        naTela({[&] {
+            confirma(QStringLiteral("31"));
+            EXPECT_TRUE(tests::matchesGolden(QStringLiteral("xmlimport/engine"),
+                                             QString::fromLatin1(c.referencia),
+                                             linhas(*f->RxMemoryData)));
+            EXPECT_EQ(f->conclusaoMotor.montados, c.linhas);
+            EXPECT_TRUE(f->conclusaoMotor.concluido);
+        }});
+    }
+}
+
+/// The message of an automatic rule step that found no rule, wrapped.
+QString semRegra(const char *imposto, const QString &detalhe)
+{
+    return QStringLiteral("Ocorreu um erro ao buscar as Regras de Impostos de %1: ")
+               .arg(QLatin1String(imposto)) +
+           CR +
+           QStringLiteral("Não foi encontrado uma Regra de impostos de %1 para entrada desse "
+                          "produto: ")
+               .arg(QLatin1String(imposto)) +
+           CR + detalhe;
+}
+
+// Automatic rules: every rule found fills the rows from the rules; a missing one stops the run
+// with the wrapped message, the rows built before it stay, the run is not repeated, and the save
+// refuses the half-built document.
+TEST_F(Engine, AutomaticRulesAndARunThatStops)
+{
+    const QString local = QStringLiteral(" UF Origem: SP") + CR +
+                          QStringLiteral(" UF Destino: SP") + CR + QStringLiteral(" Natureza: 0") +
+                          CR + QStringLiteral(" Enquadramento: Nulo");
+    struct Case
+    {
+        int icms, ipi, pisCofins;
+        QString mensagem;
+        int linhas, montados;
+    } cases[] = {
+        {1000, 1000, 1000, {}, 5, 5},
+        {2, 1000, 1000,
+         semRegra("ICMS", QStringLiteral(" Produto:  - Arame farpado") + CR +
+                              QStringLiteral(" Categoria: 31 - Compra de insumos") + CR + local +
+                              CR + QStringLiteral(" Data Entrada: 10/03/2026")),
+         3, 2},
+        {1000, 0, 1000,
+         semRegra("IPI",
+                  QStringLiteral(" Produto: 3101 - Farelo de soja 46% proteína a granel par") + CR +
+                      QStringLiteral(" Categoria: 31 - Compra de insumos") + CR +
+                      QStringLiteral(" Fornecedor: 9920 - Cerealista Boa Safra Ltda") + CR +
+                      QStringLiteral(" Data Entrada: 10/03/2026") + CR +
+                      QStringLiteral("Classificação Fiscal: 77")),
+         1, 0},
+        {1000, 1000, 1,
+         semRegra("PISCOFINS", QStringLiteral(" Produto:  - Vacina contra aftosa") + CR +
+                                   QStringLiteral(" Categoria: 31 - Compra de insumos") + CR +
+                                   local),
+         2, 1},
+    };
+    regras.inicio = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.linhas);
+        regras.respondeIcms = c.icms;
+        regras.respondeIpi = c.ipi;
+        regras.respondePisCofins = c.pisCofins;
+        regras.chamadas.clear();
+        abre(Geracao::Unificada, "nfe400-mapeamento.xml");
+        naTela({[&] {
+            if (!c.mensagem.isEmpty())
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, c.mensagem);
+            confirma(QStringLiteral("31"));
+            dialogs().verifyAllShown();
+            if (!c.mensagem.isEmpty())
+                EXPECT_EQ(dialogs().shown().back().text, c.mensagem);
+            EXPECT_EQ(f->RxMemoryData->recordCount(), c.linhas);
+            EXPECT_EQ(f->conclusaoMotor.montados, c.montados);
+            EXPECT_EQ(f->conclusaoMotor.total, 5);
+            EXPECT_EQ(f->conclusaoMotor.concluido, c.mensagem.isEmpty());
+            if (c.mensagem.isEmpty()) {
+                EXPECT_TRUE(tests::matchesGolden(QStringLiteral("xmlimport/engine"),
+                                                 QStringLiteral("nfe_regras"),
+                                                 linhas(*f->RxMemoryData)));
+                // the first item's material, classification and framing reach the lookups
+                EXPECT_EQ(regras.chamadas.mid(0, 3),
+                          QStringList({QStringLiteral("ICMS 31 SP SP 2026-03-10 77 0 0"),
+                                       QStringLiteral("IPI 31 77 9920 2026-03-10"),
+                                       QStringLiteral("PISCOFINS 31 77 0 2026-03-10 9920")}));
+                EXPECT_TRUE(unificada()->btnVisualizaRegrasImpostos->isVisible());
+                return;
+            }
+            // a click on "Importar" writes nothing and says why
+            dialogs().expectMessage(
+                ui::MessageKind::Error, ui::ModalResult::Ok,
+                QStringLiteral("Os itens do documento não foram todos montados (%1 de 5). Feche a "
+                               "importação e abra o documento novamente.")
+                    .arg(c.montados));
+            click(f->B_Grava);
+            dialogs().verifyAllShown();
+            // the run is not repeated on this form
+            confirma(QStringLiteral("32"));
+            EXPECT_EQ(f->RxMemoryData->recordCount(), c.linhas);
+            EXPECT_EQ(f->old_Categoria, 31);
+        }});
+    }
+}
+
+// A required decimal written otherwise, or empty, stops the run with the reader's error; the rows
+// before stay, and the save refuses.
+TEST_F(Engine, AMalformedDecimalStopsTheRun)
+{
+    const QString documento = arquivo("nfe400-mapeamento.xml");
+    struct Case
+    {
+        const char *de, *para, *mensagem;
+        int linhas;
+    } cases[] = {
+        {"<qCom>4.0000</qCom>", "<qCom>4,0000</qCom>",
+         "O valor \"4,0000\" do elemento qCom do XML não é um número.", 2},
+        {"<vUnCom>10.0000000000</vUnCom>", "<vUnCom></vUnCom>",
+         "O valor \"\" do elemento vUnCom do XML não é um número.", 1},
+    };
+    for (Geracao g : {Geracao::Classica, Geracao::Unificada})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(nomeDe(g)) + " " + c.para);
+            QString texto = documento;
+            texto.replace(QLatin1String(c.de), QLatin1String(c.para));
+            abre(g, "nfe400-mapeamento.xml", texto);
+            naTela({[&] {
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                        QString::fromUtf8(c.mensagem));
+                confirma(QStringLiteral("31"));
+                dialogs().verifyAllShown();
+                EXPECT_EQ(f->RxMemoryData->recordCount(), c.linhas);
+                EXPECT_EQ(f->conclusaoMotor.montados, c.linhas - 1);
+                if (g == Geracao::Unificada) {
+                    dialogs().expectMessage(
+                        ui::MessageKind::Error, ui::ModalResult::Ok,
+                        QStringLiteral("Os itens do documento não foram todos montados (%1 de 5). "
+                                       "Feche a importação e abra o documento novamente.")
+                            .arg(c.linhas - 1));
+                    click(f->B_Grava);
+                    dialogs().verifyAllShown();
+                }
+            }});
+        }
+}
+
+// A learned material since blocked stops the run at its item (the material completion refuses
+// it); the items after it get no row.
+TEST_F(Engine, ABlockedLearnedMaterialStopsTheRun)
+{
+    QString texto = arquivo("nfe400-mapeamento.xml");
+    texto.replace(QStringLiteral("<cProd>SEM-CODIGO</cProd>"),
+                  QStringLiteral("<cProd>333</cProd>"));
+    abre(Geracao::Unificada, "nfe400-mapeamento.xml", texto);
+    naTela({[&] {
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral("Material não existe ou está bloqueado!"));
+        confirma(QStringLiteral("31"));
+        dialogs().verifyAllShown();
+        EXPECT_EQ(f->RxMemoryData->recordCount(), 2);
+        EXPECT_EQ(f->conclusaoMotor.montados, 1);
+        EXPECT_FALSE(f->conclusaoMotor.concluido);
+    }});
+}
+
+// Classic acceptance: an unknown category gets the box ".:: Informação ::.", the focus back and
+// no rows; the lookup (and F3 in the edit) accepts the chosen category and builds the rows once.
+TEST_F(Engine, TheClassicAcceptanceOfACategory)
+{
+    abre(Geracao::Classica, "nfe400-mapeamento.xml");
+    naTela({[&] {
+                dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                        QStringLiteral("Categoria de entrada não cadastrada"));
+                confirma(QStringLiteral("99"));
+            },
+            [&] {
+                dialogs().verifyAllShown();
+                EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Informação ::."));
+                EXPECT_EQ(f->activeControl(), f->edt_CategoriaEntrada);
+                EXPECT_TRUE(f->RxMemoryData->isEmpty());
+                EXPECT_EQ(f->old_Categoria, 0);
+                EXPECT_FALSE(f->conclusaoMotor.iniciado);
+                EXPECT_TRUE(f->verificaItensMontados()) << "a run that never started";
+                duringModal([&] { pressKey(f->edt_CategoriaEntrada, Qt::Key_F3); }, {[&] {
+                                ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                                typeInto(F_PesquisaGlobal5->Word_Search,
+                                         QStringLiteral("Compra de ins"));
+                                pressKey(F_PesquisaGlobal5->Word_Search, Qt::Key_Return);
+                            }});
+                EXPECT_EQ(f->edt_CategoriaEntrada->text(), QStringLiteral("31"));
+                EXPECT_EQ(f->lblCategoria->caption(), QStringLiteral("Compra de insumos"));
+                EXPECT_EQ(f->RxMemoryData->recordCount(), 5);
+                duringModal([&] { click(f->b_Pesquisa); }, {[&] {
+                                ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                                typeInto(F_PesquisaGlobal5->Word_Search, QStringLiteral("Devolu"));
+                                pressKey(F_PesquisaGlobal5->Word_Search, Qt::Key_Return);
+                            }});
+                EXPECT_EQ(f->lblCategoria->caption(), QStringLiteral("Devolução de insumos"));
+                EXPECT_EQ(f->SeqCategoriaEntrada().toInt(), 32);
+                EXPECT_EQ(f->RxMemoryData->recordCount(), 5);
+                EXPECT_EQ(f->old_Categoria, 31);
+            }});
+}
+
+} // namespace
+} // namespace enginetest

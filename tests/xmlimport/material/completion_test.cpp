@@ -1,0 +1,397 @@
+// A mapping row completed from the material a user types or picks, in both generations: name,
+// units, factor and quantities, warehouse and direct application, the distribution panel, the
+// purchase unit, and a material that is not active.
+#include "materialfixture.h"
+
+#include <xmlimport/resolucaomaterial.h>
+
+#include <shell/error.h>
+
+#include <platform/ui/groupbox.h>
+#include <platform/ui/memo.h>
+
+#include <gtest/gtest.h>
+
+using namespace ui::test;
+
+namespace materialtest {
+namespace {
+
+class Completion : public MaterialFixture
+{
+};
+
+TEST_F(Completion, ATypedMaterialCompletesItsRow)
+{
+    struct Case
+    {
+        const char *name;
+        Item item;
+        const char *material;
+        const char *descricao, *unidadeMaterial, *unidadeEstoque;
+        double fator, compra, convertida, almoxarifado;
+        int direta;
+    } cases[] = {
+        {"10 boxes (cx) of a material that converts from CX at 12",
+         {"A", "cx", 10},
+         "601",
+         "Parafuso",
+         "CX",
+         "UN",
+         12,
+         10,
+         120,
+         7,
+         0},
+        {"0.3333 x 3, three decimals",
+         {"B", "PC", 3},
+         "605",
+         "Óleo",
+         "PC",
+         "UN",
+         0.3333,
+         3,
+         1,
+         7,
+         0},
+        {"0.4 x 12.5", {"C", "lt", 12.5}, "605", "Óleo", "LT", "UN", 0.4, 12.5, 5, 7, 0},
+        {"0.0125 to three decimals: a half goes to the even neighbour",
+         {"H", "GR", 1},
+         "605",
+         "Óleo",
+         "GR",
+         "UN",
+         0.0125,
+         1,
+         0.012,
+         7,
+         0},
+        {"a document unit it does not convert from: the stock unit's factor stays",
+         {"D", "DZ", 2},
+         "601",
+         "Parafuso",
+         "UN",
+         "UN",
+         1,
+         2,
+         2,
+         7,
+         0},
+        {"its warehouse of another company: the company's lowest with stock, one without company "
+         "counting as the company's",
+         {"E", "KG", 4},
+         "602",
+         "Cabo de aço",
+         "KG",
+         "KG",
+         1,
+         4,
+         4,
+         5,
+         0},
+        {"stocked only in another company's warehouse: its own",
+         {"F", "KG", 1},
+         "603",
+         "Arame",
+         "KG",
+         "KG",
+         1,
+         1,
+         1,
+         9,
+         0},
+        {"a material of direct application",
+         {"G", "UN", 1},
+         "606",
+         "Serviço de solda",
+         "UN",
+         "UN",
+         1,
+         1,
+         1,
+         7,
+         1},
+    };
+    std::vector<Item> itens;
+    for (const Case &c : cases)
+        itens.push_back(c.item);
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        newForm(g, itens);
+        onScreen({[&] {
+            for (const Case &c : cases) {
+                SCOPED_TRACE(c.name);
+                typeInto(c.item.codigo, "ProdutoPara", QString::fromLatin1(c.material));
+                EXPECT_EQ(form->RxMemoryData->state(), db::DataSetState::Browse)
+                    << "the completion posts the row";
+                row(c.item.codigo);
+                EXPECT_EQ(text("ProdutoPara"), QString::fromLatin1(c.material));
+                EXPECT_EQ(text("DescricaoProdutoPara"), QString::fromUtf8(c.descricao));
+                EXPECT_EQ(text("UnidadeMaterial"), QString::fromLatin1(c.unidadeMaterial));
+                EXPECT_EQ(text("UnidadeEstoque"), QString::fromLatin1(c.unidadeEstoque));
+                EXPECT_DOUBLE_EQ(number("FatorConversao"), c.fator);
+                EXPECT_DOUBLE_EQ(number("QuantidadeCompra"), c.compra);
+                EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), c.convertida);
+                EXPECT_DOUBLE_EQ(number("CodigoAlmoxarifado"), c.almoxarifado);
+                EXPECT_EQ(int(number("AplicacaoDireta")), c.direta);
+                EXPECT_EQ(!form->GBDistribuicao->isHidden(), c.direta == 1)
+                    << "the distribution panel follows the row";
+            }
+        }});
+    }
+}
+
+TEST_F(Completion, AMaterialNotActiveIsRefusedAndTheRowLosesIt)
+{
+    const QString texto = QStringLiteral("Material não existe ou está bloqueado!");
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        newForm(g, {{"A", "UN", 1}});
+        const size_t antes = dialogs().shown().size();
+        // Classic: the box "Material". Unified: raised, so the error dialog.
+        const ui::MessageKind tipo = g == xmlimport::Geracao::Classica
+                                         ? ui::MessageKind::Information
+                                         : ui::MessageKind::Error;
+        dialogs().expectMessage(tipo, ui::ModalResult::Ok, texto);
+        dialogs().expectMessage(tipo, ui::ModalResult::Ok, texto);
+        onScreen({[&] {
+            // Blocked, and no material code at all.
+            for (const char *codigo : {"604", "6x4"}) {
+                SCOPED_TRACE(codigo);
+                typeInto("A", "ProdutoPara", QString::fromLatin1(codigo));
+                row("A");
+                EXPECT_EQ(text("ProdutoPara"), QString());
+                EXPECT_EQ(text("DescricaoProdutoPara"), QString());
+            }
+        }});
+        ASSERT_EQ(dialogs().shown().size(), antes + 2);
+        EXPECT_EQ(dialogs().shown()[antes].text, texto);
+        if (g == xmlimport::Geracao::Classica)
+            EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Material"));
+    }
+}
+
+// The orders listed in the memo decide the warehouse and the direct application.
+TEST_F(Completion, TheListedOrdersGiveWarehouseAndDirectApplication)
+{
+    struct Case
+    {
+        const char *name;
+        const char *ordem;
+        bool diretas;
+        const char *material;
+        double almoxarifado;
+        int direta;
+    } cases[] = {
+        {"an order from a request of direct application into 8", "2024/77", false, "601", 8, 1},
+        {"a material on none of the listed orders: its own", "2024/77", false, "605", 7, 0},
+        {"an item without request: not direct, the material's warehouse", "2024/78", false, "602",
+         9, 0},
+        {"direct orders: the item applied directly, the material's warehouse", "2024/78", true,
+         "605", 7, 1},
+        {"direct orders, the material's warehouse of another company: none", "2024/78", true, "602",
+         0, 0},
+        {"no orders listed", "", false, "601", 7, 0},
+    };
+    for (xmlimport::Geracao g : kGeracoes) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << nomeGeracao(g) << ": " << c.name);
+            newForm(g, {{"A", "UN", 1}});
+            load();
+            *diretas = c.diretas;
+            form->Memo_OrdemCompra->setLines({QString::fromLatin1(c.ordem)});
+            row("A");
+            form->RxMemoryData->edit();
+            form->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
+                .setValue(QString::fromLatin1(c.material));
+            EXPECT_DOUBLE_EQ(number("CodigoAlmoxarifado"), c.almoxarifado);
+            EXPECT_EQ(int(number("AplicacaoDireta")), c.direta);
+        }
+    }
+}
+
+// The material button: the events of the typed code, then the direct application from the
+// material or from the document's orders, and the distribution panel.
+TEST_F(Completion, TheMaterialButtonSetsTheDirectApplicationAndThePanel)
+{
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        newForm(g, {{"A", "UN", 1}, {"B", "UN", 1}, {"C", "UN", 2}});
+        db::Query *c = nullptr;
+        onScreen(
+            {[&] {
+                 c = form->RxMDistribuicaoCusto;
+                 for (const char *m : {"606", "601", "606"}) {
+                     c->append();
+                     c->fieldByName(QStringLiteral("ProdutoPara")).setValue(QString::fromLatin1(m));
+                     c->post();
+                 }
+                 clickButton("A", "ProdutoPara");
+             },
+             [&] { pick(QStringLiteral("solda")); },
+             [&] {
+                 row("A");
+                 EXPECT_EQ(text("ProdutoPara"), QStringLiteral("606"));
+                 EXPECT_EQ(int(number("AplicacaoDireta")), 1);
+                 EXPECT_FALSE(form->GBDistribuicao->isHidden());
+                 EXPECT_TRUE(c->filtered());
+                 EXPECT_EQ(c->recordCount(), 2) << "the material's distribution rows";
+                 clickButton("B", "ProdutoPara");
+             },
+             [&] { pick(QStringLiteral("Parafuso")); },
+             [&] {
+                 row("B");
+                 EXPECT_EQ(text("ProdutoPara"), QStringLiteral("601"));
+                 EXPECT_EQ(int(number("AplicacaoDireta")), 0);
+                 EXPECT_TRUE(form->GBDistribuicao->isHidden());
+                 // The document named an order of the supplier whose process asked the
+                 // material for direct application.
+                 form->RxMemoryOrdemCompra->append();
+                 form->RxMemoryOrdemCompra->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+                     .setValue(QStringLiteral("2024-77"));
+                 form->RxMemoryOrdemCompra->post();
+                 form->Memo_OrdemCompra->setLines({QStringLiteral("2024/77")});
+                 clickButton("C", "ProdutoPara");
+             },
+             // With orders the lookup searches the order column.
+             [&] { pick(QStringLiteral("2024/77")); },
+             [&] {
+                 row("C");
+                 EXPECT_EQ(text("ProdutoPara"), QStringLiteral("601"));
+                 EXPECT_EQ(int(number("AplicacaoDireta")), 1);
+                 EXPECT_FALSE(form->GBDistribuicao->isHidden());
+                 EXPECT_EQ(c->recordCount(), 1);
+             }});
+    }
+}
+
+// The purchase unit: the button's unit and its factor; a typed unit the material does not
+// convert from is refused; a typed factor gives the quantities.
+TEST_F(Completion, PurchaseUnitAndFactorCells)
+{
+    const QString recusa = QStringLiteral("Unidade de Medida não cadastrada para este material!");
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        newForm(g, {{"A", "cx", 10}});
+        const size_t antes = dialogs().shown().size();
+        onScreen({[&] {
+                      typeInto("A", "ProdutoPara", QStringLiteral("601"));
+                      row("A");
+                      EXPECT_EQ(text("UnidadeMaterial"), QStringLiteral("CX"));
+                      clickButton("A", "UnidadeMaterial");
+                  },
+                  [&] { pick(QStringLiteral("Unidade")); },
+                  [&] {
+                      row("A");
+                      EXPECT_EQ(text("UnidadeMaterial"), QStringLiteral("UN"));
+                      EXPECT_DOUBLE_EQ(number("FatorConversao"), 1);
+                      EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 10);
+                      EXPECT_EQ(form->RxMemoryData->state(), db::DataSetState::Browse);
+                      dialogs().expectMessage(g == xmlimport::Geracao::Classica
+                                                  ? ui::MessageKind::Information
+                                                  : ui::MessageKind::Error,
+                                              ui::ModalResult::Ok, recusa);
+                      typeInto("A", "UnidadeMaterial", QStringLiteral("DZ"));
+                      row("A");
+                      EXPECT_EQ(text("UnidadeMaterial"), QStringLiteral("UN"))
+                          << "the refused unit is not written";
+                      typeInto("A", "FatorConversao", QStringLiteral("2,5"));
+                      row("A");
+                      EXPECT_DOUBLE_EQ(number("QuantidadeCompra"), 10);
+                      EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 25);
+                  }});
+        ASSERT_EQ(dialogs().shown().size(), antes + 1);
+        EXPECT_EQ(dialogs().shown()[antes].text, recusa);
+        if (g == xmlimport::Geracao::Classica)
+            EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Atenção"));
+    }
+}
+
+// Every row again: a material blocked since is refused with the box and the next row goes on,
+// or raised in the Multi-CTe batch; the unified form passes the document unit as it stands.
+TEST_F(Completion, EveryRowCompletedAgain)
+{
+    const QString texto = QStringLiteral("Material não existe ou está bloqueado!");
+    auto prepara = [&](xmlimport::Geracao g) {
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.material SET situacao = 'D', nome = "
+                                        "'Parafuso' WHERE codigo_material IN (601, 603)"));
+        newForm(g, {{"A", "cx", 10}, {"B", "KG", 1}, {"C", "UN", 1}});
+        load();
+        for (const char *r : {"A", "B"}) {
+            row(r);
+            form->RxMemoryData->edit();
+            form->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
+                .setValue(QString::fromLatin1(r == std::string_view("A") ? "601" : "603"));
+        }
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.material SET situacao = 'B' WHERE "
+                                        "codigo_material = 603; UPDATE norva_mat.material SET "
+                                        "nome = 'Parafuso zincado' WHERE codigo_material = 601"));
+        row("B");
+    };
+    auto todas = [&] {
+        if (form->geracao() == xmlimport::Geracao::Unificada)
+            form->AtualizaDadosMateriais();
+        else
+            form->atualizaMateriais();
+    };
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        prepara(g);
+        dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, texto);
+        const size_t antes = dialogs().shown().size();
+        todas();
+        ASSERT_EQ(dialogs().shown().size(), antes + 1);
+        EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Material"));
+        EXPECT_EQ(text("ProdutoDe"), QStringLiteral("B")) << "back on the row it was on";
+        EXPECT_EQ(text("ProdutoPara"), QString());
+        row("A");
+        EXPECT_EQ(text("DescricaoProdutoPara"), QStringLiteral("Parafuso zincado"));
+        EXPECT_EQ(text("UnidadeMaterial"),
+                  g == xmlimport::Geracao::Classica ? QStringLiteral("CX") : QStringLiteral("UN"));
+        EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 120);
+    }
+    // On a row without material the unified form completes nothing; the classic one every row.
+    for (xmlimport::Geracao g : kGeracoes) {
+        SCOPED_TRACE(nomeGeracao(g));
+        prepara(g);
+        row("C");
+        const bool classica = g == xmlimport::Geracao::Classica;
+        if (classica)
+            dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, texto);
+        todas();
+        row("A");
+        EXPECT_EQ(text("DescricaoProdutoPara"),
+                  classica ? QStringLiteral("Parafuso zincado") : QStringLiteral("Parafuso"));
+    }
+    prepara(xmlimport::Geracao::Unificada);
+    browse::importContext().ImportacaoMultiCTe = true;
+    try {
+        form->AtualizaDadosMateriais();
+        ADD_FAILURE() << "the batch raises";
+    } catch (const shell::Error &e) {
+        EXPECT_EQ(e.message(), texto);
+    }
+}
+
+// Within one engine run a material is read once, however many rows take it.
+TEST_F(Completion, OneRunReadsAMaterialOnce)
+{
+    newForm(xmlimport::Geracao::Unificada, {{"A", "cx", 10}, {"B", "cx", 5}, {"C", "UN", 1}});
+    load();
+    xmlimport::LeiturasMotor::Execucao execucao(form->leiturasMotor);
+    auto escreve = [&](const char *r, const char *material) {
+        row(r);
+        form->RxMemoryData->edit();
+        form->RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"))
+            .setValue(QString::fromLatin1(material));
+        return form->leiturasMotor.leituras();
+    };
+    const int primeira = escreve("A", "601");
+    EXPECT_GT(primeira, 0);
+    EXPECT_EQ(escreve("B", "601"), primeira);
+    EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 60);
+    EXPECT_GT(escreve("C", "605"), primeira);
+}
+
+} // namespace
+} // namespace materialtest

@@ -1,0 +1,798 @@
+#include "motormapeamento.h"
+
+#include "deparaform.h"
+#include "leitoresimposto.h"
+#include "regrasmapeamento.h"
+
+#include <shell/Rotinas.h>
+#include <shell/error.h>
+
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/label.h>
+#include <platform/xml/document.h>
+#include <platform/xml/pugitree.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+namespace xmlimport {
+
+const PoliticaMotor &PoliticaMotor::classica()
+{
+    static const PoliticaMotor p = [] {
+        PoliticaMotor c;
+        c.freteNoLiquido = true;
+        c.pedidosDoXml = true;
+        c.cteLembraLinhaAnterior = true;
+        return c;
+    }();
+    return p;
+}
+
+const PoliticaMotor &PoliticaMotor::unificada()
+{
+    static const PoliticaMotor p = [] {
+        PoliticaMotor u;
+        u.regrasAutomaticas = true;
+        u.ipiSemGrupoMapeado = true;
+        u.recusaCategoriaLevantada = true;
+        u.unidadeMaiusculaEmTodas = false;
+        return u;
+    }();
+    return p;
+}
+
+QString chaveIpi(const QString &codigo)
+{
+    QString chave = codigo;
+    chave.remove(u'.');
+    return chave.rightJustified(3, u'0');
+}
+
+namespace {
+
+const QChar CR(13);
+
+using Linha = std::optional<QVariantMap>;
+
+/// A code read from the database as the text the row holds: whole numbers without decimals.
+QString textoCodigo(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::floor(d) == d && std::abs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    default:
+        return v.toString();
+    }
+}
+
+/// A column of a row read, whatever the letter case the server gave its name.
+QVariant valorDe(const QVariantMap &linha, const char *nome)
+{
+    const QLatin1String n(nome);
+    for (auto it = linha.cbegin(); it != linha.cend(); ++it)
+        if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+/// The code with every "-1" taken out.
+QString semMenosUm(QString codigo)
+{
+    return codigo.remove(QStringLiteral("-1"));
+}
+
+/// The elements of an item's `prod` the engine reads, in one pass over its children.
+struct Prod
+{
+    enum Elemento { cProd, xProd, qCom, uCom, vUnCom, vProd, vFrete, vDesc, vOutro, xPed, CFOP, N };
+    QString texto[N];
+
+    explicit Prod(const xml::Node &prod)
+    {
+        static const char *const nomes[N] = {"cProd",  "xProd", "qCom",   "uCom", "vUnCom", "vProd",
+                                             "vFrete", "vDesc", "vOutro", "xPed", "CFOP"};
+        for (pugi::xml_node e = xml::pugiNode(prod).first_child(); e; e = e.next_sibling()) {
+            if (e.type() != pugi::node_element)
+                continue;
+            const char *nome = e.name();
+            if (const char *dois = std::strrchr(nome, ':'))
+                nome = dois + 1;
+            for (int i = 0; i < N; ++i)
+                if (texto[i].isNull() && std::strcmp(nome, nomes[i]) == 0) {
+                    texto[i] = QString::fromUtf8(e.text().get());
+                    break;
+                }
+        }
+    }
+    const QString &operator[](Elemento e) const { return texto[e]; }
+};
+
+/// A whole number the step needs; the reader's error when it is empty or not one.
+int inteiroObrigatorio(const QString &texto, const char *elemento)
+{
+    const double v = xml::decimal(texto, QLatin1String(elemento));
+    if (std::floor(v) != v)
+        throw xml::Error(QStringLiteral("O valor \"%1\" do elemento %2 do XML não é um número.")
+                             .arg(texto.trimmed(), QLatin1String(elemento)));
+    return int(v);
+}
+
+class Motor
+{
+public:
+    Motor(DeParaForm &form, const PoliticaMotor &politica, const AmbienteRegras &regras)
+        : f(form), p(politica), r(regras), t(*form.RxMemoryData)
+    {}
+
+    void executa(int categoria);
+
+private:
+    /// The field of that name (the names are the engine's literals: found by address first).
+    db::Field &campo(const char *nome)
+    {
+        auto it = m_campos.find(nome);
+        if (it == m_campos.end())
+            it = m_campos.emplace(nome, &t.fieldByName(QString::fromLatin1(nome))).first;
+        return *it->second;
+    }
+    void poe(const char *nome, const QVariant &valor) { campo(nome).setValue(valor); }
+    double numero(const char *nome) { return campo(nome).asFloat(); }
+    /// Each when its text is not empty: the text read as a decimal.
+    void poeTexto(const char *nome, const QString &texto, const char *elemento)
+    {
+        if (!texto.isEmpty())
+            poe(nome, xml::decimal(texto, QLatin1String(elemento)));
+    }
+    /// Writing `ProdutoPara` runs the material completion, which posts the row: back to edit.
+    void poeMaterial(const QString &codigo)
+    {
+        poe("ProdutoPara", codigo);
+        emEdicao();
+    }
+    void emEdicao()
+    {
+        if (t.state() != db::DataSetState::Edit && t.state() != db::DataSetState::Insert)
+            t.edit();
+    }
+    Linha le(db::Query *consulta, const db::Binds &valores)
+    {
+        return f.leiturasMotor.primeiraLinha(*consulta, valores);
+    }
+    Linha mapeamento(db::Query *consulta, const char *de, const QVariant &codigo)
+    {
+        return le(consulta, {{QString::fromLatin1(de), codigo},
+                             {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria}});
+    }
+    static QString coluna(const Linha &l, const char *nome)
+    {
+        return l ? textoCodigo(valorDe(*l, nome)) : QString();
+    }
+    void botaoRegras(bool visivel)
+    {
+        if (r.botaoRegras)
+            r.botaoRegras(visivel);
+    }
+    bool automatico() const { return p.regrasAutomaticas && r.ativo && r.regras; }
+
+    void leICMS(const GrupoICMS &g);
+    /// `CfopDe` and the ICMS group of the CT-e, with their learned mappings.
+    std::pair<Linha, Linha> cfopEIcmsCTe(const xml::Node &inf);
+    void linhaNFe(const xml::Node &det);
+    void linhaCTe(const xml::Node &inf, const xml::Node *componente, int i);
+    void cteComParametro(const xml::Node &inf, const QVariantMap &parametro);
+    void cteSemParametroUnificada(const xml::Node &inf);
+    void cteSemParametroClassica(const xml::Node &inf);
+
+    // The automatic rules.
+    qint64 enquadramento() const;
+    QString enquadramentoDescricao() const;
+    QString categoriaTexto() const;
+    void regraICMS();
+    void regraIPI();
+    void regraPisCofins();
+    template <typename F> void etapaRegra(const char *imposto, F &&busca);
+
+    DeParaForm &f;
+    const PoliticaMotor &p;
+    const AmbienteRegras &r;
+    db::Query &t;
+    std::unordered_map<const char *, db::Field *> m_campos;
+    qint64 m_categoria = 0;
+    // What a classic CT-e run remembers of its lines with a parameter.
+    QString m_lembradoUnidade, m_lembradoMaterial, m_lembradoDescricao, m_lembradoSituacao;
+    QVariant m_lembradoAliquotaPis;
+};
+
+void Motor::executa(int categoria)
+{
+    m_categoria = categoria;
+    ConclusaoMotor &c = f.conclusaoMotor;
+    c = ConclusaoMotor{};
+    c.iniciado = true;
+    const bool nfe = f.tipoDocumento() == QLatin1String("NFe");
+    const xml::Document documento =
+        f.DocXML.root().isNull() ? xml::loadText(f.XMLDocument1) : f.DocXML;
+    LeiturasMotor::Execucao execucao(f.leiturasMotor);
+    // The grid follows once the rows are built (or the run stopped), not field by field.
+    struct Controles
+    {
+        db::Query &t;
+        explicit Controles(db::Query &q) : t(q) { t.disableControls(); }
+        ~Controles() { t.enableControls(); }
+    } controles(t);
+    if (nfe) {
+        const xml::Node inf = raizDocumento(documento, "nfeProc").at("NFe/infNFe");
+        const QList<xml::Node> itens = inf.children("det");
+        c.total = int(itens.size());
+        for (const xml::Node &det : itens) {
+            linhaNFe(det);
+            ++c.montados;
+        }
+    } else {
+        const xml::Node inf = raizDocumento(documento, "cteProc").at("CTe/infCte");
+        const QList<xml::Node> componentes = inf.at("vPrest").children("Comp");
+        c.total = componentes.isEmpty() ? 1 : int(componentes.size());
+        for (int i = 0; i < c.total; ++i) {
+            linhaCTe(inf, componentes.isEmpty() ? nullptr : &componentes[i], i);
+            ++c.montados;
+        }
+    }
+    c.concluido = true;
+}
+
+void Motor::leICMS(const GrupoICMS &g)
+{
+    f.AliquotaICMS = g.aliquota;
+    f.BaseICMS = g.base;
+    f.ValorICMS = g.valor;
+    f.AliquotaICMSST = g.aliquotaST;
+    f.BaseICMSST = g.baseST;
+    f.ValorICMSST = g.valorST;
+    f.AliquotaICMSReducao = g.aliquotaReducao;
+    f.AliquotaICMSReducaoST = g.aliquotaReducaoST;
+    f.CstICMS = g.codigo;
+    poe("IcmsDe", semMenosUm(g.codigo));
+}
+
+std::pair<Linha, Linha> Motor::cfopEIcmsCTe(const xml::Node &inf)
+{
+    poe("CfopDe", inf.text("ide/CFOP"));
+    Linha cfop =
+        mapeamento(f.Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_DE", campo("CfopDe").asString());
+    leICMS(LeGrupoICMSCTe(inf.at("imp/ICMS")));
+    return {std::move(cfop), mapeamento(f.Q_STIcmsPara, "CODIGO_ST_DE", f.CstICMS)};
+}
+
+void Motor::linhaNFe(const xml::Node &det)
+{
+    t.append();
+    const Prod prod(det.child("prod"));
+    const QString &cProd = prod[Prod::cProd];
+    poe("ProdutoDe", cProd);
+    poe("ProdutoDescricao", prod[Prod::xProd].left(40));
+    poe("id_item", inteiroObrigatorio(det.attribute("nItem"), "nItem"));
+    poe("ProdutoQtde", xml::decimal(prod[Prod::qCom], QLatin1String("qCom")));
+    poe("UnidadeMedida", prod[Prod::uCom]);
+    poe("ProdutoUnitario", xml::decimal(prod[Prod::vUnCom], QLatin1String("vUnCom")));
+    poe("ProdutoValor", xml::decimal(prod[Prod::vProd], QLatin1String("vProd")));
+    poeTexto("ValorFrete", prod[Prod::vFrete], "vFrete");
+    poeTexto("DescontoItem", prod[Prod::vDesc], "vDesc");
+    poeTexto("DespesasAcessorias", prod[Prod::vOutro], "vOutro");
+    double liquido = numero("ProdutoValor");
+    if (numero("DescontoItem") > 0)
+        liquido -= numero("DescontoItem");
+    if (numero("DespesasAcessorias") > 0)
+        liquido += numero("DespesasAcessorias");
+    poe("ProdutoValorLiquido", liquido);
+    if (p.pedidosDoXml) {
+        if (const QString &pedido = prod[Prod::xPed]; !pedido.isEmpty()) {
+            db::Query &ordens = *f.RxMemoryOrdemCompra;
+            ordens.append();
+            ordens.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setValue(pedido);
+            ordens.post();
+        }
+    }
+    poe("CfopDe", prod[Prod::CFOP]);
+
+    // Material learned for the supplier's code.
+    const Linha material =
+        le(f.Q_MaterialFornecedor, {{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
+                                    {QStringLiteral("CGC"), f.CNPJEmitente}});
+    if (material) {
+        f.IdClassificacaoFiscal = valorDe(*material, "ID_CLASSIFICACAO_FISCAL").toDouble();
+        poeMaterial(coluna(material, "CODIGO_MATERIAL"));
+    } else {
+        f.IdClassificacaoFiscal = 0;
+        for (const char *n :
+             {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
+            campo(n).clear();
+    }
+
+    const Linha cfop =
+        mapeamento(f.Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_DE", campo("CfopDe").asString());
+    const xml::Node imposto = det.child("imposto");
+    leICMS(LeGrupoICMS(imposto.child("ICMS")));
+    const Linha icms = mapeamento(f.Q_STIcmsPara, "CODIGO_ST_DE", f.CstICMS);
+    const bool automatico = this->automatico();
+    if (!automatico) {
+        poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        poe("IcmsPara", coluna(icms, "CODIGO_ST_PARA"));
+    } else {
+        regraICMS();
+        poeTexto("ALIQUOTA_ICMS_ST_RETIDO", f.AliquotaICMSST, "pICMSST");
+        poeTexto("BASE_CALCULO_ICMS_ST_RETIDO", f.BaseICMSST, "vBCST");
+        poeTexto("ALIQUOTA_RED_ICMS_ST_RETIDO", f.AliquotaICMSReducaoST, "pRedBCST");
+        poeTexto("VALOR_ICMS_ST_RETIDO", f.ValorICMSST, "vICMSST");
+    }
+
+    const GrupoTributo ipi = LeGrupoIPI(imposto.child("IPI"));
+    f.AliquotaIPI = ipi.aliquota;
+    f.BaseIPI = ipi.base;
+    f.ValorIPI = ipi.valor;
+    f.CstIPI = ipi.codigo;
+    poe("IpiDe", semMenosUm(f.CstIPI));
+    if (!automatico) {
+        Linha ipiPara;
+        if (!f.CstIPI.isEmpty() || p.ipiSemGrupoMapeado)
+            ipiPara = mapeamento(f.Q_IPIPara, "CODIGO_SITUACAO_IPI_DE", chaveIpi(f.CstIPI));
+        poe("IpiPara", coluna(ipiPara, "CODIGO_SITUACAO_IPI_PARA"));
+        if (f.CstIPI.isEmpty() && material) {
+            const QVariant natureza =
+                cfop ? valorDe(*cfop, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
+            const Linha ultimo = le(
+                f.Q_UltimoLancamento,
+                {{QStringLiteral("CODIGO_MATERIAL"), valorDe(*material, "CODIGO_MATERIAL")},
+                 {QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
+                  natureza.isNull() ? QVariant(0) : natureza},
+                 {QStringLiteral("CODIGO_FORNECEDOR"), valorDe(*material, "CODIGO_FORNECEDOR")}});
+            if (ultimo)
+                poe("IpiPara", coluna(ultimo, "SITUACAO_TRIBUTARIA_IPI"));
+        }
+    } else {
+        regraIPI();
+    }
+
+    const GrupoTributo cofins = LeGrupoCOFINS(imposto.child("COFINS"));
+    f.AliquotaCOFINS = cofins.aliquota;
+    f.BaseCOFINS = cofins.base;
+    f.ValorCOFINS = cofins.valor;
+    f.CstCOFINS = cofins.codigo;
+    const GrupoTributo pis = LeGrupoPIS(imposto.child("PIS"));
+    f.AliquotaPIS = pis.aliquota;
+    f.BasePIS = pis.base;
+    f.ValorPIS = pis.valor;
+    f.CstPIS = pis.codigo;
+    // the PIS group's code names the row's PIS/COFINS situation
+    poe("CofinsDe", semMenosUm(f.CstPIS));
+    if (automatico) {
+        regraPisCofins();
+        botaoRegras(true);
+    } else {
+        poeTexto("AliquotaCofins", f.AliquotaCOFINS, "pCOFINS");
+        poeTexto("BaseCalculoCofins", f.BaseCOFINS, "vBC");
+        poeTexto("ValorCofins", f.ValorCOFINS, "vCOFINS");
+        poeTexto("AliquotaPis", f.AliquotaPIS, "pPIS");
+        poeTexto("BaseCalculoPIS", f.BasePIS, "vBC");
+        poeTexto("ValorPIS", f.ValorPIS, "vPIS");
+        const Linha pisCofins =
+            le(f.Q_PISCofinsPara, {{QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), f.CstCOFINS},
+                                   {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria},
+                                   {QStringLiteral("CODIGO_EMPRESA"), f.codEmpresa}});
+        if (pisCofins) {
+            // A default rate of the mapped situation, on the net value when the XML has no base.
+            auto padrao = [&](const char *coluna, const char *aliquota, const char *base,
+                              const char *valor) {
+                const double a = valorDe(*pisCofins, coluna).toDouble();
+                if (!(a > 0))
+                    return;
+                poe(aliquota, a);
+                if (numero(base) == 0)
+                    poe(base, numero("ProdutoValorLiquido"));
+                poe(valor, ArredondaDecimais(2, numero(aliquota) * numero(base) / 100));
+                f.permiteAlterarAliqPISCOFINS = true;
+            };
+            padrao("ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
+            padrao("ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
+            poe("CofinsPara", coluna(pisCofins, "CODIGO_ST_PIS_COFINS_PARA"));
+        } else {
+            poe("CofinsPara", QString());
+        }
+    }
+
+    if (!automatico) {
+        poeTexto("AliquotaIcms", f.AliquotaICMS, "pICMS");
+        poeTexto("AliquotaIcmsST", f.AliquotaICMSST, "pICMSST");
+        poeTexto("AliquotaIPI", f.AliquotaIPI, "pIPI");
+        poeTexto("ReducaoIcms", f.AliquotaICMSReducao, "pRedBC");
+        poeTexto("BaseCalculoIcms", f.BaseICMS, "vBC");
+        poeTexto("BaseCalculoIcmsST", f.BaseICMSST, "vBCST");
+        poeTexto("BaseCalculoIPI", f.BaseIPI, "vBC");
+        poeTexto("ValorIcms", f.ValorICMS, "vICMS");
+        poeTexto("ValorIcmsST", f.ValorICMSST, "vICMSST");
+        poeTexto("VALOR_ICMS_ST_RETIDO", f.ValorICMSST, "vICMSST");
+        poeTexto("ALIQUOTA_ICMS_ST_RETIDO", f.AliquotaICMSST, "pICMSST");
+        poeTexto("ALIQUOTA_RED_ICMS_ST_RETIDO", f.AliquotaICMSReducaoST, "pRedBCST");
+        poeTexto("BASE_CALCULO_ICMS_ST_RETIDO", f.BaseICMSST, "vBCST");
+        // "0" is no retained ST; "0.00" is one
+        if (!f.ValorICMSST.isEmpty() && f.ValorICMSST != QLatin1String("0"))
+            poe("FORMATO_ICMS_ST_RETIDO", 1);
+        else
+            campo("FORMATO_ICMS_ST_RETIDO").clear();
+        if (!f.ValorIPI.isEmpty()) {
+            const double valorIpi = xml::decimal(f.ValorIPI, QLatin1String("vIPI"));
+            poe("ValorIPI", valorIpi);
+            poe("ProdutoValorLiquido", numero("ProdutoValorLiquido") + valorIpi);
+            if (numero("BaseCalculoPIS") != 0)
+                poe("BaseCalculoPIS", numero("BaseCalculoPIS") + valorIpi);
+        }
+        botaoRegras(false);
+    }
+    if (p.freteNoLiquido && numero("ValorFrete") > 0)
+        poe("ProdutoValorLiquido", numero("ProdutoValorLiquido") + numero("ValorFrete"));
+    emEdicao();
+    t.post();
+}
+
+void Motor::linhaCTe(const xml::Node &inf, const xml::Node *componente, int i)
+{
+    t.append();
+    poe("ProdutoDe", QString());
+    poe("id_item", i);
+    double valor = 0;
+    if (componente) {
+        poe("ProdutoDescricao", componente->text("xNome"));
+        valor = xml::decimal(*componente, "vComp");
+    } else {
+        poe("ProdutoDescricao", QStringLiteral("FRETE"));
+        valor = xml::decimal(inf, "vPrest/vTPrest");
+    }
+    poe("ProdutoUnitario", valor);
+    poe("ProdutoValor", valor);
+    poe("ProdutoValorLiquido", valor);
+    const Linha parametro =
+        le(f.Q_BuscaParametroImport, {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria},
+                                      {QStringLiteral("MATERIAL_DESCRICAO_DE"),
+                                       campo("ProdutoDescricao").asString().toUpper()}});
+    if (parametro)
+        cteComParametro(inf, *parametro);
+    else if (p.cteLembraLinhaAnterior)
+        cteSemParametroClassica(inf);
+    else
+        cteSemParametroUnificada(inf);
+}
+
+void Motor::cteComParametro(const xml::Node &inf, const QVariantMap &parametro)
+{
+    auto valor = [&](const char *n) { return valorDe(parametro, n); };
+    auto texto = [&](const char *n) { return textoCodigo(valor(n)); };
+    f.IdClassificacaoFiscal = valor("ID_CLASSIFICACAO_FISCAL").toDouble();
+    poe("ProdutoQtde", 1);
+    poe("UnidadeMedida", texto("UNIDADE_MEDIDA"));
+    poeMaterial(texto("CODIGO_MATERIAL"));
+    // the component's name in place of the material's
+    poe("DescricaoProdutoPara", texto("MATERIAL_DESCRICAO_DE"));
+    const auto [cfop, icms] = cfopEIcmsCTe(inf);
+    if (automatico()) {
+        regraICMS();
+        regraIPI();
+        regraPisCofins();
+        botaoRegras(true);
+    } else {
+        poe("IcmsPara", texto("CST_ICMS"));
+        poe("IpiPara", texto("CST_IPI"));
+        poe("CofinsPara", texto("CST_PIS_COFINS"));
+        poe("AliquotaIPI", valor("ALIQUOTA_IPI"));
+        poe("AliquotaPis", valor("ALIQUOTA_PIS"));
+        poe("AliquotaCofins", valor("ALIQUOTA_COFINS"));
+        poe("AliquotaIcms", valor("ALIQUOTA_ICMS"));
+        poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        // the category's ICMS mapping wins over the parameter's situation
+        if (icms)
+            poe("IcmsPara", coluna(icms, "CODIGO_ST_PARA"));
+        botaoRegras(false);
+    }
+    if (p.cteLembraLinhaAnterior) {
+        m_lembradoUnidade = texto("UNIDADE_MEDIDA");
+        m_lembradoMaterial = texto("CODIGO_MATERIAL");
+        m_lembradoDescricao = texto("MATERIAL_DESCRICAO_DE");
+        m_lembradoAliquotaPis = valor("ALIQUOTA_PIS");
+        m_lembradoSituacao = texto("CST_PIS_COFINS");
+    }
+    // left in edit: the next line's insert, or the grid, posts it
+    emEdicao();
+}
+
+void Motor::cteSemParametroUnificada(const xml::Node &inf)
+{
+    // Opened for itself, not from the run's reads: the CT-e parameters' save reads its state.
+    db::Query &parametros = *f.Q_parametros_cte;
+    parametros.close();
+    parametros.paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).setValue(m_categoria);
+    parametros.paramByName(QStringLiteral("MATERIAL_DESCRICAO_DE"))
+        .setValue(campo("ProdutoDescricao").asString());
+    parametros.open();
+    poe("ProdutoQtde", 1);
+    f.IdClassificacaoFiscal = 0;
+    const auto [cfop, icms] = cfopEIcmsCTe(inf);
+    if (automatico()) {
+        regraICMS();
+        regraIPI();
+        regraPisCofins();
+        for (const char *n : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
+            poe(n, 0);
+        f.CstPIS.clear();
+        botaoRegras(true);
+    } else {
+        // a CT-e has no IPI group
+        f.CstIPI = QStringLiteral("053");
+        poe("IpiDe", f.CstIPI);
+        const Linha ipi = mapeamento(f.Q_IPIPara, "CODIGO_SITUACAO_IPI_DE", f.CstIPI);
+        poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        poe("IcmsPara", coluna(icms, "CODIGO_ST_PARA"));
+        f.AliquotaIPI = f.BaseIPI = f.ValorIPI = QStringLiteral("0");
+        if (ipi)
+            poe("IpiPara", coluna(ipi, "CODIGO_SITUACAO_IPI_PARA"));
+        f.CstCOFINS.clear();
+        f.CstPIS.clear();
+        poe("CofinsDe", QString());
+        poe("CofinsPara", QString());
+        for (const char *n : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis",
+                              "BaseCalculoPIS", "ValorPIS"})
+            poe(n, 0);
+        poeTexto("AliquotaIcms", f.AliquotaICMS, "pICMS");
+        poeTexto("AliquotaIcmsST", f.AliquotaICMSST, "pICMSST");
+        poeTexto("BaseCalculoIcms", f.BaseICMS, "vBC");
+        poeTexto("BaseCalculoIcmsST", f.BaseICMSST, "vBC");
+        poeTexto("ValorIcms", f.ValorICMS, "vICMS");
+        poeTexto("ValorIcmsST", f.ValorICMSST, "vCred");
+        for (const char *n : {"AliquotaIPI", "BaseCalculoIPI", "ValorIPI"})
+            poe(n, 0);
+        botaoRegras(false);
+    }
+    for (const char *n : {"ValorFrete", "DescontoItem", "DespesasAcessorias"})
+        poe(n, 0);
+    poe("UnidadeMedida", QString());
+    emEdicao();
+    t.post();
+}
+
+void Motor::cteSemParametroClassica(const xml::Node &inf)
+{
+    const Linha parametro =
+        le(f.Q_parametros_cte, {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria},
+                                {QStringLiteral("MATERIAL_DESCRICAO_DE"),
+                                 campo("ProdutoDescricao").asString().toUpper()}});
+    poe("ProdutoQtde", 1);
+    if (parametro) {
+        m_lembradoUnidade = coluna(parametro, "UNIDADE_MEDIDA");
+        m_lembradoMaterial = coluna(parametro, "CODIGO_MATERIAL");
+        m_lembradoDescricao = coluna(parametro, "DESCRICAO_MATERIAL");
+    }
+    poe("UnidadeMedida", m_lembradoUnidade);
+    if (!m_lembradoMaterial.isEmpty() || !campo("ProdutoPara").asString().isEmpty())
+        poeMaterial(m_lembradoMaterial);
+    poe("DescricaoProdutoPara", m_lembradoDescricao);
+    if (parametro)
+        poe("AplicacaoDireta", valorDe(*parametro, "APLICACAO_DIRETA"));
+    else
+        campo("AplicacaoDireta").clear();
+
+    const auto [cfop, icms] = cfopEIcmsCTe(inf);
+    poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
+    if (icms) {
+        poe("IcmsPara", coluna(icms, "CODIGO_ST_PARA"));
+    } else if (parametro) {
+        poe("IcmsPara", coluna(parametro, "CST_ICMS"));
+        f.AliquotaICMS = coluna(parametro, "ALIQUOTA_ICMS");
+    } else {
+        poe("IcmsPara", QString());
+    }
+
+    if (parametro) {
+        f.AliquotaIPI = coluna(parametro, "ALIQUOTA_IPI");
+        f.CstIPI = coluna(parametro, "CST_IPI");
+    } else {
+        f.AliquotaIPI = QStringLiteral("0");
+        f.CstIPI = QStringLiteral("053");
+    }
+    f.BaseIPI = f.ValorIPI = QStringLiteral("0");
+    poe("IpiDe", f.CstIPI);
+    const Linha ipi = mapeamento(f.Q_IPIPara, "CODIGO_SITUACAO_IPI_DE", chaveIpi(f.CstIPI));
+    if (ipi)
+        poe("IpiPara", coluna(ipi, "CODIGO_SITUACAO_IPI_PARA"));
+    else if (parametro)
+        poe("IpiPara", coluna(parametro, "CST_IPI"));
+
+    f.CstCOFINS.clear();
+    f.CstPIS.clear();
+    for (const char *n : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
+        poe(n, 0);
+    poe("CofinsDe", QString());
+    if (parametro) {
+        poe("AliquotaCofins", valorDe(*parametro, "ALIQUOTA_COFINS"));
+        m_lembradoAliquotaPis = valorDe(*parametro, "ALIQUOTA_PIS");
+        m_lembradoSituacao = coluna(parametro, "CST_PIS_COFINS");
+    } else {
+        poe("AliquotaCofins", 0);
+    }
+    poe("AliquotaPis", m_lembradoAliquotaPis);
+    poe("CofinsPara", m_lembradoSituacao);
+
+    poeTexto("AliquotaIcms", f.AliquotaICMS, "pICMS");
+    poeTexto("AliquotaIcmsST", f.AliquotaICMSST, "pRedBC");
+    poeTexto("AliquotaIPI", f.AliquotaIPI, "ALIQUOTA_IPI");
+    poeTexto("BaseCalculoIcms", f.BaseICMS, "vBC");
+    poeTexto("BaseCalculoIcmsST", f.BaseICMSST, "vBC");
+    poeTexto("BaseCalculoIPI", f.BaseIPI, "vBC");
+    poeTexto("ValorIcms", f.ValorICMS, "vICMS");
+    poeTexto("ValorIcmsST", f.ValorICMSST, "vCred");
+    poeTexto("ValorIPI", f.ValorIPI, "vIPI");
+    for (const char *n : {"ValorFrete", "DescontoItem", "DespesasAcessorias"})
+        poe(n, 0);
+    poe("UnidadeMedida", QString());
+    emEdicao();
+    t.post();
+}
+
+// ---- Automatic entry-tax rules ----
+
+bool devolucao(const DeParaForm &f)
+{
+    return f.q_CategoriaEntrada->isActive() && !f.q_CategoriaEntrada->isEmpty() &&
+           f.q_CategoriaEntrada->fieldByName(QStringLiteral("DEVOLUCAO")).asInteger() == 1;
+}
+
+qint64 Motor::enquadramento() const
+{
+    return devolucao(f) ? f.EnquadramentoCliente : f.EnquadramentoFornecedor;
+}
+
+QString Motor::enquadramentoDescricao() const
+{
+    return devolucao(f) ? f.EnquadramentoClienteDescricao : f.EnquadramentoFornecedorDescricao;
+}
+
+QString Motor::categoriaTexto() const
+{
+    QString descricao;
+    if (f.q_CategoriaEntrada->isActive() && !f.q_CategoriaEntrada->isEmpty())
+        if (const db::Field *d = f.q_CategoriaEntrada->findField(QStringLiteral("Descrição")))
+            descricao = d->asString();
+    return QString::number(m_categoria) + QStringLiteral(" - ") + descricao;
+}
+
+/// Whether a rule answered: element 0, its key, above 0.
+bool encontrada(const items::TRetornaRegra &regra)
+{
+    return !regra.isEmpty() && regra.at(0).toDouble() > 0;
+}
+
+QVariant elemento(const items::TRetornaRegra &regra, int posicao)
+{
+    return posicao < regra.size() ? regra.at(posicao) : QVariant();
+}
+
+QString mensagemDe(const std::exception &e)
+{
+    if (const auto *s = dynamic_cast<const shell::Error *>(&e))
+        return s->message();
+    if (const auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+template <typename F> void Motor::etapaRegra(const char *imposto, F &&busca)
+{
+    try {
+        busca();
+    } catch (const db::Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw shell::Error(QStringLiteral("Ocorreu um erro ao buscar as Regras de Impostos de ") +
+                           QLatin1String(imposto) + QStringLiteral(": ") + CR + mensagemDe(e));
+    }
+}
+
+void Motor::regraICMS()
+{
+    etapaRegra("ICMS", [this] {
+        const items::TRetornaRegra regra = r.regras->BuscaRegraICMSEntrada(
+            m_categoria, f.UF, r.ufEmpresa, f.edt_Data->date(), qint64(f.IdClassificacaoFiscal),
+            enquadramento(), f.NaturezaEstabelecimento);
+        if (!encontrada(regra))
+            throw shell::Error(
+                QStringLiteral(
+                    "Não foi encontrado uma Regra de impostos de ICMS para entrada desse "
+                    "produto: ") +
+                CR + QStringLiteral(" Produto: ") + campo("ProdutoPara").asString() +
+                QStringLiteral(" - ") + campo("ProdutoDescricao").asString() + CR +
+                QStringLiteral(" Categoria: ") + categoriaTexto() + CR +
+                QStringLiteral(" UF Origem: ") + f.UF + CR + QStringLiteral(" UF Destino: ") +
+                r.ufEmpresa + CR + QStringLiteral(" Natureza: ") +
+                QString::number(f.NaturezaEstabelecimento) + CR +
+                QStringLiteral(" Enquadramento: ") + enquadramentoDescricao() + CR +
+                QStringLiteral(" Data Entrada: ") + f.edt_Data->text());
+        poe("id_parametro_imp_ent_ICMS", elemento(regra, 0));
+        poe("CfopPara", textoCodigo(elemento(regra, 8)));
+        poe("IcmsPara", textoCodigo(elemento(regra, 9)));
+        poe("AliquotaIcms", elemento(regra, 10));
+        poe("ReducaoIcms", elemento(regra, 11));
+        poe("FORMATO_ICMS_ST_RETIDO", elemento(regra, 25));
+    });
+}
+
+void Motor::regraIPI()
+{
+    etapaRegra("IPI", [this] {
+        const items::TRetornaRegra regra = r.regras->BuscaRegraIPIEntrada(
+            m_categoria, qint64(f.IdClassificacaoFiscal), qint64(f.IdEntidade), f.edt_Data->date());
+        if (!encontrada(regra))
+            throw shell::Error(
+                QStringLiteral("Não foi encontrado uma Regra de impostos de IPI para entrada desse "
+                               "produto: ") +
+                CR + QStringLiteral(" Produto: ") + campo("ProdutoPara").asString() +
+                QStringLiteral(" - ") + campo("ProdutoDescricao").asString() + CR +
+                QStringLiteral(" Categoria: ") + categoriaTexto() + CR +
+                QStringLiteral(" Fornecedor: ") + QString::number(qint64(f.IdEntidade)) +
+                QStringLiteral(" - ") + f.L_Remetente->caption() + CR +
+                QStringLiteral(" Data Entrada: ") + f.edt_Data->text() + CR +
+                QStringLiteral("Classificação Fiscal: ") +
+                QString::number(qint64(f.IdClassificacaoFiscal)));
+        poe("id_parametro_imp_ent_IPI", elemento(regra, 0));
+        poe("IpiPara", textoCodigo(elemento(regra, 5)));
+        poe("AliquotaIPI", elemento(regra, 6));
+    });
+}
+
+void Motor::regraPisCofins()
+{
+    etapaRegra("PISCOFINS", [this] {
+        const items::TRetornaRegra regra = r.regras->BuscaRegraPisCofinsEntrada(
+            m_categoria, qint64(f.IdClassificacaoFiscal), enquadramento(), f.edt_Data->date(),
+            qint64(f.IdEntidade));
+        if (!encontrada(regra))
+            throw shell::Error(
+                QStringLiteral("Não foi encontrado uma Regra de impostos de PISCOFINS para entrada "
+                               "desse produto: ") +
+                CR + QStringLiteral(" Produto: ") + campo("ProdutoPara").asString() +
+                QStringLiteral(" - ") + campo("ProdutoDescricao").asString() + CR +
+                QStringLiteral(" Categoria: ") + categoriaTexto() + CR +
+                QStringLiteral(" UF Origem: ") + f.UF + CR + QStringLiteral(" UF Destino: ") +
+                r.ufEmpresa + CR + QStringLiteral(" Natureza: ") +
+                QString::number(f.NaturezaEstabelecimento) + CR +
+                QStringLiteral(" Enquadramento: ") + enquadramentoDescricao());
+        poe("id_parametro_imp_ent_PISCOFINS", elemento(regra, 0));
+        poe("CofinsPara", textoCodigo(elemento(regra, 8)));
+        poe("AliquotaPis", elemento(regra, 9));
+        poe("AliquotaCofins", elemento(regra, 10));
+    });
+}
+
+} // namespace
+
+void executaMotor(DeParaForm &form, const PoliticaMotor &politica, const AmbienteRegras &regras)
+{
+    // E1, E2: nothing for a category that is not above 0; the category is recorded before any
+    // row, so the engine never runs again on this form.
+    const double categoria = TextoParaNumero(form.edt_CategoriaEntrada->text(), 0);
+    if (!(categoria > 0))
+        return;
+    form.old_Categoria = categoria;
+    Motor(form, politica, regras).executa(int(categoria));
+}
+
+} // namespace xmlimport

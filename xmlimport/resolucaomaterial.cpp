@@ -1,0 +1,426 @@
+#include "resolucaomaterial.h"
+#include "deparasql.h"
+#include "leiturasmotor.h"
+#include "resolucaomaterialsql.h"
+
+#include <shell/Rotinas.h>
+
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/memo.h>
+
+#include <vector>
+
+namespace xmlimport {
+
+namespace {
+
+const QString kMaterial = QStringLiteral("codigo_material");
+const QString kUnidade = QStringLiteral("unidade");
+const QString kNaoExiste = QStringLiteral("Material não existe ou está bloqueado!");
+
+db::Field &campo(db::Query *q, const char *nome)
+{
+    return q->fieldByName(QString::fromLatin1(nome));
+}
+
+/// The row in edit unless it already is in edit or insert.
+void emEdicao(db::Query *q)
+{
+    if (q->state() == db::DataSetState::Browse)
+        q->edit();
+}
+
+void postaSeEditando(db::Query *q)
+{
+    if (q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert)
+        q->post();
+}
+
+/// The distribution panel of a row of material codigo: shown with the material's distribution
+/// rows when the row is of direct application, hidden otherwise.
+void distribuicaoDe(DeParaForm &form, bool direta, const QString &codigo)
+{
+    // Only a found material is direct: its code is a number.
+    if (direta) {
+        form.RxMDistribuicaoCusto->setFilter(
+            QStringLiteral("ProdutoPara = '%1'").arg(codigo.trimmed()));
+        form.RxMDistribuicaoCusto->setFiltered(true);
+    }
+    form.GBDistribuicao->setVisible(direta);
+}
+
+} // namespace
+
+PoliticaMaterial politicaDaLinha(Geracao geracao)
+{
+    PoliticaMaterial p;
+    p.ausente = geracao == Geracao::Unificada ? PoliticaMaterial::Ausente::Levanta
+                                              : PoliticaMaterial::Ausente::Avisa;
+    return p;
+}
+
+PoliticaMaterial politicaDasLinhas(Geracao geracao)
+{
+    PoliticaMaterial p;
+    p.ausente = PoliticaMaterial::Ausente::Avisa;
+    p.unidadeEmMaiusculas = geracao != Geracao::Unificada;
+    return p;
+}
+
+double quantidadeConvertida(double fator, double quantidade)
+{
+    return ArredondaDecimais(3, fator * quantidade);
+}
+
+std::optional<double> codigoMaterial(const QString &texto)
+{
+    bool ok = false;
+    const double codigo = texto.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return codigo;
+}
+
+// ---- reads ----
+
+ConsultasMaterial::ConsultasMaterial(QObject *parent, LeiturasMotor &leituras)
+    : QObject(parent), m_leituras(leituras)
+{
+    auto consulta = [this](const char *nome) {
+        auto *q = new db::Query(this);
+        q->setObjectName(QString::fromLatin1(nome));
+        return q;
+    };
+    m_material = consulta("Q_MaterialCompleta");
+    m_fator = consulta("Q_FatorConversao");
+    m_aplicacao = consulta("Q_AplicacaoDireta");
+    m_destino = consulta("Q_DestinoMaterial");
+    m_conversao = consulta("Q_ConversaoUnidade");
+    m_solicitacao = consulta("Q_SolicitacaoDireta");
+    m_fatorCompra = consulta("Q_FatorCompra");
+}
+
+std::optional<QVariantMap> ConsultasMaterial::le(db::Query *consulta, const QString &sql,
+                                                 const db::Binds &valores)
+{
+    if (consulta->sql().text() != sql) {
+        consulta->close();
+        consulta->sql().setText(sql);
+    }
+    return m_leituras.primeiraLinha(*consulta, valores);
+}
+
+std::optional<QVariantMap> ConsultasMaterial::material(double codigo, const QString &unidade)
+{
+    return le(m_material, QString::fromUtf8(resolucaomaterialsql::Material),
+              {{kMaterial, codigo}, {kUnidade, unidade}});
+}
+
+std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
+{
+    const std::optional<QVariantMap> linha =
+        le(m_fator, QString::fromUtf8(resolucaomaterialsql::FatorConversao),
+           {{kMaterial, codigo}, {kUnidade, unidade}});
+    if (!linha)
+        return std::nullopt;
+    return linha->value(QStringLiteral("fator_conversao")).toDouble();
+}
+
+int ConsultasMaterial::aplicacaoDireta(double codigo)
+{
+    const std::optional<QVariantMap> linha =
+        le(m_aplicacao, QString::fromUtf8(resolucaomaterialsql::AplicacaoDireta),
+           {{kMaterial, codigo}});
+    return linha ? linha->value(QStringLiteral("aplicacao_direta")).toInt() : 0;
+}
+
+std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVariant &empresa,
+                                                      const QStringList &ordens, bool ordensDiretas)
+{
+    db::Binds valores{{kMaterial, codigo}};
+    QString sql;
+    if (ordens.isEmpty()) {
+        sql = QString::fromUtf8(resolucaomaterialsql::DestinoSemOrdens);
+    } else {
+        sql = deparasql::comOrdens(ordensDiretas ? resolucaomaterialsql::DestinoOrdensDiretas
+                                                 : resolucaomaterialsql::DestinoOrdens,
+                                   ordens, valores);
+    }
+    if (ordens.isEmpty() || ordensDiretas)
+        valores.insert(QStringLiteral("codigo_empresa"), empresa);
+    return le(m_destino, sql, valores);
+}
+
+bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
+{
+    return le(m_conversao, QString::fromUtf8(resolucaomaterialsql::ConversaoUnidade),
+              {{kMaterial, codigo}, {kUnidade, unidade}})
+        .has_value();
+}
+
+bool ConsultasMaterial::solicitacaoDireta(double codigo, const QVariant &fornecedor,
+                                          const QStringList &ordens)
+{
+    if (ordens.isEmpty())
+        return false;
+    db::Binds valores{{kMaterial, codigo}, {QStringLiteral("codigo_fornecedor"), fornecedor}};
+    const QString sql =
+        deparasql::comOrdens(resolucaomaterialsql::SolicitacaoDireta, ordens, valores);
+    return le(m_solicitacao, sql, valores).has_value();
+}
+
+double ConsultasMaterial::fatorCompra(double codigo, const QString &unidade)
+{
+    const std::optional<QVariantMap> linha =
+        le(m_fatorCompra, QString::fromUtf8(resolucaomaterialsql::FatorCompra),
+           {{kMaterial, codigo}, {kUnidade, unidade}});
+    return linha ? linha->value(QStringLiteral("fator")).toDouble() : 0;
+}
+
+// ---- the form's routines ----
+
+ConsultasMaterial &DeParaForm::consultasMaterial()
+{
+    if (!m_consultasMaterial)
+        m_consultasMaterial = new ConsultasMaterial(this, leiturasMotor);
+    return *m_consultasMaterial;
+}
+
+QStringList DeParaForm::ordensListadas() const
+{
+    QStringList ordens;
+    for (const QString &linha : Memo_OrdemCompra->lines())
+        if (!linha.trimmed().isEmpty())
+            ordens << linha.trimmed();
+    return ordens;
+}
+
+void DeParaForm::ligaEventosMaterial()
+{
+    db::Query *d = RxMemoryData;
+    campo(d, "ProdutoPara").onValidate = [this](db::Field &, const QVariant &v) {
+        RxMemoryDataProdutoParaValidate(v);
+    };
+    campo(d, "ProdutoPara").onChange = [this](db::Field &) { RxMemoryDataProdutoParaChange(); };
+    campo(d, "FatorConversao").onChange = [this](db::Field &) {
+        RxMemoryDataFatorConversaoChange();
+    };
+    campo(d, "UnidadeMaterial").onValidate = [this](db::Field &, const QVariant &v) {
+        RxMemoryDataUnidadeMaterialValidate(v);
+    };
+}
+
+void DeParaForm::RxMemoryDataProdutoParaValidate(const QVariant &codigo)
+{
+    const QString texto = codigo.toString();
+    if (texto.isEmpty())
+        return;
+    emEdicao(RxMemoryData);
+    const std::optional<double> numero = codigoMaterial(texto);
+    const int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
+    campo(RxMemoryData, "AplicacaoDireta").setValue(direta);
+    // The code being written, not yet the field's.
+    distribuicaoDe(*this, direta == 1, texto);
+}
+
+void DeParaForm::RxMemoryDataProdutoParaChange()
+{
+    rxmDataProdutoChange();
+}
+
+void DeParaForm::rxmDataProdutoChange()
+{
+    completaLinha(politicaDaLinha(m_geracao));
+}
+
+bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
+{
+    db::Query *d = RxMemoryData;
+    const QString codigo = campo(d, "ProdutoPara").asString();
+    if (codigo.isEmpty())
+        return true;
+    ConsultasMaterial &consultas = consultasMaterial();
+    // 1. The active material and the purchase unit for the document's.
+    QString unidadeDocumento = campo(d, "UnidadeMedida").asString();
+    if (politica.unidadeEmMaiusculas)
+        unidadeDocumento = unidadeDocumento.toUpper();
+    const std::optional<double> numero = codigoMaterial(codigo);
+    const std::optional<QVariantMap> material =
+        numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
+    // 2. Not found: the row loses it.
+    if (!material) {
+        emEdicao(d);
+        campo(d, "ProdutoPara").clear();
+        campo(d, "DescricaoProdutoPara").clear();
+        if (politica.ausente == PoliticaMaterial::Ausente::Levanta)
+            sink().levanta(kNaoExiste);
+        sink().avisa(kNaoExiste, ui::MessageKind::Information, QStringLiteral("Material"));
+        return false;
+    }
+    // 3. Name, units and the purchase unit's factor.
+    emEdicao(d);
+    campo(d, "DescricaoProdutoPara").setValue(material->value(QStringLiteral("nome")));
+    campo(d, "UnidadeEstoque")
+        .setValue(material->value(QStringLiteral("unidade_medida_principal")));
+    campo(d, "UnidadeMaterial").setValue(material->value(QStringLiteral("codigo_unidade_medida")));
+    if (!campo(d, "ProdutoPara").asString().isEmpty() &&
+        !campo(d, "UnidadeMaterial").asString().isEmpty())
+        AtualizaFatorConversao(campo(d, "ProdutoPara").asString(),
+                               campo(d, "UnidadeMaterial").asString());
+    // 4. and 5. Warehouse and direct application, by the listed orders.
+    verificaOrdemCompraDireta();
+    const std::optional<QVariantMap> destino =
+        consultas.destino(*numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
+    // 6.
+    emEdicao(d);
+    campo(d, "CodigoAlmoxarifado")
+        .setValue(destino ? destino->value(QStringLiteral("codigo_almoxarifado")).toDouble() : 0.0);
+    campo(d, "AplicacaoDireta")
+        .setValue(destino ? destino->value(QStringLiteral("aplicacao_direta")).toInt() : 0);
+    d->post();
+    // 7. The document unit's factor wins when the material has one.
+    AtualizaFatorConversao(campo(d, "ProdutoPara").asString(),
+                           campo(d, "UnidadeMedida").asString());
+    return true;
+}
+
+void DeParaForm::completaLinhas(const std::function<void(const QString &material)> &direta)
+{
+    db::Query *d = RxMemoryData;
+    if (d->isEmpty())
+        return;
+    const PoliticaMaterial politica = politicaDasLinhas(m_geracao);
+    postaSeEditando(d);
+    const db::Bookmark atual = d->bookmark();
+    // Rows move when they lose their material (the sort): visit them by identity.
+    std::vector<db::Bookmark> linhas;
+    d->disableControls();
+    for (d->first(); !d->eof(); d->next())
+        linhas.push_back(d->bookmark());
+    d->enableControls();
+    for (const db::Bookmark &linha : linhas) {
+        if (!d->bookmarkValid(linha))
+            continue;
+        d->gotoBookmark(linha);
+        const QString material = campo(d, "ProdutoPara").asString();
+        if (material.isEmpty())
+            continue;
+        if (completaLinha(politica) && campo(d, "AplicacaoDireta").asInteger() == 1)
+            direta(material);
+    }
+    if (d->bookmarkValid(atual))
+        d->gotoBookmark(atual);
+}
+
+void DeParaForm::AtualizaDadosMateriais()
+{
+    if (RxMemoryData->isEmpty() || campo(RxMemoryData, "ProdutoPara").asString().isEmpty())
+        return;
+    completaLinhas(
+        [this](const QString &material) { DistribuiCustoMaterialOrdemCompra(material); });
+}
+
+void DeParaForm::atualizaMateriais()
+{
+    completaLinhas([this](const QString &material) {
+        if (!RxMemoryOrdemCompra->isEmpty())
+            distribuiCustoOrdemCompra(material);
+    });
+}
+
+void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QString &UnidadeDANFE)
+{
+    const std::optional<double> numero = codigoMaterial(CodigoMaterial);
+    if (!numero)
+        return;
+    const std::optional<double> fator = consultasMaterial().fator(*numero, UnidadeDANFE.toUpper());
+    if (!fator)
+        return;
+    db::Query *d = RxMemoryData;
+    emEdicao(d);
+    campo(d, "FatorConversao").setValue(*fator);
+    // A row being inserted stays unposted.
+    if (d->state() == db::DataSetState::Edit)
+        d->post();
+}
+
+void DeParaForm::RxMemoryDataFatorConversaoChange()
+{
+    db::Query *d = RxMemoryData;
+    db::Field &fator = campo(d, "FatorConversao");
+    if (fator.isNull())
+        return;
+    emEdicao(d);
+    const double quantidade = campo(d, "ProdutoQtde").asFloat();
+    campo(d, "QuantidadeCompra").setValue(campo(d, "ProdutoQtde").value());
+    campo(d, "QuantidadeConvertida").setValue(quantidadeConvertida(fator.asFloat(), quantidade));
+    // The classic form posts a row in edit only; the unified one an inserted row too.
+    if (m_geracao == Geracao::Unificada)
+        postaSeEditando(d);
+    else if (d->state() == db::DataSetState::Edit)
+        d->post();
+}
+
+void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
+{
+    const std::optional<double> numero =
+        codigoMaterial(campo(RxMemoryData, "ProdutoPara").asString());
+    if (numero && consultasMaterial().temConversao(*numero, unidade.toString()))
+        return;
+    const QString texto = QStringLiteral("Unidade de Medida não cadastrada para este material!");
+    if (m_geracao == Geracao::Unificada)
+        sink().levanta(texto);
+    sink().recusa(texto, ui::MessageKind::Information, QStringLiteral("Atenção"));
+}
+
+double DeParaForm::retornaQtd(const QString &unidade, const QString &material, double qtdItem,
+                              double qtdConvertida)
+{
+    if (qtdConvertida != 0)
+        return qtdConvertida;
+    const std::optional<double> numero = codigoMaterial(material);
+    return numero ? consultasMaterial().fatorCompra(*numero, unidade) * qtdItem : 0;
+}
+
+void DeParaForm::mostraDistribuicao()
+{
+    distribuicaoDe(*this, campo(RxMemoryData, "AplicacaoDireta").asInteger() == 1,
+                   campo(RxMemoryData, "ProdutoPara").asString());
+}
+
+void DeParaForm::materialEscolhido(const QString &codigo)
+{
+    db::Query *d = RxMemoryData;
+    emEdicao(d);
+    campo(d, "ProdutoPara").setAsString(codigo);
+    const std::optional<double> numero = codigoMaterial(codigo);
+    emEdicao(d);
+    int direta = numero ? consultasMaterial().aplicacaoDireta(*numero) : 0;
+    const bool ordensNoXml = !RxMemoryOrdemCompra->isEmpty();
+    if (numero && direta == 0 && ordensNoXml &&
+        consultasMaterial().solicitacaoDireta(*numero, codFornec, ordensListadas()))
+        direta = 1;
+    campo(d, "AplicacaoDireta").setValue(direta);
+    if (direta == 1 && ordensNoXml) {
+        if (m_geracao == Geracao::Unificada)
+            DistribuiCustoMaterialOrdemCompra(codigo);
+        else
+            distribuiCustoOrdemCompra(codigo);
+    }
+    mostraDistribuicao();
+}
+
+void DeParaForm::unidadeEscolhida(const QString &unidade)
+{
+    db::Query *d = RxMemoryData;
+    emEdicao(d);
+    campo(d, "UnidadeMaterial").setAsString(unidade);
+    const QString material = campo(d, "ProdutoPara").asString();
+    if (!material.isEmpty() && !unidade.isEmpty())
+        AtualizaFatorConversao(material, unidade);
+    postaSeEditando(d);
+}
+
+} // namespace xmlimport

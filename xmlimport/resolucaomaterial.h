@@ -1,0 +1,95 @@
+#pragma once
+
+// The completion of a mapping row from its firm material, one core for both generations: the
+// material's name, stock and purchase units, conversion factor and quantities, warehouse and
+// direct application. The generation gives the policy (how a missing material is refused,
+// whether the document unit is upper-cased, what the quantities' change posts); the reads go
+// through the form's per-run cache, so within an engine run each material is read once.
+
+#include "deparaform.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace db {
+class Query;
+} // namespace db
+
+namespace xmlimport {
+
+class LeiturasMotor;
+
+/// How one generation completes a row.
+struct PoliticaMaterial
+{
+    /// How a material that is not active (or does not exist) is refused, after the row lost it.
+    enum class Ausente {
+        /// Raised: the caller stops.
+        Levanta,
+        /// The box "Material" through the form's sink (raised in its raising mode), then on.
+        Avisa,
+    };
+    Ausente ausente = Ausente::Avisa;
+    /// The document unit is upper-cased before the purchase-unit lookup.
+    bool unidadeEmMaiusculas = true;
+};
+
+/// The completion the field change of `ProdutoPara` runs (one row): the unified form raises, the
+/// classic one shows the box.
+PoliticaMaterial politicaDaLinha(Geracao geracao);
+/// The completion of every row (`AtualizaDadosMateriais`, `atualizaMateriais`): the box, then
+/// the next row; the unified form passes the document unit as it stands.
+PoliticaMaterial politicaDasLinhas(Geracao geracao);
+
+/// fator x quantidade in stock units: 3 decimals, halves to the even neighbour.
+double quantidadeConvertida(double fator, double quantidade);
+
+/// A material code typed or stored as text (`ProdutoPara`): the number, or nothing when the text
+/// is empty or no number (no material has it).
+std::optional<double> codigoMaterial(const QString &texto);
+
+/// The completion's reads, each through the per-run cache of the form. Children of the form.
+class ConsultasMaterial : public QObject
+{
+public:
+    ConsultasMaterial(QObject *parent, LeiturasMotor &leituras);
+
+    /// The active material (`NOME`, `UNIDADE_MEDIDA_PRINCIPAL`, purchase unit
+    /// `CODIGO_UNIDADE_MEDIDA` for the document unit).
+    std::optional<QVariantMap> material(double codigo, const QString &unidade);
+    /// The purchase factor of the material for the unit (as given).
+    std::optional<double> fator(double codigo, const QString &unidade);
+    /// `APLICACAO_DIRETA` of the material (0 when it has none or does not exist).
+    int aplicacaoDireta(double codigo);
+    /// `APLICACAO_DIRETA` and `CODIGO_ALMOXARIFADO` of the row: by the listed orders (direct or
+    /// not), or the material's own for the company.
+    std::optional<QVariantMap> destino(double codigo, const QVariant &empresa,
+                                       const QStringList &ordens, bool ordensDiretas);
+    /// Whether the material converts from the unit.
+    bool temConversao(double codigo, const QString &unidade);
+    /// Whether a listed order of the supplier comes from a request of direct application for
+    /// the material.
+    bool solicitacaoDireta(double codigo, const QVariant &fornecedor, const QStringList &ordens);
+    /// `NORVA_MAT.F_FATOR_CONVERSAO_COMPRA` of the material and unit.
+    double fatorCompra(double codigo, const QString &unidade);
+
+private:
+    std::optional<QVariantMap> le(db::Query *consulta, const QString &sql,
+                                  const db::Binds &valores);
+
+    LeiturasMotor &m_leituras;
+    db::Query *m_material;
+    db::Query *m_fator;
+    db::Query *m_aplicacao;
+    db::Query *m_destino;
+    db::Query *m_conversao;
+    db::Query *m_solicitacao;
+    db::Query *m_fatorCompra;
+};
+
+} // namespace xmlimport
