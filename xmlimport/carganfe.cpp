@@ -20,10 +20,13 @@
 #include <platform/ui/memo.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/xml/document.h>
+#include <platform/xml/pugitree.h>
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
 
 namespace xmlimport {
@@ -42,6 +45,22 @@ QDate dataDoDocumento(const QString &texto)
     if (texto == QLatin1String("//"))
         return {};
     // the texts are made by position ("dd/mm/yyyy"): read the same way
+    if (texto.size() == 10 && texto[2] == u'/' && texto[5] == u'/') {
+        int partes[3] = {0, 0, 0};
+        bool digitos = true;
+        for (int i = 0, parte = 0; i < 10 && digitos; ++i) {
+            if (i == 2 || i == 5) {
+                ++parte;
+                continue;
+            }
+            const char16_t c = texto[i].unicode();
+            digitos = c >= u'0' && c <= u'9';
+            partes[parte] = partes[parte] * 10 + (c - u'0');
+        }
+        const QDate data = digitos ? QDate(partes[2], partes[1], partes[0]) : QDate();
+        if (data.isValid())
+            return data;
+    }
     const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
     if (!data.isValid())
         throw shell::ConversionError(QStringLiteral("'%1' não é uma data válida").arg(texto));
@@ -61,6 +80,86 @@ void enquadramentoDescricao(int valor, QString &texto)
     static const char *const textos[] = {"Nulo", "Consumidor", "Simples Nacional"};
     if (valor >= 0 && valor < 3)
         texto = QString::fromUtf8(textos[valor]);
+}
+
+bool temNomeLocal(const pugi::xml_node &n, const char *nome, std::size_t tamanho)
+{
+    const char *qualificado = n.name();
+    const char *dois = std::strrchr(qualificado, ':');
+    const char *local = dois ? dois + 1 : qualificado;
+    return std::strncmp(local, nome, tamanho) == 0 && local[tamanho] == '\0';
+}
+
+/// The text at a path of local names below n ("ide/dhEmi"), "" when absent: as
+/// xml::Node::text(path), read on the tree without making the path's texts.
+QString texto(const xml::Node &n, const char *caminho)
+{
+    pugi::xml_node no = xml::pugiNode(n);
+    for (const char *passo = caminho; no && *passo;) {
+        const char *fim = std::strchr(passo, '/');
+        const std::size_t tamanho = fim ? std::size_t(fim - passo) : std::strlen(passo);
+        pugi::xml_node achado;
+        for (pugi::xml_node c = no.first_child(); c && !achado; c = c.next_sibling())
+            if (c.type() == pugi::node_element && temNomeLocal(c, passo, tamanho))
+                achado = c;
+        no = achado;
+        passo = fim ? fim + 1 : passo + tamanho;
+    }
+    return no ? QString::fromUtf8(no.text().get()) : QString();
+}
+
+/// The first child elements of inf named total, transp and cobr, by local name, in one pass:
+/// they come after the items, which a search per name would walk over each time.
+struct Blocos
+{
+    xml::Node total, transp, cobr;
+};
+
+Blocos blocosDaNota(const xml::Document &doc, const xml::Node &inf)
+{
+    Blocos b;
+    for (pugi::xml_node n = xml::pugiNode(inf).first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element)
+            continue;
+        const char *local = n.name();
+        for (const char *c = local; *c; ++c)
+            if (*c == ':')
+                local = c + 1;
+        // the items ("det") pass at their first letter
+        xml::Node *alvo = nullptr;
+        if (*local == 't')
+            alvo = std::strcmp(local, "total") == 0    ? &b.total
+                   : std::strcmp(local, "transp") == 0 ? &b.transp
+                                                       : nullptr;
+        else if (*local == 'c' && std::strcmp(local, "cobr") == 0)
+            alvo = &b.cobr;
+        if (alvo && !*alvo)
+            *alvo = xml::Node(doc.tree(), n.internal_object());
+    }
+    return b;
+}
+
+/// A date of the XML ("2024-03-15..."), read by its character positions as
+/// dataDoDocumento(xml::dataXml(texto)) reads it.
+QDate dataDoXml(const QString &texto)
+{
+    if (texto.size() >= 10) {
+        auto numero = [&texto](int de, int n) {
+            int v = 0;
+            for (int i = de; i < de + n; ++i) {
+                const char16_t c = texto[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                v = v * 10 + (c - u'0');
+            }
+            return v;
+        };
+        const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
+        if (ano >= 0 && mes >= 0 && dia >= 0)
+            if (const QDate data(ano, mes, dia); data.isValid())
+                return data;
+    }
+    return dataDoDocumento(xml::dataXml(texto));
 }
 
 void esvazia(db::Query *tabela)
@@ -218,6 +317,7 @@ void carregaNFe(DeParaForm &form)
     const bool unificada = form.geracao() == Geracao::Unificada;
     const xml::Document doc = form.DocXML.root() ? form.DocXML : xml::loadText(form.XMLDocument1);
     const xml::Node inf = doc.root().at("NFe/infNFe");
+    const Blocos blocos = blocosDaNota(doc, inf);
 
     // 1
     if (unificada) {
@@ -226,18 +326,18 @@ void carregaNFe(DeParaForm &form)
     }
     // 2
     form.ChaveAcessoNFe = inf.attribute("Id");
-    form.DataEmissao = xml::dataXml(inf.text("ide/dhEmi"));
-    form.NumeroNota = inf.text("ide/nNF");
-    form.Serie = inf.text("ide/serie");
-    form.Especie = inf.text("ide/mod");
-    const xml::Node total = inf.at("total/ICMSTot");
-    form.DespesasAcessorias = total.text("vOutro");
-    form.ValorTotal = total.text("vNF");
-    form.Descontos = total.text("vDesc");
-    form.TotalProdutos = total.text("vProd");
-    form.ValorIPINota = total.text("vIPI");
-    form.ValorFrete = total.text("vFrete");
-    form.SubstituicaoICMS = total.text("vST");
+    form.DataEmissao = xml::dataXml(texto(inf, "ide/dhEmi"));
+    form.NumeroNota = texto(inf, "ide/nNF");
+    form.Serie = texto(inf, "ide/serie");
+    form.Especie = texto(inf, "ide/mod");
+    const xml::Node total = blocos.total.child("ICMSTot");
+    form.DespesasAcessorias = texto(total, "vOutro");
+    form.ValorTotal = texto(total, "vNF");
+    form.Descontos = texto(total, "vDesc");
+    form.TotalProdutos = texto(total, "vProd");
+    form.ValorIPINota = texto(total, "vIPI");
+    form.ValorFrete = texto(total, "vFrete");
+    form.SubstituicaoICMS = texto(total, "vST");
     if (!unificada)
         for (QWidget *w : std::initializer_list<QWidget *>{form.Label2, form.Memo_OrdemCompra,
                                                            form.B_OrdemCompra, form.B_LimpaOC})
@@ -280,14 +380,14 @@ void carregaNFe(DeParaForm &form)
     form.L_Valor->setCaption(form.ValorTotal);
 
     // 7: the last volume's values remain
-    const xml::Node transp = inf.child("transp");
+    const xml::Node &transp = blocos.transp;
     for (const xml::Node &vol : transp.children("vol")) {
-        form.PesoBruto = vol.text("pesoB");
-        form.EspVol = vol.text("esp");
-        form.PesoLiquido = vol.text("pesoL");
+        form.PesoBruto = texto(vol, "pesoB");
+        form.EspVol = texto(vol, "esp");
+        form.PesoLiquido = texto(vol, "pesoL");
     }
-    form.PlacaTransporte = transp.text("veicTransp/placa");
-    form.UFTransportadora = transp.text("transporta/UF");
+    form.PlacaTransporte = texto(transp, "veicTransp/placa");
+    form.UFTransportadora = texto(transp, "transporta/UF");
 
     // 8
     esvazia(form.RxMTitulos);
@@ -302,17 +402,17 @@ void carregaNFe(DeParaForm &form)
         if (form.nValotTotalNF != 0 && adiantamentos >= form.nValotTotalNF)
             return;
     }
-    const QList<xml::Node> dups = inf.child("cobr").children("dup");
+    const QList<xml::Node> dups = blocos.cobr.children("dup");
     std::vector<Duplicata> duplicatas;
     duplicatas.reserve(dups.size());
     for (const xml::Node &dup : dups) {
         Duplicata d;
-        const QString valor = dup.text("vDup");
+        const QString valor = texto(dup, "vDup");
         if (!valor.isEmpty())
             d.valor = xml::decimal(valor, "vDup");
-        const QString vencimento = dup.text("dVenc");
+        const QString vencimento = texto(dup, "dVenc");
         if (!vencimento.isEmpty())
-            d.vencimento = dataDoDocumento(xml::dataXml(vencimento));
+            d.vencimento = dataDoXml(vencimento);
         duplicatas.push_back(d);
     }
     if (adiantamentos > 0)
@@ -322,14 +422,23 @@ void carregaNFe(DeParaForm &form)
     titulos.disableControls();
     const auto depois = qScopeGuard([&titulos] { titulos.enableControls(); });
     int sequencial = 1;
+    // each column found once by name: the table's fields stay while its rows are added
+    std::array<std::pair<const char *, db::Field *>, 8> achados{};
+    auto poe = [&titulos, &achados](const char *nome, const QVariant &v) {
+        auto lugar = achados.begin();
+        while (lugar != achados.end() && lugar->first && lugar->first != nome)
+            ++lugar;
+        if (lugar == achados.end())
+            return titulos.fieldByName(campo(nome)).setValue(v);
+        if (!lugar->first)
+            *lugar = {nome, &titulos.fieldByName(campo(nome))};
+        lugar->second->setValue(v);
+    };
     for (qsizetype i = 0; i < dups.size(); ++i) {
         titulos.append();
-        auto poe = [&titulos](const char *nome, const QVariant &v) {
-            titulos.fieldByName(campo(nome)).setValue(v);
-        };
         if (duplicatas[i].valor)
             poe("Valor", *duplicatas[i].valor);
-        poe("NumeroDuplicata", dups[i].text("nDup"));
+        poe("NumeroDuplicata", texto(dups[i], "nDup"));
         if (duplicatas[i].vencimento.isValid())
             poe("DataVencimento", QDateTime(duplicatas[i].vencimento, QTime(0, 0)));
         poe("Fornecedor", form.codFornec);

@@ -5,11 +5,9 @@
 
 namespace items {
 
-db::Field *CamposPorNome::procura(const db::Query &q, const char *nome)
+db::Field *CamposPorNome::procuraDevagar(const db::Query &q, const char *nome)
 {
-    const quintptr chave =
-        reinterpret_cast<quintptr>(nome) ^ (reinterpret_cast<quintptr>(&q) * 0x9E3779B97F4A7C15ULL);
-    size_t i = size_t((chave * 0x9E3779B97F4A7C15ULL) >> 40) % kLugares;
+    size_t i = lugar(q, nome);
     while (m_lidos[i].nome && (m_lidos[i].nome != nome || m_lidos[i].q != &q))
         i = (i + 1) % kLugares;
     Lido &lido = m_lidos[i];
@@ -17,7 +15,7 @@ db::Field *CamposPorNome::procura(const db::Query &q, const char *nome)
         if (m_ocupados >= kLugares * 3 / 4) {
             m_lidos.fill(Lido{}); // keys of queries long gone do not pile up
             m_ocupados = 0;
-            return procura(q, nome);
+            return procuraDevagar(q, nome);
         }
         ++m_ocupados;
         lido.q = &q;

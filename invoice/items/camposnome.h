@@ -1,13 +1,10 @@
 #pragma once
 
+#include <platform/db/query.h>
+
 #include <QtGlobal>
 
 #include <array>
-
-namespace db {
-class Field;
-class Query;
-} // namespace db
 
 namespace items {
 
@@ -21,9 +18,23 @@ public:
     /// q's field nome. @throw what Query::fieldByName throws when there is none.
     db::Field &campo(const db::Query &q, const char *nome);
     /// q's field nome, or nullptr when there is none.
-    db::Field *procura(const db::Query &q, const char *nome);
+    db::Field *procura(const db::Query &q, const char *nome)
+    {
+        // the usual case in place: the name found before, in its first place, same field set
+        const Lido &lido = m_lidos[lugar(q, nome)];
+        if (lido.nome == nome && lido.q == &q && lido.campo && lido.conjunto == q.fieldSetId())
+            return lido.campo;
+        return procuraDevagar(q, nome);
+    }
 
 private:
+    static size_t lugar(const db::Query &q, const char *nome)
+    {
+        const quintptr chave = reinterpret_cast<quintptr>(nome) ^
+                               (reinterpret_cast<quintptr>(&q) * 0x9E3779B97F4A7C15ULL);
+        return size_t((chave * 0x9E3779B97F4A7C15ULL) >> 40) % kLugares;
+    }
+    db::Field *procuraDevagar(const db::Query &q, const char *nome);
     struct Lido
     {
         const db::Query *q = nullptr;

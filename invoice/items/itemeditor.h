@@ -454,7 +454,7 @@ private:
     /// A row linhaSituacao read: its values under their columns' names in lower case.
     struct LinhaLida
     {
-        std::shared_ptr<const QStringList> nomes;
+        std::shared_ptr<const std::vector<QByteArray>> nomes; // in lower case, Latin-1
         std::vector<QVariant> valores;
         /// The column's value (of two columns of one name the last); null when there is none.
         QVariant value(const char *coluna) const;
@@ -469,7 +469,7 @@ private:
     {
         db::Query *q = nullptr;
         quint64 conjunto = 0;
-        std::shared_ptr<const QStringList> nomes;
+        std::shared_ptr<const std::vector<QByteArray>> nomes; // in lower case, Latin-1
         std::vector<std::pair<const char *, int>> parametros;
     };
     QHash<const char *, ConsultaSituacao> m_consultasSituacao;

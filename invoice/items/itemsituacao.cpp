@@ -135,10 +135,13 @@ void ItemEditor::wireSituacao()
 
 QVariant ItemEditor::LinhaLida::value(const char *coluna) const
 {
-    const QLatin1StringView procurada(coluna);
-    for (qsizetype i = nomes->size(); i-- > 0;)
-        if (nomes->at(i).size() == procurada.size() && nomes->at(i) == procurada)
-            return valores[size_t(i)];
+    const std::size_t tamanho = std::strlen(coluna);
+    for (std::size_t i = nomes->size(); i-- > 0;) {
+        const QByteArray &nome = (*nomes)[i];
+        if (std::size_t(nome.size()) == tamanho &&
+            std::memcmp(nome.constData(), coluna, tamanho) == 0)
+            return valores[i];
+    }
     return {};
 }
 
@@ -189,10 +192,10 @@ std::optional<ItemEditor::LinhaLida> ItemEditor::linhaSituacao(db::Database &dat
     q->open();
     if (consulta.conjunto != q->fieldSetId() || !consulta.nomes) {
         consulta.conjunto = q->fieldSetId();
-        QStringList nomes;
+        std::vector<QByteArray> nomes;
         for (const db::Field *f : q->fields())
-            nomes << f->fieldName().toLower();
-        consulta.nomes = std::make_shared<const QStringList>(std::move(nomes));
+            nomes.push_back(f->lowerName().toLatin1());
+        consulta.nomes = std::make_shared<const std::vector<QByteArray>>(std::move(nomes));
     }
     std::optional<LinhaLida> linha;
     if (!q->isEmpty()) {
@@ -304,7 +307,9 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     ++m_execucoesSituacao;
     const auto fimExecucao = qScopeGuard([this] {
         if (--m_execucoesSituacao == 0) {
-            m_lidosNaExecucao.clear();
+            // each text's list emptied in place: the next run fills the same few again
+            for (QList<LidoNaExecucao> &lidos : m_lidosNaExecucao)
+                lidos.clear();
             m_configuracaoNaExecucao.clear();
         }
     });

@@ -152,9 +152,18 @@ void DataSource::announceData(Field *field)
     // ids first: a watcher may add or remove watches (its own too)
     std::vector<int> ids;
     if (field) {
-        auto it = m_fieldWatchesByKey.constFind(field->fieldName().toLower());
+        auto it = m_fieldWatchesByKey.constFind(field->lowerName());
         if (it == m_fieldWatchesByKey.constEnd())
             return;
+        if (it->size() == 1) {
+            // the usual single control on the field: nothing to copy ahead
+            auto w = m_fieldWatches.find(it->front());
+            if (w == m_fieldWatches.end() || !w->second.receiver)
+                return;
+            const std::function<void(Field *)> fn = w->second.fn; // it may end its own watch
+            fn(field);
+            return;
+        }
         ids = *it;
     } else {
         ids.reserve(m_fieldWatches.size());

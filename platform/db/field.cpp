@@ -10,13 +10,14 @@
 #include <QLocale>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace db {
 
 Field::Field(Query *query, QString name, FieldKind kind, int index, bool calculated)
-    : m_query(query), m_name(std::move(name)), m_kind(kind), m_index(index),
-      m_calculated(calculated)
+    : m_query(query), m_name(std::move(name)), m_lowerName(m_name.toLower()), m_kind(kind),
+      m_index(index), m_calculated(calculated)
 {}
 
 QString Field::className() const
@@ -209,6 +210,20 @@ QVariant Field::coerce(const QVariant &v) const
     return v;
 }
 
+namespace {
+
+// 10^n: the powers a double holds exactly from a table (the values std::pow gives), the others
+// through std::pow.
+double powerOfTen(int n)
+{
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n < int(std::size(exact)) ? exact[n] : std::pow(10.0, n);
+}
+
+} // namespace
+
 void Field::checkRange(double d, const QVariant &given) const
 {
     // the value as the message shows it, written only for a refusal
@@ -233,9 +248,9 @@ void Field::checkRange(double d, const QVariant &given) const
     int digits = -1; // digits before the decimal point the column holds
     if (m_size > 0 && m_scale >= 0 && m_scale <= m_size) {
         // as the server rounds it to the column's scale
-        const double factor = std::pow(10.0, m_scale);
+        const double factor = powerOfTen(m_scale);
         const double rounded = std::round(std::fabs(d) * factor) / factor;
-        if (rounded >= std::pow(10.0, m_size - m_scale))
+        if (rounded >= powerOfTen(m_size - m_scale))
             digits = m_size - m_scale;
     }
     if (digits >= 0)

@@ -26,6 +26,8 @@ public:
     Query *dataSet() const { return m_query; }
     /// The column name as the server returned it (unquoted names in lower case).
     const QString &fieldName() const { return m_name; }
+    /// The name in lower case, as fields are found and watched by name.
+    const QString &lowerName() const { return m_lowerName; }
     /// Position among the dataset's fields (0-based).
     int index() const { return m_index; }
     FieldKind kind() const { return m_kind; }
@@ -122,6 +124,7 @@ private:
     void checkRange(double value, const QVariant &given) const;
     Query *m_query;
     QString m_name;
+    QString m_lowerName;
     FieldKind m_kind;
     int m_index;
     bool m_calculated;

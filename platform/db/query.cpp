@@ -81,6 +81,7 @@ void Query::reparse()
     // an echoed bind variable gets its column name here: the filter lists the fields by name
     ParsedSql parsed = parsedSql(m_sql.text(), true);
     m_parsedSql = parsed.sql;
+    m_statement = detail::StatementText(m_parsedSql);
     m_params.rebuild(parsed.names);
     m_parsed = true;
 }
@@ -130,8 +131,8 @@ void Query::run(bool describeOnly, std::source_location loc)
     detail::Binder b;
     b.addParams(m_params);
     detail::Result r = m_readOnlyOpen && !describeOnly
-                           ? detail::executeReadOnly(d, m_parsedSql, b, m_sql.text(), loc)
-                           : detail::execute(d, m_parsedSql, b, m_sql.text(), loc, describeOnly);
+                           ? detail::executeReadOnly(d, m_statement, b, m_sql.text(), loc)
+                           : detail::execute(d, m_statement, b, m_sql.text(), loc, describeOnly);
     const auto status = PQresultStatus(r.get());
     if (status != PGRES_TUPLES_OK &&
         !(describeOnly && status == PGRES_COMMAND_OK && PQnfields(r.get()) > 0))
@@ -313,7 +314,7 @@ void Query::buildFields()
         m_fieldList.push_back(f);
     }
     for (size_t i = 0; i < m_fieldList.size(); ++i) {
-        const QString key = m_fieldList[i]->fieldName().toLower();
+        const QString &key = m_fieldList[i]->lowerName();
         if (!m_fieldIndex.contains(key))
             m_fieldIndex.insert(key, int(i));
     }
@@ -355,7 +356,7 @@ void Query::execSql(std::source_location loc)
     detail::Binder b;
     const QStringList names = m_params.names();
     b.addParams(m_params, names);
-    detail::Result r = detail::execute(d, m_parsedSql, b, m_sql.text(), loc);
+    detail::Result r = detail::execute(d, m_statement, b, m_sql.text(), loc);
     m_rowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
     detail::readOutParams(r.get(), m_params, names);
 }
@@ -925,6 +926,10 @@ bool Query::rowPasses(qint32 ref) const
 void Query::rebuildVisible()
 {
     const bool plain = (!m_filtered || !m_filter) && m_records.empty();
+    if (plain) {
+        m_visible.assign(m_all);
+        return;
+    }
     if (m_visible.isTree()) {
         std::vector<qint32> shown;
         for (qint32 ref : m_all.toVector())

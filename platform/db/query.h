@@ -6,6 +6,7 @@
 #include "params.h"
 #include "rowlist.h"
 #include "sqllines.h"
+#include "statementtext.h"
 #include "types.h"
 
 #include <QHash>
@@ -310,6 +311,7 @@ private:
     SqlLines m_sql;
     Params m_params;
     QString m_parsedSql;
+    detail::StatementText m_statement; // m_parsedSql as it is sent, made with it
     bool m_parsed = false;
 
     DataSetState m_state = DataSetState::Inactive;

@@ -287,6 +287,16 @@ void RowList::assign(const std::vector<qint32> &refs)
         m_root = merge(m_root, m_treeSize++, newNode(ref));
 }
 
+void RowList::assign(const RowList &other)
+{
+    if (!m_tree && !other.m_tree) {
+        m_fingerNode = -1;
+        m_flat = other.m_flat;
+        return;
+    }
+    assign(other.toVector());
+}
+
 std::vector<qint32> RowList::toVector() const
 {
     if (!m_tree)

@@ -50,6 +50,8 @@ public:
     /// The rows 0 .. n-1 (a result as fetched).
     void assignSequence(size_t n);
     void assign(const std::vector<qint32> &refs);
+    /// The rows of other, in its order.
+    void assign(const RowList &other);
     std::vector<qint32> toVector() const;
     /// The sort keys the tree's nodes copy (by -ref - 1; a row beyond them has an empty key).
     void setKeys(const std::vector<SortKey> *keys) { m_keys = keys; }

@@ -22,17 +22,17 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText
               kNumeric = 1700;
 
 // The shortest text that reads back as d, in plain digits ("100000000000000000000", never
-// "1e+20"), as the suite writes numbers.
-QByteArray numberText(double d)
+// "1e+20"), as the suite writes numbers; written to buf (room for 400), its length returned.
+int numberText(double d, char *buf)
 {
-    char buf[400]; // the longest fixed form of a double is 309 digits and a sign
+    constexpr int room = 400; // the longest fixed form of a double is 309 digits and a sign
     // whole numbers (codes, keys) come out the same as integers, at a fraction of the cost
     if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d))) {
-        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d));
-        return QByteArray(buf, int(res.ptr - buf));
+        auto res = std::to_chars(buf, buf + room, static_cast<long long>(d));
+        return int(res.ptr - buf);
     }
-    auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-    return QByteArray(buf, int(res.ptr - buf));
+    auto res = std::to_chars(buf, buf + room, d, std::chars_format::fixed);
+    return int(res.ptr - buf);
 }
 
 const QString &nulText()
@@ -79,98 +79,134 @@ DataType typeOfVariant(const QVariant &v)
 void Binder::clear()
 {
     m_types.clear();
-    m_data.clear();
-    m_values.clear();
     m_lengths.clear();
     m_formats.clear();
+    m_offsets.clear();
+    m_bytes.clear();
+    m_values.clear();
 }
 
 void Binder::reserve(std::size_t n)
 {
-    m_types.reserve(n);
-    m_data.reserve(n);
-    m_values.reserve(n);
-    m_lengths.reserve(n);
-    m_formats.reserve(n);
+    const auto size = qsizetype(n);
+    m_types.reserve(size);
+    m_lengths.reserve(size);
+    m_formats.reserve(size);
+    m_offsets.reserve(size);
+}
+
+const char *const *Binder::values() const
+{
+    m_values.resize(m_offsets.size());
+    for (qsizetype i = 0; i < m_offsets.size(); ++i)
+        m_values[i] = m_offsets[i] < 0 ? nullptr : m_bytes.constData() + m_offsets[i];
+    return m_values.data();
+}
+
+void Binder::push(Oid type, int format, const char *data, qsizetype size)
+{
+    m_types.append(type);
+    m_formats.append(format);
+    m_lengths.append(int(size));
+    m_offsets.append(m_bytes.size());
+    m_bytes.append(data, size);
+    m_bytes.append('\0');
+}
+
+void Binder::pushNull(Oid type, int format)
+{
+    m_types.append(type);
+    m_formats.append(format);
+    m_lengths.append(0);
+    m_offsets.append(-1);
 }
 
 void Binder::add(const QVariant &value, DataType type)
 {
     if (type == DataType::Unknown)
         type = typeOfVariant(value);
-    Oid oid = 0;
-    int format = 0;
-    QByteArray data;
-    bool null = value.isNull();
+    const bool null = value.isNull();
     switch (type) {
     case DataType::Float: {
-        oid = kNumeric;
-        if (!null) {
-            bool ok = true;
-            double d = value.toDouble(&ok);
-            if (!ok || !std::isfinite(d))
-                throw UsageError(
-                    QStringLiteral("'%1' não é um número válido").arg(value.toString()));
-            data = numberText(d);
-        }
-        break;
+        if (null)
+            return pushNull(kNumeric, 0);
+        bool ok = true;
+        const double d = value.typeId() == QMetaType::Double
+                             ? *static_cast<const double *>(value.constData())
+                             : value.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw UsageError(QStringLiteral("'%1' não é um número válido").arg(value.toString()));
+        char buf[400];
+        return push(kNumeric, 0, buf, numberText(d, buf));
     }
     case DataType::Integer: {
-        oid = kInt8;
-        if (!null) {
-            bool ok = true;
-            qint64 i = value.toLongLong(&ok);
-            if (!ok)
-                throw UsageError(
-                    QStringLiteral("'%1' não é um número inteiro válido").arg(value.toString()));
-            data = QByteArray::number(i);
-        }
-        break;
+        if (null)
+            return pushNull(kInt8, 0);
+        bool ok = true;
+        const qint64 i = value.toLongLong(&ok);
+        if (!ok)
+            throw UsageError(
+                QStringLiteral("'%1' não é um número inteiro válido").arg(value.toString()));
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, i);
+        return push(kInt8, 0, buf, res.ptr - buf);
     }
-    case DataType::DateTime:
-        oid = kTimestamp;
-        if (!null) {
-            QDateTime dt = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay()
-                                                              : value.toDateTime();
-            if (!dt.isValid())
-                throw UsageError(
-                    QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
-            data = dateTimeText(dt);
-        }
-        break;
-    case DataType::Blob:
-        oid = kBytea;
-        format = 1;
-        if (!null)
-            data = value.toByteArray();
-        break;
+    case DataType::DateTime: {
+        if (null)
+            return pushNull(kTimestamp, 0);
+        QDateTime dt =
+            value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+        if (!dt.isValid())
+            throw UsageError(QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
+        const QByteArray text = dateTimeText(dt);
+        return push(kTimestamp, 0, text.constData(), text.size());
+    }
+    case DataType::Blob: {
+        if (null)
+            return pushNull(kBytea, 1);
+        const QByteArray bytes = value.toByteArray();
+        return push(kBytea, 1, bytes.constData(), bytes.size());
+    }
     case DataType::Boolean:
-        oid = kBool;
-        if (!null)
-            data = value.toBool() ? "t" : "f";
-        break;
+        if (null)
+            return pushNull(kBool, 0);
+        return push(kBool, 0, value.toBool() ? "t" : "f", 1);
     case DataType::String:
     case DataType::Memo:
-    case DataType::Unknown:
+    case DataType::Unknown: {
         // Unknown type: the server infers it from the context, as Oracle converts texts.
-        oid = 0;
-        if (!null) {
-            QString s = value.toString();
-            if (s.isEmpty())
-                null = true;
-            else if (s.contains(QChar(0)))
-                throw UsageError(nulText()); // libpq would send the text cut at the NUL
-            else
-                data = s.toUtf8();
+        if (null)
+            return pushNull(0, 0);
+        const QString s = value.toString();
+        if (s.isEmpty())
+            return pushNull(0, 0);
+        // ASCII straight into the buffer; other texts through the UTF-8 encoder
+        const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+        const qsizetype n = s.size();
+        bool ascii = true, nul = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            ascii = ascii && u[i] < 0x80;
+            nul = nul || u[i] == 0;
         }
-        break;
+        if (nul)
+            throw UsageError(nulText()); // libpq would send the text cut at the NUL
+        if (!ascii) {
+            const QByteArray utf8 = s.toUtf8();
+            return push(0, 0, utf8.constData(), utf8.size());
+        }
+        m_types.append(0);
+        m_formats.append(0);
+        m_lengths.append(int(n));
+        m_offsets.append(m_bytes.size());
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + n + 1);
+        char *out = m_bytes.data() + at;
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(u[i]);
+        out[n] = '\0';
+        return;
     }
-    m_types.push_back(oid);
-    m_formats.push_back(format);
-    m_lengths.push_back(null ? 0 : int(data.size()));
-    // QByteArray keeps its buffer when the vector moves it, so the pointers stay valid.
-    m_data.push_back(null ? QByteArray() : data);
-    m_values.push_back(null ? nullptr : m_data.back().constData());
+    }
 }
 
 bool Binder::hasUntyped() const
@@ -184,19 +220,20 @@ Binder Binder::untypedAsText() const
     for (Oid &t : copy.m_types)
         if (t == 0)
             t = kText;
+    copy.m_values.clear(); // made again from the copy's own bytes
     return copy;
 }
 
 void Binder::addParams(const Params &params, const QStringList &names)
 {
-    reserve(m_types.size() + size_t(names.size()));
+    reserve(size_t(m_types.size() + names.size()));
     for (const QString &n : names)
         addParam(params.byName(n));
 }
 
 void Binder::addParams(const Params &params)
 {
-    reserve(m_types.size() + size_t(params.count()));
+    reserve(size_t(m_types.size() + params.count()));
     for (const Param &p : params)
         addParam(p);
 }
@@ -331,8 +368,9 @@ bool letGoStale(StatementCache &cache, const StatementCache::Use &use, const PGr
     return false;
 }
 
-Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
-                   std::source_location loc, bool describeOnly, bool &stale);
+Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
+                   const QString &originalSql, std::source_location loc, bool describeOnly,
+                   bool &stale);
 
 // A result with dates or date-times is read in the zone of the moment: the machine's zone is
 // checked again (one stat) before any of them is converted. Results without any skip the check.
@@ -349,8 +387,8 @@ void followZoneOf(const PGresult *r)
 }
 
 // Runs it again once when the server's prepared statement had gone stale.
-Result executeKept(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
-                   std::source_location loc, bool describeOnly)
+Result executeKept(Database &db, const StatementText &sql, const Binder &b,
+                   const QString &originalSql, std::source_location loc, bool describeOnly)
 {
     bool stale = false;
     try {
@@ -367,6 +405,12 @@ Result executeKept(Database &db, const QString &sql, const Binder &b, const QStr
 Result execute(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
                std::source_location loc, bool describeOnly)
 {
+    return execute(db, StatementText(sql), b, originalSql, loc, describeOnly);
+}
+
+Result execute(Database &db, const StatementText &sql, const Binder &b, const QString &originalSql,
+               std::source_location loc, bool describeOnly)
+{
     try {
         return executeKept(db, sql, b, originalSql, loc, describeOnly);
     } catch (const Error &e) {
@@ -379,6 +423,12 @@ Result execute(Database &db, const QString &sql, const Binder &b, const QString 
 }
 
 Result executeReadOnly(Database &db, const QString &sql, const Binder &b,
+                       const QString &originalSql, std::source_location loc)
+{
+    return executeReadOnly(db, StatementText(sql), b, originalSql, loc);
+}
+
+Result executeReadOnly(Database &db, const StatementText &sql, const Binder &b,
                        const QString &originalSql, std::source_location loc)
 {
     // One round trip in: read-only, the time-outs of the database's setting (set_config with
@@ -426,15 +476,16 @@ Result executeReadOnly(Database &db, const QString &sql, const Binder &b,
 
 namespace {
 
-Result executeOnce(Database &db, const QString &sql, const Binder &b, const QString &originalSql,
-                   std::source_location loc, bool describeOnly, bool &stale)
+Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
+                   const QString &originalSql, std::source_location loc, bool describeOnly,
+                   bool &stale)
 {
     PGconn *c = db.connection(loc);
     // pinned before anything is converted, so that no local date-time looks the zone up itself
     static std::once_flag pinned;
     std::call_once(pinned, followLocalZone);
-    const QByteArray q = sql.toUtf8();
-    if (q.contains('\0'))
+    const QByteArray &q = sql.utf8();
+    if (sql.hasNul())
         throw UsageError(nulText());
     // a unit whose transaction is gone runs nothing more (it would autocommit)
     db.checkSaveScopeTransaction(loc);
@@ -445,7 +496,7 @@ Result executeOnce(Database &db, const QString &sql, const Binder &b, const QStr
     const StatementCache::Use use =
         describeOnly || (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
             ? StatementCache::Use()
-            : cache.use(q, b.types(), b.count());
+            : cache.use(sql, b.types(), b.count());
     if (status == PQTRANS_IDLE) {
         // statements the cache let go, freed where no transaction can be hurt by it
         const QByteArray freed = cache.takeDeallocations();

@@ -2,11 +2,13 @@
 
 // Internal to platform/db: binding, running and decoding statements with libpq.
 
+#include "statementtext.h"
 #include "types.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <libpq-fe.h>
@@ -31,7 +33,9 @@ struct ResultFree
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
-/// Parameter values in libpq's arrays. Empty texts bind as NULL (Oracle).
+/// Parameter values in libpq's arrays. Empty texts bind as NULL (Oracle). The values' bytes go
+/// one after the other into one buffer, held in place for the usual few parameters, so that
+/// binding a statement allocates nothing.
 class Binder
 {
 public:
@@ -42,24 +46,31 @@ public:
     void addParams(const Params &params);
     int count() const { return int(m_types.size()); }
     const Oid *types() const { return m_types.data(); }
-    const char *const *values() const { return m_values.data(); }
+    /// Pointers into the values' bytes (nullptr for NULL), made when asked: valid until the
+    /// next add.
+    const char *const *values() const;
     const int *lengths() const { return m_lengths.data(); }
     const int *formats() const { return m_formats.data(); }
     void clear();
-    /// Room for n values (no reallocation while adding them).
+    /// Room for n values.
     void reserve(std::size_t n);
     bool hasUntyped() const;
     /// A copy where parameters left to the server's inference are typed text.
     Binder untypedAsText() const;
 
 private:
+    static constexpr int kInPlace = 16;
     void addParam(const Param &p);
+    // One value: its bytes (text values end with a NUL, as libpq reads them), or NULL.
+    void push(Oid type, int format, const char *data, qsizetype size);
+    void pushNull(Oid type, int format);
 
-    std::vector<Oid> m_types;
-    std::vector<QByteArray> m_data;
-    std::vector<const char *> m_values;
-    std::vector<int> m_lengths;
-    std::vector<int> m_formats;
+    QVarLengthArray<Oid, kInPlace> m_types;
+    QVarLengthArray<int, kInPlace> m_lengths;
+    QVarLengthArray<int, kInPlace> m_formats;
+    QVarLengthArray<qsizetype, kInPlace> m_offsets; // into m_bytes; -1: NULL
+    QVarLengthArray<char, 512> m_bytes;
+    mutable QVarLengthArray<const char *, kInPlace> m_values;
 };
 
 /// The OID a value of that kind binds with (0 = let the server infer it).
@@ -71,6 +82,9 @@ Oid bindTypeOf(FieldKind kind);
 /// @throw Error with the server's text, SQLSTATE, originalSql and loc.
 Result execute(Database &db, const QString &sql, const Binder &binds, const QString &originalSql,
                std::source_location loc, bool describeOnly = false);
+/// The same for a text made once (a query's own).
+Result execute(Database &db, const StatementText &sql, const Binder &binds,
+               const QString &originalSql, std::source_location loc, bool describeOnly = false);
 
 /// Runs one statement so that it cannot change data or session state: inside a savepoint with
 /// SET LOCAL transaction_read_only = on (rolled back once the rows are fetched) in an open
@@ -79,6 +93,8 @@ Result execute(Database &db, const QString &sql, const Binder &binds, const QStr
 /// as it was.
 /// @throw Error "A consulta excedeu o tempo limite." (SQLSTATE 57014 or 55P03) on a time-out.
 Result executeReadOnly(Database &db, const QString &sql, const Binder &binds,
+                       const QString &originalSql, std::source_location loc);
+Result executeReadOnly(Database &db, const StatementText &sql, const Binder &binds,
                        const QString &originalSql, std::source_location loc);
 
 /// The server's full text of a failed result: primary message, then detail and hint.

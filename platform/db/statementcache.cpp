@@ -102,39 +102,47 @@ void StatementCache::follow(PGconn *conn)
     m_backend = backend;
 }
 
-StatementCache::Use StatementCache::use(const QByteArray &sql, const Oid *types, int count)
+StatementText::StatementText(const QString &sql)
+    : m_utf8(sql.toUtf8()), m_hash(qHash(m_utf8)), m_hasNul(m_utf8.contains('\0')),
+      m_kept(StatementCache::keeps(m_utf8))
+{}
+
+StatementCache::Use StatementCache::use(const StatementText &sql, const Oid *types, int count)
 {
-    if (!keeps(sql))
+    if (!sql.kept())
         return {};
-    QByteArray key;
-    key.reserve(sql.size() + 1 + count * qsizetype(sizeof(Oid)));
-    key.append(sql).append('\0'); // the text holds no NUL
-    key.append(reinterpret_cast<const char *>(types), count * qsizetype(sizeof(Oid)));
-    auto it = m_entries.find(key);
+    // looked up with the caller's types in place; an entry made keeps a copy of them
+    const auto typeBytes = qsizetype(count) * qsizetype(sizeof(Oid));
+    const Key probe{sql.utf8(),
+                    QByteArray::fromRawData(reinterpret_cast<const char *>(types), typeBytes),
+                    qHashBits(types, std::size_t(typeBytes), sql.hash())};
+    auto it = m_entries.find(probe);
     if (it == m_entries.end()) {
         if (m_entries.size() - qsizetype(m_prepared) >= qsizetype(kSeen)) {
             // texts run once each: start counting afresh, keeping what is prepared
             for (auto e = m_entries.begin(); e != m_entries.end();)
                 e = e->prepared ? std::next(e) : m_entries.erase(e);
         }
+        Key key = probe;
+        key.types = QByteArray(probe.types.constData(), probe.types.size());
         m_entries.insert(key, Entry{QByteArray(), false, ++m_clock});
         return {};
     }
     it->lastUse = ++m_clock;
     if (it->prepared)
-        return {key, it->name, false};
+        return {it.key(), it->name, false};
     if (m_freed.size() >= kPrepared)
         return {}; // a long transaction freed many: no more on the server until they go
     if (m_prepared >= kPrepared) {
         evictOldest();
-        it = m_entries.find(key);
+        it = m_entries.find(probe);
     }
     // a new name each time: a freed statement may still be on the server
     it->name = "norva_s" + QByteArray::number(++m_serial);
-    return {key, it->name, true};
+    return {it.key(), it->name, true};
 }
 
-void StatementCache::prepared(const QByteArray &key)
+void StatementCache::prepared(const Key &key)
 {
     auto it = m_entries.find(key);
     if (it == m_entries.end() || it->prepared)
@@ -152,7 +160,7 @@ void StatementCache::release(Entry &e)
     --m_prepared;
 }
 
-void StatementCache::forget(const QByteArray &key)
+void StatementCache::forget(const Key &key)
 {
     auto it = m_entries.find(key);
     if (it != m_entries.end())

@@ -2,6 +2,8 @@
 
 // Internal to platform/db: the statements a session runs again, kept prepared on the server.
 
+#include "statementtext.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -22,10 +24,23 @@ public:
     static constexpr std::size_t kPrepared = 64; // statements kept prepared per session
     static constexpr std::size_t kSeen = 256;    // texts remembered after a single run
 
+    /// An entry: the text and its parameters' types, found by the text's hash made once.
+    struct Key
+    {
+        QByteArray sql;
+        QByteArray types; // the parameters' type oids, as bytes
+        std::size_t hash = 0;
+        bool operator==(const Key &o) const
+        {
+            return hash == o.hash && types == o.types && sql == o.sql;
+        }
+        friend std::size_t qHash(const Key &k, std::size_t seed = 0) { return k.hash ^ seed; }
+    };
+
     /// How to send one statement.
     struct Use
     {
-        QByteArray key;       // the statement's entry
+        Key key;              // the statement's entry
         QByteArray name;      // empty: send it unprepared
         bool prepare = false; // prepare it under name first
     };
@@ -39,12 +54,12 @@ public:
     /// or the same handle made again: another server process).
     void follow(PGconn *conn);
     /// Counts one run of sql with those parameter types and tells how to send it.
-    Use use(const QByteArray &sql, const Oid *types, int count);
+    Use use(const StatementText &sql, const Oid *types, int count);
     /// The server holds the statement of key (its prepare succeeded).
-    void prepared(const QByteArray &key);
+    void prepared(const Key &key);
     /// The server's statement of key no longer fits (its tables changed): freed, so that its
     /// next run prepares it again.
-    void forget(const QByteArray &key);
+    void forget(const Key &key);
     /// The server holds none of them any more (DEALLOCATE ALL or DISCARD ran on the session).
     void clear();
     /// "DEALLOCATE ..." for the statements freed since the last call (empty when none); sent
@@ -70,7 +85,7 @@ private:
     void evictOldest();
     void release(Entry &e);
 
-    QHash<QByteArray, Entry> m_entries;
+    QHash<Key, Entry> m_entries;
     std::vector<QByteArray> m_freed; // names prepared on the server and no longer wanted
     std::size_t m_prepared = 0;
     quint64 m_clock = 0;

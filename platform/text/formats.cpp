@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -123,8 +124,10 @@ struct Digits
 Digits roundedDigits(double value, int decimals)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const std::string text(buffer);
+    // the text of printf's "%.14e", without printf's cost
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    const std::string text(buffer, written.ptr);
     const std::size_t e = text.find('e');
     std::string d;
     for (std::size_t i = 0; i < e; ++i) {

@@ -101,6 +101,47 @@ TEST_F(Prepared, AStatementRunAgainIsPreparedOnceAndGivesTheSameRows)
     }
 }
 
+// A dataset whose text changes after its statement was kept prepared runs the text it has now,
+// whichever way the text changed; each text is prepared once on the server.
+TEST_F(Prepared, ADataSetWhoseTextChangesRunsTheNewText)
+{
+    auto q = std::make_unique<db::Query>(*db);
+    q->setSql(QStringLiteral("SELECT nome FROM preparo.teste WHERE id = :id"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        const char *expected; // the first field's name and value with :id = 2
+    } steps[] = {
+        {"first text", [] {}, "nome=dois"},
+        {"a line replaced",
+         [&] {
+             q->sql().replace(0, QStringLiteral("SELECT id FROM preparo.teste WHERE id = :id"));
+         },
+         "id=2"},
+        {"a line added", [&] { q->sql().add(QStringLiteral("AND nome = 'um'")); }, ""},
+        {"the line removed again", [&] { q->sql().removeAt(1); }, "id=2"},
+        {"the first text set again",
+         [&] { q->sql().setText(QStringLiteral("SELECT nome FROM preparo.teste WHERE id = :id")); },
+         "nome=dois"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int run = 0; run < 3; ++run) {
+            q->paramByName(QStringLiteral("id")).setValue(2.0);
+            q->open();
+            const QString got =
+                q->isEmpty() ? QString()
+                             : q->field(0).fieldName() + QLatin1Char('=') + q->field(0).asString();
+            EXPECT_EQ(got, QString::fromUtf8(step.expected)) << "run " << run;
+            q->close();
+        }
+    }
+    EXPECT_EQ(preparedHolding(QStringLiteral("SELECT nome FROM preparo.teste WHERE id =")), 1);
+    EXPECT_EQ(preparedHolding(QStringLiteral("SELECT id FROM preparo.teste WHERE id =")), 2);
+}
+
 TEST_F(Prepared, TheSameTextWithOtherParameterTypesKeepsEachValuesType)
 {
     const QString sql = QStringLiteral("SELECT :v AS v");
