@@ -20,6 +20,14 @@ const QString kMaterial = QStringLiteral("codigo_material");
 const QString kUnidade = QStringLiteral("unidade");
 const QString kNaoExiste = QStringLiteral("Material não existe ou está bloqueado!");
 
+/// A statement's text, converted once: an engine run reads it per row, and the run's cache
+/// compares it with the query's by its data first.
+template <const char *const &Sql> const QString &textoSql()
+{
+    static const QString texto = QString::fromUtf8(Sql);
+    return texto;
+}
+
 db::Field &campo(db::Query *q, const char *nome)
 {
     return q->fieldByName(QString::fromLatin1(nome));
@@ -114,14 +122,14 @@ std::optional<QVariantMap> ConsultasMaterial::le(db::Query *consulta, const QStr
 
 std::optional<QVariantMap> ConsultasMaterial::material(double codigo, const QString &unidade)
 {
-    return le(m_material, QString::fromUtf8(resolucaomaterialsql::Material),
+    return le(m_material, textoSql<resolucaomaterialsql::Material>(),
               {{kMaterial, codigo}, {kUnidade, unidade}});
 }
 
 std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
 {
     const std::optional<QVariantMap> linha =
-        le(m_fator, QString::fromUtf8(resolucaomaterialsql::FatorConversao),
+        le(m_fator, textoSql<resolucaomaterialsql::FatorConversao>(),
            {{kMaterial, codigo}, {kUnidade, unidade}});
     if (!linha)
         return std::nullopt;
@@ -131,8 +139,7 @@ std::optional<double> ConsultasMaterial::fator(double codigo, const QString &uni
 int ConsultasMaterial::aplicacaoDireta(double codigo)
 {
     const std::optional<QVariantMap> linha =
-        le(m_aplicacao, QString::fromUtf8(resolucaomaterialsql::AplicacaoDireta),
-           {{kMaterial, codigo}});
+        le(m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(), {{kMaterial, codigo}});
     return linha ? linha->value(QStringLiteral("aplicacao_direta")).toInt() : 0;
 }
 
@@ -142,7 +149,7 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
     db::Binds valores{{kMaterial, codigo}};
     QString sql;
     if (ordens.isEmpty()) {
-        sql = QString::fromUtf8(resolucaomaterialsql::DestinoSemOrdens);
+        sql = textoSql<resolucaomaterialsql::DestinoSemOrdens>();
     } else {
         sql = deparasql::comOrdens(ordensDiretas ? resolucaomaterialsql::DestinoOrdensDiretas
                                                  : resolucaomaterialsql::DestinoOrdens,
@@ -155,7 +162,7 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
 
 bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
 {
-    return le(m_conversao, QString::fromUtf8(resolucaomaterialsql::ConversaoUnidade),
+    return le(m_conversao, textoSql<resolucaomaterialsql::ConversaoUnidade>(),
               {{kMaterial, codigo}, {kUnidade, unidade}})
         .has_value();
 }
@@ -174,7 +181,7 @@ bool ConsultasMaterial::solicitacaoDireta(double codigo, const QVariant &fornece
 double ConsultasMaterial::fatorCompra(double codigo, const QString &unidade)
 {
     const std::optional<QVariantMap> linha =
-        le(m_fatorCompra, QString::fromUtf8(resolucaomaterialsql::FatorCompra),
+        le(m_fatorCompra, textoSql<resolucaomaterialsql::FatorCompra>(),
            {{kMaterial, codigo}, {kUnidade, unidade}});
     return linha ? linha->value(QStringLiteral("fator")).toDouble() : 0;
 }
