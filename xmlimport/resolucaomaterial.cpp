@@ -84,6 +84,20 @@ double quantidadeConvertida(double fator, double quantidade)
 
 std::optional<double> codigoMaterial(const QString &texto)
 {
+    // the usual code, digits only, read without the number parser (the engine asks per row)
+    if (!texto.isEmpty() && texto.size() <= 15) {
+        qint64 digitos = 0;
+        bool soDigitos = true;
+        for (const QChar c : texto) {
+            if (c < u'0' || c > u'9') {
+                soDigitos = false;
+                break;
+            }
+            digitos = digitos * 10 + (c.unicode() - u'0');
+        }
+        if (soDigitos)
+            return double(digitos);
+    }
     bool ok = false;
     const double codigo = texto.trimmed().toDouble(&ok);
     if (!ok)
