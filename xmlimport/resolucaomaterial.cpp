@@ -3,6 +3,7 @@
 #include "leiturasmotor.h"
 #include "resolucaomaterialsql.h"
 
+#include <invoice/items/camposnome.h>
 #include <shell/Rotinas.h>
 
 #include <platform/db/field.h>
@@ -30,7 +31,9 @@ template <const char *const &Sql> const QString &textoSql()
 
 db::Field &campo(db::Query *q, const char *nome)
 {
-    return q->fieldByName(QString::fromLatin1(nome));
+    // the rows' fields at every write of an engine run: each name looked up once per field set
+    static items::CamposPorNome campos;
+    return campos.campo(*q, nome);
 }
 
 /// The row in edit unless it already is in edit or insert.
