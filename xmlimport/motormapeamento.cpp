@@ -79,12 +79,32 @@ QString textoCodigo(const QVariant &v)
     }
 }
 
+/// Whether a column's name is nome, letter case aside: ASCII letter by letter, anything else as
+/// QString compares it.
+bool mesmoNome(const QString &coluna, QLatin1StringView nome)
+{
+    if (coluna.size() != nome.size())
+        return false;
+    for (qsizetype i = 0; i < coluna.size(); ++i) {
+        const char16_t a = coluna[i].unicode();
+        const auto b = static_cast<unsigned char>(nome.data()[i]);
+        if (a == b)
+            continue;
+        if (a >= 0x80 || b >= 0x80)
+            return coluna.compare(nome, Qt::CaseInsensitive) == 0;
+        const unsigned minuscula = b | 0x20u;
+        if ((a | 0x20u) != minuscula || minuscula < 'a' || minuscula > 'z')
+            return false;
+    }
+    return true;
+}
+
 /// A column of a row read, whatever the letter case the server gave its name.
 QVariant valorDe(const QVariantMap &linha, const char *nome)
 {
-    const QLatin1String n(nome);
+    const QLatin1StringView n(nome);
     for (auto it = linha.cbegin(); it != linha.cend(); ++it)
-        if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+        if (mesmoNome(it.key(), n))
             return it.value();
     return {};
 }
