@@ -14,10 +14,11 @@ namespace {
 /// a number by its value, anything else by its type alone.
 size_t hashValue(const QVariant &v)
 {
-    const size_t tipo = size_t(v.typeId()) * 0x9E3779B97F4A7C15ull;
+    const int id = v.typeId();
+    const size_t tipo = size_t(id) * 0x9E3779B97F4A7C15ull;
     if (v.isNull())
         return tipo;
-    switch (v.typeId()) {
+    switch (id) {
     case QMetaType::QString:
         return tipo ^ qHash(*static_cast<const QString *>(v.constData()));
     case QMetaType::Double: {
@@ -37,11 +38,15 @@ size_t hashValue(const QVariant &v)
 /// (the text of any type that is not a text or a number).
 bool equalValues(const QVariant &a, const QVariant &b)
 {
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+    const int tipo = a.typeId();
+    if (tipo != b.typeId())
         return false;
-    if (a.isNull())
+    const bool nulo = a.isNull();
+    if (nulo != b.isNull())
+        return false;
+    if (nulo)
         return true;
-    switch (a.typeId()) {
+    switch (tipo) {
     case QMetaType::QString:
         return *static_cast<const QString *>(a.constData()) ==
                *static_cast<const QString *>(b.constData());
