@@ -1,7 +1,9 @@
 #include "leitoresimposto.h"
 
 #include <platform/xml/document.h>
+#include <platform/xml/pugitree.h>
 
+#include <cstring>
 #include <iterator>
 
 namespace xmlimport {
@@ -50,13 +52,45 @@ const SubICMS kICMSCTe[] = {
     {"ICMS90", false, "pICMS", "vBC", "vICMS", "pRedBC", "vBC", "vCred", nullptr, nullptr},
 };
 
-QString texto(const xml::Node &grupo, const char *elemento)
+const char *nomeLocal(const char *nome)
 {
-    if (!elemento)
-        return {};
-    if (elemento[0] == '=')
+    const char *doisPontos = std::strrchr(nome, ':');
+    return doisPontos ? doisPontos + 1 : nome;
+}
+
+/// The first child element of each name (none where it has none, or for a null name), in one
+/// pass over the children; a name given twice finds the same element twice.
+void filhos(pugi::xml_node pai, const char *const *nomes, std::size_t n, pugi::xml_node *achados)
+{
+    std::size_t faltam = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        achados[i] = pugi::xml_node();
+        faltam += nomes[i] != nullptr;
+    }
+    for (pugi::xml_node e = pai.first_child(); e && faltam > 0; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element)
+            continue;
+        const char *nome = nomeLocal(e.name());
+        for (std::size_t i = 0; i < n; ++i)
+            if (nomes[i] && !achados[i] && std::strcmp(nome, nomes[i]) == 0) {
+                achados[i] = e;
+                --faltam;
+            }
+    }
+}
+
+/// An element's text as xml::Node gives it ("" for an element without text, null for none).
+QString textoDe(pugi::xml_node elemento)
+{
+    return elemento ? QString::fromUtf8(elemento.text().get()) : QString();
+}
+
+/// The text of an output: nothing for no element; "=0": the text "0".
+QString texto(const char *elemento, pugi::xml_node achado)
+{
+    if (elemento && elemento[0] == '=')
         return QString::fromLatin1(elemento + 1);
-    return grupo.text(QLatin1String(elemento));
+    return textoDe(achado);
 }
 
 const char *situacao(const SubICMS &s)
@@ -64,24 +98,65 @@ const char *situacao(const SubICMS &s)
     return s.simples ? "CSOSN" : "CST";
 }
 
+/// The name, skipped when it is a constant ("=0").
+const char *elementoDe(const char *nome)
+{
+    return nome && nome[0] != '=' ? nome : nullptr;
+}
+
 GrupoICMS leICMS(const xml::Node &icms, const SubICMS *inicio, const SubICMS *fim,
                  bool ultimoSemTeste, bool comOrigem)
 {
-    for (const SubICMS *s = inicio; s != fim; ++s) {
-        const xml::Node grupo = icms.child(QLatin1String(s->grupo));
-        const QString cst = grupo.text(QLatin1String(situacao(*s)));
-        if (cst.isEmpty() && !(ultimoSemTeste && s + 1 == fim))
+    // each sub-element's first occurrence, in one pass over the group
+    const std::size_t n = std::size_t(fim - inicio);
+    const char *grupos[16];
+    pugi::xml_node achados[16];
+    Q_ASSERT(n <= std::size(grupos));
+    for (std::size_t i = 0; i < n; ++i)
+        grupos[i] = inicio[i].grupo;
+    filhos(xml::pugiNode(icms), grupos, n, achados);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SubICMS &s = inicio[i];
+        const pugi::xml_node grupo = achados[i];
+        enum {
+            Cst,
+            Origem,
+            Aliquota,
+            Base,
+            Valor,
+            AliquotaST,
+            BaseST,
+            ValorST,
+            Reducao,
+            ReducaoST
+        };
+        const char *nomes[] = {situacao(s),
+                               "orig",
+                               elementoDe(s.aliquota),
+                               elementoDe(s.base),
+                               elementoDe(s.valor),
+                               elementoDe(s.aliquotaST),
+                               elementoDe(s.baseST),
+                               elementoDe(s.valorST),
+                               elementoDe(s.reducao),
+                               elementoDe(s.reducaoST)};
+        pugi::xml_node e[std::size(nomes)];
+        if (!grupo && !(ultimoSemTeste && i + 1 == n))
+            continue;
+        filhos(grupo, nomes, std::size(nomes), e);
+        const QString cst = textoDe(e[Cst]);
+        if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
             continue;
         GrupoICMS r;
-        r.codigo = (comOrigem && !s->simples) ? grupo.text("orig") + cst : cst;
-        r.aliquota = texto(grupo, s->aliquota);
-        r.base = texto(grupo, s->base);
-        r.valor = texto(grupo, s->valor);
-        r.aliquotaST = texto(grupo, s->aliquotaST);
-        r.baseST = texto(grupo, s->baseST);
-        r.valorST = texto(grupo, s->valorST);
-        r.aliquotaReducao = texto(grupo, s->reducao);
-        r.aliquotaReducaoST = texto(grupo, s->reducaoST);
+        r.codigo = (comOrigem && !s.simples) ? textoDe(e[Origem]) + cst : cst;
+        r.aliquota = texto(s.aliquota, e[Aliquota]);
+        r.base = texto(s.base, e[Base]);
+        r.valor = texto(s.valor, e[Valor]);
+        r.aliquotaST = texto(s.aliquotaST, e[AliquotaST]);
+        r.baseST = texto(s.baseST, e[BaseST]);
+        r.valorST = texto(s.valorST, e[ValorST]);
+        r.aliquotaReducao = texto(s.reducao, e[Reducao]);
+        r.aliquotaReducaoST = texto(s.reducaoST, e[ReducaoST]);
         return r;
     }
     return {};
@@ -96,12 +171,22 @@ struct SubTributo
 template <std::size_t N>
 GrupoTributo leTributo(const xml::Node &tributo, const SubTributo (&subs)[N])
 {
-    for (const SubTributo &s : subs) {
-        const xml::Node grupo = tributo.child(QLatin1String(s.grupo));
-        const QString cst = grupo.text("CST");
+    const char *grupos[N];
+    pugi::xml_node achados[N];
+    for (std::size_t i = 0; i < N; ++i)
+        grupos[i] = subs[i].grupo;
+    filhos(xml::pugiNode(tributo), grupos, N, achados);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!achados[i])
+            continue;
+        const SubTributo &s = subs[i];
+        const char *nomes[] = {"CST", s.aliquota, s.base, s.valor};
+        pugi::xml_node e[std::size(nomes)];
+        filhos(achados[i], nomes, std::size(nomes), e);
+        const QString cst = textoDe(e[0]);
         if (cst.isEmpty())
             continue;
-        return {cst, texto(grupo, s.aliquota), texto(grupo, s.base), texto(grupo, s.valor)};
+        return {cst, textoDe(e[1]), textoDe(e[2]), textoDe(e[3])};
     }
     return {};
 }

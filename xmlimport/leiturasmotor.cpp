@@ -4,26 +4,63 @@
 #include <platform/db/params.h>
 #include <platform/db/query.h>
 
+#include <QHashFunctions>
+
 namespace xmlimport {
 
 namespace {
 
-/// The values as one text: a unit separator keeps "a" + "bc" apart from "ab" + "c", and the type
-/// keeps 1 apart from "1".
-QString chave(const db::Binds &valores)
+/// A value's hash, as equalValues compares it: a text by its characters (null and empty alike),
+/// a number by its value, anything else by its type alone.
+size_t hashValue(const QVariant &v)
 {
-    QString texto;
-    texto.reserve(64);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        texto += QChar(0x1f);
-        texto += it.key();
-        texto += QChar(0x1e);
-        texto += QString::number(it.value().typeId());
-        texto += QChar(0x1e);
-        if (!it.value().isNull())
-            texto += it.value().toString();
+    const int id = v.typeId();
+    const size_t tipo = size_t(id) * 0x9E3779B97F4A7C15ull;
+    if (v.isNull())
+        return tipo;
+    switch (id) {
+    case QMetaType::QString:
+        return tipo ^ qHash(*static_cast<const QString *>(v.constData()));
+    case QMetaType::Double: {
+        const double d = *static_cast<const double *>(v.constData());
+        return tipo ^ qHash(d == 0 ? 0.0 : d); // -0 is 0
     }
-    return texto;
+    case QMetaType::Int:
+        return tipo ^ qHash(*static_cast<const int *>(v.constData()));
+    case QMetaType::LongLong:
+        return tipo ^ qHash(*static_cast<const qlonglong *>(v.constData()));
+    default:
+        return tipo;
+    }
+}
+
+/// Whether two values read the same: the same type, both null or neither, and the same value
+/// (the text of any type that is not a text or a number).
+bool equalValues(const QVariant &a, const QVariant &b)
+{
+    const int tipo = a.typeId();
+    if (tipo != b.typeId())
+        return false;
+    const bool nulo = a.isNull();
+    if (nulo != b.isNull())
+        return false;
+    if (nulo)
+        return true;
+    switch (tipo) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) ==
+               *static_cast<const QString *>(b.constData());
+    case QMetaType::Double:
+        return *static_cast<const double *>(a.constData()) ==
+               *static_cast<const double *>(b.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(a.constData()) ==
+               *static_cast<const qlonglong *>(b.constData());
+    default:
+        return a.toString() == b.toString();
+    }
 }
 
 std::optional<QVariantMap> le(db::Query &consulta, const db::Binds &valores)
@@ -56,13 +93,26 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
         lidas.sql = consulta.sql().text();
         lidas.linhas.clear();
     }
-    const QString k = chave(valores);
+    size_t hash = valores.size();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        hash = (hash * 31) ^ hashValue(it.value());
+    Valores k{valores, hash};
     if (auto it = lidas.linhas.find(k); it != lidas.linhas.end())
         return it->second;
     ++m_leituras;
     std::optional<QVariantMap> linha = le(consulta, valores);
-    lidas.linhas.emplace(k, linha);
+    lidas.linhas.emplace(std::move(k), linha);
     return linha;
+}
+
+bool LeiturasMotor::Valores::operator==(const Valores &outros) const
+{
+    if (hash != outros.hash || binds.size() != outros.binds.size())
+        return false;
+    for (auto a = binds.cbegin(), b = outros.binds.cbegin(); a != binds.cend(); ++a, ++b)
+        if (a.key() != b.key() || !equalValues(a.value(), b.value()))
+            return false;
+    return true;
 }
 
 LeiturasMotor::Execucao::Execucao(LeiturasMotor &leituras) : m_leituras(leituras)

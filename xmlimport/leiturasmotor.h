@@ -49,11 +49,23 @@ public:
 private:
     int m_profundidade = 0;
     int m_leituras = 0;
+    /// The values a read was opened with, compared by name, type and value (no text is built
+    /// from them: the binds are shared, not copied).
+    struct Valores
+    {
+        db::Binds binds;
+        size_t hash;
+        bool operator==(const Valores &outros) const;
+    };
+    struct HashValores
+    {
+        size_t operator()(const Valores &v) const { return v.hash; }
+    };
     /// What one query read in the run: its statement and, by values, the row.
     struct Lidas
     {
         QString sql;
-        std::unordered_map<QString, std::optional<QVariantMap>> linhas;
+        std::unordered_map<Valores, std::optional<QVariantMap>, HashValores> linhas;
     };
     std::unordered_map<const db::Query *, Lidas> m_cache;
 };

@@ -79,12 +79,32 @@ QString textoCodigo(const QVariant &v)
     }
 }
 
+/// Whether a column's name is nome, letter case aside: ASCII letter by letter, anything else as
+/// QString compares it.
+bool mesmoNome(const QString &coluna, QLatin1StringView nome)
+{
+    if (coluna.size() != nome.size())
+        return false;
+    for (qsizetype i = 0; i < coluna.size(); ++i) {
+        const char16_t a = coluna[i].unicode();
+        const auto b = static_cast<unsigned char>(nome.data()[i]);
+        if (a == b)
+            continue;
+        if (a >= 0x80 || b >= 0x80)
+            return coluna.compare(nome, Qt::CaseInsensitive) == 0;
+        const unsigned minuscula = b | 0x20u;
+        if ((a | 0x20u) != minuscula || minuscula < 'a' || minuscula > 'z')
+            return false;
+    }
+    return true;
+}
+
 /// A column of a row read, whatever the letter case the server gave its name.
 QVariant valorDe(const QVariantMap &linha, const char *nome)
 {
-    const QLatin1String n(nome);
+    const QLatin1StringView n(nome);
     for (auto it = linha.cbegin(); it != linha.cend(); ++it)
-        if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+        if (mesmoNome(it.key(), n))
             return it.value();
     return {};
 }
@@ -172,10 +192,11 @@ private:
     {
         return f.leiturasMotor.primeiraLinha(*consulta, valores);
     }
-    Linha mapeamento(db::Query *consulta, const char *de, const QVariant &codigo)
+    /// de: the code's parameter, a literal (its text is not made again per row).
+    Linha mapeamento(db::Query *consulta, const QString &de, const QVariant &codigo)
     {
-        return le(consulta, {{QString::fromLatin1(de), codigo},
-                             {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria}});
+        return le(consulta,
+                  {{de, codigo}, {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria}});
     }
     static QString coluna(const Linha &l, const char *nome)
     {
@@ -271,10 +292,10 @@ void Motor::leICMS(const GrupoICMS &g)
 std::pair<Linha, Linha> Motor::cfopEIcmsCTe(const xml::Node &inf)
 {
     poe("CfopDe", inf.text("ide/CFOP"));
-    Linha cfop =
-        mapeamento(f.Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_DE", campo("CfopDe").asString());
+    Linha cfop = mapeamento(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
+                            campo("CfopDe").asString());
     leICMS(LeGrupoICMSCTe(inf.at("imp/ICMS")));
-    return {std::move(cfop), mapeamento(f.Q_STIcmsPara, "CODIGO_ST_DE", f.CstICMS)};
+    return {std::move(cfop), mapeamento(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS)};
 }
 
 void Motor::linhaNFe(const xml::Node &det)
@@ -322,11 +343,11 @@ void Motor::linhaNFe(const xml::Node &det)
             campo(n).clear();
     }
 
-    const Linha cfop =
-        mapeamento(f.Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_DE", campo("CfopDe").asString());
+    const Linha cfop = mapeamento(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
+                                  campo("CfopDe").asString());
     const xml::Node imposto = det.child("imposto");
     leICMS(LeGrupoICMS(imposto.child("ICMS")));
-    const Linha icms = mapeamento(f.Q_STIcmsPara, "CODIGO_ST_DE", f.CstICMS);
+    const Linha icms = mapeamento(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS);
     const bool automatico = this->automatico();
     if (!automatico) {
         poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
@@ -348,7 +369,8 @@ void Motor::linhaNFe(const xml::Node &det)
     if (!automatico) {
         Linha ipiPara;
         if (!f.CstIPI.isEmpty() || p.ipiSemGrupoMapeado)
-            ipiPara = mapeamento(f.Q_IPIPara, "CODIGO_SITUACAO_IPI_DE", chaveIpi(f.CstIPI));
+            ipiPara = mapeamento(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"),
+                                 chaveIpi(f.CstIPI));
         poe("IpiPara", coluna(ipiPara, "CODIGO_SITUACAO_IPI_PARA"));
         if (f.CstIPI.isEmpty() && material) {
             const QVariant natureza =
@@ -540,7 +562,8 @@ void Motor::cteSemParametroUnificada(const xml::Node &inf)
         // a CT-e has no IPI group
         f.CstIPI = QStringLiteral("053");
         poe("IpiDe", f.CstIPI);
-        const Linha ipi = mapeamento(f.Q_IPIPara, "CODIGO_SITUACAO_IPI_DE", f.CstIPI);
+        const Linha ipi =
+            mapeamento(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), f.CstIPI);
         poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
         poe("IcmsPara", coluna(icms, "CODIGO_ST_PARA"));
         f.AliquotaIPI = f.BaseIPI = f.ValorIPI = QStringLiteral("0");
@@ -611,7 +634,8 @@ void Motor::cteSemParametroClassica(const xml::Node &inf)
     }
     f.BaseIPI = f.ValorIPI = QStringLiteral("0");
     poe("IpiDe", f.CstIPI);
-    const Linha ipi = mapeamento(f.Q_IPIPara, "CODIGO_SITUACAO_IPI_DE", chaveIpi(f.CstIPI));
+    const Linha ipi =
+        mapeamento(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(f.CstIPI));
     if (ipi)
         poe("IpiPara", coluna(ipi, "CODIGO_SITUACAO_IPI_PARA"));
     else if (parametro)

@@ -3,6 +3,7 @@
 #include "leiturasmotor.h"
 #include "resolucaomaterialsql.h"
 
+#include <invoice/items/camposnome.h>
 #include <shell/Rotinas.h>
 
 #include <platform/db/field.h>
@@ -23,9 +24,19 @@ const QString kMaterial = QStringLiteral("codigo_material");
 const QString kUnidade = QStringLiteral("unidade");
 const QString kNaoExiste = QStringLiteral("Material não existe ou está bloqueado!");
 
+/// A statement's text, converted once: an engine run reads it per row, and the run's cache
+/// compares it with the query's by its data first.
+template <const char *const &Sql> const QString &textoSql()
+{
+    static const QString texto = QString::fromUtf8(Sql);
+    return texto;
+}
+
 db::Field &campo(db::Query *q, const char *nome)
 {
-    return q->fieldByName(QString::fromLatin1(nome));
+    // the rows' fields at every write of an engine run: each name looked up once per field set
+    static items::CamposPorNome campos;
+    return campos.campo(*q, nome);
 }
 
 /// The row in edit unless it already is in edit or insert.
@@ -79,6 +90,20 @@ double quantidadeConvertida(double fator, double quantidade)
 
 std::optional<double> codigoMaterial(const QString &texto)
 {
+    // the usual code, digits only, read without the number parser (the engine asks per row)
+    if (!texto.isEmpty() && texto.size() <= 15) {
+        qint64 digitos = 0;
+        bool soDigitos = true;
+        for (const QChar c : texto) {
+            if (c < u'0' || c > u'9') {
+                soDigitos = false;
+                break;
+            }
+            digitos = digitos * 10 + (c.unicode() - u'0');
+        }
+        if (soDigitos)
+            return double(digitos);
+    }
     bool ok = false;
     const double codigo = texto.trimmed().toDouble(&ok);
     if (!ok)
@@ -117,14 +142,14 @@ std::optional<QVariantMap> ConsultasMaterial::le(db::Query *consulta, const QStr
 
 std::optional<QVariantMap> ConsultasMaterial::material(double codigo, const QString &unidade)
 {
-    return le(m_material, QString::fromUtf8(resolucaomaterialsql::Material),
+    return le(m_material, textoSql<resolucaomaterialsql::Material>(),
               {{kMaterial, codigo}, {kUnidade, unidade}});
 }
 
 std::optional<double> ConsultasMaterial::fator(double codigo, const QString &unidade)
 {
     const std::optional<QVariantMap> linha =
-        le(m_fator, QString::fromUtf8(resolucaomaterialsql::FatorConversao),
+        le(m_fator, textoSql<resolucaomaterialsql::FatorConversao>(),
            {{kMaterial, codigo}, {kUnidade, unidade}});
     if (!linha)
         return std::nullopt;
@@ -134,8 +159,7 @@ std::optional<double> ConsultasMaterial::fator(double codigo, const QString &uni
 int ConsultasMaterial::aplicacaoDireta(double codigo)
 {
     const std::optional<QVariantMap> linha =
-        le(m_aplicacao, QString::fromUtf8(resolucaomaterialsql::AplicacaoDireta),
-           {{kMaterial, codigo}});
+        le(m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>(), {{kMaterial, codigo}});
     return linha ? linha->value(QStringLiteral("aplicacao_direta")).toInt() : 0;
 }
 
@@ -145,7 +169,7 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
     db::Binds valores{{kMaterial, codigo}};
     QString sql;
     if (ordens.isEmpty()) {
-        sql = QString::fromUtf8(resolucaomaterialsql::DestinoSemOrdens);
+        sql = textoSql<resolucaomaterialsql::DestinoSemOrdens>();
     } else {
         sql = deparasql::comOrdens(ordensDiretas ? resolucaomaterialsql::DestinoOrdensDiretas
                                                  : resolucaomaterialsql::DestinoOrdens,
@@ -158,7 +182,7 @@ std::optional<QVariantMap> ConsultasMaterial::destino(double codigo, const QVari
 
 bool ConsultasMaterial::temConversao(double codigo, const QString &unidade)
 {
-    return le(m_conversao, QString::fromUtf8(resolucaomaterialsql::ConversaoUnidade),
+    return le(m_conversao, textoSql<resolucaomaterialsql::ConversaoUnidade>(),
               {{kMaterial, codigo}, {kUnidade, unidade}})
         .has_value();
 }
@@ -177,7 +201,7 @@ bool ConsultasMaterial::solicitacaoDireta(double codigo, const QVariant &fornece
 double ConsultasMaterial::fatorCompra(double codigo, const QString &unidade)
 {
     const std::optional<QVariantMap> linha =
-        le(m_fatorCompra, QString::fromUtf8(resolucaomaterialsql::FatorCompra),
+        le(m_fatorCompra, textoSql<resolucaomaterialsql::FatorCompra>(),
            {{kMaterial, codigo}, {kUnidade, unidade}});
     return linha ? linha->value(QStringLiteral("fator")).toDouble() : 0;
 }

@@ -12,6 +12,7 @@
 #include <xmlimport/deparanovosql.h>
 #include <xmlimport/mapeamentosql.h>
 #include <xmlimport/regrasmapeamento.h>
+#include <xmlimport/resolucaomaterialsql.h>
 
 #include <platform/db/database.h>
 #include <platform/db/memorytable.h>
@@ -172,20 +173,51 @@ void BM_Bare(benchmark::State &state)
                   {{nome("SITUACAO_ICMS"), 0.0}}),
     };
     const std::size_t fixas = statements.size();
-    for (int m = 0; m < kMateriais; ++m)
-        statements.push_back(
-            statement(QString::fromUtf8(xmlimport::mapeamentosql::MaterialFornecedor),
-                      {{nome("CODIGO_MATERIAL_FORNECEDOR"),
-                        QStringLiteral("EP9%1").arg(m, 2, 10, QLatin1Char('0'))},
-                       {nome("CGC"), emitente}}));
+    // Per distinct material: the supplier's code learned, then the completion's reads (direct
+    // application, the material and its purchase unit, the unit's factor and conversion, the
+    // warehouse without orders), each prepared once under its own name.
+    const QString kg = nome("KG");
+    std::vector<QByteArray> nomes;
+    for (std::size_t i = 0; i < fixas; ++i)
+        nomes.push_back(QByteArray("motor_") + QByteArray::number(int(i)));
+    std::vector<std::size_t> primeiros; // the first statement of each name per material
+    for (int m = 0; m < kMateriais; ++m) {
+        const double codigo = 4100 + m;
+        const std::pair<const char *, bench::Statement> porMaterial[] = {
+            {"motor_material",
+             statement(QString::fromUtf8(xmlimport::mapeamentosql::MaterialFornecedor),
+                       {{nome("CODIGO_MATERIAL_FORNECEDOR"),
+                         QStringLiteral("EP9%1").arg(m, 2, 10, QLatin1Char('0'))},
+                        {nome("CGC"), emitente}})},
+            {"motor_aplicacao",
+             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::AplicacaoDireta),
+                       {{nome("codigo_material"), codigo}})},
+            {"motor_completa",
+             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::Material),
+                       {{nome("codigo_material"), codigo}, {nome("unidade"), kg}})},
+            {"motor_fator",
+             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::FatorConversao),
+                       {{nome("codigo_material"), codigo}, {nome("unidade"), kg}})},
+            {"motor_conversao",
+             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::ConversaoUnidade),
+                       {{nome("codigo_material"), codigo}, {nome("unidade"), kg}})},
+            {"motor_destino",
+             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::DestinoSemOrdens),
+                       {{nome("codigo_material"), codigo}, {nome("codigo_empresa"), 71.0}})},
+        };
+        for (const auto &[n, s] : porMaterial) {
+            if (m == 0)
+                primeiros.push_back(statements.size());
+            nomes.push_back(QByteArray(n));
+            statements.push_back(s);
+        }
+    }
     // Prepared once, as the layer keeps the statements it runs again prepared.
     static bool preparados = false;
-    std::vector<QByteArray> nomes;
-    for (std::size_t i = 0; i < statements.size(); ++i)
-        nomes.push_back(i < fixas ? QByteArray("motor_") + QByteArray::number(int(i))
-                                  : QByteArray("motor_material"));
     if (!preparados) {
-        for (std::size_t i = 0; i <= fixas; ++i)
+        for (std::size_t i = 0; i < fixas; ++i)
+            bench::prepare(g_bare, nomes[i].constData(), statements[i]);
+        for (std::size_t i : primeiros)
             bench::prepare(g_bare, nomes[i].constData(), statements[i]);
         preparados = true;
     }
@@ -239,6 +271,12 @@ VALUES (41, 'Compra de insumos', 0);
 INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, id_classificacao_fiscal,
        situacao, aplicacao_direta)
 SELECT 4100 + g, 'MATERIAL ' || g, 'KG', 77, 'D', 0 FROM generate_series(0, 19) g;
+-- each material converts from its own unit, as the register keeps it
+INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao)
+VALUES ('KG', 'Quilograma') ON CONFLICT DO NOTHING;
+INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao,
+       unidade_default)
+SELECT 4100 + g, 'KG', 1, 1 FROM generate_series(0, 19) g;
 INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor,
        codigo_material, codigo_material_fornecedor)
 SELECT g + 1, 501, 4100 + g, '9' || lpad(g::text, 2, '0') FROM generate_series(0, 19) g;

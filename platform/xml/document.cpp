@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace xml {
 
@@ -411,6 +412,15 @@ std::optional<double> simpleDecimal(QStringView written)
 
 double decimal(QAnyStringView text, QAnyStringView element)
 {
+    // a text of the plain form is read where it stands, with no copy
+    const std::optional<double> inPlace = text.visit([](auto view) -> std::optional<double> {
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            return simpleDecimal(view.trimmed());
+        else
+            return std::nullopt;
+    });
+    if (inPlace)
+        return *inPlace;
     const QString written = text.toString().trimmed();
     if (const std::optional<double> value = simpleDecimal(written))
         return *value;
