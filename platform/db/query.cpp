@@ -389,6 +389,8 @@ QVariant Query::refValue(qint32 ref, int column) const
 
 std::vector<QVariant> Query::refValues(qint32 ref) const
 {
+    if (ref < 0 && m_records[size_t(-ref - 1)]->cur.size() == size_t(columnCount()))
+        return m_records[size_t(-ref - 1)]->cur;
     std::vector<QVariant> out(static_cast<size_t>(columnCount()));
     for (int c = 0; c < columnCount(); ++c)
         out[size_t(c)] = refValue(ref, c);

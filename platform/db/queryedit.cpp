@@ -117,7 +117,15 @@ void Query::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    m_buffer = refValues(refAt(m_current));
+    // a row kept in memory is copied into the buffer's own storage: rows edited one after
+    // another (the XML import's mapping rows) reuse it
+    const qint32 ref = refAt(m_current);
+    if (ref < 0 && m_records[size_t(-ref - 1)]->cur.size() == size_t(columnCount())) {
+        const std::vector<QVariant> &cur = m_records[size_t(-ref - 1)]->cur;
+        m_buffer.assign(cur.begin(), cur.end());
+    } else {
+        m_buffer = refValues(ref);
+    }
     m_modifiedFlags.assign(size_t(columnCount()), 0);
     m_modified = false;
     m_state = DataSetState::Edit;
