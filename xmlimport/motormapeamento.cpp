@@ -4,6 +4,8 @@
 #include "leitoresimposto.h"
 #include "regrasmapeamento.h"
 
+#include <invoice/items/camposnome.h>
+
 #include <shell/Rotinas.h>
 #include <shell/error.h>
 
@@ -19,7 +21,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 
 namespace xmlimport {
 
@@ -161,14 +162,8 @@ public:
     void executa(int categoria);
 
 private:
-    /// The field of that name (the names are the engine's literals: found by address first).
-    db::Field &campo(const char *nome)
-    {
-        auto it = m_campos.find(nome);
-        if (it == m_campos.end())
-            it = m_campos.emplace(nome, &t.fieldByName(QString::fromLatin1(nome))).first;
-        return *it->second;
-    }
+    /// The field of that name (the names are the engine's literals: found once per field set).
+    db::Field &campo(const char *nome) { return m_campos.campo(t, nome); }
     void poe(const char *nome, const QVariant &valor) { campo(nome).setValue(valor); }
     double numero(const char *nome) { return campo(nome).asFloat(); }
     /// Each when its text is not empty: the text read as a decimal.
@@ -231,7 +226,7 @@ private:
     const PoliticaMotor &p;
     const AmbienteRegras &r;
     db::Query &t;
-    std::unordered_map<const char *, db::Field *> m_campos;
+    items::CamposPorNome m_campos;
     qint64 m_categoria = 0;
     // What a classic CT-e run remembers of its lines with a parameter.
     QString m_lembradoUnidade, m_lembradoMaterial, m_lembradoDescricao, m_lembradoSituacao;
