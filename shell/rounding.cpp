@@ -6,7 +6,9 @@
 
 namespace shell {
 
-double round2(double value)
+namespace {
+
+double roundHundredths(double value, bool halvesToEven)
 {
     if (!std::isfinite(value) || value == 0)
         return value;
@@ -27,7 +29,13 @@ double round2(double value)
     if (keep >= int(digits.size()))
         return value;
     std::string kept = keep > 0 ? digits.substr(0, keep) : std::string();
-    if (keep >= 0 && digits[std::size_t(keep)] >= '5') {
+    const char next = keep >= 0 ? digits[std::size_t(keep)] : '0';
+    // An exact half (a 5 with nothing after it) goes to the even neighbour when asked.
+    const bool half =
+        next == '5' && digits.find_first_not_of('0', std::size_t(keep) + 1) == std::string::npos;
+    const bool lastOdd = !kept.empty() && (kept.back() - '0') % 2 == 1;
+    const bool up = next > '5' || (next == '5' && (!half || !halvesToEven || lastOdd));
+    if (up) {
         int i = int(kept.size()) - 1;
         while (i >= 0 && kept[i] == '9')
             kept[i--] = '0';
@@ -43,6 +51,18 @@ double round2(double value)
     double result = 0;
     std::from_chars(hundredths.data(), hundredths.data() + hundredths.size(), result);
     return result;
+}
+
+} // namespace
+
+double round2(double value)
+{
+    return roundHundredths(value, false);
+}
+
+double round2Par(double value)
+{
+    return roundHundredths(value, true);
 }
 
 } // namespace shell

@@ -12,4 +12,9 @@ namespace shell {
 /// is.
 double round2(double value);
 
+/// The same with halves to the even hundredth, as Delphi's RoundTo and SimpleRoundTo do not:
+/// 100.125 gives 100.12, 100.135 gives 100.14; a digit past the half rounds up (100.1251 gives
+/// 100.13).
+double round2Par(double value);
+
 } // namespace shell

@@ -29,6 +29,7 @@
 #include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
@@ -55,6 +56,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
                             xmlimport::Geracao::Unificada)
 {
+    Q_RateioCusto = new db::Query(this);
+    Q_RateioCusto->setObjectName(QStringLiteral("Q_RateioCusto"));
     Q_Divergencia = new db::Query(this);
     Q_Divergencia->setObjectName(QStringLiteral("Q_Divergencia"));
     Q_Divergencia->sql().setText(QString::fromUtf8(xmlimport::deparanovosql::Divergencia));
@@ -108,9 +111,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buildFrame()
     gbBoletimOcorrencia = grupo("gbBoletimOcorrencia", "Boletim Ocorrência", 2);
     gbRegraFinanceira = place<ui::GroupBox>(gbBoletimOcorrencia, "gbRegraFinanceira", 200, 0, 110,
                                             20, QStringLiteral("Regra Financeira"));
+    cxDB_RegraFinanceira =
+        place<ui::RadioGroup>(gbRegraFinanceira, "cxDB_RegraFinanceira", 4, 2, 100, 16, QString());
+    cxDB_RegraFinanceira->setItems({QStringLiteral("Reembolso"), QStringLiteral("Crédito")});
     gbOrdemCompra = grupo("gbOrdemCompra", "Ordem Compra", 24);
     gbOrdemCompraAnimais = grupo("gbOrdemCompraAnimais", "Ordem Compra Animais", 46);
     gbContratoDespesas = grupo("gbContratoDespesas", "Contrato Despesas", 68);
+    edtContrato = place<ui::Edit>(gbContratoDespesas, "edtContrato", 4, 2, 80, 16);
+    edtDataVencimento =
+        place<ui::DateEdit>(gbContratoDespesas, "edtDataVencimento", 90, 2, 100, 16);
 
     Panel13 = aligned<ui::Panel>(cxGrid1, "Panel13", ui::Align::Bottom, 26);
     btnVisualizaRegrasImpostos =
@@ -443,14 +452,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint()
                   .toString()
             : Q_Divergencia->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
     ppLabelUsuario->setCaption(QStringLiteral("Usuário: ") + UsuarioAtual());
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
-{
-    // Rows left half built by a failed engine run are never saved.
-    if (!verificaItensMontados())
-        return;
-    // The rest of the import save comes with its own unit.
 }
 
 namespace xmlimport {

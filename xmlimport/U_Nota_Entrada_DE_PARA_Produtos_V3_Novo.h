@@ -23,7 +23,10 @@ class Report;
 } // namespace report
 namespace ui {
 class GroupBox;
+class DateEdit;
+class Edit;
 class Panel;
+class RadioGroup;
 class SpeedButton;
 } // namespace ui
 
@@ -67,6 +70,16 @@ public:
     int vCategoriaServico = 0;
     int vIdModalidadeTransporte = 0;
 
+    // Category switches of the panels (order, cattle order, occurrence report, contract); the
+    // category exit's panel step sets them.
+    int contrato_despesa = 0;
+    int ordem_compra_animais = 0;
+    int solicita_boletim_ocorrencia = 0;
+    /// `nNF`: put in front of the save's messages; nothing fills it.
+    QString nNF;
+    /// The material the save's per-material distribution check works on.
+    double CodigoProdutoAux = 0;
+
     // Controls of the unified frame.
     ui::Panel *pnTopoDireito = nullptr;
     ui::GroupBox *gbBoletimOcorrencia = nullptr;
@@ -78,6 +91,14 @@ public:
     ui::SpeedButton *btnVisualizaRegrasImpostos = nullptr;
     ui::Panel *pnlGerandoNota = nullptr;
 
+    /// The contract panel: the contract number and the instalment's due date.
+    ui::Edit *edtContrato = nullptr;
+    ui::DateEdit *edtDataVencimento = nullptr;
+    /// The financial rule of a return ("Reembolso" first), inside `gbRegraFinanceira`.
+    ui::RadioGroup *cxDB_RegraFinanceira = nullptr;
+
+    /// The ratio queries of the cost distribution (their text is built at each use).
+    db::Query *Q_RateioCusto = nullptr;
     db::Query *Q_Divergencia = nullptr;
     report::Report *ppRDivergencia = nullptr;
     report::Image *ppImageLogo = nullptr;
@@ -103,8 +124,23 @@ public:
     void btnPreviewClick();
     void B_NovoClick();
     void ppRDivergenciaBeforePrint();
-    /// The import save.
+    /// The import save (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_gravacao.cpp).
     void B_GravaClick();
+
+    // ---- Routines the save calls (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_rotinas.cpp) ----
+
+    /// The CFOP direction of the current mapping row. @throw shell::Error
+    void VerificaCFOPOperacao();
+    /// `ordemCompraDireta` from the first listed order's `DIRETA`.
+    void verificaOrdemCompraDireta() override;
+    /// The category's `OBRIGATORIO_ORDEM_COMPRA` is 1.
+    bool CategoriaExigeOrdemCompra(double categoria);
+    /// An occurrence report of the invoice belongs to a card-paid sales order.
+    bool ExisteBOPedidoCartao(double nota);
+    /// The save's three distribution routines, in the order it calls them.
+    void DistribuiCustoOrdemCompra();
+    void DistribuiCustoMultiCTe();
+    void DistribuiCustoFrete();
     /// The loader: prepares the form, loads the document's header, payables and related
     /// documents, then sorts the rows, sets `Confere`, the hint and the rule columns.
     void CarregaDadosNotaFiscal();

@@ -383,6 +383,10 @@ public:
     /// material was refused).
     void cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant &DisplayValue,
                                                                 QString &ErrorText, bool &Error);
+    /// Hooks of the import save for the CT-e component parameters and the referenced documents;
+    /// neutral until those are built. `gravaParametrosCte` runs after each CT-e item row.
+    virtual void gravaParametrosCte() {}
+    virtual void gravaDocumentosReferenciados(const QVariant &nota) { (void)nota; }
     /// Hooks of the purchase orders; neutral here (no order listed changes nothing).
     virtual void verificaOrdemCompraDireta() {}
     virtual void DistribuiCustoMaterialOrdemCompra(const QString &material) { (void)material; }

@@ -36,4 +36,28 @@ TEST(Rounding, Round2RoundsTheShownDigitsHalvesAwayFromZero)
     EXPECT_TRUE(std::isnan(shell::round2(std::numeric_limits<double>::quiet_NaN())));
 }
 
+TEST(Rounding, Round2ParSendsExactHalvesToTheEvenHundredth)
+{
+    struct Case
+    {
+        const char *name;
+        double value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"half, even below", 100.125, 100.12},
+        {"half, odd below", 100.135, 100.14},
+        {"past the half", 100.1251, 100.13},
+        {"below the half", 100.1249, 100.12},
+        {"half a cent from zero", 0.005, 0},
+        {"negative half", -2.665, -2.66},
+        {"carry", 9.995, 10.0},
+        {"two decimals already", 1.1, 1.1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shell::round2Par(c.value), c.expected);
+    }
+}
+
 } // namespace

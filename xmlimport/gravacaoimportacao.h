@@ -1,0 +1,117 @@
+#pragma once
+
+// The import save of the current-layout mapping form: one attempt writes the invoice, its merged
+// items, cost objects, order links, payables and learned mappings in one unit. The steps below
+// share what an attempt knows (Gravacao); where the saves of the other layouts and generations
+// differ is a policy (PoliticaGravacao), not a copy of the core.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+namespace xmlimport {
+
+class DeParaForm;
+
+/// Where the import saves differ. The unified save is the only one built; the classic V3 save
+/// and the saves of the older layouts take their own values.
+struct PoliticaGravacao
+{
+    /// The row checks (the "Para" fields, the CFOP direction) run inside the transaction.
+    bool verificacoesNaTransacao = true;
+    /// Rows of one material merge only with the same remittance note.
+    bool notaRemessaNaChave = true;
+    /// The document's XML is stored inside the import's unit, whatever its size.
+    bool xmlNaUnidade = true;
+    /// After the commit the browse re-opens on the new invoice and the header's close runs.
+    bool fechaNoCabecalho = true;
+
+    static const PoliticaGravacao &unificada();
+};
+
+/// What the steps of one save attempt share. The core fills it from the form before the
+/// transaction; the merge sets `ultimoAlmoxarifado`.
+struct Gravacao
+{
+    Gravacao(DeParaForm &form, db::Database &database, const PoliticaGravacao &politica)
+        : form(form), database(database), politica(politica)
+    {}
+
+    DeParaForm &form;
+    db::Database &database;
+    const PoliticaGravacao &politica;
+
+    /// The new invoice's key (`SEQUENCIAL_NOTA_ENTRADA`); null until the header row is written.
+    QVariant nota;
+    double codigoEmpresa = 0;
+    /// `NumeroNota`: the document number as read from the XML.
+    QString numeroNota;
+    /// `nNF`: put in front of the save's messages (empty: they begin with " - ").
+    QString nNF;
+    QDate dataEntrada;
+    /// "NFe" or "CTe" (`TipoDocumentoImportacao`).
+    QString tipoDocumento;
+    /// `FSeqCategoriaEntrada`.
+    QVariant categoria;
+    /// The category's `DEVOLUCAO` and `NOTA_COMPLEMENTO` are 1.
+    bool devolucao = false;
+    bool complemento = false;
+    /// `vImpostoEntradaAutomatico`.
+    bool impostoAutomatico = false;
+    /// `vRealizaApontamentoRetornoNotaRemessa` is 1.
+    bool apontaNotaRemessa = false;
+    /// `VALOR_TOTAL` of the header row (the ICMS and IPI base of a CT-e item).
+    double valorTotalNota = 0;
+    /// `nValotTotalNF`: the document total as a number.
+    double nValotTotalNF = 0;
+    /// `codFornec`: the invoice's supplier (step 7).
+    double codigoFornecedor = 0;
+    /// The Multi-CTe batch drives the form (`ImportacaoMultiCTe`).
+    bool semUsuario = false;
+
+    /// Set by the merge: the warehouse of the last row that set a merged item's warehouse (the
+    /// default warehouse of the cost-object rows).
+    double ultimoAlmoxarifado = 0;
+    /// Set by the item rows: some item credits IPI, ICMS, ICMS ST, PIS or COFINS.
+    bool geraCustoMedio = false;
+};
+
+/// The number rule of the document's value texts: empty gives 0; otherwise every "." becomes ","
+/// and the text is read with the decimal comma. A text that is no number gives 0.
+double valorDoDocumento(const QString &texto);
+/// A grid's display text of a value ("1.234,56"): the "." removed, read with the decimal comma; 0
+/// when it is no number.
+double valorExibido(const QString &texto);
+
+// ---- Merge and item rows (itensimportacao.cpp) ----
+
+/// Step 12: the mapping rows ordered by "ProdutoPara; AgruparMaterial" and merged into
+/// `RxMemoryDataAux` (emptied first), one row per item. Sets `ultimoAlmoxarifado`.
+/// @throw shell::Error (the quantity check), db::Error
+void agrupaItens(Gravacao &g);
+/// Step 14: one `NORVA_MAT.ITEM_ENTRADA` row per merged item, in the order they were merged;
+/// for a CT-e `gravaParametrosCte` after each. The warehouse check's refusal is db::Abort (shown)
+/// or shell::Error (raised). @throw db::Abort, shell::Error, db::Error
+void gravaItens(Gravacao &g);
+
+// ---- Payables (titulosimportacao.cpp) ----
+
+/// Step 17: the titles of `RxMTitulos` in due-date order, the advance links, the cost block and
+/// the approvals. @throw shell::Error, db::Error
+void gravaTitulos(Gravacao &g);
+
+// ---- Learned mappings (aprendizadoimportacao.cpp) ----
+
+/// Step 11: the supplier's code of each firm material (`MATERIAL_FORNECEDOR`). @throw db::Error
+void aprendeCodigosFornecedor(Gravacao &g);
+/// Step 13: unit factors and the four category mappings, one pass over the grid.
+/// @throw shell::Error (a unit without conversion), db::Error
+void aprendeConversoesEMapeamentos(Gravacao &g);
+
+} // namespace xmlimport
