@@ -31,6 +31,7 @@ class SpeedButton;
 } // namespace ui
 
 namespace xmlimport {
+struct Gravacao;
 class RegrasImpostoMapeamento;
 /// The registration of the form for the unified browse's openers.
 void registerMappingFormV3Novo();
@@ -124,8 +125,44 @@ public:
     void btnPreviewClick();
     void B_NovoClick();
     void ppRDivergenciaBeforePrint();
-    /// The import save (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_gravacao.cpp).
+    /// The import save (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_gravacao.cpp): the opening
+    /// checks, the steps in one unit, the commit, the hand-over to the browse and the header, the
+    /// report and the form closed. A failure is "Erro ao importar nota " + number + " - " + its
+    /// message (raised); nothing of the attempt stays unless it failed after the commit.
     void B_GravaClick();
+
+    // ---- Steps of the import save, in the order B_GravaClick runs them ----
+
+    /// Opening checks 1 to 9 (nothing written); check 9 asks. @throw shell::Error
+    void verificacoesIniciais();
+    /// The attempt's shared values read from the form (before the transaction).
+    void preparaGravacao(xmlimport::Gravacao &g);
+    /// A second entry of the access key in the company refused, under a lock held until the
+    /// unit ends. @throw shell::Error
+    void recusaChaveCadastrada(xmlimport::Gravacao &g);
+    /// Steps 1 to 7: rows posted, row checks, automatic distribution, its copy and check, the
+    /// titles' total, the entity. @throw shell::Error
+    void verificaLinhas(xmlimport::Gravacao &g);
+    void distribuiAutomatico();
+    void copiaDistribuicao();
+    void verificaDistribuicao();
+    void verificaTotalTitulos();
+    void verificaEntidade(xmlimport::Gravacao &g);
+    /// Step 8: the new key (also the header's imported-document key) and the header row.
+    void gravaCabecalho(xmlimport::Gravacao &g);
+    /// Steps 9 and 10: cattle orders, occurrence reports and the financial rule.
+    void gravaOrdensGado(xmlimport::Gravacao &g);
+    void gravaBoletins(xmlimport::Gravacao &g);
+    /// Steps 15 and 16: cost objects and purchase orders.
+    void gravaDistribuicao(xmlimport::Gravacao &g);
+    void gravaOrdensCompra(xmlimport::Gravacao &g);
+    /// The document's XML, inside the unit.
+    void gravaArquivoXML(xmlimport::Gravacao &g);
+    /// Step 19: the box quantities of the transfer orders.
+    void atualizaQtdeCaixas(xmlimport::Gravacao &g);
+    /// After the commit: the browse re-opened on the new invoice and the header's close, the
+    /// report, the header editor; then the form closes.
+    void entregaAoCabecalho(xmlimport::Gravacao &g);
 
     // ---- Routines the save calls (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_rotinas.cpp) ----
 
@@ -170,6 +207,8 @@ private:
 
     /// The entry date the value-changed handler last saw.
     QDate m_dataVista;
+    /// The customer of a return, found by the save's entity step.
+    QVariant m_clienteNota;
     /// The rule columns and the read-only state each has of its own.
     std::vector<std::pair<ui::GridColumn *, bool>> m_colunasRegra;
 };

@@ -256,3 +256,29 @@ LANGUAGE sql STABLE AS $$
       FROM linhas l
      ORDER BY l.codigo_material
 $$;
+
+-- Settles the purchase orders a document delivers (NORVA_MAT.ORDEM_COMPRA_ENTREGUE): each order
+-- item's received quantity becomes what the documents delivering that order, not cancelled,
+-- carry of its material. Computed from the deliveries, so a second call changes nothing. Logs
+-- its call; commits nothing.
+CREATE OR REPLACE PROCEDURE pkg_nota_entrada.atualizaordemcompra(p_sequencial_nota_entrada numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM norva.registra_chamada('pkg_nota_entrada.atualizaordemcompra',
+                                   CAST(p_sequencial_nota_entrada AS varchar));
+    UPDATE norva_mat.item_compra ic
+       SET quantidade_recebida =
+           (SELECT coalesce(sum(ie.quantidade), 0)
+              FROM norva_mat.ordem_compra_entregue e
+              JOIN norva_mat.nota_entrada n ON n.sequencial_nota_entrada = e.sequencial_nota_entrada
+              JOIN norva_mat.item_entrada ie ON ie.sequencial_nota_entrada = e.sequencial_nota_entrada
+             WHERE e.ano_ordem_compra = ic.ano_ordem_compra
+               AND e.numero_ordem_compra = ic.numero_ordem_compra
+               AND ie.codigo_material = ic.codigo_material
+               AND coalesce(n.situacao, 'A') <> 'C')
+     WHERE (ic.ano_ordem_compra, ic.numero_ordem_compra) IN
+           (SELECT ano_ordem_compra, numero_ordem_compra
+              FROM norva_mat.ordem_compra_entregue
+             WHERE sequencial_nota_entrada = p_sequencial_nota_entrada);
+END
+$$;

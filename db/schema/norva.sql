@@ -44,7 +44,10 @@ CREATE TABLE norva.config_norva (
     -- documents entered from this day on choose the financial rule of a return (none while null)
     inicio_nova_dev_financeira   timestamp(0),
     -- purchase commission and freight settlements created from then on may be paid by a document
-    ini_fechamento_comissao_compra timestamp(0)
+    ini_fechamento_comissao_compra timestamp(0),
+    -- purchase orders are settled at the document's close for documents entered from this day
+    -- on; earlier documents (or every one while null) settle them when they are imported
+    inicio_baixa_oc_fechamento   timestamp(0)
 );
 
 CREATE TABLE norva.log_norva (

@@ -34,8 +34,11 @@ CREATE TABLE norva_fin.cotacao (
 CREATE TABLE norva_fin.cidade (
     id_cidade numeric(10) PRIMARY KEY,
     descricao varchar(100),
-    uf        varchar(2)
+    uf        varchar(2),
+    -- the municipality's IBGE code (the origin and destination of a CT-e name it)
+    codigo_municipio_ibge numeric(7)
 );
+CREATE INDEX cidade_i_ibge ON norva_fin.cidade (codigo_municipio_ibge);
 
 CREATE TABLE norva_fin.cep (
     cep           varchar(9) PRIMARY KEY,

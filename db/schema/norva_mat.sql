@@ -72,7 +72,8 @@ CREATE TABLE norva_mat.nota_entrada (
     nota_complemento             numeric(10),
     serie_complemento            varchar(5),
     id_boletim_ocorrencia_dev    numeric(10),
-    regra_financeira_devolucao   numeric(10),
+    -- 'R' refund of a return paid by card, chosen by the import when the report asks it
+    regra_financeira_devolucao   varchar(1),
     nota_saida                   numeric(10),
     codigo_empenho               numeric(10),
     codigo_objeto_custo          numeric(10),
@@ -95,7 +96,29 @@ CREATE TABLE norva_mat.nota_entrada (
     sequencial_carta_frete       numeric(10),
     data_criacao                 timestamp(0) DEFAULT LOCALTIMESTAMP(0),
     -- 'I' once a dot-matrix layout printed the document
-    uso_interno                  varchar(1)
+    uso_interno                  varchar(1),
+    -- written by the XML import's header row: the header's own tax totals start at 0, the
+    -- book date is the entry date, USUARIO the database user who imported it
+    base_icms                    numeric(15, 2),
+    aliquota_icms                numeric(7, 4),
+    valor_icms                   numeric(15, 2),
+    isentos_icms                 numeric(15, 2),
+    outras_icms                  numeric(15, 2),
+    base_ipi                     numeric(15, 2),
+    aliquota_ipi                 numeric(7, 4),
+    isentos_ipi                  numeric(15, 2),
+    outras_ipi                   numeric(15, 2),
+    valor_transferido            numeric(15, 2),
+    usuario                      varchar(30),
+    data_livro                   timestamp(0),
+    uf                           varchar(2),
+    complemento                  numeric(1),
+    impressao_base_icms          numeric(1),
+    necessita_ajuste_manual      numeric(1),
+    acerto_pessoa_juridica       numeric(1),
+    sequencial_condicao_pagamento numeric(10),
+    -- the imported document's XML, whole
+    arquivo_xml                  text
 );
 
 -- An item of a document: every column its editor writes, then the shares and links the header
