@@ -82,3 +82,6 @@ BEGIN
 END
 $$;
 GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO norva, norva_user;
+-- The XML import serialises two saves of one access key with a lock that ends with its
+-- transaction; typed conditions (norva_consulta) still cannot take one.
+GRANT EXECUTE ON FUNCTION pg_catalog.pg_advisory_xact_lock(integer, integer) TO norva, norva_user;

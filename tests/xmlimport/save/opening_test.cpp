@@ -1,0 +1,175 @@
+// The save's opening checks as the user meets them: "&Importar" clicked on the shown form with the
+// dates typed (today's pass), the category typed and left, the category's panels asking for what
+// their tables must hold, and another supplier's title answered No and Yes. A check that passes
+// lets the save reach the unit, whose first refusal here is the unmapped item of the sample.
+#include "savescreen.h"
+
+#include <platform/db/memorytable.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace savetest {
+namespace {
+
+using namespace ui::test;
+
+// What the save says once every opening check passed: the sample's second item has no material.
+const char *const kPassou =
+    "Erro ao importar nota 4567 -  - Existe campo Para do produto que deve ser informado.";
+
+class Opening : public SaveScreen
+{
+protected:
+    /// The sample with its emission date replaced (empty: no dhEmi at all).
+    static QString comEmissao(const QDate &emissao)
+    {
+        QString xml = enginetest::arquivo("nfe400-mapeamento.xml");
+        const QString marca = QStringLiteral("<dhEmi>2026-03-09T09:00:00-03:00</dhEmi>");
+        return xml.replace(marca, emissao.isValid()
+                                      ? QStringLiteral("<dhEmi>%1T09:00:00-03:00</dhEmi>")
+                                            .arg(emissao.toString(Qt::ISODate))
+                                      : QString());
+    }
+};
+
+TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
+{
+    const QDate hoje = QDate::currentDate();
+    const QDate amanha = hoje.addDays(1);
+    struct Case
+    {
+        const char *name;
+        QDate emissao, entrada;
+        const char *categoria;
+        std::function<void(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &)> prepara;
+        const char *mensagem;
+        /// The control the focus goes to (nullptr: none named).
+        const char *foco;
+    } cases[] = {
+        {"entry date empty",
+         hoje,
+         {},
+         "31",
+         nullptr,
+         " - Operação não realizada! Data Entrada deve ser informada.",
+         "edt_Data"},
+        {"entry date tomorrow", hoje, amanha, "31", nullptr,
+         " - Operação não realizada! Data Entrada não pode ser superior a data atual.", "edt_Data"},
+        {"emission date empty",
+         {},
+         hoje,
+         "31",
+         nullptr,
+         " - Operação não realizada! Data Emissão não pode ser superior a data atual ou Data "
+         "Emissão não informada.",
+         "edt_DataEmi"},
+        // the document's own date locks the field: nothing to focus
+        {"emission date tomorrow", amanha, hoje, "31", nullptr,
+         " - Operação não realizada! Data Emissão não pode ser superior a data atual ou Data "
+         "Emissão não informada.",
+         nullptr},
+        {"category 0 typed", hoje, hoje, "0", nullptr,
+         " - Operação não realizada! Categoria de Entrada deve ser informada.",
+         "edt_CategoriaEntrada"},
+        {"today's dates pass", hoje, hoje, "31", nullptr, kPassou, nullptr},
+        {"contract without a number", hoje, hoje, "31",
+         [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) { u.contrato_despesa = 1; },
+         " - Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria "
+         "Informada é Obrigatório.",
+         nullptr},
+        {"contract instalment due before the entry", hoje, hoje, "31",
+         [hoje](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) {
+             u.contrato_despesa = 1;
+             u.edtContrato->setText(QStringLiteral("15"));
+             u.edtDataVencimento->setDate(hoje.addDays(-1));
+         },
+         " - Operação não realizada! A data de entrada da nota não pode ser maior que a data de "
+         "vencimento da parcela do título do contrato!",
+         nullptr},
+        {"contract due today passes", hoje, hoje, "31",
+         [hoje](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) {
+             u.contrato_despesa = 1;
+             u.edtContrato->setText(QStringLiteral("15"));
+             u.edtDataVencimento->setDate(hoje);
+         },
+         kPassou, nullptr},
+        {"cattle order required", hoje, hoje, "31",
+         [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) { u.ordem_compra_animais = 1; },
+         " - Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na "
+         "Categoria Informada é Obrigatório.",
+         nullptr},
+        {"occurrence report required", hoje, hoje, "31",
+         [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) { u.solicita_boletim_ocorrencia = 1; },
+         " - Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
+         "Categoria Informada é Obrigatório.",
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        abre(xmlimport::Geracao::Unificada, "nfe400-mapeamento.xml", comEmissao(c.emissao));
+        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
+        QString focado;
+        const size_t antes = dialogs().shown().size();
+        const int notas = conta("norva_mat.nota_entrada");
+        dialogs().expectMessage(ui::MessageKind::Error);
+        naTelaAteFechar({[&] {
+            if (c.emissao.isValid())
+                EXPECT_EQ(u->edt_DataEmi->date(), c.emissao);
+            if (c.entrada.isValid())
+                typeDate(u->edt_Data, c.entrada);
+            retype(u->edt_CategoriaEntrada, QString::fromLatin1(c.categoria));
+            pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
+            if (c.prepara)
+                c.prepara(*u);
+            click(u->B_Grava);
+            if (QWidget *w = QApplication::focusWidget())
+                focado = w->objectName();
+        }});
+        ASSERT_EQ(erros(antes).size(), 1);
+        EXPECT_EQ(erros(antes).last(), QString::fromUtf8(c.mensagem));
+        if (c.foco)
+            EXPECT_EQ(focado, QLatin1String(c.foco));
+        EXPECT_EQ(conta("norva_mat.nota_entrada"), notas) << "nothing written";
+        dialogs().verifyAllShown();
+    }
+}
+
+TEST_F(Opening, AnotherSuppliersTitleIsAskedAndNoStops)
+{
+    for (const bool sim : {false, true}) {
+        SCOPED_TRACE(sim ? "Yes" : "No");
+        abre(xmlimport::Geracao::Unificada, "nfe400-mapeamento.xml");
+        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
+        const size_t antes = dialogs().shown().size();
+        dialogs()
+            .expectMessage(ui::MessageKind::Confirmation,
+                           sim ? ui::ModalResult::Yes : ui::ModalResult::No,
+                           QStringLiteral("O Fornecedor informado no Título a Pagar é diferente "
+                                          "do Fornecedor da Nota de Entrada.\rDeseja realmente "
+                                          "importar a nota, sendo o fornecedor do título "
+                                          "diferente do fornecedor da nota?"))
+            .expectMessage(ui::MessageKind::Error);
+        naTelaAteFechar({[&] {
+            // a title of supplier 501 on a document of supplier 920
+            u->RxMTitulos->append();
+            u->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(501.0);
+            u->RxMTitulos->fieldByName(QStringLiteral("Valor")).setValue(654.0);
+            u->RxMTitulos->fieldByName(QStringLiteral("DataVencimento"))
+                .setValue(QDateTime(QDate::currentDate(), QTime()));
+            u->RxMTitulos->post();
+            typeDate(u->edt_Data, QDate::currentDate());
+            retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
+            pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
+            click(u->B_Grava);
+        }});
+        ASSERT_EQ(erros(antes).size(), 1);
+        EXPECT_EQ(erros(antes).last(),
+                  sim ? QString::fromUtf8(kPassou) : QStringLiteral(" - Operação não realizada!"));
+        dialogs().verifyAllShown();
+    }
+}
+
+} // namespace
+} // namespace savetest

@@ -1,0 +1,121 @@
+#pragma once
+
+// The unified import save under test: the engine's learned fixture (company 73, supplier 920,
+// categories 31 and 32) on the browse's rows, what the save reads besides (document models, a
+// city by its IBGE code, the company's energy-bill defaults, a warehouse stocking the learned
+// materials), the unified form on a sample document, and the rows the save wrote read back.
+
+#include <tests/invoice/browse/fixture.h>
+#include <tests/xmlimport/engine/enginescreen.h>
+
+#include <invoice/browse/importcontext.h>
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
+#include <xmlimport/gravacaoimportacao.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/form.h>
+#include <platform/ui/speedbutton.h>
+
+#include <QDate>
+#include <QPointer>
+#include <QStringList>
+
+namespace savetest {
+
+inline QString kGravacao()
+{
+    return QStringLiteral(R"SQL(
+TRUNCATE norva_mat.objeto_custo_item_entrada, norva_mat.nota_entrada_ordem_compra_gado,
+         norva.chamada_pacote, norva.falha_pacote, norva_fin.cidade, norva_mat.parametro_materiais,
+         norva_mat.ordem_compra, norva_mat.item_compra;
+DELETE FROM norva_fin.titulo_pagar WHERE codigo_fornecedor = 920;
+INSERT INTO norva.empresa_usuario (usuario, codigo_empresa) VALUES ('%1', 73);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao)
+VALUES (6, '06', 'NOTA FISCAL/CONTA DE ENERGIA ELÉTRICA');
+INSERT INTO norva_fin.cidade (id_cidade, descricao, uf, codigo_municipio_ibge)
+VALUES (7301, 'SÃO PAULO', 'SP', 3550308), (7302, 'CAMPINAS', 'SP', 3509502);
+INSERT INTO norva_mat.parametro_materiais (codigo_empresa, codigo_tipo_ligacao, codigo_grupo_tensao)
+VALUES (73, 3, 4);
+DELETE FROM norva_mat.estoque WHERE codigo_almoxarifado = 7301;
+DELETE FROM norva_mat.almoxarifado WHERE codigo_almoxarifado = 7301;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+VALUES (7301, 73, 'INSUMOS');
+UPDATE norva_mat.material SET codigo_almoxarifado = 7301 WHERE codigo_material BETWEEN 3101 AND 3199;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado)
+SELECT codigo_material, 7301 FROM norva_mat.material WHERE codigo_material BETWEEN 3101 AND 3199;
+)SQL")
+        .arg(browsetest::loginName());
+}
+
+class SaveScreen : public enginetest::EngineScreen
+{
+protected:
+    void SetUp() override
+    {
+        EngineScreen::SetUp();
+        // the browse's rows first: they empty the documents and parties the save writes
+        browsetest::loadFixture();
+        tests::adminExec(enginetest::arquivo("aprendidos.sql"));
+        tests::adminExec(kGravacao());
+    }
+
+    /// The unified form of company 73 on the sample document, loaded as its show loads it.
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *carrega(const char *documento,
+                                                      const QString &texto = {})
+    {
+        abre(xmlimport::Geracao::Unificada, documento, texto);
+        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
+        u->CarregaDadosNotaFiscal();
+        return u;
+    }
+
+    /// The steps on the shown form; the form is closed (Cancel) afterwards unless it closed.
+    void naTelaAteFechar(std::vector<ui::test::Step> passos)
+    {
+        QPointer<xmlimport::DeParaForm> form = f;
+        passos.push_back([form] {
+            if (form)
+                form->setModalResult(ui::ModalResult::Cancel);
+        });
+        ui::test::runModal(*f, std::move(passos));
+    }
+
+    QVariant valor(const QString &sql) { return database().value(sql); }
+    int conta(const char *tabela)
+    {
+        return valor(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabela)).toInt();
+    }
+    /// The package call log of routine, as "routine(arguments)" lines.
+    QString chamadas(const QString &rotina)
+    {
+        QStringList linhas;
+        db::Query q(database());
+        q.sql().setText(
+            QStringLiteral("SELECT rotina, argumentos FROM norva.chamada_pacote "
+                           "WHERE rotina LIKE :rotina ESCAPE '' ORDER BY id_chamada_pacote"));
+        q.paramByName(QStringLiteral("rotina")).setValue(rotina);
+        q.open();
+        for (; !q.eof(); q.next())
+            linhas << q.field(0).asString() + u'(' + q.field(1).asString() + u')';
+        return linhas.join(u'\n');
+    }
+    /// The error boxes shown since the dialog numbered desde, their texts in order.
+    QStringList erros(size_t desde = 0)
+    {
+        QStringList t;
+        const auto &mostrados = dialogs().shown();
+        for (size_t i = desde; i < mostrados.size(); ++i)
+            if (mostrados[i].kind == ui::MessageKind::Error)
+                t << mostrados[i].text;
+        return t;
+    }
+};
+
+} // namespace savetest
