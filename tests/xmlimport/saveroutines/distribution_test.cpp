@@ -118,10 +118,14 @@ TEST_F(Distribuicao, TheOrdersSplitTheDirectItemsOnlyWhenNoShareIsThere)
 }
 
 // One share of the first item on the batch's account, outside the batch none; shares already
-// there are kept.
+// there are kept; without items nothing.
 TEST_F(Distribuicao, TheMultiCteBatchPutsTheFirstItemOnItsAccount)
 {
     runModal(*f, {[&] {
+        browse::importContext().ImportacaoMultiCTe = true;
+        f->DistribuiCustoMultiCTe();
+        EXPECT_EQ(parcelas(), QStringList()) << "no item to carry a share";
+        browse::importContext().ImportacaoMultiCTe = false;
         linhasMapeadas();
         f->MultiCte_CONTA = 41003;
         f->MultiCte_DESCR_CONTA_CONTABIL_MC = QStringLiteral("Fretes sobre compras");
@@ -149,11 +153,14 @@ TEST_F(Distribuicao, TheMultiCteBatchPutsTheFirstItemOnItsAccount)
 }
 
 // A freight category adds, at every call, one share of all the items' net value on the first
-// item, with the category's account and cost object when it has them.
+// item, with the category's account and cost object when it has them; without items nothing.
 TEST_F(Distribuicao, AFreightCategoryPutsTheWholeValueOnItsAccount)
 {
     runModal(*f, {[&] {
         typeDate(f->edt_Data, QDate(2026, 3, 10));
+        confirma(QStringLiteral("31"));
+        f->DistribuiCustoFrete();
+        EXPECT_EQ(parcelas(), QStringList()) << "no item to carry a share";
         linhasMapeadas();
         struct Case
         {
