@@ -36,6 +36,12 @@ QChar primeiroDigito(const QString &cfop)
     return ok ? QString::number(numero).at(0) : QChar(u'0');
 }
 
+/// The session the form's queries use (the save's, inside its unit).
+db::Database &sessao(const xmlimport::DeParaForm &form)
+{
+    return form.q_CategoriaEntrada->database();
+}
+
 /// A query of the form made on first use (the routines' reads that are not the form's own
 /// components).
 db::Query &consultaDoForm(QObject &form, const QString &nome)
@@ -228,7 +234,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaOrdemCompraDireta()
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaExigeOrdemCompra(double categoria)
 {
-    const std::optional<QVariantMap> linha = Q_RateioCusto->database().optionalRow(
+    const std::optional<QVariantMap> linha = sessao(*this).optionalRow(
         QString::fromUtf8(xmlimport::rotinasv3novosql::ObrigatorioOrdemCompra),
         {{QStringLiteral("sequencial_categoria_entrada"), categoria}});
     return linha && linha->value(QStringLiteral("obrigatorio_ordem_compra")).toInt() == 1;
@@ -236,7 +242,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaExigeOrdemCompra(double 
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExisteBOPedidoCartao(double nota)
 {
-    return Q_RateioCusto->database()
+    return sessao(*this)
                .value(QString::fromUtf8(xmlimport::rotinasv3novosql::BoletimPedidoCartao),
                       {{QStringLiteral("sequencial_nota_entrada"), nota}})
                .toInt() == 1;
