@@ -7,6 +7,7 @@
 #include "rotinasv3novosql.h"
 
 #include <invoice/browse/importcontext.h>
+#include <invoice/items/camposnome.h>
 #include <shell/error.h>
 #include <shell/rounding.h>
 
@@ -178,8 +179,10 @@ void rateiaMaterial(db::Query &q, Rateio variante, const QStringList &ordens, do
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::VerificaCFOPOperacao()
 {
-    const QString cfopDe = RxMemoryData->fieldByName(QStringLiteral("CfopDe")).asString();
-    const QString cfopPara = RxMemoryData->fieldByName(QStringLiteral("CfopPara")).asString();
+    // the save asks for every row: each name looked up once per field set
+    static items::CamposPorNome campos;
+    const QString cfopDe = campos.campo(*RxMemoryData, "CfopDe").asString();
+    const QString cfopPara = campos.campo(*RxMemoryData, "CfopPara").asString();
     QChar exigido;
     const QString *fim = nullptr;
     if (tipoDocumento() == QLatin1String("CTe")) {
