@@ -37,6 +37,7 @@ TRUNCATE norva_mat.objeto_custo_item_entrada, norva_mat.nota_entrada_ordem_compr
          norva_mat.ordem_compra, norva_mat.item_compra;
 DELETE FROM norva_fin.titulo_pagar WHERE codigo_fornecedor = 920;
 INSERT INTO norva.empresa_usuario (usuario, codigo_empresa) VALUES ('%1', 73);
+UPDATE norva_fis.empresa SET id_pais = 1 WHERE codigo_empresa = 73;
 INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao)
 VALUES (6, '06', 'NOTA FISCAL/CONTA DE ENERGIA ELÉTRICA');
 INSERT INTO norva_fin.cidade (id_cidade, descricao, uf, codigo_municipio_ibge)
