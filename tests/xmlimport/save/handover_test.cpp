@@ -26,15 +26,7 @@ protected:
     void SetUp() override
     {
         SaveScreen::SetUp();
-        m_browse = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
-        showAndActivate(m_browse);
-        F_Nota_Entrada_Novo = m_browse;
-    }
-    void TearDown() override
-    {
-        F_Nota_Entrada_Novo = nullptr;
-        delete m_browse.data();
-        SaveScreen::TearDown();
+        abreBrowse();
     }
     /// The sample's invoice written and committed as the save's unit leaves it.
     xmlimport::Gravacao gravada(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u)
@@ -52,8 +44,6 @@ protected:
         unidade.commit();
         return g;
     }
-
-    QPointer<TF_Nota_Entrada_Novo> m_browse;
 };
 
 TEST_F(Handover, AFailingCloseLeavesTheInvoiceImportedWithInconsistenciesAndTheHeaderOpenOnIt)

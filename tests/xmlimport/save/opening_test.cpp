@@ -173,3 +173,32 @@ TEST_F(Opening, AnotherSuppliersTitleIsAskedAndNoStops)
 
 } // namespace
 } // namespace savetest
+
+namespace savetest {
+namespace {
+
+TEST_F(Opening, RowsOfAnEngineRunThatDidNotEndAreRefusedAndNothingIsWritten)
+{
+    // the automatic rules answer two items' ICMS, then none: the run stops at the third item
+    regras.inicio = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    regras.respondeIcms = 2;
+    abre(xmlimport::Geracao::Unificada, "nfe400-mapeamento.xml");
+    const int notas = conta("norva_mat.nota_entrada");
+    const int aprendidos = conta("norva_mat.material_fornecedor");
+    naTelaAteFechar({[&] {
+        dialogs().expectMessage(ui::MessageKind::Error);
+        confirma(QStringLiteral("31"));
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral("Os itens do documento não foram todos montados (2 "
+                                               "de 5). Feche a importação e abra o documento "
+                                               "novamente."));
+        click(f->B_Grava);
+        dialogs().verifyAllShown();
+    }});
+    EXPECT_EQ(conta("norva_mat.nota_entrada"), notas);
+    EXPECT_EQ(conta("norva_mat.material_fornecedor"), aprendidos);
+    EXPECT_EQ(chamadas(QStringLiteral("%")), QString());
+}
+
+} // namespace
+} // namespace savetest

@@ -8,7 +8,9 @@
 #include <tests/invoice/browse/fixture.h>
 #include <tests/xmlimport/engine/enginescreen.h>
 
+#include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/browse/importcontext.h>
+#include <shell/U_Library.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/gravacaoimportacao.h>
 
@@ -66,6 +68,20 @@ protected:
         tests::adminExec(enginetest::arquivo("aprendidos.sql"));
         tests::adminExec(kGravacao());
     }
+    void TearDown() override
+    {
+        F_Nota_Entrada_Novo = nullptr;
+        delete m_browse.data();
+        EngineScreen::TearDown();
+    }
+
+    /// The unified browse on screen, as the import's hand-over finds it.
+    void abreBrowse()
+    {
+        m_browse = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
+        ui::test::showAndActivate(m_browse);
+        F_Nota_Entrada_Novo = m_browse;
+    }
 
     /// The unified form of company 73 on the sample document, loaded as its show loads it.
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *carrega(const char *documento,
@@ -117,6 +133,8 @@ protected:
                 t << mostrados[i].text;
         return t;
     }
+
+    QPointer<TF_Nota_Entrada_Novo> m_browse;
 };
 
 } // namespace savetest
