@@ -50,6 +50,26 @@ DELETE FROM norva_mat.estoque WHERE codigo_almoxarifado = 7301;
 DELETE FROM norva_mat.almoxarifado WHERE codigo_almoxarifado = 7301;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
 VALUES (7301, 73, 'INSUMOS');
+-- the learned mappings' targets as the header's item checks know them (entry CFOPs, situations)
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza, operacao)
+VALUES (1101, 'Compra para industrialização', 'DE', 'E'), (2101, 'Compra de outro estado', 'FE', 'E')
+ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET operacao = 'E';
+INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao) VALUES (0, 'Sem base')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES (0, 'Sem tipo')
+    ON CONFLICT (codigo_credito) DO NOTHING;
+INSERT INTO norva_fis.base_credito_cfop (codigo_natureza_operacao, codigo_base_credito)
+VALUES (1101, 0), (2101, 0) ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_cfop (codigo_natureza_operacao, codigo_tipo_credito)
+VALUES (1101, 0), (2101, 0) ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('090', 'Outras', 3), ('020', 'Com redução de base', 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao,
+       codigo_tipo_tributacao, tributado_aliquota_zero)
+VALUES ('002', 'Entrada isenta', 'E', 2, 0), ('049', 'Outras entradas', 'E', 3, 0)
+    ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E';
+UPDATE norva_fis.situacao_tributaria_pis_cofins SET permite_pessoa_fisica = 1, tributado_aliquota_zero = 0
+ WHERE codigo_situacao_pis_cofins = '50';
 UPDATE norva_mat.material SET codigo_almoxarifado = 7301 WHERE codigo_material BETWEEN 3101 AND 3199;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado)
 SELECT codigo_material, 7301 FROM norva_mat.material WHERE codigo_material BETWEEN 3101 AND 3199;
@@ -80,6 +100,8 @@ protected:
     {
         m_browse = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
         ui::test::showAndActivate(m_browse);
+        // the user works on the document's company
+        m_browse->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), 73);
         F_Nota_Entrada_Novo = m_browse;
     }
 
