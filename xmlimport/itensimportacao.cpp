@@ -15,9 +15,11 @@
 #include <shell/rounding.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <iterator>
+#include <set>
 
 namespace xmlimport {
 
@@ -736,14 +738,25 @@ void gravaItens(Gravacao &g)
     if (g.impostoAutomatico)
         calculoIcms.emplace(g);
 
+    // What the checks accepted, asked once per save (a refusal ends it).
+    std::set<std::pair<double, double>> almoxarifadosAceitos;
+    QSet<QString> unidadesAceitas;
+
     for (itens.first(); !itens.eof(); itens.next()) {
         const double chave = ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_ITEM_ENTRADA"));
         const double material = c.textoComoNumero(ProdutoPara);
-        // Shown: the box, then the save ends silently; raised in the batch by the check itself.
-        if (!almoxarifadoPermitido(g.database, sink, c.num(CodigoAlmoxarifado), material))
-            throw db::Abort();
+        const double almoxarifado = c.num(CodigoAlmoxarifado);
+        if (!almoxarifadosAceitos.contains({almoxarifado, material})) {
+            // Shown: the box, then the save ends silently; raised in the batch by the check.
+            if (!almoxarifadoPermitido(g.database, sink, almoxarifado, material))
+                throw db::Abort();
+            almoxarifadosAceitos.insert({almoxarifado, material});
+        }
         const QString unidade = c.texto(UnidadeMaterial);
-        validaUnidadeMedida(g.database, sink, unidade);
+        if (!unidadesAceitas.contains(unidade)) {
+            validaUnidadeMedida(g.database, sink, unidade);
+            unidadesAceitas.insert(unidade);
+        }
 
         ItemImportado item = leItem(c);
         const QString icms = c.texto(IcmsPara), ipi = c.texto(IpiPara),
