@@ -305,8 +305,10 @@ void agrupaItens(Gravacao &g)
     const SemControles semGrade(grade), semItens(itens);
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
     const bool exigeQuantidade = !g.devolucao && !g.complemento;
-    auto chave = [&de] {
-        return std::pair(de.textoComoNumero(ProdutoPara), de.num(SequencialNotaSaida));
+    const bool porNotaRemessa = g.politica.notaRemessaNaChave;
+    auto chave = [&de, porNotaRemessa] {
+        return std::pair(de.textoComoNumero(ProdutoPara),
+                         porNotaRemessa ? de.num(SequencialNotaSaida) : 0.0);
     };
 
     grade.first();

@@ -112,6 +112,28 @@ TEST_P(Merge, WritesTheItemsOfTheMergedRows)
 INSTANTIATE_TEST_SUITE_P(SaveItems, Merge, ::testing::ValuesIn(kMesclagens),
                          [](const auto &info) { return std::string(info.param.name); });
 
+class MergePolicy : public SaveItemsScreen
+{
+};
+
+TEST_F(MergePolicy, ASaveWithoutTheRemittanceNoteInTheKeyMergesAcrossNotes)
+{
+    xmlimport::PoliticaGravacao semNota;
+    semNota.notaRemessaNaChave = false;
+    xmlimport::Gravacao outra(*f, database(), semNota);
+    outra.nota = m_nota;
+    outra.tipoDocumento = QStringLiteral("NFe");
+    outra.apontaNotaRemessa = true;
+    linhas({{{"SequencialNotaSaida", 501}, {"ProdutoValor", 20.0}},
+            {{"SequencialNotaSaida", 502}, {"ProdutoValor", 30.0}}});
+    db::SaveScope unidade(database());
+    xmlimport::agrupaItens(outra);
+    xmlimport::gravaItens(outra);
+    unidade.commit();
+    EXPECT_EQ(itens(kColunas).join(QLatin1Char('\n')),
+              QStringLiteral("10|1|2|2|50|25|0|50|501|1102|000|0"));
+}
+
 class Refusals : public SaveItemsScreen
 {
 };
