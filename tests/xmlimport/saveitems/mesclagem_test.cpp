@@ -153,6 +153,17 @@ TEST_F(Refusals, ARowWithoutQuantityStopsTheSaveWithTheTextAlone)
     EXPECT_TRUE(itens(QStringLiteral("1")).isEmpty());
 }
 
+TEST_F(Refusals, TheItemsUnitOfTheMaterialIsChecked)
+{
+    linhas({{}, {{"ProdutoPara", "20"}, {"UnidadeMedida", "UN"}, {"UnidadeMaterial", "XX"}}});
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Unidade de Medida informada não existe! Por Favor "
+                                           "verifique!"));
+    EXPECT_THROW(grava(), db::Abort);
+    dialogs().verifyAllShown();
+    EXPECT_TRUE(itens(QStringLiteral("1")).isEmpty());
+}
+
 TEST_F(Refusals, AWarehouseRefusedStopsTheSaveAndNothingIsWritten)
 {
     struct Caso
