@@ -261,7 +261,8 @@ void DeParaForm::buildItemGrid()
         if (c.edicao == Edicao::Lista)
             col->setProperties(formato);
         if (c.edicao == Edicao::Marca)
-            col->setCheckBox(true);
+            // The save reads a ticked row as "True", as the check box writes it.
+            col->setCheckBox(true, QStringLiteral("True"), QStringLiteral("False"));
         if (c.pesquisa >= 0)
             col->setProperties(botaoPesquisa);
         if (c.campo == std::string_view("ProdutoValorLiquido"))

@@ -396,9 +396,10 @@ protected:
     /// The company of the import: classic, the dialog's `codEmpresa`.
     virtual QVariant empresaImportacao() const { return codEmpresa; }
 
-private:
     /// The orders of the memo (its lines that are not blank, trimmed).
     QStringList ordensListadas() const;
+
+private:
     void ligaEventosMaterial();
     /// The material column's cell validation (classic), on the grid's lookup button editor.
     void ligaValidacaoMaterial();

@@ -13,6 +13,13 @@ CREATE TABLE norva_fin.homologacao_boleto (
     UNIQUE (id_especie_cobranca, sequencial_conta_corrente)
 );
 
+-- Collection kinds of sales and titles; TIPO 'CT' a payment card.
+CREATE TABLE norva_fin.especie_cobranca (
+    id_especie_cobranca numeric(10) PRIMARY KEY,
+    descricao           varchar(100),
+    tipo                varchar(2)
+);
+
 -- Currency indexes; their rates by day are in cotacao (NORVA_FIN.VALOR_INDICE reads them).
 CREATE TABLE norva_fin.indice (
     codigo_indice numeric(10) PRIMARY KEY,

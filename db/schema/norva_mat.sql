@@ -875,6 +875,8 @@ CREATE TABLE norva_mat.ordem_compra (
     -- the purchase process the order came from
     ano_processo        numeric(4),
     numero_processo     numeric(10),
+    -- 1: a direct order, its items' cost lines (ITEM_COMPRA_CUSTO) say where their cost goes
+    direta              numeric(1) DEFAULT 0,
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra)
 );
 
@@ -918,6 +920,17 @@ CREATE UNIQUE INDEX item_compra_u_id ON norva_mat.item_compra (id_item_compra);
 -- a material's items in the listed orders
 CREATE INDEX item_compra_i_material ON norva_mat.item_compra (codigo_material);
 
+-- The cost lines of an order item of a direct order: commitment, cost object and the part of the
+-- item's value that goes to them.
+CREATE TABLE norva_mat.item_compra_custo (
+    id_item_compra_custo numeric(10) PRIMARY KEY,
+    id_item_compra       numeric(10) NOT NULL,
+    codigo_empenho       numeric(10),
+    codigo_objeto_custo  numeric(10),
+    valor                numeric(15, 2)
+);
+CREATE INDEX item_compra_custo_i_item ON norva_mat.item_compra_custo (id_item_compra);
+
 -- The purchase requests behind the items of a purchase process (TIPO 2: direct application, its
 -- cost goes to cost objects; CODIGO_ALMOXARIFADO the warehouse it asks the material into).
 CREATE TABLE norva_mat.solicitacao_compra (
@@ -927,7 +940,10 @@ CREATE TABLE norva_mat.solicitacao_compra (
     numero_processo       numeric(10),
     codigo_material       numeric(10),
     tipo                  numeric(1),
-    codigo_almoxarifado   numeric(10)
+    codigo_almoxarifado   numeric(10),
+    -- the commitment and cost object the request is for
+    codigo_empenho        numeric(10),
+    codigo_objeto_custo   numeric(10)
 );
 CREATE INDEX solicitacao_compra_i_item ON norva_mat.solicitacao_compra (id_item_compra);
 CREATE INDEX solicitacao_compra_i_processo ON norva_mat.solicitacao_compra (ano_processo, numero_processo, codigo_material);

@@ -239,7 +239,9 @@ CREATE TABLE norva_ven.pedido (
     sequencial_romaneio numeric(10),
     data_emissao        timestamp(0),
     codigo_condicao_pagamento numeric(10),
-    codigo_categoria_pedido numeric(10)
+    codigo_categoria_pedido numeric(10),
+    -- how the order is collected (NORVA_FIN.ESPECIE_COBRANCA)
+    id_especie_cobranca numeric(10)
 );
 
 -- Order categories; REMESSA_ARMAZENAGEM 1: the orders send goods into storage (an incoming item

@@ -60,6 +60,10 @@ protected:
         dump.replace(QRegularExpression(QStringLiteral("<hoje> [0-9]{2}:[0-9]{2}(:[0-9]{2})?")),
                      QStringLiteral("<hoje> <hora>"));
         dump.replace(UsuarioAtual(), QStringLiteral("<usuario>"));
+        // The emission stamp is as wide as the digits of the hour make it.
+        dump.replace(QRegularExpression(QStringLiteral("(ppSystemVariableEmissao\\|[0-9]+,[0-9]+,)"
+                                                       "[0-9]+(,[0-9]+\\|<hoje> <hora>)")),
+                     QStringLiteral("\\1<largura>\\2"));
         return dump;
     }
 };
