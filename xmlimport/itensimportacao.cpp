@@ -1,18 +1,841 @@
 // The merge of the mapping rows into items and the item rows of an import.
+#include "itensimportacao.h"
+#include "deparaform.h"
 #include "gravacaoimportacao.h"
+#include "itensimportacaosql.h"
+#include "verificacoesimportacao.h"
 
-#include <stdexcept>
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/memorytable.h>
+#include <platform/db/query.h>
+#include <shell/U_NORVA.h>
+#include <shell/error.h>
+#include <shell/rounding.h>
+
+#include <QHash>
+#include <QSet>
+
+#include <array>
+#include <iterator>
+#include <set>
 
 namespace xmlimport {
 
-void agrupaItens(Gravacao &)
+ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoes, bool cte,
+                        double valorTotalNota)
 {
-    throw std::logic_error("agrupaItens: não construído");
+    ColunasItem c;
+    // 4. Quantities: without a converted quantity (a return, a complement) the value is the unit.
+    if (item.quantidadeConvertida > 0) {
+        c.quantidade = item.quantidadeConvertida;
+        c.quantidadeConversao = item.produtoQtde;
+        c.valorUnitario = item.produtoValor / item.quantidadeConvertida;
+    } else {
+        c.valorUnitario = item.produtoValor;
+    }
+    c.valorMercadoria = item.produtoValor - item.descontoItem;
+
+    // 6. The standard base of an NF-e item, for any base of it that is 0.
+    if (!cte)
+        c.basePadrao = shell::round2Par(item.produtoValor) - shell::round2Par(item.descontoItem) +
+                       shell::round2Par(item.despesas) + shell::round2Par(item.frete);
+    auto ouPadrao = [&c](double base) { return base == 0 ? c.basePadrao : base; };
+
+    // 7. IPI: VALOR_IPI keeps the document's value, VALOR_IPI_NFE takes the recomputed one.
+    double valorIpi = item.valorIpi;
+    c.valorIpi = item.valorIpi;
+    if (situacoes.tipoTributacaoIpi && *situacoes.tipoTributacaoIpi != 1) {
+        c.creditaIpi = 0;
+    } else {
+        c.creditaIpi = 1;
+        c.aliquotaIpiNfe = item.aliquotaIpi;
+        c.baseIpi = cte ? valorTotalNota : ouPadrao(item.baseIpi);
+    }
+    c.ipi = item.aliquotaIpi;
+    if (c.aliquotaIpiNfe > 0)
+        valorIpi = c.baseIpi * c.aliquotaIpiNfe / 100;
+    c.valorIpiNfe = valorIpi;
+    c.valorTotal = c.valorMercadoria + (c.valorIpi > 0 ? c.valorIpi : 0);
+
+    // 8. ICMS.
+    if (!situacoes.icms || situacoes.icms->tipoTributacao == 1) {
+        c.icms = item.aliquotaIcms;
+        c.aliquotaIcmsNfe = item.aliquotaIcms;
+        c.valorIcmsNfe = item.valorIcms;
+        c.creditaIcms = 1;
+    }
+    c.creditaIcmsSt = situacoes.icms && situacoes.icms->substituicaoTributaria == 1 ? 1 : 0;
+    c.baseIcms = cte ? valorTotalNota : ouPadrao(item.baseIcms);
+
+    // 9. PIS and COFINS.
+    const bool creditaPisCofins =
+        !situacoes.pisCofins || (situacoes.pisCofins->tipoTributacao == 1 &&
+                                 situacoes.pisCofins->tributadoAliquotaZero != 1);
+    if (creditaPisCofins) {
+        c.aliquotaPis = item.aliquotaPis;
+        c.aliquotaCofins = item.aliquotaCofins;
+        c.valorPisNfe = item.valorPis;
+        c.valorCofinsNfe = item.valorCofins;
+        c.creditaPis = 1;
+        c.creditaCofins = 1;
+    }
+    c.basePis = cte ? item.basePis : ouPadrao(item.basePis);
+    c.baseCofins = cte ? item.baseCofins : ouPadrao(item.baseCofins);
+    if (c.aliquotaPis > 0)
+        c.valorPisNfe = c.basePis * c.aliquotaPis / 100;
+    if (c.aliquotaCofins > 0)
+        c.valorCofinsNfe = c.baseCofins * c.aliquotaCofins / 100;
+    return c;
 }
 
-void gravaItens(Gravacao &)
+shell::IcmsItemValues argumentosCalculaICMSItem(const ItemImportado &item,
+                                                const RegraIcmsItem &regra)
 {
-    throw std::logic_error("gravaItens: não construído");
+    shell::IcmsItemValues v;
+    const double mercadoria = item.produtoValor - item.descontoItem;
+    v.aliquota = item.aliquotaIcms;
+    v.reducao = item.reducaoIcms;
+    v.base = item.baseIcms;
+    v.descontoNota = 0;
+    v.valorItem = mercadoria;
+    v.totalNota = mercadoria;
+    v.despesasNota = item.despesas;
+    v.frete = item.frete;
+    v.ipi = regra.ipiNaBase ? item.valorIpi : 0;
+    v.tipoTributacao = regra.tipoTributacao;
+    v.ajustaRateio = 0;
+    v.descontoItem = item.descontoItem;
+    v.despesasItem = item.despesas;
+    v.valorIcms = item.valorIcms;
+    v.atualizaBase = regra.recalculaBase ? 1 : 0;
+    v.calculaValor = 1;
+    v.sequencialNota = regra.sequencialNota;
+    v.sequencialItem = regra.sequencialItem;
+    v.naoConsideraDesconto = 0;
+    v.transferencia = regra.transferencia ? 1 : 0;
+    v.percentualDiferido = 0;
+    return v;
+}
+
+namespace {
+
+// ---- The fields the two steps read and write, each looked up once per step ----
+
+enum Campo {
+    ProdutoPara,
+    DescricaoProdutoPara,
+    SequencialNotaSaida,
+    ProdutoQtde,
+    QuantidadeConvertida,
+    QuantidadeCompra,
+    FatorConversao,
+    ProdutoValor,
+    DescontoItem,
+    DespesasAcessorias,
+    ValorFrete,
+    CodigoAlmoxarifado,
+    AplicacaoDireta,
+    QtdeCxPc,
+    UnidadeMedida,
+    UnidadeMaterial,
+    UnidadeEstoque,
+    CfopPara,
+    IcmsPara,
+    IpiPara,
+    CofinsPara,
+    AliquotaIPI,
+    AliquotaIcms,
+    ReducaoIcms,
+    AliquotaPis,
+    AliquotaCofins,
+    AliquotaIcmsST,
+    BaseCalculoIcms,
+    ValorIcms,
+    BaseCalculoIcmsST,
+    ValorIcmsST,
+    BaseCalculoIPI,
+    ValorIPI,
+    BaseCalculoPIS,
+    ValorPIS,
+    BaseCalculoCofins,
+    ValorCofins,
+    BaseIcmsSTRetido,
+    AliquotaIcmsSTRetido,
+    AliquotaRedIcmsSTRetido,
+    ValorIcmsSTRetido,
+    FormatoIcmsSTRetido,
+    IdRegraIcms,
+    IdRegraIpi,
+    IdRegraPisCofins,
+    IdItem,
+    ProdutoUnitario, // merged items only
+    AgruparMaterial, // grid only
+    kCampos
+};
+
+constexpr const char *kNomes[] = {
+    "ProdutoPara",
+    "DescricaoProdutoPara",
+    "SequencialNotaSaida",
+    "ProdutoQtde",
+    "QuantidadeConvertida",
+    "QuantidadeCompra",
+    "FatorConversao",
+    "ProdutoValor",
+    "DescontoItem",
+    "DespesasAcessorias",
+    "ValorFrete",
+    "CodigoAlmoxarifado",
+    "AplicacaoDireta",
+    "QtdeCxPc",
+    "UnidadeMedida",
+    "UnidadeMaterial",
+    "UnidadeEstoque",
+    "CfopPara",
+    "IcmsPara",
+    "IpiPara",
+    "CofinsPara",
+    "AliquotaIPI",
+    "AliquotaIcms",
+    "ReducaoIcms",
+    "AliquotaPis",
+    "AliquotaCofins",
+    "AliquotaIcmsST",
+    "BaseCalculoIcms",
+    "ValorIcms",
+    "BaseCalculoIcmsST",
+    "ValorIcmsST",
+    "BaseCalculoIPI",
+    "ValorIPI",
+    "BaseCalculoPIS",
+    "ValorPIS",
+    "BaseCalculoCofins",
+    "ValorCofins",
+    "BASE_CALCULO_ICMS_ST_RETIDO",
+    "ALIQUOTA_ICMS_ST_RETIDO",
+    "ALIQUOTA_RED_ICMS_ST_RETIDO",
+    "VALOR_ICMS_ST_RETIDO",
+    "FORMATO_ICMS_ST_RETIDO",
+    "id_parametro_imp_ent_ICMS",
+    "id_parametro_imp_ent_IPI",
+    "id_parametro_imp_ent_PISCOFINS",
+    "id_item",
+    "ProdutoUnitario",
+    "AgruparMaterial",
+};
+static_assert(std::size(kNomes) == kCampos);
+
+/// The fields of a memory table by Campo; one the table does not declare is nullptr.
+class Campos
+{
+public:
+    explicit Campos(db::Query &tabela)
+    {
+        for (int i = 0; i < kCampos; ++i)
+            m_campos[i] = tabela.findField(QString::fromLatin1(kNomes[i]));
+    }
+    db::Field &operator[](Campo c) const
+    {
+        if (!m_campos[c])
+            throw db::UsageError(QStringLiteral("Campo %1 não encontrado").arg(kNomes[c]));
+        return *m_campos[c];
+    }
+    double num(Campo c) const { return (*this)[c].asFloat(); }
+    QString texto(Campo c) const { return (*this)[c].asString(); }
+    /// A text read as a number (a material code); 0 when empty or no number.
+    double textoComoNumero(Campo c) const { return texto(c).trimmed().toDouble(); }
+    bool tem(Campo c) const { return m_campos[c] != nullptr; }
+
+private:
+    std::array<db::Field *, kCampos> m_campos{};
+};
+
+/// The controls of a table held back while a step walks it.
+class SemControles
+{
+public:
+    explicit SemControles(db::Query &tabela) : m_tabela(tabela) { m_tabela.disableControls(); }
+    ~SemControles() { m_tabela.enableControls(); }
+    SemControles(const SemControles &) = delete;
+    SemControles &operator=(const SemControles &) = delete;
+
+private:
+    db::Query &m_tabela;
+};
+
+bool marcado(const db::Field &agrupar)
+{
+    return agrupar.asString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+// The values a merged item adds up over its rows.
+constexpr Campo kSomados[] = {
+    BaseCalculoIcmsST, ValorIcmsST,        BaseCalculoIPI, ValorIPI,         BaseCalculoPIS,
+    BaseCalculoCofins, ValorPIS,           ValorCofins,    BaseCalculoIcms,  ValorIcms,
+    DescontoItem,      DespesasAcessorias, ValorFrete,     BaseIcmsSTRetido, ValorIcmsSTRetido};
+// The rates an NF-e item takes from each row, a CT-e item from its first.
+constexpr Campo kAliquotas[] = {AliquotaIPI, AliquotaPis, AliquotaCofins, AliquotaIcms,
+                                AliquotaIcmsST};
+// Copied from the first row of an item.
+constexpr Campo kDoPrimeiro[] = {IdItem,         ProdutoPara,      DescricaoProdutoPara,
+                                 FatorConversao, QuantidadeCompra, AplicacaoDireta,
+                                 QtdeCxPc};
+constexpr Campo kUnidades[] = {UnidadeMedida, UnidadeMaterial, UnidadeEstoque};
+constexpr Campo kCodigos[] = {CfopPara, IcmsPara, IpiPara, CofinsPara};
+constexpr Campo kRegras[] = {IdRegraIcms, IdRegraIpi, IdRegraPisCofins};
+
+const QString kSemQuantidade =
+    QStringLiteral("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é "
+                   "necessário que a quantidade esteja preenchida! Por Favor Verifique os itens!");
+
+} // namespace
+
+void agrupaItens(Gravacao &g)
+{
+    db::Query &grade = *g.form.RxMemoryData;
+    db::Query &itens = *g.form.RxMemoryDataAux;
+    if (auto *t = qobject_cast<db::MemoryTable *>(&grade))
+        t->setSortFields(QStringLiteral("ProdutoPara; AgruparMaterial"));
+    if (auto *t = qobject_cast<db::MemoryTable *>(&itens))
+        t->emptyTable();
+    const Campos de(grade);
+    const Campos para(itens);
+    const SemControles semGrade(grade), semItens(itens);
+    const bool cte = g.tipoDocumento == QLatin1String("CTe");
+    const bool exigeQuantidade = !g.devolucao && !g.complemento;
+    const bool porNotaRemessa = g.politica.notaRemessaNaChave;
+    auto chave = [&de, porNotaRemessa] {
+        return std::pair(de.textoComoNumero(ProdutoPara),
+                         porNotaRemessa ? de.num(SequencialNotaSaida) : 0.0);
+    };
+
+    grade.first();
+    while (!grade.eof()) {
+        const auto item = chave();
+        if (exigeQuantidade && de.num(QuantidadeConvertida) == 0 && !marcado(de[AgruparMaterial]))
+            throw shell::Error(kSemQuantidade);
+
+        itens.append();
+        for (Campo c : kDoPrimeiro)
+            para[c].setValue(de[c].value());
+        para[QuantidadeConvertida].setValue(de[QuantidadeConvertida].value());
+        if (g.impostoAutomatico)
+            for (Campo c : kRegras)
+                para[c].setValue(de[c].value());
+        if (g.apontaNotaRemessa)
+            para[SequencialNotaSaida].setValue(de[SequencialNotaSaida].value());
+
+        std::array<double, std::size(kAliquotas)> aliquotas{};
+        if (cte)
+            for (size_t i = 0; i < std::size(kAliquotas); ++i)
+                aliquotas[i] = de.num(kAliquotas[i]);
+        std::array<double, std::size(kSomados)> somas{};
+        std::array<QString, std::size(kUnidades)> unidades;
+        std::array<QString, std::size(kCodigos)> codigos;
+        double valor = 0, quantidade = 0, convertida = 0, reducao = 0;
+        QVariant almoxarifado;
+        const QVariant retido = de[AliquotaIcmsSTRetido].value();
+        const QVariant reducaoRetido = de[AliquotaRedIcmsSTRetido].value();
+        const QVariant formatoRetido = de[FormatoIcmsSTRetido].value();
+
+        do {
+            valor += de.num(ProdutoValor);
+            if (marcado(de[AgruparMaterial])) {
+                // A ticked row's quantity replaces what the item summed: it is not added.
+                quantidade = de.num(ProdutoQtde);
+                convertida = de.num(QuantidadeConvertida);
+                if (de.num(CodigoAlmoxarifado) > 0) {
+                    almoxarifado = de[CodigoAlmoxarifado].value();
+                    g.ultimoAlmoxarifado = de.num(CodigoAlmoxarifado);
+                }
+                for (size_t i = 0; i < std::size(kUnidades); ++i)
+                    if (const QString u = de.texto(kUnidades[i]); !u.isEmpty())
+                        unidades[i] = u;
+            } else {
+                quantidade += de.num(ProdutoQtde);
+                convertida += de.num(QuantidadeConvertida);
+                almoxarifado = de[CodigoAlmoxarifado].value();
+                g.ultimoAlmoxarifado = de.num(CodigoAlmoxarifado);
+                for (size_t i = 0; i < std::size(kUnidades); ++i)
+                    unidades[i] = de.texto(kUnidades[i]);
+                for (size_t i = 0; i < std::size(kCodigos); ++i)
+                    codigos[i] = de.texto(kCodigos[i]);
+            }
+            if (!cte)
+                for (size_t i = 0; i < std::size(kAliquotas); ++i)
+                    aliquotas[i] = de.num(kAliquotas[i]);
+            reducao = de.num(ReducaoIcms);
+            for (size_t i = 0; i < std::size(kSomados); ++i)
+                somas[i] += de.num(kSomados[i]);
+            grade.next();
+        } while (!grade.eof() && chave() == item);
+
+        para[ProdutoValor].setValue(valor);
+        para[ProdutoQtde].setValue(quantidade);
+        para[QuantidadeConvertida].setValue(convertida);
+        para[ProdutoUnitario].setValue(quantidade > 0 ? valor / quantidade : 0.0);
+        para[CodigoAlmoxarifado].setValue(almoxarifado);
+        for (size_t i = 0; i < std::size(kUnidades); ++i)
+            para[kUnidades[i]].setValue(unidades[i]);
+        for (size_t i = 0; i < std::size(kCodigos); ++i)
+            para[kCodigos[i]].setValue(codigos[i]);
+        for (size_t i = 0; i < std::size(kAliquotas); ++i)
+            para[kAliquotas[i]].setValue(aliquotas[i]);
+        para[ReducaoIcms].setValue(reducao);
+        for (size_t i = 0; i < std::size(kSomados); ++i)
+            para[kSomados[i]].setValue(somas[i]);
+        para[AliquotaIcmsSTRetido].setValue(retido);
+        para[AliquotaRedIcmsSTRetido].setValue(reducaoRetido);
+        const double valorST = para.num(ValorIcmsST);
+        if (g.impostoAutomatico)
+            para[FormatoIcmsSTRetido].setValue(formatoRetido);
+        else
+            para[FormatoIcmsSTRetido].setValue(valorST > 0 ? QVariant(1.0) : QVariant());
+        // A PIS or COFINS value the document left out follows from the rate and the base.
+        if (para.num(ValorPIS) == 0 && para.num(AliquotaPis) > 0)
+            para[ValorPIS].setValue(para.num(AliquotaPis) * para.num(BaseCalculoPIS) / 100);
+        if (para.num(ValorCofins) == 0 && para.num(AliquotaCofins) > 0)
+            para[ValorCofins].setValue(para.num(AliquotaCofins) * para.num(BaseCalculoCofins) /
+                                       100);
+        itens.post();
+    }
+}
+
+namespace {
+
+// ---- The item rows ----
+
+/// The parameters of the insert, in the order they are set.
+enum Parametro {
+    pSequencialItem,
+    pNota,
+    pMaterial,
+    pAlmoxarifado,
+    pQuantidade,
+    pQuantidadeUnd,
+    pQuantidadeConversao,
+    pValorUnitario,
+    pValorMercadoria,
+    pValorTotal,
+    pIpi,
+    pIcms,
+    pUnidadeMedida,
+    pUnidadeEntrada,
+    pReducaoIcms,
+    pReducaoIcmsSt,
+    pCreditaIpi,
+    pCreditaIcms,
+    pCreditaIcmsSt,
+    pCreditaPis,
+    pCreditaCofins,
+    pValorIpi,
+    pValorIpiNfe,
+    pAliquotaIpiNfe,
+    pBaseIpi,
+    pValorUnitarioItem,
+    pValorDescontoItem,
+    pAplicacaoDireta,
+    pCfop,
+    pSituacaoIcms,
+    pSituacaoIpi,
+    pSituacaoPis,
+    pSituacaoCofins,
+    pBaseIcms,
+    pAliquotaIcmsNfe,
+    pValorIcmsNfe,
+    pBaseIcmsSt,
+    pAliquotaIcmsSt,
+    pValorIcmsSt,
+    pAliquotaPis,
+    pAliquotaCofins,
+    pPercentualPis,
+    pPercentualCofins,
+    pBasePis,
+    pBaseCofins,
+    pValorPisNfe,
+    pValorCofinsNfe,
+    pValorFrete,
+    pDespesas,
+    pImpostoAutomatico,
+    pNotaSaida,
+    pQuantidadeCaixa,
+    pRegraIcms,
+    pRegraIpi,
+    pRegraPisCofins,
+    pBaseRetido,
+    pAliquotaRetido,
+    pReducaoRetido,
+    pValorRetido,
+    pFormatoRetido,
+    kParametros
+};
+
+constexpr const char *kParametrosSql[] = {
+    "SEQUENCIAL_ITEM_ENTRADA",
+    "SEQUENCIAL_NOTA_ENTRADA",
+    "CODIGO_MATERIAL",
+    "CODIGO_ALMOXARIFADO",
+    "QUANTIDADE",
+    "QUANTIDADE_UND",
+    "QUANTIDADE_CONVERSAO",
+    "VALOR_UNITARIO",
+    "VALOR_MERCADORIA",
+    "VALOR_TOTAL",
+    "IPI",
+    "ICMS",
+    "CODIGO_UNIDADE_MEDIDA",
+    "UNIDADE_ENTRADA",
+    "REDUCAO_ICMS",
+    "ALIQUOTA_REDUCAO_ICMS_ST",
+    "CREDITA_IPI",
+    "CREDITA_ICMS",
+    "CREDITA_ICMS_ST",
+    "CREDITA_PIS",
+    "CREDITA_COFINS",
+    "VALOR_IPI",
+    "VALOR_IPI_NFE",
+    "ALIQUOTA_IPI_NFE",
+    "BASE_CALCULO_IPI",
+    "VALOR_UNITARIO_ITEM",
+    "VALOR_DESCONTO_ITEM",
+    "APLICACAO_DIRETA",
+    "CODIGO_NATUREZA_OPERACAO",
+    "CODIGO_SITUACAO_TRIBUTARIA",
+    "SITUACAO_TRIBUTARIA_IPI",
+    "SITUACAO_TRIBUTARIA_PIS",
+    "SITUACAO_TRIBUTARIA_COFINS",
+    "BASE_CALCULO_ICMS",
+    "ALIQUOTA_ICMS_NFE",
+    "VALOR_ICMS_NFE",
+    "BASE_CALCULO_ICMS_ST",
+    "ALIQUOTA_ICMS_ST",
+    "VALOR_ICMS_ST",
+    "ALIQUOTA_PIS",
+    "ALIQUOTA_COFINS",
+    "ALIQUOTA_PERCENTUAL_PIS",
+    "ALIQUOTA_PERCENTUAL_COFINS",
+    "BASE_CALCULO_PIS",
+    "BASE_CALCULO_COFINS",
+    "VALOR_PIS_NFE",
+    "VALOR_COFINS_NFE",
+    "VALOR_FRETE",
+    "DESPESAS_ACESSORIAS",
+    "IMPOSTO_AUTOMATICO",
+    "SEQUENCIAL_NOTA_SAIDA",
+    "QUANTIDADE_CAIXA",
+    "ID_PARAMETRO_IMP_ENT_ICMS",
+    "ID_PARAMETRO_IMP_ENT_IPI",
+    "ID_PARAMETRO_IMP_ENT_PISCOFINS",
+    "BASE_CALCULO_ICMS_ST_RETIDO",
+    "ALIQUOTA_ICMS_ST_RETIDO",
+    "ALIQUOTA_RED_ICMS_ST_RETIDO",
+    "VALOR_ICMS_ST_RETIDO",
+    "FORMATO_ICMS_ST_RETIDO",
+};
+static_assert(std::size(kParametrosSql) == kParametros);
+
+/// `Q_InsereItemNota`: prepared by the first run, run again for every item with new values.
+class InsercaoItem
+{
+public:
+    explicit InsercaoItem(db::Database &database) : m_query(database)
+    {
+        m_query.setSql(QString::fromUtf8(itensimportacaosql::InsereItemNota));
+        for (int i = 0; i < kParametros; ++i)
+            m_parametros[i] = &m_query.paramByName(QString::fromLatin1(kParametrosSql[i]));
+    }
+    void numero(Parametro p, double valor) { m_parametros[p]->setAsFloat(valor); }
+    /// A number, or NULL for a null value.
+    void numero(Parametro p, const QVariant &valor)
+    {
+        if (valor.isNull()) {
+            m_parametros[p]->setDataType(db::DataType::Float);
+            m_parametros[p]->clear();
+        } else {
+            m_parametros[p]->setAsFloat(valor.toDouble());
+        }
+    }
+    void texto(Parametro p, const QString &valor) { m_parametros[p]->setAsString(valor); }
+    void executa() { m_query.execSql(); }
+
+private:
+    db::Query m_query;
+    std::array<db::Param *, kParametros> m_parametros{};
+};
+
+/// The firm's situation rows of one save, each code read once (the tables do not change inside
+/// the save).
+class SituacoesDaGravacao
+{
+public:
+    explicit SituacoesDaGravacao(db::Database &database) : m_database(database) {}
+
+    SituacoesItem de(const QString &icms, const QString &ipi, const QString &pisCofins)
+    {
+        SituacoesItem s;
+        s.tipoTributacaoIpi =
+            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", preenchido(ipi),
+               [](const QVariantMap &r) {
+                   return r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble();
+               });
+        s.icms = le(m_icms, itensimportacaosql::SituacaoICMS, "CODIGO_SITUACAO_TRIBUTARIA",
+                    preenchido(icms), [](const QVariantMap &r) {
+                        return SituacoesItem::Icms{
+                            r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble(),
+                            r.value(QStringLiteral("substituicao_tributaria")).toDouble()};
+                    });
+        s.pisCofins = le(m_pisCofins, itensimportacaosql::SituacaoPisCofins,
+                         "CODIGO_SITUACAO_PIS_COFINS", pisCofins, [](const QVariantMap &r) {
+                             return SituacoesItem::PisCofins{
+                                 r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble(),
+                                 r.value(QStringLiteral("tributado_aliquota_zero")).toDouble()};
+                         });
+        return s;
+    }
+
+private:
+    /// The IPI and ICMS codes are looked up with three characters ("40" as "040").
+    static QString preenchido(const QString &codigo)
+    {
+        return codigo.rightJustified(3, QLatin1Char('0'));
+    }
+    template <typename T, typename Leitura>
+    std::optional<T> le(QHash<QString, std::optional<T>> &lidas, const char *sql,
+                        const char *parametro, const QString &codigo, Leitura leitura)
+    {
+        const auto achada = lidas.constFind(codigo);
+        if (achada != lidas.constEnd())
+            return *achada;
+        std::optional<T> valor;
+        if (const std::optional<QVariantMap> r = m_database.optionalRow(
+                QString::fromUtf8(sql), {{QString::fromLatin1(parametro), codigo}}))
+            valor = leitura(*r);
+        lidas.insert(codigo, valor);
+        return valor;
+    }
+
+    db::Database &m_database;
+    QHash<QString, std::optional<double>> m_ipi;
+    QHash<QString, std::optional<SituacoesItem::Icms>> m_icms;
+    QHash<QString, std::optional<SituacoesItem::PisCofins>> m_pisCofins;
+};
+
+constexpr int kPaisImpostoIncluso = 5860;
+
+/// What the ICMS calculation under automatic rules reads of the database, once per save.
+class CalculoIcmsDaGravacao
+{
+public:
+    explicit CalculoIcmsDaGravacao(Gravacao &g) : m_database(g.database), m_nota(g.nota.toDouble())
+    {
+        const std::optional<QVariantMap> categoria =
+            m_database.optionalRow(QString::fromUtf8(itensimportacaosql::CategoriaIcms),
+                                   {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), g.categoria}});
+        auto chave = [&categoria](const char *nome) {
+            return categoria && categoria->value(QString::fromLatin1(nome)).toDouble() == 1;
+        };
+        m_categoriaTransferencia =
+            chave("nota_transferencia_icms") || chave("possui_regime_especial");
+        // An import or complement keeps the document's base unless it is 0.
+        m_recalculaBase = !chave("importacao") && !chave("nota_complemento");
+
+        const std::optional<QVariantMap> config =
+            m_database.optionalRow(QString::fromUtf8(itensimportacaosql::PaisEMoeda));
+        const QVariant pais =
+            config ? config->value(QStringLiteral("codigo_pais_empresa")) : QVariant();
+        m_contexto.codigoPaisEmpresa = pais.isNull() ? 0 : pais.toInt();
+        if (m_contexto.codigoPaisEmpresa == kPaisImpostoIncluso) {
+            const std::optional<QVariantMap> nota =
+                m_database.optionalRow(QString::fromUtf8(shell::icmssql::IndiceNota),
+                                       {{QStringLiteral("p_sequencial_nota_entrada"), m_nota}});
+            const QVariant indice =
+                nota ? nota->value(QStringLiteral("codigo_indice")) : QVariant();
+            const QVariant moeda = config->value(QStringLiteral("moeda_nacional"));
+            m_contexto.notaEmMoedaNacional =
+                !indice.isNull() && !moeda.isNull() && indice.toDouble() == moeda.toDouble();
+        }
+    }
+
+    /// The item's ICMS base and value from the shell's routine.
+    void calcula(ItemImportado &item, double material, double chaveItem,
+                 const SituacoesItem &situacoes, const QString &situacaoIcms)
+    {
+        RegraIcmsItem regra;
+        regra.tipoTributacao = situacoes.icms ? situacoes.icms->tipoTributacao : 1;
+        regra.ipiNaBase = ipiNaBase(material);
+        regra.transferencia =
+            m_categoriaTransferencia &&
+            situacaoIcms.rightJustified(3, QLatin1Char('0')) == QLatin1String("090");
+        regra.recalculaBase = m_recalculaBase;
+        regra.sequencialNota = m_nota;
+        regra.sequencialItem = chaveItem;
+        shell::IcmsItemValues v = argumentosCalculaICMSItem(item, regra);
+        CalculaICMSItem(v, m_contexto);
+        item.baseIcms = v.base;
+        item.valorIcms = v.valorIcms;
+    }
+
+private:
+    bool ipiNaBase(double material)
+    {
+        const auto lido = m_ipiNaBase.constFind(material);
+        if (lido != m_ipiNaBase.constEnd())
+            return *lido;
+        const std::optional<QVariantMap> r =
+            m_database.optionalRow(QString::fromUtf8(itensimportacaosql::IpiNaBaseIcms),
+                                   {{QStringLiteral("CODIGO_MATERIAL"), material}});
+        const bool destaca =
+            r && r->value(QStringLiteral("destaca_ipi_base_calculo_icms")).toDouble() == 1;
+        m_ipiNaBase.insert(material, destaca);
+        return destaca;
+    }
+
+    db::Database &m_database;
+    double m_nota;
+    bool m_categoriaTransferencia = false;
+    bool m_recalculaBase = true;
+    shell::IcmsItemContext m_contexto;
+    QHash<double, bool> m_ipiNaBase;
+};
+
+ItemImportado leItem(const Campos &c)
+{
+    ItemImportado i;
+    i.produtoValor = c.num(ProdutoValor);
+    i.descontoItem = c.num(DescontoItem);
+    i.despesas = c.num(DespesasAcessorias);
+    i.frete = c.num(ValorFrete);
+    i.produtoQtde = c.num(ProdutoQtde);
+    i.quantidadeConvertida = c.num(QuantidadeConvertida);
+    i.aliquotaIpi = c.num(AliquotaIPI);
+    i.aliquotaIcms = c.num(AliquotaIcms);
+    i.reducaoIcms = c.num(ReducaoIcms);
+    i.aliquotaPis = c.num(AliquotaPis);
+    i.aliquotaCofins = c.num(AliquotaCofins);
+    i.baseIcms = c.num(BaseCalculoIcms);
+    i.valorIcms = c.num(ValorIcms);
+    i.baseIpi = c.num(BaseCalculoIPI);
+    i.valorIpi = c.num(ValorIPI);
+    i.basePis = c.num(BaseCalculoPIS);
+    i.valorPis = c.num(ValorPIS);
+    i.baseCofins = c.num(BaseCalculoCofins);
+    i.valorCofins = c.num(ValorCofins);
+    return i;
+}
+
+} // namespace
+
+void gravaItens(Gravacao &g)
+{
+    db::Query &itens = *g.form.RxMemoryDataAux;
+    const Campos c(itens);
+    const SemControles semItens(itens);
+    const ErrorSink sink = g.form.sink();
+    const bool cte = g.tipoDocumento == QLatin1String("CTe");
+    InsercaoItem insere(g.database);
+    SituacoesDaGravacao situacoes(g.database);
+    std::optional<CalculoIcmsDaGravacao> calculoIcms;
+    if (g.impostoAutomatico)
+        calculoIcms.emplace(g);
+
+    // What the checks accepted, asked once per save (a refusal ends it).
+    std::set<std::pair<double, double>> almoxarifadosAceitos;
+    QSet<QString> unidadesAceitas;
+
+    for (itens.first(); !itens.eof(); itens.next()) {
+        const double chave = ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_ITEM_ENTRADA"));
+        const double material = c.textoComoNumero(ProdutoPara);
+        const double almoxarifado = c.num(CodigoAlmoxarifado);
+        if (!almoxarifadosAceitos.contains({almoxarifado, material})) {
+            // Shown: the box, then the save ends silently; raised in the batch by the check.
+            if (!almoxarifadoPermitido(g.database, sink, almoxarifado, material))
+                throw db::Abort();
+            almoxarifadosAceitos.insert({almoxarifado, material});
+        }
+        const QString unidade = c.texto(UnidadeMaterial);
+        if (!unidadesAceitas.contains(unidade)) {
+            validaUnidadeMedida(g.database, sink, unidade);
+            unidadesAceitas.insert(unidade);
+        }
+
+        ItemImportado item = leItem(c);
+        const QString icms = c.texto(IcmsPara), ipi = c.texto(IpiPara),
+                      pisCofins = c.texto(CofinsPara);
+        const SituacoesItem s = situacoes.de(icms, ipi, pisCofins);
+        if (calculoIcms)
+            calculoIcms->calcula(item, material, chave, s, icms);
+        const ColunasItem col = colunasItem(item, s, cte, g.valorTotalNota);
+
+        insere.numero(pSequencialItem, chave);
+        insere.numero(pNota, g.nota);
+        insere.numero(pMaterial, material);
+        insere.numero(pAlmoxarifado, c[CodigoAlmoxarifado].value());
+        insere.numero(pQuantidade, col.quantidade);
+        insere.numero(pQuantidadeUnd, col.quantidade);
+        insere.numero(pQuantidadeConversao, col.quantidadeConversao);
+        insere.numero(pValorUnitario, col.valorUnitario);
+        insere.numero(pValorMercadoria, col.valorMercadoria);
+        insere.numero(pValorTotal, col.valorTotal);
+        insere.numero(pIpi, col.ipi);
+        insere.numero(pIcms, col.icms);
+        insere.texto(pUnidadeMedida, unidade);
+        insere.texto(pUnidadeEntrada, c.texto(UnidadeEstoque));
+        insere.numero(pReducaoIcms, item.reducaoIcms);
+        insere.numero(pReducaoIcmsSt, item.reducaoIcms);
+        insere.numero(pCreditaIpi, col.creditaIpi);
+        insere.numero(pCreditaIcms, col.creditaIcms);
+        insere.numero(pCreditaIcmsSt, col.creditaIcmsSt);
+        insere.numero(pCreditaPis, col.creditaPis);
+        insere.numero(pCreditaCofins, col.creditaCofins);
+        insere.numero(pValorIpi, col.valorIpi);
+        insere.numero(pValorIpiNfe, col.valorIpiNfe);
+        insere.numero(pAliquotaIpiNfe, col.aliquotaIpiNfe);
+        insere.numero(pBaseIpi, col.baseIpi);
+        insere.numero(pValorUnitarioItem, c.num(ProdutoUnitario));
+        insere.numero(pValorDescontoItem, item.descontoItem);
+        insere.numero(pAplicacaoDireta, c[AplicacaoDireta].value());
+        insere.texto(pCfop, c.texto(CfopPara).trimmed());
+        insere.texto(pSituacaoIcms, icms);
+        insere.texto(pSituacaoIpi, ipi);
+        insere.texto(pSituacaoPis, pisCofins);
+        insere.texto(pSituacaoCofins, pisCofins);
+        insere.numero(pBaseIcms, col.baseIcms);
+        insere.numero(pAliquotaIcmsNfe, col.aliquotaIcmsNfe);
+        insere.numero(pValorIcmsNfe, col.valorIcmsNfe);
+        insere.numero(pBaseIcmsSt, c.num(BaseCalculoIcmsST));
+        insere.numero(pAliquotaIcmsSt, c.num(AliquotaIcmsST));
+        insere.numero(pValorIcmsSt, c.num(ValorIcmsST));
+        insere.numero(pAliquotaPis, col.aliquotaPis);
+        insere.numero(pAliquotaCofins, col.aliquotaCofins);
+        insere.numero(pPercentualPis, col.aliquotaPis);
+        insere.numero(pPercentualCofins, col.aliquotaCofins);
+        insere.numero(pBasePis, col.basePis);
+        insere.numero(pBaseCofins, col.baseCofins);
+        insere.numero(pValorPisNfe, col.valorPisNfe);
+        insere.numero(pValorCofinsNfe, col.valorCofinsNfe);
+        insere.numero(pValorFrete, item.frete);
+        insere.numero(pDespesas, item.despesas);
+        insere.numero(pImpostoAutomatico, g.impostoAutomatico ? 1.0 : 0.0);
+        insere.numero(pNotaSaida, g.apontaNotaRemessa ? c.num(SequencialNotaSaida) : 0.0);
+        insere.numero(pQuantidadeCaixa, c[QtdeCxPc].value());
+        for (auto [p, campo] :
+             {std::pair(pRegraIcms, IdRegraIcms), std::pair(pRegraIpi, IdRegraIpi),
+              std::pair(pRegraPisCofins, IdRegraPisCofins)})
+            insere.numero(p, g.impostoAutomatico && c.tem(campo) ? c[campo].value() : QVariant());
+        insere.numero(pBaseRetido, c.num(BaseIcmsSTRetido));
+        insere.numero(pAliquotaRetido, c.num(AliquotaIcmsSTRetido));
+        insere.numero(pReducaoRetido, c.num(AliquotaRedIcmsSTRetido));
+        insere.numero(pValorRetido, c.num(ValorIcmsSTRetido));
+        insere.numero(pFormatoRetido, c[FormatoIcmsSTRetido].value());
+        insere.executa();
+
+        if (cte)
+            g.form.gravaParametrosCte();
+        if (col.creditaAlgum())
+            g.geraCustoMedio = true;
+    }
 }
 
 } // namespace xmlimport

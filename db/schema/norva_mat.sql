@@ -387,7 +387,7 @@ CREATE TABLE norva_mat.material (
 -- The materials as the lookups list them (SITUACAO 'D': active).
 CREATE VIEW norva_mat.v_material AS
     SELECT m.codigo_material, m.nome, m.descricao, m.situacao, m.codigo_unidade_medida,
-           m.codigo_grupo, m.codigo_produto_importacao
+           m.codigo_grupo, m.codigo_produto_importacao, m.destaca_ipi_base_calculo_icms
       FROM norva_mat.material m;
 
 -- Material groups: the ledger account their materials post to, or a list of allowed accounts
