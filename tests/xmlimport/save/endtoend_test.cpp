@@ -1,0 +1,186 @@
+// The whole save as the user runs it: the sample NF-e shown, the entry date typed, the category
+// typed and left (the engine maps every item from what earlier imports learned), "&Importar"
+// clicked; the invoice with its items, titles, XML and learned codes in the database, handed to
+// the header. Then the mends: a failure at the last title leaves nothing, a failure after the
+// commit says the invoice is there and a second click is refused.
+#include "savescreen.h"
+
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace savetest {
+namespace {
+
+using namespace ui::test;
+
+const char *const kChave = "35260355666777000188550010000078901000078905";
+
+class EndToEnd : public SaveScreen
+{
+protected:
+    void SetUp() override
+    {
+        SaveScreen::SetUp();
+        abreBrowse();
+    }
+    /// The date and category as the user types them.
+    void mapeia()
+    {
+        typeDate(f->edt_Data, QDate::currentDate());
+        retype(f->edt_CategoriaEntrada, QStringLiteral("31"));
+        pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
+    }
+    /// What the document left in the database, one line per kind of row.
+    QString gravado()
+    {
+        auto linhas = [this](const QString &sql) {
+            const QVariant v = valor(QStringLiteral("SELECT string_agg(l, ';' ORDER BY l) FROM (") +
+                                     sql + QStringLiteral(") t(l)"));
+            return v.isNull() ? QStringLiteral("-") : v.toString();
+        };
+        const QString chave = QString::fromLatin1(kChave);
+        return QStringList{
+            QStringLiteral("notas: ") +
+                linhas(QStringLiteral("SELECT nota_entrada || '/' || situacao || '/' || "
+                                      "length(arquivo_xml) FROM norva_mat.nota_entrada WHERE "
+                                      "chave_acesso_nfe = '%1'")
+                           .arg(chave)),
+            QStringLiteral("itens: ") +
+                linhas(QStringLiteral("SELECT i.codigo_material || ':' || i.quantidade FROM "
+                                      "norva_mat.item_entrada i JOIN norva_mat.nota_entrada n "
+                                      "USING (sequencial_nota_entrada) WHERE "
+                                      "n.chave_acesso_nfe = '%1'")
+                           .arg(chave)),
+            QStringLiteral("titulos: ") +
+                linhas(QStringLiteral("SELECT numero_titulo || ':' || valor FROM "
+                                      "norva_fin.titulo_pagar WHERE codigo_fornecedor = 920")),
+            QStringLiteral("aprendidos: ") +
+                linhas(QStringLiteral("SELECT codigo_material || ':' || "
+                                      "codigo_material_fornecedor FROM "
+                                      "norva_mat.material_fornecedor WHERE codigo_fornecedor = 920 "
+                                      "AND sequencial_material_fornecedor NOT BETWEEN 93101 AND "
+                                      "93199")),
+        }
+            .join(u'\n');
+    }
+};
+
+TEST_F(EndToEnd, AMappedDocumentIsWrittenInOneUnitAndHandedToTheHeader)
+{
+    abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+    QPointer<xmlimport::DeParaForm> form = f;
+    QVariant noCabecalho;
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Documento 7890 - Dados Importados com sucesso."));
+    naTelaAteFechar({[&] {
+                         mapeia();
+                         click(f->B_Grava);
+                     },
+                     [&] {
+                         TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo;
+                         EXPECT_EQ(QApplication::activeModalWidget(), h);
+                         noCabecalho =
+                             h->MainTable->fieldByName(QStringLiteral("NOTA_ENTRADA")).value();
+                         h->setModalResult(ui::ModalResult::Cancel);
+                     }});
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+    EXPECT_EQ(noCabecalho.toInt(), 7890);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isNull() || !form->isVisible()) << "the mapping form closes";
+    const QString xml = QString::number(enginetest::arquivo("nfe400-gravacao.xml").size());
+    EXPECT_EQ(gravado(),
+              QStringLiteral("notas: 7890/%1/%2\n"
+                             "itens: 3101:8.0000;3102:2.0000\n"
+                             "titulos: 7890-1:82.00;7890-2:82.00\n"
+                             "aprendidos: -")
+                  .arg(valor(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada "
+                                            "WHERE chave_acesso_nfe = '%1'")
+                                 .arg(QLatin1String(kChave)))
+                           .toString(),
+                       xml));
+    // one unit: every package call of the save in one transaction
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(DISTINCT transacao) FROM norva.chamada_pacote "
+                                   "WHERE rotina IN ('pkg_ordem_transferencia."
+                                   "atualiza_qtde_cx_nota_entrada', 'pkg_nota_entrada_custo."
+                                   "gera_custo_titulo_pagar')"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(EndToEnd, AFailureAtTheLastTitleLeavesNothing)
+{
+    // the second title's supplier is inactive: the payables refuse it, after all else was written
+    tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (9921, 9921, 'Armazém Parado', '0', '55666777000269', 'SP');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
+VALUES (921, 'Armazém Parado', 9921, 'SP');
+)SQL"));
+    abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+    const QString antes = gravado();
+    const int objetos = conta("norva_mat.objeto_custo_item_entrada");
+    naTelaAteFechar({[&] {
+        mapeia();
+        f->RxMTitulos->last();
+        f->RxMTitulos->edit();
+        f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
+        f->RxMTitulos->post();
+        f->RxMTitulos->first();
+        dialogs().expectMessage(ui::MessageKind::Error);
+        click(f->B_Grava);
+        dialogs().verifyAllShown();
+    }});
+    ASSERT_EQ(erros().size(), 1);
+    EXPECT_TRUE(erros().first().startsWith(QStringLiteral("Erro ao importar nota 7890 - ")))
+        << erros().first().toStdString();
+    EXPECT_EQ(gravado(), antes);
+    EXPECT_EQ(conta("norva_mat.objeto_custo_item_entrada"), objetos);
+    EXPECT_EQ(conta("norva_mat.ordem_compra_entregue"), 0);
+}
+
+TEST_F(EndToEnd, AFailureAfterTheCommitSaysTheInvoiceIsThereAndASecondImportIsRefused)
+{
+    abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+    // the browse cannot list the new invoice: the failure comes after the commit
+    tests::adminExec(
+        QStringLiteral("REVOKE SELECT ON norva_nfe.historico_manifesto FROM norva_user, "
+                       "norva_consulta"));
+    naTelaAteFechar({[&] {
+        mapeia();
+        dialogs().expectMessage(ui::MessageKind::Error);
+        click(f->B_Grava);
+        tests::adminExec(
+            QStringLiteral("GRANT SELECT ON norva_nfe.historico_manifesto TO norva_user, "
+                           "norva_consulta"));
+        // the form stays open; the same document again
+        EXPECT_TRUE(f->isVisible());
+        dialogs().expectMessage(ui::MessageKind::Error);
+        click(f->B_Grava);
+        dialogs().verifyAllShown();
+    }});
+    ASSERT_EQ(erros().size(), 2);
+    EXPECT_TRUE(erros().at(0).startsWith(QStringLiteral("Erro ao importar nota 7890 - ")));
+    EXPECT_TRUE(erros().at(0).endsWith(QStringLiteral(
+        "\rA nota de entrada foi gravada no sistema; consulte-a na lista de notas de entrada.")))
+        << erros().at(0).toStdString();
+    EXPECT_EQ(erros().at(1),
+              QStringLiteral("Erro ao importar nota 7890 - Uma nota de entrada com esta chave de "
+                             "acesso já existe cadastrada no sistema\r\rDocumento: 7890\rData de "
+                             "Entrada: ") +
+                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                   "chave_acesso_nfe = '%1'")
+                        .arg(QLatin1String(kChave)))
+                  .toInt(),
+              1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                   "codigo_fornecedor = 920"))
+                  .toInt(),
+              2);
+}
+
+} // namespace
+} // namespace savetest
