@@ -137,6 +137,9 @@ public:
     void verificacoesIniciais();
     /// The attempt's shared values read from the form (before the transaction).
     void preparaGravacao(xmlimport::Gravacao &g);
+    /// Everything the unit holds, in order (from the key's guard to the XML), inside the
+    /// caller's `db::SaveScope`; the caller commits.
+    void gravaNaUnidade(xmlimport::Gravacao &g);
     /// A second entry of the access key in the company refused, under a lock held until the
     /// unit ends. @throw shell::Error
     void recusaChaveCadastrada(xmlimport::Gravacao &g);

@@ -137,29 +137,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
     try {
         {
             db::SaveScope unidade(database);
-            recusaChaveCadastrada(g);
-            verificaLinhas(g);
-            gravaCabecalho(g);
-            gravaOrdensGado(g);
-            gravaBoletins(g);
-            {
-                db::AllOrNothing muitas(database);
-                xmlimport::aprendeCodigosFornecedor(g);
-                xmlimport::agrupaItens(g);
-                btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
-                xmlimport::aprendeConversoesEMapeamentos(g);
-                xmlimport::gravaItens(g);
-                gravaDistribuicao(g);
-            }
-            gravaOrdensCompra(g);
-            {
-                db::AllOrNothing muitas(database);
-                xmlimport::gravaTitulos(g);
-            }
-            gravaDocumentosReferenciados(g.nota);
-            atualizaQtdeCaixas(g);
-            if (g.politica.xmlNaUnidade)
-                gravaArquivoXML(g);
+            gravaNaUnidade(g);
             importacao.ImportadoComInconsistencias = false;
             importacao.FechamentoViaImportacao = true;
             unidade.commit();
@@ -176,6 +154,34 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
             mensagem += CR + QString::fromUtf8(kNotaGravada);
         throw shell::Error(mensagem);
     }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNaUnidade(xmlimport::Gravacao &g)
+{
+    recusaChaveCadastrada(g);
+    verificaLinhas(g);
+    gravaCabecalho(g);
+    gravaOrdensGado(g);
+    gravaBoletins(g);
+    {
+        // Many rows, and any failure fails the unit: no savepoint per statement.
+        db::AllOrNothing muitas(g.database);
+        xmlimport::aprendeCodigosFornecedor(g);
+        xmlimport::agrupaItens(g);
+        btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
+        xmlimport::aprendeConversoesEMapeamentos(g);
+        xmlimport::gravaItens(g);
+        gravaDistribuicao(g);
+    }
+    gravaOrdensCompra(g);
+    {
+        db::AllOrNothing muitas(g.database);
+        xmlimport::gravaTitulos(g);
+    }
+    gravaDocumentosReferenciados(g.nota);
+    atualizaQtdeCaixas(g);
+    if (g.politica.xmlNaUnidade)
+        gravaArquivoXML(g);
 }
 
 // ---- Opening checks ----------------------------------------------------------------------------

@@ -504,8 +504,10 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
             Result r(PQexec(c, freed.constData()));
         }
     }
-    // inside an all-or-nothing unit a failure loses the unit, so no savepoint to undo it with
-    const bool unguarded = status == PQTRANS_INTRANS && db.statementsUnguarded() && !b.hasUntyped();
+    // inside an all-or-nothing unit a failure loses the unit, so no savepoint to undo it with; an
+    // untyped text needs one only until the server has typed it, when the statement is prepared
+    const bool typed = !b.hasUntyped() || (!use.name.isEmpty() && !use.prepare);
+    const bool unguarded = status == PQTRANS_INTRANS && db.statementsUnguarded() && typed;
     if (status != PQTRANS_INTRANS || unguarded) {
         if (use.prepare) {
             Result prep(PQprepare(c, use.name.constData(), q.constData(), b.count(), b.types()));

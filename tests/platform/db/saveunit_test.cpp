@@ -598,3 +598,23 @@ TEST_F(SaveUnit, AllOrNothingWritesWithoutSavepointsAndItsFirstFailureFailsTheWh
     insert(21);
     EXPECT_EQ(committed(), 6);
 }
+
+// A text value goes untyped (the server types it from the statement); once the statement is
+// prepared the server has typed it, so a repeated statement needs no savepoint after that.
+TEST_F(SaveUnit, AllOrNothingGuardsAnUntypedTextOnlyUntilItsStatementIsPrepared)
+{
+    db::SaveScope scope(*db);
+    db::AllOrNothing whole(*db);
+    for (int id = 31; id <= 34; ++id)
+        db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) /* untyped */ "
+                                "VALUES (:id, :nome)"),
+                 {{"id", id}, {"nome", QStringLiteral("nome %1").arg(id)}});
+    EXPECT_EQ(db->value(QStringLiteral("SELECT count(DISTINCT xmin::text) FROM "
+                                       "norva.unidade_teste WHERE id BETWEEN 31 AND 34"))
+                  .toInt(),
+              3)
+        << "the first run (sent as it is) and the second (prepared) each under its savepoint, "
+           "the others under the unit's own";
+    EXPECT_EQ(mine(), 4);
+    scope.rollback();
+}
