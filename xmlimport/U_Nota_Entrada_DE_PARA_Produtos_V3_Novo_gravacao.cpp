@@ -224,7 +224,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificacoesIniciais()
         if (!inteiro || contrato == 0)
             recusa(nullptr, " - Operação não realizada! Contrato de Despesa deve ser preenchido, "
                             "pois na Categoria Informada é Obrigatório.");
-        if (edtDataVencimento->date().isValid() && edtDataVencimento->date() < entrada)
+        // an empty due date is earlier than any entry date, as the system compares them
+        if (!edtDataVencimento->date().isValid() || edtDataVencimento->date() < entrada)
             recusa(nullptr, " - Operação não realizada! A data de entrada da nota não pode ser "
                             "maior que a data de vencimento da parcela do título do contrato!");
     }

@@ -58,8 +58,9 @@ private:
 /// - The first statement or apply that fails fails the whole unit: nothing after it is sent (the
 ///   layer refuses it with a clear text) and the outer commit rolls back and throws. A caller may
 ///   not catch a database error inside the guard and go on as if the unit were still usable.
-/// - A statement with a text parameter of unknown type keeps its savepoint (the layer may have to
-///   run it again with the parameter typed).
+/// - A statement with a text parameter of unknown type keeps its savepoint until the statement
+///   cache has prepared it (the layer may have to run it again with the parameter typed; a
+///   prepared statement's parameters the server has typed).
 /// - Outside a SaveScope it changes nothing. Guards nest.
 ///
 ///   db::SaveScope unit(db); { db::AllOrNothing whole(db); ...many posts... } unit.commit();

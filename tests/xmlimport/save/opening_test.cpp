@@ -88,6 +88,14 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
          " - Operação não realizada! A data de entrada da nota não pode ser maior que a data de "
          "vencimento da parcela do título do contrato!",
          nullptr},
+        {"contract instalment without a due date", hoje, hoje, "31",
+         [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) {
+             u.contrato_despesa = 1;
+             u.edtContrato->setText(QStringLiteral("15"));
+         },
+         " - Operação não realizada! A data de entrada da nota não pode ser maior que a data de "
+         "vencimento da parcela do título do contrato!",
+         nullptr},
         {"contract due today passes", hoje, hoje, "31",
          [hoje](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) {
              u.contrato_despesa = 1;
