@@ -110,6 +110,60 @@ TEST_F(EndToEnd, AMappedDocumentIsWrittenInOneUnitAndHandedToTheHeader)
               1);
 }
 
+TEST_F(EndToEnd, TheDistributionOfADirectMaterialMustMatchItsItemsToBeSaved)
+{
+    // the farelo (items 1 and 3: 50.00 + 30.00) goes straight to cost objects
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.material SET aplicacao_direta = 1 WHERE "
+                                    "codigo_material = 3101"));
+    struct Case
+    {
+        const char *name;
+        double distribuido;
+        QString erro;
+    } cases[] = {
+        {"80.00 saves", 80.00, {}},
+        {"79.99 is refused with both sums", 79.99,
+         QStringLiteral("Erro ao importar nota 7890 -  - Valor da Distribuição Financeira 79,99 "
+                        "não confere com os itens da nota. Item:3101 = 80")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("TRUNCATE norva_mat.nota_entrada CASCADE; TRUNCATE "
+                                        "norva_mat.objeto_custo_item_entrada"));
+        abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+        const size_t antes = dialogs().shown().size();
+        if (c.erro.isEmpty())
+            dialogs().expectMessage(ui::MessageKind::Information);
+        else
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, c.erro);
+        naTelaAteFechar(
+            {[&] {
+                 mapeia();
+                 // the share the distribution panel keeps for the material
+                 db::Query *d = f->RxMDistribuicaoCusto;
+                 d->append();
+                 d->fieldByName(QStringLiteral("ProdutoPara")).setValue(QStringLiteral("3101"));
+                 d->fieldByName(QStringLiteral("CodigoContaContabil")).setValue(4101.0);
+                 d->fieldByName(QStringLiteral("CodigoObjetoCusto")).setValue(QStringLiteral("55"));
+                 d->fieldByName(QStringLiteral("Valor")).setValue(c.distribuido);
+                 d->post();
+                 click(f->B_Grava);
+             },
+             [&] {
+                 if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo;
+                     h && QApplication::activeModalWidget() == h)
+                     h->setModalResult(ui::ModalResult::Cancel);
+             }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(erros(antes), c.erro.isEmpty() ? QStringList() : QStringList{c.erro});
+        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(codigo_material || ':' || "
+                                       "codigo_almoxarifado || ':' || codigo_objeto_custo || ':' "
+                                       "|| valor, ';') FROM norva_mat.objeto_custo_item_entrada"))
+                      .toString(),
+                  c.erro.isEmpty() ? QStringLiteral("3101:7301:55:80.00") : QString());
+    }
+}
+
 TEST_F(EndToEnd, AFailureAtTheLastTitleLeavesNothing)
 {
     // the second title's supplier is inactive: the payables refuse it, after all else was written
