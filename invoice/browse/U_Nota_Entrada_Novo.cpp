@@ -6,6 +6,7 @@
 #include "importcontext.h"
 
 #include "cancelanota.h"
+#include "desksql.h"
 #include "notaentradacolumns.h"
 #include <framework/forms/C_DetailGrid2.h>
 
@@ -223,6 +224,12 @@ void TF_Nota_Entrada_Novo::buildImportaXmlTab()
     view_ImportacaoXml->setAlign(ui::Align::Client);
     browse::createImportaXmlColumns(*view_ImportacaoXml);
     view_ImportacaoXml->setDataSource(DS_ImportaXML);
+    Q_ParametrosEDoc = new db::Query(this);
+    Q_ParametrosEDoc->setObjectName(QStringLiteral("Q_ParametrosEDoc"));
+    Q_ParametrosEDoc->setSql(QString::fromUtf8(browse::deskSql::ParametrosEDoc));
+    buildDestinados();
+    buildManifesto();
+    buildImportacao();
 }
 
 void TF_Nota_Entrada_Novo::buildMultiCteTab()

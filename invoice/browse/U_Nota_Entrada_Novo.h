@@ -9,11 +9,19 @@
 
 #include <framework/forms/C_EntryGrid2.h>
 
+#include <QList>
+#include <QVariant>
+
+#include <memory>
+
 namespace db {
 class DataSource;
 class Query;
 class UpdateSql;
 } // namespace db
+namespace net {
+class MiddlewareClient;
+}
 namespace ui {
 class Button;
 class CheckBox;
@@ -25,6 +33,7 @@ class GridBandedTableView;
 class Label;
 class PageControl;
 class Panel;
+class ProgressBar;
 class RichEdit;
 class TabSheet;
 } // namespace ui
@@ -80,6 +89,80 @@ public:
     ui::DateEdit *cxDataFinal;
     ui::GridBandedTableView *view_ImportacaoXml;
     ui::RichEdit *redtResultado;
+    // ---- The destined-document desk of "Importação XML" ----
+    // Shared by its three parts (U_Nota_Entrada_Novo_desk.cpp).
+
+    /// `Q_ParametrosEDoc`: the company's middleware settings, its CNPJ digits, the NF-e
+    /// environment, the state's time zone and the state.
+    db::Query *Q_ParametrosEDoc = nullptr;
+    /// One ticked row of the destined list, as the commands read it (display texts).
+    struct LinhaMarcada
+    {
+        int linha = 0;
+        QString chave, especie, situacao, xml, evento, documento, arquivoXmlInvalido,
+            cienciaOperacaoConfirmada;
+    };
+    /// The rows whose check shows "1", in grid order.
+    QList<LinhaMarcada> linhasMarcadas() const;
+    /// True when the rows mix NF-e and CT-e.
+    static bool misturaEspecies(const QList<LinhaMarcada> &linhas);
+    /// The result log: one line in the colour and weight, scrolled to, repainted, and the event
+    /// loop run once so long runs show their progress.
+    void EscreveResultado(const QString &texto, int cor, bool negrito = false);
+    /// The company of the desk's commands: the company box's, the session's for "<Todas>".
+    QVariant empresaSelecionada() const;
+    /// `Q_ParametrosEDoc` re-opened for a company.
+    void reabreParametrosEDoc(const QVariant &empresa);
+
+    // The list, its colours, legend, selection, export and the manifest history
+    // (U_Nota_Entrada_Novo_destinados.cpp).
+    ui::SpeedButton *b_SelecionarTodos = nullptr;
+    ui::SpeedButton *b_DesmarcarTodos = nullptr;
+    ui::SpeedButton *b_InverterSelecao = nullptr;
+    ui::SpeedButton *btnExportaExcel = nullptr;
+    ui::Label *lbLegendaPendente = nullptr;
+    ui::Label *lbLegendaManifestado = nullptr;
+    ui::Label *lbLegendaManifestadoConfirmado = nullptr;
+    ui::Label *lbLegendaManifestadoOperacaoNaoRealizada = nullptr;
+    ui::Label *lbLegendaXmlBaixado = nullptr;
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    void view_ImportacaoXmlCheckPropertiesEditValueChanged();
+    void btnExportaExcelClick();
+    /// The manifest history of the destined row (or, from the invoice tab, of the document).
+    void cxEditRepository1ButtonItem1PropertiesButtonClick(bool abaNotas);
+
+    // The middleware, the manifest, the forced download and the manual load
+    // (U_Nota_Entrada_Novo_manifesto.cpp).
+    ui::SpeedButton *b_mde = nullptr;
+    ui::SpeedButton *b_download = nullptr;
+    ui::SpeedButton *SpeedButton3 = nullptr;
+    ui::ProgressBar *ProgressBar1 = nullptr;
+    /// The browse's middleware client, set up by ConectaEDoc.
+    std::shared_ptr<net::MiddlewareClient> IdHTTP1;
+    QString ServerURL;
+    /// `edoc_delimitador` ("|" when empty).
+    QString e_delimitador;
+    void ConectaEDoc();
+    void b_mdeClick();
+    void ExecutaManifesto(const QString &especie, const QString &xmlInvalido,
+                          const QString &cienciaConfirmada);
+    void b_downloadClick();
+    void SpeedButton3Click();
+
+    // The import of up to ten documents through the mapping form
+    // (U_Nota_Entrada_Novo_importacao.cpp).
+    ui::Button *b_importa_nota = nullptr;
+    /// The company of the import.
+    QVariant codEmpresa;
+    void b_importa_notaClick();
+    /// One document into the mapping form; a refusal is logged and ends in the silent abort.
+    void ImportaXMLDestinado(const QVariant &empresa, const QString &chave,
+                             const QString &documento, const QString &especie);
+    QString VersaoXML(const QStringList &xml, const QString &especie);
+    void CarregaXMLCTe(const QStringList &xml, const QString &especie);
+
     // "Multi CTe"
     db::Query *Q_MultiCTE;
     db::UpdateSql *UpMultiCTE;
@@ -136,6 +219,10 @@ private:
     void buildSearchPanel();
     void buildNotasEntradaTab();
     void buildImportaXmlTab();
+    // Each part of the desk builds its own controls on the tab.
+    void buildDestinados();
+    void buildManifesto();
+    void buildImportacao();
     void buildMultiCteTab();
     void setSituationCaptions();
     void setToday();

@@ -23,6 +23,7 @@ void RichEdit::addLine(const QString &text, int color, bool bold)
     if (!document()->isEmpty())
         cursor.insertBlock();
     cursor.insertText(text, format);
+    m_lines.append({text, color, bold});
     ensureCursorVisible();
 }
 

@@ -18,10 +18,27 @@ public:
     void addLine(const QString &text, int color = clWindowText, bool bold = false);
     QString text() const { return toPlainText(); }
     QStringList lines() const;
-    void clearLines() { clear(); }
+    void clearLines()
+    {
+        clear();
+        m_lines.clear();
+    }
+
+    /// A line as it was added: its text, colour (original encoding) and weight.
+    struct Line
+    {
+        QString text;
+        int color = clWindowText;
+        bool bold = false;
+    };
+    /// The lines added since the last clearLines, in order.
+    const QList<Line> &coloredLines() const { return m_lines; }
 
     bool isReadOnly() const override { return QTextEdit::isReadOnly(); }
     void setReadOnly(bool readOnly) override { QTextEdit::setReadOnly(readOnly); }
+
+private:
+    QList<Line> m_lines;
 };
 
 } // namespace ui
