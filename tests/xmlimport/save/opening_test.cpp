@@ -5,6 +5,7 @@
 #include "savescreen.h"
 
 #include <platform/db/memorytable.h>
+#include <platform/ui/groupbox.h>
 
 #include <QApplication>
 
@@ -112,6 +113,17 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
          [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) { u.solicita_boletim_ocorrencia = 1; },
          " - Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
          "Categoria Informada é Obrigatório.",
+         nullptr},
+        // last: the category keeps requiring orders for the cases after it
+        {"purchase order required while its box shows", hoje, hoje, "31",
+         [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo &u) {
+             tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                             "obrigatorio_ordem_compra = 1 WHERE "
+                                             "sequencial_categoria_entrada = 31"));
+             u.gbOrdemCompra->setVisible(true);
+         },
+         " - Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
+         "Informada é Obrigatório.",
          nullptr},
     };
     for (const Case &c : cases) {
