@@ -63,6 +63,10 @@ protected:
                                       "norva_mat.material_fornecedor WHERE codigo_fornecedor = 920 "
                                       "AND sequencial_material_fornecedor NOT BETWEEN 93101 AND "
                                       "93199")),
+            QStringLiteral("icms: ") +
+                linhas(QStringLiteral("SELECT codigo_st_de || '>' || codigo_st_para FROM "
+                                      "norva_mat.depara_situacao_tributaria WHERE "
+                                      "sequencial_categoria_entrada = 31")),
         }
             .join(u'\n');
     }
@@ -95,7 +99,8 @@ TEST_F(EndToEnd, AMappedDocumentIsWrittenInOneUnitAndHandedToTheHeader)
               QStringLiteral("notas: 7890/%1/%2\n"
                              "itens: 3101:8.0000;3102:2.0000\n"
                              "titulos: 7890-1:82.00;7890-2:82.00\n"
-                             "aprendidos: -")
+                             "aprendidos: -\n"
+                             "icms: 000>090;00>051;010>010;020>020;40>040")
                   .arg(valor(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada "
                                             "WHERE chave_acesso_nfe = '%1'")
                                  .arg(QLatin1String(kChave)))
@@ -178,6 +183,15 @@ VALUES (921, 'Armazém Parado', 9921, 'SP');
     const int objetos = conta("norva_mat.objeto_custo_item_entrada");
     naTelaAteFechar({[&] {
         mapeia();
+        // the user maps the farelo's ICMS otherwise: the save would learn it
+        for (f->RxMemoryData->first(); !f->RxMemoryData->eof(); f->RxMemoryData->next())
+            if (f->RxMemoryData->fieldByName(QStringLiteral("IcmsPara")).asString() ==
+                QLatin1String("090")) {
+                f->RxMemoryData->edit();
+                f->RxMemoryData->fieldByName(QStringLiteral("IcmsPara"))
+                    .setValue(QStringLiteral("020"));
+                f->RxMemoryData->post();
+            }
         f->RxMTitulos->last();
         f->RxMTitulos->edit();
         f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
