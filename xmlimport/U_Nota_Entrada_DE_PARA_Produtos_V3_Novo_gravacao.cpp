@@ -78,22 +78,6 @@ std::optional<double> numeroDe(const QString &t)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-/// The grid's controls held back while the save walks a table; given back however it ends.
-class ControlesDesligados
-{
-public:
-    explicit ControlesDesligados(db::Query *tabela) : m_tabela(tabela)
-    {
-        m_tabela->disableControls();
-    }
-    ~ControlesDesligados() { m_tabela->enableControls(); }
-    ControlesDesligados(const ControlesDesligados &) = delete;
-    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
-
-private:
-    db::Query *m_tabela;
-};
-
 void ordena(db::Query *tabela, const char *campos)
 {
     static_cast<db::MemoryTable *>(tabela)->setSortFields(QString::fromLatin1(campos));
@@ -305,7 +289,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaLinhas(xmlimport::Gravaca
     postaEmEdicao(RxMDistribuicaoCusto);
     // 2
     {
-        ControlesDesligados desligados(RxMemoryData);
+        const db::ControlsDisabled desligados(*RxMemoryData);
         ordena(RxMemoryData, "ProdutoPara; AgruparMaterial");
         const db::Field &agrupar = RxMemoryData->fieldByName(QStringLiteral("AgruparMaterial"));
         const db::Field &remessa = RxMemoryData->fieldByName(QStringLiteral("SequencialNotaSaida"));
@@ -357,7 +341,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::copiaDistribuicao()
     for (const char *nome : nomes)
         campos.emplace_back(&RxMDistribuicaoCusto->fieldByName(QString::fromLatin1(nome)),
                             &copia->fieldByName(QString::fromLatin1(nome)));
-    ControlesDesligados desligados(RxMDistribuicaoCusto);
+    const db::ControlsDisabled desligados(*RxMDistribuicaoCusto);
     for (RxMDistribuicaoCusto->first(); !RxMDistribuicaoCusto->eof();
          RxMDistribuicaoCusto->next()) {
         copia->append();
@@ -370,7 +354,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::copiaDistribuicao()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaDistribuicao()
 {
-    ControlesDesligados desligados(RxMemoryData);
+    const db::ControlsDisabled desligados(*RxMemoryData);
     ordena(RxMemoryData, "ProdutoPara; AgruparMaterial");
     const db::Field &material = RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"));
     const db::Field &direta = RxMemoryData->fieldByName(QStringLiteral("AplicacaoDireta"));
@@ -417,7 +401,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaTotalTitulos()
         return;
     const db::Field &valor = RxMTitulos->fieldByName(QStringLiteral("Valor"));
     double soma = 0;
-    ControlesDesligados desligados(RxMTitulos);
+    const db::ControlsDisabled desligados(*RxMTitulos);
     const db::Bookmark atual = RxMTitulos->bookmark();
     for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next())
         soma += valor.asFloat();
@@ -563,7 +547,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensGado(xmlimport::Gravac
     try {
         const db::Field &ordem =
             RxMemoryOcAnimais->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
-        ControlesDesligados desligados(RxMemoryOcAnimais);
+        const db::ControlsDisabled desligados(*RxMemoryOcAnimais);
         for (RxMemoryOcAnimais->first(); !RxMemoryOcAnimais->eof(); RxMemoryOcAnimais->next())
             g.database.exec(texto(gsql::InsereOrdemCompraGado),
                             {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
@@ -588,7 +572,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaBoletins(xmlimport::Gravacao
     };
     const bool marca = categoria("IMPRIME_NOTA_DEVOLUCAO") == 0;
     const db::Field &boletim = RxMemoryBO->fieldByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"));
-    ControlesDesligados desligados(RxMemoryBO);
+    const db::ControlsDisabled desligados(*RxMemoryBO);
     try {
         for (RxMemoryBO->first(); !RxMemoryBO->eof(); RxMemoryBO->next())
             g.database.exec(texto(marca ? gsql::VinculaBoletimMarca : gsql::VinculaBoletim),
@@ -634,7 +618,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDistribuicao(xmlimport::Grav
         RxMDistribuicaoCusto->fieldByName(QStringLiteral("CodigoContaContabil"));
     const db::Field &valor = RxMDistribuicaoCusto->fieldByName(QStringLiteral("Valor"));
     const QString sql = texto(gsql::InsereDistribuicaoCusto);
-    ControlesDesligados desligados(RxMDistribuicaoCusto);
+    const db::ControlsDisabled desligados(*RxMDistribuicaoCusto);
     for (RxMDistribuicaoCusto->first(); !RxMDistribuicaoCusto->eof();
          RxMDistribuicaoCusto->next()) {
         const std::optional<double> codigoMaterial = numeroDe(material.asString());

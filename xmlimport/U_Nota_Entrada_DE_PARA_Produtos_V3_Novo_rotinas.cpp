@@ -55,19 +55,6 @@ db::Query &consultaDoForm(QObject &form, const QString &nome)
     return *q;
 }
 
-/// The grid's repaints held back while a routine walks a table.
-class SemControles
-{
-public:
-    explicit SemControles(db::Query &tabela) : m_tabela(tabela) { m_tabela.disableControls(); }
-    ~SemControles() { m_tabela.enableControls(); }
-    SemControles(const SemControles &) = delete;
-    SemControles &operator=(const SemControles &) = delete;
-
-private:
-    db::Query &m_tabela;
-};
-
 /// The fields of the mapping row a share is made from, looked up once per routine.
 struct LinhaMapeamento
 {
@@ -262,7 +249,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoOrdemCompra()
     db::Query &d = *RxMemoryData;
     const LinhaMapeamento m(d);
     Distribuicao distribuicao(*RxMDistribuicaoCusto);
-    const SemControles semControles(d);
+    const db::ControlsDisabled semControles(d);
     for (d.first(); !d.eof(); d.next()) {
         if (m.aplicacaoDireta.asInteger() != 1)
             continue;
@@ -305,7 +292,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoFrete()
     const LinhaMapeamento m(d);
     double soma = 0;
     {
-        const SemControles semControles(d);
+        const db::ControlsDisabled semControles(d);
         for (d.first(); !d.eof(); d.next())
             soma += m.produtoValorLiquido.asFloat();
     }

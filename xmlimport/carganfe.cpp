@@ -419,8 +419,7 @@ void carregaNFe(DeParaForm &form)
         abateAdiantamentos(duplicatas, adiantamentos);
     db::Query &titulos = *form.RxMTitulos;
     // the grid hears of the rows once, when they are all in
-    titulos.disableControls();
-    const auto depois = qScopeGuard([&titulos] { titulos.enableControls(); });
+    const db::ControlsDisabled semControles(titulos);
     int sequencial = 1;
     // each column found once by name: the table's fields stay while its rows are added
     std::array<std::pair<const char *, db::Field *>, 8> achados{};

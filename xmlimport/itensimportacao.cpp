@@ -252,19 +252,6 @@ private:
     std::array<db::Field *, kCampos> m_campos{};
 };
 
-/// The controls of a table held back while a step walks it.
-class SemControles
-{
-public:
-    explicit SemControles(db::Query &tabela) : m_tabela(tabela) { m_tabela.disableControls(); }
-    ~SemControles() { m_tabela.enableControls(); }
-    SemControles(const SemControles &) = delete;
-    SemControles &operator=(const SemControles &) = delete;
-
-private:
-    db::Query &m_tabela;
-};
-
 bool marcado(const db::Field &agrupar)
 {
     return agrupar.asString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -302,7 +289,7 @@ void agrupaItens(Gravacao &g)
         t->emptyTable();
     const Campos de(grade);
     const Campos para(itens);
-    const SemControles semGrade(grade), semItens(itens);
+    const db::ControlsDisabled semGrade(grade), semItens(itens);
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
     const bool exigeQuantidade = !g.devolucao && !g.complemento;
     const bool porNotaRemessa = g.politica.notaRemessaNaChave;
@@ -731,7 +718,7 @@ void gravaItens(Gravacao &g)
 {
     db::Query &itens = *g.form.RxMemoryDataAux;
     const Campos c(itens);
-    const SemControles semItens(itens);
+    const db::ControlsDisabled semItens(itens);
     const ErrorSink sink = g.form.sink();
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
     InsercaoItem insere(g.database);

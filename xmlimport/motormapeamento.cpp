@@ -244,12 +244,7 @@ void Motor::executa(int categoria)
         f.DocXML.root().isNull() ? xml::loadText(f.XMLDocument1) : f.DocXML;
     LeiturasMotor::Execucao execucao(f.leiturasMotor);
     // The grid follows once the rows are built (or the run stopped), not field by field.
-    struct Controles
-    {
-        db::Query &t;
-        explicit Controles(db::Query &q) : t(q) { t.disableControls(); }
-        ~Controles() { t.enableControls(); }
-    } controles(t);
+    const db::ControlsDisabled controles(t);
     if (nfe) {
         const xml::Node inf = raizDocumento(documento, "nfeProc").at("NFe/infNFe");
         const QList<xml::Node> itens = inf.children("det");

@@ -351,10 +351,11 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
     const db::Bookmark atual = d->bookmark();
     // Rows move when they lose their material (the sort): visit them by identity.
     std::vector<db::Bookmark> linhas;
-    d->disableControls();
-    for (d->first(); !d->eof(); d->next())
-        linhas.push_back(d->bookmark());
-    d->enableControls();
+    {
+        const db::ControlsDisabled semControles(*d);
+        for (d->first(); !d->eof(); d->next())
+            linhas.push_back(d->bookmark());
+    }
     for (const db::Bookmark &linha : linhas) {
         if (!d->bookmarkValid(linha))
             continue;

@@ -357,4 +357,18 @@ private:
     std::vector<detail::SortKey> m_sortKeys; // by record; missing or empty: compare the values
 };
 
+/// The controls of a dataset held back for a scope (disableControls ... enableControls), also
+/// when the scope ends in an exception.
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(Query &query) : m_query(query) { m_query.disableControls(); }
+    ~ControlsDisabled() { m_query.enableControls(); }
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    Query &m_query;
+};
+
 } // namespace db
