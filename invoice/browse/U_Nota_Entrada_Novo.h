@@ -19,6 +19,9 @@ class DataSource;
 class Query;
 class UpdateSql;
 } // namespace db
+namespace browse {
+class MapeamentoUnificado;
+}
 namespace net {
 class MiddlewareClient;
 }
@@ -162,6 +165,9 @@ public:
                              const QString &documento, const QString &especie);
     QString VersaoXML(const QStringList &xml, const QString &especie);
     void CarregaXMLCTe(const QStringList &xml, const QString &especie);
+    /// The mapping form of the document being imported (`F_Nota_Entrada_DE_PARA_Produtos_V3_Novo`
+    /// holds its window), released when the document is shown or refused.
+    std::shared_ptr<browse::MapeamentoUnificado> m_mapeamento;
 
     // "Multi CTe"
     db::Query *Q_MultiCTE;

@@ -1,13 +1,277 @@
-// The import of up to ten destined documents through the unified mapping form.
+// The import of up to ten destined documents through the unified mapping form: each ticked
+// authorised row's stored XML loaded into the form, checked, and shown to the user, who saves it.
 #include "U_Nota_Entrada_Novo.h"
 
-void TF_Nota_Entrada_Novo::buildImportacao() {}
-void TF_Nota_Entrada_Novo::b_importa_notaClick() {}
-void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &, const QString &, const QString &,
-                                               const QString &)
-{}
-QString TF_Nota_Entrada_Novo::VersaoXML(const QStringList &, const QString &)
+#include "mapeamentounificado.h"
+
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/button.h>
+#include <platform/ui/form.h>
+#include <platform/ui/guard.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/richedit.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/xml/document.h>
+#include <shell/Rotinas.h>
+#include <shell/error.h>
+
+#include <functional>
+
+namespace {
+
+const char *const kXmlDestinado =
+    "SELECT ARQUIVO_XML FROM NORVA_FIS.MDE_XMLNFE WHERE CHAVE = :chave";
+const char *const kConsultaNota = "SELECT * FROM NORVA_MAT.NOTA_ENTRADA\n"
+                                  " WHERE CODIGO_EMPRESA = :codigo_empresa\n"
+                                  "   AND CHAVE_ACESSO_NFE = :chave_acesso";
+const char *const kFornecedor = "SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, E.UF\n"
+                                "  FROM NORVA_MAT.FORNECEDOR F\n"
+                                "  JOIN NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+                                " WHERE E.CPF_CNPJ = :cpf_cnpj";
+const char *const kCNPJDestinatario =
+    "SELECT CGC FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo_empresa";
+
+const QString kVersaoNaoSuportada =
+    QStringLiteral("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!");
+
+/// A statement over bound values, opened.
+std::unique_ptr<db::Query> abre(db::Database &banco, const char *sql, const db::Binds &binds)
 {
-    return {};
+    auto q = std::make_unique<db::Query>(banco);
+    q->setSql(QString::fromUtf8(sql));
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q->paramByName(it.key()).setValue(it.value());
+    q->open();
+    return q;
 }
-void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &, const QString &) {}
+
+} // namespace
+
+void TF_Nota_Entrada_Novo::buildImportacao()
+{
+    auto *painel =
+        tsImportacaoXML->findChild<ui::Panel *>(QStringLiteral("pnFiltrosImportacaoXML"));
+    b_importa_nota =
+        new ui::Button(painel ? static_cast<QWidget *>(painel) : tsImportacaoXML,
+                       QStringLiteral("b_importa_nota"), QStringLiteral("&Gerar Nota Entrada"));
+    b_importa_nota->setHint(QStringLiteral("Importar XML e Gerar Documento de Entrada"));
+    b_importa_nota->setBounds(860, 5, 140, 24);
+    b_importa_nota->onClick = [this] { b_importa_notaClick(); };
+}
+
+void TF_Nota_Entrada_Novo::b_importa_notaClick()
+{
+    QList<LinhaMarcada> linhas;
+    for (const LinhaMarcada &l : linhasMarcadas())
+        if (l.situacao == QLatin1String("AUTORIZADA"))
+            linhas << l;
+    if (linhas.isEmpty()) {
+        EscreveResultado(QStringLiteral("Nenhuma nota foi selecionada para gerar a entrada!"),
+                         ui::clRed);
+        return;
+    }
+    if (linhas.size() > 10) {
+        EscreveResultado(
+            QStringLiteral("Não é permitido selecionar mais que 10 notas simultaneamente!"),
+            ui::clRed);
+        return;
+    }
+    // The mapping form begins on a clean session: whatever is pending is committed first.
+    db::Database &banco = Q_ParametrosEDoc->database();
+    if (banco.inTransaction() && banco.saveScopeDepth() == 0)
+        banco.commit();
+
+    redtResultado->clearLines();
+    const QVariant empresa = empresaSelecionada();
+    for (const LinhaMarcada &l : linhas) {
+        bool gerada = true;
+        if (l.xml == QStringLiteral("Não")) {
+            EscreveResultado(QStringLiteral("O XML está sendo baixado. É necessário aguardar o fim "
+                                            "do download. Chave de acesso: ") +
+                                 l.chave,
+                             ui::clBlue);
+            b_downloadClick();
+            EscreveResultado(QStringLiteral("XML não encontrado! Chave de acesso: ") + l.chave,
+                             ui::clRed);
+            gerada = false;
+        } else if (const QStringList recusados{QStringLiteral("3"), QStringLiteral("4"),
+                                               QStringLiteral("DO"), QStringLiteral("OR"),
+                                               QStringLiteral("X")};
+                   recusados.contains(l.evento)) {
+            EscreveResultado(
+                QStringLiteral("Não é permitido gerar entrada quando o evento do Manifesto é "
+                               "\"Desconhecimento da Operação\", \"Operação não realizada\" ou "
+                               "\"Desacordo(CTe)\"! Chave de acesso: ") +
+                    l.chave,
+                ui::clRed);
+            gerada = false;
+        } else {
+            // A refused document ends the whole command here.
+            ImportaXMLDestinado(empresa, l.chave, l.documento, l.especie);
+        }
+        if (!gerada)
+            EscreveResultado(QStringLiteral("Não foi gerado Entrada para a Chave de acesso: ") +
+                                 l.chave,
+                             ui::clRed);
+    }
+
+    // The refresh would clear the log the user reads to see which rows were not imported: its
+    // lines are written back after it.
+    const QList<ui::RichEdit::Line> log = redtResultado->coloredLines();
+    btnLocalizaClick(b_importa_nota);
+    if (redtResultado->coloredLines().isEmpty())
+        for (const ui::RichEdit::Line &linha : log)
+            redtResultado->addLine(linha.text, linha.color, linha.bold);
+}
+
+void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QString &chave,
+                                               const QString &, const QString &especie)
+{
+    reabreParametrosEDoc(empresa);
+    codEmpresa = empresa;
+    db::Database &banco = Q_ParametrosEDoc->database();
+    const bool nfe = especie == QLatin1String("NFE");
+
+    auto recusa = [this](const QString &texto) {
+        EscreveResultado(texto, ui::clRed);
+        throw db::Abort();
+    };
+    // Any failure of a guarded step, the refusals included, is logged with the key and ends
+    // the import of the document.
+    auto protegido = [&](const std::function<void()> &passo) {
+        try {
+            passo();
+        } catch (...) {
+            EscreveResultado(QStringLiteral("Erro ao importar XML: ") +
+                                 ui::exceptionMessage(std::current_exception()) +
+                                 QStringLiteral(" - Chave de Acesso: ") + chave,
+                             ui::clRed);
+            m_mapeamento.reset();
+            throw db::Abort();
+        }
+    };
+
+    QStringList xml;
+    protegido([&] {
+        const auto linha = abre(banco, kXmlDestinado, {{QStringLiteral("chave"), chave.trimmed()}});
+        if (linha->isEmpty())
+            recusa(QStringLiteral("Erro ao importar XML do CTe: Chave de Acesso: ") + chave +
+                   QStringLiteral(" não encontrada!"));
+        xml = QStringList{linha->fieldByName(QStringLiteral("ARQUIVO_XML")).asString()};
+        if (especie == QLatin1String("CTE"))
+            CarregaXMLCTe(xml, especie);
+    });
+
+    const QString uf = Q_ParametrosEDoc->isEmpty()
+                           ? QString()
+                           : Q_ParametrosEDoc->fieldByName(QStringLiteral("UF")).asString();
+    if (nfe) {
+        protegido([&] {
+            if (VersaoXML(xml, especie) != QLatin1String("4.00"))
+                recusa(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave);
+            m_mapeamento = browse::createMapeamentoUnificado(this);
+            if (!m_mapeamento)
+                throw shell::Error(QStringLiteral(
+                    "Formulário de mapeamento não disponível nesta versão do módulo."));
+            m_mapeamento->setCodigoEmpresa(empresa.toDouble());
+            m_mapeamento->setUfEmpresa(uf);
+            m_mapeamento->setChaveAcesso(chave);
+            m_mapeamento->setXML(xml.join(u'\n'));
+            m_mapeamento->ExecutaWS(especie);
+        });
+
+        auto recusaDocumento = [&](const QString &texto) {
+            m_mapeamento.reset();
+            recusa(texto);
+        };
+        // Only documents addressed to the company are entered where the firm issues NF-e in
+        // production.
+        if (!Q_ParametrosEDoc->isEmpty() &&
+            Q_ParametrosEDoc->fieldByName(QStringLiteral("IDENTIFICACAO_AMBIENTE_NFE"))
+                    .asInteger() == 1) {
+            const auto q =
+                abre(banco, kCNPJDestinatario, {{QStringLiteral("codigo_empresa"), empresa}});
+            const QString cgc =
+                q->isEmpty() ? QString()
+                             : SomenteNumeros(q->fieldByName(QStringLiteral("CGC")).asString());
+            if (SomenteNumeros(m_mapeamento->CNPJDestinatario()) != cgc || cgc.isEmpty())
+                recusaDocumento(QStringLiteral("CNPJ do Destinatário da Nota não confere com a "
+                                               "Empresa selecionada. Chave de Acesso: ") +
+                                chave);
+        }
+        const auto nota = abre(
+            banco, kConsultaNota,
+            {{QStringLiteral("codigo_empresa"), empresa}, {QStringLiteral("chave_acesso"), chave}});
+        if (!nota->isEmpty())
+            recusaDocumento(
+                QStringLiteral("Uma nota de entrada com esta chave de acesso já existe cadastrada "
+                               "no sistema\r\rDocumento: ") +
+                nota->fieldByName(QStringLiteral("NOTA_ENTRADA")).asString() + u'\r' +
+                QStringLiteral("Data de Entrada: ") +
+                nota->fieldByName(QStringLiteral("DATA_ENTRADA")).asString() + u'\r' +
+                QStringLiteral("Chave de Acesso: ") + chave);
+        const auto fornecedor =
+            abre(banco, kFornecedor, {{QStringLiteral("cpf_cnpj"), m_mapeamento->CNPJEmitente()}});
+        if (fornecedor->isEmpty())
+            recusaDocumento(QStringLiteral("Fornecedor não cadastrado! Chave de Acesso: ") + chave);
+        m_mapeamento->setCodigoFornecedor(
+            fornecedor->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asFloat());
+    }
+
+    const QString versao = VersaoXML(xml, especie);
+    if (nfe ? versao != QLatin1String("4.00")
+            : versao != QLatin1String("3.00") && versao != QLatin1String("4.00")) {
+        m_mapeamento.reset();
+        recusa(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave);
+    }
+
+    m_mapeamento->setCodigoEmpresa(empresa.toDouble());
+    m_mapeamento->setChaveAcesso(chave);
+    m_mapeamento->setEspecie(especie);
+    if (IdHTTP1)
+        m_mapeamento->setMiddleware(IdHTTP1);
+    // Released also when the form's save fails through to here.
+    const std::shared_ptr<browse::MapeamentoUnificado> mapeamento = std::move(m_mapeamento);
+    mapeamento->form()->showModal();
+}
+
+QString TF_Nota_Entrada_Novo::VersaoXML(const QStringList &xml, const QString &especie)
+{
+    const QString texto = xml.join(u'\n');
+    if (especie == QLatin1String("NFE")) {
+        if (texto.contains(QLatin1String("versao=\"2.00\"")))
+            return QStringLiteral("2.00");
+        QString versao;
+        if (texto.contains(QLatin1String("versao=\"3.10\"")))
+            versao = QStringLiteral("3.10");
+        if (texto.contains(QLatin1String("versao=\"4.00\"")))
+            versao = QStringLiteral("4.00");
+        return versao;
+    }
+    const xml::Document documento = xml::loadText(texto);
+    return documento.root("cteProc").attribute("versao");
+}
+
+void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &especie)
+{
+    const QString versao = VersaoXML(xml, especie);
+    if (versao != QLatin1String("4.00") && versao != QLatin1String("3.00")) {
+        EscreveResultado(kVersaoNaoSuportada, ui::clRed);
+        throw db::Abort();
+    }
+    m_mapeamento = browse::createMapeamentoUnificado(this);
+    if (!m_mapeamento)
+        throw shell::Error(
+            QStringLiteral("Formulário de mapeamento não disponível nesta versão do módulo."));
+    m_mapeamento->setCodigoEmpresa(codEmpresa.toDouble());
+    m_mapeamento->setUfEmpresa(
+        Q_ParametrosEDoc->isEmpty()
+            ? QString()
+            : Q_ParametrosEDoc->fieldByName(QStringLiteral("UF")).asString());
+    m_mapeamento->setXML(xml.join(u'\n'));
+    m_mapeamento->ExecutaWS(especie);
+}

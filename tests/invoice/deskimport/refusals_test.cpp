@@ -1,0 +1,221 @@
+// The import's refusals as the user meets them: rows ticked in the destined grid, "&Gerar Nota
+// Entrada" clicked, the log's lines with their colours; a skipped row lets the next one go on, a
+// refused document ends the command and leaves no mapping form behind.
+#include "deskimportscreen.h"
+
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace deskimporttest {
+namespace {
+
+using namespace ui::test;
+
+/// The mapping forms alive.
+int formularios()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::allWidgets())
+        if (qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(w))
+            ++n;
+    return n;
+}
+
+QString naoGerado(int numero)
+{
+    return QStringLiteral("red: Não foi gerado Entrada para a Chave de acesso: ") + chave(numero);
+}
+
+QString eventoRecusado(int numero, const char *modelo = "55")
+{
+    return QStringLiteral("red: Não é permitido gerar entrada quando o evento do Manifesto é "
+                          "\"Desconhecimento da Operação\", \"Operação não realizada\" ou "
+                          "\"Desacordo(CTe)\"! Chave de acesso: ") +
+           chave(numero, modelo);
+}
+
+using Refusals = DeskImportScreen;
+
+// Rows whose latest manifest refuses the entry are skipped one by one, each with its two lines,
+// and the log stays readable after the list is searched again; a CT-e's disagreement likewise.
+TEST_F(Refusals, ManifestEventsSkipTheirRowsAndTheLogSurvivesTheRefresh)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Destinado> linhas;
+        QString esperado;
+    } cases[] = {
+        {"NF-e events 3, 4, DO and OR",
+         {{101, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+           QStringLiteral("3"), amostra(101)},
+          {102, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+           QStringLiteral("4"), amostra(102)},
+          {103, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+           QStringLiteral("DO"), amostra(103)},
+          {104, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+           QStringLiteral("OR"), amostra(104)}},
+         // the grid lists the newest row first
+         QStringList{eventoRecusado(104), naoGerado(104), eventoRecusado(103), naoGerado(103),
+                     eventoRecusado(102), naoGerado(102), eventoRecusado(101), naoGerado(101)}
+             .join(u'\n')},
+        {"CT-e disagreement",
+         {{201, QStringLiteral("CTE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+           QStringLiteral("X"), QString()}},
+         eventoRecusado(201, "57") +
+             QStringLiteral("\nred: Não foi gerado Entrada para a Chave de acesso: ") +
+             chave(201, "57")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        destinados(c.linhas);
+        QList<int> numeros;
+        for (const Destinado &d : c.linhas)
+            numeros << d.numero;
+        marca(numeros);
+        click(m_browse->b_importa_nota);
+        EXPECT_EQ(log(), c.esperado);
+        EXPECT_EQ(formularios(), 0);
+        // searched again: the ticks are gone, the rows are still there
+        EXPECT_TRUE(m_browse->linhasMarcadas().isEmpty());
+        EXPECT_EQ(m_browse->Q_ImportaXML->rowCount(), c.linhas.size());
+    }
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+// A document refused inside the import leaves its red lines and ends the command: the row after
+// it is not reached and the list is not searched again.
+TEST_F(Refusals, ARefusedDocumentEndsTheCommandWithItsLines)
+{
+    const QString k = chave(301);
+    const QString abortado =
+        QStringLiteral("red: Erro ao importar XML: Operation aborted - Chave de Acesso: ") + k;
+    struct Case
+    {
+        const char *name;
+        Destinado linha;
+        QString esperado;
+        QString depoisDeListar = {}; // statement run after the list was searched
+    } cases[] = {
+        {"an NF-e 3.10",
+         {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
+          amostra(301, {{QStringLiteral("versao=\"4.00\""), QStringLiteral("versao=\"3.10\"")}})},
+         QStringLiteral("red: Versão de XML não suportada! Apenas permitida versão 4.00 do layout "
+                        "da NFe! Chave de Acesso: ") +
+             k + u'\n' + abortado},
+        {"no stored XML",
+         {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
+          QString()},
+         QStringLiteral("red: Erro ao importar XML do CTe: Chave de Acesso: ") + k +
+             QStringLiteral(" não encontrada!\n") + abortado},
+        {"a key already entered",
+         {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
+          amostra(301)},
+         QStringLiteral("red: Uma nota de entrada com esta chave de acesso já existe cadastrada "
+                        "no sistema\r\rDocumento: 301\rData de Entrada: 05/03/2026\rChave de "
+                        "Acesso: ") +
+             k,
+         QStringLiteral("INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, "
+                        "codigo_empresa, nota_entrada, serie, codigo_fornecedor, situacao, "
+                        "chave_acesso_nfe, data_entrada) VALUES (93301, 73, 301, '1', 920, 'A', "
+                        "'%1', DATE '2026-03-05')")
+             .arg(k)},
+        {"an unknown supplier",
+         {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
+          amostra(301, {{QStringLiteral("<CNPJ>55666777000188</CNPJ>"),
+                         QStringLiteral("<CNPJ>99888777000166</CNPJ>")}})},
+         QStringLiteral("red: Fornecedor não cadastrado! Chave de Acesso: ") + k},
+        {"another recipient, the firm issuing in production",
+         {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
+          amostra(301, {{QStringLiteral("<CNPJ>11222333000181</CNPJ>"),
+                         QStringLiteral("<CNPJ>44555666000199</CNPJ>")}})},
+         QStringLiteral("red: CNPJ do Destinatário da Nota não confere com a Empresa selecionada. "
+                        "Chave de Acesso: ") +
+             k},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("DELETE FROM norva_mat.nota_entrada WHERE "
+                                        "sequencial_nota_entrada = 93301"));
+        // the refused row is the newest, so the grid reaches it first; the other is skipped
+        destinados({{300, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                     QStringLiteral("OR"), amostra(300)},
+                    c.linha});
+        marca({300, 301});
+        if (!c.depoisDeListar.isEmpty())
+            tests::adminExec(c.depoisDeListar);
+        click(m_browse->b_importa_nota);
+        EXPECT_EQ(log(), c.esperado);
+        EXPECT_EQ(formularios(), 0);
+        EXPECT_EQ(m_browse->linhasMarcadas().size(), 2) << "not searched again";
+    }
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+// Up to ten authorised rows go; eleven are refused before anything happens; ticked rows that are
+// not authorised are neither counted nor imported; none ticked is said so.
+TEST_F(Refusals, TenAuthorisedDocumentsAtMost)
+{
+    QList<Destinado> linhas;
+    for (int n = 401; n <= 411; ++n)
+        linhas.append({n, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                       QStringLiteral("OR"), amostra(n)});
+    linhas.append({412, QStringLiteral("NFE"), QStringLiteral("CANCELADA"), QStringLiteral("S"),
+                   QString(), amostra(412)});
+    destinados(linhas);
+
+    marca({401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411});
+    click(m_browse->b_importa_nota);
+    EXPECT_EQ(log(),
+              QStringLiteral("red: Não é permitido selecionar mais que 10 notas simultaneamente!"));
+    EXPECT_EQ(m_browse->linhasMarcadas().size(), 11) << "refused before the refresh";
+
+    marca({402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412});
+    click(m_browse->b_importa_nota);
+    QStringList esperado;
+    for (int n = 411; n >= 402; --n)
+        esperado << eventoRecusado(n) << naoGerado(n);
+    EXPECT_EQ(log(), esperado.join(u'\n'));
+
+    marca({412});
+    click(m_browse->b_importa_nota);
+    EXPECT_EQ(log(), QStringLiteral("red: Nenhuma nota foi selecionada para gerar a entrada!"));
+    EXPECT_EQ(formularios(), 0);
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+// Another recipient is entered where the firm issues NF-e in a test environment: the form shows,
+// handed the company, its state, the key, the kind and the supplier.
+TEST_F(Refusals, AnotherRecipientIsAcceptedInATestEnvironment)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_nfe.parametros SET identificacao_ambiente_nfe = "
+                                    "2 WHERE codigo_empresa = 73"));
+    destinados(
+        {{501, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
+          amostra(501, {{QStringLiteral("<CNPJ>11222333000181</CNPJ>"),
+                         QStringLiteral("<CNPJ>44555666000199</CNPJ>")}})}});
+    marca({501});
+    QString mostrado;
+    duringModal([&] { click(m_browse->b_importa_nota); }, {[&] {
+                    auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
+                        QApplication::activeModalWidget());
+                    ASSERT_TRUE(u);
+                    mostrado = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                   .arg(u->CodigoEmpresa)
+                                   .arg(u->UfEmpresa, u->nChaveAcesso, u->nEspecie)
+                                   .arg(u->codigo_fornecedor)
+                                   .arg(u->CNPJDestinatario);
+                    u->setModalResult(ui::ModalResult::Cancel);
+                }});
+    EXPECT_EQ(mostrado,
+              QStringLiteral("73 SP ") + chave(501) + QStringLiteral(" NFE 920 44555666000199"));
+    QApplication::processEvents();
+    EXPECT_EQ(formularios(), 0) << "released";
+    EXPECT_EQ(log(), QString());
+}
+
+} // namespace
+} // namespace deskimporttest
