@@ -16,6 +16,7 @@
 #include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/xml/document.h>
+#include <shell/deploymentsettings.h>
 
 #include <QDir>
 #include <QFile>
@@ -257,7 +258,7 @@ void TF_Dados_XML::preparaImportacao(const QVariant &codigoEmpresa)
             parametros->insert(QString::fromLatin1(coluna),
                                Q_ParametrosEDoc->fieldByName(QString::fromLatin1(coluna)).value());
     }
-    const QString ausente = xmlimport::parametroAusente(parametros);
+    const QString ausente = net::missingMiddlewareSettings(parametros).value(0);
     if (!ausente.isEmpty())
         throw std::runtime_error(ausente.toStdString());
     const auto texto = [this](const char *coluna) {
@@ -265,7 +266,8 @@ void TF_Dados_XML::preparaImportacao(const QVariant &codigoEmpresa)
     };
     delimitador = texto("edoc_delimitador");
     m_ambiente = texto("identificacao_ambiente_nfe");
-    m_middleware = xmlimport::clienteMiddleware(texto);
+    m_middleware =
+        net::middlewareClient(texto, net::ClientSettings::read(shell::DeploymentSettings::file()));
 }
 
 void TF_Dados_XML::mostraControlesPasta(bool visivel)

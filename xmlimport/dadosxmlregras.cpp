@@ -1,10 +1,8 @@
 #include "dadosxmlregras.h"
 
-#include <platform/net/middleware.h>
 #include <platform/os/replacingfile.h>
 #include <platform/xml/document.h>
 #include <shell/U_NORVA_Texto.h>
-#include <shell/deploymentsettings.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,39 +14,6 @@
 #include <cstring>
 
 namespace xmlimport {
-
-std::unique_ptr<net::MiddlewareClient>
-clienteMiddleware(const std::function<QString(const char *coluna)> &texto)
-{
-    net::MiddlewareSettings settings;
-    settings.host = texto("xml_host");
-    settings.porta = texto("xml_porta");
-    settings.grupo = texto("xml_grupo");
-    settings.usuario = texto("xml_usuario");
-    settings.senha = texto("xml_senha");
-    settings.cnpj = texto("cnpj");
-    return std::make_unique<net::MiddlewareClient>(
-        std::move(settings), net::ClientSettings::read(shell::DeploymentSettings::file()));
-}
-
-QString parametroAusente(const std::optional<QVariantMap> &parametros)
-{
-    static const std::pair<const char *, const char *> ordem[] = {
-        {"xml_host", "Atenção! Host não configurado!"},
-        {"xml_porta", "Atenção! Porta não configurada!"},
-        {"xml_grupo", "Atenção! Grupo não configurado!"},
-        {"xml_usuario", "Atenção! Usuario não configurado!"},
-        {"xml_senha", "Atenção! Senha não configurada!"},
-        {"edoc_delimitador", "Atenção! Delimitador não configurado!"},
-    };
-    for (const auto &[coluna, mensagem] : ordem) {
-        const QVariant valor =
-            parametros ? parametros->value(QString::fromLatin1(coluna)) : QVariant();
-        if (valor.isNull() || valor.toString().trimmed().isEmpty())
-            return QString::fromUtf8(mensagem);
-    }
-    return {};
-}
 
 QString textoNotaNaoEncontrada()
 {

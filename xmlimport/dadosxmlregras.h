@@ -15,20 +15,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace net {
-class MiddlewareClient;
-}
-
 namespace xmlimport {
-
-/// The message of the first middleware setting missing from the company's row, in the order
-/// the dialog checks them; empty when all are there (a company without a row misses the host).
-QString parametroAusente(const std::optional<QVariantMap> &parametros);
-
-/// The middleware client of a company's settings row (the columns of `dadosxmlsql::ParametrosEDoc`
-/// read by their lower-case names), with the deployment's HTTP settings.
-std::unique_ptr<net::MiddlewareClient>
-clienteMiddleware(const std::function<QString(const char *coluna)> &texto);
 
 /// The lines of the not-found message (CR LF between them).
 QString textoNotaNaoEncontrada();

@@ -4,6 +4,7 @@
 
 #include <platform/net/middleware.h>
 #include <platform/os/privatefiles.h>
+#include <shell/deploymentsettings.h>
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -49,12 +50,14 @@ std::unique_ptr<net::MiddlewareClient> clienteMiddlewareDaEmpresa(db::Database &
         for (auto i = linha->begin(); i != linha->end(); ++i)
             parametros->insert(i.key().toLower(), i.value());
     }
-    const QString ausente = parametroAusente(parametros);
+    const QString ausente = net::missingMiddlewareSettings(parametros).value(0);
     if (!ausente.isEmpty())
         throw FalhaDanfe(ausente);
-    return clienteMiddleware([&](const char *coluna) {
-        return parametros->value(QString::fromLatin1(coluna)).toString();
-    });
+    return net::middlewareClient(
+        [&](const char *coluna) {
+            return parametros->value(QString::fromLatin1(coluna)).toString();
+        },
+        net::ClientSettings::read(shell::DeploymentSettings::file()));
 }
 
 void verificaChaveDanfe(const QString &chave)

@@ -188,6 +188,19 @@ CREATE TABLE norva_fis.mde_xmlnfe (
 );
 CREATE INDEX mde_xmlnfe_i_retorno ON norva_fis.mde_xmlnfe (id_mdeconsultaretorno);
 
+-- What the stand-in of PKG_MDE answers for a key (tests, demo): the web service's reply written to
+-- the manifest history (NULL: no history row, the package wrote nothing), the destined row's flags
+-- it leaves (NULL keeps the row's) and, for a download, the XML it stores.
+CREATE TABLE norva_fis.mde_resultado_roteiro (
+    chave                      varchar(44) PRIMARY KEY,
+    webservice_retorno         varchar(4000),
+    cienciaoperacao_confirmada varchar(1),
+    xml_download               varchar(1),
+    xml_exportado              varchar(1),
+    arquivo_xml_invalido       varchar(1),
+    arquivo_xml                clob
+);
+
 -- NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO: the inconsistencies the online accounting posting found,
 -- kept per session like NORVA.CLAUSULA_IN, so that each user lists and clears only their own.
 CREATE TABLE norva_fis.inconsistencia_contabilizacao_sessao (

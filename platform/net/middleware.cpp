@@ -13,6 +13,38 @@ QString middlewareTimeOutText()
     return QStringLiteral("Tempo esgotado na comunicação com o servidor de documentos fiscais.");
 }
 
+QStringList missingMiddlewareSettings(const std::optional<QVariantMap> &row)
+{
+    static const std::pair<const char *, const char *> order[] = {
+        {"xml_host", "Atenção! Host não configurado!"},
+        {"xml_porta", "Atenção! Porta não configurada!"},
+        {"xml_grupo", "Atenção! Grupo não configurado!"},
+        {"xml_usuario", "Atenção! Usuario não configurado!"},
+        {"xml_senha", "Atenção! Senha não configurada!"},
+        {"edoc_delimitador", "Atenção! Delimitador não configurado!"},
+    };
+    QStringList missing;
+    for (const auto &[column, message] : order) {
+        const QVariant value = row ? row->value(QString::fromLatin1(column)) : QVariant();
+        if (value.isNull() || value.toString().trimmed().isEmpty())
+            missing << QString::fromUtf8(message);
+    }
+    return missing;
+}
+
+std::unique_ptr<MiddlewareClient>
+middlewareClient(const std::function<QString(const char *column)> &text, ClientSettings http)
+{
+    MiddlewareSettings settings;
+    settings.host = text("xml_host");
+    settings.porta = text("xml_porta");
+    settings.grupo = text("xml_grupo");
+    settings.usuario = text("xml_usuario");
+    settings.senha = text("xml_senha");
+    settings.cnpj = text("cnpj");
+    return std::make_unique<MiddlewareClient>(std::move(settings), std::move(http));
+}
+
 QString middlewareServerUrl(const QString &host, const QString &porta)
 {
     const QString prefix = host.trimmed().left(4);
@@ -46,9 +78,26 @@ HttpRequest MiddlewareClient::request(const QString &path, const QueryItems &que
 
 QByteArray MiddlewareClient::get(const QString &path, const QueryItems &query) const
 {
+    return send(request(path, query));
+}
+
+QByteArray MiddlewareClient::postForm(const QString &path, const FormFields &fields) const
+{
+    HttpRequest post = request(path, {});
+    post.method = "POST";
+    post.contentType = "application/x-www-form-urlencoded";
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        post.body += (i == 0 ? "" : "&") + QUrl::toPercentEncoding(fields[i].first) + '=' +
+                     fields[i].second.toPercentEncoding();
+    }
+    return send(post);
+}
+
+QByteArray MiddlewareClient::send(const HttpRequest &request) const
+{
     HttpResponse response;
     try {
-        response = m_http.send(request(path, query));
+        response = m_http.send(request);
     } catch (const TransportError &error) {
         if (error.kind() == TransportErrorKind::TimeOut)
             throw MiddlewareError(middlewareTimeOutText());

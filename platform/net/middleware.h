@@ -9,7 +9,12 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace net {
@@ -45,6 +50,21 @@ QString middlewareTimeOutText();
 QString middlewareServerUrl(const QString &host, const QString &porta);
 
 using QueryItems = QList<QPair<QString, QString>>;
+/// Form fields: a name and the value's bytes as they are (a file's text in its own encoding).
+using FormFields = QList<QPair<QString, QByteArray>>;
+
+/// The messages of the middleware settings missing from a company's row (columns by their
+/// lower-case names: xml_host, xml_porta, xml_grupo, xml_usuario, xml_senha, edoc_delimitador),
+/// in that order; a blank value is missing; a company without a row misses all six.
+QStringList missingMiddlewareSettings(const std::optional<QVariantMap> &row);
+
+class MiddlewareClient;
+
+/// The middleware client of a company's settings row (xml_host, xml_porta, xml_grupo,
+/// xml_usuario, xml_senha and cnpj read by their lower-case names) with the HTTP settings the
+/// caller read from the deployment.
+std::unique_ptr<MiddlewareClient>
+middlewareClient(const std::function<QString(const char *column)> &text, ClientSettings http);
 
 class MiddlewareClient
 {
@@ -65,7 +85,14 @@ public:
     /// @throw net::MiddlewareError on a time-out, no answer or another status.
     QByteArray get(const QString &path, const QueryItems &query) const;
 
+    /// Sends a POST of `fields` form-encoded (application/x-www-form-urlencoded, every name and
+    /// value percent-encoded) with the same headers and credentials; the body of a 2xx answer.
+    /// @throw net::MiddlewareError as get().
+    QByteArray postForm(const QString &path, const FormFields &fields) const;
+
 private:
+    QByteArray send(const HttpRequest &request) const;
+
     MiddlewareSettings m_settings;
     QString m_serverUrl;
     HttpClient m_http;

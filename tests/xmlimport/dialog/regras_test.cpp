@@ -4,6 +4,8 @@
 
 #include <xmlimport/dadosxmlregras.h>
 
+#include <platform/net/middleware.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,13 +49,13 @@ TEST(DadosXmlRegras, SettingsAreRequiredInTheirOrder)
         QVariantMap row = completos;
         for (const QString &column : c.missing)
             row.insert(column, QVariant());
-        EXPECT_EQ(xmlimport::parametroAusente(row).toStdString(), c.message);
+        EXPECT_EQ(net::missingMiddlewareSettings(row).value(0).toStdString(), c.message);
     }
     QVariantMap blank = completos;
     blank.insert(QStringLiteral("xml_host"), QStringLiteral("   "));
-    EXPECT_EQ(xmlimport::parametroAusente(blank), QStringLiteral("Atenção! Host não configurado!"));
-    EXPECT_EQ(xmlimport::parametroAusente(std::nullopt),
+    EXPECT_EQ(net::missingMiddlewareSettings(blank).value(0),
               QStringLiteral("Atenção! Host não configurado!"));
+    EXPECT_EQ(net::missingMiddlewareSettings(std::nullopt).size(), 6);
 }
 
 TEST(DadosXmlRegras, ARepliesWithAnExceptionIsAnError)
