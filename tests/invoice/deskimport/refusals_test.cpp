@@ -155,6 +155,42 @@ TEST_F(Refusals, ARefusedDocumentEndsTheCommandWithItsLines)
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
 }
 
+// A row whose XML was not downloaded asks for the XML of the whole selection and is itself
+// skipped; the row after it goes on.
+TEST_F(Refusals, ARowWithoutItsXmlTriggersTheDownloadAndIsSkipped)
+{
+    destinados({{602, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                 QStringLiteral("OR"), amostra(602)},
+                {601, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("N"),
+                 QStringLiteral("2"), QString()}});
+    tests::adminExec(QStringLiteral("INSERT INTO norva_fis.mde_resultado_roteiro (chave, "
+                                    "webservice_retorno, xml_download, xml_exportado, "
+                                    "arquivo_xml) VALUES ('%1', 'AUTORIZADA|XML', 'S', 'S', '%2')")
+                         .arg(chave(601), amostra(601)));
+    marca({601, 602});
+    click(m_browse->b_importa_nota);
+    // the download clears the log first, the blue line of the wait with it
+    const QStringList esperado{
+        QStringLiteral("black: Conectado no e-Doc (http://127.0.0.1:1). CNPJ: 11222333000181"),
+        QStringLiteral("blue: Solicitando XML a Sefaz da chave'") + chave(601) +
+            QStringLiteral("'. Aguarde..."),
+        QStringLiteral("green: XML exportado com sucesso!"),
+        QStringLiteral("green: XML exportado com sucesso!"),
+        QStringLiteral("blue: Pelo menos um XML foi recebido, atualize a pesquisa (F3), e "
+                       "importe Notas de Entrada."),
+        QStringLiteral("red: XML não encontrado! Chave de acesso: ") + chave(601),
+        naoGerado(601),
+        eventoRecusado(602),
+        naoGerado(602)};
+    EXPECT_EQ(log(), esperado.join(u'\n'));
+    // only the key without its XML is asked for
+    EXPECT_EQ(chamadas(QStringLiteral("pkg_mde.pr_executar_mde")),
+              QStringLiteral("pkg_mde.pr_executar_mde(73, NFE, ") + chave(601) +
+                  QStringLiteral(", , , N)"));
+    EXPECT_EQ(formularios(), 0);
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
 // Up to ten authorised rows go; eleven are refused before anything happens; ticked rows that are
 // not authorised are neither counted nor imported; none ticked is said so.
 TEST_F(Refusals, TenAuthorisedDocumentsAtMost)
