@@ -135,6 +135,12 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
     codEmpresa = empresa;
     db::Database &banco = Q_ParametrosEDoc->database();
     const bool nfe = especie == QLatin1String("NFE");
+    // A refused or failed document leaves no form behind; a shown one was moved out before.
+    struct Libera
+    {
+        std::shared_ptr<browse::MapeamentoUnificado> &mapeamento;
+        ~Libera() { mapeamento.reset(); }
+    } libera{m_mapeamento};
 
     auto recusa = [this](const QString &texto) {
         EscreveResultado(texto, ui::clRed);
@@ -150,7 +156,6 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
                                  ui::exceptionMessage(std::current_exception()) +
                                  QStringLiteral(" - Chave de Acesso: ") + chave,
                              ui::clRed);
-            m_mapeamento.reset();
             throw db::Abort();
         }
     };
@@ -184,10 +189,6 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
             m_mapeamento->ExecutaWS(especie);
         });
 
-        auto recusaDocumento = [&](const QString &texto) {
-            m_mapeamento.reset();
-            recusa(texto);
-        };
         // Only documents addressed to the company are entered where the firm issues NF-e in
         // production.
         if (!Q_ParametrosEDoc->isEmpty() &&
@@ -199,15 +200,15 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
                 q->isEmpty() ? QString()
                              : SomenteNumeros(q->fieldByName(QStringLiteral("CGC")).asString());
             if (SomenteNumeros(m_mapeamento->CNPJDestinatario()) != cgc || cgc.isEmpty())
-                recusaDocumento(QStringLiteral("CNPJ do Destinatário da Nota não confere com a "
-                                               "Empresa selecionada. Chave de Acesso: ") +
-                                chave);
+                recusa(QStringLiteral("CNPJ do Destinatário da Nota não confere com a "
+                                      "Empresa selecionada. Chave de Acesso: ") +
+                       chave);
         }
         const auto nota = abre(
             banco, kConsultaNota,
             {{QStringLiteral("codigo_empresa"), empresa}, {QStringLiteral("chave_acesso"), chave}});
         if (!nota->isEmpty())
-            recusaDocumento(
+            recusa(
                 QStringLiteral("Uma nota de entrada com esta chave de acesso já existe cadastrada "
                                "no sistema\r\rDocumento: ") +
                 nota->fieldByName(QStringLiteral("NOTA_ENTRADA")).asString() + u'\r' +
@@ -217,24 +218,21 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
         const auto fornecedor =
             abre(banco, kFornecedor, {{QStringLiteral("cpf_cnpj"), m_mapeamento->CNPJEmitente()}});
         if (fornecedor->isEmpty())
-            recusaDocumento(QStringLiteral("Fornecedor não cadastrado! Chave de Acesso: ") + chave);
+            recusa(QStringLiteral("Fornecedor não cadastrado! Chave de Acesso: ") + chave);
         m_mapeamento->setCodigoFornecedor(
             fornecedor->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asFloat());
     }
 
     const QString versao = VersaoXML(xml, especie);
     if (nfe ? versao != QLatin1String("4.00")
-            : versao != QLatin1String("3.00") && versao != QLatin1String("4.00")) {
-        m_mapeamento.reset();
+            : versao != QLatin1String("3.00") && versao != QLatin1String("4.00"))
         recusa(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave);
-    }
 
     m_mapeamento->setCodigoEmpresa(empresa.toDouble());
     m_mapeamento->setChaveAcesso(chave);
     m_mapeamento->setEspecie(especie);
     if (IdHTTP1)
         m_mapeamento->setMiddleware(IdHTTP1);
-    // Released also when the form's save fails through to here.
     const std::shared_ptr<browse::MapeamentoUnificado> mapeamento = std::move(m_mapeamento);
     mapeamento->form()->showModal();
 }

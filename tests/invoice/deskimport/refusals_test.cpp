@@ -191,6 +191,54 @@ TEST_F(Refusals, ARowWithoutItsXmlTriggersTheDownloadAndIsSkipped)
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
 }
 
+// A CT-e goes by the layout of its cteProc: 4.00 opens the form as a CT-e, 2.00 is refused; an
+// NF-e text that is no document is refused with the reader's message. No form is left behind.
+TEST_F(Refusals, ACteByItsLayoutAndTextThatIsNoDocument)
+{
+    const QString cte = enginetest::arquivo("cte400.xml");
+    const QString k = chave(701, "57");
+    destinados({{701, QStringLiteral("CTE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                 QString(), cte}});
+    marca({701});
+    QString mostrado;
+    duringModal([&] { click(m_browse->b_importa_nota); }, {[&] {
+                    auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
+                        QApplication::activeModalWidget());
+                    ASSERT_TRUE(u);
+                    mostrado = QStringLiteral("%1 %2 %3 %4")
+                                   .arg(u->CodigoEmpresa)
+                                   .arg(u->UfEmpresa, u->nChaveAcesso, u->nEspecie);
+                    u->setModalResult(ui::ModalResult::Cancel);
+                }});
+    EXPECT_EQ(mostrado, QStringLiteral("73 SP ") + k + QStringLiteral(" CTE"));
+    QApplication::processEvents();
+    EXPECT_EQ(formularios(), 0);
+
+    QString cte200 = cte;
+    cte200.replace(QStringLiteral("versao=\"4.00\""), QStringLiteral("versao=\"2.00\""));
+    destinados({{701, QStringLiteral("CTE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                 QString(), cte200}});
+    marca({701});
+    click(m_browse->b_importa_nota);
+    EXPECT_EQ(log(), QStringLiteral("red: Versão de XML não suportada! Apenas permitida versão "
+                                    "4.00 do layout da NFe!\nred: Erro ao importar XML: Operation "
+                                    "aborted - Chave de Acesso: ") +
+                         k);
+    EXPECT_EQ(formularios(), 0);
+
+    destinados({{702, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                 QString(), QStringLiteral("<nfeProc versao=\"4.00\"><NFe><infNFe></NFe>")}});
+    marca({702});
+    click(m_browse->b_importa_nota);
+    const QString linhas = log();
+    EXPECT_TRUE(linhas.startsWith(QStringLiteral("red: Erro ao importar XML: ")) &&
+                linhas.endsWith(QStringLiteral(" - Chave de Acesso: ") + chave(702)) &&
+                !linhas.contains(u'\n'))
+        << linhas.toStdString();
+    EXPECT_EQ(formularios(), 0);
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
 // Up to ten authorised rows go; eleven are refused before anything happens; ticked rows that are
 // not authorised are neither counted nor imported; none ticked is said so.
 TEST_F(Refusals, TenAuthorisedDocumentsAtMost)
