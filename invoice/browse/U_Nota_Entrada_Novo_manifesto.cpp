@@ -42,7 +42,7 @@ QString codigoEventoNFe(const QString &item)
 {
     if (item == kConhecimento)
         return QStringLiteral("2");
-    if (item == QLatin1String("Confirmação da Operação"))
+    if (item == QStringLiteral("Confirmação da Operação"))
         return QStringLiteral("1");
     if (item == kDesconhecimento)
         return QStringLiteral("3");
