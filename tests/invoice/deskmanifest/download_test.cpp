@@ -105,6 +105,13 @@ protected:
         f.write(texto);
         return path;
     }
+    // The log of a load whose request got no answer from the address.
+    static QStringList semResposta(const QString &url)
+    {
+        return {QStringLiteral("black: Conectado no e-Doc (%1). CNPJ: 11222333000181").arg(url),
+                QStringLiteral("blue: Tentando importar arquivo XML para o eDoc..."),
+                QStringLiteral("red: Erro na comunicação com o Manager eDOC")};
+    }
     QTemporaryDir m_dir;
 };
 
@@ -164,12 +171,7 @@ TEST_F(ManualLoad, NoConnectionIsOneRedLineWithoutTheCredentials)
     abreDesk();
     dialogs().expectOpenFile(arquivo("<nfeProc/>"));
     click(m_form->SpeedButton3);
-    EXPECT_EQ(log(),
-              (QStringList{QStringLiteral("black: Conectado no e-Doc (http://127.0.0.1:%1). CNPJ: "
-                                          "11222333000181")
-                               .arg(recusa.port()),
-                           QStringLiteral("blue: Tentando importar arquivo XML para o eDoc..."),
-                           QStringLiteral("red: Erro na comunicação com o Manager eDOC")}));
+    EXPECT_EQ(log(), semResposta(recusa.baseUrl()));
     // Nothing is asked when no file is chosen.
     dialogs().expectOpenFile(QString());
     click(m_form->SpeedButton3);
@@ -187,12 +189,7 @@ TEST_F(ManualLoad, AnHttpsHostIsUsedAsConfigured)
     abreDesk();
     dialogs().expectOpenFile(arquivo("<nfeProc/>"));
     click(m_form->SpeedButton3);
-    EXPECT_EQ(log(),
-              (QStringList{QStringLiteral("black: Conectado no e-Doc (https://127.0.0.1:%1). CNPJ: "
-                                          "11222333000181")
-                               .arg(fake.port()),
-                           QStringLiteral("blue: Tentando importar arquivo XML para o eDoc..."),
-                           QStringLiteral("red: Erro na comunicação com o Manager eDOC")}));
+    EXPECT_EQ(log(), semResposta(QStringLiteral("https://127.0.0.1:%1").arg(fake.port())));
     EXPECT_TRUE(fake.importaRequests().isEmpty());
 }
 
