@@ -4,6 +4,7 @@
 
 #include <invoice/browse/U_Notas_Destinadas_Mde.h>
 
+#include <platform/db/database.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/edit.h>
@@ -55,6 +56,7 @@ TEST_F(Manifest, RepliesOfTheCallAreReadByTheirRules)
         const char *retorno; // nullptr: the package writes no history row
         int evento;
         QStringList expected;
+        const char *delimitador = "|";
     };
     const QString chave = chaveNFe(1);
     const QString linhaChave = QStringLiteral("black: Chave: ") + chave;
@@ -106,6 +108,10 @@ TEST_F(Manifest, RepliesOfTheCallAreReadByTheirRules)
                                         "'135|AUTORIZADA|antigo')")
                              .arg(chave));
         roteiro(chave, c.retorno ? QString::fromUtf8(c.retorno) : QString());
+        parametros(QStringLiteral("'127.0.0.1'"), QStringLiteral("8080"),
+                   QStringLiteral("'GRUPO1'"), QStringLiteral("'edoc'"),
+                   QStringLiteral("'s3gr3d0'"),
+                   db::Database::quoteLiteral(QString::fromLatin1(c.delimitador)));
         abreDesk();
         marca(chave);
         envia(c.evento);
@@ -199,6 +205,7 @@ TEST_F(Manifest, SelectionsRefusedBeforeAnythingIsSent)
     {
         const char *name;
         int nfe, cte;
+        bool todas;
         QStringList expected;
     };
     const QString limite =
@@ -206,23 +213,25 @@ TEST_F(Manifest, SelectionsRefusedBeforeAnythingIsSent)
     const QString mistura =
         QStringLiteral("red: Não é permitido selecionar NF-e e CTe simultaneamente!");
     const Case cases[] = {
-        {"51 keys", 51, 0, {limite}},
-        {"NF-e and CT-e ticked together", 2, 1, {mistura}},
+        {"51 keys", 51, 0, true, {limite}},
+        {"NF-e and CT-e ticked together", 2, 1, true, {mistura}},
         {"nothing ticked",
          2,
          0,
+         false,
          {QStringLiteral("red: Nenhuma nota foi selecionada para Manifestar!")}},
+        {"nothing listed", 0, 0, true, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (&c != cases)
             reinicia();
-        destinados(QStringLiteral("NFE"), 1, c.nfe);
+        if (c.nfe)
+            destinados(QStringLiteral("NFE"), 1, c.nfe);
         if (c.cte)
             destinados(QStringLiteral("CTE"), 100, 99 + c.cte);
         abreDesk();
-        if (c.expected.first() !=
-            QLatin1String("red: Nenhuma nota foi selecionada para Manifestar!"))
+        if (c.todas)
             marcaTodas();
         click(m_form->b_mde);
         EXPECT_EQ(F_Notas_Destinadas_Mde, nullptr);
