@@ -42,7 +42,7 @@ QString codigoEventoNFe(const QString &item)
 {
     if (item == kConhecimento)
         return QStringLiteral("2");
-    if (item == QLatin1String("Confirmação da Operação"))
+    if (item == QStringLiteral("Confirmação da Operação"))
         return QStringLiteral("1");
     if (item == kDesconhecimento)
         return QStringLiteral("3");
@@ -195,8 +195,11 @@ void TF_Nota_Entrada_Novo::b_mdeClick()
 void TF_Nota_Entrada_Novo::ExecutaManifesto(const QString &especie, const QString &xmlInvalido,
                                             const QString &cienciaConfirmada)
 {
-    ui::WaitCursor ampulheta;
+    // The keys, the event and the justification are the open dialog's.
     TF_Notas_Destinadas_Mde *f = F_Notas_Destinadas_Mde;
+    if (!f)
+        return;
+    ui::WaitCursor ampulheta;
     redtResultado->clearLines();
     ConectaEDoc();
     const QStringList chaves = f->Memo1->lines();

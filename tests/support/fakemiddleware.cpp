@@ -80,6 +80,8 @@ struct FakeMiddleware::State
     QList<ReceivedRequest> pdfRequests;
     MiddlewareDanfeOutcome danfeOutcome = MiddlewareDanfeOutcome::Pdf;
     QByteArray danfeReply;
+    QList<MiddlewareImportaRequest> importaRequests;
+    QByteArray importaReply = "OK";
     /// The peer's address, read once: a responder does not call back into its peer.
     QByteArray base;
     // Last, so its thread stops before the rest goes.
@@ -112,6 +114,31 @@ struct FakeMiddleware::State
                                    request.header("grupo") == expected.grupo.toUtf8();
         received.query = decodedQuery(request.query);
         return received;
+    }
+
+    PeerAnswer respondImporta(const ReceivedRequest &request)
+    {
+        const MiddlewareXmlRequest base = checked(request);
+        MiddlewareImportaRequest received;
+        received.request = request;
+        received.authenticated = base.authenticated;
+        received.headersAccepted = base.headersAccepted;
+        const QList<QByteArray> fields = request.body.split('&');
+        const qsizetype equals = fields.value(0).indexOf('=');
+        received.fieldAccepted = request.header("Content-Type")
+                                     .toLower()
+                                     .startsWith("application/x-www-form-urlencoded") &&
+                                 fields.size() == 1 && equals > 0 &&
+                                 formValue(fields[0].left(equals)) == "arquivo";
+        if (received.fieldAccepted)
+            received.arquivo = formValue(fields[0].mid(equals + 1));
+        std::lock_guard lock(mutex);
+        importaRequests.append(received);
+        if (!received.authenticated)
+            return {401, "text/plain", "Unauthorized"};
+        if (!received.headersAccepted || !received.fieldAccepted)
+            return {400, "text/plain", "Requisição inválida"};
+        return {200, "text/plain", importaReply};
     }
 
     PeerAnswer respondImprime(const ReceivedRequest &request)
@@ -199,6 +226,9 @@ FakeMiddleware::FakeMiddleware(MiddlewareCredentials expected, QString dataFolde
     m_state->peer.respond("GET", xmlPath, [state = m_state.get()](const ReceivedRequest &r) {
         return state->respondXml(r);
     });
+    m_state->peer.respond("POST", importaPath, [state = m_state.get()](const ReceivedRequest &r) {
+        return state->respondImporta(r);
+    });
     m_state->base = m_state->peer.baseUrl().toUtf8();
     m_state->peer.respond("GET", imprimePath, [state = m_state.get()](const ReceivedRequest &r) {
         return state->respondImprime(r);
@@ -250,6 +280,18 @@ QList<ReceivedRequest> FakeMiddleware::pdfRequests() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->pdfRequests;
+}
+
+void FakeMiddleware::answerImporta(const QByteArray &reply)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->importaReply = reply;
+}
+
+QList<MiddlewareImportaRequest> FakeMiddleware::importaRequests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->importaRequests;
 }
 
 FakeMiddleware::~FakeMiddleware() = default;

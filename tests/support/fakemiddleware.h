@@ -49,6 +49,20 @@ struct MiddlewareXmlRequest
     QString chaveNota() const;
 };
 
+/// One manual load (`POST /ManagerAPIWeb/nfe/importa`) the fake middleware received.
+struct MiddlewareImportaRequest
+{
+    ReceivedRequest request;
+    /// Basic credentials of the expected user and password.
+    bool authenticated = false;
+    /// The headers "encode" = "true", "cnpj" and "grupo" of the expected credentials.
+    bool headersAccepted = false;
+    /// Form-encoded with the single field "arquivo".
+    bool fieldAccepted = false;
+    /// The field's value, decoded.
+    QByteArray arquivo;
+};
+
 /// What `GET /ManagerAPIWeb/nfe/xml` answers (after its checks).
 enum class MiddlewareXmlOutcome {
     /// The document published for the key, or the not-found exception.
@@ -108,6 +122,12 @@ public:
     void publish(const QString &chave, const QByteArray &document);
     void answerXml(MiddlewareXmlOutcome outcome, int slowMs = 0);
     QList<MiddlewareXmlRequest> xmlRequests() const;
+
+    static constexpr const char *importaPath = "/ManagerAPIWeb/nfe/importa";
+    /// What the manual load answers after its checks ("OK" until told otherwise); wrong
+    /// credentials get 401, wrong headers or field 400.
+    void answerImporta(const QByteArray &reply);
+    QList<MiddlewareImportaRequest> importaRequests() const;
 
     static constexpr const char *imprimePath = "/ManagerAPIWeb/nfe/imprime";
     static constexpr const char *danfePath = "/ManagerAPIWeb/danfe/documento.pdf";
