@@ -56,8 +56,12 @@ void habilita(QWidget *w, bool habilitar)
     // Only what changes is set: a colour set again repaints the control all the same.
     if (ui::ownEnabled(w) != habilitar)
         w->setEnabled(habilitar);
-    if (qobject_cast<ui::DBEdit *>(w) || qobject_cast<ui::DBLookupComboBox *>(w)) {
-        ui::Control *c = ui::control(w);
+    ui::Control *c = nullptr;
+    if (auto *edit = qobject_cast<ui::DBEdit *>(w))
+        c = edit;
+    else if (auto *lista = qobject_cast<ui::DBLookupComboBox *>(w))
+        c = lista;
+    if (c) {
         const int cor = habilitar ? ui::clWindow : ui::clInactiveBorder;
         if (c->color() != cor)
             c->setColor(cor);

@@ -7,6 +7,9 @@
 #include <platform/ui/formats.h>
 #include <platform/ui/guard.h>
 
+#include <QEvent>
+#include <QWidget>
+
 #include <algorithm>
 
 #include <platform/db/datasource.h>
@@ -16,7 +19,12 @@
 
 namespace ui {
 
-DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
+DataSetModel::DataSetModel(QObject *parent)
+    : QAbstractTableModel(parent), m_view(qobject_cast<QWidget *>(parent))
+{
+    if (m_view)
+        m_view->installEventFilter(this);
+}
 
 DataSetModel::~DataSetModel() = default;
 
@@ -64,6 +72,7 @@ db::Query *DataSetModel::dataSet() const
 void DataSetModel::setColumns(const QList<GridColumn *> &columns)
 {
     beginResetModel();
+    m_staleFirst = m_staleLast = -1;
     for (const auto &c : std::as_const(m_columnConnections))
         disconnect(c);
     m_columnConnections.clear();
@@ -115,6 +124,7 @@ db::Field *DataSetModel::fieldOf(int column) const
 void DataSetModel::reset()
 {
     beginResetModel();
+    m_staleFirst = m_staleLast = -1; // every row is read again
     m_pending = Pending::None;
     db::Query *q = dataSet();
     m_rowCount = q ? q->rowCount() : 0;
@@ -144,6 +154,7 @@ void DataSetModel::rowInserted(int row)
         reset();
         return;
     }
+    refresh(); // in the rows as they were
     m_pending = Pending::Insert;
     m_pendingRow = row;
     beginInsertRows({}, row, row);
@@ -161,6 +172,7 @@ void DataSetModel::rowRemoved(int row)
         reset();
         return;
     }
+    refresh();
     m_pending = Pending::Remove;
     m_pendingRow = row;
     beginRemoveRows({}, row, row);
@@ -176,9 +188,33 @@ void DataSetModel::rowChanged(int row)
     if (row < 0 || row >= m_rowCount || m_columns.isEmpty())
         return;
     m_footerValid = false;
-    Q_EMIT dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    if (m_view && !m_view->isVisible() && mayDefer && mayDefer()) {
+        m_staleFirst = m_staleFirst < 0 ? row : std::min(m_staleFirst, row);
+        m_staleLast = std::max(m_staleLast, row);
+    } else {
+        refresh(); // what waited comes first
+        Q_EMIT dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    }
     if (m_summed) // without summaries the footer shows nothing a row's values change
         Q_EMIT footerChanged();
+}
+
+void DataSetModel::refresh()
+{
+    if (m_staleFirst < 0)
+        return;
+    const int first = m_staleFirst;
+    const int last = std::min(m_staleLast, m_rowCount - 1);
+    m_staleFirst = m_staleLast = -1;
+    if (first <= last && !m_columns.isEmpty())
+        Q_EMIT dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
+}
+
+bool DataSetModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::Show)
+        refresh();
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const

@@ -26,10 +26,17 @@ namespace ui {
 /// model). The dataset reports row changes after it made them; the model turns each into the
 /// begin/end notifications of Qt, answering with the rows as they were while the notification
 /// runs, so views and persistent indexes stay right.
+///
+/// The model's view is its parent widget. While that view is not on screen and mayDefer
+/// allows, a changed row only marks the model stale: a routine writing many fields of a hidden
+/// grid's rows tells no view of each write. The views hear of the rows changed meanwhile in one
+/// change when the view is shown, before rows are inserted or removed, or on refresh(). data()
+/// answers with the current values all along; footer summaries follow every change at once.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    /// parent: the view (a widget), or nullptr for a model no view owns (it never defers).
     explicit DataSetModel(QObject *parent = nullptr);
     ~DataSetModel() override;
 
@@ -99,9 +106,21 @@ public:
     /// True while a row insert or remove is being announced (the dataset has made it already).
     bool isChangingRows() const { return m_pending != Pending::None; }
 
+    /// Whether the views may hear of changed rows later while the view is not on screen: only
+    /// for views whose every listener reads the rows when shown (no grouping, no detail tables
+    /// following the rows). Unset: never.
+    std::function<bool()> mayDefer;
+    /// Tells the views of the rows changed while they waited; nothing when none did.
+    void refresh();
+    /// True while changed rows wait for the view to be shown.
+    bool isStale() const { return m_staleFirst >= 0; }
+
 Q_SIGNALS:
     /// Footer summaries must be shown again.
     void footerChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reset();
@@ -119,6 +138,9 @@ private:
     int m_rowCount = 0;
     Pending m_pending = Pending::None;
     int m_pendingRow = -1;
+    QWidget *m_view = nullptr; // the parent; it outlives the model
+    int m_staleFirst = -1;     // rows changed while deferred: none
+    int m_staleLast = -1;
     mutable std::vector<double> m_footer;
     mutable bool m_footerValid = false;
     bool m_summed = false; // some column has a footer summary

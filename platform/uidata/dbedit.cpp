@@ -5,6 +5,7 @@
 
 #include <platform/db/field.h>
 
+#include <QEvent>
 #include <QKeyEvent>
 
 namespace ui {
@@ -73,10 +74,69 @@ void DBEdit::loadField()
             setMaxLength(longest);
     }
     const QString texto = f ? fieldText(*f, hasFocus()) : QString();
-    if (hasFocus() || texto != text())
-        setText(texto);
+    if (!mask().isEmpty()) {
+        if (hasFocus() || texto != text())
+            setText(texto);
+    } else if (hasFocus() || texto != QLineEdit::text()) {
+        // without a mask text() is Qt's own text: set as Edit::setText sets it, the display
+        // waiting while hidden
+        if (!isVisible() && onChange.isAssigned())
+            holdLayout();
+        else
+            releaseLayout();
+        QLineEdit::setText(texto);
+    }
     setModified(false);
     loaded(f);
+}
+
+void DBEdit::holdLayout()
+{
+    if (m_layoutHeld || echoMode() != QLineEdit::Normal)
+        return;
+    m_heldHints = inputMethodHints();
+    m_layoutHeld = true;
+    setEchoMode(QLineEdit::NoEcho);
+}
+
+void DBEdit::releaseLayout() const
+{
+    if (!m_layoutHeld)
+        return;
+    auto *self = const_cast<DBEdit *>(this);
+    self->m_layoutHeld = false;
+    if (echoMode() != QLineEdit::NoEcho)
+        return; // code chose an echo of its own meanwhile
+    self->setEchoMode(QLineEdit::Normal);
+    self->setInputMethodHints(m_heldHints);
+}
+
+void DBEdit::syncDisplay() const
+{
+    m_link->refresh();
+    releaseLayout(); // the display text is read
+}
+
+bool DBEdit::event(QEvent *event)
+{
+    if (m_layoutHeld) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Paint: // a hidden edit rendered (grab) shows its text too
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::InputMethodQuery:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            releaseLayout();
+            break;
+        default:
+            break;
+        }
+    }
+    return Edit::event(event);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent *event)

@@ -33,10 +33,22 @@ protected:
     /// The edit mask for field (nullptr when unbound): the field's EditMask.
     virtual QString editMaskFor(const db::Field *field) const;
 
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void syncDisplay() const override { m_link->refresh(); }
+    void syncDisplay() const override;
 
     void loadField();
+
+private:
+    /// A hidden edit with an OnChange sets its text at every load of its field, and Qt lays a
+    /// set text out (shapes its glyphs) at once. Off screen it echoes nothing meanwhile: the
+    /// text, OnChange and text() are as before; the layout waits until the edit is shown,
+    /// painted, focused or its display read.
+    void holdLayout();
+    void releaseLayout() const;
+
+    bool m_layoutHeld = false;
+    Qt::InputMethodHints m_heldHints;
 };
 
 } // namespace ui

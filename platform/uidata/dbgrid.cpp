@@ -32,6 +32,7 @@ DBGrid::DBGrid(QWidget *parent, const QString &name)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsClickable(true);
     m_binding = new GridBinding(this, m_model);
+    m_model->mayDefer = [] { return true; }; // off screen, the rows are read again when shown
     m_delegate->customDraw = [this](int row, int col, GridCellStyle &style) {
         if (!onDrawColumnCell)
             return;

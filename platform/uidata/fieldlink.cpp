@@ -155,7 +155,7 @@ void FieldLink::reload()
 void FieldLink::fieldChanged()
 {
     // A focused control is the one the user works in: it always shows what it holds.
-    if (load && mayDefer && !m_widget->isVisible() && !m_widget->hasFocus() && mayDefer()) {
+    if (load && mayDefer && !m_widget->isVisible() && mayDefer() && !m_widget->hasFocus()) {
         m_modified = false;
         m_stale = true;
         return;

@@ -38,6 +38,8 @@ GridDetailLevel::GridDetailLevel(GridTableView *master, GridRowsModel *rows, Gri
       m_masterKeys(splitFields(masterKeyFields)), m_detailKeys(splitFields(detailKeyFields))
 {
     detail->hide();
+    ++detail->m_detailOf; // its rows now reach the tables at once
+    detail->dataModel()->refresh();
     QTableView *t = master->tableView();
     t->viewport()->installEventFilter(this);
     connect(rows, &GridRowsModel::rowsLaidOut, this, &GridDetailLevel::layout);
@@ -57,6 +59,8 @@ GridDetailLevel::GridDetailLevel(GridTableView *master, GridRowsModel *rows, Gri
 
 GridDetailLevel::~GridDetailLevel()
 {
+    if (m_detail)
+        --m_detail->m_detailOf;
     for (const QPointer<QTableView> &t : std::as_const(m_tables))
         delete t.data();
 }

@@ -3,7 +3,6 @@
 #include "datasetmodel.h"
 
 #include <QHash>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -28,10 +27,7 @@ bool lessValue(const QVariant &a, const QVariant &b)
 GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source)
 {
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        m_held.first = -1; // every row is read again
-        beginResetModel();
-    });
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
         m_expandedDetails.clear();
         rebuildAfterReset();
@@ -39,7 +35,6 @@ GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent)
     // One to one rows pass the source's insert/remove on; laid-out rows are laid out again.
     connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int last) {
-                sendHeldChanges();
                 if ((m_insertingAsIs = isIdentity()))
                     beginInsertRows({}, first, last);
                 else
@@ -54,7 +49,6 @@ GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent)
             });
     connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) {
-                sendHeldChanges();
                 if ((m_insertingAsIs = isIdentity()))
                     beginRemoveRows({}, first, last);
                 else
@@ -71,8 +65,11 @@ GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent)
             });
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
-                if (isIdentity())
-                    return recordsChanged(tl.row(), br.row(), tl.column(), br.column(), roles);
+                if (isIdentity()) {
+                    Q_EMIT dataChanged(index(tl.row(), tl.column()), index(br.row(), br.column()),
+                                       roles);
+                    return;
+                }
                 if (m_groupColumn >= tl.column() && m_groupColumn <= br.column()) {
                     // a record that changed its group moves; others are only repainted
                     bool moved = br.row() - tl.row() > 64;
@@ -99,56 +96,8 @@ GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent)
             &QAbstractItemModel::headerDataChanged);
 }
 
-void GridRowsModel::recordsChanged(int first, int last, int firstColumn, int lastColumn,
-                                   const QList<int> &roles)
-{
-    const auto *view = qobject_cast<const QWidget *>(QObject::parent());
-    if (!view || view->isVisible()) {
-        sendHeldChanges();
-        Q_EMIT dataChanged(index(first, firstColumn), index(last, lastColumn), roles);
-        return;
-    }
-    if (m_held.first < 0) {
-        m_held.first = first;
-        m_held.last = last;
-        m_held.firstColumn = firstColumn;
-        m_held.lastColumn = lastColumn;
-        m_held.roles = roles;
-    } else {
-        m_held.first = std::min(m_held.first, first);
-        m_held.last = std::max(m_held.last, last);
-        m_held.firstColumn = std::min(m_held.firstColumn, firstColumn);
-        m_held.lastColumn = std::max(m_held.lastColumn, lastColumn);
-        if (m_held.roles != roles)
-            m_held.roles.clear(); // every role
-    }
-    if (!m_held.sendPosted) {
-        m_held.sendPosted = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_held.sendPosted = false;
-                sendHeldChanges();
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void GridRowsModel::sendHeldChanges()
-{
-    if (m_held.first < 0)
-        return;
-    const int first = m_held.first;
-    const int last = std::min(m_held.last, rowCount() - 1);
-    const int lastColumn = std::min(m_held.lastColumn, columnCount() - 1);
-    m_held.first = -1;
-    if (first <= last && m_held.firstColumn <= lastColumn)
-        Q_EMIT dataChanged(index(first, m_held.firstColumn), index(last, lastColumn), m_held.roles);
-}
-
 void GridRowsModel::relayout(bool clearDetails)
 {
-    m_held.first = -1; // laid out again: every row is read again
     beginResetModel();
     if (clearDetails)
         m_expandedDetails.clear();
@@ -312,7 +261,6 @@ void GridRowsModel::setDetailsEnabled(bool enabled)
 {
     if (enabled == m_detailsEnabled)
         return;
-    m_held.first = -1;
     beginResetModel();
     m_detailsEnabled = enabled;
     m_expandedDetails.clear();
@@ -326,7 +274,6 @@ void GridRowsModel::setDetailExpanded(int record, bool expanded)
     if (record < 0 || record >= m_source->rowCount() || (expanded && !m_detailsEnabled) ||
         m_expandedDetails.contains(record) == expanded)
         return;
-    sendHeldChanges(); // in the rows as they were
     const int row = rowOfRecord(record);
     if (row >= 0) {
         if (expanded)
@@ -350,7 +297,6 @@ void GridRowsModel::setDetailExpanded(int record, bool expanded)
 
 void GridRowsModel::setAllExpanded(bool expanded)
 {
-    m_held.first = -1;
     beginResetModel();
     m_expandedGroups.clear();
     for (Group &g : m_groups) {

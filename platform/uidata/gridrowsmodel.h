@@ -19,10 +19,6 @@ class DataSetModel;
 /// Without grouping and expanded details the rows are the records one to one and nothing is kept
 /// per row. Otherwise the model keeps one small entry per display row (which record or group it
 /// is), never the records' values.
-///
-/// While its view (the parent widget) is not on screen, changes of records shown one to one are
-/// told to the view as one change at the end of the event (a routine writing many fields of a
-/// hidden grid's row); data() answers with the current values all along.
 class GridRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -52,6 +48,9 @@ public:
 
     /// Expands (or collapses) every group and, with details enabled, every record's detail.
     void setAllExpanded(bool expanded);
+
+    /// True when the rows are the records one to one (no grouping, no expanded detail).
+    bool isIdentity() const { return m_groupColumn < 0 && m_expandedDetails.isEmpty(); }
 
     GridRowKind rowKind(int row) const;
     /// The record of a record row, the master record of a detail row; -1 for a group row.
@@ -95,7 +94,6 @@ private:
         bool expanded = false;
     };
 
-    bool isIdentity() const { return m_groupColumn < 0 && m_expandedDetails.isEmpty(); }
     QString groupKey(int record) const;
     void buildGroups();
     void buildRows();
@@ -106,12 +104,6 @@ private:
         return m_detailsEnabled && m_expandedDetails.contains(record) ? 2 : 1;
     }
     void shiftDetails(int from, int by);
-    /// Records first..last changed in columns firstColumn..lastColumn, told now or, with the
-    /// view not on screen, with the others at the end of the event.
-    void recordsChanged(int first, int last, int firstColumn, int lastColumn,
-                        const QList<int> &roles);
-    /// Tells the view of the changes still held (before rows move, and at the end of the event).
-    void sendHeldChanges();
     void relayout(bool clearDetails);
     /// Lays the rows out and ends the reset begun before.
     void rebuildAfterReset();
@@ -128,15 +120,6 @@ private:
     std::vector<int> m_groupRow;  // per group, in non-identity mode
     std::vector<int> m_order;     // records in group order, when grouped
     bool m_insertingAsIs = false; // the source's pending insert/remove is passed on one to one
-    struct HeldChanges
-    {
-        int first = -1; // no change held
-        int last = -1;
-        int firstColumn = 0;
-        int lastColumn = 0;
-        QList<int> roles;
-        bool sendPosted = false;
-    } m_held;
 };
 
 } // namespace ui

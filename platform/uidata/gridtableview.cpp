@@ -99,6 +99,9 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
     layout->addWidget(m_table, 1);
     layout->addWidget(m_footer);
     m_binding = new GridBinding(m_table, m_model, m_rows);
+    // Off screen, rows shown one to one are read again when shown; grouped rows move with
+    // their values, and the detail tables of a master follow this view's rows at once.
+    m_model->mayDefer = [this] { return m_detailOf == 0 && m_rows->isIdentity(); };
     connect(m_rows, &GridRowsModel::groupExpanded, this, [this](int g) {
         if (onGroupRowExpanded)
             guard(this, [&] { onGroupRowExpanded(this, g); });

@@ -140,6 +140,7 @@ protected:
     QWidget *topBar() const { return m_topBar; }
 
 private:
+    friend class GridDetailLevel;
     void columnChanged();
     void groupingChanged();
     void toggleRow(int row);
@@ -147,6 +148,7 @@ private:
     DataSetModel *m_model;
     GridRowsModel *m_rows;
     GridDetailLevel *m_level = nullptr;
+    int m_detailOf = 0; // levels whose tables show this view's rows
     bool m_detailVisible = true;
     QTableView *m_table;
     GridDelegate *m_delegate;

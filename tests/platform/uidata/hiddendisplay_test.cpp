@@ -238,4 +238,58 @@ TEST_F(HiddenDisplayTest, OnChangeRunsWhenTheFieldChangesTheText)
     }
 }
 
+// An edit with an OnChange sets its text at every write of its field, hidden or not: what it
+// shows once on screen, rendered while hidden, or read as the edit's display while hidden, is
+// what a new edit over the field shows; an echo code chose meanwhile stays.
+TEST_F(HiddenDisplayTest, AnEditWithAnOnChangeShowsWhatItsFieldHoldsOnceOnScreen)
+{
+    enum class Then { PageChosen, RenderedHidden, DisplayRead, PasswordChosen };
+    for (Then then :
+         {Then::PageChosen, Then::RenderedHidden, Then::DisplayRead, Then::PasswordChosen}) {
+        for (const Case &c : {kCases[0], kCases[1]}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", case " << int(then));
+            TearDown();
+            SetUp();
+            ui::DBEdit *edit = build(c);
+            int changes = 0;
+            edit->onChange = [&] { ++changes; };
+            write(c);
+            c.write(q->fieldByName(QString::fromLatin1(c.field))); // the same again
+            EXPECT_EQ(changes, 1);
+            EXPECT_EQ(shownByQt(edit), QString::fromUtf8(c.shown)) << "Qt's text, at once";
+            ASSERT_FALSE(edit->isVisible());
+            const QString shown = QString::fromUtf8(c.shown);
+            switch (then) {
+            case Then::PageChosen:
+                clickPage(second);
+                EXPECT_EQ(placesByQt(edit), shown);
+                break;
+            case Then::RenderedHidden: {
+                const QImage hidden = edit->grab().toImage();
+                auto *fresh = c.make(second);
+                fresh->setBounds(10, 10, 200, 24);
+                fresh->setDataSource(ds.get());
+                fresh->setDataField(QString::fromLatin1(c.field));
+                EXPECT_EQ(hidden, fresh->grab().toImage()) << "drawn as a new edit draws it";
+                break;
+            }
+            case Then::DisplayRead:
+                EXPECT_EQ(edit->editText(), shown);
+                EXPECT_FALSE(edit->isVisible());
+                break;
+            case Then::PasswordChosen:
+                edit->setEchoMode(QLineEdit::Password);
+                clickPage(second);
+                EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+                EXPECT_EQ(edit->QLineEdit::displayText().size(), shown.size());
+                EXPECT_NE(edit->QLineEdit::displayText(), shown) << "the text is not echoed";
+                break;
+            }
+            if (then != Then::PasswordChosen)
+                EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+            EXPECT_EQ(changes, 1) << "showing runs no OnChange";
+        }
+    }
+}
+
 } // namespace
