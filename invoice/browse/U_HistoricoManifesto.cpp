@@ -5,6 +5,7 @@
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/ui/label.h>
+#include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbmemo.h>
@@ -36,7 +37,10 @@ TF_HistoricoManifesto::TF_HistoricoManifesto(QWidget *owner)
     setCaption(QStringLiteral("Histórico de Manifestação do Destinatário"));
     resize(900, 480);
     setSizeable();
+    // Nothing here is inserted: no new row by button or menu.
     B_Novo->setVisible(false);
+    B_Novo->setEnabled(false);
+    Novo1->setEnabled(false);
     B_Grava->setCaption(QStringLiteral("&Sincronizar"));
     B_Grava->setHint(QStringLiteral("Envia Ciencia da Operação para verificar situação da nota"));
     B_Grava->onClick = [this] { B_GravaClick(); };
