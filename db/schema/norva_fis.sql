@@ -178,7 +178,9 @@ CREATE TABLE norva_fis.mde_consultaretorno (
     xml_exportado              varchar(1) DEFAULT 'N'
 );
 CREATE INDEX mde_consultaretorno_i_chave ON norva_fis.mde_consultaretorno (chave);
-CREATE INDEX mde_consultaretorno_i_empresa ON norva_fis.mde_consultaretorno (codigo_empresa, dhemi);
+-- The desk lists a company's documents by their emission day (TRUNC(dhemi) BETWEEN ...): the index
+-- is on that expression, so the planner can use it and knows how many rows a period holds.
+CREATE INDEX mde_consultaretorno_i_empresa ON norva_fis.mde_consultaretorno (codigo_empresa, oracle.trunc(dhemi));
 
 CREATE TABLE norva_fis.mde_xmlnfe (
     id_mdeconsultaretorno numeric(10),

@@ -32,6 +32,8 @@ class ComboBox;
 class DBLookupComboBox;
 class DateEdit;
 class Edit;
+class GridEditProperties;
+struct GridCellStyle;
 class GridBandedTableView;
 class Label;
 class PageControl;
@@ -135,6 +137,12 @@ public:
     void btnExportaExcelClick();
     /// The manifest history of the destined row (or, from the invoice tab, of the document).
     void cxEditRepository1ButtonItem1PropertiesButtonClick(bool abaNotas);
+    /// The history button of the "MDe" columns of both tabs (`cxEditRepository1ButtonItem1`).
+    ui::GridEditProperties *cxEditRepository1ButtonItem1 = nullptr;
+    void view_ImportacaoXmlCustomDrawCell(int registro, ui::GridCellStyle &estilo);
+    void view_ImportacaoXmlMdeDescricaoGetCellHint(int registro, QString &dica);
+    void view_ImportacaoXmlMdeDescricaoGetProperties(int registro, ui::GridEditProperties *&editor);
+    void view_NotasEntradaULTIMO_EVENTOGetProperties(int registro, ui::GridEditProperties *&editor);
 
     // The middleware, the manifest, the forced download and the manual load
     // (U_Nota_Entrada_Novo_manifesto.cpp).
@@ -227,6 +235,9 @@ private:
     void buildImportaXmlTab();
     // Each part of the desk builds its own controls on the tab.
     void buildDestinados();
+    /// Every destined row's check set from its ticked state, the current row kept and the grid
+    /// held while it runs.
+    void marcaDestinados(bool (*marcada)(bool));
     void buildManifesto();
     void buildImportacao();
     void buildMultiCteTab();

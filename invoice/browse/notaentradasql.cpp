@@ -4,9 +4,6 @@
 
 namespace browse {
 
-namespace {
-
-// Decoding of a manifest event, shared by every list.
 QString eventoDescricao(const QString &coluna)
 {
     return QStringLiteral(
@@ -16,8 +13,6 @@ QString eventoDescricao(const QString &coluna)
                "'4', 'Operação não Realizada', 'OR', 'Operação não Realizada', 'X', 'Desacordo')")
         .arg(coluna);
 }
-
-} // namespace
 
 QString notaEntradaListSql(Generation generation)
 {

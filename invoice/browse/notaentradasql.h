@@ -20,6 +20,9 @@ QString notaEntradaDeleteSql();
 QString importaXmlSql();
 /// The Multi-CTe rows not finalised (`Q_MultiCTE`).
 QString multiCteSql();
+/// The description of the manifest event in the column (an SQL expression), the decoding of
+/// every list of the module.
+QString eventoDescricao(const QString &coluna);
 /// The company box list (`Q_Empresa`).
 QString empresaListSql();
 

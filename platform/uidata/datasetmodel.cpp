@@ -429,6 +429,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
             return;
         f->setAsString(checked ? c->valueChecked() : c->valueUnchecked());
         q->post();
+        if (c->onEditValueChanged)
+            c->onEditValueChanged(c, sourceRow(index.row()));
     });
 }
 

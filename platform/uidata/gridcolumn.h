@@ -106,6 +106,9 @@ public:
     Event<GridColumn *, int, GridEditProperties *&> onGetProperties;
     /// GetCellHint: the column, the record, the hint to show (may be replaced).
     Event<GridColumn *, int, QString &> onGetCellHint;
+    /// EditValueChanged: the user changed the cell (a check column's click, once its row has
+    /// posted); the column and the record. Values written by code do not raise it.
+    Event<GridColumn *, int> onEditValueChanged;
 
     /// A check-box column: checked when the field's text is valueChecked.
     bool isCheckBox() const { return m_checkBox; }

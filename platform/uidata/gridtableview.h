@@ -162,4 +162,18 @@ private:
     int m_updateCount = 0;
 };
 
+/// A view's layout and painting held for a scope (beginUpdate ... endUpdate), also when the scope
+/// ends in an exception.
+class GridUpdateScope
+{
+public:
+    explicit GridUpdateScope(GridTableView &view) : m_view(view) { m_view.beginUpdate(); }
+    ~GridUpdateScope() { m_view.endUpdate(); }
+    GridUpdateScope(const GridUpdateScope &) = delete;
+    GridUpdateScope &operator=(const GridUpdateScope &) = delete;
+
+private:
+    GridTableView &m_view;
+};
+
 } // namespace ui

@@ -235,6 +235,58 @@ TEST_F(GridsTest, CheckColumnTicksByClickAndSpaceAndShowsValuesWrittenByCode)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// The user's tick raises the check column's EditValueChanged once its row has posted; a handler
+// may undo the tick, and values code writes raise nothing.
+TEST_F(GridsTest, CheckColumnEditValueChangedFollowsTheUserOnly)
+{
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Check"));
+    view->resize(400, 200);
+    ui::GridColumn *ativo =
+        view->createColumn(QStringLiteral("c1"), QStringLiteral("ativo"), QString(), 30);
+    ativo->setCheckBox(true, QStringLiteral("S"), QStringLiteral("N"));
+    view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QStringLiteral("Nome"), 150)
+        ->setReadOnly(true);
+    QStringList changes;
+    ativo->onEditValueChanged = [&](ui::GridColumn *c, int record) {
+        EXPECT_EQ(c, ativo);
+        EXPECT_EQ(q->state(), db::DataSetState::Browse) << "raised after the post";
+        db::Field &f = q->fieldByName(QStringLiteral("ativo"));
+        changes << QStringLiteral("%1:%2").arg(record).arg(f.asString());
+        if (record == 2) { // the handler refuses this row's tick
+            q->edit();
+            f.setAsString(QStringLiteral("S"));
+            q->post();
+            throw db::Abort();
+        }
+    };
+    view->setDataSource(ds.get());
+    showForm();
+    QTableView *t = view->tableView();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellCenter(t, 1, 0));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellCenter(t, 2, 0));
+    q->setCurrentRow(0);
+    q->edit();
+    q->fieldByName(QStringLiteral("ativo")).setAsString(QStringLiteral("N"));
+    q->post();
+    EXPECT_EQ(changes.join(QLatin1Char('|')), QStringLiteral("1:S|2:N"));
+    EXPECT_EQ(t->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked)
+        << "the handler's value is shown";
+    EXPECT_TRUE(errors.isEmpty()) << "an abort is silent";
+}
+
+// A scope that holds the view ends the hold also when it ends in an exception.
+TEST_F(GridsTest, UpdateScopeEndsTheHoldOnAnException)
+{
+    ui::GridTableView view(form.get(), QStringLiteral("view_Hold"));
+    try {
+        ui::GridUpdateScope hold(view);
+        EXPECT_TRUE(view.isUpdating());
+        throw db::Abort();
+    } catch (const db::Abort &) {
+    }
+    EXPECT_FALSE(view.isUpdating());
+}
+
 TEST_F(GridsTest, DataGridEnterMovesTheSelectedColumnAndWraps)
 {
     auto *grid = new ui::DBGrid(form.get(), QStringLiteral("Grid"));
