@@ -5,6 +5,7 @@
 // unified browse on the destined tab as the user opens it, rows ticked in the grid and the log
 // read back with each line's colour.
 
+#include <tests/support/ui_richeditlog.h>
 #include <tests/xmlimport/save/savescreen.h>
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
@@ -144,19 +145,7 @@ protected:
     }
 
     /// The log as "colour: text" lines.
-    QString log() const
-    {
-        QStringList linhas;
-        for (const ui::RichEdit::Line &l : m_browse->redtResultado->coloredLines()) {
-            const char *cor = l.color == ui::clRed     ? "red"
-                              : l.color == ui::clBlue  ? "blue"
-                              : l.color == ui::clGreen ? "green"
-                              : l.color == ui::clBlack ? "black"
-                                                       : "other";
-            linhas << QLatin1String(cor) + QStringLiteral(": ") + l.text;
-        }
-        return linhas.join(u'\n');
-    }
+    QString log() const { return ui::test::coloredLog(*m_browse->redtResultado).join(u'\n'); }
 };
 
 } // namespace deskimporttest

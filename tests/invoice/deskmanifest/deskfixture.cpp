@@ -1,5 +1,7 @@
 #include "deskfixture.h"
 
+#include <tests/support/ui_richeditlog.h>
+
 #include "../browse/fixture.h"
 
 #include <platform/db/database.h>
@@ -149,18 +151,7 @@ void DeskTest::marcaTodas()
 
 QStringList DeskTest::log() const
 {
-    QStringList lines;
-    for (const ui::RichEdit::Line &l : m_form->redtResultado->coloredLines()) {
-        const QString cor = l.color == ui::clRed      ? QStringLiteral("red")
-                            : l.color == ui::clGreen  ? QStringLiteral("green")
-                            : l.color == ui::clBlue   ? QStringLiteral("blue")
-                            : l.color == ui::clPurple ? QStringLiteral("purple")
-                            : l.color == ui::clBlack  ? QStringLiteral("black")
-                                                      : QString::number(l.color, 16);
-        lines << cor + (l.bold ? QStringLiteral(" bold") : QString()) + QStringLiteral(": ") +
-                     l.text;
-    }
-    return lines;
+    return ui::test::coloredLog(*m_form->redtResultado);
 }
 
 QStringList DeskTest::chamadas() const
