@@ -301,7 +301,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaLinhas(xmlimport::Gravaca
             {&RxMemoryData->fieldByName(QStringLiteral("CofinsPara")), "Pis/Cofins"},
         };
         for (RxMemoryData->first(); !RxMemoryData->eof(); RxMemoryData->next()) {
-            if (!agrupar.asBoolean()) {
+            if (!xmlimport::agrupaQuantidade(agrupar.asString())) {
                 for (const auto &[campo, nome] : campos)
                     if (campo->asString().trimmed().isEmpty())
                         throw shell::Error(nNF + QStringLiteral(" - Existe campo Para do ") +

@@ -116,7 +116,7 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
                     QStringLiteral(" ou informar manualmente um tipo de unidade já cadastrado."));
         }
         // A row ticked for "Agrupar Qtde*" gives no CFOP or situation of its own to the item.
-        if (grade.texto(linha, agrupar) == QLatin1String("True"))
+        if (agrupaQuantidade(grade.texto(linha, agrupar)))
             continue;
 
         if (const QString cfop = grade.texto(linha, cfopDe); !cfop.isEmpty())

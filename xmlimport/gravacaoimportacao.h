@@ -89,6 +89,12 @@ double valorDoDocumento(const QString &texto);
 /// when it is no number.
 double valorExibido(const QString &texto);
 
+/// Whether a mapping row's `AgruparMaterial` text is ticked ("True", as its check box writes it).
+inline bool agrupaQuantidade(const QString &agruparMaterial)
+{
+    return agruparMaterial.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
 // ---- Merge and item rows (itensimportacao.cpp) ----
 
 /// Step 12: the mapping rows ordered by "ProdutoPara; AgruparMaterial" and merged into

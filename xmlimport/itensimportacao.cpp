@@ -254,7 +254,7 @@ private:
 
 bool marcado(const db::Field &agrupar)
 {
-    return agrupar.asString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return agrupaQuantidade(agrupar.asString());
 }
 
 // The values a merged item adds up over its rows.

@@ -111,6 +111,8 @@ public:
     QList<LinhaMarcada> linhasMarcadas() const;
     /// True when the rows mix NF-e and CT-e.
     static bool misturaEspecies(const QList<LinhaMarcada> &linhas);
+    /// The red line of a selection that mixes NF-e and CT-e.
+    static QString textoMisturaEspecies();
     /// The result log: one line in the colour and weight, scrolled to, repainted, and the event
     /// loop run once so long runs show their progress.
     void EscreveResultado(const QString &texto, int cor, bool negrito = false);

@@ -55,6 +55,11 @@ bool TF_Nota_Entrada_Novo::misturaEspecies(const QList<LinhaMarcada> &linhas)
     return false;
 }
 
+QString TF_Nota_Entrada_Novo::textoMisturaEspecies()
+{
+    return QStringLiteral("Não é permitido selecionar NF-e e CTe simultaneamente!");
+}
+
 QVariant TF_Nota_Entrada_Novo::empresaSelecionada() const
 {
     return dataSet().companyOrCurrent();

@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kMistura = QStringLiteral("Não é permitido selecionar NF-e e CTe simultaneamente!");
-
 /// Which legend colours a destined row: the first rule the row matches, in the legend's order.
 enum class Legenda { Nenhuma, Pendente, Manifestado, Confirmado, NaoRealizada, XmlBaixado };
 
@@ -249,7 +247,7 @@ void TF_Nota_Entrada_Novo::view_ImportacaoXmlCheckPropertiesEditValueChanged()
     for (const LinhaMarcada &l : linhasMarcadas()) {
         if (l.especie == especie)
             continue;
-        EscreveResultado(kMistura, ui::clRed);
+        EscreveResultado(textoMisturaEspecies(), ui::clRed);
         Q_ImportaXML->edit();
         Q_ImportaXML->fieldByName(QStringLiteral("check")).setAsString(QStringLiteral("0"));
         Q_ImportaXML->post();

@@ -27,8 +27,6 @@
 
 namespace {
 
-const QString kMisturaEspecies =
-    QStringLiteral("Não é permitido selecionar NF-e e CTe simultaneamente!");
 const QString kLimiteChaves = QStringLiteral("Selecione no mímino 1 chave e no máximo 50 chaves.");
 constexpr int kMaximoChaves = 50;
 
@@ -156,7 +154,7 @@ void TF_Nota_Entrada_Novo::b_mdeClick()
     }
     // "Selecionar Todos" does not check kinds: NF-e keys must never reach the CT-e call.
     if (misturaEspecies(linhas)) {
-        EscreveResultado(kMisturaEspecies, ui::clRed);
+        EscreveResultado(textoMisturaEspecies(), ui::clRed);
         throw db::Abort();
     }
     ConectaEDoc();
@@ -294,7 +292,7 @@ void TF_Nota_Entrada_Novo::b_downloadClick()
         throw db::Abort();
     }
     if (misturaEspecies(autorizadas)) {
-        EscreveResultado(kMisturaEspecies, ui::clRed);
+        EscreveResultado(textoMisturaEspecies(), ui::clRed);
         throw db::Abort();
     }
     ConectaEDoc();
