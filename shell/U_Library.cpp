@@ -4,6 +4,7 @@
 #include "U_NORVA.h"
 
 #include <platform/db/database.h>
+#include <platform/os/memory.h>
 #include <platform/ui/defaultfont.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
@@ -67,6 +68,7 @@ void libraryLoad(LibraryParts parts)
     if (lib.loaded)
         return;
     lib.parts = std::move(parts);
+    os::retainFreedMemory();
     QWidget *owner = application();
     for (const SharedInstance &s : lib.parts.sharedInstances) {
         QObject *obj = s.create(owner);

@@ -5,6 +5,7 @@
 #include <platform/db/query.h>
 #include <platform/db/sqlparser.h>
 #include <platform/db/statement.h>
+#include <platform/os/memory.h>
 
 #include <tests/support/db_environment.h>
 
@@ -87,6 +88,8 @@ PGresult *execParams(PGconn *c, const QByteArray &sql, const Statement &s)
 
 Environment::Environment(const QString &fixture)
 {
+    // The heap behaves as in the module, whose start-up asks for this.
+    os::retainFreedMemory();
     g_environment.SetUp();
     if (!fixture.isEmpty())
         tests::adminExec(fixture);

@@ -11,6 +11,7 @@
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
+#include <bench/support/marginal.h>
 
 #include <xmlimport/U_Dados_XML.h>
 #include <xmlimport/mappingform.h>
@@ -35,8 +36,11 @@
 #include <libpq-fe.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -124,27 +128,45 @@ private:
     double m_fornecedor = 0;
 };
 
-void BM_DialogImport(benchmark::State &state)
+// One import in the open dialog, from the settings read to the form ready to show.
+double importaUma(TF_Dados_XML &dialog)
 {
-    g_fake->publish(chave, nfe(int(state.range(0))));
+    QVariant empresa = 71.0;
+    const Clock::time_point inicio = Clock::now();
+    dialog.preparaImportacao(empresa);
+    dialog.edt_ChaveAcesso->setText(chave);
+    g_pronto = {};
+    dialog.B_Importa->click();
+    if (g_pronto == Clock::time_point{})
+        return -1;
+    return std::chrono::duration<double>(g_pronto - inicio).count();
+}
+
+// Runs work inside the shown dialog, which stays open as for a user importing one document after
+// another.
+void comDialogoAberto(const std::function<void(TF_Dados_XML &)> &work)
+{
     auto *dialog = ui::createForm<TF_Dados_XML>(nullptr);
     QVariant empresa = 71.0;
-    // The dialog stays open, as for a user importing one document after another.
     QTimer::singleShot(0, dialog, [&] {
-        for (auto _ : state) {
-            const Clock::time_point inicio = Clock::now();
-            dialog->preparaImportacao(empresa);
-            dialog->edt_ChaveAcesso->setText(chave);
-            g_pronto = {};
-            dialog->B_Importa->click();
-            if (g_pronto == Clock::time_point{})
-                state.SkipWithError("the form was not shown");
-            state.SetIterationTime(std::chrono::duration<double>(g_pronto - inicio).count());
-        }
+        work(*dialog);
         dialog->close();
     });
     dialog->ImportaXML(nullptr, empresa);
     delete dialog;
+}
+
+void BM_DialogImport(benchmark::State &state)
+{
+    g_fake->publish(chave, nfe(int(state.range(0))));
+    comDialogoAberto([&](TF_Dados_XML &dialog) {
+        for (auto _ : state) {
+            const double segundos = importaUma(dialog);
+            if (segundos < 0)
+                state.SkipWithError("the form was not shown");
+            state.SetIterationTime(std::max(segundos, 0.0));
+        }
+    });
     state.counters["items"] = double(state.range(0));
 }
 BENCHMARK(BM_DialogImport)
@@ -161,61 +183,108 @@ size_t toBytes(char *data, size_t size, size_t count, void *sink)
     return size * count;
 }
 
-void BM_Bare(benchmark::State &state)
+const bench::Statement bareStatements[] = {
+    {"SELECT P.XML_USUARIO, P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_SENHA, "
+     "P.EDOC_SERIE_SCAN, P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, "
+     "P.IDENTIFICACAO_AMBIENTE_NFE, NORVA.SO_NUMERO(E.CGC) CNPJ FROM NORVA_NFE.PARAMETROS P "
+     "JOIN NORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = "
+     "$1",
+     {"71"},
+     {701}},
+    {"SELECT * FROM NORVA_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = $1 AND CHAVE_ACESSO_NFE = $2",
+     {"71", chave.toUtf8()},
+     {701, 25}},
+    {"SELECT CGC FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = $1", {"71"}, {701}},
+    {"SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, E.UF FROM NORVA_MAT.FORNECEDOR F JOIN "
+     "NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE WHERE E.CPF_CNPJ = $1",
+     {"12345678000195"},
+     {25}},
+};
+
+// The bare work of one import: the GET, one parse with the same reads, the four statements.
+bool bareUma()
 {
-    g_fake->publish(chave, nfe(int(state.range(0))));
     const QByteArray url = g_fake->baseUrl().toUtf8() +
                            "/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave.toUtf8() +
                            "&encode=true&grupo=" + grupo + "&cnpj=" + cnpj;
-    const QByteArray consulta = chave.toUtf8();
-    const bench::Statement statements[] = {
-        {"SELECT P.XML_USUARIO, P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_SENHA, "
-         "P.EDOC_SERIE_SCAN, P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, "
-         "P.IDENTIFICACAO_AMBIENTE_NFE, NORVA.SO_NUMERO(E.CGC) CNPJ FROM NORVA_NFE.PARAMETROS P "
-         "JOIN NORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = "
-         "$1",
-         {"71"},
-         {701}},
-        {"SELECT * FROM NORVA_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = $1 AND CHAVE_ACESSO_NFE = $2",
-         {"71", consulta},
-         {701, 25}},
-        {"SELECT CGC FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = $1", {"71"}, {701}},
-        {"SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, E.UF FROM NORVA_MAT.FORNECEDOR F JOIN "
-         "NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE WHERE E.CPF_CNPJ = $1",
-         {"12345678000195"},
-         {25}},
-    };
+    CURL *curl = curl_easy_init();
+    QByteArray body;
+    curl_slist *headers = nullptr;
+    headers = curl_slist_append(headers, "encode: true");
+    headers = curl_slist_append(headers, (QByteArray("cnpj: ") + cnpj).constData());
+    headers = curl_slist_append(headers, (QByteArray("grupo: ") + grupo).constData());
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+    curl_easy_setopt(curl, CURLOPT_USERNAME, usuario);
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, senha);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &toBytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const bool ok = curl_easy_perform(curl) == CURLE_OK;
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    benchmark::DoNotOptimize(body.contains("versao=\"4.00\""));
+    pugi::xml_document document;
+    document.load_buffer(body.constData(), size_t(body.size()));
+    const pugi::xml_node inf = document.child("nfeProc").child("NFe").child("infNFe");
+    benchmark::DoNotOptimize(inf.child("dest").child("CNPJ").text().get());
+    benchmark::DoNotOptimize(inf.child("emit").child("CNPJ").text().get());
+    for (const bench::Statement &statement : bareStatements)
+        benchmark::DoNotOptimize(bench::readEveryCell(g_bare, statement));
+    return ok;
+}
+
+void BM_Bare(benchmark::State &state)
+{
+    g_fake->publish(chave, nfe(int(state.range(0))));
     for (auto _ : state) {
-        CURL *curl = curl_easy_init();
-        QByteArray body;
-        curl_slist *headers = nullptr;
-        headers = curl_slist_append(headers, "encode: true");
-        headers = curl_slist_append(headers, (QByteArray("cnpj: ") + cnpj).constData());
-        headers = curl_slist_append(headers, (QByteArray("grupo: ") + grupo).constData());
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario);
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, senha);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &toBytes);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        if (curl_easy_perform(curl) != CURLE_OK)
+        if (!bareUma())
             state.SkipWithError("GET failed");
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
-        benchmark::DoNotOptimize(body.contains("versao=\"4.00\""));
-        pugi::xml_document document;
-        document.load_buffer(body.constData(), size_t(body.size()));
-        const pugi::xml_node inf = document.child("nfeProc").child("NFe").child("infNFe");
-        benchmark::DoNotOptimize(inf.child("dest").child("CNPJ").text().get());
-        benchmark::DoNotOptimize(inf.child("emit").child("CNPJ").text().get());
-        for (const bench::Statement &s : statements)
-            benchmark::DoNotOptimize(bench::readEveryCell(g_bare, s));
     }
     state.counters["items"] = double(state.range(0));
 }
 BENCHMARK(BM_Bare)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Each run takes every size and both sides in turn, a few imports each, so that a slow spell of
+// the shared machine falls on all of them alike; the medians of the runs are compared.
+void printMarginal(int runs)
+{
+    const int sizes[] = {30, 300, 990};
+    const int perRun = 15;
+    QByteArray documentos[3];
+    for (int i = 0; i < 3; ++i)
+        documentos[i] = nfe(sizes[i]);
+    std::vector<double> dialogo[3], bare[3];
+    bool falhou = false;
+    comDialogoAberto([&](TF_Dados_XML &dialog) {
+        for (int run = 0; run < runs; ++run) {
+            for (int i = 0; i < 3; ++i) {
+                g_fake->publish(chave, documentos[i]);
+                std::vector<double> uma, outra;
+                for (int k = 0; k < perRun; ++k) {
+                    const double segundos = importaUma(dialog);
+                    falhou |= segundos < 0;
+                    uma.push_back(segundos * 1000.0);
+                    const Clock::time_point inicio = Clock::now();
+                    falhou |= !bareUma();
+                    outra.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - inicio).count());
+                }
+                dialogo[i].push_back(bench::median(uma));
+                bare[i].push_back(bench::median(outra));
+            }
+        }
+    });
+    if (falhou)
+        std::printf("an import failed: the figures are not valid\n");
+    std::printf("%-8s %11s %11s %11s   (median of %d runs of %d imports)\n", "", "30", "300", "990",
+                runs, perRun);
+    bench::printMarginal("dialog", dialogo, sizes, "item");
+    bench::printMarginal("bare", bare, sizes, "item");
+    std::printf("dialog / bare at 300 items: %.2f\n",
+                bench::median(dialogo[1]) / bench::median(bare[1]));
+}
 
 } // namespace
 
@@ -239,5 +308,11 @@ int main(int argc, char **argv)
                                    });
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
+    if (argc > 1 && std::strcmp(argv[1], "--marginal") == 0) {
+        printMarginal(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
+        PQfinish(g_bare);
+        g_db.reset();
+        return 0;
+    }
     return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }

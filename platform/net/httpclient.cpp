@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -20,12 +21,26 @@ void initialiseCurl()
 
 struct Received
 {
+    CURL *curl = nullptr;
     HttpResponse response;
 };
 
+// A declared length above this is not trusted for the first allocation; the body still grows.
+constexpr curl_off_t largestReserve = 64 * 1024 * 1024;
+
 size_t writeBody(char *data, size_t size, size_t count, void *userData)
 {
-    static_cast<Received *>(userData)->response.body.append(data, qsizetype(size * count));
+    auto &received = *static_cast<Received *>(userData);
+    QByteArray &body = received.response.body;
+    if (body.isEmpty()) {
+        // One allocation for a large document instead of a chain of reallocations.
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(received.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+                CURLE_OK &&
+            length > 0)
+            body.reserve(qsizetype(std::min(length, largestReserve)));
+    }
+    body.append(data, qsizetype(size * count));
     return size * count;
 }
 
@@ -143,6 +158,7 @@ HttpResponse HttpClient::send(const HttpRequest &request) const
     const QByteArray caFile = m_settings.caFile.toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
     Received received;
+    received.curl = curl;
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -16,8 +16,11 @@ namespace xml {
 namespace {
 
 // A DOCTYPE is kept as a node only to be refused; pugixml never reads a DTD, and with
-// parse_escapes it expands only the five predefined entities and character references.
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_doctype;
+// parse_escapes it expands only the five predefined entities and character references. An
+// element's text is kept in the element itself: a large document then takes about half the nodes,
+// and its memory no longer grows faster than its items.
+constexpr unsigned parseOptions =
+    pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
 
 bool hasLocalName(const char *qualifiedName, QAnyStringView name)
 {

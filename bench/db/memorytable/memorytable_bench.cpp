@@ -6,6 +6,9 @@
 
 #include <platform/db/field.h>
 #include <platform/db/memorytable.h>
+#include <platform/os/memory.h>
+
+#include <bench/support/marginal.h>
 
 #include <QCoreApplication>
 
@@ -152,12 +155,6 @@ template <class F> double timeMs(F what)
         .count();
 }
 
-double median(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 // Each run takes every size and every side in turn, so that a slow spell of a shared machine
 // falls on all of them alike; the medians of the runs are compared.
 void printMarginal(int runs)
@@ -189,22 +186,12 @@ void printMarginal(int runs)
             times[Locates][i].push_back(timeMs([&] { locateAll(*tables[i], codes[i], run + 1); }));
         }
     }
-    const auto report = [&](const char *what, int kind) {
-        double ms[3];
-        for (int i = 0; i < 3; ++i)
-            ms[i] = median(times[kind][i]);
-        const double first = (ms[1] - ms[0]) / (sizes[1] - sizes[0]) * 1000.0;
-        const double second = (ms[2] - ms[1]) / (sizes[2] - sizes[1]) * 1000.0;
-        std::printf("%-8s %8.1f ms %8.1f ms %8.1f ms | per row 1k-10k %.2f us, 10k-30k %.2f us, "
-                    "ratio %.2f\n",
-                    what, ms[0], ms[1], ms[2], first, second, second / first);
-    };
     std::printf("%-8s %11s %11s %11s   (median of %d runs)\n", "", "1,000", "10,000", "30,000",
                 runs);
-    report("inserts", Inserts);
-    report("locates", Locates);
-    report("bare ins", BareInserts);
-    report("bare loc", BareLocates);
+    bench::printMarginal("inserts", times[Inserts], sizes, "row");
+    bench::printMarginal("locates", times[Locates], sizes, "row");
+    bench::printMarginal("bare ins", times[BareInserts], sizes, "row");
+    bench::printMarginal("bare loc", times[BareLocates], sizes, "row");
 }
 
 } // namespace
@@ -212,6 +199,7 @@ void printMarginal(int runs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    os::retainFreedMemory(); // as the module's start-up does
     if (argc > 1 && std::strcmp(argv[1], "--marginal") == 0) {
         printMarginal(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
         return 0;
