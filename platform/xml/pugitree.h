@@ -1,6 +1,8 @@
 #pragma once
 
 // The loaded tree as pugixml holds it, for readers that walk it themselves (the SOAP reader).
+// An element's text is held by the element itself (parse_embed_pcdata): read it with text() or
+// child_value(), never as a text child.
 #include "platform/xml/document.h"
 
 #include <pugixml.hpp>

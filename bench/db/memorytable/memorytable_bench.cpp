@@ -80,12 +80,26 @@ void fill(db::MemoryTable &t, const std::vector<QString> &codes)
     }
 }
 
-void locateAll(db::MemoryTable &t, const std::vector<QString> &codes, int seed)
+// As many codes as the table has rows, drawn at random from its codes and copied in the order
+// they are looked for: a locate reads its code as a user's typed text comes, not from a random
+// place of a list as large as the table, whose misses would be the benchmark's own.
+std::vector<QString> wanted(const std::vector<QString> &codes, int seed)
 {
     std::mt19937 random{unsigned(seed)};
+    std::vector<QString> out;
+    out.reserve(codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const QString &code = codes[random() % codes.size()];
+        out.push_back(QString(code.constData(), code.size()));
+    }
+    return out;
+}
+
+void locateAll(db::MemoryTable &t, const std::vector<QString> &wanted)
+{
     const QString name = QStringLiteral("ProdutoPara");
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (!t.locate(name, codes[random() % codes.size()]))
+    for (const QString &code : wanted)
+        if (!t.locate(name, code))
             std::abort(); // every code is in the table
 }
 
@@ -109,8 +123,12 @@ void BM_SortedLocates(benchmark::State &state)
     auto t = mappingRows();
     fill(*t, codes);
     int seed = 0;
-    for (auto _ : state)
-        locateAll(*t, codes, ++seed);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<QString> codesProcurados = wanted(codes, ++seed);
+        state.ResumeTiming();
+        locateAll(*t, codesProcurados);
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -138,11 +156,10 @@ void bareFill(BareRows &rows, const std::vector<QString> &codes)
     }
 }
 
-void bareLocateAll(const BareRows &rows, const std::vector<QString> &codes, int seed)
+void bareLocateAll(const BareRows &rows, const std::vector<QString> &wanted)
 {
-    std::mt19937 random{unsigned(seed)};
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (rows.find(codes[random() % codes.size()].toUpper()) == rows.end())
+    for (const QString &code : wanted)
+        if (rows.find(code.toUpper()) == rows.end())
             std::abort();
 }
 
@@ -178,12 +195,13 @@ void printMarginal(int runs)
                 bareFill(rows, codes[i]);
             }));
             times[BareLocates][i].push_back(
-                timeMs([&] { bareLocateAll(bare[i], codes[i], run + 1); }));
+                timeMs([&, w = wanted(codes[i], run + 1)] { bareLocateAll(bare[i], w); }));
             times[Inserts][i].push_back(timeMs([&] {
                 auto t = mappingRows();
                 fill(*t, codes[i]);
             }));
-            times[Locates][i].push_back(timeMs([&] { locateAll(*tables[i], codes[i], run + 1); }));
+            const std::vector<QString> w = wanted(codes[i], run + 1);
+            times[Locates][i].push_back(timeMs([&] { locateAll(*tables[i], w); }));
         }
     }
     std::printf("%-8s %11s %11s %11s   (median of %d runs)\n", "", "1,000", "10,000", "30,000",
