@@ -125,13 +125,12 @@ double TF_Titulo_Pagar_Detalhe::TotalPagoForaModalidade()
     if (Q_Baixa->isEmpty())
         return 0;
     const db::Bookmark atual = Q_Baixa->bookmark();
-    Q_Baixa->disableControls();
+    const db::ControlsDisabled reativa(*Q_Baixa);
     double total = 0;
     for (Q_Baixa->first(); !Q_Baixa->eof(); Q_Baixa->next()) {
         const double bruto = Q_Baixa->fieldByName(QStringLiteral("VALOR_BRUTO")).asFloat();
         total += Q_Baixa->fieldByName(QStringLiteral("ESTORNO")).asFloat() == 0 ? bruto : -bruto;
     }
     Q_Baixa->gotoBookmark(atual);
-    Q_Baixa->enableControls();
     return total;
 }

@@ -255,7 +255,7 @@ void TF_PesquisaGlobal5Report::marcaTodas(const std::function<int(int)> &marca)
     if (Query->isEmpty())
         return;
     const int row = Query->currentRow();
-    Query->disableControls();
+    const db::ControlsDisabled reativa(*Query);
     for (int r = 0; r < Query->rowCount(); ++r) {
         Query->setCurrentRow(r);
         Query->edit();
@@ -264,7 +264,6 @@ void TF_PesquisaGlobal5Report::marcaTodas(const std::function<int(int)> &marca)
         Query->post();
     }
     Query->setCurrentRow(row);
-    Query->enableControls();
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick()

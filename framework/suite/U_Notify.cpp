@@ -334,7 +334,7 @@ void TF_Notify::btnEmailDestinatarioClick()
 
 void TF_Notify::marcaDestinatarios(const std::function<int(int)> &novoValor)
 {
-    qryDestinatario->disableControls();
+    const db::ControlsDisabled reativa(*qryDestinatario);
     for (int row = 0; row < qryDestinatario->rowCount(); ++row) {
         qryDestinatario->setCurrentRow(row);
         db::Field &campo = qryDestinatario->fieldByName(QStringLiteral("SELECIONADO"));
@@ -346,7 +346,6 @@ void TF_Notify::marcaDestinatarios(const std::function<int(int)> &novoValor)
             qryDestinatario->post();
         }
     }
-    qryDestinatario->enableControls();
 }
 
 void TF_Notify::b_SelecionarTodosClick()

@@ -342,16 +342,10 @@ void TF_Nota_Entrada_Detalhe_Novo::recarregaNotaEntrada()
 {
     db::Query *nota = documento();
     const QVariant chave = documentKey();
-    nota->disableControls();
-    try {
-        nota->close();
-        nota->open();
-        nota->locate(QStringLiteral("sequencial_nota_entrada"), chave);
-    } catch (...) {
-        nota->enableControls();
-        throw;
-    }
-    nota->enableControls();
+    const db::ControlsDisabled reativa(*nota);
+    nota->close();
+    nota->open();
+    nota->locate(QStringLiteral("sequencial_nota_entrada"), chave);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_EnviarAnaliseClick(QObject *)

@@ -46,12 +46,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaDivergenciaRateioItem()
 
     QStringList divergentes;
     // The grid follows the rows once, at the end, not at every item.
-    itens.disableControls();
-    struct Reativa
-    {
-        db::Query &q;
-        ~Reativa() { q.enableControls(); }
-    } reativa{itens};
+    const db::ControlsDisabled reativa(itens);
     for (itens.first(); !itens.eof(); itens.next()) {
         const bool exige =
             categoriaExige || itens.fieldByName(QStringLiteral("APLICACAO_DIRETA")).asFloat() == 1;

@@ -521,23 +521,17 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
     // 3
     if (!ui::confirm(QStringLiteral("Deseja excluir todos os registros selecionados?")))
         return;
-    q.disableControls();
-    try {
-        q.first();
-        while (!q.eof()) {
-            if (q.fieldByName(QStringLiteral("SELECIONADO")).asFloat() != 1) {
-                q.next();
-                continue;
-            }
-            // Each row with its dependent rows is one unit: the rows deleted before a refusal
-            // or a failure stay deleted, the failing one keeps everything.
-            framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
+    const db::ControlsDisabled reativa(q);
+    q.first();
+    while (!q.eof()) {
+        if (q.fieldByName(QStringLiteral("SELECIONADO")).asFloat() != 1) {
+            q.next();
+            continue;
         }
-    } catch (...) {
-        q.enableControls();
-        throw;
+        // Each row with its dependent rows is one unit: the rows deleted before a refusal or a
+        // failure stay deleted, the failing one keeps everything.
+        framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
     }
-    q.enableControls();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqClick()

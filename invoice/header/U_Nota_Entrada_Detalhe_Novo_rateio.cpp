@@ -109,12 +109,7 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
     for (itens.first(); !itens.eof(); itens.next())
         chaves << itens.fieldByName(kChave).value();
     // The grid and the hidden item editor follow the rows once, at the end, not at every post.
-    itens.disableControls();
-    struct Reativa
-    {
-        db::Query &q;
-        ~Reativa() { q.enableControls(); }
-    } reativa{itens};
+    const db::ControlsDisabled reativa(itens);
     // Every re-post writes the item and the document twice: a savepoint each would leave the
     // server a thousand subtransactions to look through. A failure here fails the close anyway.
     db::AllOrNothing inteiro(itens.database());
