@@ -250,20 +250,14 @@ void TF_Dados_XML::preparaImportacao(const QVariant &codigoEmpresa)
         .setAsFloat(codigoEmpresa.toDouble());
     Q_ParametrosEDoc->open();
     codEmpresa = codigoEmpresa;
-    std::optional<QVariantMap> parametros;
-    if (!Q_ParametrosEDoc->isEmpty()) {
-        parametros.emplace();
-        for (const char *coluna :
-             {"xml_host", "xml_porta", "xml_grupo", "xml_usuario", "xml_senha", "edoc_delimitador"})
-            parametros->insert(QString::fromLatin1(coluna),
-                               Q_ParametrosEDoc->fieldByName(QString::fromLatin1(coluna)).value());
-    }
-    const QString ausente = net::missingMiddlewareSettings(parametros).value(0);
+    const auto texto = [this](const char *coluna) {
+        return Q_ParametrosEDoc->isEmpty()
+                   ? QString()
+                   : Q_ParametrosEDoc->fieldByName(QString::fromLatin1(coluna)).asString();
+    };
+    const QString ausente = net::missingMiddlewareSettings(texto).value(0);
     if (!ausente.isEmpty())
         throw std::runtime_error(ausente.toStdString());
-    const auto texto = [this](const char *coluna) {
-        return Q_ParametrosEDoc->fieldByName(QString::fromLatin1(coluna)).asString();
-    };
     delimitador = texto("edoc_delimitador");
     m_ambiente = texto("identificacao_ambiente_nfe");
     m_middleware =
@@ -392,8 +386,7 @@ void TF_Dados_XML::FormKeyDown(QObject *, int &key, Qt::KeyboardModifiers shift)
 
 QString TF_Dados_XML::retornaVersao(const QString &textoCTe, const QByteArray &documentoNFe) const
 {
-    return RGPTIPO->itemIndex() == 0 ? xmlimport::versaoNFe(documentoNFe)
-                                     : xmlimport::versaoCTe(textoCTe);
+    return RGPTIPO->itemIndex() == 0 ? xml::versaoNFe(documentoNFe) : xml::versaoCTe(textoCTe);
 }
 
 void TF_Dados_XML::liberaFormulario()

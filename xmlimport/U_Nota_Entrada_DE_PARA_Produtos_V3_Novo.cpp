@@ -58,6 +58,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 {
     Q_RateioCusto = new db::Query(this);
     Q_RateioCusto->setObjectName(QStringLiteral("Q_RateioCusto"));
+    Q_OrdemCompraDireta = new db::Query(this);
+    Q_OrdemCompraDireta->setObjectName(QStringLiteral("Q_OrdemCompraDireta"));
     Q_Divergencia = new db::Query(this);
     Q_Divergencia->setObjectName(QStringLiteral("Q_Divergencia"));
     Q_Divergencia->sql().setText(QString::fromUtf8(xmlimport::deparanovosql::Divergencia));

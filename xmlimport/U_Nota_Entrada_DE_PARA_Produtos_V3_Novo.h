@@ -98,8 +98,10 @@ public:
     /// The financial rule of a return ("Reembolso" first), inside `gbRegraFinanceira`.
     ui::RadioGroup *cxDB_RegraFinanceira = nullptr;
 
-    /// The ratio queries of the cost distribution (their text is built at each use).
+    /// The ratio query of the cost distribution (its text built per distribution) and the
+    /// listed orders' direct flag.
     db::Query *Q_RateioCusto = nullptr;
+    db::Query *Q_OrdemCompraDireta = nullptr;
     db::Query *Q_Divergencia = nullptr;
     report::Report *ppRDivergencia = nullptr;
     report::Image *ppImageLogo = nullptr;
@@ -148,8 +150,9 @@ public:
     void verificaLinhas(xmlimport::Gravacao &g);
     void distribuiAutomatico();
     void copiaDistribuicao();
+    /// Expects the rows in the order verificaLinhas sorts them.
     void verificaDistribuicao();
-    void verificaTotalTitulos();
+    void verificaTotalTitulos(const xmlimport::Gravacao &g);
     void verificaEntidade(xmlimport::Gravacao &g);
     /// Step 8: the new key (also the header's imported-document key) and the header row.
     void gravaCabecalho(xmlimport::Gravacao &g);

@@ -6,6 +6,7 @@
 #include "deparasql.h"
 #include "gravacaoimportacao.h"
 #include "gravacaosql.h"
+#include "resolucaomaterial.h"
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/browse/importcontext.h>
@@ -70,23 +71,9 @@ QString geral(double valor)
     return text::formatFloat(QString(), valor);
 }
 
-/// A whole number of a text, or nothing.
-std::optional<double> numeroDe(const QString &t)
-{
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
 void ordena(db::Query *tabela, const char *campos)
 {
     static_cast<db::MemoryTable *>(tabela)->setSortFields(QString::fromLatin1(campos));
-}
-
-void postaEmEdicao(db::Query *tabela)
-{
-    if (tabela->state() == db::DataSetState::Edit || tabela->state() == db::DataSetState::Insert)
-        tabela->post();
 }
 
 /// The unified browse, when it exists.
@@ -233,20 +220,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificacoesIniciais()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preparaGravacao(xmlimport::Gravacao &g)
 {
-    auto categoria = [this](const char *campo) {
-        const db::Field *f = q_CategoriaEntrada->isActive() && !q_CategoriaEntrada->isEmpty()
-                                 ? q_CategoriaEntrada->findField(QString::fromLatin1(campo))
-                                 : nullptr;
-        return f ? f->asInteger() : 0;
-    };
     g.codigoEmpresa = CodigoEmpresa;
     g.numeroNota = NumeroNota;
     g.nNF = nNF;
     g.dataEntrada = edt_Data->date();
     g.tipoDocumento = tipoDocumento();
     g.categoria = SeqCategoriaEntrada();
-    g.devolucao = categoria("DEVOLUCAO") == 1;
-    g.complemento = categoria("NOTA_COMPLEMENTO") == 1;
+    g.devolucao = flagCategoria("DEVOLUCAO") == 1;
+    g.complemento = flagCategoria("NOTA_COMPLEMENTO") == 1;
     g.impostoAutomatico = vImpostoEntradaAutomatico;
     g.apontaNotaRemessa = vRealizaApontamentoRetornoNotaRemessa == 1;
     g.valorTotalNota = xmlimport::valorDoDocumento(ValorTotal);
@@ -269,8 +250,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaChaveCadastrada(xmlimport::
     (void)g.database.value(texto(gsql::TravaChave), valores);
     db::Query cadastrada(g.database);
     cadastrada.sql().setText(texto(gsql::ChaveCadastrada));
-    cadastrada.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(CodigoEmpresa);
-    cadastrada.paramByName(QStringLiteral("CHAVE_ACESSO_NFE")).setValue(chave);
+    cadastrada.setParamValues(valores);
     cadastrada.open();
     if (!cadastrada.isEmpty())
         throw shell::Error(
@@ -285,8 +265,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaChaveCadastrada(xmlimport::
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaLinhas(xmlimport::Gravacao &g)
 {
     // 1
-    postaEmEdicao(RxMemoryData);
-    postaEmEdicao(RxMDistribuicaoCusto);
+    xmlimport::postaEmEdicao(*RxMemoryData);
+    xmlimport::postaEmEdicao(*RxMDistribuicaoCusto);
     // 2
     {
         const db::ControlsDisabled desligados(*RxMemoryData);
@@ -318,7 +298,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaLinhas(xmlimport::Gravaca
     distribuiAutomatico();
     copiaDistribuicao();
     verificaDistribuicao();
-    verificaTotalTitulos();
+    verificaTotalTitulos(g);
     verificaEntidade(g);
 }
 
@@ -354,8 +334,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::copiaDistribuicao()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaDistribuicao()
 {
+    // verificaLinhas sorted the rows on "ProdutoPara; AgruparMaterial"; the distribution left
+    // them as they were.
     const db::ControlsDisabled desligados(*RxMemoryData);
-    ordena(RxMemoryData, "ProdutoPara; AgruparMaterial");
     const db::Field &material = RxMemoryData->fieldByName(QStringLiteral("ProdutoPara"));
     const db::Field &direta = RxMemoryData->fieldByName(QStringLiteral("AplicacaoDireta"));
     const db::Field &liquido = RxMemoryData->fieldByName(QStringLiteral("ProdutoValorLiquido"));
@@ -395,7 +376,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaDistribuicao()
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaTotalTitulos()
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaTotalTitulos(const xmlimport::Gravacao &g)
 {
     if (RxMTitulos->isEmpty())
         return;
@@ -406,18 +387,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaTotalTitulos()
     for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next())
         soma += valor.asFloat();
     RxMTitulos->gotoBookmark(atual);
-    if (shell::round2Par(soma) != shell::round2Par(xmlimport::valorDoDocumento(ValorTotal)))
+    if (shell::round2Par(soma) != shell::round2Par(g.valorTotalNota))
         throw shell::Error(QStringLiteral("Valor dos Títulos não confere com os itens da nota."));
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaEntidade(xmlimport::Gravacao &g)
 {
-    const db::Binds entidade{{QStringLiteral("ID_ENTIDADE"), IdEntidade}};
-    auto primeiro = [&g, &entidade](const char *sql) -> QVariant {
+    auto primeiro = [this, &g](const char *sql) -> QVariant {
         db::Query q(g.database);
         q.sql().setText(texto(sql));
-        q.paramByName(QStringLiteral("ID_ENTIDADE"))
-            .setValue(entidade.value(QStringLiteral("ID_ENTIDADE")));
+        q.paramByName(QStringLiteral("ID_ENTIDADE")).setValue(IdEntidade);
         q.open();
         return q.isEmpty() ? QVariant() : q.field(0).value();
     };
@@ -485,20 +464,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
         }
     }
     auto cidade = [&g](const QString &ibge) -> QVariant {
-        const std::optional<double> codigo = numeroDe(ibge);
+        const std::optional<double> codigo = xmlimport::codigoMaterial(ibge);
         if (!codigo)
             return QVariant();
         return g.database.value(texto(gsql::CidadeIbge),
                                 {{QStringLiteral("CODIGO_MUNICIPIO_IBGE"), *codigo}});
     };
     const bool contrato = contrato_despesa == 1;
+    const std::optional<double> numeroNota = xmlimport::codigoMaterial(NumeroNota);
     const db::Binds linha{
         {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), g.nota},
         {QStringLiteral("CODIGO_FORNECEDOR"), g.devolucao ? nulo() : QVariant(codFornec)},
         {QStringLiteral("CODIGO_CLIENTE"), g.devolucao ? m_clienteNota : nulo()},
         {QStringLiteral("CODIGO_EMPRESA"), CodigoEmpresa},
-        {QStringLiteral("NOTA_ENTRADA"),
-         numeroDe(NumeroNota) ? QVariant(*numeroDe(NumeroNota)) : nulo()},
+        {QStringLiteral("NOTA_ENTRADA"), numeroNota ? QVariant(*numeroNota) : nulo()},
         {QStringLiteral("SERIE"), Serie},
         {QStringLiteral("ESPECIE"), especie},
         {QStringLiteral("DATA_EMISSAO"), dataDe(edt_DataEmi)},
@@ -564,13 +543,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaBoletins(xmlimport::Gravacao
 {
     if (solicita_boletim_ocorrencia != 1 || RxMemoryBO->isEmpty())
         return;
-    auto categoria = [this](const char *campo) {
-        const db::Field *f = q_CategoriaEntrada->isActive() && !q_CategoriaEntrada->isEmpty()
-                                 ? q_CategoriaEntrada->findField(QString::fromLatin1(campo))
-                                 : nullptr;
-        return f ? f->asInteger() : 0;
-    };
-    const bool marca = categoria("IMPRIME_NOTA_DEVOLUCAO") == 0;
+    const bool marca = flagCategoria("IMPRIME_NOTA_DEVOLUCAO") == 0;
     const db::Field &boletim = RxMemoryBO->fieldByName(QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"));
     const db::ControlsDisabled desligados(*RxMemoryBO);
     try {
@@ -621,8 +594,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDistribuicao(xmlimport::Grav
     const db::ControlsDisabled desligados(*RxMDistribuicaoCusto);
     for (RxMDistribuicaoCusto->first(); !RxMDistribuicaoCusto->eof();
          RxMDistribuicaoCusto->next()) {
-        const std::optional<double> codigoMaterial = numeroDe(material.asString());
-        const std::optional<double> codigoObjeto = numeroDe(objeto.asString());
+        const std::optional<double> codigoMaterial = xmlimport::codigoMaterial(material.asString());
+        const std::optional<double> codigoObjeto = xmlimport::codigoMaterial(objeto.asString());
         const double deposito = almoxarifado.asFloat();
         g.database.exec(sql, {{QStringLiteral("CODIGO_MATERIAL"),
                                codigoMaterial ? QVariant(*codigoMaterial) : nulo()},
@@ -638,17 +611,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDistribuicao(xmlimport::Grav
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensCompra(xmlimport::Gravacao &g)
 {
-    QStringList linhas;
-    for (const QString &linha : Memo_OrdemCompra->lines())
-        if (!linha.trimmed().isEmpty())
-            linhas << linha.trimmed();
+    const QStringList linhas = ordensListadas();
     if (linhas.isEmpty())
         return;
     db::Binds valores;
     db::Query ordens(g.database);
     ordens.sql().setText(xmlimport::deparasql::comOrdens(gsql::OrdensDoMemo, linhas, valores));
-    for (auto i = valores.begin(); i != valores.end(); ++i)
-        ordens.paramByName(i.key()).setValue(i.value());
+    ordens.setParamValues(valores);
     ordens.open();
     if (ordens.isEmpty())
         return;

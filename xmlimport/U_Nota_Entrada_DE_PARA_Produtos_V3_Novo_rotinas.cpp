@@ -43,18 +43,6 @@ db::Database &sessao(const xmlimport::DeParaForm &form)
     return form.q_CategoriaEntrada->database();
 }
 
-/// A query of the form made on first use (the routines' reads that are not the form's own
-/// components).
-db::Query &consultaDoForm(QObject &form, const QString &nome)
-{
-    auto *q = form.findChild<db::Query *>(nome, Qt::FindDirectChildrenOnly);
-    if (!q) {
-        q = new db::Query(&form);
-        q->setObjectName(nome);
-    }
-    return *q;
-}
-
 /// The fields of the mapping row a share is made from, looked up once per routine.
 struct LinhaMapeamento
 {
@@ -130,18 +118,13 @@ double valorDoRateio(double rateio, const LinhaMapeamento &m)
     return shell::round2(soma);
 }
 
-/// The ratio query on q for the material of the mapping row m over the listed orders, one share
-/// per commitment and cost object it gives; the query closed afterwards.
-void rateiaMaterial(db::Query &q, Rateio variante, const QStringList &ordens, double material,
-                    const LinhaMapeamento &m, Distribuicao &distribuicao)
+/// The ratio query q (its text and orders bound) for the material of the mapping row m, one
+/// share per commitment and cost object it gives; the query closed afterwards.
+void rateiaMaterial(db::Query &q, double material, const LinhaMapeamento &m,
+                    Distribuicao &distribuicao)
 {
-    db::Binds valores{{QStringLiteral("codigo_material"), material}};
-    const QString sql = xmlimport::rotinasv3novosql::rateio(variante, ordens, valores);
     q.close();
-    if (q.sql().text() != sql)
-        q.sql().setText(sql);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        q.paramByName(it.key()).setValue(it.value());
+    q.paramByName(QStringLiteral("codigo_material")).setValue(material);
     q.open();
     const db::Field &conta = q.fieldByName(QStringLiteral("codigo_empenho"));
     const db::Field &descricaoConta = q.fieldByName(QStringLiteral("desc_empenho"));
@@ -212,7 +195,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaOrdemCompraDireta()
     const QString sql = xmlimport::deparasql::comOrdens(
         xmlimport::rotinasv3novosql::OrdemCompraDireta, ordens, valores);
     // the material completion asks for every row: inside an engine run the answer is read once
-    db::Query &q = consultaDoForm(*this, QStringLiteral("Q_OrdemCompraDireta"));
+    db::Query &q = *Q_OrdemCompraDireta;
     if (q.sql().text() != sql) {
         q.close();
         q.sql().setText(sql);
@@ -246,6 +229,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoOrdemCompra()
     if (!RxMDistribuicaoCusto->isEmpty() || ordens.isEmpty())
         return;
     const Rateio variante = ordemCompraDireta != 0 ? Rateio::OrdensDiretas : Rateio::ItensOrdem;
+    // the orders do not change during the walk: text and their values once
+    db::Binds valores;
+    const QString sql = xmlimport::rotinasv3novosql::rateio(variante, ordens, valores);
+    Q_RateioCusto->close();
+    Q_RateioCusto->sql().setText(sql);
+    Q_RateioCusto->setParamValues(valores);
     db::Query &d = *RxMemoryData;
     const LinhaMapeamento m(d);
     Distribuicao distribuicao(*RxMDistribuicaoCusto);
@@ -255,7 +244,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoOrdemCompra()
             continue;
         const std::optional<double> material = xmlimport::codigoMaterial(m.produtoPara.asString());
         if (material)
-            rateiaMaterial(*Q_RateioCusto, variante, ordens, *material, m, distribuicao);
+            rateiaMaterial(*Q_RateioCusto, *material, m, distribuicao);
     }
 }
 
@@ -282,10 +271,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoMultiCTe()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoFrete()
 {
-    db::Query &categoria = *q_CategoriaEntrada;
-    if (!categoria.isActive() || categoria.isEmpty() ||
-        categoria.fieldByName(QStringLiteral("FRETE")).asInteger() != 1)
+    if (flagCategoria("FRETE") != 1)
         return;
+    db::Query &categoria = *q_CategoriaEntrada;
     db::Query &d = *RxMemoryData;
     if (d.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "deparaform.h"
 #include "gravacaoimportacao.h"
 
+#include <shell/Rotinas.h>
 #include <shell/error.h>
 
 #include <platform/db/database.h>
@@ -30,21 +31,6 @@ const Textos &textos()
 {
     static const Textos t;
     return t;
-}
-
-/// NORVA.SO_NUMERO keeps these: a code without any is not learned.
-bool temDigito(const QString &codigo)
-{
-    for (const QChar c : codigo)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            return true;
-    return false;
-}
-
-/// The IPI codes are kept with three characters ("49" as "049"); a longer one as it is.
-QString tresCaracteres(const QString &codigo)
-{
-    return codigo.rightJustified(3, QLatin1Char('0'));
 }
 
 /// A mapping row's text fields, looked up once per step.
@@ -75,8 +61,9 @@ void aprendeCodigosFornecedor(Gravacao &g)
     for (int linha = 0; linha < grade.linhas(); ++linha) {
         const QString codigo = grade.texto(linha, de);
         const QString material = grade.texto(linha, para);
-        // a row without a firm material has nothing to learn the code for
-        if (!temDigito(codigo) || !temDigito(material))
+        // a row without a firm material has nothing to learn the code for; NORVA.SO_NUMERO
+        // keeps the digits, so a code without any is not learned
+        if (SomenteNumeros(codigo).isEmpty() || SomenteNumeros(material).isEmpty())
             continue;
         g.database.exec(textos().materialFornecedor,
                         {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},

@@ -38,21 +38,6 @@ RetornoErro::RetornoErro(const QString &texto, bool naoEncontrada)
     : std::runtime_error(texto.toStdString()), m_texto(texto), m_naoEncontrada(naoEncontrada)
 {}
 
-namespace {
-
-// Where needle first occurs in haystack from `from` on, -1 when it does not (glibc's memmem
-// reads a whole document several times faster than a byte loop).
-qsizetype busca(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0)
-{
-    if (from > haystack.size())
-        return -1;
-    const void *at = memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(),
-                            size_t(needle.size()));
-    return at ? static_cast<const char *>(at) - haystack.data() : -1;
-}
-
-} // namespace
-
 bool ehDocumento(QByteArrayView retorno)
 {
     // Letters folded to lower case a piece at a time (a byte OR 0x20 is a lower-case ASCII letter
@@ -69,7 +54,7 @@ bool ehDocumento(QByteArrayView retorno)
             palavra |= 0x2020202020202020ULL;
             std::memcpy(dobrado.data() + i, &palavra, 8);
         }
-        if (busca(QByteArrayView(dobrado.data(), n), procurado) >= 0)
+        if (xml::busca(QByteArrayView(dobrado.data(), n), procurado) >= 0)
             return false;
     }
     return true;
@@ -92,27 +77,6 @@ void verificaRetorno(const QString &retorno, const QString &delimitador)
             resto = resto.mid(at + delimitador.size());
     }
     throw RetornoErro(resto, false);
-}
-
-QString versaoNFe(QByteArrayView documento)
-{
-    // One pass over the few versao=" of the document: 2.00 wins, then 4.00, then 3.10.
-    static constexpr QByteArrayView marca("versao=\"");
-    bool v400 = false, v310 = false;
-    for (qsizetype at = busca(documento, marca); at >= 0;
-         at = busca(documento, marca, at + marca.size())) {
-        const QByteArrayView versao = documento.sliced(at + marca.size());
-        if (versao.startsWith("2.00\""))
-            return QStringLiteral("2.00");
-        v400 = v400 || versao.startsWith("4.00\"");
-        v310 = v310 || versao.startsWith("3.10\"");
-    }
-    return v400 ? QStringLiteral("4.00") : v310 ? QStringLiteral("3.10") : QString();
-}
-
-QString versaoCTe(const QString &texto)
-{
-    return xml::loadText(texto).root("cteProc").attribute("versao");
 }
 
 std::optional<LayoutMapeamento> layoutDaVersao(TipoDocumento tipo, const QString &versao)

@@ -43,14 +43,6 @@ bool ehDocumento(QByteArrayView retorno);
 /// the text up to the first delimiter is cut off twice.
 void verificaRetorno(const QString &retorno, const QString &delimitador);
 
-/// The version an NF-e declares (its bytes, UTF-8 or ISO-8859-1): "2.00" wherever it occurs,
-/// else "4.00", else "3.10"; empty for none.
-QString versaoNFe(QByteArrayView documento);
-
-/// The `versao` attribute of the root `cteProc`, as written.
-/// @throw xml::Error when the text is no XML this reader takes.
-QString versaoCTe(const QString &texto);
-
 /// The form of a version; nothing for an NF-e version no layout reads.
 std::optional<LayoutMapeamento> layoutDaVersao(TipoDocumento tipo, const QString &versao);
 

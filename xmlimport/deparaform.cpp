@@ -11,6 +11,7 @@
 #include <shell/U_NORVA.h>
 
 #include <platform/db/datasource.h>
+#include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/edit.h>
@@ -483,6 +484,14 @@ void DeParaForm::mostraDescricaoCategoria(int categoria)
                                     QStringLiteral("DESCRICAO"),
                                     QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), categoria);
     lblCategoria->setCaption(descricao.isNull() ? QString() : descricao.toString());
+}
+
+int DeParaForm::flagCategoria(const char *campo) const
+{
+    const db::Field *f = q_CategoriaEntrada->isActive() && !q_CategoriaEntrada->isEmpty()
+                             ? q_CategoriaEntrada->findField(QString::fromLatin1(campo))
+                             : nullptr;
+    return f ? f->asInteger() : 0;
 }
 
 bool DeParaForm::leCategoria(int categoria)

@@ -220,6 +220,9 @@ public:
     db::DataSource *DS_FormatoST = nullptr;
     db::Query *Q_ParametrosMateriais = nullptr;
     db::Query *q_CategoriaEntrada = nullptr;
+    /// An integer column of the category read by leCategoria; 0 when none is read or the column
+    /// is missing.
+    int flagCategoria(const char *campo) const;
     db::Query *Q_Almoxarifado = nullptr;
     /// Unified: the supplier's open advances (none in the classic form).
     db::Query *Q_Titulo_Adiantamento = nullptr;

@@ -1,5 +1,6 @@
 #include "gravacaoimportacao.h"
 
+#include <platform/db/query.h>
 #include <platform/text/formats.h>
 #include <shell/error.h>
 
@@ -29,6 +30,12 @@ double comVirgula(const QString &texto)
 }
 
 } // namespace
+
+void postaEmEdicao(db::Query &tabela)
+{
+    if (tabela.state() == db::DataSetState::Edit || tabela.state() == db::DataSetState::Insert)
+        tabela.post();
+}
 
 double valorDoDocumento(const QString &texto)
 {

@@ -13,7 +13,8 @@
 
 namespace db {
 class Database;
-}
+class Query;
+} // namespace db
 
 namespace xmlimport {
 
@@ -23,8 +24,6 @@ class DeParaForm;
 /// and the saves of the older layouts take their own values.
 struct PoliticaGravacao
 {
-    /// The row checks (the "Para" fields, the CFOP direction) run inside the transaction.
-    bool verificacoesNaTransacao = true;
     /// Rows of one material merge only with the same remittance note.
     bool notaRemessaNaChave = true;
     /// The document's XML is stored inside the import's unit, whatever its size.
@@ -88,6 +87,16 @@ double valorDoDocumento(const QString &texto);
 /// A grid's display text of a value ("1.234,56"): the "." removed, read with the decimal comma; 0
 /// when it is no number.
 double valorExibido(const QString &texto);
+
+/// The row being edited or inserted in tabela, posted.
+void postaEmEdicao(db::Query &tabela);
+
+/// The situation codes as they are kept and looked up: three characters, zero-padded on the left
+/// ("49" as "049"); a longer one as it is.
+inline QString tresCaracteres(const QString &codigo)
+{
+    return codigo.rightJustified(3, QLatin1Char('0'));
+}
 
 /// Whether a mapping row's `AgruparMaterial` text is ticked ("True", as its check box writes it).
 inline bool agrupaQuantidade(const QString &agruparMaterial)

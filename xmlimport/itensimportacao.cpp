@@ -563,12 +563,12 @@ public:
     {
         SituacoesItem s;
         s.tipoTributacaoIpi =
-            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", preenchido(ipi),
+            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", tresCaracteres(ipi),
                [](const QVariantMap &r) {
                    return r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble();
                });
         s.icms = le(m_icms, itensimportacaosql::SituacaoICMS, "CODIGO_SITUACAO_TRIBUTARIA",
-                    preenchido(icms), [](const QVariantMap &r) {
+                    tresCaracteres(icms), [](const QVariantMap &r) {
                         return SituacoesItem::Icms{
                             r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble(),
                             r.value(QStringLiteral("substituicao_tributaria")).toDouble()};
@@ -583,11 +583,6 @@ public:
     }
 
 private:
-    /// The IPI and ICMS codes are looked up with three characters ("40" as "040").
-    static QString preenchido(const QString &codigo)
-    {
-        return codigo.rightJustified(3, QLatin1Char('0'));
-    }
     template <typename T, typename Leitura>
     std::optional<T> le(QHash<QString, std::optional<T>> &lidas, const char *sql,
                         const char *parametro, const QString &codigo, Leitura leitura)
@@ -653,8 +648,7 @@ public:
         regra.tipoTributacao = situacoes.icms ? situacoes.icms->tipoTributacao : 1;
         regra.ipiNaBase = ipiNaBase(material);
         regra.transferencia =
-            m_categoriaTransferencia &&
-            situacaoIcms.rightJustified(3, QLatin1Char('0')) == QLatin1String("090");
+            m_categoriaTransferencia && tresCaracteres(situacaoIcms) == QLatin1String("090");
         regra.recalculaBase = m_recalculaBase;
         regra.sequencialNota = m_nota;
         regra.sequencialItem = chaveItem;

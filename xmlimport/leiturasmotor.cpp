@@ -66,8 +66,7 @@ bool equalValues(const QVariant &a, const QVariant &b)
 std::optional<QVariantMap> le(db::Query &consulta, const db::Binds &valores)
 {
     consulta.close();
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        consulta.paramByName(it.key()).setValue(it.value());
+    consulta.setParamValues(valores);
     consulta.open();
     if (consulta.isEmpty())
         return std::nullopt;

@@ -666,8 +666,7 @@ void Motor::cteSemParametroClassica(const xml::Node &inf)
 
 bool devolucao(const DeParaForm &f)
 {
-    return f.q_CategoriaEntrada->isActive() && !f.q_CategoriaEntrada->isEmpty() &&
-           f.q_CategoriaEntrada->fieldByName(QStringLiteral("DEVOLUCAO")).asInteger() == 1;
+    return f.flagCategoria("DEVOLUCAO") == 1;
 }
 
 qint64 Motor::enquadramento() const

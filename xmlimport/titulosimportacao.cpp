@@ -97,16 +97,20 @@ void vinculaAdiantamento(const Gravacao &g, const QVariant &titulo)
 void gravaTitulos(Gravacao &g)
 {
     db::Query *titulos = g.form.RxMTitulos;
-    if (titulos->state() == db::DataSetState::Edit || titulos->state() == db::DataSetState::Insert)
-        titulos->post();
+    postaEmEdicao(*titulos);
     const QVariant local = empresaLocal(g);
     static_cast<db::MemoryTable *>(titulos)->setSortFields(QStringLiteral("DataVencimento"));
 
     const CamposTitulo c(*titulos);
     const QString serie = g.numeroNota + QLatin1Char('-');
+    // Nothing the save writes changes a supplier: each one asked once (a refusal ends it).
+    QVariantList fornecedoresAceitos;
     for (int linha = 0; linha < titulos->rowCount(); ++linha) {
         const QVariant fornecedor = titulos->valueAt(linha, c.fornecedor);
-        verificaFornecedorAtivo(g, fornecedor);
+        if (!fornecedoresAceitos.contains(fornecedor)) {
+            verificaFornecedorAtivo(g, fornecedor);
+            fornecedoresAceitos << fornecedor;
+        }
 
         if (titulos->displayTextAt(linha, c.adiantamento) == QLatin1String("1")) {
             // The advance keeps its own distribution and approval: the cost and approval block

@@ -79,8 +79,7 @@ inline Statement boundStatement(db::Database &db, const char *sql, const QVarian
 {
     db::Query q(db);
     q.setSql(QString::fromUtf8(sql));
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.paramByName(it.key()).setValue(it.value());
+    q.setParamValues(binds);
     return statementOf(q);
 }
 

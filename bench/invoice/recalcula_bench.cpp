@@ -75,8 +75,7 @@ bench::Statement statement(const char *sql, const QVariantMap &binds)
 {
     db::Query q(*g_db);
     q.setSql(QString::fromUtf8(sql));
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.paramByName(it.key()).setValue(it.value());
+    q.setParamValues(binds);
     return bench::statementOf(q);
 }
 

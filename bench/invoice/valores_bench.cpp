@@ -149,8 +149,7 @@ bench::Statement statement(const QString &sql, const QVariantMap &binds)
 {
     db::Query q(*g_db);
     q.setSql(sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.paramByName(it.key()).setValue(it.value());
+    q.setParamValues(binds);
     return bench::statementOf(q);
 }
 

@@ -88,19 +88,16 @@ CREATE OR REPLACE PROCEDURE pkg_mde.manifesto_mde_individual(pv_manifesto_tipo v
                                                              pv_justificativa varchar)
 LANGUAGE plpgsql AS $$
 BEGIN
+    PERFORM norva.registra_chamada('pkg_mde.manifesto_mde_individual',
+                                   concat_ws(', ', pv_manifesto_tipo, pv_tipo_consulta, pv_chave,
+                                             pv_codigo_empresa));
     IF EXISTS (SELECT 1 FROM norva_fis.mde_resultado_roteiro WHERE chave = trim(pv_chave)) THEN
-        PERFORM norva.registra_chamada('pkg_mde.manifesto_mde_individual',
-                                       concat_ws(', ', pv_manifesto_tipo, pv_tipo_consulta, pv_chave,
-                                                 pv_codigo_empresa));
         -- A CT-e's only event is the disagreement.
         CALL pkg_mde.aplica_roteiro(trim(pv_chave),
                                     CASE WHEN pv_tipo_consulta = 'CTE' THEN 'X' ELSE pv_manifesto_tipo END,
                                     pv_justificativa);
         RETURN;
     END IF;
-    PERFORM norva.registra_chamada('pkg_mde.manifesto_mde_individual',
-                                   concat_ws(', ', pv_manifesto_tipo, pv_tipo_consulta, pv_chave,
-                                             pv_codigo_empresa));
     IF pv_chave IS NULL OR trim(pv_chave) = '' THEN
         RAISE EXCEPTION 'Informe a chave de acesso para manifestar a nota.';
     END IF;

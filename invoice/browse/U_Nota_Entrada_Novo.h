@@ -103,7 +103,6 @@ public:
     /// One ticked row of the destined list, as the commands read it (display texts).
     struct LinhaMarcada
     {
-        int linha = 0;
         QString chave, especie, situacao, xml, evento, documento, arquivoXmlInvalido,
             cienciaOperacaoConfirmada;
     };
@@ -175,6 +174,8 @@ public:
                              const QString &documento, const QString &especie);
     QString VersaoXML(const QStringList &xml, const QString &especie);
     void CarregaXMLCTe(const QStringList &xml, const QString &especie);
+    /// The mapping form made for the import's company and state, given the document and read.
+    void abreMapeamento(const QStringList &xml, const QString &especie);
     /// The mapping form of the document being imported (`F_Nota_Entrada_DE_PARA_Produtos_V3_Novo`
     /// holds its window), released when the document is shown or refused.
     std::shared_ptr<browse::MapeamentoUnificado> m_mapeamento;

@@ -33,7 +33,6 @@ QList<TF_Nota_Entrada_Novo::LinhaMarcada> TF_Nota_Entrada_Novo::linhasMarcadas()
         if (view_ImportacaoXml->displayedText(registro, check->index()) != QLatin1String("1"))
             continue;
         LinhaMarcada l;
-        l.linha = registro;
         l.chave = valor(registro, "CHAVE");
         l.especie = valor(registro, "ESPECIE");
         l.situacao = valor(registro, "SITUACAO");

@@ -16,6 +16,8 @@
 #include <platform/uidata/grideditproperties.h>
 #include <shell/U_NORVA.h>
 
+#include <memory>
+
 namespace {
 
 /// Which legend colours a destined row: the first rule the row matches, in the legend's order.
@@ -263,17 +265,11 @@ void TF_Nota_Entrada_Novo::btnExportaExcelClick()
 
 void TF_Nota_Entrada_Novo::cxEditRepository1ButtonItem1PropertiesButtonClick(bool abaNotas)
 {
-    F_HistoricoManifesto = ui::createForm<TF_HistoricoManifesto>(this);
     // The form and its global go in every case.
-    struct Libera
-    {
-        ~Libera()
-        {
-            delete F_HistoricoManifesto;
-            F_HistoricoManifesto = nullptr;
-        }
-    } libera;
-    TF_HistoricoManifesto &h = *F_HistoricoManifesto;
+    const std::unique_ptr<TF_HistoricoManifesto> historico(
+        ui::createForm<TF_HistoricoManifesto>(this));
+    F_HistoricoManifesto = historico.get();
+    TF_HistoricoManifesto &h = *historico;
     if (abaNotas) {
         h.B_Grava->setVisible(true);
         h.Q_Historico->paramByName(QStringLiteral("chave"))

@@ -43,8 +43,7 @@ std::unique_ptr<db::Query> abre(db::Database &banco, const char *sql, const db::
 {
     auto q = std::make_unique<db::Query>(banco);
     q->setSql(QString::fromUtf8(sql));
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q->paramByName(it.key()).setValue(it.value());
+    q->setParamValues(binds);
     q->open();
     return q;
 }
@@ -171,22 +170,11 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
             CarregaXMLCTe(xml, especie);
     });
 
-    const QString uf = Q_ParametrosEDoc->isEmpty()
-                           ? QString()
-                           : Q_ParametrosEDoc->fieldByName(QStringLiteral("UF")).asString();
     if (nfe) {
         protegido([&] {
             if (VersaoXML(xml, especie) != QLatin1String("4.00"))
                 recusa(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave);
-            m_mapeamento = browse::createMapeamentoUnificado(this);
-            if (!m_mapeamento)
-                throw shell::Error(QStringLiteral(
-                    "Formulário de mapeamento não disponível nesta versão do módulo."));
-            m_mapeamento->setCodigoEmpresa(empresa.toDouble());
-            m_mapeamento->setUfEmpresa(uf);
-            m_mapeamento->setChaveAcesso(chave);
-            m_mapeamento->setXML(xml.join(u'\n'));
-            m_mapeamento->ExecutaWS(especie);
+            abreMapeamento(xml, especie);
         });
 
         // Only documents addressed to the company are entered where the firm issues NF-e in
@@ -223,12 +211,11 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
             fornecedor->fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asFloat());
     }
 
-    const QString versao = VersaoXML(xml, especie);
-    if (nfe ? versao != QLatin1String("4.00")
-            : versao != QLatin1String("3.00") && versao != QLatin1String("4.00"))
+    // Both kinds refused every other version before the form was made; a document of another
+    // kind made none.
+    if (!m_mapeamento)
         recusa(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave);
 
-    m_mapeamento->setCodigoEmpresa(empresa.toDouble());
     m_mapeamento->setChaveAcesso(chave);
     m_mapeamento->setEspecie(especie);
     if (IdHTTP1)
@@ -240,18 +227,7 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
 QString TF_Nota_Entrada_Novo::VersaoXML(const QStringList &xml, const QString &especie)
 {
     const QString texto = xml.join(u'\n');
-    if (especie == QLatin1String("NFE")) {
-        if (texto.contains(QLatin1String("versao=\"2.00\"")))
-            return QStringLiteral("2.00");
-        QString versao;
-        if (texto.contains(QLatin1String("versao=\"3.10\"")))
-            versao = QStringLiteral("3.10");
-        if (texto.contains(QLatin1String("versao=\"4.00\"")))
-            versao = QStringLiteral("4.00");
-        return versao;
-    }
-    const xml::Document documento = xml::loadText(texto);
-    return documento.root("cteProc").attribute("versao");
+    return especie == QLatin1String("NFE") ? xml::versaoNFe(texto.toUtf8()) : xml::versaoCTe(texto);
 }
 
 void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &especie)
@@ -261,6 +237,11 @@ void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &
         EscreveResultado(kVersaoNaoSuportada, ui::clRed);
         throw db::Abort();
     }
+    abreMapeamento(xml, especie);
+}
+
+void TF_Nota_Entrada_Novo::abreMapeamento(const QStringList &xml, const QString &especie)
+{
     m_mapeamento = browse::createMapeamentoUnificado(this);
     if (!m_mapeamento)
         throw shell::Error(

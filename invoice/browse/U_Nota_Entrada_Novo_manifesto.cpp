@@ -25,6 +25,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 namespace {
 
 const QString kLimiteChaves = QStringLiteral("Selecione no mímino 1 chave e no máximo 50 chaves.");
@@ -67,22 +69,6 @@ private:
     ui::ProgressBar *m_barra;
 };
 
-// The manifest dialog lives for one command; its global is cleared with it.
-struct DialogoManifesto
-{
-    explicit DialogoManifesto(QWidget *owner)
-    {
-        F_Notas_Destinadas_Mde = ui::createForm<TF_Notas_Destinadas_Mde>(owner);
-    }
-    ~DialogoManifesto()
-    {
-        delete F_Notas_Destinadas_Mde;
-        F_Notas_Destinadas_Mde = nullptr;
-    }
-    DialogoManifesto(const DialogoManifesto &) = delete;
-    DialogoManifesto &operator=(const DialogoManifesto &) = delete;
-};
-
 } // namespace
 
 void TF_Nota_Entrada_Novo::buildManifesto()
@@ -112,18 +98,12 @@ void TF_Nota_Entrada_Novo::buildManifesto()
 void TF_Nota_Entrada_Novo::ConectaEDoc()
 {
     reabreParametrosEDoc(empresaSelecionada());
-    std::optional<QVariantMap> linha;
-    if (!Q_ParametrosEDoc->isEmpty()) {
-        linha.emplace();
-        for (const char *coluna : {"xml_host", "xml_porta", "xml_grupo", "xml_usuario", "xml_senha",
-                                   "edoc_delimitador", "cnpj"})
-            linha->insert(QString::fromLatin1(coluna),
-                          Q_ParametrosEDoc->fieldByName(QString::fromLatin1(coluna)).value());
-    }
-    const auto texto = [&linha](const char *coluna) {
-        return linha ? linha->value(QString::fromLatin1(coluna)).toString() : QString();
+    const auto texto = [this](const char *coluna) {
+        return Q_ParametrosEDoc->isEmpty()
+                   ? QString()
+                   : Q_ParametrosEDoc->fieldByName(QString::fromLatin1(coluna)).value().toString();
     };
-    const QStringList ausentes = net::missingMiddlewareSettings(linha);
+    const QStringList ausentes = net::missingMiddlewareSettings(texto);
     for (const QString &ausente : ausentes)
         EscreveResultado(ausente, ui::clRed);
     e_delimitador = texto("edoc_delimitador");
@@ -158,23 +138,23 @@ void TF_Nota_Entrada_Novo::b_mdeClick()
         throw db::Abort();
     }
     ConectaEDoc();
-    DialogoManifesto dialogo(this);
-    TF_Notas_Destinadas_Mde *f = F_Notas_Destinadas_Mde;
+    // The manifest dialog lives for one command; its global is cleared with it.
+    const std::unique_ptr<TF_Notas_Destinadas_Mde> dialogo(
+        ui::createForm<TF_Notas_Destinadas_Mde>(this));
+    F_Notas_Destinadas_Mde = dialogo.get();
+    TF_Notas_Destinadas_Mde *f = dialogo.get();
     const db::Field &fuso = Q_ParametrosEDoc->fieldByName(QStringLiteral("fuso_horario"));
     if (!fuso.isNull())
         f->edFuso->setText(fuso.asString());
     f->Memo1->clear();
-    int contador = 0;
-    QString especie, xmlInvalido, cienciaConfirmada;
-    for (const LinhaMarcada &l : linhas) {
-        ++contador;
+    for (const LinhaMarcada &l : linhas)
         f->Memo1->addLine(l.chave);
-        especie = l.especie;
-        xmlInvalido = l.arquivoXmlInvalido;
-        cienciaConfirmada = l.cienciaOperacaoConfirmada;
-    }
+    // the kind and the flags are the last ticked row's
+    const QString especie = linhas.last().especie;
+    const QString xmlInvalido = linhas.last().arquivoXmlInvalido;
+    const QString cienciaConfirmada = linhas.last().cienciaOperacaoConfirmada;
     redtResultado->clearLines();
-    if (contador == 0 || contador > kMaximoChaves) {
+    if (linhas.size() > kMaximoChaves) {
         EscreveResultado(kLimiteChaves, ui::clRed);
         throw db::Abort();
     }
@@ -195,8 +175,6 @@ void TF_Nota_Entrada_Novo::ExecutaManifesto(const QString &especie, const QStrin
 {
     // The keys, the event and the justification are the open dialog's.
     TF_Notas_Destinadas_Mde *f = F_Notas_Destinadas_Mde;
-    if (!f)
-        return;
     ui::WaitCursor ampulheta;
     redtResultado->clearLines();
     ConectaEDoc();
@@ -286,7 +264,6 @@ void TF_Nota_Entrada_Novo::b_downloadClick()
         especie = l.especie;
         xmlInvalido = l.arquivoXmlInvalido;
     }
-    redtResultado->clearLines();
     if (autorizadas.isEmpty() || autorizadas.size() > kMaximoChaves) {
         EscreveResultado(kLimiteChaves, ui::clRed);
         throw db::Abort();

@@ -48,6 +48,12 @@ TF_Notas_Destinadas_Mde::TF_Notas_Destinadas_Mde(QWidget *owner)
     onCreate = [this] { FormCreate(); };
 }
 
+TF_Notas_Destinadas_Mde::~TF_Notas_Destinadas_Mde()
+{
+    if (F_Notas_Destinadas_Mde == this)
+        F_Notas_Destinadas_Mde = nullptr;
+}
+
 void TF_Notas_Destinadas_Mde::FormCreate()
 {
     cxDataEvento->setDateTime(QDateTime::currentDateTime());

@@ -19,6 +19,7 @@ class TF_Notas_Destinadas_Mde : public TFilter5
     Q_OBJECT
 public:
     explicit TF_Notas_Destinadas_Mde(QWidget *owner = nullptr);
+    ~TF_Notas_Destinadas_Mde() override;
 
     ui::Label *Label1;
     ui::Memo *Memo1;

@@ -690,8 +690,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick()
     binds.insert(QStringLiteral("chave"), chave);
     db::Query origem(documento()->database());
     origem.setSql(QString::fromUtf8(texto));
-    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
-        origem.paramByName(it.key()).setValue(it.value());
+    origem.setParamValues(binds);
     origem.open();
     if (origem.isEmpty())
         return;

@@ -22,8 +22,7 @@ namespace {
 std::unique_ptr<db::Query> linha(const char *sql, const db::Binds &binds)
 {
     std::unique_ptr<db::Query> q = shell::novaQuery(QString::fromUtf8(sql));
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q->paramByName(it.key()).setValue(it.value());
+    q->setParamValues(binds);
     q->open();
     if (q->isEmpty())
         return nullptr;

@@ -72,6 +72,13 @@ public:
     const Params &params() const { return m_params; }
     /// @throw UsageError when the SQL has no such parameter.
     Param &paramByName(const QString &name) { return m_params.byName(name); }
+    /// Sets each named parameter to its value.
+    /// @throw UsageError when the SQL has no such parameter.
+    void setParamValues(const Binds &values)
+    {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            m_params.byName(it.key()).setValue(it.value());
+    }
     int paramCount() const { return m_params.count(); }
 
     // --- open / close / exec ---

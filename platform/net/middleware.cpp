@@ -15,6 +15,13 @@ QString middlewareTimeOutText()
 
 QStringList missingMiddlewareSettings(const std::optional<QVariantMap> &row)
 {
+    return missingMiddlewareSettings([&row](const char *column) {
+        return row ? row->value(QString::fromLatin1(column)).toString() : QString();
+    });
+}
+
+QStringList missingMiddlewareSettings(const std::function<QString(const char *column)> &text)
+{
     static const std::pair<const char *, const char *> order[] = {
         {"xml_host", "Atenção! Host não configurado!"},
         {"xml_porta", "Atenção! Porta não configurada!"},
@@ -25,8 +32,7 @@ QStringList missingMiddlewareSettings(const std::optional<QVariantMap> &row)
     };
     QStringList missing;
     for (const auto &[column, message] : order) {
-        const QVariant value = row ? row->value(QString::fromLatin1(column)) : QVariant();
-        if (value.isNull() || value.toString().trimmed().isEmpty())
+        if (text(column).trimmed().isEmpty())
             missing << QString::fromUtf8(message);
     }
     return missing;

@@ -57,6 +57,8 @@ using FormFields = QList<QPair<QString, QByteArray>>;
 /// lower-case names: xml_host, xml_porta, xml_grupo, xml_usuario, xml_senha, edoc_delimitador),
 /// in that order; a blank value is missing; a company without a row misses all six.
 QStringList missingMiddlewareSettings(const std::optional<QVariantMap> &row);
+/// The same over a row's text by column (empty text for every column of a missing row).
+QStringList missingMiddlewareSettings(const std::function<QString(const char *column)> &text);
 
 class MiddlewareClient;
 

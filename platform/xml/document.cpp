@@ -451,4 +451,34 @@ QString dataXml(const QString &text)
     return text.mid(8, 2) + u'/' + text.mid(5, 2) + u'/' + text.mid(0, 4);
 }
 
+qsizetype busca(QByteArrayView haystack, QByteArrayView needle, qsizetype from)
+{
+    if (from > haystack.size())
+        return -1;
+    const void *at = memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(),
+                            size_t(needle.size()));
+    return at ? static_cast<const char *>(at) - haystack.data() : -1;
+}
+
+QString versaoNFe(QByteArrayView documento)
+{
+    // One pass over the few versao=" of the document: 2.00 wins, then 4.00, then 3.10.
+    static constexpr QByteArrayView marca("versao=\"");
+    bool v400 = false, v310 = false;
+    for (qsizetype at = busca(documento, marca); at >= 0;
+         at = busca(documento, marca, at + marca.size())) {
+        const QByteArrayView versao = documento.sliced(at + marca.size());
+        if (versao.startsWith("2.00\""))
+            return QStringLiteral("2.00");
+        v400 = v400 || versao.startsWith("4.00\"");
+        v310 = v310 || versao.startsWith("3.10\"");
+    }
+    return v400 ? QStringLiteral("4.00") : v310 ? QStringLiteral("3.10") : QString();
+}
+
+QString versaoCTe(const QString &texto)
+{
+    return xml::loadText(texto).root("cteProc").attribute("versao");
+}
+
 } // namespace xml

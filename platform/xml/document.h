@@ -132,6 +132,18 @@ double decimal(QAnyStringView text, QAnyStringView element);
 /// The decimal at `path` below `node`; the error names the path's last element.
 double decimal(const Node &node, QAnyStringView path);
 
+/// Where needle first occurs in haystack from `from` on, -1 when it does not (glibc's memmem
+/// reads a whole document several times faster than a byte loop).
+qsizetype busca(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0);
+
+/// The version an NF-e declares (its bytes, UTF-8 or ISO-8859-1): "2.00" wherever it occurs,
+/// else "4.00", else "3.10"; empty for none.
+QString versaoNFe(QByteArrayView documento);
+
+/// The `versao` attribute of the root `cteProc`, as written.
+/// @throw xml::Error when the text is no XML this reader takes.
+QString versaoCTe(const QString &texto);
+
 /// A date written year-month-day ("2024-03-15T10:20:30-03:00") as "dd/mm/yyyy" by its character
 /// positions; "//" for an empty text.
 QString dataXml(const QString &text);

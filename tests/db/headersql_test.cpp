@@ -155,8 +155,7 @@ protected:
         db::Query q(*database);
         q.setSql(QString::fromUtf8(text));
         q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(601);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.paramByName(it.key()).setValue(it.value());
+        q.setParamValues(params);
         q.open();
         QStringList out;
         for (q.first(); !q.eof(); q.next())

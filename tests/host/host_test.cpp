@@ -1,3 +1,4 @@
+#include <tests/support/db_environment.h>
 #include <tests/support/golden.h>
 
 #include <gtest/gtest.h>
@@ -262,12 +263,8 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
 TEST_F(HostTest, realModulePrintsADemoDocumentOnNolvaria)
 {
     const QString demo = HostDatabase::name + QStringLiteral("_demo");
-    QProcess build;
-    build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral(NORVA_SOURCE_DIR "/db/build"),
-                {QStringLiteral("database"), demo, QStringLiteral("--demo")});
-    ASSERT_TRUE(build.waitForFinished(120000));
-    ASSERT_EQ(build.exitCode(), 0) << build.readAll().toStdString();
+    const QString falha = tests::buildDemoDatabase(demo);
+    ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
     const QString document = QStringLiteral("SELECT %1 FROM norva_mat.nota_entrada WHERE "
                                             "codigo_empresa = 1 AND nota_entrada = 1001");
     const QString key =

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 
 #include <libpq-fe.h>
 
@@ -160,6 +161,25 @@ void adminExec(const QString &sql, const QString &database, bool asOwner)
         run(c, QStringLiteral("SET ROLE norva"));
     run(c, sql);
     PQfinish(c);
+}
+
+QString buildDemoDatabase(const QString &name)
+{
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral(NORVA_SOURCE_DIR "/db/build"),
+                {QStringLiteral("database"), name, QStringLiteral("--demo")});
+    if (!build.waitForFinished(120000))
+        return QStringLiteral("db/build did not finish in two minutes: ") +
+               QString::fromLocal8Bit(build.readAll());
+    if (build.exitStatus() != QProcess::NormalExit || build.exitCode() != 0)
+        return QString::fromLocal8Bit(build.readAll());
+    return {};
+}
+
+QString sqlLiteralOrNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("NULL") : db::Database::quoteLiteral(text);
 }
 
 QStringList connectionParams(const QString &database)

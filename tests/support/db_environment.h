@@ -42,11 +42,17 @@ void createDatabaseFromTemplate(const QString &name);
 /// A fresh clone of the template (a clean slate), dropped when the binary ends.
 QString cloneDatabase();
 void dropDatabase(const QString &name);
+/// Builds database name with the demo data (`db/build database <name> --demo`); empty when it
+/// was built, else what the build printed.
+QString buildDemoDatabase(const QString &name);
 
 /// Runs SQL as the administrative role in database (default: the binary's), setting the role to
 /// the schema owner `norva` first when asOwner (objects the application role may then use).
 /// Fails the binary on an error.
 void adminExec(const QString &sql, const QString &database = {}, bool asOwner = true);
+
+/// The text as an SQL literal (db::Database::quoteLiteral), or NULL for a null text.
+QString sqlLiteralOrNull(const QString &text);
 
 /// The parameter list of an own connection to database as the test login (PGUSER; password from
 /// PGPASSFILE): "SERVER NAME=<database>", "USER NAME=<PGUSER>". Such a session holds no data

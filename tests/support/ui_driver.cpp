@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QPointer>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +90,15 @@ void clickCell(QTableView *table, int row, int column)
 {
     const QPoint center = table->visualRect(table->model()->index(row, column)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, center);
+}
+
+void clickCheckBox(QTableView *table, int row, int column)
+{
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    const QStyle *style = table->style();
+    const int x = cell.left() + style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 +
+                  style->pixelMetric(QStyle::PM_IndicatorWidth) / 2;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
 }
 
 void typeIntoCell(QTableView *table, int row, int column, const QString &text)

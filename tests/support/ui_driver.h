@@ -59,6 +59,8 @@ void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 
 /// A click in the middle of a grid's cell.
 void clickCell(QTableView *table, int row, int column);
+/// A click on the check box of a grid's cell, where the style draws it (at the cell's left).
+void clickCheckBox(QTableView *table, int row, int column);
 /// Clicks the cell and types the text key by key, as a user does (the first key opens the
 /// cell's editor).
 void typeIntoCell(QTableView *table, int row, int column, const QString &text);

@@ -55,10 +55,9 @@ VALUES (1, 1, 'Reclassificacao', 'webhooks/reclassificacao'), (2, 1, 'SemCaminho
 
     static void setUrl(const QString &url)
     {
-        tests::adminExec(
-            QStringLiteral("UPDATE norva_mat.integracao_api SET url = %1 WHERE "
-                           "id_integracao_api = 1")
-                .arg(url.isNull() ? QStringLiteral("NULL") : db::Database::quoteLiteral(url)));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.integracao_api SET url = %1 WHERE "
+                                        "id_integracao_api = 1")
+                             .arg(tests::sqlLiteralOrNull(url)));
     }
     /// situation|reply|message, a line per row in id order.
     static QString logRows()

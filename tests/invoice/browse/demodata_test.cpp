@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHash>
-#include <QProcess>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,12 +28,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_name = QStringLiteral("demodata_%1").arg(QCoreApplication::applicationPid());
-        QProcess build;
-        build.setProcessChannelMode(QProcess::MergedChannels);
-        build.start(QStringLiteral(NORVA_SOURCE_DIR "/db/build"),
-                    {QStringLiteral("database"), s_name, QStringLiteral("--demo")});
-        ASSERT_TRUE(build.waitForFinished(120000));
-        ASSERT_EQ(build.exitCode(), 0) << build.readAll().toStdString();
+        const QString falha = tests::buildDemoDatabase(s_name);
+        ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
     }
     static void TearDownTestSuite() { tests::dropDatabase(s_name); }
     void SetUp() override { m_db = tests::openDatabase(s_name); }

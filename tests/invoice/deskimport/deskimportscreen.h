@@ -19,9 +19,9 @@
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 
+#include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
 
-#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -82,15 +82,13 @@ protected:
     {
         tests::adminExec(QStringLiteral("TRUNCATE norva_fis.mde_consultaretorno, "
                                         "norva_fis.mde_xmlnfe, norva_nfe.historico_manifesto"));
-        auto texto = [](const QString &t) {
-            return t.isNull() ? QStringLiteral("NULL") : db::Database::quoteLiteral(t);
-        };
+        using tests::sqlLiteralOrNull;
         QString sql;
         int id = 0;
         for (const Destinado &d : linhas) {
             ++id;
             const QString k =
-                texto(chave(d.numero, d.especie == QLatin1String("CTE") ? "57" : "55"));
+                sqlLiteralOrNull(chave(d.numero, d.especie == QLatin1String("CTE") ? "57" : "55"));
             sql += QStringLiteral(
                        "INSERT INTO norva_fis.mde_consultaretorno (id_mdeconsultaretorno, "
                        "codigo_empresa, chave, dhemi, tipo_consulta, serie, nnf, situacao_nfe, "
@@ -99,18 +97,18 @@ protected:
                        "current_date, %3, '1', %4, %5, 164, '55666777000188', "
                        "'CEREALISTA BOA SAFRA LTDA', 'S', %6, %6, 'N');\n")
                        .arg(id)
-                       .arg(k, texto(d.especie))
+                       .arg(k, sqlLiteralOrNull(d.especie))
                        .arg(d.numero)
-                       .arg(texto(d.situacao), texto(d.xmlDownload));
+                       .arg(sqlLiteralOrNull(d.situacao), sqlLiteralOrNull(d.xmlDownload));
             if (!d.evento.isEmpty())
                 sql += QStringLiteral("INSERT INTO norva_nfe.historico_manifesto (chave_acesso, "
                                       "evento) VALUES (%1, %2);\n")
-                           .arg(k, texto(d.evento));
+                           .arg(k, sqlLiteralOrNull(d.evento));
             if (!d.xml.isNull())
                 sql += QStringLiteral("INSERT INTO norva_fis.mde_xmlnfe (id_mdeconsultaretorno, "
                                       "chave, arquivo_xml) VALUES (%1, %2, %3);\n")
                            .arg(id)
-                           .arg(k, texto(d.xml));
+                           .arg(k, sqlLiteralOrNull(d.xml));
         }
         tests::adminExec(sql);
     }
@@ -135,11 +133,7 @@ protected:
                     q->valueAt(linha, q->fieldByName(QStringLiteral("NNF")).index()).toInt())) {
                 const QModelIndex celula = t->model()->index(linha, check);
                 t->scrollTo(celula);
-                // on the box, drawn at the cell's left
-                const QRect r = t->visualRect(celula);
-                const int x = r.left() + t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 +
-                              t->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2;
-                QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+                clickCheckBox(t, linha, check);
             }
         ASSERT_EQ(b->linhasMarcadas().size(), numeros.size());
     }

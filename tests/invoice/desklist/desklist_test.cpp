@@ -24,6 +24,7 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/golden.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_richeditlog.h>
 #include <tests/support/ui_screentest.h>
 #include <tests/support/xlsx.h>
 
@@ -121,12 +122,7 @@ protected:
         return -1;
     }
     // A click on the row's check box (drawn at the cell's left).
-    void clickCheck(int nnf)
-    {
-        const QRect r = table()->visualRect(table()->model()->index(rowOf(nnf), columnOf("check")));
-        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {},
-                          QPoint(r.left() + 10, r.center().y()));
-    }
+    void clickCheck(int nnf) { clickCheckBox(table(), rowOf(nnf), columnOf("check")); }
     // Each row's number and the text its check shows.
     QString ticks() const
     {
@@ -139,13 +135,7 @@ protected:
         }
         return s.join(QLatin1Char(' '));
     }
-    QString logLines() const
-    {
-        QStringList s;
-        for (const auto &l : m_form->redtResultado->coloredLines())
-            s << ui::vclColorName(l.color) + QLatin1Char(' ') + l.text;
-        return s.join(QLatin1Char('\n'));
-    }
+    QString logLines() const { return coloredLog(*m_form->redtResultado).join(QLatin1Char('\n')); }
     // Clicks the button of a button editor in the cell (the row focused first).
     static void clickCellButton(QTableView *t, int row, int column)
     {
@@ -212,7 +202,7 @@ TEST_F(DeskList, TickingAnotherKindIsUndoneWithTheRedLine)
     clickCheck(102);
     clickCheck(112); // a CT-e while NF-e are ticked
     EXPECT_EQ(logLines(),
-              QStringLiteral("clRed Não é permitido selecionar NF-e e CTe simultaneamente!"));
+              QStringLiteral("red: Não é permitido selecionar NF-e e CTe simultaneamente!"));
     EXPECT_EQ(f->Q_ImportaXML->fieldByName(QStringLiteral("NNF")).asString(), QStringLiteral("112"))
         << "the row stays current";
     clickCheck(101);

@@ -19,7 +19,6 @@
 #include <tests/support/ui_driver.h>
 
 #include <QTableView>
-#include <QTest>
 
 namespace desktest {
 
@@ -78,13 +77,6 @@ SELECT 1, '%1' || lpad(CAST(n AS text), 8, '0') || '1000000010', current_date, '
             .arg(last));
 }
 
-namespace {
-QString literal(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("NULL") : db::Database::quoteLiteral(text);
-}
-} // namespace
-
 void DeskTest::roteiro(const QString &chave, const QString &retorno, const QString &download,
                        const QString &exportado, const QString &invalido, const QString &xml)
 {
@@ -93,8 +85,9 @@ void DeskTest::roteiro(const QString &chave, const QString &retorno, const QStri
             "INSERT INTO norva_fis.mde_resultado_roteiro (chave, webservice_retorno, "
             "xml_download, xml_exportado, arquivo_xml_invalido, arquivo_xml) VALUES (%1, %2, %3, "
             "%4, %5, %6)")
-            .arg(literal(chave), literal(retorno), literal(download), literal(exportado),
-                 literal(invalido), literal(xml)));
+            .arg(tests::sqlLiteralOrNull(chave), tests::sqlLiteralOrNull(retorno),
+                 tests::sqlLiteralOrNull(download), tests::sqlLiteralOrNull(exportado),
+                 tests::sqlLiteralOrNull(invalido), tests::sqlLiteralOrNull(xml)));
 }
 
 void DeskTest::parametros(const QString &host, const QString &porta, const QString &grupo,
@@ -127,10 +120,7 @@ void DeskTest::marca(const QString &chave)
         const int registro = view->displayedRecordIndex(posicao);
         if (m_form->Q_ImportaXML->valueAt(registro, chaveIndex).toString() == chave) {
             // On its box, as the user clicks it.
-            QTableView *t = view->tableView();
-            const QRect cell = t->visualRect(t->model()->index(posicao, check->index()));
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                              QPoint(cell.left() + 9, cell.center().y()));
+            ui::test::clickCheckBox(view->tableView(), posicao, check->index());
             ASSERT_EQ(view->displayedText(registro, check->index()), QStringLiteral("1"))
                 << chave.toStdString();
             return;

@@ -1,13 +1,63 @@
-// The fiscal middleware's client set-up: the address by the host's prefix, every query value
-// percent-encoded, the three headers and Basic credentials, https verified, failures without the
-// login in their text.
+// The fiscal middleware's settings a company's row misses, in their order; the client set-up: the
+// address by the host's prefix, every query value percent-encoded, the three headers and Basic
+// credentials, https verified, failures without the login in their text.
 #include <platform/net/middleware.h>
 
 #include <tests/support/fakepeer.h>
 
+#include <QStringList>
+#include <QVariantMap>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(Middleware, SettingsAreMissingInTheirOrder)
+{
+    const QVariantMap completos{
+        {QStringLiteral("xml_host"), QStringLiteral("srv")},
+        {QStringLiteral("xml_porta"), 8080.0},
+        {QStringLiteral("xml_grupo"), QStringLiteral("G")},
+        {QStringLiteral("xml_usuario"), QStringLiteral("u")},
+        {QStringLiteral("xml_senha"), QStringLiteral("s")},
+        {QStringLiteral("edoc_delimitador"), QStringLiteral(",")},
+    };
+    const QString host = QStringLiteral("Atenção! Host não configurado!");
+    const QString porta = QStringLiteral("Atenção! Porta não configurada!");
+    const QString grupo = QStringLiteral("Atenção! Grupo não configurado!");
+    const QString usuario = QStringLiteral("Atenção! Usuario não configurado!");
+    const QString senha = QStringLiteral("Atenção! Senha não configurada!");
+    const QString delimitador = QStringLiteral("Atenção! Delimitador não configurado!");
+    struct Case
+    {
+        const char *name;
+        QStringList missing;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"all there", {}, {}},
+        {"host and port", {"xml_host", "xml_porta"}, {host, porta}},
+        {"port", {"xml_porta"}, {porta}},
+        {"group and the rest",
+         {"xml_grupo", "xml_usuario", "xml_senha", "edoc_delimitador"},
+         {grupo, usuario, senha, delimitador}},
+        {"user", {"xml_usuario"}, {usuario}},
+        {"password", {"xml_senha", "edoc_delimitador"}, {senha, delimitador}},
+        {"delimiter", {"edoc_delimitador"}, {delimitador}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap row = completos;
+        for (const QString &column : c.missing)
+            row.insert(column, QVariant());
+        EXPECT_EQ(net::missingMiddlewareSettings(row), c.messages);
+    }
+    QVariantMap blank = completos;
+    blank.insert(QStringLiteral("xml_host"), QStringLiteral("   "));
+    EXPECT_EQ(net::missingMiddlewareSettings(blank), QStringList{host});
+    EXPECT_EQ(net::missingMiddlewareSettings(std::nullopt),
+              (QStringList{host, porta, grupo, usuario, senha, delimitador}));
+}
 
 TEST(Middleware, TheAddressFollowsTheHostsPrefix)
 {

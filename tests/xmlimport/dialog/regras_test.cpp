@@ -1,10 +1,8 @@
-// The import dialog's rules as tables: the settings it requires in their order, the reply check,
-// the version of a document and the form of each version, the folder scan and the move.
+// The import dialog's rules as tables: the reply check, the version of a document and the form of
+// each version, the folder scan and the move.
 #include "standinform.h"
 
 #include <xmlimport/dadosxmlregras.h>
-
-#include <platform/net/middleware.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,47 +14,6 @@ namespace {
 
 using xmlimport::LayoutMapeamento;
 using xmlimport::TipoDocumento;
-
-TEST(DadosXmlRegras, SettingsAreRequiredInTheirOrder)
-{
-    const QVariantMap completos{
-        {QStringLiteral("xml_host"), QStringLiteral("srv")},
-        {QStringLiteral("xml_porta"), 8080.0},
-        {QStringLiteral("xml_grupo"), QStringLiteral("G")},
-        {QStringLiteral("xml_usuario"), QStringLiteral("u")},
-        {QStringLiteral("xml_senha"), QStringLiteral("s")},
-        {QStringLiteral("edoc_delimitador"), QStringLiteral(",")},
-    };
-    struct Case
-    {
-        const char *name;
-        QStringList missing;
-        const char *message;
-    };
-    const Case cases[] = {
-        {"all there", {}, ""},
-        {"host and port", {"xml_host", "xml_porta"}, "Atenção! Host não configurado!"},
-        {"port", {"xml_porta"}, "Atenção! Porta não configurada!"},
-        {"group and the rest",
-         {"xml_grupo", "xml_usuario", "xml_senha", "edoc_delimitador"},
-         "Atenção! Grupo não configurado!"},
-        {"user", {"xml_usuario"}, "Atenção! Usuario não configurado!"},
-        {"password", {"xml_senha", "edoc_delimitador"}, "Atenção! Senha não configurada!"},
-        {"delimiter", {"edoc_delimitador"}, "Atenção! Delimitador não configurado!"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QVariantMap row = completos;
-        for (const QString &column : c.missing)
-            row.insert(column, QVariant());
-        EXPECT_EQ(net::missingMiddlewareSettings(row).value(0).toStdString(), c.message);
-    }
-    QVariantMap blank = completos;
-    blank.insert(QStringLiteral("xml_host"), QStringLiteral("   "));
-    EXPECT_EQ(net::missingMiddlewareSettings(blank).value(0),
-              QStringLiteral("Atenção! Host não configurado!"));
-    EXPECT_EQ(net::missingMiddlewareSettings(std::nullopt).size(), 6);
-}
 
 TEST(DadosXmlRegras, ARepliesWithAnExceptionIsAnError)
 {
@@ -141,8 +98,8 @@ TEST(DadosXmlRegras, TheVersionChoosesTheForm)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = QString::fromUtf8(c.text);
-        const QString version = c.tipo == TipoDocumento::NFe ? xmlimport::versaoNFe(c.text)
-                                                             : xmlimport::versaoCTe(text);
+        const QString version =
+            c.tipo == TipoDocumento::NFe ? xml::versaoNFe(c.text) : xml::versaoCTe(text);
         EXPECT_EQ(version.toStdString(), c.version);
         EXPECT_EQ(xmlimport::layoutDaVersao(c.tipo, version), c.layout);
     }

@@ -15,6 +15,8 @@
 #include <platform/db/query.h>
 #include <platform/ui/form.h>
 
+#include <QVariantMap>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,6 +82,14 @@ protected:
         m_db.reset();
     }
     db::Database &database() { return *m_db; }
+    /// A row of t with these fields, posted.
+    static void linha(db::Query *t, const QVariantMap &campos)
+    {
+        t->append();
+        for (auto i = campos.begin(); i != campos.end(); ++i)
+            t->fieldByName(i.key()).setValue(i.value());
+        t->post();
+    }
 
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<TF_PesquisaGlobal5> m_lookup;

@@ -31,12 +31,9 @@ protected:
     /// The sample's invoice written and committed as the save's unit leaves it.
     xmlimport::Gravacao gravada(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u)
     {
-        u->edt_Data->setDate(QDate(2026, 3, 10));
         u->edt_DataEmi->setDate(QDate(2026, 3, 9));
-        u->edt_CategoriaEntrada->setText(QStringLiteral("31"));
-        u->edt_CategoriaEntradaExit(u);
-        xmlimport::Gravacao g(*u, database(), xmlimport::PoliticaGravacao::unificada());
-        u->preparaGravacao(g);
+        confirmaCategoria(u);
+        xmlimport::Gravacao g = gravacao(u);
         db::SaveScope unidade(database());
         u->verificaEntidade(g);
         u->gravaCabecalho(g);

@@ -114,6 +114,29 @@ protected:
         u->CarregaDadosNotaFiscal();
         return u;
     }
+    /// On a loaded form: the entry date set and category 31 (or 32, a return) confirmed.
+    static void confirmaCategoria(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u,
+                                  const char *categoria = "31")
+    {
+        u->edt_Data->setDate(QDate(2026, 3, 10));
+        u->edt_CategoriaEntrada->setText(QString::fromLatin1(categoria));
+        u->edt_CategoriaEntradaExit(u);
+    }
+    /// The sample loaded and its category confirmed.
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *pronta(const QString &texto = {},
+                                                     const char *categoria = "31")
+    {
+        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = carrega("nfe400-mapeamento.xml", texto);
+        confirmaCategoria(u, categoria);
+        return u;
+    }
+    /// One save attempt on the form, prepared as the save prepares it.
+    xmlimport::Gravacao gravacao(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u)
+    {
+        xmlimport::Gravacao g(*u, database(), xmlimport::PoliticaGravacao::unificada());
+        u->preparaGravacao(g);
+        return g;
+    }
 
     /// The steps on the shown form; the form is closed (Cancel) afterwards unless it closed.
     void naTelaAteFechar(std::vector<ui::test::Step> passos)

@@ -16,28 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace savetest {
 namespace {
 
 class Steps : public SaveScreen
 {
 protected:
-    /// The sample loaded, the entry date set and category 31 (or 32, a return) confirmed.
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *pronta(const QString &texto = {},
-                                                     const char *categoria = "31")
-    {
-        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = carrega("nfe400-mapeamento.xml", texto);
-        u->edt_Data->setDate(QDate(2026, 3, 10));
-        u->edt_CategoriaEntrada->setText(QString::fromLatin1(categoria));
-        u->edt_CategoriaEntradaExit(u);
-        return u;
-    }
-    xmlimport::Gravacao gravacao(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u)
-    {
-        xmlimport::Gravacao g(*u, database(), xmlimport::PoliticaGravacao::unificada());
-        u->preparaGravacao(g);
-        return g;
-    }
     /// The text of a step's refusal; empty when it passed.
     template <typename F> static QString recusa(F &&passo)
     {
@@ -47,13 +33,6 @@ protected:
             return e.message();
         }
         return {};
-    }
-    static void linha(db::Query *t, const QVariantMap &campos)
-    {
-        t->append();
-        for (auto i = campos.begin(); i != campos.end(); ++i)
-            t->fieldByName(i.key()).setValue(i.value());
-        t->post();
     }
     /// Columns of the invoice, "COLUMN=value" joined by "|" ("null" for NULL).
     QString cabecalho(const QVariant &nota, const QStringList &colunas)
@@ -137,7 +116,8 @@ TEST_F(Steps, TitlesMatchTheDocumentTotalToTheCentHalvesToEven)
         for (double v : c.valores)
             linha(u->RxMTitulos,
                   {{QStringLiteral("Fornecedor"), 920.0}, {QStringLiteral("Valor"), v}});
-        EXPECT_EQ(recusa([u] { u->verificaTotalTitulos(); }),
+        const xmlimport::Gravacao g = gravacao(u);
+        EXPECT_EQ(recusa([&] { u->verificaTotalTitulos(g); }),
                   c.recusa ? QStringLiteral("Valor dos Títulos não confere com os itens da nota.")
                            : QString());
     }
@@ -421,26 +401,51 @@ UPDATE norva.config_norva SET inicio_baixa_oc_fechamento = DATE '2026-03-10';
     EXPECT_EQ(chamadas(QStringLiteral("pkg_nota_entrada.atualizaordemcompra")), QString());
 }
 
-TEST_F(Steps, AReturnPaidByCardIsRefunded)
+TEST_F(Steps, TheReturnsFinancialRuleFollowsThePaymentOfTheReportsOrder)
 {
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = pronta();
-    // the box shows while the report panel does
-    tests::adminExec(QStringLiteral("INSERT INTO norva_ven.boletim_ocorrencia_dev "
-                                    "(id_boletim_ocorrencia_dev, operacao) VALUES (803, 'I')"));
-    u->solicita_boletim_ocorrencia = 1;
-    u->gbBoletimOcorrencia->setVisible(true);
-    u->gbRegraFinanceira->setVisible(true);
-    u->cxDB_RegraFinanceira->setEnabled(false);
-    linha(u->RxMemoryBO, {{QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), 803.0}});
-    xmlimport::Gravacao g = gravacao(u);
-    db::SaveScope unidade(database());
-    u->verificaEntidade(g);
-    u->gravaCabecalho(g);
-    u->gravaBoletins(g);
-    // no card-paid order behind the report: the rule stays the user's, the box enabled
-    EXPECT_TRUE(u->cxDB_RegraFinanceira->isEnabled());
-    EXPECT_EQ(cabecalho(g.nota, {QStringLiteral("REGRA_FINANCEIRA_DEVOLUCAO")}),
-              QStringLiteral("REGRA_FINANCEIRA_DEVOLUCAO=null"));
+    // 803 without a sales order, 804 on an order collected by card
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_fin.especie_cobranca WHERE id_especie_cobranca = 81;
+INSERT INTO norva_fin.especie_cobranca (id_especie_cobranca, descricao, tipo)
+VALUES (81, 'Cartão de crédito', 'CT');
+DELETE FROM norva_ven.pedido WHERE sequencial_pedido = 8101;
+INSERT INTO norva_ven.pedido (sequencial_pedido, codigo_empresa, id_especie_cobranca)
+VALUES (8101, 73, 81);
+INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_pedido,
+       operacao) VALUES (803, NULL, 'I'), (804, 8101, 'I');
+)SQL"));
+    struct Case
+    {
+        const char *name;
+        double boletim;
+        bool habilitada;
+        const char *regra;
+        std::optional<int> indice;
+    } cases[] = {
+        {"no card-paid order behind the report: the rule stays the user's, the box enabled", 803.0,
+         true, "null", std::nullopt},
+        {"a report on a card-paid order: refunded, the box locked on it", 804.0, false, "R", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = pronta();
+        // the box shows while the report panel does
+        u->solicita_boletim_ocorrencia = 1;
+        u->gbBoletimOcorrencia->setVisible(true);
+        u->gbRegraFinanceira->setVisible(true);
+        u->cxDB_RegraFinanceira->setEnabled(false);
+        linha(u->RxMemoryBO, {{QStringLiteral("ID_BOLETIM_OCORRENCIA_DEV"), c.boletim}});
+        xmlimport::Gravacao g = gravacao(u);
+        db::SaveScope unidade(database());
+        u->verificaEntidade(g);
+        u->gravaCabecalho(g);
+        u->gravaBoletins(g);
+        EXPECT_EQ(u->cxDB_RegraFinanceira->isEnabled(), c.habilitada);
+        EXPECT_EQ(cabecalho(g.nota, {QStringLiteral("REGRA_FINANCEIRA_DEVOLUCAO")}),
+                  QStringLiteral("REGRA_FINANCEIRA_DEVOLUCAO=") + QLatin1String(c.regra));
+        if (c.indice)
+            EXPECT_EQ(u->cxDB_RegraFinanceira->itemIndex(), *c.indice);
+    }
 }
 
 TEST_F(Steps, TheXmlIsKeptWholeInsideTheUnit)

@@ -98,14 +98,6 @@ protected:
         browse::importContext().clear();
         FormScreen::TearDown();
     }
-    /// A mapping row with these fields.
-    static void linha(db::Query *t, const QVariantMap &campos)
-    {
-        t->append();
-        for (auto i = campos.begin(); i != campos.end(); ++i)
-            t->fieldByName(i.key()).setValue(i.value());
-        t->post();
-    }
 };
 
 /// A counting form on screen with the scripted rules; closing frees it, so it is held by a
