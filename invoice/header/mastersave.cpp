@@ -9,6 +9,7 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/control.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
 #include <platform/ui/label.h>
@@ -778,7 +779,9 @@ bool DocumentoEletronico(HeaderContext &header)
 {
     auto *chave = header.control<QWidget>(QStringLiteral("DBEdit_ChaveAcessoNFe"));
     db::Query *row = header.documento();
-    if (!chave || !chave->isEnabled() || !row)
+    // The edit's own flag, which the model decides: a closed document's locked panel is no
+    // reason to drop its key.
+    if (!chave || !ui::ownEnabled(chave) || !row)
         return false;
     const QVariant eletronico =
         BuscaValor(QStringLiteral("NORVA_FIS.MODELO_DOCUMENTO_EFD"), QStringLiteral("ELETRONICO"),

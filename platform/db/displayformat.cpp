@@ -41,4 +41,25 @@ QVariant coerceDateTime(const QString &text, const QString &field)
     throw UsageError(QStringLiteral("'%1' não é uma data válida para o campo %2").arg(text, field));
 }
 
+void checkDateRange(const QDateTime &value, const QString &field, const QString &shown)
+{
+    if (!value.isValid())
+        return;
+    const QDate d = value.date();
+    if (d >= QDate(1, 1, 1) && d <= QDate(9999, 12, 31))
+        return;
+    throwDateOutOfRange(shown.isEmpty() ? d.toString(QStringLiteral("dd/MM/yyyy")) : shown, field);
+}
+
+void throwDateOutOfRange(const QString &shown, const QString &field)
+{
+    if (field.isEmpty())
+        throw UsageError(QStringLiteral("A data %1 está fora do intervalo aceito (de 01/01/0001 a "
+                                        "31/12/9999); nada foi gravado.")
+                             .arg(shown));
+    throw UsageError(QStringLiteral("A data %1 está fora do intervalo aceito pelo campo %2 (de "
+                                    "01/01/0001 a 31/12/9999); nada foi gravado.")
+                         .arg(shown, field));
+}
+
 } // namespace db

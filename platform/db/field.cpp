@@ -3,6 +3,7 @@
 #include "displayformat.h"
 #include "error.h"
 #include "query.h"
+#include "statementtext.h"
 
 #include <platform/text/formats.h>
 
@@ -167,12 +168,11 @@ QVariant Field::coerce(const QVariant &v) const
             s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
-        if (s.contains(QChar(0)))
+        if (const int bad = detail::unsendableCharacter(s); bad >= 0)
             throw UsageError(
                 QStringLiteral(
-                    "O texto do campo %1 contém o caractere nulo (código 0), que não pode ser "
-                    "gravado.")
-                    .arg(displayLabel()));
+                    "O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
+                    .arg(displayLabel(), detail::unsendableCharacterName(bad)));
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:
@@ -194,12 +194,16 @@ QVariant Field::coerce(const QVariant &v) const
             return QVariant(int(qRound64(d.toDouble())));
         return d;
     }
-    case FieldKind::DateTime:
-        if (v.typeId() == QMetaType::QString)
-            return coerceDateTime(v.toString(), displayLabel());
-        if (v.typeId() == QMetaType::QDate)
-            return QVariant(v.toDate().startOfDay());
-        return QVariant(v.toDateTime());
+    case FieldKind::DateTime: {
+        const QDateTime d = v.typeId() == QMetaType::QString
+                                ? coerceDateTime(v.toString(), displayLabel()).toDateTime()
+                            : v.typeId() == QMetaType::QDate ? v.toDate().startOfDay()
+                                                             : v.toDateTime();
+        checkDateRange(d, displayLabel());
+        if (v.typeId() == QMetaType::QString && d.isNull())
+            return QVariant(); // an empty text
+        return QVariant(d);
+    }
     case FieldKind::Blob:
         if (v.typeId() == QMetaType::QString)
             return QVariant(v.toString().toUtf8());

@@ -1,6 +1,7 @@
 #include "statement.h"
 
 #include "database.h"
+#include "displayformat.h"
 #include "error.h"
 #include "localzone.h"
 #include "params.h"
@@ -35,11 +36,11 @@ int numberText(double d, char *buf)
     return int(res.ptr - buf);
 }
 
-const QString &nulText()
+QString unsendableText(int code)
 {
-    static const QString text = QStringLiteral("O texto contém o caractere nulo (código 0), que o "
-                                               "banco de dados não grava; nada foi gravado.");
-    return text;
+    return QStringLiteral("O texto contém o caractere %1, que o banco de dados não grava; nada foi "
+                          "gravado.")
+        .arg(unsendableCharacterName(code));
 }
 
 QByteArray dateTimeText(const QDateTime &dt)
@@ -158,6 +159,7 @@ void Binder::add(const QVariant &value, DataType type)
             value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
         if (!dt.isValid())
             throw UsageError(QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
+        checkDateRange(dt); // the server would write "10000-..." or fail in English
         const QByteArray text = dateTimeText(dt);
         return push(kTimestamp, 0, text.constData(), text.size());
     }
@@ -188,8 +190,10 @@ void Binder::add(const QVariant &value, DataType type)
             ascii = ascii && u[i] < 0x80;
             nul = nul || u[i] == 0;
         }
-        if (nul)
-            throw UsageError(nulText()); // libpq would send the text cut at the NUL
+        if (nul || !ascii) {
+            if (const int bad = unsendableCharacter(s); bad >= 0)
+                throw UsageError(unsendableText(bad));
+        }
         if (!ascii) {
             const QByteArray utf8 = s.toUtf8();
             return push(0, 0, utf8.constData(), utf8.size());
@@ -485,8 +489,8 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
     static std::once_flag pinned;
     std::call_once(pinned, followLocalZone);
     const QByteArray &q = sql.utf8();
-    if (sql.hasNul())
-        throw UsageError(nulText());
+    if (sql.unsendable() >= 0)
+        throw UsageError(unsendableText(sql.unsendable()));
     // a unit whose transaction is gone runs nothing more (it would autocommit)
     db.checkSaveScopeTransaction(loc);
     StatementCache &cache = StatementCache::of(c);

@@ -102,8 +102,32 @@ void StatementCache::follow(PGconn *conn)
     m_backend = backend;
 }
 
+int unsendableCharacter(QStringView text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0)
+            return 0;
+        if (QChar::isHighSurrogate(c) && i + 1 < n &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i; // a whole pair
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            return c;
+    }
+    return -1;
+}
+
+QString unsendableCharacterName(int code)
+{
+    return code == 0 ? QStringLiteral("nulo (código 0)")
+                     : QStringLiteral("inválido (código %1)").arg(code);
+}
+
 StatementText::StatementText(const QString &sql)
-    : m_utf8(sql.toUtf8()), m_hash(qHash(m_utf8)), m_hasNul(m_utf8.contains('\0')),
+    : m_utf8(sql.toUtf8()), m_hash(qHash(m_utf8)), m_unsendable(unsendableCharacter(sql)),
       m_kept(StatementCache::keeps(m_utf8))
 {}
 

@@ -4,14 +4,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 
 namespace db::detail {
 
+/// The code of the first character of text that cannot reach the server as it is: a NUL (libpq
+/// would cut the text there) or half of a UTF-16 pair without the other (UTF-8 has no form for
+/// it: it would arrive as "?"); -1 when there is none.
+int unsendableCharacter(QStringView text);
+/// Such a character as the refusals name it: "nulo (código 0)", "inválido (código 55357)".
+QString unsendableCharacterName(int code);
+
 /// A statement's text in UTF-8 as libpq sends it, made once per text (a query keeps it with its
-/// parsed SQL until the text changes): whether it holds a NUL (which libpq would cut at), whether
-/// the session's statement cache keeps it, and the hash its cache entry is found by.
+/// parsed SQL until the text changes): whether it holds a character that cannot be sent
+/// (unsendableCharacter), whether the session's statement cache keeps it, and the hash its cache
+/// entry is found by.
 class StatementText
 {
 public:
@@ -19,14 +28,15 @@ public:
     explicit StatementText(const QString &sql);
 
     const QByteArray &utf8() const { return m_utf8; }
-    bool hasNul() const { return m_hasNul; }
+    /// unsendableCharacter of the text.
+    int unsendable() const { return m_unsendable; }
     bool kept() const { return m_kept; }
     std::size_t hash() const { return m_hash; }
 
 private:
     QByteArray m_utf8;
     std::size_t m_hash = 0;
-    bool m_hasNul = false;
+    int m_unsendable = -1;
     bool m_kept = false;
 };
 

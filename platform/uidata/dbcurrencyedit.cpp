@@ -45,7 +45,8 @@ void DBCurrencyEdit::writeText(db::Field &field, const QString &text)
     }
     const std::optional<double> v = parseFloat(t);
     if (!v)
-        throw db::UsageError(QStringLiteral("'%1' não é um valor numérico válido").arg(t));
+        throw db::UsageError(QStringLiteral("'%1' não é um valor numérico válido para o campo %2")
+                                 .arg(t, field.displayLabel()));
     field.setAsFloat(*v);
 }
 

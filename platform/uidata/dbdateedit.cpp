@@ -1,5 +1,7 @@
 #include "dbdateedit.h"
 
+#include "fieldtext.h"
+
 #include <platform/ui/datedropdown.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/formats.h>
@@ -53,15 +55,7 @@ QString DBDateEdit::fieldText(const db::Field &field, bool editing) const
 
 void DBDateEdit::writeText(db::Field &field, const QString &text)
 {
-    const QString t = typedDate(text);
-    if (t.isEmpty()) {
-        field.clear();
-        return;
-    }
-    const std::optional<QDateTime> d = parseDateTime(t);
-    if (!d)
-        throw db::UsageError(QStringLiteral("'%1' não é uma data válida").arg(text.trimmed()));
-    field.setAsDateTime(*d);
+    setFieldDateText(field, typedDate(text));
 }
 
 QDateTime DBDateEdit::date() const

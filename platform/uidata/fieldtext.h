@@ -23,7 +23,11 @@ QString fieldText(const db::Field &field, bool display);
 /// Writes a text the user typed to field: a number with the settings' separators (thousand
 /// separators only between groups of three digits), a date (and time) as day/month/year, the
 /// empty text as NULL for numbers and dates; other kinds take the text as it stands.
-/// @throw db::UsageError (Portuguese, naming the field) for text that is no valid value.
+/// @throw db::UsageError (Portuguese, naming the field by its caption) for text that is no valid
+///        value, or a date outside the calendar the columns hold (01/01/0001 to 31/12/9999).
 void setFieldText(db::Field &field, const QString &text);
+/// Writes a date (and time) typed as day/month/year to field, as setFieldText does for a date
+/// field; the empty text is NULL.
+void setFieldDateText(db::Field &field, const QString &text);
 
 } // namespace ui

@@ -30,7 +30,7 @@ protected:
         tests::adminExec(QStringLiteral(
             "DROP TABLE IF EXISTS norva.unidade_teste;"
             "CREATE TABLE norva.unidade_teste (id numeric PRIMARY KEY, nome varchar(20),"
-            " valor numeric(15,2), quantidade integer, livre numeric);"
+            " valor numeric(15,2), quantidade integer, livre numeric, dia timestamp(0));"
             "GRANT ALL ON norva.unidade_teste TO norva_user"));
     }
     void TearDown() override
@@ -409,6 +409,12 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
         {"quantidade", QStringLiteral("x1"), "para o campo Categoria"},
         {"nome", QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
          "campo Descrição contém o caractere nulo"},
+        // half of a UTF-16 pair, as a paste cut between the halves of an emoji leaves it
+        {"nome", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"),
+         "campo Descrição contém o caractere inválido (código 55357)"},
+        {"nome", QStringLiteral("a") + QChar(0xDE00),
+         "campo Descrição contém o caractere inválido"},
+        {"nome", QStringLiteral("a\U0001F600b"), nullptr}, // a whole pair is a character
     };
     int id = 0;
     for (const auto &c : cases) {
@@ -437,7 +443,84 @@ TEST_F(SaveUnit, TypedValuesTheColumnsCannotHoldAreRefusedByCaptionAndNothingIsW
                                            "quantidade::text, nome, '-'), ' ' ORDER BY id) "
                                            "FROM norva.unidade_teste"))
             .toString(),
-        "1=9999999999999.99 2=-9999999999999.99 3=- 4=- 5=- 6=- 7=2147483647 8=- 9=- 10=-");
+        "1=9999999999999.99 2=-9999999999999.99 3=- 4=- 5=- 6=- 7=2147483647 8=- 9=- 10=- 11=- "
+        "12=- 13=a\U0001F600b");
+}
+
+// The calendar the columns hold runs from 01/01/0001 to 31/12/9999: a date beyond it, set on a
+// field or bound to a statement, is refused in Portuguese before the server sees it (which would
+// write "10000-..." and read it back as no date, or answer in English for a year before 1).
+TEST_F(SaveUnit, DatesOutsideTheColumnsCalendarAreRefusedByCaption)
+{
+    db::UpdateSql update;
+    update.setInsertSql(
+        QStringLiteral("INSERT INTO norva.unidade_teste (id, dia) VALUES (:ID, :DIA)"));
+    db::Query q(*db);
+    q.setSql(QStringLiteral("SELECT id, dia FROM norva.unidade_teste"));
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&update);
+    q.open();
+    q.fieldByName(QStringLiteral("dia")).setDisplayLabel(QStringLiteral("Emissão"));
+    const QString range = QStringLiteral("está fora do intervalo aceito pelo campo Emissão (de "
+                                         "01/01/0001 a 31/12/9999); nada foi gravado.");
+    const struct
+    {
+        QVariant value;
+        QString refusal; // empty = accepted
+    } cases[] = {
+        {QDateTime(QDate(1, 1, 1), QTime(0, 0)), {}},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), {}},
+        {QDate(9999, 12, 31), {}},
+        {QDateTime(QDate(10000, 1, 1), QTime(0, 0)), QStringLiteral("A data 01/01/10000 ") + range},
+        {QDate(10000, 1, 1), QStringLiteral("A data 01/01/10000 ") + range},
+        {QDateTime(QDate(-1, 12, 31), QTime(0, 0)), QStringLiteral("A data 31/12/-0001 ") + range},
+        {QStringLiteral("31/12/9999"), {}},
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        q.append();
+        q.fieldByName(QStringLiteral("id")).setAsInteger(++id);
+        try {
+            q.fieldByName(QStringLiteral("dia")).setValue(c.value);
+            EXPECT_TRUE(c.refusal.isEmpty()) << "accepted";
+        } catch (const db::UsageError &e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_TRUE(c.refusal.isEmpty() || q.fieldByName(QStringLiteral("dia")).isNull());
+        q.post();
+    }
+    {
+        db::SaveScope scope(*db);
+        q.applyUpdates();
+        scope.commit();
+        q.commitUpdates();
+    }
+    EXPECT_EQ(valueInOtherSession(
+                  QStringLiteral("SELECT string_agg(id || '=' || coalesce(dia::text, '-'), ' ' "
+                                 "ORDER BY id) FROM norva.unidade_teste"))
+                  .toString(),
+              "1=0001-01-01 00:00:00 2=9999-12-31 23:59:59 3=9999-12-31 00:00:00 4=- 5=- 6=- "
+              "7=9999-12-31 00:00:00");
+
+    // Bound to a statement: refused the same way, nothing written.
+    for (const QDateTime &beyond :
+         {QDateTime(QDate(10000, 1, 1), QTime(0, 0)), QDateTime(QDate(-1, 12, 31), QTime(0, 0))}) {
+        SCOPED_TRACE(beyond.toString().toStdString());
+        db::Query ins(*db);
+        ins.setSql(QStringLiteral("INSERT INTO norva.unidade_teste (id, dia) VALUES (99, :dia)"));
+        ins.paramByName(QStringLiteral("dia")).setAsDateTime(beyond);
+        try {
+            ins.execSql();
+            ADD_FAILURE() << "no error";
+        } catch (const db::UsageError &e) {
+            EXPECT_TRUE(e.message().endsWith(
+                QStringLiteral("está fora do intervalo aceito (de 01/01/0001 a 31/12/9999); "
+                               "nada foi gravado.")))
+                << e.what();
+        }
+    }
+    EXPECT_EQ(committed(), 7);
 }
 
 TEST_F(SaveUnit, LargeAndSmallNumbersAreStoredExactlyAndTextsWithANulAreRefused)
@@ -473,6 +556,20 @@ TEST_F(SaveUnit, LargeAndSmallNumbersAreStoredExactlyAndTextsWithANulAreRefused)
     q.paramByName(QStringLiteral("t")).setAsString(nul);
     EXPECT_THROW(q.execSql(), db::UsageError);
     EXPECT_THROW(db->exec(QStringLiteral("UPDATE norva.unidade_teste SET nome = 'a") + QChar(0) +
+                          QStringLiteral("'")),
+                 db::UsageError);
+    // Half of a UTF-16 pair would reach the server as "?": refused as the NUL is, in a bound
+    // text and in a statement's own text.
+    const QString half = QStringLiteral("a") + QChar(0xD83D);
+    try {
+        db->exec(QStringLiteral("INSERT INTO norva.unidade_teste (id, nome) VALUES (3, :t)"),
+                 {{"t", half}});
+        ADD_FAILURE() << "no error";
+    } catch (const db::UsageError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O texto contém o caractere inválido (código 55357), "
+                                              "que o banco de dados não grava; nada foi gravado."));
+    }
+    EXPECT_THROW(db->exec(QStringLiteral("UPDATE norva.unidade_teste SET nome = '") + half +
                           QStringLiteral("'")),
                  db::UsageError);
     EXPECT_EQ(valueInOtherSession(

@@ -5,6 +5,7 @@
 #include <tests/support/ui_driver.h>
 
 #include <platform/db/updatesql.h>
+#include <platform/ui/formats.h>
 #include <platform/ui/vclclass.h>
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbcombobox.h>
@@ -100,6 +101,7 @@ TEST_F(ControlsTest, AnInvalidNumberKeepsTheFocusAndTheField)
     other->setDataField(QStringLiteral("nome"));
     bool exitRan = false;
     valor->onExit = [&] { exitRan = true; };
+    q->fieldByName(QStringLiteral("valor")).setDisplayLabel(QStringLiteral("Valor Total"));
     EXPECT_EQ(valor->text(), QStringLiteral("1.234,56"));
     showForm();
     valor->setFocus();
@@ -108,7 +110,8 @@ TEST_F(ControlsTest, AnInvalidNumberKeepsTheFocusAndTheField)
     QTest::keyClicks(valor, QStringLiteral("12a"));
     other->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(errors, QStringList{QStringLiteral("'12a' não é um valor numérico válido")});
+    EXPECT_EQ(errors, QStringList{QStringLiteral(
+                          "'12a' não é um valor numérico válido para o campo Valor Total")});
     EXPECT_FALSE(exitRan);
     EXPECT_TRUE(valor->hasFocus());
     EXPECT_DOUBLE_EQ(q->fieldByName(QStringLiteral("valor")).asFloat(), 1234.56);
@@ -171,6 +174,8 @@ TEST_F(ControlsTest, DateEditStoresTheDateAsTypedAndTheRowPosts)
         {"digits only", QStringLiteral("17122026"), QDate(2026, 12, 17)},
         {"with the separators", QStringLiteral("05/03/2027"), QDate(2027, 3, 5)},
         {"two-digit year", QStringLiteral("010226"), QDate(2026, 2, 1)},
+        {"the first day a column holds", QStringLiteral("01010001"), QDate(1, 1, 1)},
+        {"the last day a column holds", QStringLiteral("31129999"), QDate(9999, 12, 31)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,12 +200,71 @@ TEST_F(ControlsTest, DateEditStoresTheDateAsTypedAndTheRowPosts)
     QTest::keyClick(data, Qt::Key_Delete);
     ui::test::focus(other);
     EXPECT_TRUE(q->fieldByName(QStringLiteral("data")).isNull());
+    q->fieldByName(QStringLiteral("data")).setDisplayLabel(QStringLiteral("Emissão"));
     ui::test::typeInto(data, QStringLiteral("31022026"));
     ui::test::focus(other);
     QApplication::processEvents();
-    EXPECT_EQ(errors, QStringList{QStringLiteral("'31/02/2026' não é uma data válida")});
+    EXPECT_EQ(errors, QStringList{QStringLiteral(
+                          "'31/02/2026' não é uma data válida para o campo Emissão")});
     EXPECT_TRUE(data->hasFocus());
     EXPECT_TRUE(q->fieldByName(QStringLiteral("data")).isNull());
+}
+
+// A typed date beyond the calendar the columns hold (01/01/0001 to 31/12/9999) is refused by the
+// field's caption, in the date box and in a plain edit of a date field, and nothing is written.
+TEST_F(ControlsTest, TypedDatesBeyondTheColumnsCalendarAreRefusedByCaption)
+{
+    auto *data = new ui::DBDateEdit(form.get(), QStringLiteral("DBDateEdit1"));
+    auto *texto = new ui::DBEdit(form.get(), QStringLiteral("DBE_Data"));
+    auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    texto->move(0, 40);
+    other->move(0, 80);
+    for (ui::DBEdit *e : std::initializer_list<ui::DBEdit *>{data, texto}) {
+        e->setDataSource(ds.get());
+        e->setDataField(QStringLiteral("data"));
+    }
+    other->setDataSource(ds.get());
+    other->setDataField(QStringLiteral("nome"));
+    q->fieldByName(QStringLiteral("data")).setDisplayLabel(QStringLiteral("Emissão"));
+    showForm();
+    const QString range = QStringLiteral(" está fora do intervalo aceito pelo campo Emissão (de "
+                                         "01/01/0001 a 31/12/9999); nada foi gravado.");
+    const struct
+    {
+        ui::DBEdit *edit;
+        QString typed;
+        QString error; // empty: stored
+    } cases[] = {
+        {data, QStringLiteral("01010000"), QStringLiteral("A data 01/01/0000") + range},
+        {texto, QStringLiteral("01/01/0000"), QStringLiteral("A data 01/01/0000") + range},
+        {texto, QStringLiteral("01/01/10000"), QStringLiteral("A data 01/01/10000") + range},
+        {texto, QStringLiteral("31/12/99999 10:00"),
+         QStringLiteral("A data 31/12/99999 10:00") + range},
+        {texto, QStringLiteral("31/12/9999 23:59:59"), {}},
+        {texto, QStringLiteral("01/01/0001"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        errors.clear();
+        q->first();
+        q->edit();
+        q->fieldByName(QStringLiteral("data"))
+            .setAsDateTime(QDateTime(QDate(2026, 12, 16), QTime()));
+        ui::test::retype(c.edit, c.typed);
+        ui::test::focus(other);
+        QApplication::processEvents();
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(),
+                      ui::parseDateTime(c.typed).value_or(QDateTime()));
+        } else {
+            EXPECT_EQ(errors, QStringList{c.error});
+            EXPECT_TRUE(c.edit->hasFocus());
+            EXPECT_EQ(q->fieldByName(QStringLiteral("data")).asDateTime(),
+                      QDateTime(QDate(2026, 12, 16), QTime()));
+        }
+        q->cancel();
+    }
 }
 
 TEST_F(ControlsTest, CheckBoxMapsConfiguredValues)
@@ -421,6 +485,89 @@ TEST(DataAwareClasses, EachControlCarriesItsOwnClass)
         EXPECT_EQ(ui::vclClassName(widget), QByteArray(name));
     EXPECT_TRUE(ui::inheritsVcl(cases[0].first, "TCustomEdit"));
     EXPECT_TRUE(ui::inheritsVcl(cases[4].first, "TcxCustomDateEdit"));
+}
+
+// A masked edit writes its field only with what the user typed: a value code put there stays
+// through focus, enabling and disabling (its own flag or its panel's), read-only and back, and the
+// posts of the row, however the mask shows it meanwhile.
+TEST_F(ControlsTest, AMaskedEditWritesOnlyWhatTheUserTyped)
+{
+    auto *panel = new QWidget(form.get());
+    panel->resize(400, 100);
+    auto *nome = new ui::DBEdit(panel, QStringLiteral("DBE_Nome"));
+    auto *other = new ui::DBEdit(form.get(), QStringLiteral("DBE_Codigo"));
+    other->move(0, 150);
+    q->fieldByName(QStringLiteral("nome")).setEditMask(QStringLiteral("99-9999-99.999;0;_"));
+    nome->setDataSource(ds.get());
+    nome->setDataField(QStringLiteral("nome"));
+    other->setDataSource(ds.get());
+    other->setDataField(QStringLiteral("codigo"));
+    showForm();
+    db::Field &f = q->fieldByName(QStringLiteral("nome"));
+    const QString stored = QStringLiteral("12345678901");
+    q->edit();
+    f.setAsString(stored);
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"focus in and out",
+         [&] {
+             ui::test::focus(nome);
+             ui::test::focus(other);
+         }},
+        {"its panel disabled while it has the focus",
+         [&] {
+             ui::test::focus(nome);
+             panel->setEnabled(false);
+             QApplication::processEvents();
+             panel->setEnabled(true);
+         }},
+        {"disabled and enabled",
+         [&] {
+             nome->setEnabled(false);
+             nome->setEnabled(true);
+         }},
+        {"read-only and back",
+         [&] {
+             nome->setReadOnly(true);
+             nome->setReadOnly(false);
+         }},
+        {"focused while its panel is disabled",
+         [&] {
+             panel->setEnabled(false);
+             ui::test::focus(nome);
+             ui::test::focus(other);
+             panel->setEnabled(true);
+         }},
+        {"escape on the focused edit",
+         [&] {
+             ui::test::focus(nome);
+             QTest::keyClick(nome, Qt::Key_Escape);
+         }},
+        {"the row posted while it has the focus",
+         [&] {
+             ui::test::focus(nome);
+             q->post();
+             q->edit();
+         }},
+        {"the row posted and edited by code",
+         [&] {
+             q->post();
+             q->edit();
+             q->fieldByName(QStringLiteral("valor")).setAsFloat(7);
+             q->post();
+             q->edit();
+         }},
+    };
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_EQ(f.asString(), stored);
+        EXPECT_EQ(nome->text(), stored);
+    }
+    // What the user types is written.
+    ui::test::retype(nome, QStringLiteral("987654"));
+    ui::test::focus(other);
+    EXPECT_EQ(f.asString(), QStringLiteral("987654"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
