@@ -128,23 +128,33 @@ TEST_F(ChaveAcesso, TypedKeyOfANewDocumentSurvivesItsSavesClosesAndReopens)
     m_unified = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
     showAndActivate(m_unified);
     TF_Nota_Entrada_Detalhe_Novo *e = nullptr;
-    duringModal([this] { click(m_unified->B_Novo); },
-                {[&] {
-                     e = F_Nota_Entrada_Detalhe_Novo;
-                     typeInto(e->DBEdit28, QStringLiteral("3"));
-                     typeInto(e->DBEdit1, QStringLiteral("103"));
-                     ASSERT_TRUE(e->DBEdit_ChaveAcessoNFe->isEnabled());
-                     typeInto(e->DBEdit_ChaveAcessoNFe, kChave);
-                     retype(e->DBEdit3, QStringLiteral("1"));
-                     typeInto(e->dbDataEmissao, QStringLiteral("01122026"));
-                     typeInto(e->DBEdit4, QStringLiteral("12346"));
-                     retype(e->DBEdit10, QStringLiteral("100,00"));
-                     click(e->B_Grava);
-                 },
-                 [&] {
-                     if (e->isShowingModal())
-                         click(e->B_Sair);
-                 }});
+    duringModal(
+        [this] { click(m_unified->B_Novo); },
+        {[&] {
+             e = F_Nota_Entrada_Detalhe_Novo;
+             typeInto(e->DBEdit28, QStringLiteral("3"));
+             typeInto(e->DBEdit1, QStringLiteral("103"));
+             ASSERT_TRUE(e->DBEdit_ChaveAcessoNFe->isEnabled());
+             typeInto(e->DBEdit_ChaveAcessoNFe, kChave);
+             retype(e->DBEdit3, QStringLiteral("1"));
+             typeInto(e->dbDataEmissao, QStringLiteral("01122026"));
+             // not a number: refused by the caption the user reads, nothing written
+             dialogs().expectMessage(
+                 ui::MessageKind::Error, ui::ModalResult::Ok,
+                 QStringLiteral("'12A' não é um valor numérico válido para o campo Documento"));
+             retype(e->DBEdit4, QStringLiteral("12A"));
+             pressKey(e->DBEdit4, Qt::Key_Tab);
+             dialogs().verifyAllShown();
+             EXPECT_TRUE(
+                 m_unified->Q_Nota_Entrada->fieldByName(QStringLiteral("NOTA_ENTRADA")).isNull());
+             retype(e->DBEdit4, QStringLiteral("12346"));
+             retype(e->DBEdit10, QStringLiteral("100,00"));
+             click(e->B_Grava);
+         },
+         [&] {
+             if (e->isShowingModal())
+                 click(e->B_Sair);
+         }});
     dialogs().verifyAllShown();
     ASSERT_EQ(stored(12346), QStringLiteral("F|") + kChave);
 
