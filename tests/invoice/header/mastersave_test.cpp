@@ -1099,6 +1099,7 @@ TEST_F(MasterSaveRuns, ARetryAfterAFailedFirstSaveIsStillANewDocument)
          "Categoria informada não está ativa!"},
     };
     int numero = 7100;
+    const int first = value(counter).toInt() + 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET ativa = 1 "
@@ -1152,8 +1153,8 @@ TEST_F(MasterSaveRuns, ARetryAfterAFailedFirstSaveIsStillANewDocument)
     tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET ativa = 1 WHERE "
                                     "sequencial_categoria_entrada = 4"));
     typeNew([&] { typeDocument("4", "7200", "20"); });
-    EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = 2")), 1);
-    EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = %1").arg(first + 1)), 1);
+    EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = %1").arg(first)), 1);
 }
 
 // Checks of a new document only: an inactive category and the cities of a transport document.
