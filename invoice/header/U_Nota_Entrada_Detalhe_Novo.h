@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace browse {
@@ -537,6 +538,9 @@ public:
     bool existemItensEntradaComposto(double sequencial);
     void B_GravaClick();
     void B_NovoClick();
+    /// The framework's save of the row; a row holding a move into "F" that the close or the
+    /// discharge did not save gets its stored situation back first.
+    void Grava() override;
     // Rules that come with their own parts; until then they leave the close as it is.
     void verificaRegraFinanceira();
     void b_gera_tributacaoClick();
@@ -701,6 +705,17 @@ private:
     void reabreConferenciaCompra();
     /// The close routine would run on "&Grava" and "&Novo": no discharge and the button enabled.
     bool fechamentoPendente();
+    /// The document's stored situation (none when it is not stored), read under the row's lock:
+    /// inside a unit it is held until the unit ends.
+    std::optional<QString> situacaoGravada(const QVariant &chave);
+    /// A document another user closed, reopened or removed since it was shown is refused: the
+    /// screen shows it again as stored, then the message and the silent abort.
+    void confereSituacaoMostrada(const std::optional<QString> &gravada);
+    /// The current row read again from the database; what the user typed stays on it.
+    void mostraDocumentoGravado();
+    /// `saveAndEdit` of a close or a discharge: the only saves that may store a move into "F".
+    void gravaFechamento();
+    bool m_gravandoFechamento = false;
 
     QString situacao() const;
     bool inserting() const;

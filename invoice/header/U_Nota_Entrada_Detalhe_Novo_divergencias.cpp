@@ -194,7 +194,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick(QObject *)
                 campo("SITUACAO").setValue(QStringLiteral("F"));
                 EnviaWebHooks = QStringLiteral("S");
                 Tipo_Operacao = QStringLiteral("I");
-                saveAndEdit();
+                gravaFechamento();
             }
             unidade.commit();
         }

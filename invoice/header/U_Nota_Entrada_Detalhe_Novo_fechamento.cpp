@@ -37,7 +37,9 @@ namespace fsql = header::fechamentosql;
 
 namespace {
 
-const QString kFechar = QStringLiteral("&Fechar Nota");
+const QString kAlteradaPorOutro =
+    QStringLiteral("A nota foi alterada por outro usuário e a tela foi atualizada com a situação "
+                   "gravada. Verifique a nota e tente novamente.");
 const QString kKey = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
 
 bool oneOf(const QString &s, std::initializer_list<const char *> letters)
@@ -51,6 +53,12 @@ bool oneOf(const QString &s, std::initializer_list<const char *> letters)
 bool closedForGood(const QString &s)
 {
     return oneOf(s, {"F", "C", "R"});
+}
+
+// The screen takes typing in this situation.
+bool editavel(const QString &s)
+{
+    return !oneOf(s, {"F", "C", "R", "O"});
 }
 
 // The Visible property of the control itself, whatever its form shows.
@@ -77,13 +85,16 @@ struct KeptSituation
                                               "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
                                               "JUSTIFICATIVA_BAIXA_DIVERGEN"};
 
-    static KeptSituation of(db::Query &nota)
+    /// The row's values, or (stored) those read from the database before this edit.
+    static KeptSituation of(db::Query &nota, bool stored = false)
     {
         KeptSituation k;
         QVariant *slots[] = {&k.situacao, &k.descricao, &k.usuarioBaixa, &k.dataBaixa,
                              &k.justificativa};
-        for (int i = 0; i < 5; ++i)
-            *slots[i] = nota.fieldByName(QString::fromLatin1(columns[i])).value();
+        for (int i = 0; i < 5; ++i) {
+            const db::Field &f = nota.fieldByName(QString::fromLatin1(columns[i]));
+            *slots[i] = stored ? f.oldValue() : f.value();
+        }
         return k;
     }
 
@@ -218,6 +229,86 @@ void TF_Nota_Entrada_Detalhe_Novo::marcaLotesDevolucao(const QVariant &chave, bo
         InsereClausulaIn(80, lote.toDouble());
     documento()->database().exec(
         QString::fromUtf8(marcar ? fsql::MarcaLotesDevolucao : fsql::DesmarcaLotesDevolucao));
+}
+
+// --- the situation as stored ---------------------------------------------------------------------
+
+std::optional<QString> TF_Nota_Entrada_Detalhe_Novo::situacaoGravada(const QVariant &chave)
+{
+    const std::optional<QVariantMap> r = documento()->database().optionalRow(
+        QString::fromUtf8(fsql::SituacaoGravada), {{kKey.toLower(), chave}});
+    if (!r)
+        return std::nullopt;
+    return r->value(QStringLiteral("situacao")).toString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::confereSituacaoMostrada(const std::optional<QString> &gravada)
+{
+    if (gravada && *gravada == situacao())
+        return;
+    if (gravada)
+        mostraDocumentoGravado();
+    refuse(kAlteradaPorOutro, ui::MessageKind::Warning);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::mostraDocumentoGravado()
+{
+    db::Query *nota = documento();
+    db::Query lida(nota->database());
+    lida.setSql(QStringLiteral("SELECT * FROM ( ") + nota->sql().text() +
+                QStringLiteral(" ) registro WHERE registro.sequencial_nota_entrada = :pChaveLida"));
+    for (int i = 0; i < lida.paramCount(); ++i) {
+        db::Param &p = lida.params()[i];
+        if (p.name().compare(QLatin1String("pChaveLida"), Qt::CaseInsensitive) == 0) {
+            p.setValue(documentKey());
+        } else if (const db::Param *origem = nota->params().find(p.name())) {
+            p.setDataType(origem->dataType());
+            p.setValue(origem->value());
+        }
+    }
+    lida.open();
+    if (lida.isEmpty())
+        return;
+    // What the user typed goes back on the row as read.
+    QList<std::pair<db::Field *, QVariant>> digitados;
+    if (nota->state() == db::DataSetState::Edit)
+        for (db::Field *f : nota->fields())
+            if (f->isModified())
+                digitados.append({f, f->value()});
+    if (nota->state() == db::DataSetState::Edit)
+        nota->cancel();
+    nota->refreshRecord(lida);
+    nota->edit();
+    for (const auto &[f, valor] : digitados)
+        f->setValue(valor);
+    const QString s = situacao();
+    ativaDesativaTela(editavel(s));
+    b_baixar->setEnabled(oneOf(s, {"D", "V"}));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::gravaFechamento()
+{
+    m_gravandoFechamento = true;
+    try {
+        saveAndEdit();
+    } catch (...) {
+        m_gravandoFechamento = false;
+        throw;
+    }
+    m_gravandoFechamento = false;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Grava()
+{
+    db::Query *nota = documento();
+    // Only the close routine and the discharge move a document into "F": a row left so by
+    // anything else is saved with its stored situation.
+    if (!m_gravandoFechamento && nota && nota->isActive() &&
+        (nota->state() == db::DataSetState::Edit || nota->state() == db::DataSetState::Insert) &&
+        situacao() == QLatin1String("F") &&
+        campo("SITUACAO").oldValue().toString() != QLatin1String("F"))
+        KeptSituation::of(*nota, true).writeBack(*nota);
+    TF_DetailGrid2::Grava();
 }
 
 // --- evaluation ---------------------------------------------------------------------------------
@@ -378,12 +469,18 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
 {
     db::Query *nota = documento();
     db::Database &db = nota->database();
-    const bool fechar = b_conferir_nota->caption() == kFechar;
     const bool viaImportacao = importacao().FechamentoViaImportacao;
     // 1
     Tipo_Operacao = QStringLiteral("N");
     EnviaWebHooks = QStringLiteral("N");
     const QVariant chave = viaImportacao ? QVariant(SequenceNotaEntradaImportacao) : documentKey();
+    // The stored situation decides, not the caption a stale screen may still show: a document
+    // another user closed or reopened meanwhile is refused before anything of it runs. A new
+    // document is not stored yet: its pending save comes first.
+    const std::optional<QString> gravada = situacaoGravada(chave);
+    if (gravada)
+        confereSituacaoMostrada(gravada);
+    const bool fechar = !closedForGood(gravada.value_or(situacao()));
     // 2, 3
     if (fechar && LeConfiguracao(QStringLiteral("valida_situacao_ne_fechamento")).toInt() == 1)
         confereSituacaoSefaz(viaImportacao);
@@ -404,10 +501,13 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
     if (nota->state() == db::DataSetState::Edit || nota->state() == db::DataSetState::Insert)
         saveAndEdit();
 
-    // 9 to 16: one unit; a refusal rolls every statement of it back.
+    // 9 to 16: one unit; a refusal rolls every statement of it back. Its first statement locks
+    // the row: a close or reopen of another user waits for this one, or this one for it, and
+    // finds the situation that one stored.
     db::SaveScope unidade(db);
+    confereSituacaoMostrada(situacaoGravada(chave));
     const QVariant importadaAntes = campo("IMPORTADA").value();
-    KeptSituation mantida;
+    std::optional<KeptSituation> mantida;
     try {
         // 9
         if (campo("IMPORTADA").asInteger() == 1)
@@ -476,24 +576,30 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
             Tipo_Operacao = QStringLiteral("I");
         }
     } catch (...) {
-        // A refusal leaves the document as it was before the unit.
+        // A refusal or a failure leaves the document as it was before the unit: the situation
+        // the evaluation may already have set goes too, so no later save stores it.
         unidade.rollback();
+        EnviaWebHooks = QStringLiteral("N");
         if (campo("IMPORTADA").value() != importadaAntes) {
             emEdicao();
             campo("IMPORTADA").setValue(importadaAntes);
+        }
+        if (mantida) {
+            emEdicao();
+            mantida->writeBack(*nota);
         }
         throw;
     }
     // 16
     try {
-        saveAndEdit();
+        gravaFechamento();
         unidade.commit();
     } catch (...) {
         const std::exception_ptr primeiro = std::current_exception();
         unidade.rollback();
         emEdicao();
-        if (!mantida.situacao.toString().isEmpty())
-            mantida.writeBack(*nota);
+        if (!mantida->situacao.toString().isEmpty())
+            mantida->writeBack(*nota);
         EnviaWebHooks = QStringLiteral("N");
         saveAndEdit();
         std::rethrow_exception(primeiro);
@@ -502,7 +608,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
     reopenByKey(Q_DivergenciaRecepcaoFisica, QStringLiteral("p_sequencial_nota_entrada"));
     reopenByKey(Q_DivergenciaRecepcaoFisicaDet, QStringLiteral("p_sequencial_nota"));
     const QString s = situacao();
-    const bool aberta = !oneOf(s, {"F", "C", "R", "O"});
+    const bool aberta = editavel(s);
     ativaDesativaTela(aberta);
     if (aberta)
         verificaPropriedadeRural();

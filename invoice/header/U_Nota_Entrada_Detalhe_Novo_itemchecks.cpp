@@ -69,6 +69,18 @@ public:
         return q.database().optionalRow(QString::fromUtf8(sql), binds);
     }
     bool multiCte() const { return h.importacao().ImportacaoMultiCTe; }
+    /// The item is stored: a new item stays new after a failed first save put its row back
+    /// into edit. Asked of the database once per save.
+    bool gravado()
+    {
+        if (!m_gravado) {
+            const QVariant chave = f("SEQUENCIAL_ITEM_ENTRADA").value();
+            m_gravado = !chave.isNull() && row(header::itemchecksql::ItemGravado,
+                                               {{QStringLiteral("sequencial_item_entrada"), chave}})
+                                               .has_value();
+        }
+        return *m_gravado;
+    }
 
     /// The refusal's message, the focus on the item editor's control, the silent abort.
     [[noreturn]] void recusa(const QString &mensagem, QWidget *foco = nullptr,
@@ -90,6 +102,9 @@ public:
     TF_Nota_Entrada_Detalhe_Novo &h;
     db::Query &q;
     header::ItemServices *item;
+
+private:
+    std::optional<bool> m_gravado;
 };
 
 } // namespace
@@ -139,9 +154,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
     // 4 and 5: the item's assets and CIAP instalments
     if (!item->validaSomaParcelaCIAPBem())
         throw db::Abort();
-    if (q.state() == db::DataSetState::Edit)
+    if (v.gravado())
         item->atualizaDadosBemPatrimonio();
-    else if (q.state() == db::DataSetState::Insert)
+    else
         item->GerarBem();
 
     // 6
@@ -345,8 +360,8 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         f("QUANTIDADE").setAsFloat(quantidade);
 
     // 2: lots and validity
-    if (f("UTILIZA_LOTE_VALIDADE").asString() == QLatin1String("S") &&
-        q.state() == db::DataSetState::Edit && !item->ClickAdiciona) {
+    if (f("UTILIZA_LOTE_VALIDADE").asString() == QLatin1String("S") && v.gravado() &&
+        !item->ClickAdiciona) {
         item->Q_TotalLote->close();
         item->Q_TotalLote->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
             .setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());

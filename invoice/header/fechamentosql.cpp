@@ -2,6 +2,11 @@
 
 namespace header::fechamentosql {
 
+const char *const SituacaoGravada = R"sql(SELECT /*PRG #1754*/ N.SITUACAO
+  FROM NORVA_MAT.NOTA_ENTRADA N
+ WHERE N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
+   FOR UPDATE)sql";
+
 const char *const SituacaoChave =
     R"sql(SELECT /*PRG #1754*/ pkg_mde.fn_situacao_chave(CAST(:pn_cod_empresa AS VARCHAR),
                                  CAST(:pv_tipo_consulta AS VARCHAR),
@@ -201,6 +206,7 @@ const char *const UsuarioBanco =
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
+        {"SituacaoGravada", SituacaoGravada},
         {"SituacaoChave", SituacaoChave},
         {"ExisteConfirmacao", ExisteConfirmacao},
         {"ManifestoConfirmacao", ManifestoConfirmacao},

@@ -9,6 +9,8 @@
 
 namespace header::fechamentosql {
 
+/// The stored situation of the document, its row locked (:sequencial_nota_entrada).
+extern const char *const SituacaoGravada;
 /// Tax authority's reply "code|SITUACAO" for a key (:pn_cod_empresa, :pv_tipo_consulta, :pv_chave).
 extern const char *const SituacaoChave;
 /// 1 when the key already has a confirmation event (:chave_acesso).

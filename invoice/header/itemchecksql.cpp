@@ -28,6 +28,10 @@ const char *const QuantidadeConvertida =
     R"sql(SELECT /*PRG #1754*/ pkg_conta_corrente_estoque.quantidade_convertida(CAST(:MATERIAL AS numeric), CAST(:QUANTIDADE AS numeric), CAST(:UNIDADE AS varchar)) QUANTIDADE
   FROM DUAL)sql";
 
+const char *const ItemGravado = R"sql(SELECT /*PRG #1754*/ 1
+  FROM NORVA_MAT.ITEM_ENTRADA I
+ WHERE I.SEQUENCIAL_ITEM_ENTRADA = :sequencial_item_entrada)sql";
+
 const char *const CategoriaItem =
     R"sql(SELECT /*PRG #1754*/ NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) OBJETO_CUSTO_ITEM_NOTA_ENTRADA,
        NVL(C.IMPORTACAO, 0) IMPORTACAO, NVL(C.RESSARCIMENTO_ST, 0) RESSARCIMENTO_ST
@@ -86,6 +90,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"Almoxarifado", Almoxarifado},
         {"ObservacaoImposto", ObservacaoImposto},
         {"QuantidadeConvertida", QuantidadeConvertida},
+        {"ItemGravado", ItemGravado},
         {"CategoriaItem", CategoriaItem},
         {"SituacaoIcms", SituacaoIcms},
         {"QuebraPesoBoletim", QuebraPesoBoletim},

@@ -20,6 +20,8 @@ extern const char *const Almoxarifado;
 extern const char *const ObservacaoImposto;
 /// The stock quantity of a quantity in an entry unit (:MATERIAL, :QUANTIDADE, :UNIDADE).
 extern const char *const QuantidadeConvertida;
+/// 1 when an item of the key is stored (:sequencial_item_entrada).
+extern const char *const ItemGravado;
 /// The category's flags the checks read (:sequencial_categoria_entrada).
 extern const char *const CategoriaItem;
 /// The ICMS situation's reduction type and substitution flag (:codigo_situacao_tributaria).

@@ -77,7 +77,9 @@ public:
 private:
     db::Field &f(const char *name) { return q.fieldByName(QLatin1String(name)); }
     QString str(const char *name) { return f(name).asString(); }
-    bool isNew() const { return q.state() == db::DataSetState::Insert; }
+    /// Not stored yet: asked of the database once per save, since a failed first save leaves
+    /// the new row in edit.
+    bool isNew();
     bool closing();
 
     [[noreturn]] void refuse(ui::MessageKind kind, const QString &text);
@@ -125,7 +127,26 @@ private:
     browse::BrowseContext *browse;
     Categoria categoria;
     int possuiRecepcaoFisica = 0;
+    std::optional<bool> novo;
 };
+
+bool MasterSave::isNew()
+{
+    if (!novo)
+        novo = !documentoGravado(db, f("SEQUENCIAL_NOTA_ENTRADA").value());
+    return *novo;
+}
+
+} // namespace
+
+bool documentoGravado(db::Database &db, const QVariant &chave)
+{
+    return !chave.isNull() && db.optionalRow(QString::fromUtf8(sql::DocumentoGravado),
+                                             {{QStringLiteral("sequencial_nota_entrada"), chave}})
+                                  .has_value();
+}
+
+namespace {
 
 void MasterSave::run()
 {

@@ -6,6 +6,7 @@
 // unit rolls back (with the table lock and the drawn number).
 
 #include <QString>
+#include <QVariant>
 
 namespace db {
 class Database;
@@ -36,6 +37,10 @@ class HeaderContext;
 /// found or when it comes back to a document already visited. The argument itself when its
 /// reference finds nothing.
 TRetornoNFOrigem BuscaNFOrigem(db::Database &db, const TRetornoNFOrigem &origem);
+
+/// A document of the key is stored. A document being typed is new until its first save commits,
+/// whatever its dataset's state after a failed save put the row back into edit.
+bool documentoGravado(db::Database &db, const QVariant &chave);
 
 /// The access-key edit is enabled and the row's model is electronic (`ELETRONICO` = 1).
 bool DocumentoEletronico(HeaderContext &header);

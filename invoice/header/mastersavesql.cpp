@@ -91,6 +91,10 @@ const char *const NotaOrigemDevolucao = R"sql(SELECT /*PRG #1754*/ N.SEQUENCIAL_
 
 // The system's block ("begin lock table ...; end;") is this one statement: the save's own
 // transaction holds the lock until it commits or rolls back.
+const char *const DocumentoGravado = R"sql(SELECT /*PRG #1754*/ 1
+  FROM NORVA_MAT.NOTA_ENTRADA N
+ WHERE N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+
 const char *const LockNotas =
     R"sql(lock table /*PRG #1753*/ NORVA_mat.nota_saida, NORVA_mat.nota_entrada in exclusive mode)sql";
 

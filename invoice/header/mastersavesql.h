@@ -32,6 +32,8 @@ extern const char *const ObjetoCustoConta;
 extern const char *const EmpenhoContaContabil;
 /// The key of the origin document of a return complement.
 extern const char *const NotaOrigemDevolucao;
+/// 1 when a document of the key is stored (:sequencial_nota_entrada).
+extern const char *const DocumentoGravado;
 /// The exclusive lock of the stored documents, held until the save ends.
 extern const char *const LockNotas;
 /// The stamped paper of a number for the supplier, or for the supplier of the customer's entity.

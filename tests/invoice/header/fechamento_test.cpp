@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace headertest {
 namespace {
 
@@ -254,18 +258,37 @@ TEST_F(Fechamento, ReopenGuardsRefuseWithTheirMessage)
     }
 }
 
-// A return whose NF-e was cancelled no longer holds the document: the reopen goes on and the
-// document stops counting as imported.
-TEST_F(Fechamento, ReopenOfADocumentWhoseReturnWasCancelled)
+// The linked return on a close and on a reopen: a return whose NF-e was cancelled no longer
+// holds the document, which stops counting as imported and goes on; one still valid refuses only
+// the reopen of a closed document (in the table of refusals), a close of an open one goes on.
+TEST_F(Fechamento, ALinkedReturnOnACloseAndOnAReopen)
 {
-    situation("F");
-    sql(kDevolucao.arg(QLatin1Char('C')));
-    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
-    EXPECT_EQ(stored(), QStringLiteral("A"));
-    EXPECT_EQ(value(QStringLiteral("SELECT importada FROM norva_mat.nota_entrada WHERE "
-                                   "sequencial_nota_entrada = 1"))
-                  .toInt(),
-              0);
+    const struct
+    {
+        const char *name;
+        const char *shown;
+        char nfe;
+        const char *stored;
+        int importada;
+    } cases[] = {
+        {"close, return cancelled", "A", 'C', "F", 0},
+        {"close, return valid", "A", 'A', "F", 1},
+        {"reopen, return cancelled", "F", 'C', "A", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.shown);
+        sql(kDevolucao.arg(QLatin1Char(c.nfe)) +
+            QStringLiteral("UPDATE norva_mat.nota_entrada SET importada = 1 WHERE "
+                           "sequencial_nota_entrada = 1;"));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(value(QStringLiteral("SELECT importada FROM norva_mat.nota_entrada WHERE "
+                                       "sequencial_nota_entrada = 1"))
+                      .toInt(),
+                  c.importada);
+    }
 }
 
 // The payables approval guard: which combinations of the company's rule, the species and the
@@ -410,6 +433,138 @@ TEST_F(FechamentoWebhook, PostedWithTheSaveOrTheSaveIsUndone)
                   QStringList{c.reopen ? QStringLiteral("1|D|NF|N") : QStringLiteral("1|I|NF|N")});
         EXPECT_EQ(webhook.alive, 0);
         EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    }
+}
+
+// A close that fails after the evaluation gave "F" (the conference list waiting on another
+// session's lock, the receiver refusing the webhook, the database refusing the write) puts
+// the kept situation back on the screen: the next "&Grava" closes it through the routine, with
+// its validation and its webhook, and nothing of the failed close is stored.
+TEST_F(FechamentoWebhook, AFailureAfterTheEvaluationLeavesTheKeptSituation)
+{
+    std::unique_ptr<db::Database> other = tests::openDatabase({}, QStringLiteral("Outra"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> fault;
+        std::function<void()> mend;
+        std::vector<std::pair<MessageKind, QString>> messages;
+        /// Posts the failed close made.
+        int failedPosts = 0;
+    } cases[] = {
+        {"the conference list waits on a lock",
+         [&] {
+             m_db->exec(QStringLiteral("SET lock_timeout = '300ms'"));
+             other->startTransaction();
+             other->exec(QStringLiteral(
+                 "LOCK TABLE norva_mat.nota_entrada_ocorr_item IN ACCESS EXCLUSIVE MODE"));
+         },
+         [&] {
+             other->rollback();
+             m_db->exec(QStringLiteral("RESET lock_timeout"));
+         },
+         {{MessageKind::Error, QStringLiteral("canceling statement due to lock timeout")}}},
+        {"the receiver refuses the webhook",
+         [&] { webhook.answer = QStringLiteral("Estoque bloqueado"); },
+         [&] { webhook.answer = QStringLiteral("OK"); },
+         {{MessageKind::Error,
+           QStringLiteral("Erro ao comunicar com o WebHooks Estoque bloqueado")}},
+         1},
+        {"the database refuses the write",
+         [] {
+             failWrites(QStringLiteral("norva_mat.nota_entrada"),
+                        QStringLiteral("Gravação recusada"));
+         },
+         [] { stopFailingWrites(); },
+         {{MessageKind::Error, QStringLiteral("Gravação recusada")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        webhook.posts.clear();
+        listCompany(1);
+        alter(kDoc, {[&] {
+                  c.fault();
+                  for (const auto &[kind, text] : c.messages)
+                      dialogs().expectMessage(kind, ModalResult::Ok, text);
+                  click(e->b_conferir_nota);
+                  c.mend();
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(
+                      m_data->notaEntrada().fieldByName(QStringLiteral("SITUACAO")).asString(),
+                      QStringLiteral("A"));
+                  EXPECT_EQ(e->b_conferir_nota->caption(), QStringLiteral("&Fechar Nota"));
+                  EXPECT_EQ(stored(), QStringLiteral("A"));
+                  EXPECT_EQ(validations(), 0);
+                  EXPECT_EQ(webhook.posts.size(), c.failedPosts);
+                  click(e->B_Grava);
+              }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), QStringLiteral("F"));
+        EXPECT_EQ(validations(), 1);
+        EXPECT_EQ(webhook.posts.size(), c.failedPosts + 1);
+        EXPECT_EQ(webhook.posts.value(c.failedPosts), QStringLiteral("1|I|NF|N"));
+    }
+}
+
+// User A shows document 1 open; user B, on a connection of his own, closes it (or reopens it
+// after A showed it closed). A's click on the button his stale screen still shows is refused:
+// nothing runs again, no validation, no webhook; the screen shows the document as stored.
+// Another user's close still in progress holds A's close until it ends, and A finds it closed.
+TEST_F(FechamentoWebhook, AStaleScreenNeitherClosesNorReopensAgain)
+{
+    const QString message =
+        QStringLiteral("A nota foi alterada por outro usuário e a tela foi atualizada com a "
+                       "situação gravada. Verifique a nota e tente novamente.");
+    std::unique_ptr<db::Database> other = tests::openDatabase({}, QStringLiteral("Outra"));
+    const struct
+    {
+        const char *name;
+        const char *shown;
+        const char *byOther;
+        bool otherStillSaving;
+        const char *caption;
+    } cases[] = {
+        {"closed by another user", "A", "F", false, "&Reabrir Nota"},
+        {"reopened by another user", "F", "A", false, "&Fechar Nota"},
+        {"another user's close ends while this one waits", "A", "F", true, "&Reabrir Nota"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.shown);
+        webhook.posts.clear();
+        listCompany(1);
+        alter(kDoc, {[&] {
+                  const QString byOther =
+                      QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = '%1' WHERE "
+                                     "sequencial_nota_entrada = 1")
+                          .arg(QLatin1String(c.byOther));
+                  std::thread commitsLater;
+                  if (c.otherStillSaving) {
+                      other->startTransaction();
+                      other->exec(byOther);
+                      commitsLater = std::thread([&] {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                          other->commit();
+                      });
+                  } else {
+                      other->exec(byOther);
+                  }
+                  dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, message);
+                  click(e->b_conferir_nota);
+                  if (commitsLater.joinable())
+                      commitsLater.join();
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(
+                      m_data->notaEntrada().fieldByName(QStringLiteral("SITUACAO")).asString(),
+                      QString::fromUtf8(c.byOther));
+                  EXPECT_EQ(e->b_conferir_nota->caption(), QString::fromUtf8(c.caption));
+              }});
+        EXPECT_EQ(stored(), QString::fromUtf8(c.byOther));
+        EXPECT_EQ(validations(), 0);
+        EXPECT_TRUE(webhook.posts.isEmpty());
     }
 }
 

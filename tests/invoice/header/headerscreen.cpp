@@ -41,6 +41,34 @@ void HeaderScreen::TearDown()
     ScreenTest::TearDown();
 }
 
+void HeaderScreen::failWrites(const QString &table, const QString &message)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.teste_falha_gravacao() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    v_mensagem varchar;
+BEGIN
+    SELECT mensagem INTO v_mensagem FROM norva.falha_pacote
+     WHERE rotina = 'grava ' || TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME;
+    IF FOUND THEN
+        RAISE EXCEPTION '%', v_mensagem;
+    END IF;
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS teste_falha_gravacao ON %1;
+CREATE TRIGGER teste_falha_gravacao BEFORE INSERT OR UPDATE ON %1
+    FOR EACH ROW EXECUTE FUNCTION norva.teste_falha_gravacao();
+INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES ('grava %1', '%2');
+)SQL")
+                         .arg(table, message));
+}
+
+void HeaderScreen::stopFailingWrites()
+{
+    tests::adminExec(QStringLiteral("DELETE FROM norva.falha_pacote WHERE rotina LIKE 'grava %'"));
+}
+
 void HeaderScreen::listCompany(double company, browse::Generation generation)
 {
     if (!m_data) {

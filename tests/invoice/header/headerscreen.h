@@ -43,6 +43,10 @@ protected:
     /// Rows of the package call log for routine, as "routine(arguments)" lines.
     QString calls(const QString &routine);
     QVariant value(const QString &sql);
+    /// Every insert and update of table (schema.table, in lower case) fails with message until
+    /// stopFailingWrites or the next test, as the database refusing the row would.
+    static void failWrites(const QString &table, const QString &message);
+    static void stopFailingWrites();
     /// The header's category fields as reading a category that asks nothing of an item's save
     /// leaves them.
     static void neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h);

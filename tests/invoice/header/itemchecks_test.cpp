@@ -861,10 +861,16 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
         const char *icms, *ipi;
         const char *message;
         QStringList chamadas;
+        /// The database refuses the first save after its post; the second is the one seen.
+        bool firstSaveFails = false;
     } cases[] = {
         {"new item", false, nullptr, nullptr, nullptr,
          save + QStringList{after[0], "GerarBem()"} + custo +
              QStringList{after[1], after[2], close}},
+        {"new item saved again after a failed save", false, nullptr, nullptr, nullptr,
+         save + QStringList{after[0], "GerarBem()"} + custo +
+             QStringList{after[1], after[2], close},
+         true},
         {"stored item", true, nullptr, nullptr, nullptr,
          save + QStringList{after[0], "atualizaDadosBemPatrimonio()"} + custo +
              QStringList{after[1], after[2], close}},
@@ -884,6 +890,15 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
                                             QString::fromUtf8(c.message));
                 }
                 toTheDetails(editor);
+                if (c.firstSaveFails) {
+                    failWrites(QStringLiteral("norva_mat.item_entrada"),
+                               QStringLiteral("Item recusado"));
+                    dialogs().expectMessage(Error, ui::ModalResult::Ok,
+                                            QStringLiteral("Item recusado"));
+                    click(editor.B_Grava);
+                    ASSERT_EQ(q.state(), db::DataSetState::Edit);
+                    stopFailingWrites();
+                }
                 editor.chamadas.clear();
                 click(editor.B_Grava);
                 EXPECT_EQ(editor.chamadas, c.chamadas);

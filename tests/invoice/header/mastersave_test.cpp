@@ -855,6 +855,33 @@ namespace {
 using namespace ui::test;
 using browse::Generation;
 
+/// Another user's session inserting documents: its insert waits (until its statement time-out)
+/// while a save holds the exclusive lock of the document tables.
+class OtherSession
+{
+public:
+    OtherSession() : m_db(tests::openDatabase({}, QStringLiteral("Outra")))
+    {
+        m_db->exec(QStringLiteral("SET statement_timeout = '300ms'"));
+    }
+    bool insertWaits()
+    {
+        try {
+            m_db->exec(QStringLiteral("INSERT INTO norva_mat.nota_entrada "
+                                      "(sequencial_nota_entrada, codigo_empresa) VALUES (:k, 1)"),
+                       {{QStringLiteral("k"), m_next++}});
+            return false;
+        } catch (const db::Error &error) {
+            EXPECT_EQ(error.sqlState(), QStringLiteral("57014")) << error.message().toStdString();
+            return true;
+        }
+    }
+
+private:
+    std::unique_ptr<db::Database> m_db;
+    double m_next = 5000;
+};
+
 class MasterSaveRuns : public headertest::HeaderScreen
 {
 protected:
@@ -947,20 +974,7 @@ TEST_F(MasterSaveRuns, NewOwnIssuedDocumentLocksTheDocumentTablesUntilItsSaveEnd
         "utiliza_permissao_usuario, devolucao, imprime_nota_devolucao, ativa) VALUES (4, "
         "'Devolução', 0, 1, 1, 1)"));
     listCompany(1);
-    std::unique_ptr<db::Database> other = tests::openDatabase({}, QStringLiteral("Outra"));
-    other->exec(QStringLiteral("SET statement_timeout = '300ms'"));
-    double next = 5000;
-    auto otherInsertWaits = [&]() -> bool {
-        try {
-            other->exec(QStringLiteral("INSERT INTO norva_mat.nota_entrada "
-                                       "(sequencial_nota_entrada, codigo_empresa) VALUES (:k, 1)"),
-                        {{QStringLiteral("k"), next++}});
-            return false;
-        } catch (const db::Error &error) {
-            EXPECT_EQ(error.sqlState(), QStringLiteral("57014")) << error.message().toStdString();
-            return true;
-        }
-    };
+    OtherSession other;
     const struct
     {
         const char *name;
@@ -985,7 +999,7 @@ TEST_F(MasterSaveRuns, NewOwnIssuedDocumentLocksTheDocumentTablesUntilItsSaveEnd
         m_data->hooks.beforePost = [&](db::Query &row) {
             hooks.beforePost(row);
             if (!waited)
-                waited = otherInsertWaits();
+                waited = other.insertWaits();
         };
         const QString typed = QString::number(++numero);
         // A return's party is a customer.
@@ -1001,7 +1015,7 @@ TEST_F(MasterSaveRuns, NewOwnIssuedDocumentLocksTheDocumentTablesUntilItsSaveEnd
         } else {
             EXPECT_EQ(count(QStringLiteral("origem = 'M' AND nota_entrada = %1").arg(typed)), 1);
         }
-        EXPECT_FALSE(otherInsertWaits()); // the save has ended
+        EXPECT_FALSE(other.insertWaits()); // the save has ended
     }
     m_data->hooks = hooks;
 }
@@ -1047,6 +1061,100 @@ TEST_F(MasterSaveRuns, OneNumberPerNewOwnIssuedDocument)
           }});
     EXPECT_EQ(count(QStringLiteral("nota_entrada = %1 AND valor_total = 11").arg(each[0])), 1);
     EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")).count(QLatin1Char('\n')), 1);
+}
+
+// A new own-issued return whose first save fails after its post (the database refuses the row)
+// is still new when the user saves again: the retry takes the table lock, draws the number the
+// failed save gave back and checks the category again; the next document gets the next number.
+TEST_F(MasterSaveRuns, ARetryAfterAFailedFirstSaveIsStillANewDocument)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, "
+        "utiliza_permissao_usuario, devolucao, imprime_nota_devolucao, ativa) VALUES (4, "
+        "'Devolução', 0, 1, 1, 1)"));
+    m_utilizaNfe = 1;
+    m_tipoAmbiente = 1;
+    listCompany(1);
+    OtherSession other;
+    const browse::HeaderEditorHooks hooks = m_data->hooks;
+    std::vector<bool> waited;
+    m_data->hooks.beforePost = [&](db::Query &row) {
+        hooks.beforePost(row);
+        waited.push_back(other.insertWaits());
+    };
+    const QString counter =
+        QStringLiteral("SELECT coalesce(max(ultimo_numero), 0) FROM norva_mat.numeracao_nfe WHERE "
+                       "codigo_empresa = 1 AND tipo_nota = 'DS'");
+    const struct
+    {
+        const char *name;
+        /// Run as the schema owner between the failed save and the retry.
+        const char *between;
+        const char *refusal; // empty: the retry saves
+    } cases[] = {
+        {"the retry is numbered and locks", "", ""},
+        {"the category deactivated meanwhile",
+         "UPDATE norva_mat.categoria_nota_entrada SET ativa = 0 WHERE "
+         "sequencial_categoria_entrada = 4",
+         "Categoria informada não está ativa!"},
+    };
+    int numero = 7100;
+    const int first = value(counter).toInt() + 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET ativa = 1 "
+                                        "WHERE sequencial_categoria_entrada = 4"));
+        waited.clear();
+        const int before = value(counter).toInt();
+        const QString typed = QString::number(++numero);
+        failWrites(QStringLiteral("norva_mat.nota_entrada"), QStringLiteral("Gravação recusada"));
+        m_header->enableNewDocumentControls();
+        duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); },
+                    {[&] {
+                         typeDocument("4", typed.toLatin1().constData(), "20");
+                         dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                                 QStringLiteral("Gravação recusada"));
+                         click(e->B_Grava);
+                         dialogs().verifyAllShown();
+                         ASSERT_TRUE(e->isShowingModal());
+                         EXPECT_EQ(value(counter).toInt(), before);
+                         stopFailingWrites();
+                         if (*c.between)
+                             tests::adminExec(QString::fromUtf8(c.between));
+                         if (*c.refusal)
+                             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                                     QString::fromUtf8(c.refusal));
+                         click(e->B_Grava);
+                         dialogs().verifyAllShown();
+                     },
+                     [&] {
+                         if (!e->isShowingModal())
+                             return;
+                         // the row the failed save left pending is given up
+                         dialogs().expectMessage(
+                             ui::MessageKind::Confirmation, ui::ModalResult::No,
+                             QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                         click(e->B_Sair);
+                     }});
+        dialogs().verifyAllShown();
+        if (*c.refusal) {
+            EXPECT_EQ(value(counter).toInt(), before);
+            EXPECT_EQ(count(QStringLiteral("origem = 'D' AND codigo_cliente = 20")), 1);
+            continue;
+        }
+        ASSERT_GE(waited.size(), 2u);
+        EXPECT_TRUE(waited[0]);
+        EXPECT_TRUE(waited[1]);
+        EXPECT_EQ(value(counter).toInt(), before + 1);
+        EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = %1").arg(before + 1)), 1);
+    }
+    m_data->hooks = hooks;
+    // The next document is numbered after the one the retry stored.
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET ativa = 1 WHERE "
+                                    "sequencial_categoria_entrada = 4"));
+    typeNew([&] { typeDocument("4", "7200", "20"); });
+    EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = %1").arg(first + 1)), 1);
+    EXPECT_EQ(count(QStringLiteral("origem = 'D' AND nota_entrada = %1").arg(first)), 1);
 }
 
 // Checks of a new document only: an inactive category and the cities of a transport document.
