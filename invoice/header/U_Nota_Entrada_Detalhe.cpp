@@ -67,6 +67,9 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     qryOrdCompAnimais = query("qryOrdCompAnimais", header::sql::qryOrdCompAnimais);
     Q_ContaContabil = query("Q_ContaContabil", header::sql::Q_ContaContabil);
     DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
+    DBEdit1->onEnter = [this] {
+        m_parteAoEntrar = DBEdit1->field() ? DBEdit1->field()->asString() : QString();
+    };
     header::aoSair(DBEdit1, [this] { DBEdit1Exit(); });
     createItemsTab();
     b_conferir_nota = new ui::SpeedButton(body, QStringLiteral("b_conferir_nota"),
@@ -320,6 +323,9 @@ void TF_Nota_Entrada_Detalhe::DBEdit1Exit()
     };
     db::Field &codigo = q->fieldByName(cliente ? QStringLiteral("CODIGO_CLIENTE")
                                                : QStringLiteral("CODIGO_FORNECEDOR"));
+    // Passing through the field changes nothing: the party's other columns stay as read.
+    if (codigo.asString() == m_parteAoEntrar && !codigo.isNull() && codigo.asFloat() != 0)
+        return;
     // What the list's join gives a stored row, read for the party typed.
     const QVariant digitado = codigo.isNull() ? QVariant(0) : QVariant(codigo.asFloat());
     limpa({"CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR"});

@@ -816,6 +816,26 @@ TEST_F(ClassicNovoOnDemo, NovoOfEitherDemoSupplierSavesWithItsKey)
                       .asString(),
                   QLatin1String(c.state));
     }
+
+    // Passing through the supplier of a stored document reads nothing again: the instalment
+    // date the party change would clear is kept.
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET vencimento_parcela = "
+                                    "DATE '2027-01-10' WHERE codigo_empresa = 1 AND "
+                                    "nota_entrada = 777"),
+                     demoName());
+    click(m_classic->b_executa);
+    ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 777.0));
+    QTimer::singleShot(0, [&] {
+        focus(e->DBEdit1);
+        pressKey(e->DBEdit1, Qt::Key_Tab);
+        click(e->B_Grava);
+    });
+    click(m_classic->B_Altera);
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                         "nota_entrada = 777 AND codigo_fornecedor = 101 AND "
+                                         "vencimento_parcela = DATE '2027-01-10'"))
+                  .toInt(),
+              1);
 }
 
 } // namespace
