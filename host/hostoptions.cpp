@@ -18,6 +18,18 @@ bool isPrintEntryPoint(const QString &name)
                        [&name](const char *known) { return name == QLatin1String(known); });
 }
 
+/// The parser's help with its English headings in Portuguese (Qt has no translation loaded).
+QString portugueseHelp(QString text)
+{
+    const QRegularExpression usage(QStringLiteral("^Usage: (\\S+) \\[options\\]"),
+                                   QRegularExpression::MultilineOption);
+    text.replace(usage, QStringLiteral("Uso: \\1 [opções]"));
+    text.replace(
+        QRegularExpression(QStringLiteral("^Options:$"), QRegularExpression::MultilineOption),
+        QStringLiteral("Opções:"));
+    return text;
+}
+
 } // namespace
 
 ParsedHostOptions parseHostOptions(const QStringList &arguments)
@@ -89,7 +101,7 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
         return result;
     }
     if (parser.isSet(help)) {
-        result.help = parser.helpText();
+        result.help = portugueseHelp(parser.helpText());
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -134,7 +146,8 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
             result.error = QStringLiteral("--print precisa de --key e --output.");
             return result;
         }
-        o.key = QLocale::c().toDouble(parser.value(key), &ok);
+        o.keyText = parser.value(key);
+        o.key = QLocale::c().toDouble(o.keyText, &ok);
         if (!ok) {
             result.error =
                 QStringLiteral("--key deve ser um número: \"%1\".").arg(parser.value(key));

@@ -17,6 +17,7 @@ struct HostOptions
     bool modeless = false;
     QString printEntryPoint;
     double key = 0;
+    QString keyText; ///< the key as typed, for the messages that name it
     QString outputFile;
     QString screenshotFile;
 };

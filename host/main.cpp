@@ -58,7 +58,7 @@ int printInvoice(const ModuleLibrary &module, const HostOptions &options)
         // The silent abort also ends a print that a firm layout handed to a branch layout.
     }
     if (printer.documentsSent() == 0) {
-        report(QStringLiteral("Nada foi impresso para a chave %1.").arg(options.key, 0, 'f', -1));
+        report(QStringLiteral("Nada foi impresso para a chave %1.").arg(options.keyText));
         return exitFailure;
     }
     return 0;

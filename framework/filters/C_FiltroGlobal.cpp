@@ -4,6 +4,7 @@
 #include <framework/forms/formframe.h>
 
 #include <platform/db/error.h>
+#include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/dialogs.h>
@@ -192,7 +193,13 @@ void TF_FiltroGlobal::B_OKClick()
         Query1->close();
     } catch (const db::Error &e) {
         Query1->close();
-        ui::showError(kErro + e.message());
+        const auto legenda = [this](const QString &coluna) {
+            db::Field *f = MTable ? MTable->findField(coluna) : nullptr;
+            return f ? f->displayLabel() : QString();
+        };
+        ui::showError(
+            kErro +
+            typedValueRefusal(e.sqlState(), e.message(), memo, legenda).value_or(e.message()));
         throw db::Abort();
     }
     ResultCommand = sql.resultado;

@@ -166,6 +166,48 @@ int separatorOrCommentPosition(const QString &condicao)
     return -1;
 }
 
+std::optional<QString>
+typedValueRefusal(const QString &sqlState, const QString &serverText, const QString &condicao,
+                  const std::function<QString(const QString &coluna)> &legenda)
+{
+    const bool formato = sqlState == QLatin1String("22P02");
+    const bool data = sqlState == QLatin1String("22007") || sqlState == QLatin1String("22008");
+    if (!formato && !data)
+        return std::nullopt;
+    // 'invalid input syntax for type numeric: "12a"', 'date/time field value out of range: "x"'
+    static const QRegularExpression servidor(
+        QStringLiteral("^(?:invalid input syntax for type ([a-z ]+)|[^:\n]*): \"(.*)\"$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = servidor.match(serverText);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString tipo = m.captured(1);
+    const QString valor = m.captured(2);
+    const bool ehData =
+        data || tipo.startsWith(QLatin1String("date")) || tipo.startsWith(QLatin1String("time"));
+    // The column the literal holding the value is compared with, quoted or bare.
+    static const QRegularExpression comparacao(QStringLiteral(
+        "(?:\"((?:[^\"]|\"\")+)\"|([A-Za-z_][A-Za-z0-9_]*))\\s*(?:=|<>|!=|<=|>=|<|>)\\s*"
+        "'((?:[^']|'')*)'"));
+    QString campo;
+    for (auto it = comparacao.globalMatch(condicao); it.hasNext();) {
+        const QRegularExpressionMatch c = it.next();
+        if (QString(c.captured(3)).replace(QStringLiteral("''"), QStringLiteral("'")) != valor)
+            continue;
+        const QString coluna =
+            c.captured(1).isEmpty()
+                ? c.captured(2)
+                : QString(c.captured(1)).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        campo = legenda(coluna);
+        break;
+    }
+    const QString onde =
+        campo.isEmpty() ? QStringLiteral("no critério") : QStringLiteral("para o campo ") + campo;
+    return QStringLiteral("O valor \"%1\" informado %2 não é %3.")
+        .arg(valor, onde,
+             ehData ? QStringLiteral("uma data válida") : QStringLiteral("um número válido"));
+}
+
 std::optional<QString> refuseTypedCondition(const QString &condicao)
 {
     if (separatorOrCommentPosition(condicao) >= 0)

@@ -61,6 +61,14 @@ int separatorOrCommentPosition(const QString &condicao);
 /// parenthesised sub-select.
 std::optional<QString> refuseTypedCondition(const QString &condicao);
 
+/// The Portuguese text (shown after "Erro no filtro!") for a server error that refuses a value
+/// typed into condicao as a number or a date (SQLSTATE 22P02, 22007, 22008), naming the caption
+/// legenda gives for the column the value is compared with ("no critério" when none is found);
+/// nothing for any other error.
+std::optional<QString>
+typedValueRefusal(const QString &sqlState, const QString &serverText, const QString &condicao,
+                  const std::function<QString(const QString &coluna)> &legenda);
+
 // --- comma texts of the sort columns ---
 
 /// The list as one comma text: an item holding a blank, comma or quote goes in double quotes.

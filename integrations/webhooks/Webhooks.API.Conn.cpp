@@ -226,13 +226,26 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
     } catch (const std::exception &e) {
         const QString mensagem = ui::exceptionMessage(e);
         const QString resultado = retido ? *retido : JsonErro(mensagem);
+        // The transport's own text goes to the log only: the user reads the Portuguese one.
+        auto *transporte = dynamic_cast<const net::TransportError *>(&e);
         grava(resultado, isRefusedConnection(e) ? kConexaoRecusada : kOutraFalha,
-              retido ? mensagem : QString());
+              retido       ? mensagem
+              : transporte ? transporte->details()
+                           : QString());
         throw shell::Error(mensagem);
     }
 
     // An error status is a reply, not a failure.
     AStatusCode = resposta.status;
+    if (resposta.status >= 500) {
+        // A server's error page is no text for the user: the log keeps it.
+        const QString mensagem =
+            QStringLiteral("O servidor %1 respondeu com o erro HTTP %2.")
+                .arg(net::peerOf(TDadosAPI->fieldByName(QStringLiteral("url")).asString()))
+                .arg(resposta.status);
+        grava(QString::fromUtf8(resposta.body), AStatusCode, mensagem);
+        return AJsonRetorno == QLatin1String("N") ? mensagem : JsonErro(mensagem);
+    }
     grava(QString(), AStatusCode, QString());
     if (resposta.status == 403 && resposta.body.trimmed().isEmpty())
         return JsonErro(QStringLiteral("403 : Permissão negada"));

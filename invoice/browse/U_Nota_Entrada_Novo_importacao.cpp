@@ -145,11 +145,13 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
         EscreveResultado(texto, ui::clRed);
         throw db::Abort();
     };
-    // Any failure of a guarded step, the refusals included, is logged with the key and ends
-    // the import of the document.
+    // Any failure of a guarded step is logged with the key and ends the import of the
+    // document; a refusal has written its own line.
     auto protegido = [&](const std::function<void()> &passo) {
         try {
             passo();
+        } catch (const db::Abort &) {
+            throw;
         } catch (...) {
             EscreveResultado(QStringLiteral("Erro ao importar XML: ") +
                                  ui::exceptionMessage(std::current_exception()) +
@@ -163,11 +165,12 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
     protegido([&] {
         const auto linha = abre(banco, kXmlDestinado, {{QStringLiteral("chave"), chave.trimmed()}});
         if (linha->isEmpty())
-            recusa(QStringLiteral("Erro ao importar XML do CTe: Chave de Acesso: ") + chave +
-                   QStringLiteral(" não encontrada!"));
+            recusa((nfe ? QStringLiteral("Erro ao importar XML da NF-e: Chave de Acesso: ")
+                        : QStringLiteral("Erro ao importar XML do CTe: Chave de Acesso: ")) +
+                   chave + QStringLiteral(" não encontrada!"));
         xml = QStringList{linha->fieldByName(QStringLiteral("ARQUIVO_XML")).asString()};
         if (especie == QLatin1String("CTE"))
-            CarregaXMLCTe(xml, especie);
+            CarregaXMLCTe(xml, especie, chave);
     });
 
     if (nfe) {
@@ -230,11 +233,13 @@ QString TF_Nota_Entrada_Novo::VersaoXML(const QStringList &xml, const QString &e
     return especie == QLatin1String("NFE") ? xml::versaoNFe(texto.toUtf8()) : xml::versaoCTe(texto);
 }
 
-void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &especie)
+void TF_Nota_Entrada_Novo::CarregaXMLCTe(const QStringList &xml, const QString &especie,
+                                         const QString &chave)
 {
     const QString versao = VersaoXML(xml, especie);
     if (versao != QLatin1String("4.00") && versao != QLatin1String("3.00")) {
-        EscreveResultado(kVersaoNaoSuportada, ui::clRed);
+        EscreveResultado(kVersaoNaoSuportada + QStringLiteral(" Chave de Acesso: ") + chave,
+                         ui::clRed);
         throw db::Abort();
     }
     abreMapeamento(xml, especie);

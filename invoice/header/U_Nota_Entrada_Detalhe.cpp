@@ -2,9 +2,11 @@
 
 #include "classiccontrols.h"
 #include "headercoresql.h"
+#include "headerexit.h"
 #include "headerrowcontrols.h"
 #include "headersql.h"
 #include "itemimpostos.h"
+#include "partessql.h"
 #include "subformservices.h"
 
 #include <invoice/browse/headereditor.h>
@@ -65,6 +67,10 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     qryOrdCompAnimais = query("qryOrdCompAnimais", header::sql::qryOrdCompAnimais);
     Q_ContaContabil = query("Q_ContaContabil", header::sql::Q_ContaContabil);
     DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
+    DBEdit1->onEnter = [this] {
+        m_parteAoEntrar = DBEdit1->field() ? DBEdit1->field()->asString() : QString();
+    };
+    header::aoSair(DBEdit1, [this] { DBEdit1Exit(); });
     createItemsTab();
     b_conferir_nota = new ui::SpeedButton(body, QStringLiteral("b_conferir_nota"),
                                           QStringLiteral("&Fechar Nota"));
@@ -298,4 +304,67 @@ void TF_Nota_Entrada_Detalhe::DBEdtModeloDocumentoExit()
     }
     descricao.setValue(row->value(QStringLiteral("descricao")));
     id.setValue(row->value(QStringLiteral("id_modelo_documento_efd")));
+}
+
+void TF_Nota_Entrada_Detalhe::DBEdit1Exit()
+{
+    db::Query *q = MainTable;
+    if (!q || (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert))
+        return;
+    const bool cliente =
+        DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
+    auto campo = [q](const char *nome) -> db::Field * {
+        return q->findField(QString::fromLatin1(nome));
+    };
+    auto limpa = [&campo](std::initializer_list<const char *> nomes) {
+        for (const char *nome : nomes)
+            if (db::Field *f = campo(nome))
+                f->clear();
+    };
+    db::Field &codigo = q->fieldByName(cliente ? QStringLiteral("CODIGO_CLIENTE")
+                                               : QStringLiteral("CODIGO_FORNECEDOR"));
+    // Passing through the field changes nothing: the party's other columns stay as read.
+    if (codigo.asString() == m_parteAoEntrar && !codigo.isNull() && codigo.asFloat() != 0)
+        return;
+    // What the list's join gives a stored row, read for the party typed.
+    const QVariant digitado = codigo.isNull() ? QVariant(0) : QVariant(codigo.asFloat());
+    limpa({"CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR"});
+    if (cliente)
+        limpa({"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "CODIGO_CLIENTE",
+               "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE"});
+    else
+        limpa({"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "ID_CONTRATO", "DESCRICAO_CONTRATO",
+               "VALOR_TITULO", "NUMERO_TITULO", "VENCIMENTO_PARCELA", "CODIGO_FORNECEDOR",
+               "RAZAO_SOCIAL_FORNECEDOR", "CGC_FORNECEDOR"});
+    const std::optional<QVariantMap> parte = q->database().optionalRow(
+        QString::fromUtf8(cliente ? header::partessql::Cliente : header::partessql::Fornecedor),
+        {{cliente ? QStringLiteral("codigo_cliente") : QStringLiteral("CODIGO_FORNECEDOR"),
+          digitado},
+         {cliente ? QStringLiteral("CGC_CLIENTE") : QStringLiteral("CGC_FORNECEDOR"), QString()}});
+    if (!parte)
+        return;
+    if (EntidadeAtiva(parte->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
+        ui::dialogs().message(
+            ui::MessageKind::Error,
+            cliente ? QStringLiteral("Atenção! Esse Cliente encontra-se inativado no Sistema. "
+                                     "Verificar o Cadastro de Entidades! ")
+                    : QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
+                                     "Sistema. Verificar o Cadastro de Entidades! "),
+            ui::Buttons::Ok);
+        setActiveControl(DBEdit1);
+        throw db::Abort();
+    }
+    const QVariant chave = parte->value(cliente ? QStringLiteral("codigo_cliente")
+                                                : QStringLiteral("codigo_fornecedor"));
+    const QVariant nome = parte->value(QStringLiteral("razao_social"));
+    codigo.setValue(chave);
+    auto grava = [&campo](const char *nome, const QVariant &valor) {
+        if (db::Field *f = campo(nome))
+            f->setValue(valor);
+    };
+    grava("CODIGO_CLIENTE_FORNECEDOR", chave);
+    grava(cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR", nome);
+    grava("NOME_CLIENTE_FORNECEDOR", nome);
+    grava("UF_CLIENTE_FORNECEDOR", parte->value(QStringLiteral("uf")));
+    grava(cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR", parte->value(QStringLiteral("cgc")));
 }

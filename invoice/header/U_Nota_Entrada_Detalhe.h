@@ -51,6 +51,10 @@ public:
     header::ItemServices *itemEditor() const { return m_itemEditor; }
     /// The typed model gives the row its description and model id; an unknown one is refused.
     void DBEdtModeloDocumentoExit();
+    /// The party typed (supplier, or customer for a return) gives the row its name, state and
+    /// tax id, as the list's join gives a stored row, when it differs from the code the edit
+    /// was entered with; an unknown code leaves the party empty, an inactive one is refused.
+    void DBEdit1Exit();
     /// The party edit on the supplier (0) or, for a return (1), on the customer.
     void HabilitaFornecedorOuCliente(int Devolucao);
 
@@ -109,6 +113,8 @@ private:
     void createItemsTab();
 
     header::ItemServices *m_itemEditor = nullptr;
+    /// The party code when the party edit took the focus.
+    QString m_parteAoEntrar;
 };
 
 extern TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe;

@@ -2,6 +2,8 @@
 
 #include "platform/os/settingsfile.h"
 
+#include <QUrl>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -113,8 +115,46 @@ QByteArray headerValue(const HeaderList &headers, const QByteArray &name)
     return {};
 }
 
-TransportError::TransportError(TransportErrorKind kind, const QString &text)
-    : std::runtime_error(text.toStdString()), m_kind(kind)
+namespace {
+
+QString userText(TransportErrorKind kind, const QString &peer)
+{
+    switch (kind) {
+    case TransportErrorKind::Refused:
+        return QStringLiteral("O servidor %1 recusou a conexão: o serviço não está no ar ou não "
+                              "atende neste endereço.")
+            .arg(peer);
+    case TransportErrorKind::TimeOut:
+        return QStringLiteral("O servidor %1 não respondeu dentro do tempo limite.").arg(peer);
+    case TransportErrorKind::Name:
+        return QStringLiteral("O endereço do servidor %1 não foi encontrado.").arg(peer);
+    case TransportErrorKind::Tls:
+        return QStringLiteral("Não foi possível estabelecer uma conexão segura com o servidor %1: "
+                              "o certificado dele não foi aceito.")
+            .arg(peer);
+    case TransportErrorKind::Other:
+        break;
+    }
+    return QStringLiteral("Não foi possível comunicar com o servidor %1.").arg(peer);
+}
+
+} // namespace
+
+QString peerOf(const QString &url)
+{
+    const QUrl u(url);
+    if (u.host().isEmpty())
+        return u.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+            .toString();
+    return u
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                  QUrl::RemoveFragment)
+        .toString();
+}
+
+TransportError::TransportError(TransportErrorKind kind, const QString &peer, const QString &details)
+    : std::runtime_error(userText(kind, peer).toStdString()), m_kind(kind), m_peer(peer),
+      m_details(details)
 {}
 
 ClientSettings ClientSettings::read(const os::SettingsFile &file)
@@ -136,7 +176,7 @@ HttpResponse HttpClient::send(const HttpRequest &request) const
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
                                                                &curl_easy_cleanup);
     if (!handle)
-        throw TransportError(TransportErrorKind::Other,
+        throw TransportError(TransportErrorKind::Other, peerOf(request.url),
                              QStringLiteral("libcurl não pôde ser iniciada."));
     CURL *curl = handle.get();
 
@@ -202,7 +242,7 @@ HttpResponse HttpClient::send(const HttpRequest &request) const
         curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
         const QString text = errorText[0] ? QString::fromUtf8(errorText)
                                           : QString::fromUtf8(curl_easy_strerror(code));
-        throw TransportError(kindOf(code, osErrno), text);
+        throw TransportError(kindOf(code, osErrno), peerOf(request.url), text);
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -46,15 +46,25 @@ struct HttpResponse
 enum class TransportErrorKind { Refused, TimeOut, Tls, Name, Other };
 
 /// The request got no HTTP answer. An error status is a response, never this.
+/// what() is the Portuguese text for the user, naming the peer (scheme, host and port, never a
+/// path, query or credentials); details() is the transport's own text, for logs and details.
 class TransportError : public std::runtime_error
 {
 public:
-    TransportError(TransportErrorKind kind, const QString &text);
+    TransportError(TransportErrorKind kind, const QString &peer, const QString &details);
     TransportErrorKind kind() const { return m_kind; }
+    const QString &peer() const { return m_peer; }
+    const QString &details() const { return m_details; }
 
 private:
     TransportErrorKind m_kind;
+    QString m_peer;
+    QString m_details;
 };
+
+/// The peer of url as a message names it: scheme, host and port; the URL without its user,
+/// query and fragment when it has no host.
+QString peerOf(const QString &url);
 
 struct ClientSettings
 {

@@ -107,7 +107,7 @@ QByteArray MiddlewareClient::send(const HttpRequest &request) const
     } catch (const TransportError &error) {
         if (error.kind() == TransportErrorKind::TimeOut)
             throw MiddlewareError(middlewareTimeOutText());
-        // libcurl's texts name the host, never the credentials.
+        // The transport error names the peer, never the credentials.
         throw MiddlewareError(
             QStringLiteral("Não foi possível comunicar com o servidor de documentos fiscais: %1")
                 .arg(QString::fromUtf8(error.what())));

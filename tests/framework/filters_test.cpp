@@ -189,6 +189,54 @@ TEST_F(Filters, TypedConditionsThatCouldWriteAreRefused)
     EXPECT_EQ(ids(), "1,2,3");
 }
 
+// A value typed into the condition that the server cannot read as the field's kind is named in
+// Portuguese with the field's caption; the editor stays open and the list as it was.
+TEST_F(Filters, ATypedValueTheServerCannotReadNamesTheFieldsCaption)
+{
+    table->fieldByName(QStringLiteral("valor")).setDisplayLabel(QStringLiteral("Valor Total"));
+    table->fieldByName(QStringLiteral("data")).setDisplayLabel(QStringLiteral("Emissão"));
+    const QString erro =
+        QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        QString shown;
+    } cases[] = {
+        {"a number, quoted column", "\"valor\" > '12a'",
+         erro + QStringLiteral("O valor \"12a\" informado para o campo Valor Total não é um "
+                               "número válido.")},
+        {"a number, bare column, after another condition", "nome = 'x''y' AND valor = 'dez'",
+         erro + QStringLiteral("O valor \"dez\" informado para o campo Valor Total não é um "
+                               "número válido.")},
+        {"a date", "data >= 'ontem'",
+         erro + QStringLiteral("O valor \"ontem\" informado para o campo Emissão não é uma data "
+                               "válida.")},
+        {"a date out of range", "data = '2024-02-31'",
+         erro + QStringLiteral("O valor \"2024-02-31\" informado para o campo Emissão não é uma "
+                               "data válida.")},
+        {"a value the condition does not compare with a field", "CAST('x1' AS numeric) = 1",
+         erro + QStringLiteral("O valor \"x1\" informado no critério não é um número válido.")},
+    };
+    db::Query *q = table.get();
+    const QString before = table->sql().text();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t shown = dialogs().shown().size();
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, c.shown);
+        duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
+                        auto *f = activeDialog<TF_FiltroGlobal>();
+                        f->MemoWhere->setText(QString::fromUtf8(c.typed));
+                        click(f->B_OK);
+                        ASSERT_TRUE(f->isVisible()) << "the editor stays open after its message";
+                        click(f->B_Cancela);
+                    }});
+        ASSERT_EQ(dialogs().shown().size(), shown + 1);
+        EXPECT_EQ(dialogs().shown().back().text, c.shown);
+        EXPECT_EQ(table->sql().text(), before);
+    }
+}
+
 TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
 {
     struct Case

@@ -198,6 +198,8 @@ TEST_F(HostTest, printOutcomes)
         {"silent abort after the job was sent", fakeModule, fakePrint, "2", 0, "", "2\n"},
         {"silent abort before anything was sent", fakeModule, fakePrint, "3", 1,
          "Nada foi impresso para a chave 3.", "<no file>"},
+        {"a key with no document, as typed", "", "ex_ImpressaoNotaEntradaNolvaria", "999", 1,
+         "Nada foi impresso para a chave 999.", "<no file>"},
         {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
         {"layout not in the module", "", "ex_imprime_nota_entrada_mestrune", "5", 1,
          "Layout de impressão \"ImprimeNotaEntradaMestrune\" não disponível nesta versão do "
@@ -217,9 +219,27 @@ TEST_F(HostTest, printOutcomes)
             arguments << "--module" << c.module;
         const HostRun r = run(arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        // the whole last line the host wrote (Qt's own warnings aside)
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts)
+                                      .filter(QRegularExpression(QStringLiteral("^norva-host: ")));
+        EXPECT_EQ(lines.isEmpty() ? QString() : lines.constLast(),
+                  c.message.isEmpty() ? QString() : QStringLiteral("norva-host: ") + c.message)
+            << r.err.toStdString();
         EXPECT_EQ(read("job.txt"), c.job);
     }
+}
+
+// The help as the Portuguese user reads it: headings and the option list in Portuguese.
+TEST_F(HostTest, helpIsInPortuguese)
+{
+    const HostRun r = run({QStringLiteral("--help")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n');
+    EXPECT_EQ(lines.value(0), QStringLiteral("Uso: norva-host [opções]"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Opções:"))) << r.out.toStdString();
+    for (const char *english : {"Usage:", "Options:", "Displays", "[options]"})
+        EXPECT_FALSE(r.out.contains(QLatin1String(english))) << english;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Mostra esta ajuda."))) << r.out.toStdString();
 }
 
 TEST_F(HostTest, screenshotSavesTheWindowTheModuleOpens)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +46,34 @@ void dropDatabase(const QString &name);
 /// Builds database name with the demo data (`db/build database <name> --demo`); empty when it
 /// was built, else what the build printed.
 QString buildDemoDatabase(const QString &name);
+
+/// A number for each demo database a binary builds (their names differ).
+inline int nextDemoDatabase()
+{
+    static int built = 0;
+    return built++;
+}
+
+/// A test suite over a demo database of its own (buildDemoDatabase), built before the suite's
+/// first test and dropped after its last; Base is the suite's fixture (a screen test or plain).
+template <typename Base> class OnDemoDatabase : public Base
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_demo = QStringLiteral("demo_%1_%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(nextDemoDatabase());
+        const QString falha = buildDemoDatabase(s_demo);
+        ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+    }
+    static void TearDownTestSuite() { dropDatabase(s_demo); }
+    /// The suite's demo database.
+    static const QString &demoName() { return s_demo; }
+
+private:
+    static inline QString s_demo;
+};
 
 /// Runs SQL as the administrative role in database (default: the binary's), setting the role to
 /// the schema owner `norva` first when asOwner (objects the application role may then use).

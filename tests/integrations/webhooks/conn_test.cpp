@@ -74,8 +74,14 @@ SELECT string_agg(concat(situacao, '|', json_retorno, '|', mensagem_retorno), E'
 
 TEST_F(WebhookConnection, EachOutcomeOfACall)
 {
-    // The falha placeholder stands for the transport's or parser's own text.
+    // The falha placeholder stands for the parser's own text; peer for the receiver's address
+    // (scheme, host and port) and detalhe for the transport's own text, which only the log keeps.
     const QString falha = QStringLiteral("{falha}");
+    const QString peerMark = QStringLiteral("{peer}");
+    const QString detalhe = QStringLiteral("{detalhe}");
+    const QString html =
+        QStringLiteral("<html><head><title>500 Internal Server Error</title>"
+                       "</head><body><h1>Internal Server Error</h1></body></html>\n");
     const QString concluida = QStringLiteral("Integração Concluida|");
     const QString cliente = QStringLiteral("Integração Pendente (Cliente)|");
     enum Peer { Plain, Tls, TrustedTls, Refused };
@@ -175,30 +181,39 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
          cliente + QLatin1Char('|')},
         {"a server error",
          "erro_servidor",
-         QStringLiteral("falha interna"),
+         QStringLiteral("O servidor {peer} respondeu com o erro HTTP 500."),
          {},
          500,
-         QStringLiteral("Integração Pendente (Servidor)||")},
+         QStringLiteral("Integração Pendente (Servidor)|") + html +
+             QStringLiteral("|O servidor {peer} respondeu com o erro HTTP 500.")},
         {"a time-out",
          "lento",
          {},
-         falha,
+         QStringLiteral("O servidor {peer} não respondeu dentro do tempo limite."),
          -1,
-         cliente + erro(falha) + QLatin1Char('|') + erro(falha)},
+         cliente + erro(QStringLiteral("O servidor {peer} não respondeu dentro do tempo limite.")) +
+             QLatin1Char('|') + detalhe},
         {"an untrusted certificate",
          "ok",
          {},
-         falha,
+         QStringLiteral("Não foi possível estabelecer uma conexão segura com o servidor {peer}: "
+                        "o certificado dele não foi aceito."),
          -1,
-         cliente + erro(falha) + QLatin1Char('|') + erro(falha),
+         cliente +
+             erro(QStringLiteral("Não foi possível estabelecer uma conexão segura com o servidor "
+                                 "{peer}: o certificado dele não foi aceito.")) +
+             QLatin1Char('|') + detalhe,
          Tls},
         {"a refused connection",
          nullptr,
          {},
-         falha,
+         QStringLiteral("O servidor {peer} recusou a conexão: o serviço não está no ar ou não "
+                        "atende neste endereço."),
          -1,
-         QStringLiteral("Conexão Recusada (Servidor não está online)|") + erro(falha) +
-             QLatin1Char('|') + erro(falha),
+         QStringLiteral("Conexão Recusada (Servidor não está online)|") +
+             erro(QStringLiteral("O servidor {peer} recusou a conexão: o serviço não está no ar "
+                                 "ou não atende neste endereço.")) +
+             QLatin1Char('|') + detalhe,
          Refused},
         {"an operation that sends nothing",
          "ok",
@@ -242,8 +257,9 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
         shell::DeploymentSettings::setOverride(QLatin1String(net::ClientSettings::caFileKey),
                                                c.peer == TrustedTls ? certificate.certificatePath()
                                                                     : QString());
-        setUrl((c.peer == Refused ? refused.baseUrl() : receiver.baseUrl()) +
-               QString::fromLatin1(c.urlEnd));
+        const QString address = c.peer == Refused ? refused.baseUrl() : receiver.baseUrl();
+        setUrl(address + QString::fromLatin1(c.urlEnd));
+        auto named = [&](QString text) { return text.replace(peerMark, address); };
         const qsizetype before = receiver.requests().size();
 
         TConexao conexao;
@@ -264,11 +280,21 @@ TEST_F(WebhookConnection, EachOutcomeOfACall)
         if (c.raised == falha)
             EXPECT_FALSE(message.isEmpty());
         else
-            EXPECT_EQ(message, c.raised);
-        EXPECT_EQ(result, c.result);
+            EXPECT_EQ(message, named(c.raised));
+        EXPECT_EQ(result, named(c.result));
         EXPECT_EQ(statusCode, c.statusCode);
-        QString log = c.log;
-        EXPECT_EQ(logRows(), log.replace(falha, message));
+        QString log = named(c.log).replace(falha, message);
+        const QString rows = logRows();
+        if (log.endsWith(detalhe)) {
+            // the transport's own text, in English, is the log's message and nowhere else
+            log.chop(detalhe.size());
+            ASSERT_TRUE(rows.startsWith(log)) << rows.toStdString();
+            const QString raw = rows.mid(log.size());
+            EXPECT_FALSE(raw.isEmpty());
+            EXPECT_FALSE(message.contains(raw)) << raw.toStdString();
+        } else {
+            EXPECT_EQ(rows, log) << rows.toStdString() << "\n" << log.toStdString();
+        }
         EXPECT_EQ(tests::valueInOtherSession(
                       QStringLiteral("SELECT count(*) FROM norva_mat.integracao_log WHERE "
                                      "identificador <> 'EXCLUSÃO' OR chave <> '77' OR json_envio "

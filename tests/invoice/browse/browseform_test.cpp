@@ -751,4 +751,91 @@ TEST_F(BrowseForm, ClassicTitleClickSortsTheList)
     EXPECT_EQ(numeros.join(QLatin1Char(',')), QStringLiteral("120,400,500,912,1100,1212"));
 }
 
+// The classic header over the demo database as its user types a new document of either demo
+// supplier with an NF-e key: the row's party state comes from the supplier typed, so the key
+// check finds the state and "&Grava" stores the document with its key.
+class ClassicNovoOnDemo : public tests::OnDemoDatabase<ScreenTest>
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_db = tests::openDatabase(demoName());
+    }
+    void TearDown() override
+    {
+        delete m_classic;
+        m_db.reset();
+        ScreenTest::TearDown();
+    }
+
+    std::unique_ptr<db::Database> m_db;
+    TF_Nota_Entrada *m_classic = nullptr;
+};
+
+TEST_F(ClassicNovoOnDemo, NovoOfEitherDemoSupplierSavesWithItsKey)
+{
+    const struct
+    {
+        const char *supplier, *number, *key, *state;
+    } cases[] = {
+        {"103", "12346", "35261234567890000130550010000123461000123460", "SP"},
+        {"101", "777", "50261212345678000195550010000007771000007776", "MS"},
+    };
+    m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
+    showAndActivate(m_classic);
+    TF_Nota_Entrada_Detalhe *e = F_Nota_Entrada_Detalhe;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.supplier);
+        QTimer::singleShot(0, [&] {
+            typeInto(e->DBEdit28, QStringLiteral("3"));
+            typeInto(e->DBEdit1, QLatin1String(c.supplier));
+            typeInto(e->DBEdit3, QStringLiteral("1"));
+            typeInto(e->DBEdit4, QLatin1String(c.number));
+            typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+            typeInto(e->DBDateEdit2, QStringLiteral("01122026"));
+            typeInto(e->DBEdit_ChaveAcessoNFe, QLatin1String(c.key));
+            typeInto(e->DBEdit10, QStringLiteral("150,00"));
+            click(e->B_Grava);
+            if (e->isShowingModal()) {
+                m_classic->Q_Nota_Entrada->cancel();
+                click(e->B_Sair);
+            }
+        });
+        click(m_classic->B_Novo);
+        dialogs().verifyAllShown();
+        EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown().front().text.toStdString();
+        EXPECT_EQ(
+            m_db->value(QStringLiteral("SELECT (SELECT concat_ws('|', codigo_fornecedor, serie, "
+                                       "chave_acesso_nfe, valor_total) FROM norva_mat.nota_entrada "
+                                       "WHERE codigo_empresa = 1 AND nota_entrada = %1)")
+                            .arg(QLatin1String(c.number)))
+                .toString(),
+            QStringLiteral("%1|1|%2|150.00").arg(QLatin1String(c.supplier), QLatin1String(c.key)));
+        EXPECT_EQ(m_classic->Q_Nota_Entrada->fieldByName(QStringLiteral("UF_CLIENTE_FORNECEDOR"))
+                      .asString(),
+                  QLatin1String(c.state));
+    }
+
+    // Passing through the supplier of a stored document reads nothing again: the instalment
+    // date the party change would clear is kept.
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET vencimento_parcela = "
+                                    "DATE '2027-01-10' WHERE codigo_empresa = 1 AND "
+                                    "nota_entrada = 777"),
+                     demoName());
+    click(m_classic->b_executa);
+    ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), 777.0));
+    QTimer::singleShot(0, [&] {
+        focus(e->DBEdit1);
+        pressKey(e->DBEdit1, Qt::Key_Tab);
+        click(e->B_Grava);
+    });
+    click(m_classic->B_Altera);
+    EXPECT_EQ(m_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                         "nota_entrada = 777 AND codigo_fornecedor = 101 AND "
+                                         "vencimento_parcela = DATE '2027-01-10'"))
+                  .toInt(),
+              1);
+}
+
 } // namespace

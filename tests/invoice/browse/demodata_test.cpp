@@ -22,17 +22,10 @@
 
 namespace {
 
-class DemoData : public ::testing::Test
+class DemoData : public tests::OnDemoDatabase<::testing::Test>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_name = QStringLiteral("demodata_%1").arg(QCoreApplication::applicationPid());
-        const QString falha = tests::buildDemoDatabase(s_name);
-        ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
-    }
-    static void TearDownTestSuite() { tests::dropDatabase(s_name); }
-    void SetUp() override { m_db = tests::openDatabase(s_name); }
+    void SetUp() override { m_db = tests::openDatabase(demoName()); }
 
     // Every row of a statement, its columns joined by "|".
     QStringList rows(const QString &sql)
@@ -50,11 +43,8 @@ protected:
         return out;
     }
 
-    static QString s_name;
     std::unique_ptr<db::Database> m_db;
 };
-
-QString DemoData::s_name;
 
 // The rows a check refuses, each with the check's message, joined by ";" (empty: none refused).
 QString refusedRows(const QStringList &rows,

@@ -21,20 +21,13 @@
 
 namespace {
 
-class DemoImport : public ui::test::ScreenTest
+class DemoImport : public tests::OnDemoDatabase<ui::test::ScreenTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_name = QStringLiteral("demoimport_%1").arg(QCoreApplication::applicationPid());
-        const QString falha = tests::buildDemoDatabase(s_name);
-        ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
-    }
-    static void TearDownTestSuite() { tests::dropDatabase(s_name); }
     void SetUp() override
     {
         ScreenTest::SetUp();
-        m_db = tests::openDatabase(s_name);
+        m_db = tests::openDatabase(demoName());
         browse::importContext().clear();
         xmlimport::registerImportForms();
     }
@@ -45,11 +38,8 @@ protected:
         ScreenTest::TearDown();
     }
 
-    static QString s_name;
     std::unique_ptr<db::Database> m_db;
 };
-
-QString DemoImport::s_name;
 
 TEST_F(DemoImport, TheDemoNfeOf300ItemsIsMappedByWhatWasLearned)
 {

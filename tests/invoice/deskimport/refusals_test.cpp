@@ -91,8 +91,6 @@ TEST_F(Refusals, ManifestEventsSkipTheirRowsAndTheLogSurvivesTheRefresh)
 TEST_F(Refusals, ARefusedDocumentEndsTheCommandWithItsLines)
 {
     const QString k = chave(301);
-    const QString abortado =
-        QStringLiteral("red: Erro ao importar XML: Operation aborted - Chave de Acesso: ") + k;
     struct Case
     {
         const char *name;
@@ -105,12 +103,12 @@ TEST_F(Refusals, ARefusedDocumentEndsTheCommandWithItsLines)
           amostra(301, {{QStringLiteral("versao=\"4.00\""), QStringLiteral("versao=\"3.10\"")}})},
          QStringLiteral("red: Versão de XML não suportada! Apenas permitida versão 4.00 do layout "
                         "da NFe! Chave de Acesso: ") +
-             k + u'\n' + abortado},
+             k},
         {"no stored XML",
          {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
           QString()},
-         QStringLiteral("red: Erro ao importar XML do CTe: Chave de Acesso: ") + k +
-             QStringLiteral(" não encontrada!\n") + abortado},
+         QStringLiteral("red: Erro ao importar XML da NF-e: Chave de Acesso: ") + k +
+             QStringLiteral(" não encontrada!")},
         {"a key already entered",
          {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
           amostra(301)},
@@ -221,10 +219,17 @@ TEST_F(Refusals, ACteByItsLayoutAndTextThatIsNoDocument)
     marca({701});
     click(m_browse->b_importa_nota);
     EXPECT_EQ(log(), QStringLiteral("red: Versão de XML não suportada! Apenas permitida versão "
-                                    "4.00 do layout da NFe!\nred: Erro ao importar XML: Operation "
-                                    "aborted - Chave de Acesso: ") +
+                                    "4.00 do layout da NFe! Chave de Acesso: ") +
                          k);
     EXPECT_EQ(formularios(), 0);
+
+    // a CT-e whose XML is not stored names its kind
+    destinados({{703, QStringLiteral("CTE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                 QString(), QString()}});
+    marca({703});
+    click(m_browse->b_importa_nota);
+    EXPECT_EQ(log(), QStringLiteral("red: Erro ao importar XML do CTe: Chave de Acesso: ") +
+                         chave(703, "57") + QStringLiteral(" não encontrada!"));
 
     destinados({{702, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
                  QString(), QStringLiteral("<nfeProc versao=\"4.00\"><NFe><infNFe></NFe>")}});

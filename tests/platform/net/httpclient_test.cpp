@@ -82,15 +82,23 @@ TEST(HttpClient, TransportFailuresCarryTheirKind)
         QString url;
         TransportErrorKind kind;
         const net::ClientSettings &settings;
+        QString shown; // %1: the peer as the user knows it, without path or query
+        QString peer;
     } cases[] = {
-        {"refused port", refused.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::Refused,
-         patient},
-        {"slow peer", peer.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::TimeOut,
-         quick},
+        {"refused port", refused.baseUrl() + QStringLiteral("/lento?x=1"),
+         TransportErrorKind::Refused, patient,
+         QStringLiteral("O servidor %1 recusou a conexão: o serviço não está no ar ou não atende "
+                        "neste endereço."),
+         refused.baseUrl()},
+        {"slow peer", peer.baseUrl() + QStringLiteral("/lento"), TransportErrorKind::TimeOut, quick,
+         QStringLiteral("O servidor %1 não respondeu dentro do tempo limite."), peer.baseUrl()},
         {"unknown host name", QStringLiteral("http://nao-existe.invalid/lento"),
-         TransportErrorKind::Name, patient},
+         TransportErrorKind::Name, patient,
+         QStringLiteral("O endereço do servidor %1 não foi encontrado."),
+         QStringLiteral("http://nao-existe.invalid")},
         {"scheme other than http", QStringLiteral("file:///etc/passwd"), TransportErrorKind::Other,
-         patient},
+         patient, QStringLiteral("Não foi possível comunicar com o servidor %1."),
+         QStringLiteral("file:///etc/passwd")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,16 +107,20 @@ TEST(HttpClient, TransportFailuresCarryTheirKind)
         request.url = c.url;
         request.body = "{}";
         std::optional<TransportErrorKind> kind;
-        QString text;
+        QString text, details;
         try {
             HttpClient(c.settings).send(request);
         } catch (const TransportError &error) {
             kind = error.kind();
             text = QString::fromUtf8(error.what());
+            details = error.details();
         }
         ASSERT_TRUE(kind.has_value());
-        EXPECT_EQ(*kind, c.kind) << text.toStdString();
-        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(*kind, c.kind) << details.toStdString();
+        // Portuguese for the user, naming the peer; libcurl's own text kept for the details
+        EXPECT_EQ(text, c.shown.arg(c.peer));
+        EXPECT_FALSE(details.isEmpty());
+        EXPECT_NE(details, text);
     }
 }
 
@@ -198,7 +210,11 @@ TEST(HttpClient, TlsTrustsOnlyTheConfiguredRootForTheNamedHost)
             HttpClient(settings).send(request);
             ADD_FAILURE() << "an untrusted peer was accepted";
         } catch (const TransportError &error) {
-            EXPECT_EQ(error.kind(), TransportErrorKind::Tls) << error.what();
+            EXPECT_EQ(error.kind(), TransportErrorKind::Tls) << error.details().toStdString();
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("Não foi possível estabelecer uma conexão segura com o "
+                                     "servidor %1: o certificado dele não foi aceito.")
+                          .arg(peer.baseUrl()));
         }
     }
 }
