@@ -11,6 +11,7 @@
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
 #include <platform/ui/combobox.h>
+#include <platform/ui/control.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/image.h>
@@ -836,8 +837,10 @@ void TF_Nota_Entrada_Detalhe_Novo::applyButtonsOfSituation(bool withClose)
     b_baixar->setEnabled(s == QLatin1String("V") && !b_reabrir->isEnabled());
     BaixarDivergncias1->setEnabled(s == QLatin1String("V"));
     ReabrirDivergncias1->setEnabled(false);
-    if (withClose)
+    if (withClose) {
         b_conferir_nota->setEnabled(s != QLatin1String("C") && s != QLatin1String("R"));
+        FecharNota1->setEnabled(ui::ownEnabled(b_conferir_nota));
+    }
     btnProtocolo->setEnabled(s == QLatin1String("F"));
     Protocolo1->setEnabled(s == QLatin1String("F"));
 }
