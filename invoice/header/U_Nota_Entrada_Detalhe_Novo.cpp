@@ -509,13 +509,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     showStepsOfCategory();
     SpeedButton8->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
     SpeedButton9->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
-    {
-        const std::optional<QVariantMap> w =
-            nota->database().optionalRow(QString::fromUtf8(header::sql::GrupoWorkflow));
-        utiliza_workflow = w ? w->value(QStringLiteral("ativo")).toInt() : 0;
-    }
-    panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 &&
-                                  contrato_despesa == 0);
+    applyRequesterPanel();
     if (tbsTransporte->tabVisible())
         exibePlacaVeiculo(field("UTILIZA_PLACA").asInteger() == 1);
     applyCommissionPanels();
@@ -789,6 +783,15 @@ void TF_Nota_Entrada_Detalhe_Novo::showStepsOfCategory()
     valida_comissao = value("VALIDA_COMISSAO").toInt() == 1;
     valida_comissao_compra = value("VALIDA_COMISSAO_COMPRA").toInt() == 1;
     valida_fechamento_frete_compra = value("VALIDA_FECHAMENTO_FRETE_COMPRA").toInt() == 1;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::applyRequesterPanel()
+{
+    const std::optional<QVariantMap> w = m_browse.notaEntrada()->database().optionalRow(
+        QString::fromUtf8(header::sql::GrupoWorkflow));
+    utiliza_workflow = w ? w->value(QStringLiteral("ativo")).toInt() : 0;
+    panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 &&
+                                  contrato_despesa == 0);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::applyCommissionPanels()
