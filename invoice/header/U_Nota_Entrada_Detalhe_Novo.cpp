@@ -11,6 +11,7 @@
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
 #include <platform/ui/combobox.h>
+#include <platform/ui/control.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/image.h>
@@ -508,13 +509,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     showStepsOfCategory();
     SpeedButton8->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
     SpeedButton9->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
-    {
-        const std::optional<QVariantMap> w =
-            nota->database().optionalRow(QString::fromUtf8(header::sql::GrupoWorkflow));
-        utiliza_workflow = w ? w->value(QStringLiteral("ativo")).toInt() : 0;
-    }
-    panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 &&
-                                  contrato_despesa == 0);
+    applyRequesterPanel();
     if (tbsTransporte->tabVisible())
         exibePlacaVeiculo(field("UTILIZA_PLACA").asInteger() == 1);
     applyCommissionPanels();
@@ -790,6 +785,15 @@ void TF_Nota_Entrada_Detalhe_Novo::showStepsOfCategory()
     valida_fechamento_frete_compra = value("VALIDA_FECHAMENTO_FRETE_COMPRA").toInt() == 1;
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::applyRequesterPanel()
+{
+    const std::optional<QVariantMap> w = m_browse.notaEntrada()->database().optionalRow(
+        QString::fromUtf8(header::sql::GrupoWorkflow));
+    utiliza_workflow = w ? w->value(QStringLiteral("ativo")).toInt() : 0;
+    panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 &&
+                                  contrato_despesa == 0);
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::applyCommissionPanels()
 {
     if (valida_comissao) {
@@ -836,8 +840,10 @@ void TF_Nota_Entrada_Detalhe_Novo::applyButtonsOfSituation(bool withClose)
     b_baixar->setEnabled(s == QLatin1String("V") && !b_reabrir->isEnabled());
     BaixarDivergncias1->setEnabled(s == QLatin1String("V"));
     ReabrirDivergncias1->setEnabled(false);
-    if (withClose)
+    if (withClose) {
         b_conferir_nota->setEnabled(s != QLatin1String("C") && s != QLatin1String("R"));
+        FecharNota1->setEnabled(ui::ownEnabled(b_conferir_nota));
+    }
     btnProtocolo->setEnabled(s == QLatin1String("F"));
     Protocolo1->setEnabled(s == QLatin1String("F"));
 }

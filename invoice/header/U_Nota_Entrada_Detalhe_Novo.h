@@ -734,6 +734,9 @@ private:
     void applyDocumentEditConfiguration();
     void applyCountryCaptions();
     void applyCommissionPanels();
+    /// The requester of a purchase approved by workflow, asked for when the category requires
+    /// neither purchase orders nor an expense contract.
+    void applyRequesterPanel();
     /// The divergence and protocol commands (and the close button, withClose) by situation.
     void applyButtonsOfSituation(bool withClose);
     /// A lookup button with no search behind it yet is never offered.

@@ -369,6 +369,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
     // 28 to 30
     if (c && !valor("OBRIGATORIO_ORDEM_COMPRA").isNull())
         obriga_ordem_compra = flag("OBRIGATORIO_ORDEM_COMPRA");
+    applyRequesterPanel();
     Panel1->setHeight(grbContratoDespesas->isVisibleTo(Panel1) ? 320 : 220);
     applyCommissionPanels();
     SpeedButton8->setEnabled(solicita_boletim_ocorrencia == 1);

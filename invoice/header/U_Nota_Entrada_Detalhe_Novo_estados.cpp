@@ -295,6 +295,7 @@ void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool status)
         for (QWidget *c : paineisImportados)
             HabilitaControles(c, status);
         b_add_ordem->setEnabled(s == QLatin1String("A") || s == QLatin1String("D"));
+        b_exclui_ordem->setEnabled(status);
     } else {
         for (QWidget *c : paineisImportados)
             HabilitaControles(c, false);
@@ -304,21 +305,14 @@ void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool status)
             DBEdit27->setEnabled(true);
             DBEdit27->setReadOnly(false);
         }
+        // The purchase orders of an imported document came with its file: neither button is
+        // offered (a removal button left enabled without its action would do nothing).
         b_add_ordem->setEnabled(false);
-        b_add_ordem->onClick = {};
-        b_exclui_ordem->onClick = {};
+        b_exclui_ordem->setEnabled(false);
         groupOrdemCompraAnimais->setEnabled(true);
     }
     btnAdicionaOc->setEnabled(groupOrdemCompraAnimais->isEnabled());
     btnExcluiOc->setEnabled(groupOrdemCompraAnimais->isEnabled());
-    if (GroupBox1->isEnabled() && !importada) {
-        b_add_ordem->onClick = [this] { b_add_ordemClick(); };
-        b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };
-    }
-    if (groupOrdemCompraAnimais->isEnabled()) {
-        btnAdicionaOc->onClick = [this] { btnAdicionaOcClick(); };
-        btnExcluiOc->onClick = [this] { btnExcluiOcClick(); };
-    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
@@ -334,8 +328,7 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
     // The category's own flag: the top panel may still be locked from the document shown before.
     DBEdit4->setEnabled(!travados && ui::ownEnabled(DBEdit28));
     for (ui::DBDateEdit *d : {DBDateEdit1, dbDataEmissao}) {
-        if (travados)
-            d->setEnabled(false);
+        d->setEnabled(!travados);
         d->setReadOnly(travados);
     }
 }
@@ -345,6 +338,7 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaTelaAnalise(bool enable)
     for (QWidget *w :
          std::initializer_list<QWidget *>{pnTopoEsquerdo, B_Grava, b_conferir_nota, btnProtocolo})
         w->setEnabled(enable);
+    FecharNota1->setEnabled(enable);
     for (ui::TabSheet *t : findChildren<ui::TabSheet *>())
         if (t != TabSheetConferencia && t != tbsDivergenciaCompra && t != TabSheetItens)
             t->setEnabled(enable);

@@ -85,7 +85,12 @@ void TF_Nota_Entrada_Detalhe_Novo::buildToolBar()
                                               QStringLiteral("Reabrir Divergências"));
     PopupMenu1->addItem(QStringLiteral("N4"), QStringLiteral("-"));
     Protocolo1 = PopupMenu1->addItem(QStringLiteral("Protocolo1"), QStringLiteral("Protocolo"));
-    FecharNota1->onClick = [this] { b_conferir_nota->click(); };
+    // The pop-up item does what the button does, and only while the button may be used (a
+    // document awaiting analysis shows "Fechar Nota" with the button disabled).
+    FecharNota1->onClick = [this] {
+        if (b_conferir_nota->isEnabled())
+            b_conferir_nota->click();
+    };
     Protocolo1->onClick = [this] { btnProtocolo->click(); };
     TimerSefaz = new ui::Timer(this, QStringLiteral("TimerSefaz"));
     TimerSefaz->setInterval(6000);

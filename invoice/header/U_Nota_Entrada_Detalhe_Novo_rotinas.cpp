@@ -3,7 +3,12 @@
 // their rules are built they leave the form as it is.
 #include "U_Nota_Entrada_Detalhe_Novo.h"
 
+#include "subformservices.h"
+
+#include <framework/forms/C_DetailGrid2.h>
 #include <platform/db/query.h>
+#include <platform/ui/control.h>
+#include <platform/ui/speedbutton.h>
 
 void TF_Nota_Entrada_Detalhe_Novo::Edit1Exit() {}
 
@@ -23,7 +28,14 @@ void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {}
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {}
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick()
+{
+    if (!ui::ownEnabled(b_exclui_ordem) || !Q_Ordem_Compra_Entregue->isActive() ||
+        Q_Ordem_Compra_Entregue->isEmpty())
+        return;
+    if (header::OrdemServices *editor = m_subForms ? m_subForms->ordem() : nullptr)
+        editor->editor()->ExcluiRegistro(Q_Ordem_Compra_Entregue);
+}
 
 void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {}
 

@@ -512,6 +512,9 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
         new_total_produtos = old_total_produtos;
         new_descontos = old_descontos;
         new_despesas_acessorias = old_despesas_acessorias;
+        // The total the exit took from the declined values goes back with them.
+        if (campo("TOTAL_PRODUTOS").asFloat() > 0)
+            Valor_Total();
         return;
     }
     // 4: the whole run is one unit; a failure midway leaves every item as it was.

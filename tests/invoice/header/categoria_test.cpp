@@ -10,6 +10,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbdateedit.h>
@@ -49,7 +50,9 @@ VALUES (20, 'Devolução numerada', 0, 1, 1, 1, 0, 0, 0, NULL, NULL, NULL, 0),
        (23, 'Gado com boletim', 0, 1, 0, 0, 0, 1, 1, NULL, NULL, NULL, 0),
        (24, 'NF-e', 0, 1, 0, 0, 0, 0, 0, 1, NULL, NULL, 0),
        (25, 'Frete CT-e', 0, 1, 0, 0, 0, 0, 0, 2, 'C', 1, 0),
-       (26, 'Complemento', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 1);
+       (26, 'Complemento', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 1),
+       (27, 'Compra sem ordem', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0);
+UPDATE norva_mat.categoria_nota_entrada SET obrigatorio_ordem_compra = 0 WHERE sequencial_categoria_entrada = 27;
 )SQL";
 
 class Categoria : public headertest::HeaderScreen
@@ -77,6 +80,23 @@ protected:
         m_header->enableNewDocumentControls();
         duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
     }
+    /// Purchases approved by workflow, for this test only.
+    void approvePurchasesByWorkflow()
+    {
+        tests::adminExec(QStringLiteral("INSERT INTO norva_ger.grupo_workflow (id_grupo_workflow, "
+                                        "id_tabela_base, descricao, ativo) VALUES (1, 1, "
+                                        "'Aprovação de compras', 1)"));
+        m_workflow = true;
+    }
+    void TearDown() override
+    {
+        if (m_workflow)
+            tests::adminExec(QStringLiteral("DELETE FROM norva_ger.grupo_workflow WHERE "
+                                            "id_grupo_workflow = 1"));
+        HeaderScreen::TearDown();
+    }
+    bool m_workflow = false;
+
     void type(ui::DBEdit *edit, const QString &typed)
     {
         retype(edit, typed);
@@ -139,7 +159,25 @@ TEST_F(Categoria, ExitOnANewDocument)
          0,
          {"CODIGO_MODELO_DOCUMENTO=55", "ESPECIE=NFe", "ID_MODELO_DOCUMENTO_EFD=1"},
          nullptr},
+        {"no purchase orders: the requester is asked for",
+         "27",
+         0,
+         {},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_TRUE(e->panel_Solicitante->isVisibleTo(e->GroupBox1));
+         }},
+        {"a purchase-order flag unset keeps the last category's",
+         "27",
+         0,
+         {},
+         [this](TF_Nota_Entrada_Detalhe_Novo *e) {
+             type(e->DBEdit28, QStringLiteral("24"));
+             EXPECT_EQ(e->obriga_ordem_compra, 0);
+             EXPECT_TRUE(e->panel_Solicitante->isVisibleTo(e->GroupBox1));
+         }},
     };
+    // the requester goes with a category without purchase orders
+    approvePurchasesByWorkflow();
     listCompany(1);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,8 +279,9 @@ TEST_F(Categoria, SeriesOfAModelWithAFormat)
 
 // The tabs and groups document 1's category gives, when shown: taxes (fiscal book, debit
 // account, PIS/COFINS bookkeeping), equipment history, invoices, the destination state of a
-// freight document, and the reception details (weights read as quantities for a material
-// reception).
+// freight document, the reception details (weights read as quantities for a material
+// reception), and the requester of a purchase approved by workflow, asked for only when the
+// category requires no purchase order (a flag left unset requires them).
 TEST_F(Categoria, TabsAndGroupsOfTheCategory)
 {
     struct
@@ -252,25 +291,32 @@ TEST_F(Categoria, TabsAndGroupsOfTheCategory)
         const char *shown;
     } cases[] = {
         {"nothing", "nfe_estorno = 0",
-         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
         {"fiscal book", "livro_fiscal = 1",
-         "impostos=1 icms=1 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+         "impostos=1 icms=1 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
         {"debit account only", "conta_debito = 1",
-         "impostos=1 icms=0 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+         "impostos=1 icms=0 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
         {"debit account with PIS/COFINS", "conta_debito = 1, incluir_esc_pis_cofins = 1",
-         "impostos=1 icms=1 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0"},
+         "impostos=1 icms=1 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
         {"equipment and invoices", "informar_equipamento_item = 1, utiliza_invoice = 1",
-         "impostos=0 icms=0 outros=0 equipamento=1 invoice=1 ufDestino=0 recepcao=0"},
+         "impostos=0 icms=0 outros=0 equipamento=1 invoice=1 ufDestino=0 recepcao=0 solicitante=1"},
         {"freight", "frete = 1",
-         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=1 recepcao=0"},
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=1 recepcao=0 solicitante=1"},
         {"physical reception", "possui_recepcao_fisica = 1",
-         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 "
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 solicitante=1 "
          "nota=Pç/Kg devolucao=Pç/Kg"},
         {"material reception", "possui_recepcao_material = 1",
-         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 "
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 solicitante=1 "
          "nota=-/Quantidade devolucao=-/Quantidade"},
+        {"purchase orders required", "obrigatorio_ordem_compra = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 "
+         "solicitante=0"},
+        {"purchase-order flag unset, read as required", "obrigatorio_ordem_compra = NULL",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 "
+         "solicitante=0"},
     };
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    approvePurchasesByWorkflow();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(
@@ -278,7 +324,7 @@ TEST_F(Categoria, TabsAndGroupsOfTheCategory)
                            "livro_fiscal = 0, conta_debito = 0, "
                            "incluir_esc_pis_cofins = 0, informar_equipamento_item = 0, "
                            "utiliza_invoice = 0, frete = 0, possui_recepcao_fisica = 0, "
-                           "possui_recepcao_material = 0; "
+                           "possui_recepcao_material = 0, obrigatorio_ordem_compra = 0; "
                            "UPDATE norva_mat.categoria_nota_entrada SET %1 "
                            "WHERE sequencial_categoria_entrada = 1")
                 .arg(QLatin1String(c.flags)));
@@ -295,7 +341,9 @@ TEST_F(Categoria, TabsAndGroupsOfTheCategory)
                       QStringLiteral("ufDestino=") +
                           flag(e->Label63->isVisibleTo(e) && e->DBLookupComboBox1->isVisibleTo(e)),
                       QStringLiteral("recepcao=") + flag(e->grpRecepcaoFisica->isVisibleTo(
-                                                        e->grpRecepcaoFisica->parentWidget()))};
+                                                        e->grpRecepcaoFisica->parentWidget())),
+                      QStringLiteral("solicitante=") +
+                          flag(e->panel_Solicitante->isVisibleTo(e->GroupBox1))};
                   if (e->grpRecepcaoFisica->isVisibleTo(e->grpRecepcaoFisica->parentWidget())) {
                       for (const char *medida : {"NOTA", "NF_DEV"}) {
                           ui::GridColumn *q = e->view_RecepcaoFisica->columnByName(

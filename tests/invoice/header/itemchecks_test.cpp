@@ -1,7 +1,8 @@
 // The item save checks of the unified header, through the item editor's save: each check as a row
 // of one table (the change that trips it, its message and icon, the control it focuses and what
-// a Multi-CTe import gets instead), the ICMS ST rules of the completion as a second table, the
-// shared tax validations in their order, the warehouse check and the fixed tax observation.
+// a Multi-CTe import gets instead), the ICMS ST and PIS/COFINS rules of the completion as a second
+// table, the shared tax validations in their order, the warehouse check and the fixed tax
+// observation.
 #include "headerscreen.h"
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -146,6 +147,17 @@ protected:
     {
         showPageOf(edit);
         retype(edit, text);
+    }
+
+    /// The user selects what the edit holds on its page, deletes it and types text (an edit
+    /// that takes only digits refuses a retype over its text).
+    static void typeOver(ui::DBEdit *edit, const QString &text)
+    {
+        showPageOf(edit);
+        focus(edit);
+        edit->selectAll();
+        pressKey(edit, Qt::Key_Delete);
+        typeInto(edit, text);
     }
 
     static QString focusedName(QWidget *form)
@@ -339,6 +351,15 @@ protected:
 void set(db::Query &q, const char *field, const QVariant &v)
 {
     q.fieldByName(QLatin1String(field)).setValue(v);
+}
+
+/// The rates and values of a taxed PIS/COFINS situation on the tax page.
+void taxedPisCofins(db::Query &q)
+{
+    set(q, "ALIQUOTA_PERCENTUAL_PIS", 1.65);
+    set(q, "VALOR_PIS_NFE", 0.83);
+    set(q, "ALIQUOTA_PERCENTUAL_COFINS", 7.6);
+    set(q, "VALOR_COFINS_NFE", 3.8);
 }
 
 const char *const quebraPeso = R"SQL(
@@ -828,6 +849,22 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
          .stored = true,
          .saved = "sequencial_item_entrada = 950 AND valor_icms_st = 5 AND "
                   "base_calculo_icms_st = 0 AND formato_icms_st_retido = 1"},
+        {.name = "the PIS/COFINS situation typed is COFINS's too, with the page's rates",
+         .sql = "UPDATE norva_mat.item_entrada SET situacao_tributaria_cofins = '72', "
+                "aliquota_pis = 0, aliquota_cofins = 0, base_calculo_pis = 50, "
+                "base_calculo_cofins = 0, valor_icms_destacado_nfe = 0 "
+                "WHERE sequencial_item_entrada = 950",
+         .change =
+             [](Item &editor, db::Query &q) {
+                 typeOver(editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit51")),
+                          QStringLiteral("50"));
+                 toTheDetails(editor);
+                 taxedPisCofins(q);
+             },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND situacao_tributaria_pis = '50' AND "
+                  "situacao_tributaria_cofins = '50' AND aliquota_pis = 1.65 AND "
+                  "aliquota_cofins = 7.6 AND base_calculo_cofins = base_calculo_pis"},
         {.name = "format 2 with the retained base, rate and value clears the ST value",
          .change = retido(2, 30, 12, 3),
          .stored = true,
@@ -944,16 +981,9 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
     loadFixture();
     tests::adminExec(QString::fromUtf8(wrongCodes));
     const QString before = itemRows();
-    // the user selects what the edit holds, deletes it and types (the ICMS situation takes
-    // only digits)
     auto typed = [](const char *edit, const char *text) {
         return [=](items::ItemEditor &editor, db::Query &) {
-            auto *e = editor.findChild<ui::DBEdit *>(QLatin1String(edit));
-            showPageOf(e);
-            focus(e);
-            e->selectAll();
-            pressKey(e, Qt::Key_Delete);
-            typeInto(e, QString::fromUtf8(text));
+            typeOver(editor.findChild<ui::DBEdit *>(QLatin1String(edit)), QString::fromUtf8(text));
         };
     };
     const struct
@@ -992,10 +1022,7 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
         {"a taxed PIS/COFINS situation with its rates and values",
          [&](items::ItemEditor &editor, db::Query &q) {
              typed("DBEdit51", "50")(editor, q);
-             set(q, "ALIQUOTA_PERCENTUAL_PIS", 1.65);
-             set(q, "VALOR_PIS_NFE", 0.83);
-             set(q, "ALIQUOTA_PERCENTUAL_COFINS", 7.6);
-             set(q, "VALOR_COFINS_NFE", 3.8);
+             taxedPisCofins(q);
          },
          "Situação Tributária 50 de Pis/Cofins não permitida para pessoa física!\rVerifique o "
          "parâmetro \"Permite Lançamento para Pessoa Fisica\" no cadastro de Situação Tributária "

@@ -199,9 +199,10 @@ protected:
     }
 };
 
-// A tick only records the selection; an item without a unit value is written by the editor's own
-// save and regenerates nothing; a complete item replaces the automatic lines and keeps the typed
-// one; a ticked item changed in the editor is still a complete item.
+// A tick only records the selection; an item without a unit value, or whose discount takes its
+// whole merchandise value, is written by the editor's own save and regenerates nothing; a complete
+// item replaces the automatic lines and keeps the typed one; a ticked item changed in the editor is
+// still a complete item.
 TEST_F(ItemEvents, APostAppliesAndRegeneratesOnlyACompleteItem)
 {
     const QString antes = QStringLiteral("A/1/1102/999.00/99.00|M/5/1102/10.00/1.00");
@@ -212,6 +213,8 @@ TEST_F(ItemEvents, APostAppliesAndRegeneratesOnlyACompleteItem)
         QString items;
         QString lines;
         int generations;
+        /// Run as the schema owner after the fixture.
+        const char *sql = nullptr;
     } cases[] = {
         {"a tick",
          {[this] { tick(961); }},
@@ -220,6 +223,18 @@ TEST_F(ItemEvents, APostAppliesAndRegeneratesOnlyACompleteItem)
          0},
         {"unit value 0", changeQuantity(963, QStringLiteral("3")),
          QStringLiteral("961:10.0000 962:5.0000 963:3.0000"), antes, 0},
+        {"merchandise 0 with a unit value (a 100 % discount)",
+         changeQuantity(
+             962, QStringLiteral("6"),
+             [this] {
+                 // the row the editor's save left: the discount takes it all
+                 db::Query &q = *e->Q_Item_Entrada;
+                 EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).asFloat(), 0.0);
+                 EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).asFloat(), 20.0);
+             }),
+         QStringLiteral("961:10.0000 962:6.0000 963:1.0000"), antes, 0,
+         "UPDATE norva_mat.item_entrada SET percentual_desconto_item = 100 "
+         "WHERE sequencial_item_entrada = 962"},
         {"a complete item", changeQuantity(961, QStringLiteral("8")),
          QStringLiteral("961:8.0000 962:5.0000 963:1.0000"), kRegeneradas, 1},
         {"a ticked item changed",
@@ -233,6 +248,8 @@ TEST_F(ItemEvents, APostAppliesAndRegeneratesOnlyACompleteItem)
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kFixture) +
                          QStringLiteral("TRUNCATE norva.chamada_pacote;"));
+        if (c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
         listCompany(1);
         std::vector<Step> steps = c.steps;
         steps.push_back([this] { EXPECT_FALSE(editor()->isShowingModal()); });

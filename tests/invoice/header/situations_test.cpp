@@ -2,7 +2,9 @@
 // menu items, and which tabs stay open, as one rendering per situation against a reference.
 #include "headerscreen.h"
 
+#include <invoice/header/generationpolicy.h>
 #include <platform/db/query.h>
+#include <platform/ui/control.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
@@ -12,6 +14,7 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 
+#include <tests/support/db_environment.h>
 #include <tests/support/golden.h>
 #include <tests/support/ui_scripteddialogs.h>
 
@@ -65,8 +68,110 @@ QString shown(TF_Nota_Entrada_Detalhe_Novo *e)
     return lines.join(QLatin1Char('\n'));
 }
 
+/// Every control of the header the user can see: its own enabled state and read-only flag, the
+/// captions of buttons, tabs and pop-up items, and an enabled button with nothing behind its
+/// click. A control inside a hidden one is left out, the pages of the page controls aside.
+QStringList rendering(TF_Nota_Entrada_Detalhe_Novo *e)
+{
+    auto hidden = [e](const QWidget *w) {
+        for (; w && w != e; w = w->parentWidget())
+            if (w->isHidden() && !dynamic_cast<const ui::TabSheet *>(w))
+                return true;
+        return false;
+    };
+    QStringList lines;
+    for (QWidget *w : e->findChildren<QWidget *>()) {
+        const ui::Control *c = ui::control(w);
+        if (!c || w->objectName().isEmpty() || hidden(w))
+            continue;
+        const bool on = ui::ownEnabled(w);
+        QString line = w->objectName() + (on ? QStringLiteral(" on") : QStringLiteral(" off"));
+        if (c->isReadOnly())
+            line += QStringLiteral(" read-only");
+        if (const auto *b = dynamic_cast<const ui::SpeedButton *>(w)) {
+            line += QStringLiteral(" \"") + b->caption() + QLatin1Char('"');
+            if (on && !b->onClick)
+                line += QStringLiteral(" does nothing");
+        }
+        if (const auto *t = dynamic_cast<const ui::TabSheet *>(w))
+            line += QStringLiteral(" \"") + t->caption() + QLatin1Char('"') +
+                    (t->tabVisible() ? QString() : QStringLiteral(" hidden"));
+        lines << line;
+    }
+    for (const ui::MenuItem *m : e->findChildren<ui::MenuItem *>())
+        if (!m->objectName().isEmpty() && m->isVisible())
+            lines << m->objectName() + QStringLiteral(" \"") + m->caption() + QLatin1Char('"') +
+                         (m->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+    lines.sort();
+    return lines;
+}
+
+/// What the show makes and a later tab change applies again differently: the show ends enabling
+/// "Protocolo" and the left header panel (their edits keep their read-only state), a tab change
+/// enables "Protocolo" only for a closed document and the panel only for an editable one; the
+/// attachments' tab offers "Modifica" and "Exclui" only for an attachment of the document itself
+/// (these documents have none).
+QStringList afterATabChange(QStringList shown, const QString &situacao, bool anexos)
+{
+    const bool editavel = !header::GenerationPolicy::unified().isReadOnlySituation(situacao);
+    for (QString &l : shown) {
+        if (l.startsWith(QLatin1String("btnProtocolo ")))
+            l = QStringLiteral("btnProtocolo %1 \"Protocolo\"")
+                    .arg(situacao == QLatin1String("F") ? QLatin1String("on")
+                                                        : QLatin1String("off"));
+        else if (l.startsWith(QLatin1String("pnTopoEsquerdo ")))
+            l = QStringLiteral("pnTopoEsquerdo ") +
+                (editavel ? QLatin1String("on") : QLatin1String("off"));
+        else if (anexos && editavel && l.startsWith(QLatin1String("B_ModificaAnexos ")))
+            l = QStringLiteral("B_ModificaAnexos off \"Modifica\"");
+        else if (anexos && editavel && l.startsWith(QLatin1String("B_ExcluiAnexos ")))
+            l = QStringLiteral("B_ExcluiAnexos off \"Exclui\"");
+    }
+    return shown;
+}
+
+/// Leaving the field the show focused runs its exit, which offers the tax authority's check of
+/// the document's key: those two buttons follow the field, not the situation.
+bool followsTheFocusedField(const QString &line)
+{
+    return line.startsWith(QLatin1String("SBConsultaSEFAZ ")) ||
+           line.startsWith(QLatin1String("SBSinconizaSEFAZ "));
+}
+
+/// The lines of now that differ from before, as "- before" and "+ now".
+QStringList drift(const QStringList &before, const QStringList &now)
+{
+    QStringList d;
+    for (const QString &l : before)
+        if (!now.contains(l) && !followsTheFocusedField(l))
+            d << QStringLiteral("- ") + l;
+    for (const QString &l : now)
+        if (!before.contains(l) && !followsTheFocusedField(l))
+            d << QStringLiteral("+ ") + l;
+    return d;
+}
+
 class Situations : public HeaderScreen
 {
+protected:
+    /// Opens key, answering the question a document with divergences asks on "&Sair".
+    void open(double key, std::vector<ui::test::Step> steps)
+    {
+        if (value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada WHERE "
+                                 "sequencial_nota_entrada = %1")
+                      .arg(key))
+                .toString() == QLatin1String("D"))
+            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                    QStringLiteral("Ainda possue(m) divergência(s)"));
+        alter(key, std::move(steps));
+    }
+    /// The rendering the show makes for key as it is stored now.
+    QStringList shownFresh(double key)
+    {
+        QStringList r;
+        open(key, {[&] { r = rendering(e); }});
+        return r;
+    }
 };
 
 TEST_F(Situations, EachSituationShowsItsState)
@@ -96,6 +201,101 @@ TEST_F(Situations, EachSituationShowsItsState)
     }
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/header"), QStringLiteral("situations"),
                                      rendering.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+}
+
+TEST_F(Situations, EveryUserActionKeepsTheStateTheShowMade)
+{
+    // Document 11 (open) came from an XML file; documents 1 and 11 have a purchase order.
+    tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 11;
+INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
+VALUES (1, 2026, 7), (11, 2026, 8);
+)SQL"));
+    const struct
+    {
+        const char *situacao;
+        double company;
+        double key;
+    } cases[] = {{"A", 1, 1}, {"A imported", 1, 11}, {"D", 1, 2}, {"V", 2, 3}, {"L", 1, 8},
+                 {"F", 1, 4}, {"C", 1, 5},           {"R", 2, 6}, {"O", 1, 7}};
+    // The first tab change on a new form hides the tax-line buttons for good, the first visit of
+    // the conference the tabs of the divergence console.
+    listCompany(1);
+    open(1, {[&] { clickTab(e->TabSheetConferencia); }});
+    QStringList drifted;
+    QStringList orders;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.situacao);
+        listCompany(c.company);
+        QStringList shown;
+        open(c.key, {[&] {
+                 shown = rendering(e);
+                 for (const QString &l : shown)
+                     if (l.startsWith(QLatin1String("b_add_ordem ")) ||
+                         l.startsWith(QLatin1String("b_exclui_ordem ")))
+                         orders << QStringLiteral("%1: %2").arg(QLatin1String(c.situacao), l);
+                 // Each other tab the user can select, then the one shown again.
+                 ui::TabSheet *mostrada = e->PageControl1->activePage();
+                 QList<ui::TabSheet *> tabs;
+                 for (ui::TabSheet *t : e->PageControl1->sheets())
+                     // (the invoices' sum asks its own question on leaving)
+                     if (t->tabVisible() && t->isEnabled() && t != e->TabInvoice && t != mostrada)
+                         tabs << t;
+                 tabs << mostrada;
+                 for (ui::TabSheet *t : tabs) {
+                     clickTab(t);
+                     for (const QString &l :
+                          drift(afterATabChange(shown, QString::fromLatin1(c.situacao).left(1),
+                                                t == e->tabAnexos),
+                                rendering(e)))
+                         drifted << QStringLiteral("%1 after the tab %2: %3")
+                                        .arg(QLatin1String(c.situacao), t->caption(), l);
+                 }
+             }});
+        // The saves of the tab changes and the form left and opened again.
+        for (const QString &l : drift(shown, shownFresh(c.key)))
+            drifted << QStringLiteral("%1 opened again: %2").arg(QLatin1String(c.situacao), l);
+    }
+    EXPECT_EQ(drifted.join(QLatin1Char('\n')), QString());
+    // An imported document offers neither purchase-order button; an open one both, each with
+    // its action.
+    EXPECT_EQ(orders.join(QLatin1Char('\n')), QStringLiteral(R"(A: b_add_ordem on "+"
+A: b_exclui_ordem on "-"
+A imported: b_add_ordem off "+"
+A imported: b_exclui_ordem off "-"
+D: b_add_ordem on "+"
+D: b_exclui_ordem on "-"
+V: b_add_ordem off "+"
+V: b_exclui_ordem off "-"
+L: b_add_ordem off "+"
+L: b_exclui_ordem on "-"
+F: b_add_ordem off "+"
+F: b_exclui_ordem off "-"
+C: b_add_ordem off "+"
+C: b_exclui_ordem off "-"
+R: b_add_ordem off "+"
+R: b_exclui_ordem off "-"
+O: b_add_ordem off "+"
+O: b_exclui_ordem off "-")"));
+}
+
+// "-" of the purchase orders removes the current link after the record question.
+TEST_F(Situations, ThePurchaseOrderRemovalRemovesTheLink)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva_mat.ordem_compra_entregue "
+                                    "(sequencial_nota_entrada, ano_ordem_compra, "
+                                    "numero_ordem_compra) VALUES (1, 2026, 7)"));
+    listCompany(1);
+    open(1, {[&] {
+             dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                     QStringLiteral("Deseja excluir registro?"));
+             click(e->b_exclui_ordem);
+             dialogs().verifyAllShown();
+         }});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.ordem_compra_entregue "
+                                   "WHERE sequencial_nota_entrada = 1"))
+                  .toInt(),
+              0);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbmemo.h>
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
@@ -443,8 +444,9 @@ TEST_F(Tributacao, WithheldTaxesWithoutParametersBlockPayables)
 
 // The reprocessing after the discount changes: nothing to do when only the products total changed
 // without discount or expenses; the hand-changed question answered Yes reprocesses every item and
-// regenerates the lines, No restores the fields and writes nothing; a failure at the end of the
-// run leaves every item as it was.
+// regenerates the lines, No restores the fields and writes nothing (products typed over a
+// document with a discount are back as they were, and the total with them); a failure at the end
+// of the run leaves every item as it was.
 TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
 {
     const QString intactos = QStringLiteral("961:0.00/150.00/18.00/0 962:0.00/50.00/6.00/1");
@@ -460,6 +462,9 @@ TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
         QString items;
         double fieldAfter;
         QString calls;
+        /// Typed into "Valor Produtos" of a document that has the discount already, instead of
+        /// the values the totals panel's exits hand over.
+        const char *typedProducts = nullptr;
     } cases[] = {
         {"products only", 0, 0, 300, std::nullopt, nullptr, intactos, 0, QString()},
         {"expenses without products", 0, 10, 0, std::nullopt, nullptr, intactos, 0, QString()},
@@ -469,14 +474,40 @@ TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
                         "pkg_item_entrada.atualizar_distribuicao_financ(962, 0, 0, 5, 0)")},
         {"a failure at the end", 20, 0, 200, ModalResult::Yes,
          "pkg_tributacao_entrada.gera_tributacao_item", intactos, 20, QString()},
+        {"question No after the products changed", 20, 0, 300, ModalResult::No, nullptr, intactos,
+         20, QString(), "300,00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kFixture));
         if (c.failing)
             fail(c.failing);
+        if (c.typedProducts)
+            tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET descontos = %1, "
+                                            "valor_total = 200 - %1 "
+                                            "WHERE sequencial_nota_entrada = 1")
+                                 .arg(c.descontos));
         listCompany(1);
         alter(1, {[&] {
+                  if (c.answer)
+                      dialogs().expectMessage(
+                          MessageKind::Warning, *c.answer,
+                          QStringLiteral("Existem tributações que foram alteradas manualmente, "
+                                         "devido a essa alteração as tributações serão "
+                                         "reprocessadas e as alterações manuais serão perdidas, "
+                                         "deseja continuar?"));
+                  if (c.typedProducts) {
+                      retype(e->DBEdit7, QString::fromLatin1(c.typedProducts));
+                      focus(e->DBMemo1);
+                      dialogs().verifyAllShown();
+                      EXPECT_EQ(e->DBEdit7->field()->asFloat(), 200.0);
+                      EXPECT_EQ(e->DBEdit10->field()->asFloat(), 200.0 - c.descontos);
+                      EXPECT_EQ(e->DBEdit8->field()->asFloat(), c.fieldAfter);
+                      EXPECT_EQ(e->old_total_produtos, 200.0);
+                      EXPECT_EQ(e->new_total_produtos, 200.0);
+                      m_data->notaEntrada().cancel();
+                      return;
+                  }
                   // what the totals panel's exits hand over
                   e->DBEdit8->field()->setValue(c.descontos);
                   e->DBEdit7->field()->setValue(c.produtos);
@@ -484,11 +515,6 @@ TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
                   e->new_descontos = c.descontos;
                   e->old_total_produtos = 200;
                   e->new_total_produtos = c.produtos;
-                  if (c.answer)
-                      dialogs().expectMessage(
-                          MessageKind::Warning, *c.answer,
-                          QStringLiteral("Existem tributações que foram alteradas "
-                                         "manualmente"));
                   if (c.failing)
                       EXPECT_THROW(e->RecalculaImpostoItens(), std::exception);
                   else

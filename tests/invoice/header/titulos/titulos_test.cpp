@@ -12,8 +12,10 @@
 #include <payables/titulopagarfactory.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/control.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
@@ -314,6 +316,41 @@ TEST_F(Exclusao, RemovingATitle)
               }});
         EXPECT_EQ(deixa(), QString::fromUtf8(c.leaves));
     }
+}
+
+// A title locks the identifying fields as an item does; removing the last one frees them again.
+TEST_F(Exclusao, TheLastTitleLocksAndItsRemovalFreesTheIdentifyingFields)
+{
+    fixture(QStringLiteral(
+        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+        "codigo_empresa_local, codigo_fornecedor, sequencial_especie_titulo, codigo_indice, "
+        "numero_titulo, origem, data_emissao, data_vencimento, valor, sequencial_nota_entrada, "
+        "situacao_aprovacao) VALUES (8802, 1, 1, 10, 10, 1, '8802', 'M', current_date, "
+        "current_date + 20, 300, 1, 'N');"));
+    auto campos = [this] {
+        QStringList s;
+        for (QWidget *w : std::initializer_list<QWidget *>{e->DBEdit3, e->DBEdit2, e->DBDateEdit1,
+                                                           e->dbDataEmissao}) {
+            const bool livre = w->isEnabled() && !ui::control(w)->isReadOnly();
+            s << w->objectName() + QLatin1Char('=') + QLatin1String(livre ? "edit" : "locked");
+        }
+        return s.join(QLatin1Char(' '));
+    };
+    QStringList seen;
+    listCompany(1);
+    alter(1, {[&] {
+              seen << campos();
+              abreTitulos();
+              dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                      QStringLiteral("Deseja excluir registro?"));
+              click(e->b_exclui_vencimento);
+              dialogs().verifyAllShown();
+              seen << campos();
+          }});
+    EXPECT_EQ(
+        seen.join(QLatin1Char('\n')),
+        QStringLiteral("DBEdit3=locked DBEdit2=locked DBDateEdit1=locked dbDataEmissao=locked\n"
+                       "DBEdit3=edit DBEdit2=edit DBDateEdit1=edit dbDataEmissao=edit"));
 }
 
 // "Modifica" on a title of a species the user may not use tells him so and changes nothing.
