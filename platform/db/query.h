@@ -25,11 +25,13 @@ namespace db {
 
 namespace detail {
 class LocalDateTimes;
-}
+class Binder;
+} // namespace detail
 
 class Database;
 class SaveScope;
 class UpdateSql;
+struct ModifyParts;
 class FilterExpression;
 class DataSource;
 class MemoryTable;
@@ -286,6 +288,19 @@ private:
     void beginInsert(bool append);
     void writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,
                   std::source_location loc);
+    // cached updates' narrowing (queryapply.cpp)
+    // The assignments of parts a modified row with values sends: those whose column or value's
+    // fields changed (and, with any of them, those that name no field).
+    std::vector<int> changedAssignments(const ModifyParts &parts, qint32 ref,
+                                        const std::vector<QVariant> &values) const;
+    // The condition that column (written as target) still holds field's old value, bound as
+    // param and read as the column's declared type (the rounding its store did).
+    QString stillHolds(const QString &target, int field, const QString &param) const;
+    // The old value of column bound in an update statement: the stored text where it is known.
+    void bindOld(detail::Binder &b, qint32 ref, int column, DataType type, unsigned oid) const;
+    // The row's values become its old ones (accepted): the stored texts its last statement
+    // returned are kept, those of columns whose value changed otherwise are dropped.
+    void acceptRow(Record &rec);
     std::vector<QVariant> refValues(qint32 ref) const;
     QVariant baseValue(qint32 ref, int column) const;
     void requestUpdateData();
