@@ -289,9 +289,23 @@ private:
     void writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,
                   std::source_location loc);
     // cached updates' narrowing (queryapply.cpp)
-    // The assignments of parts a modified row with values sends: those whose column or value's
-    // fields changed (and, with any of them, those that name no field).
-    std::vector<int> changedAssignments(const ModifyParts &parts, qint32 ref,
+    // What an assignment of a modify statement reads: fields (their new values); rule, the
+    // field of its column's name when its value is a rule on it (NVL(:X, 0)); derived, the value
+    // reads fields but not its column's; copied, the other field whose value alone it writes to
+    // the column of the field column (X = :X1); else -1.
+    struct AssignmentReads
+    {
+        std::vector<int> fields;
+        int rule = -1;
+        bool derived = false;
+        int copied = -1;
+        int column = -1;
+    };
+    std::vector<AssignmentReads> assignmentReads(const ModifyParts &parts) const;
+    // The assignments of a modify statement a modified row with values sends: k for those whose
+    // value reads a field that changed and, with any of them, -k - 1 for those sent along (that
+    // read no field, the rules on a NULL, the values of other fields).
+    std::vector<int> changedAssignments(const std::vector<AssignmentReads> &reads, qint32 ref,
                                         const std::vector<QVariant> &values) const;
     // The condition that column (written as target) still holds field's old value, bound as
     // param and read as the column's declared type (the rounding its store did).

@@ -103,13 +103,11 @@ const Field *newValueField(const Query &q, const QString &name)
     return f && !f->isCalculated() ? f : nullptr;
 }
 
-// The field whose old value an assignment's column is checked against: the parameter it is
-// set to alone, or the field of the column's name its value reads (NVL(:X, 0), CASE ... :X);
-// -1 when the value comes from elsewhere (then the column is written unchecked).
+// The field whose old value an assignment's column is checked against: the field of the
+// column's name, where the value reads it (":X", NVL(:X, 0), CASE ... :X); -1 when the value
+// comes from elsewhere (then the column is written unchecked: what it held is no field's).
 int checkedField(const Query &q, const ModifyParts::Assignment &a)
 {
-    if (const Field *f = newValueField(q, a.plainParam))
-        return f->index();
     const Field *f = newValueField(q, a.column);
     if (!f)
         return -1;
@@ -197,55 +195,89 @@ static UpdateStatement insertStatement(const Query &q, const UpdateSql &u, bool 
     return resolve(q, withReturning(text, targets), returning);
 }
 
-// The modify statement for the assignments kept, each checked column compared with its old
-// value, returning the columns whose stored value the statement computes.
+// The modify statement for the assignments kept (changed ones k, those along -k - 1), the
+// columns of the changed ones compared with their old values, returning the columns whose
+// stored value the statement computes.
 using StillHolds = std::function<QString(const QString &target, int field, const QString &param)>;
 
 static UpdateStatement narrowedStatement(const Query &q, const ModifyParts &parts,
-                                         const std::vector<int> &kept, const StillHolds &stillHolds)
+                                         const std::vector<int> &keptAndAlong,
+                                         const StillHolds &stillHolds)
 {
     QStringList checks, returning, returned;
-    for (int k : kept) {
+    std::vector<int> assignments;
+    for (int kept : keptAndAlong) {
+        // along with the changes (below 0): written unchecked, what the user did not change
+        const int k = kept < 0 ? -kept - 1 : kept;
+        assignments.push_back(k);
         const ModifyParts::Assignment &a = parts.assignments[size_t(k)];
         const int field = checkedField(q, a);
         if (field < 0)
             continue;
         const Field &f = q.field(field);
-        checks << stillHolds(a.target, field, QStringLiteral("OLD_") + f.fieldName());
+        if (kept >= 0)
+            checks << stillHolds(a.target, field, QStringLiteral("OLD_") + f.fieldName());
         if (newValueField(q, a.plainParam) != &f && f.kind() != FieldKind::Blob) {
             returning << a.target;
             returned << f.fieldName();
         }
     }
-    UpdateStatement s = resolve(q, narrowedModify(parts, kept, checks, returning));
+    UpdateStatement s = resolve(q, narrowedModify(parts, assignments, checks, returning));
     for (const QString &name : returned)
         s.returning.push_back(q.findField(name)->index());
     s.changedOnly = true;
     return s;
 }
 
-std::vector<int> Query::changedAssignments(const ModifyParts &parts, qint32 ref,
+// What each assignment's value reads: the fields of their new values, and the field of its
+// column's name when the value is a rule on it (NVL(:X, 0)).
+std::vector<Query::AssignmentReads> Query::assignmentReads(const ModifyParts &parts) const
+{
+    const Query &q = *this;
+    std::vector<AssignmentReads> out(parts.assignments.size());
+    for (size_t k = 0; k < parts.assignments.size(); ++k) {
+        const ModifyParts::Assignment &a = parts.assignments[k];
+        for (const QString &p : a.params)
+            if (const Field *f = newValueField(q, p))
+                out[k].fields.push_back(f->index());
+        const int checked = checkedField(q, a);
+        const Field *plain = newValueField(q, a.plainParam);
+        if (checked >= 0 && plain != &q.field(checked))
+            out[k].rule = checked;
+        const Field *column = newValueField(q, a.column);
+        out[k].derived = checked < 0 && !out[k].fields.empty();
+        if (plain && column && plain != column) {
+            out[k].copied = plain->index();
+            out[k].column = column->index();
+        }
+    }
+    return out;
+}
+
+std::vector<int> Query::changedAssignments(const std::vector<AssignmentReads> &reads, qint32 ref,
                                            const std::vector<QVariant> &values) const
 {
     std::vector<int> kept;
-    std::vector<int> constant; // values that read no field: sent with the others
-    for (size_t k = 0; k < parts.assignments.size(); ++k) {
-        bool reads = false, changed = false;
-        for (const QString &p : parts.assignments[k].params)
-            if (const Field *f = newValueField(*this, p)) {
-                reads = true;
-                changed =
-                    changed || !sameValue(values[size_t(f->index())], baseValue(ref, f->index()));
+    bool changed = false;
+    for (size_t k = 0; k < reads.size(); ++k) {
+        // along with a change, what may make the column other than read, as writing the whole
+        // row did: values that read no field (SYSDATE), a rule on a NULL (NVL(:X, 0)), values
+        // of other fields only (NVL(:X1, 0); X = :X1 unless the field X holds the same)
+        const AssignmentReads &r = reads[k];
+        bool keep = r.fields.empty() || (r.rule >= 0 && values[size_t(r.rule)].isNull()) ||
+                    (r.derived && (r.copied < 0 ||
+                                   !sameValue(values[size_t(r.copied)], values[size_t(r.column)])));
+        bool changedHere = false;
+        for (int f : r.fields)
+            if (!sameValue(values[size_t(f)], baseValue(ref, f))) {
+                keep = changed = changedHere = true;
+                break;
             }
-        if (changed)
-            kept.push_back(int(k));
-        else if (!reads)
-            constant.push_back(int(k));
+        if (keep)
+            kept.push_back(changedHere ? int(k) : -int(k) - 1);
     }
-    if (kept.empty())
-        return kept;
-    kept.insert(kept.end(), constant.begin(), constant.end());
-    std::sort(kept.begin(), kept.end());
+    if (!changed)
+        kept.clear();
     return kept;
 }
 
@@ -325,7 +357,7 @@ void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qin
     if (kind == UpdateStatus::Inserted) {
         s = insertStatement(*this, u, parts.narrowable);
     } else if (kind == UpdateStatus::Modified && parts.narrowable) {
-        const std::vector<int> kept = changedAssignments(parts, ref, values);
+        const std::vector<int> kept = changedAssignments(assignmentReads(parts), ref, values);
         if (kept.empty())
             return; // nothing stored changed
         s = narrowedStatement(*this, parts, kept, [this](auto &&...a) { return stillHolds(a...); });
@@ -391,6 +423,7 @@ void Query::applyUpdates(std::source_location loc)
     // the statement of each pending row, -1 for a modified row whose stored columns are as read
     std::vector<int> statementOf(pending.size());
     QHash<QByteArray, int> narrowed; // by the assignments kept
+    const std::vector<AssignmentReads> reads = assignmentReads(parts);
     for (size_t p = 0; p < pending.size(); ++p) {
         Record &rec = *m_records[pending[p]];
         rec.returned.clear();
@@ -401,7 +434,7 @@ void Query::applyUpdates(std::source_location loc)
                                                             : 2;
             continue;
         }
-        const std::vector<int> kept = changedAssignments(parts, -qint32(pending[p] + 1), rec.cur);
+        const std::vector<int> kept = changedAssignments(reads, -qint32(pending[p] + 1), rec.cur);
         if (kept.empty()) {
             statementOf[p] = -1;
             continue;
