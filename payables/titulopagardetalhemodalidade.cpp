@@ -166,6 +166,8 @@ void TF_Titulo_Pagar_Detalhe::declaraModalidade()
     Upd_Titulo_Modalidade->setInsertSql(QString::fromUtf8(msql::Upd_Titulo_Modalidade.insertSql));
     Upd_Titulo_Modalidade->setModifySql(QString::fromUtf8(msql::Upd_Titulo_Modalidade.modifySql));
     Upd_Titulo_Modalidade->setDeleteSql(QString::fromUtf8(msql::Upd_Titulo_Modalidade.deleteSql));
+    // the rows show the payee's account where they hold none, and a save stores what they showed
+    Upd_Titulo_Modalidade->setUpdateMode(db::UpdateMode::WhereKey);
     Q_Titulo_Modalidade->setUpdateObject(Upd_Titulo_Modalidade);
     DS_Titulo_Modalidade = new db::DataSource(this);
     DS_Titulo_Modalidade->setObjectName(QStringLiteral("DS_Titulo_Modalidade"));

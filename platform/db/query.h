@@ -25,11 +25,13 @@ namespace db {
 
 namespace detail {
 class LocalDateTimes;
-}
+class Binder;
+} // namespace detail
 
 class Database;
 class SaveScope;
 class UpdateSql;
+struct ModifyParts;
 class FilterExpression;
 class DataSource;
 class MemoryTable;
@@ -286,6 +288,33 @@ private:
     void beginInsert(bool append);
     void writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,
                   std::source_location loc);
+    // cached updates' narrowing (queryapply.cpp)
+    // What an assignment of a modify statement reads: fields (their new values); rule, the
+    // field of its column's name when its value is a rule on it (NVL(:X, 0)); derived, the value
+    // reads fields but not its column's; copied, the other field whose value alone it writes to
+    // the column of the field column (X = :X1); else -1.
+    struct AssignmentReads
+    {
+        std::vector<int> fields;
+        int rule = -1;
+        bool derived = false;
+        int copied = -1;
+        int column = -1;
+    };
+    std::vector<AssignmentReads> assignmentReads(const ModifyParts &parts) const;
+    // The assignments of a modify statement a modified row with values sends: k for those whose
+    // value reads a field that changed and, with any of them, -k - 1 for those sent along (that
+    // read no field, the rules on a NULL, the values of other fields).
+    std::vector<int> changedAssignments(const std::vector<AssignmentReads> &reads, qint32 ref,
+                                        const std::vector<QVariant> &values) const;
+    // The condition that column (written as target) still holds field's old value, bound as
+    // param and read as the column's declared type (the rounding its store did).
+    QString stillHolds(const QString &target, int field, const QString &param) const;
+    // The old value of column bound in an update statement: the stored text where it is known.
+    void bindOld(detail::Binder &b, qint32 ref, int column, DataType type, unsigned oid) const;
+    // The row's values become its old ones (accepted): the stored texts its last statement
+    // returned are kept, those of columns whose value changed otherwise are dropped.
+    void acceptRow(Record &rec);
     std::vector<QVariant> refValues(qint32 ref) const;
     QVariant baseValue(qint32 ref, int column) const;
     void requestUpdateData();

@@ -13,8 +13,11 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
+
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace db {
 
@@ -53,14 +56,65 @@ struct UpdateStatement
     std::vector<bool> old;
     std::vector<DataType> types;
     std::vector<Oid> oids;
+    std::vector<int> returning; // the fields of the columns it returns, in order
+    bool changedOnly = false;   // narrowed to the changed columns, which it checks
     QByteArray name;
     bool prepared = false;
 };
 
 bool touchedNothing(const PGresult *r)
 {
-    return PQresultStatus(r) == PGRES_COMMAND_OK &&
+    const ExecStatusType status = PQresultStatus(r);
+    return (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) &&
            qstrcmp(PQcmdTuples(const_cast<PGresult *>(r)), "0") == 0;
+}
+
+const QString &changedByOther()
+{
+    static const QString text = QStringLiteral(
+        "O registro foi alterado por outro usuário. Atualize os dados e tente novamente.");
+    return text;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    // an empty text is NULL, as the layer binds it
+    const auto none = [](const QVariant &v) {
+        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    };
+    if (none(a) || none(b))
+        return none(a) == none(b);
+    return a == b;
+}
+
+// A parameter that stands for a field's value as fetched (the rule of resolve).
+bool isOldParam(const Query &q, const QString &name)
+{
+    return name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive) &&
+           q.findField(name.mid(4)) != nullptr;
+}
+
+// The data field a parameter of the row's new values stands for, nullptr for none.
+const Field *newValueField(const Query &q, const QString &name)
+{
+    if (name.isEmpty() || isOldParam(q, name))
+        return nullptr;
+    const Field *f = q.findField(name);
+    return f && !f->isCalculated() ? f : nullptr;
+}
+
+// The field whose old value an assignment's column is checked against: the field of the
+// column's name, where the value reads it (":X", NVL(:X, 0), CASE ... :X); -1 when the value
+// comes from elsewhere (then the column is written unchecked: what it held is no field's).
+int checkedField(const Query &q, const ModifyParts::Assignment &a)
+{
+    const Field *f = newValueField(q, a.column);
+    if (!f)
+        return -1;
+    for (const QString &p : a.params)
+        if (newValueField(q, p) == f)
+            return f->index();
+    return -1;
 }
 
 QString nothingWritten(const QString &name)
@@ -72,10 +126,11 @@ QString nothingWritten(const QString &name)
 
 } // namespace
 
-static UpdateStatement resolve(const Query &q, const SqlLines &lines)
+static UpdateStatement resolve(const Query &q, const QString &text,
+                               const QStringList &returning = {})
 {
     UpdateStatement s;
-    s.original = lines.text();
+    s.original = text;
     if (isOnlyComments(s.original))
         return s;
     s.noop = false;
@@ -100,7 +155,191 @@ static UpdateStatement resolve(const Query &q, const SqlLines &lines)
         s.types.push_back(dataTypeOf(f->kind()));
         s.oids.push_back(detail::bindTypeOf(f->kind()));
     }
+    for (const QString &c : returning)
+        s.returning.push_back(q.findField(c)->index());
     return s;
+}
+
+// The stored values a statement returned, by field.
+static std::vector<std::pair<int, QByteArray>> returnedBy(const PGresult *r,
+                                                          const UpdateStatement &s)
+{
+    std::vector<std::pair<int, QByteArray>> out;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1 ||
+        PQnfields(r) != int(s.returning.size()))
+        return out;
+    for (int i = 0; i < PQnfields(r); ++i)
+        out.emplace_back(s.returning[size_t(i)],
+                         PQgetisnull(r, 0, i) ? QByteArray() : QByteArray(PQgetvalue(r, 0, i)));
+    return out;
+}
+
+// The insert statement; where modified rows are checked, returning the stored values of the
+// columns it does not set to a field's value alone (NVL, NULLIF: the stored value is another).
+static UpdateStatement insertStatement(const Query &q, const UpdateSql &u, bool checking)
+{
+    const QString text = u.insertSql().text();
+    QStringList returning;
+    if (checking)
+        for (const InsertColumn &c : insertColumns(text)) {
+            const Field *f = newValueField(q, c.column);
+            if (f && f->kind() != FieldKind::Blob && newValueField(q, c.plainParam) != f)
+                returning << c.column;
+        }
+    if (returning.isEmpty())
+        return resolve(q, text);
+    QStringList targets;
+    for (const InsertColumn &c : insertColumns(text))
+        if (returning.contains(c.column))
+            targets << c.target;
+    return resolve(q, withReturning(text, targets), returning);
+}
+
+// The modify statement for the assignments kept (changed ones k, those along -k - 1), the
+// columns of the changed ones compared with their old values, returning the columns whose
+// stored value the statement computes.
+using StillHolds = std::function<QString(const QString &target, int field, const QString &param)>;
+
+static UpdateStatement narrowedStatement(const Query &q, const ModifyParts &parts,
+                                         const std::vector<int> &keptAndAlong,
+                                         const StillHolds &stillHolds)
+{
+    QStringList checks, returning, returned;
+    std::vector<int> assignments;
+    for (int kept : keptAndAlong) {
+        // along with the changes (below 0): written unchecked, what the user did not change
+        const int k = kept < 0 ? -kept - 1 : kept;
+        assignments.push_back(k);
+        const ModifyParts::Assignment &a = parts.assignments[size_t(k)];
+        const int field = checkedField(q, a);
+        if (field < 0)
+            continue;
+        const Field &f = q.field(field);
+        if (kept >= 0)
+            checks << stillHolds(a.target, field, QStringLiteral("OLD_") + f.fieldName());
+        if (newValueField(q, a.plainParam) != &f && f.kind() != FieldKind::Blob) {
+            returning << a.target;
+            returned << f.fieldName();
+        }
+    }
+    UpdateStatement s = resolve(q, narrowedModify(parts, assignments, checks, returning));
+    for (const QString &name : returned)
+        s.returning.push_back(q.findField(name)->index());
+    s.changedOnly = true;
+    return s;
+}
+
+// What each assignment's value reads: the fields of their new values, and the field of its
+// column's name when the value is a rule on it (NVL(:X, 0)).
+std::vector<Query::AssignmentReads> Query::assignmentReads(const ModifyParts &parts) const
+{
+    const Query &q = *this;
+    std::vector<AssignmentReads> out(parts.assignments.size());
+    for (size_t k = 0; k < parts.assignments.size(); ++k) {
+        const ModifyParts::Assignment &a = parts.assignments[k];
+        for (const QString &p : a.params)
+            if (const Field *f = newValueField(q, p))
+                out[k].fields.push_back(f->index());
+        const int checked = checkedField(q, a);
+        const Field *plain = newValueField(q, a.plainParam);
+        if (checked >= 0 && plain != &q.field(checked))
+            out[k].rule = checked;
+        const Field *column = newValueField(q, a.column);
+        out[k].derived = checked < 0 && !out[k].fields.empty();
+        if (plain && column && plain != column) {
+            out[k].copied = plain->index();
+            out[k].column = column->index();
+        }
+    }
+    return out;
+}
+
+std::vector<int> Query::changedAssignments(const std::vector<AssignmentReads> &reads, qint32 ref,
+                                           const std::vector<QVariant> &values) const
+{
+    std::vector<int> kept;
+    bool changed = false;
+    for (size_t k = 0; k < reads.size(); ++k) {
+        // along with a change, what may make the column other than read, as writing the whole
+        // row did: values that read no field (SYSDATE), a rule on a NULL (NVL(:X, 0)), values
+        // of other fields only (NVL(:X1, 0); X = :X1 unless the field X holds the same)
+        const AssignmentReads &r = reads[k];
+        bool keep = r.fields.empty() || (r.rule >= 0 && values[size_t(r.rule)].isNull()) ||
+                    (r.derived && (r.copied < 0 ||
+                                   !sameValue(values[size_t(r.copied)], values[size_t(r.column)])));
+        bool changedHere = false;
+        for (int f : r.fields)
+            if (!sameValue(values[size_t(f)], baseValue(ref, f))) {
+                keep = changed = changedHere = true;
+                break;
+            }
+        if (keep)
+            kept.push_back(changedHere ? int(k) : -int(k) - 1);
+    }
+    if (!changed)
+        kept.clear();
+    return kept;
+}
+
+QString Query::stillHolds(const QString &target, int field, const QString &param) const
+{
+    // the declared type of a result column that is the table's: its rounding (scale, seconds)
+    QString type;
+    const Column &c = m_columns[size_t(field)];
+    constexpr unsigned kNumeric = 1700, kTimestamp = 1114, kTimestampTz = 1184;
+    if (c.type == kNumeric && c.modifier >= 4)
+        type = QStringLiteral("NUMERIC(%1,%2)")
+                   .arg(((c.modifier - 4) >> 16) & 0xffff)
+                   .arg((c.modifier - 4) & 0xffff);
+    else if ((c.type == kTimestamp || c.type == kTimestampTz) && c.modifier >= 0)
+        type = QStringLiteral("%1(%2)")
+                   .arg(c.type == kTimestamp ? QLatin1String("TIMESTAMP")
+                                             : QLatin1String("TIMESTAMPTZ"))
+                   .arg(c.modifier);
+    const QString value = type.isEmpty() ? QLatin1Char(':') + param
+                                         : QStringLiteral("CAST(:%1 AS %2)").arg(param, type);
+    return target + QStringLiteral(" IS NOT DISTINCT FROM ") + value;
+}
+
+void Query::bindOld(detail::Binder &b, qint32 ref, int column, DataType type, unsigned oid) const
+{
+    const Record *rec = ref < 0 ? m_records[size_t(-ref - 1)].get() : nullptr;
+    if (type != DataType::Blob) {
+        if (rec)
+            for (const auto &[c, text] : rec->stored)
+                if (c == column)
+                    return b.addText(text, oid);
+        const int source = rec ? (rec->base.empty() ? rec->source : -1) : ref;
+        if (source >= 0) {
+            // the text the server sent: a number or an instant exactly as it is stored
+            PGresult *r = m_result.get();
+            if (PQgetisnull(r, source, column))
+                return b.addText(QByteArray(), oid);
+            return b.addText(QByteArray::fromRawData(PQgetvalue(r, source, column),
+                                                     PQgetlength(r, source, column)),
+                             oid);
+        }
+    }
+    b.add(baseValue(ref, column), type);
+}
+
+void Query::acceptRow(Record &rec)
+{
+    if (!rec.stored.empty()) {
+        // a value changed without coming back: its old value tells it now
+        std::erase_if(rec.stored, [&](const std::pair<int, QByteArray> &s) {
+            const size_t c = size_t(s.first);
+            return !rec.base.empty() && c < rec.cur.size() && !sameValue(rec.cur[c], rec.base[c]);
+        });
+    }
+    for (auto &returned : rec.returned) {
+        std::erase_if(rec.stored, [&](const std::pair<int, QByteArray> &s) {
+            return s.first == returned.first;
+        });
+        rec.stored.push_back(std::move(returned));
+    }
+    rec.returned.clear();
+    rec.base = rec.cur;
 }
 
 void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,
@@ -109,20 +348,39 @@ void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qin
     if (!m_updateObject)
         throw UsageError(QStringLiteral("%1: sem objeto de atualização para gravar o registro")
                              .arg(objectName()));
-    const SqlLines &lines = kind == UpdateStatus::Inserted   ? m_updateObject->insertSql()
-                            : kind == UpdateStatus::Modified ? m_updateObject->modifySql()
-                                                             : m_updateObject->deleteSql();
-    UpdateStatement s = resolve(*this, lines);
+    const UpdateSql &u = *m_updateObject;
+    const bool checking = u.updateMode() == UpdateMode::WhereChanged;
+    const ModifyParts parts = checking && kind != UpdateStatus::Deleted
+                                  ? splitModify(u.modifySql().text())
+                                  : ModifyParts();
+    UpdateStatement s;
+    if (kind == UpdateStatus::Inserted) {
+        s = insertStatement(*this, u, parts.narrowable);
+    } else if (kind == UpdateStatus::Modified && parts.narrowable) {
+        const std::vector<int> kept = changedAssignments(assignmentReads(parts), ref, values);
+        if (kept.empty())
+            return; // nothing stored changed
+        s = narrowedStatement(*this, parts, kept, [this](auto &&...a) { return stillHolds(a...); });
+    } else {
+        s = resolve(*this,
+                    kind == UpdateStatus::Modified ? u.modifySql().text() : u.deleteSql().text());
+    }
     if (s.noop)
         return;
     detail::Binder b;
     for (size_t i = 0; i < s.columns.size(); ++i) {
         const int c = s.columns[i];
-        b.add(s.old[i] ? baseValue(ref, c) : values[size_t(c)], s.types[i]);
+        if (s.old[i])
+            bindOld(b, ref, c, s.types[i], s.oids[i]);
+        else
+            b.add(values[size_t(c)], s.types[i]);
     }
     detail::Result r = detail::execute(database(), s.sql, b, s.original, loc);
     if (kind != UpdateStatus::Inserted && touchedNothing(r.get()))
-        throw Error(nothingWritten(objectName()), QString(), s.original, loc);
+        throw Error(s.changedOnly ? changedByOther() : nothingWritten(objectName()), QString(),
+                    s.original, loc);
+    if (!s.returning.empty())
+        recordFor(m_current).returned = returnedBy(r.get(), s);
 }
 
 void Query::applyUpdates(std::source_location loc)
@@ -145,22 +403,55 @@ void Query::applyUpdates(std::source_location loc)
         throw UsageError(QStringLiteral("%1: sem objeto de atualização para aplicar as alterações")
                              .arg(objectName()));
 
-    UpdateStatement statements[3];
-    auto statementFor = [&](UpdateStatus s) -> UpdateStatement & {
-        return statements[s == UpdateStatus::Inserted ? 0 : s == UpdateStatus::Modified ? 1 : 2];
-    };
+    // the insert, the modify as written and the delete statement, then each narrowed modify
+    const UpdateSql &u = *m_updateObject;
+    std::vector<UpdateStatement> statements(3);
     bool used[3] = {false, false, false};
     for (size_t i : pending) {
         const UpdateStatus s = m_records[i]->status;
         used[s == UpdateStatus::Inserted ? 0 : s == UpdateStatus::Modified ? 1 : 2] = true;
     }
-    const SqlLines *texts[3] = {&m_updateObject->insertSql(), &m_updateObject->modifySql(),
-                                &m_updateObject->deleteSql()};
-    for (int k = 0; k < 3; ++k)
-        if (used[k]) {
-            statements[k] = resolve(*this, *texts[k]);
-            statements[k].name = "norva_apply_" + QByteArray::number(++g_statementId);
+    const ModifyParts parts = u.updateMode() == UpdateMode::WhereChanged && (used[0] || used[1])
+                                  ? splitModify(u.modifySql().text())
+                                  : ModifyParts();
+    if (used[0])
+        statements[0] = insertStatement(*this, u, parts.narrowable);
+    if (used[1] && !parts.narrowable)
+        statements[1] = resolve(*this, u.modifySql().text());
+    if (used[2])
+        statements[2] = resolve(*this, u.deleteSql().text());
+    // the statement of each pending row, -1 for a modified row whose stored columns are as read
+    std::vector<int> statementOf(pending.size());
+    QHash<QByteArray, int> narrowed; // by the assignments kept
+    const std::vector<AssignmentReads> reads = assignmentReads(parts);
+    for (size_t p = 0; p < pending.size(); ++p) {
+        Record &rec = *m_records[pending[p]];
+        rec.returned.clear();
+        const UpdateStatus st = rec.status;
+        if (st != UpdateStatus::Modified || !parts.narrowable) {
+            statementOf[p] = st == UpdateStatus::Inserted   ? 0
+                             : st == UpdateStatus::Modified ? 1
+                                                            : 2;
+            continue;
         }
+        const std::vector<int> kept = changedAssignments(reads, -qint32(pending[p] + 1), rec.cur);
+        if (kept.empty()) {
+            statementOf[p] = -1;
+            continue;
+        }
+        const QByteArray key(reinterpret_cast<const char *>(kept.data()),
+                             qsizetype(kept.size() * sizeof(int)));
+        auto it = narrowed.constFind(key);
+        if (it == narrowed.constEnd()) {
+            it = narrowed.insert(key, int(statements.size()));
+            statements.push_back(narrowedStatement(
+                *this, parts, kept, [this](auto &&...a) { return stillHolds(a...); }));
+        }
+        statementOf[p] = *it;
+    }
+    for (UpdateStatement &s : statements)
+        if (!s.original.isEmpty())
+            s.name = "norva_apply_" + QByteArray::number(++g_statementId);
 
     Database &d = database();
     PGconn *c = d.connection(loc);
@@ -178,6 +469,7 @@ void Query::applyUpdates(std::source_location loc)
     {
         Cmd cmd;
         int statement;
+        size_t record = 0;
     };
     std::vector<Sent> sent;
     QString failure, failureState, failureSql;
@@ -203,12 +495,16 @@ void Query::applyUpdates(std::source_location loc)
         }
         if (what.cmd == Cmd::Prepare)
             statements[what.statement].prepared = true;
-        if (what.cmd == Cmd::Row)
-            ++executed;
-        if (what.cmd == Cmd::Row && what.statement != 0 && touchedNothing(r) && failure.isEmpty()) {
-            failure = nothingWritten(objectName());
-            failureSql = statements[what.statement].original;
+        if (what.cmd != Cmd::Row)
+            return;
+        ++executed;
+        const UpdateStatement &s = statements[size_t(what.statement)];
+        if (what.statement != 0 && touchedNothing(r) && failure.isEmpty()) {
+            failure = s.changedOnly ? changedByOther() : nothingWritten(objectName());
+            failureSql = s.original;
         }
+        if (!s.returning.empty())
+            m_records[what.record]->returned = returnedBy(r, s);
     };
     auto readBatch = [&]() {
         if (!pipe.sync(onResult))
@@ -216,9 +512,9 @@ void Query::applyUpdates(std::source_location loc)
         sent.clear();
     };
     // what each queued command was; a failed send breaks the pipeline and queues nothing
-    auto queued = [&](bool ok, Cmd cmd, int statement) {
+    auto queued = [&](bool ok, Cmd cmd, int statement, size_t record = 0) {
         if (ok)
-            sent.push_back({cmd, statement});
+            sent.push_back({cmd, statement, record});
         else
             broken = true;
     };
@@ -226,30 +522,35 @@ void Query::applyUpdates(std::source_location loc)
 
     if (!unguarded)
         control(ownTransaction ? "BEGIN" : "SAVEPOINT norva_apply");
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < statements.size(); ++k) {
         UpdateStatement &s = statements[k];
-        if (!used[k] || s.noop)
+        if (s.noop)
             continue;
         queued(
             pipe.sendPrepare(s.name.constData(), s.sql.toUtf8(), int(s.oids.size()), s.oids.data()),
-            Cmd::Prepare, k);
+            Cmd::Prepare, int(k));
     }
     constexpr size_t kBatch = 1000;
     size_t inBatch = 0;
     detail::Binder b;
-    for (size_t i : pending) {
+    for (size_t row = 0; row < pending.size(); ++row) {
         if (broken || !failure.isEmpty())
             break;
+        const size_t i = pending[row];
         const qint32 ref = -qint32(i + 1);
         const Record &rec = *m_records[i];
-        UpdateStatement &s = statementFor(rec.status);
-        if (s.noop)
+        const int k = statementOf[row];
+        if (k < 0 || statements[size_t(k)].noop)
             continue;
+        UpdateStatement &s = statements[size_t(k)];
         b.clear();
         try {
             for (size_t p = 0; p < s.columns.size(); ++p) {
                 const int col = s.columns[p];
-                b.add(s.old[p] ? baseValue(ref, col) : rec.cur[size_t(col)], s.types[p]);
+                if (s.old[p])
+                    bindOld(b, ref, col, s.types[p], s.oids[p]);
+                else
+                    b.add(rec.cur[size_t(col)], s.types[p]);
             }
         } catch (const UsageError &e) {
             // still in the pipeline: end it and undo what was sent
@@ -258,10 +559,7 @@ void Query::applyUpdates(std::source_location loc)
             badValue = true;
             break;
         }
-        const int k = rec.status == UpdateStatus::Inserted   ? 0
-                      : rec.status == UpdateStatus::Modified ? 1
-                                                             : 2;
-        queued(pipe.sendPrepared(s.name.constData(), b), Cmd::Row, k);
+        queued(pipe.sendPrepared(s.name.constData(), b), Cmd::Row, k, i);
         if (++inBatch == kBatch) {
             readBatch();
             inBatch = 0;

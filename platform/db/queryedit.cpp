@@ -171,7 +171,7 @@ void Query::post()
             rec.cur.swap(m_buffer);
         } else {
             rec.cur = m_buffer;
-            rec.base = m_buffer;
+            acceptRow(rec);
         }
         rec.status = UpdateStatus::Unmodified;
         rec.posted = true;
@@ -323,7 +323,7 @@ void Query::commitUpdates()
             rec.removed = true;
             removeRef(-qint32(i + 1));
         } else if (rec.status != UpdateStatus::Unmodified) {
-            rec.base = rec.cur;
+            acceptRow(rec);
             rec.status = UpdateStatus::Unmodified;
         }
     }
@@ -343,12 +343,13 @@ void Query::commitUpdatesInUnit(SaveScope &scope)
             rec.inUnit = true;
             rec.unitStatus = rec.status;
             rec.unitBase = rec.base;
+            rec.unitStored = rec.stored;
             rec.unitSeq = rec.seq;
         }
         if (rec.status == UpdateStatus::Deleted) {
             rec.removed = true; // kept in the row order, to come back on a rollback
         } else {
-            rec.base = rec.cur;
+            acceptRow(rec);
             rec.status = UpdateStatus::Unmodified;
         }
     }
@@ -386,6 +387,9 @@ void Query::endUnit(bool committed)
         }
         rec.base = std::move(rec.unitBase);
         rec.unitBase.clear();
+        rec.stored = std::move(rec.unitStored);
+        rec.unitStored.clear();
+        rec.returned.clear();
         rec.seq = rec.unitSeq;
         restored = true;
     }
@@ -413,6 +417,7 @@ void Query::cancelUpdates()
             removeRef(ref);
             continue;
         }
+        rec.returned.clear();
         if (rec.status == UpdateStatus::Unmodified)
             continue;
         if (!rec.base.empty())
@@ -474,6 +479,7 @@ void Query::refreshRecord(const QVariantList &values)
         keepSortKey(size_t(-refAt(m_current) - 1));
     if (rec.status != UpdateStatus::Inserted) {
         rec.base = rec.cur;
+        rec.stored.clear(); // the fresh values are the stored ones
         if (rec.status == UpdateStatus::Modified)
             rec.status = UpdateStatus::Unmodified;
     }

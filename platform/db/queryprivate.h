@@ -29,6 +29,13 @@ struct Query::Record
     UpdateStatus unitStatus = UpdateStatus::Unmodified;
     std::vector<QVariant> unitBase;
     quint64 unitSeq = 0;
+    // The server's text of stored values that the row's old values do not tell exactly (a value
+    // a statement computed: NVL, CASE), by column, as its update checks bind them; a NULL is a
+    // null array. While the row is as fetched (base empty) the result's row tells the others.
+    std::vector<std::pair<int, QByteArray>> stored;
+    // what the last apply's statement returned of the row, kept when the row is accepted
+    std::vector<std::pair<int, QByteArray>> returned;
+    std::vector<std::pair<int, QByteArray>> unitStored;
 };
 
 } // namespace db

@@ -89,6 +89,11 @@ int skippedLength(const QString &s, int i, bool *comment = nullptr)
 
 } // namespace
 
+int quotedLength(const QString &text, int i, bool *comment)
+{
+    return skippedLength(text, i, comment);
+}
+
 ParsedSql parseSql(const QString &text)
 {
     ParsedSql out;

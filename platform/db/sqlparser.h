@@ -27,6 +27,10 @@ ParsedSql parsedSql(const QString &text, bool namingBindColumns);
 /// Empty statements are dropped.
 QStringList splitStatements(const QString &text);
 
+/// The length of the literal, quoted identifier, comment or dollar-quoted body that starts at
+/// text[i] (the lexical rules of parseSql); 0 when none starts there.
+int quotedLength(const QString &text, int i, bool *comment = nullptr);
+
 /// True when the text holds nothing but white space and comments (a no-op update statement).
 bool isOnlyComments(const QString &text);
 

@@ -122,6 +122,13 @@ void Binder::pushNull(Oid type, int format)
     m_offsets.append(-1);
 }
 
+void Binder::addText(const QByteArray &text, Oid type)
+{
+    if (text.isNull())
+        return pushNull(type, 0);
+    push(type, 0, text.constData(), text.size());
+}
+
 void Binder::add(const QVariant &value, DataType type)
 {
     if (type == DataType::Unknown)

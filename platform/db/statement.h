@@ -40,6 +40,9 @@ class Binder
 {
 public:
     void add(const QVariant &value, DataType type);
+    /// A value in the server's text format (a null array: NULL), sent as type (0: the server
+    /// infers it).
+    void addText(const QByteArray &text, Oid type);
     /// Adds the values of params in the order of names ($1 = names[0]).
     void addParams(const Params &params, const QStringList &names);
     /// Every parameter of params in its order: a query's list, one per name of its text.

@@ -12,6 +12,7 @@
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/db/savescope.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
@@ -1212,6 +1213,74 @@ TEST_F(MasterSaveRuns, ComplementChainEndsAtItsOriginOrWhereItComesBack)
         r.Serie_Complemento = QStringLiteral("1");
         EXPECT_EQ(header::BuscaNFOrigem(*m_db, r).sequencial_nota_entrada, c.origem);
     }
+}
+
+// Two users on one document: the second user's browse on a connection of its own changes and
+// commits a column while the first has the document open in the header; the first user's
+// "&Grava" writes only what that user changed, and is refused where both changed the same column.
+TEST_F(MasterSaveRuns,
+       TwoUsersOnOneDocumentKeepEachOthersChangesAndTheSecondSaverOfAColumnIsRefused)
+{
+    listCompany(1);
+    std::unique_ptr<db::Database> other = tests::openDatabase({}, QStringLiteral("Outra"));
+    browse::NotaEntradaDataSet otherUser(Generation::Unified, nullptr);
+    const QDate today = QDate::currentDate();
+    // the other user's change of one column of the document, committed
+    auto otherSaves = [&](const char *field, const QVariant &value) {
+        db::Query &q = otherUser.notaEntrada();
+        q.close();
+        q.setDatabase(other.get());
+        otherUser.setListParameters(1, browse::SituationFlags::all(), today.addDays(-120), today);
+        q.open();
+        ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+        db::SaveScope scope(*other);
+        q.edit();
+        q.fieldByName(QString::fromLatin1(field)).setValue(value);
+        q.post();
+        q.applyUpdates();
+        scope.commit();
+        q.commitUpdates();
+    };
+    auto stored = [&](const char *column) {
+        return tests::valueInOtherSession(QStringLiteral("SELECT CAST(%1 AS VARCHAR) FROM "
+                                                         "norva_mat.nota_entrada WHERE "
+                                                         "sequencial_nota_entrada = 1")
+                                              .arg(QLatin1String(column)))
+            .toString();
+    };
+
+    // A types the gross weight ("Peso Bruto / Líquido") while B changes the plate
+    alter(1, {[&] {
+              otherSaves("PLACA_VEICULO", QStringLiteral("BBB2222"));
+              retype(e->DBEdit20, QStringLiteral("1234,5"));
+              click(e->B_Grava);
+          }});
+    EXPECT_EQ(stored("placa_veiculo"), "BBB2222") << "the other user's plate is kept";
+    EXPECT_EQ(stored("peso_bruto"), "1234.500");
+
+    // the save closed the document: open again, listed again
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 1"));
+    listCompany(1);
+    // both change the gross weight: A saves second and is refused, nothing written
+    std::optional<double> typed;
+    dialogs().expectMessage(
+        ui::MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral(
+            "O registro foi alterado por outro usuário. Atualize os dados e tente novamente."));
+    alter(1, {[&] {
+              otherSaves("PESO_BRUTO", 999.0);
+              retype(e->DBEdit20, QStringLiteral("555"));
+              click(e->B_Grava);
+              typed = m_data->notaEntrada().fieldByName(QStringLiteral("PESO_BRUTO")).asFloat();
+              EXPECT_TRUE(e->isShowingModal()) << "the header stays open with what was typed";
+              m_data->notaEntrada().cancel();
+              m_data->notaEntrada().cancelUpdates();
+          }});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(typed, 555.0);
+    EXPECT_EQ(stored("peso_bruto"), "999.000");
+    EXPECT_EQ(stored("placa_veiculo"), "BBB2222");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <platform/db/savescope.h>
 #include <platform/db/updatesql.h>
 
+#include <functional>
+
 namespace {
 
 class CacheTest : public DbTest
@@ -215,6 +217,249 @@ TEST_F(CacheTest, RefreshOfOneRowKeepsOtherPendingRows)
     EXPECT_TRUE(q->updatesPending());
     q->cancelUpdates();
     EXPECT_EQ(rows(*q), "1:um:99,2:dois:2,3:tres:");
+}
+
+// Two users on the same rows: each save writes only the columns it changed, and only while they
+// still hold the values it read.
+class TwoUsers : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        tests::adminExec(QStringLiteral(
+            "DROP TABLE IF EXISTS norva.edicao_teste;"
+            "CREATE TABLE norva.edicao_teste (id numeric PRIMARY KEY, placa varchar(10),"
+            " peso numeric(15,3), livre numeric, total numeric(15,2), data timestamp(0));"
+            "GRANT ALL ON norva.edicao_teste TO norva_user;"
+            "INSERT INTO norva.edicao_teste VALUES (1, 'AAA1111', 10.5,"
+            " 0.12345678901234567890123, 7, '2026-03-01 08:00:00')"));
+        other = tests::openDatabase();
+        a = user(*db, updateA);
+        b = user(*other, updateB);
+    }
+    void TearDown() override
+    {
+        a.reset();
+        b.reset();
+        other.reset();
+        DbTest::TearDown();
+    }
+    // The document's way of writing a row: every column by key, some through an expression.
+    static std::unique_ptr<db::Query> user(db::Database &database, db::UpdateSql &update)
+    {
+        update.setInsertSql(QStringLiteral(
+            "INSERT INTO norva.edicao_teste (id, placa, peso, livre, total, data)\n"
+            "VALUES (:ID, :PLACA, :PESO, :LIVRE, NVL(CAST(:TOTAL AS NUMERIC), 0), :DATA)"));
+        update.setModifySql(QStringLiteral(
+            "UPDATE norva.edicao_teste SET\n  placa = :PLACA,\n  peso = :PESO,\n"
+            "  livre = :LIVRE,\n  total = NVL(CAST(:TOTAL AS NUMERIC), 0),\n  data = :DATA\n"
+            "WHERE id = :OLD_ID"));
+        auto q = std::make_unique<db::Query>(database);
+        q->setObjectName(QStringLiteral("Q_Edicao"));
+        q->setSql(QStringLiteral(
+            "SELECT id, placa, peso, livre, total, data FROM norva.edicao_teste ORDER BY id"));
+        q->addCalculatedField(QStringLiteral("DESCRICAO"), db::FieldKind::String, 30);
+        q->setCachedUpdates(true);
+        q->setUpdateObject(&update);
+        q->open();
+        return q;
+    }
+    // One save: post, apply, commit, accept.
+    static void save(db::Query &q)
+    {
+        db::SaveScope scope(q.database());
+        q.post();
+        q.applyUpdates();
+        scope.commit();
+        q.commitUpdates();
+    }
+    static void set(db::Query &q, const char *field, const QVariant &value)
+    {
+        q.edit();
+        q.fieldByName(QString::fromLatin1(field)).setValue(value);
+    }
+    QString stored(const char *column)
+    {
+        return tests::valueInOtherSession(
+                   QStringLiteral("SELECT CAST(%1 AS VARCHAR) FROM norva.edicao_teste WHERE id = 1")
+                       .arg(QLatin1String(column)))
+            .toString();
+    }
+
+    std::unique_ptr<db::Database> other;
+    db::UpdateSql updateA, updateB;
+    std::unique_ptr<db::Query> a, b;
+};
+
+const QString kChanged = QStringLiteral(
+    "O registro foi alterado por outro usuário. Atualize os dados e tente novamente.");
+
+TEST_F(TwoUsers, EachKeepsTheColumnItChangedAndTheSameColumnIsRefusedToTheSecondSaver)
+{
+    set(*b, "placa", QStringLiteral("BBB2222"));
+    save(*b);
+    set(*a, "peso", 12.25);
+    save(*a);
+    EXPECT_EQ(stored("placa"), "BBB2222") << "the other user's change stays";
+    EXPECT_EQ(stored("peso"), "12.250");
+
+    // the plate B changed, changed by A too: A saves second and is refused, nothing of its
+    // unit written
+    set(*a, "placa", QStringLiteral("CCC3333"));
+    a->append();
+    a->fieldByName(QStringLiteral("id")).setAsFloat(2);
+    a->post();
+    a->first();
+    try {
+        save(*a);
+        ADD_FAILURE() << "the other user's change was overwritten";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.message(), kChanged);
+    }
+    EXPECT_EQ(stored("placa"), "BBB2222");
+    EXPECT_EQ(tests::valueInOtherSession(
+                  QStringLiteral("SELECT count(*) FROM norva.edicao_teste WHERE id = 2"))
+                  .toInt(),
+              0);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_TRUE(a->updatesPending()) << "the typed values wait for a retry";
+    EXPECT_EQ(a->fieldByName(QStringLiteral("placa")).asString(), "CCC3333");
+
+    // once the row is read again the save goes through
+    auto fresh = open(QStringLiteral("SELECT id, placa, peso, livre, total, data FROM "
+                                     "norva.edicao_teste WHERE id = 1"));
+    a->refreshRecord(*fresh);
+    set(*a, "placa", QStringLiteral("CCC3333"));
+    save(*a);
+    EXPECT_EQ(stored("placa"), "CCC3333");
+    EXPECT_EQ(stored("peso"), "12.250");
+}
+
+TEST_F(TwoUsers, ADatasetDeclaredToWriteWholeRowsWritesEveryColumn)
+{
+    updateA.setUpdateMode(db::UpdateMode::WhereKey);
+    set(*b, "placa", QStringLiteral("BBB2222"));
+    save(*b);
+    set(*a, "peso", 12.25);
+    save(*a);
+    EXPECT_EQ(stored("placa"), "AAA1111") << "the whole row as this user read it";
+    EXPECT_EQ(stored("peso"), "12.250");
+}
+
+// Rows that hold what was read are written, however their values travel: a number no double
+// holds, a value the column rounds, a value an expression stores, a date the column cuts to the
+// second, a NULL, a row changed twice in one unit, a row inserted then changed.
+TEST_F(TwoUsers, ARowThatHoldsWhatWasReadIsNeverRefused)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(db::Query &)> change;
+        const char *column;
+        const char *expected;
+    };
+    const QDateTime typed(QDate(2026, 3, 2), QTime(9, 30, 15, 600));
+    const std::vector<Case> cases = {
+        {"a number beyond a double, not written back", [](db::Query &q) { set(q, "placa", "X1"); },
+         "livre", "0.12345678901234567890123"},
+        {"the number itself changed", [](db::Query &q) { set(q, "livre", 0.5); }, "livre", "0.5"},
+        {"rounded by the column, then changed again in the unit",
+         [](db::Query &q) {
+             db::SaveScope scope(q.database());
+             set(q, "peso", 1.23456);
+             q.post();
+             q.applyUpdates();
+             q.commitUpdatesInUnit(scope);
+             set(q, "peso", 2.5);
+             set(q, "placa", "Y2");
+             q.post();
+             q.applyUpdates();
+             scope.commit();
+             q.commitUpdates();
+         },
+         "peso", "2.500"},
+        {"a NULL stored as 0 by the statement, then a value",
+         [](db::Query &q) {
+             set(q, "total", QVariant());
+             save(q);
+             set(q, "total", 5.0);
+         },
+         "total", "5.00"},
+        {"a date cut to the second, then changed again",
+         [typed](db::Query &q) {
+             set(q, "data", typed);
+             save(q);
+             set(q, "data", typed.addDays(1));
+         },
+         "data", "2026-03-03 09:30:16"},
+        {"a NULL the other user left alone",
+         [](db::Query &q) {
+             set(q, "placa", QVariant());
+             save(q);
+             set(q, "placa", "Z3");
+         },
+         "placa", "Z3"},
+        {"only a calculated field", [](db::Query &q) { set(q, "descricao", "nada"); }, "peso",
+         "10.500"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva.edicao_teste SET placa = 'AAA1111', peso = 10.5, livre = "
+            "0.12345678901234567890123, total = 7, data = '2026-03-01 08:00:00' WHERE id = 1"));
+        a = user(*db, updateA);
+        ASSERT_NO_THROW({
+            c.change(*a);
+            save(*a);
+        });
+        EXPECT_EQ(stored(c.column), QString::fromLatin1(c.expected));
+        EXPECT_FALSE(a->updatesPending());
+    }
+    // a row inserted and changed before the apply is one insert
+    a->append();
+    a->fieldByName(QStringLiteral("id")).setAsFloat(3);
+    a->post();
+    set(*a, "peso", 3.0);
+    save(*a);
+    set(*a, "total", 4.0);
+    save(*a);
+    EXPECT_EQ(
+        tests::valueInOtherSession(
+            QStringLiteral("SELECT peso || '/' || total FROM norva.edicao_teste WHERE id = 3"))
+            .toString(),
+        "3.000/4.00");
+}
+
+TEST_F(TwoUsers, ANullChangedByTheOtherUserIsAChange)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva.edicao_teste SET placa = NULL"));
+    a = user(*db, updateA);
+    b = user(*other, updateB);
+    set(*b, "placa", QStringLiteral("BBB2222"));
+    save(*b);
+    set(*a, "placa", QStringLiteral("AAA3333"));
+    try {
+        save(*a);
+        ADD_FAILURE() << "the other user's plate was overwritten";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.message(), kChanged);
+    }
+    EXPECT_EQ(stored("placa"), "BBB2222");
+}
+
+TEST_F(TwoUsers, AStatementThatCannotBeNarrowedIsSentWhole)
+{
+    // an UPDATE ... FROM names another table: sent as written
+    updateA.setModifySql(
+        QStringLiteral("UPDATE norva.edicao_teste e SET placa = :PLACA, peso = :PESO "
+                       "FROM (SELECT 1 AS um) x WHERE e.id = :OLD_ID AND x.um = 1"));
+    set(*b, "placa", QStringLiteral("BBB2222"));
+    save(*b);
+    set(*a, "peso", 12.25);
+    save(*a);
+    EXPECT_EQ(stored("placa"), "AAA1111");
+    EXPECT_EQ(stored("peso"), "12.250");
 }
 
 } // namespace

@@ -372,8 +372,9 @@ TEST_F(SaveUnit, RowNotFoundForTheCacheIsADatabaseErrorNotALostConnection)
         ADD_FAILURE() << "no error";
     } catch (const db::Error &e) {
         EXPECT_EQ(typeid(e), typeid(db::Error));
-        EXPECT_TRUE(
-            e.message().contains(QStringLiteral("o registro não foi encontrado para gravação")));
+        // a row someone removed is a row someone changed
+        EXPECT_EQ(e.message(), QStringLiteral("O registro foi alterado por outro usuário. "
+                                              "Atualize os dados e tente novamente."));
     }
     EXPECT_TRUE(q.updatesPending());
     EXPECT_TRUE(db->isConnected());

@@ -1,6 +1,7 @@
 #include <platform/db/error.h>
 #include <platform/db/query.h>
 #include <platform/db/sqlparser.h>
+#include <platform/db/updatesql.h>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,65 @@ TEST(SqlStatements, EchoedBindVariablesAreNamedAfterThemselves)
         const QString sql = QString::fromUtf8(c.sql);
         EXPECT_EQ(db::nameBindColumns(sql).toStdString(), c.named ? c.named : c.sql);
     }
+}
+
+// The modify statements that are narrowed to their changed columns, in parts, and those sent
+// whole.
+TEST(SqlStatements, ModifyStatementsSplitIntoTheirAssignments)
+{
+    const struct
+    {
+        const char *sql;
+        const char *assignments; // "column<-params" separated by '|'; nullptr: sent whole
+        const char *condition;
+    } cases[] = {
+        {"UPDATE /*x*/ T SET A = :A, B = NVL(CAST(:B AS NUMERIC), 0),\n  C = CASE WHEN :K = 0 "
+         "AND NVL(C, 0) <> 1 THEN :C ELSE C END, D = SYSDATE WHERE ID = :OLD_ID",
+         "A<-A|B<-B|C<-K,C|D<-", "ID = :OLD_ID"},
+        {"update t set \"Nome\" = :NOME, t.x = f(:a, 'x, y = 1') where id = :OLD_ID or id = 2;",
+         "Nome<-NOME|x<-a", "id = :OLD_ID or id = 2"},
+        {"UPDATE T SET A = :A FROM U WHERE T.ID = U.ID", nullptr, nullptr},
+        {"UPDATE T SET (A, B) = (:A, :B) WHERE ID = :OLD_ID", nullptr, nullptr},
+        {"UPDATE T SET A = :A WHERE ID = :OLD_ID RETURNING A", nullptr, nullptr},
+        {"UPDATE T SET A = :A", nullptr, nullptr},
+        {"UPDATE T SET A = :A WHERE ID = :OLD_ID; UPDATE U SET B = 1 WHERE ID = 2", nullptr,
+         nullptr},
+        {"CALL p(:A)", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const db::ModifyParts parts = db::splitModify(QString::fromUtf8(c.sql));
+        ASSERT_EQ(parts.narrowable, c.assignments != nullptr);
+        if (!c.assignments)
+            continue;
+        QStringList got;
+        for (const auto &a : parts.assignments)
+            got << a.column + QStringLiteral("<-") + a.params.join(QLatin1Char(','));
+        EXPECT_EQ(got.join(QLatin1Char('|')), QString::fromUtf8(c.assignments));
+        EXPECT_EQ(parts.condition, QString::fromUtf8(c.condition));
+    }
+    const db::ModifyParts parts = db::splitModify(
+        QStringLiteral("UPDATE T SET A = :A, B = :B, C = 1 WHERE ID = :OLD_ID OR ID = 0"));
+    EXPECT_EQ(db::narrowedModify(parts, {1, 2}, {QStringLiteral("B IS NOT DISTINCT FROM :OLD_B")},
+                                 {QStringLiteral("B")}),
+              QStringLiteral("UPDATE T SET\n  B = :B,\n  C = 1\nWHERE (ID = :OLD_ID OR ID = 0)\n"
+                             "  AND B IS NOT DISTINCT FROM :OLD_B\nRETURNING B"));
+}
+
+TEST(SqlStatements, InsertColumnsWithTheirPlainValues)
+{
+    const auto columns = [](const char *sql) {
+        QStringList out;
+        for (const db::InsertColumn &c : db::insertColumns(QString::fromUtf8(sql)))
+            out << c.column + QLatin1Char('=') + c.plainParam;
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(columns("INSERT /*x*/ INTO T (A, \"B\", C)\nVALUES (:A, NVL(:B, 0), f(:C, 1))"),
+              "A=A|B=|C=");
+    EXPECT_EQ(columns("INSERT INTO T (A, B) SELECT :A, :B FROM DUAL"), "A=|B=");
+    EXPECT_EQ(columns("INSERT INTO T VALUES (:A)"), "");
+    EXPECT_EQ(columns("INSERT INTO T (A) VALUES (:A) RETURNING A"), "");
+    EXPECT_EQ(columns("BEGIN p(:A); END;"), "");
 }
 
 TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)
