@@ -3,6 +3,7 @@
 #include "headerscreen.h"
 
 #include <invoice/header/generationpolicy.h>
+#include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <platform/db/query.h>
 #include <platform/ui/control.h>
 #include <platform/ui/groupbox.h>
@@ -130,12 +131,36 @@ QStringList afterATabChange(QStringList shown, const QString &situacao, bool ane
     return shown;
 }
 
+/// What the close or the reopen makes of shown (a rendering of a document in situacao): it applies
+/// the display state as a tab change does, and the close offers "&Baixar Divergências" for the
+/// divergences and warnings it has just found, which the show and a tab change offer only while
+/// "Rea&brir Divergências" is disabled.
+QStringList afterTheCloseButton(QStringList shown, const QString &situacao)
+{
+    shown = afterATabChange(shown, situacao, false);
+    if (situacao == QLatin1String("D") || situacao == QLatin1String("V"))
+        for (QString &l : shown)
+            if (l.startsWith(QLatin1String("b_baixar ")))
+                l = QStringLiteral("b_baixar on \"&Baixar Divergências\"");
+    return shown;
+}
+
 /// Leaving the field the show focused runs its exit, which offers the tax authority's check of
 /// the document's key: those two buttons follow the field, not the situation.
 bool followsTheFocusedField(const QString &line)
 {
     return line.startsWith(QLatin1String("SBConsultaSEFAZ ")) ||
            line.startsWith(QLatin1String("SBSinconizaSEFAZ "));
+}
+
+/// The visible button of the header that reads caption, as the user finds it.
+ui::SpeedButton *button(TF_Nota_Entrada_Detalhe_Novo *e, const QString &caption)
+{
+    for (ui::SpeedButton *b : e->findChildren<ui::SpeedButton *>())
+        if (b->caption() == caption && b->isVisible())
+            return b;
+    ADD_FAILURE() << "no button " << caption.toStdString();
+    throw MissingComponent(caption.toStdString());
 }
 
 /// The lines of now that differ from before, as "- before" and "+ now".
@@ -172,6 +197,44 @@ protected:
         open(key, {[&] { r = rendering(e); }});
         return r;
     }
+    /// Document 11 (open) came from an XML file; documents 1 and 11 have a purchase order.
+    static void importedAndOrdered()
+    {
+        tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 11;
+INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
+VALUES (1, 2026, 7), (11, 2026, 8);
+)SQL"));
+    }
+    /// The first tab change on a new form hides the tax-line buttons for good, the first visit
+    /// of the conference the tabs of the divergence console: a form past both.
+    void firstVisits()
+    {
+        listCompany(1);
+        open(1, {[&] { clickTab(e->TabSheetConferencia); }});
+    }
+    /// Clicks each other tab the user can select, then the one active now again; after each
+    /// click, the lines that differ from what a tab change makes of shown (a rendering of a
+    /// document in situacao), as "<what> after the tab <caption>: <line>".
+    QStringList driftOnEachTab(const QStringList &shown, const QString &situacao,
+                               const QString &what)
+    {
+        ui::TabSheet *mostrada = e->PageControl1->activePage();
+        QList<ui::TabSheet *> tabs;
+        for (ui::TabSheet *t : e->PageControl1->sheets())
+            // (the invoices' sum asks its own question on leaving)
+            if (t->tabVisible() && t->isEnabled() && t != e->TabInvoice && t != mostrada)
+                tabs << t;
+        tabs << mostrada;
+        QStringList drifted;
+        for (ui::TabSheet *t : tabs) {
+            clickTab(t);
+            for (const QString &l :
+                 drift(afterATabChange(shown, situacao, t == e->tabAnexos), rendering(e)))
+                drifted << QStringLiteral("%1 after the tab %2: %3").arg(what, t->caption(), l);
+        }
+        return drifted;
+    }
 };
 
 TEST_F(Situations, EachSituationShowsItsState)
@@ -205,12 +268,7 @@ TEST_F(Situations, EachSituationShowsItsState)
 
 TEST_F(Situations, EveryUserActionKeepsTheStateTheShowMade)
 {
-    // Document 11 (open) came from an XML file; documents 1 and 11 have a purchase order.
-    tests::adminExec(QStringLiteral(R"SQL(
-UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 11;
-INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
-VALUES (1, 2026, 7), (11, 2026, 8);
-)SQL"));
+    importedAndOrdered();
     const struct
     {
         const char *situacao;
@@ -218,10 +276,7 @@ VALUES (1, 2026, 7), (11, 2026, 8);
         double key;
     } cases[] = {{"A", 1, 1}, {"A imported", 1, 11}, {"D", 1, 2}, {"V", 2, 3}, {"L", 1, 8},
                  {"F", 1, 4}, {"C", 1, 5},           {"R", 2, 6}, {"O", 1, 7}};
-    // The first tab change on a new form hides the tax-line buttons for good, the first visit of
-    // the conference the tabs of the divergence console.
-    listCompany(1);
-    open(1, {[&] { clickTab(e->TabSheetConferencia); }});
+    firstVisits();
     QStringList drifted;
     QStringList orders;
     for (const auto &c : cases) {
@@ -234,23 +289,8 @@ VALUES (1, 2026, 7), (11, 2026, 8);
                      if (l.startsWith(QLatin1String("b_add_ordem ")) ||
                          l.startsWith(QLatin1String("b_exclui_ordem ")))
                          orders << QStringLiteral("%1: %2").arg(QLatin1String(c.situacao), l);
-                 // Each other tab the user can select, then the one shown again.
-                 ui::TabSheet *mostrada = e->PageControl1->activePage();
-                 QList<ui::TabSheet *> tabs;
-                 for (ui::TabSheet *t : e->PageControl1->sheets())
-                     // (the invoices' sum asks its own question on leaving)
-                     if (t->tabVisible() && t->isEnabled() && t != e->TabInvoice && t != mostrada)
-                         tabs << t;
-                 tabs << mostrada;
-                 for (ui::TabSheet *t : tabs) {
-                     clickTab(t);
-                     for (const QString &l :
-                          drift(afterATabChange(shown, QString::fromLatin1(c.situacao).left(1),
-                                                t == e->tabAnexos),
-                                rendering(e)))
-                         drifted << QStringLiteral("%1 after the tab %2: %3")
-                                        .arg(QLatin1String(c.situacao), t->caption(), l);
-                 }
+                 drifted << driftOnEachTab(shown, QString::fromLatin1(c.situacao).left(1),
+                                           QLatin1String(c.situacao));
              }});
         // The saves of the tab changes and the form left and opened again.
         for (const QString &l : drift(shown, shownFresh(c.key)))
@@ -277,6 +317,99 @@ R: b_add_ordem off "+"
 R: b_exclui_ordem off "-"
 O: b_add_ordem off "+"
 O: b_exclui_ordem off "-")"));
+}
+
+// Each close leaves the header as a document freshly shown in the situation it stored ("V" with a
+// warning, "D" with a divergence, "F" with neither), "&Reabrir Nota" as an open one, each also
+// after a click on every tab; "&Grava" on the open document closes it, and it shows again as a
+// closed one. The close and the reopen apply the display state as a tab change does, without the
+// show's closing enable of "Protocolo" and of the left header panel.
+TEST_F(Situations, EachCloseReopenAndSaveLeavesTheStateTheShowMakes)
+{
+    importedAndOrdered();
+    // What the server's validation finds in the document from now on: nothing, a warning ("A")
+    // or a divergence ("O").
+    auto validationFinds = [](double key, const char *tipo) {
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva.validacao_nota_pacote WHERE "
+                           "sequencial_nota_entrada = %1")
+                .arg(key) +
+            (*tipo ? QStringLiteral("; INSERT INTO norva.validacao_nota_pacote "
+                                    "(sequencial_nota_entrada, tipo, descricao) VALUES (%1, '%2', "
+                                    "'Ocorrência')")
+                         .arg(key)
+                         .arg(QLatin1String(tipo))
+                   : QString()));
+    };
+    auto stored = [this](double key) {
+        return value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada WHERE "
+                                    "sequencial_nota_entrada = %1")
+                         .arg(key))
+            .toString();
+    };
+    // The document validated and stored in situacao by another session, as the show renders it.
+    auto shownAs = [&](double key, const char *situacao, const char *tipo) {
+        validationFinds(key, tipo);
+        tests::adminExec(QStringLiteral("CALL pkg_nota_entrada.validar_nota(%1); UPDATE "
+                                        "norva_mat.nota_entrada SET situacao = '%2' WHERE "
+                                        "sequencial_nota_entrada = %1")
+                             .arg(key)
+                             .arg(QLatin1String(situacao)));
+        listCompany(1);
+        return shownFresh(key);
+    };
+    const struct
+    {
+        const char *name;
+        double key;
+    } documents[] = {{"typed", 1}, {"imported", 11}};
+    firstVisits();
+    QStringList drifted;
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.name);
+        const struct
+        {
+            const char *caption;
+            /// What the validation finds.
+            const char *tipo;
+            const char *stored;
+            QStringList shown;
+        } actions[] = {{"&Fechar Nota", "A", "V", shownAs(d.key, "V", "A")},
+                       {"&Fechar Nota", "O", "D", shownAs(d.key, "D", "O")},
+                       {"&Fechar Nota", "", "F", shownAs(d.key, "F", "")},
+                       {"&Reabrir Nota", "", "A", shownAs(d.key, "A", "")}};
+        std::vector<Step> steps;
+        for (const auto &a : actions) {
+            const QString what =
+                QStringLiteral("%1, %2 to %3")
+                    .arg(QLatin1String(d.name), QLatin1String(a.caption), QLatin1String(a.stored));
+            steps.push_back([&, what] {
+                validationFinds(d.key, a.tipo);
+                click(button(e, QString::fromUtf8(a.caption)));
+            });
+            // The divergences and warnings found are listed.
+            if (*a.tipo)
+                steps.push_back([] {
+                    ASSERT_TRUE(F_Consulta_Divergencia_Detalhe_Novo->isShowingModal());
+                    click(F_Consulta_Divergencia_Detalhe_Novo->B_Sair);
+                });
+            steps.push_back([&, what] {
+                const QString situacao = QString::fromLatin1(a.stored);
+                EXPECT_EQ(stored(d.key), situacao) << what.toStdString();
+                for (const QString &l : drift(afterTheCloseButton(a.shown, situacao), rendering(e)))
+                    drifted << what + QStringLiteral(": ") + l;
+                drifted << driftOnEachTab(a.shown, situacao, what);
+            });
+        }
+        open(d.key, steps);
+        dialogs().verifyAllShown();
+        open(d.key, {[&] { click(button(e, QStringLiteral("&Grava"))); }});
+        EXPECT_EQ(stored(d.key), QStringLiteral("F"));
+        for (const QString &l : drift(actions[2].shown, shownFresh(d.key)))
+            drifted << QStringLiteral("%1, &Grava, opened again: %2").arg(QLatin1String(d.name), l);
+        dialogs().verifyAllShown();
+    }
+    EXPECT_EQ(drifted.join(QLatin1Char('\n')), QString());
 }
 
 // "-" of the purchase orders removes the current link after the record question.
