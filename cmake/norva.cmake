@@ -15,18 +15,53 @@ if(NORVA_SANITIZE)
   target_link_options(norva_common INTERFACE -fsanitize=address,undefined)
 endif()
 
-# One precompiled header shared by every target (same flags everywhere, so it is built once).
-# Every file also compiles without it (NORVA_PCH=OFF): plain compiles that ccache shares between
+# Our own targets fail on a warning where scripts/test builds them (NORVA_WERROR=ON); a plain
+# developer build only warns, so a newer compiler's new warnings do not stop it.
+option(NORVA_WERROR "Treat compiler warnings of the project's own targets as errors" OFF)
+if(NORVA_WERROR)
+  target_compile_options(norva_common INTERFACE -Werror)
+endif()
+
+# Test and bench objects: their debug information is thrown away at the link (see
+# NORVA_EXE_DEBUG_INFO), so it is not made either; with NORVA_EXE_DEBUG_INFO=ON they keep it.
+add_library(norva_exe_objects INTERFACE)
+if(NOT NORVA_EXE_DEBUG_INFO)
+  target_compile_options(norva_exe_objects INTERFACE -g0)
+endif()
+
+# One precompiled header shared by every library target (same flags everywhere, so it is built
+# once), and one for test and bench objects: the same headers plus GoogleTest, GoogleMock and
+# QtTest, with the objects' own flags (a header is only reused under the flags it was made with).
+# Every file also compiles without them (NORVA_PCH=OFF): plain compiles that ccache shares between
 # checkouts of the same tree.
-option(NORVA_PCH "Use the shared precompiled header" ON)
+option(NORVA_PCH "Use the shared precompiled headers" ON)
 add_library(norva_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(norva_pch PUBLIC norva_screens)
+# QtTest without the folder names it defines per target (QT_TESTCASE_BUILDDIR and _SOURCEDIR, for
+# QFINDTESTDATA, which no test uses): with them no target could reuse another's precompiled header.
+add_library(norva_qttest INTERFACE)
+target_link_libraries(norva_qttest INTERFACE $<LINK_ONLY:Qt6::Test>)
+target_include_directories(norva_qttest SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(norva_qttest INTERFACE QT_TESTLIB_LIB)
+add_library(norva_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(norva_test_pch PUBLIC norva_screens norva_test_common norva_exe_objects
+  GTest::gtest GTest::gmock norva_qttest)
 if(NORVA_PCH)
   target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  target_precompile_headers(norva_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
 endif()
 function(norva_use_pch name)
   if(NORVA_PCH)
     target_precompile_headers(${name} REUSE_FROM norva_pch)
+  endif()
+endfunction()
+# norva_exe_target(<name>): a test or bench target (executable, test support or fixture library):
+# its objects' flags and the tests' precompiled header.
+function(norva_exe_target name)
+  target_link_libraries(${name} PRIVATE norva_screens norva_test_common norva_exe_objects
+    GTest::gtest GTest::gmock norva_qttest)
+  if(NORVA_PCH)
+    target_precompile_headers(${name} REUSE_FROM norva_test_pch)
   endif()
 endfunction()
 
@@ -46,28 +81,62 @@ function(norva_library name)
 endfunction()
 
 # norva_test(<name> SOURCES ... DEPS ... [DATABASE] [SCREENS] [OWN_MAIN]): a GoogleTest binary
-# registered in CTest. Its main is tests/support/test_main.cpp: SCREENS gives it the offscreen
-# application, DATABASE a private clone of the template; OWN_MAIN keeps a main of its own (the
-# host and module tests, which stand in for the host program).
+# registered in CTest. Its main is tests/support/test_main.cpp, compiled once per set of options
+# (norva_test_main*, tests/support): SCREENS gives it the offscreen application, DATABASE a private
+# clone of the template; OWN_MAIN keeps a main of its own (the host and module tests, which stand
+# in for the host program). A source that a shared test fixture owns (norva_test_fixture) is linked
+# from the fixture, compiled once; product sources come from their libraries (DEPS), never by path.
 function(norva_test name)
   cmake_parse_arguments(ARG "DATABASE;SCREENS;OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
-  set(main)
-  if(NOT ARG_OWN_MAIN)
-    set(main ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
-  endif()
-  add_executable(${name} ${ARG_SOURCES} ${main})
+  set(sources)
+  set(fixtures)
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source NORMALIZE)
+    get_property(fixture GLOBAL PROPERTY "norva_fixture_of:${source}")
+    string(FIND "${source}" "${PROJECT_SOURCE_DIR}/tests/" at)
+    if(fixture)
+      list(APPEND fixtures ${fixture})
+    elseif(NOT at EQUAL 0)
+      message(FATAL_ERROR "${name}: ${source} belongs to a library: name the library in DEPS")
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES fixtures)
+  add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE norva_screens norva_test_common norva_test_support ${ARG_DEPS}
-    GTest::gtest GTest::gmock)
-  if(ARG_DATABASE)
-    target_compile_definitions(${name} PRIVATE NORVA_TEST_DATABASE)
+  target_link_libraries(${name} PRIVATE norva_test_support ${fixtures} ${ARG_DEPS})
+  if(NOT ARG_OWN_MAIN)
+    set(main norva_test_main)
+    if(ARG_DATABASE)
+      string(APPEND main _database)
+      target_compile_definitions(${name} PRIVATE NORVA_TEST_DATABASE)
+    endif()
+    if(ARG_SCREENS)
+      string(APPEND main _screens)
+      target_compile_definitions(${name} PRIVATE NORVA_TEST_SCREENS)
+    endif()
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${main}>)
   endif()
-  if(ARG_SCREENS)
-    target_compile_definitions(${name} PRIVATE NORVA_TEST_SCREENS)
-  endif()
-  norva_use_pch(${name})
+  norva_exe_target(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+endfunction()
+
+# norva_test_fixture(<name> SOURCES ... [DEPS ...]): test sources that several binaries share,
+# compiled once into an object library. norva_test links it into every binary that names one of
+# its sources (also the binary of the fixture's own folder), so those lists stay as they read.
+# Defined before the binaries that use it (tests/CMakeLists.txt).
+function(norva_test_fixture name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PUBLIC norva_test_support ${ARG_DEPS})
+  norva_exe_target(${name})
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source NORMALIZE)
+    set_property(GLOBAL PROPERTY "norva_fixture_of:${source}" ${name})
+  endforeach()
 endfunction()
 
 # norva_sources(<var> [FOLDERS <subfolder>...]): the .cpp and .h files of the current folder and
