@@ -22,12 +22,19 @@ if(NORVA_WERROR)
   target_compile_options(norva_common INTERFACE -Werror)
 endif()
 
-# Test and bench objects: their debug information is thrown away at the link (see
-# NORVA_EXE_DEBUG_INFO), so it is not made either; with NORVA_EXE_DEBUG_INFO=ON they keep it.
-add_library(norva_exe_objects INTERFACE)
+# Debug information and optimization by kind of object (NORVA_EXE_OBJECTS and NORVA_TEST_OBJECTS
+# are set by norva_exe_target). Test and bench objects make none: their executables link without
+# it (NORVA_EXE_DEBUG_INFO). The libraries and the module keep line tables (-g1: backtraces and
+# stepping by line, a quarter cheaper to compile than -g); NORVA_EXE_DEBUG_INFO=ON keeps the full
+# information everywhere, to step through a test and read its variables. Test code is compiled
+# with -O1 (a third cheaper than -O2; the code under test keeps its -O2); benches keep -O2, for
+# their bare sides measure as the product does.
 if(NOT NORVA_EXE_DEBUG_INFO)
-  target_compile_options(norva_exe_objects INTERFACE -g0)
+  target_compile_options(norva_common INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:NORVA_EXE_OBJECTS>>,-g0,$<$<CONFIG:RelWithDebInfo>:-g1>>")
 endif()
+target_compile_options(norva_common INTERFACE
+  "$<$<AND:$<BOOL:$<TARGET_PROPERTY:NORVA_TEST_OBJECTS>>,$<CONFIG:RelWithDebInfo,Release>>:-O1>")
 
 # One precompiled header shared by every library target (same flags everywhere, so it is built
 # once), and one for test and bench objects: the same headers plus GoogleTest, GoogleMock and
@@ -43,25 +50,44 @@ add_library(norva_qttest INTERFACE)
 target_link_libraries(norva_qttest INTERFACE $<LINK_ONLY:Qt6::Test>)
 target_include_directories(norva_qttest SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(norva_qttest INTERFACE QT_TESTLIB_LIB)
-add_library(norva_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(norva_test_pch PUBLIC norva_screens norva_test_common norva_exe_objects
-  GTest::gtest GTest::gmock norva_qttest)
+# The benches' copy differs only in its optimization (GCC fails on a header made at another one).
+set(kinds test)
+if(benchmark_FOUND)
+  list(APPEND kinds bench)
+endif()
+foreach(kind IN LISTS kinds)
+  add_library(norva_${kind}_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(norva_${kind}_pch PUBLIC norva_screens norva_test_common GTest::gtest
+    GTest::gmock norva_qttest)
+  set_target_properties(norva_${kind}_pch PROPERTIES NORVA_EXE_OBJECTS ON)
+  if(NORVA_PCH)
+    target_precompile_headers(norva_${kind}_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+  endif()
+endforeach()
+set_target_properties(norva_test_pch PROPERTIES NORVA_TEST_OBJECTS ON)
 if(NORVA_PCH)
   target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
-  target_precompile_headers(norva_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
 endif()
 function(norva_use_pch name)
   if(NORVA_PCH)
     target_precompile_headers(${name} REUSE_FROM norva_pch)
   endif()
 endfunction()
-# norva_exe_target(<name>): a test or bench target (executable, test support or fixture library):
-# its objects' flags and the tests' precompiled header.
+# norva_exe_target(<name> [BENCH]): a test or bench target (executable, test support or fixture
+# library): its objects' flags (above) and the tests' (or benches') precompiled header.
 function(norva_exe_target name)
-  target_link_libraries(${name} PRIVATE norva_screens norva_test_common norva_exe_objects
-    GTest::gtest GTest::gmock norva_qttest)
+  cmake_parse_arguments(ARG "BENCH" "" "" ${ARGN})
+  set(kind test)
+  if(ARG_BENCH)
+    set(kind bench)
+  else()
+    set_target_properties(${name} PROPERTIES NORVA_TEST_OBJECTS ON)
+  endif()
+  set_target_properties(${name} PROPERTIES NORVA_EXE_OBJECTS ON)
+  target_link_libraries(${name} PRIVATE norva_screens norva_test_common GTest::gtest GTest::gmock
+    norva_qttest)
   if(NORVA_PCH)
-    target_precompile_headers(${name} REUSE_FROM norva_test_pch)
+    target_precompile_headers(${name} REUSE_FROM norva_${kind}_pch)
   endif()
 endfunction()
 
