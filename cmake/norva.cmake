@@ -65,12 +65,23 @@ foreach(kind IN LISTS kinds)
   endif()
 endforeach()
 set_target_properties(norva_test_pch PROPERTIES NORVA_TEST_OBJECTS ON)
+# The layers below the screens have one of their own, of Qt Core and the standard library.
+add_library(norva_core_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(norva_core_pch PUBLIC norva_common)
 if(NORVA_PCH)
   target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  target_precompile_headers(norva_core_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/core_pch.h)
 endif()
+# norva_use_pch(<name> [BELOW_SCREENS]): the shared precompiled header (of the layers below the
+# screens).
 function(norva_use_pch name)
+  cmake_parse_arguments(ARG "BELOW_SCREENS" "" "" ${ARGN})
   if(NORVA_PCH)
-    target_precompile_headers(${name} REUSE_FROM norva_pch)
+    if(ARG_BELOW_SCREENS)
+      target_precompile_headers(${name} REUSE_FROM norva_core_pch)
+    else()
+      target_precompile_headers(${name} REUSE_FROM norva_pch)
+    endif()
   endif()
 endfunction()
 # norva_exe_target(<name> [BENCH]): a test or bench target (executable, test support or fixture
@@ -88,18 +99,24 @@ function(norva_exe_target name)
     norva_qttest)
   if(NORVA_PCH)
     target_precompile_headers(${name} REUSE_FROM norva_${kind}_pch)
+    # moc finds nothing to do in almost every test target: its file of moc output is empty and,
+    # without the header, costs nothing to compile instead of a load of the header.
+    get_target_property(binary_dir ${name} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${name}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
 # norva_library(<name> SOURCES ... [DEPS ...] [BELOW_SCREENS]): one folder, one static library.
-# BELOW_SCREENS: a layer under the screens (Qt Core and what DEPS names, no precompiled header,
-# whose text is the widgets').
+# BELOW_SCREENS: a layer under the screens (Qt Core and what DEPS names, and a precompiled header
+# of Qt Core alone).
 function(norva_library name)
   cmake_parse_arguments(ARG "BELOW_SCREENS" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   if(ARG_BELOW_SCREENS)
     target_link_libraries(${name} PUBLIC norva_common ${ARG_DEPS})
+    norva_use_pch(${name} BELOW_SCREENS)
   else()
     target_link_libraries(${name} PUBLIC norva_screens ${ARG_DEPS})
     norva_use_pch(${name})
