@@ -15,30 +15,108 @@ if(NORVA_SANITIZE)
   target_link_options(norva_common INTERFACE -fsanitize=address,undefined)
 endif()
 
-# One precompiled header shared by every target (same flags everywhere, so it is built once).
-# Every file also compiles without it (NORVA_PCH=OFF): plain compiles that ccache shares between
+# Our own targets fail on a warning where scripts/test builds them (NORVA_WERROR=ON); a plain
+# developer build only warns, so a newer compiler's new warnings do not stop it.
+option(NORVA_WERROR "Treat compiler warnings of the project's own targets as errors" OFF)
+if(NORVA_WERROR)
+  target_compile_options(norva_common INTERFACE -Werror)
+endif()
+
+# Debug information and optimization by kind of object (NORVA_EXE_OBJECTS and NORVA_TEST_OBJECTS
+# are set by norva_exe_target). Test and bench objects make none: their executables link without
+# it (NORVA_EXE_DEBUG_INFO). The libraries and the module keep line tables (-g1: backtraces and
+# stepping by line, a quarter cheaper to compile than -g); NORVA_EXE_DEBUG_INFO=ON keeps the full
+# information everywhere, to step through a test and read its variables. Test code is compiled
+# with -O1 (a third cheaper than -O2; the code under test keeps its -O2); benches keep -O2, for
+# their bare sides measure as the product does.
+if(NOT NORVA_EXE_DEBUG_INFO)
+  target_compile_options(norva_common INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:NORVA_EXE_OBJECTS>>,-g0,$<$<CONFIG:RelWithDebInfo>:-g1>>")
+endif()
+target_compile_options(norva_common INTERFACE
+  "$<$<AND:$<BOOL:$<TARGET_PROPERTY:NORVA_TEST_OBJECTS>>,$<CONFIG:RelWithDebInfo,Release>>:-O1>")
+
+# One precompiled header shared by every library target (same flags everywhere, so it is built
+# once), and one for test and bench objects: the same headers plus GoogleTest, GoogleMock and
+# QtTest, with the objects' own flags (a header is only reused under the flags it was made with).
+# Every file also compiles without them (NORVA_PCH=OFF): plain compiles that ccache shares between
 # checkouts of the same tree.
-option(NORVA_PCH "Use the shared precompiled header" ON)
+option(NORVA_PCH "Use the shared precompiled headers" ON)
 add_library(norva_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(norva_pch PUBLIC norva_screens)
+# QtTest without the folder names it defines per target (QT_TESTCASE_BUILDDIR and _SOURCEDIR, for
+# QFINDTESTDATA, which no test uses): with them no target could reuse another's precompiled header.
+add_library(norva_qttest INTERFACE)
+target_link_libraries(norva_qttest INTERFACE $<LINK_ONLY:Qt6::Test>)
+target_include_directories(norva_qttest SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(norva_qttest INTERFACE QT_TESTLIB_LIB)
+# The benches' copy differs only in its optimization (GCC fails on a header made at another one).
+set(kinds test)
+if(benchmark_FOUND)
+  list(APPEND kinds bench)
+endif()
+foreach(kind IN LISTS kinds)
+  add_library(norva_${kind}_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(norva_${kind}_pch PUBLIC norva_screens norva_test_common GTest::gtest
+    GTest::gmock norva_qttest)
+  set_target_properties(norva_${kind}_pch PROPERTIES NORVA_EXE_OBJECTS ON)
+  if(NORVA_PCH)
+    target_precompile_headers(norva_${kind}_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+  endif()
+endforeach()
+set_target_properties(norva_test_pch PROPERTIES NORVA_TEST_OBJECTS ON)
+# The layers below the screens have one of their own, of Qt Core and the standard library.
+add_library(norva_core_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(norva_core_pch PUBLIC norva_common)
 if(NORVA_PCH)
   target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  target_precompile_headers(norva_core_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/core_pch.h)
 endif()
+# norva_use_pch(<name> [BELOW_SCREENS]): the shared precompiled header (of the layers below the
+# screens).
 function(norva_use_pch name)
+  cmake_parse_arguments(ARG "BELOW_SCREENS" "" "" ${ARGN})
   if(NORVA_PCH)
-    target_precompile_headers(${name} REUSE_FROM norva_pch)
+    if(ARG_BELOW_SCREENS)
+      target_precompile_headers(${name} REUSE_FROM norva_core_pch)
+    else()
+      target_precompile_headers(${name} REUSE_FROM norva_pch)
+    endif()
+  endif()
+endfunction()
+# norva_exe_target(<name> [BENCH]): a test or bench target (executable, test support or fixture
+# library): its objects' flags (above) and the tests' (or benches') precompiled header.
+function(norva_exe_target name)
+  cmake_parse_arguments(ARG "BENCH" "" "" ${ARGN})
+  set(kind test)
+  if(ARG_BENCH)
+    set(kind bench)
+  else()
+    set_target_properties(${name} PROPERTIES NORVA_TEST_OBJECTS ON)
+  endif()
+  set_target_properties(${name} PROPERTIES NORVA_EXE_OBJECTS ON)
+  target_link_libraries(${name} PRIVATE norva_screens norva_test_common GTest::gtest GTest::gmock
+    norva_qttest)
+  if(NORVA_PCH)
+    target_precompile_headers(${name} REUSE_FROM norva_${kind}_pch)
+    # moc finds nothing to do in almost every test target: its file of moc output is empty and,
+    # without the header, costs nothing to compile instead of a load of the header.
+    get_target_property(binary_dir ${name} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${name}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
 # norva_library(<name> SOURCES ... [DEPS ...] [BELOW_SCREENS]): one folder, one static library.
-# BELOW_SCREENS: a layer under the screens (Qt Core and what DEPS names, no precompiled header,
-# whose text is the widgets').
+# BELOW_SCREENS: a layer under the screens (Qt Core and what DEPS names, and a precompiled header
+# of Qt Core alone).
 function(norva_library name)
   cmake_parse_arguments(ARG "BELOW_SCREENS" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   if(ARG_BELOW_SCREENS)
     target_link_libraries(${name} PUBLIC norva_common ${ARG_DEPS})
+    norva_use_pch(${name} BELOW_SCREENS)
   else()
     target_link_libraries(${name} PUBLIC norva_screens ${ARG_DEPS})
     norva_use_pch(${name})
@@ -46,28 +124,62 @@ function(norva_library name)
 endfunction()
 
 # norva_test(<name> SOURCES ... DEPS ... [DATABASE] [SCREENS] [OWN_MAIN]): a GoogleTest binary
-# registered in CTest. Its main is tests/support/test_main.cpp: SCREENS gives it the offscreen
-# application, DATABASE a private clone of the template; OWN_MAIN keeps a main of its own (the
-# host and module tests, which stand in for the host program).
+# registered in CTest. Its main is tests/support/test_main.cpp, compiled once per set of options
+# (norva_test_main*, tests/support): SCREENS gives it the offscreen application, DATABASE a private
+# clone of the template; OWN_MAIN keeps a main of its own (the host and module tests, which stand
+# in for the host program). A source that a shared test fixture owns (norva_test_fixture) is linked
+# from the fixture, compiled once; product sources come from their libraries (DEPS), never by path.
 function(norva_test name)
   cmake_parse_arguments(ARG "DATABASE;SCREENS;OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
-  set(main)
-  if(NOT ARG_OWN_MAIN)
-    set(main ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
-  endif()
-  add_executable(${name} ${ARG_SOURCES} ${main})
+  set(sources)
+  set(fixtures)
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source NORMALIZE)
+    get_property(fixture GLOBAL PROPERTY "norva_fixture_of:${source}")
+    string(FIND "${source}" "${PROJECT_SOURCE_DIR}/tests/" at)
+    if(fixture)
+      list(APPEND fixtures ${fixture})
+    elseif(NOT at EQUAL 0)
+      message(FATAL_ERROR "${name}: ${source} belongs to a library: name the library in DEPS")
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES fixtures)
+  add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE norva_screens norva_test_common norva_test_support ${ARG_DEPS}
-    GTest::gtest GTest::gmock)
-  if(ARG_DATABASE)
-    target_compile_definitions(${name} PRIVATE NORVA_TEST_DATABASE)
+  target_link_libraries(${name} PRIVATE norva_test_support ${fixtures} ${ARG_DEPS})
+  if(NOT ARG_OWN_MAIN)
+    set(main norva_test_main)
+    if(ARG_DATABASE)
+      string(APPEND main _database)
+      target_compile_definitions(${name} PRIVATE NORVA_TEST_DATABASE)
+    endif()
+    if(ARG_SCREENS)
+      string(APPEND main _screens)
+      target_compile_definitions(${name} PRIVATE NORVA_TEST_SCREENS)
+    endif()
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${main}>)
   endif()
-  if(ARG_SCREENS)
-    target_compile_definitions(${name} PRIVATE NORVA_TEST_SCREENS)
-  endif()
-  norva_use_pch(${name})
+  norva_exe_target(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+endfunction()
+
+# norva_test_fixture(<name> SOURCES ... [DEPS ...]): test sources that several binaries share,
+# compiled once into an object library. norva_test links it into every binary that names one of
+# its sources (also the binary of the fixture's own folder), so those lists stay as they read.
+# Defined before the binaries that use it (tests/CMakeLists.txt).
+function(norva_test_fixture name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PUBLIC norva_test_support ${ARG_DEPS})
+  norva_exe_target(${name})
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source NORMALIZE)
+    set_property(GLOBAL PROPERTY "norva_fixture_of:${source}" ${name})
+  endforeach()
 endfunction()
 
 # norva_sources(<var> [FOLDERS <subfolder>...]): the .cpp and .h files of the current folder and

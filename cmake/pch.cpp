@@ -1,1 +1,1 @@
-// Carrier of the shared precompiled header.
+// Carrier of a shared precompiled header (each target that makes one compiles this empty file).

@@ -66,8 +66,8 @@ SELECT /*PRG 1766*/ T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO,
 
 const std::vector<header::sql::Text> &allTexts()
 {
-    static const std::string porFornecedor = std::string(Entidade) + EntidadePorFornecedor;
-    static const std::string porCnpj = std::string(Entidade) + EntidadePorCnpj;
+    static const std::string porFornecedor = std::string(Entidade).append(EntidadePorFornecedor);
+    static const std::string porCnpj = std::string(Entidade).append(EntidadePorCnpj);
     static const std::vector<header::sql::Text> texts = {
         {"EntidadePorFornecedor", porFornecedor.c_str()},
         {"EntidadePorCnpj", porCnpj.c_str()},

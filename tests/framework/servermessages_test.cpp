@@ -225,8 +225,9 @@ TEST_F(ServerMessages, EachServerErrorIsShownInPortugueseWithTheServerTextBehind
             EXPECT_EQ(clickAndRead().toStdString(), c.shown.toStdString());
             EXPECT_TRUE(erro->sMensagemTecnica.contains(c.technical))
                 << erro->sMensagemTecnica.toStdString();
-            if (!c.technical.isEmpty())
+            if (!c.technical.isEmpty()) {
                 EXPECT_NE(erro->sMensagemTecnica, c.shown);
+            }
             // Whatever the case left open ends before the other session collects its statement.
             if (falha->isConnected() && falha->inTransaction())
                 falha->rollback();

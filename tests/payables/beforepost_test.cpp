@@ -147,8 +147,9 @@ TEST_F(BeforePost, EachRefusalShowsItsMessageAndStoresNothing)
                 dialogs().verifyAllShown();
                 ASSERT_FALSE(dialogs().shown().empty());
                 EXPECT_TRUE(dialogs().shown().back().text.startsWith(QString::fromUtf8(c.text)));
-                if (c.title)
+                if (c.title) {
                     EXPECT_EQ(dialogs().shown().back().title, QString::fromUtf8(c.title));
+                }
                 EXPECT_TRUE(editor()->isVisible());
                 EXPECT_EQ(q().state(), db::DataSetState::Insert);
                 EXPECT_EQ(gravados(chave), 0);

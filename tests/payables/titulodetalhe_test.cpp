@@ -253,8 +253,9 @@ TEST_F(TituloDetalhe, TheCloseAsksOnlyForAChangeAndNoStoresNothing)
                                         QStringLiteral("Dados alterados. Deseja gravar o "
                                                        "registro?"));
                 click(editor()->B_Sair);
-                if (c.respostas[i] == ui::ModalResult::Cancel)
+                if (c.respostas[i] == ui::ModalResult::Cancel) {
                     EXPECT_TRUE(editor()->isVisible());
+                }
             });
         if (c.respostas.empty())
             passos.push_back([&] { click(editor()->B_Sair); });
@@ -394,8 +395,9 @@ TEST_F(TituloDetalhe, TheInstalmentCommand)
                                                     "WHERE sequencial_titulo_pagar = 9001"))
                       .toDouble(),
                   c.reaberta == 0 ? 100.0 : 150.0);
-        if (c.reaberta != 0)
+        if (c.reaberta != 0) {
             EXPECT_EQ(chaves(), (QList<int>{9001, 9006, 9007}));
+        }
     }
 }
 

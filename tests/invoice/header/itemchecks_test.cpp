@@ -375,15 +375,15 @@ VALUES (40, 1, 'I');
 TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
 {
     const std::string reportWithoutWeightLoss =
-        std::string(quebraPeso) +
-        "INSERT INTO norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, "
-        "id_boletim_ocorrencia_dev, sequencial_produto, codigo_motivo_devolucao_venda) VALUES "
-        "(41, 40, 61, 3)";
+        std::string(quebraPeso)
+            .append("INSERT INTO norva_ven.boletim_ocorrencia_dev_item "
+                    "(id_boletim_ocorrencia_dev_item, id_boletim_ocorrencia_dev, "
+                    "sequencial_produto, codigo_motivo_devolucao_venda) VALUES (41, 40, 61, 3)");
     const std::string reportWithWeightLoss =
-        std::string(quebraPeso) +
-        "INSERT INTO norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, "
-        "id_boletim_ocorrencia_dev, sequencial_produto, codigo_motivo_devolucao_venda) VALUES "
-        "(41, 40, 61, 4)";
+        std::string(quebraPeso)
+            .append("INSERT INTO norva_ven.boletim_ocorrencia_dev_item "
+                    "(id_boletim_ocorrencia_dev_item, id_boletim_ocorrencia_dev, "
+                    "sequencial_produto, codigo_motivo_devolucao_venda) VALUES (41, 40, 61, 4)");
     const char *const otherCountry =
         "UPDATE norva_fis.pais SET codigo_pais = 598 WHERE id_pais = 1";
     // A rate difference on an interstate entry, whose internal rate edit the freight's exit

@@ -134,17 +134,20 @@ TEST_F(Partes, PartyExit)
             EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QString::fromUtf8(c.nome));
             EXPECT_EQ(text("CGC_FORNECEDOR"), QString::fromUtf8(c.cgc));
             EXPECT_EQ(text("UF_CLIENTE_FORNECEDOR"), QString::fromUtf8(c.uf));
-            if (c.message)
+            if (c.message) {
                 EXPECT_TRUE(e->DBEdit1->hasFocus());
+            }
             // Without a supplier the masks stay as they were.
-            if (c.plateMask)
+            if (c.plateMask) {
                 EXPECT_EQ(
                     m_data->notaEntrada().fieldByName(QStringLiteral("PLACA_VEICULO")).editMask(),
                     QString::fromLatin1(c.plateMask));
-            if (c.numberMask)
+            }
+            if (c.numberMask) {
                 EXPECT_EQ(
                     m_data->notaEntrada().fieldByName(QStringLiteral("NOTA_ENTRADA")).editMask(),
                     QString::fromLatin1(c.numberMask));
+            }
             m_data->notaEntrada().cancel();
             if (e->isShowingModal())
                 click(e->B_Sair);
@@ -344,8 +347,9 @@ TEST_F(ContaFechamento, TypedEntry)
                   click(e->DBEdit2);
                   EXPECT_EQ(text("ID_CONTA_CORRENTE_ENTIDADE"),
                             c.message ? QStringLiteral("<null>") : QString::fromLatin1(c.typed));
-                  if (c.message)
+                  if (c.message) {
                       EXPECT_TRUE(e->DBE_ComissaoEntidade->hasFocus());
+                  }
                   m_data->notaEntrada().cancel();
               }});
         dialogs().verifyAllShown();

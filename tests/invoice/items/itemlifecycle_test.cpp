@@ -309,8 +309,9 @@ TEST_F(ItemLifecycle, TheCloseQuestionSavesDiscardsOrStays)
         });
         dialogs().verifyAllShown();
         EXPECT_EQ(wasOpen, c.open);
-        if (c.open)
+        if (c.open) {
             EXPECT_EQ(state, c.item == Item::New ? State::Insert : State::Edit);
+        }
         QString rows = before;
         if (QLatin1String(c.rows) == QLatin1String("new"))
             rows = savedNew;
@@ -319,10 +320,12 @@ TEST_F(ItemLifecycle, TheCloseQuestionSavesDiscardsOrStays)
         else if (*c.rows)
             rows.replace(QStringLiteral("950:501:-"), QString::fromLatin1(c.rows));
         EXPECT_EQ(itemRows(), rows);
-        if (c.material)
+        if (c.material) {
             EXPECT_EQ(material, QString::fromLatin1(c.material));
-        if (c.classic && c.item == Item::StoredPerItem)
+        }
+        if (c.classic && c.item == Item::StoredPerItem) {
             EXPECT_EQ(m_classicHeader->rateios, 1);
+        }
         m_classic.reset();
         m_classicHeader.reset();
     }
@@ -425,8 +428,9 @@ TEST_F(ItemLifecycle, TheSaveAsksTheWithholdingsTaxAndServiceTypes)
                                    "Tipo Serviço do item da Nota de Entrada!"));
             click(editor.B_Grava);
             EXPECT_EQ(editor.isVisible(), !c.saved);
-            if (!c.saved)
+            if (!c.saved) {
                 EXPECT_EQ(q.state(), State::Edit);
+            }
         });
         dialogs().verifyAllShown();
         EXPECT_EQ(stored(QStringLiteral(
@@ -547,8 +551,9 @@ TEST_F(ItemLifecycle, TheEditorMakesItsSubEditorsAndReleasesThem)
         EXPECT_TRUE(made[0].isNull());
         EXPECT_TRUE(made[1].isNull());
         // the tax-rule view is shared with the mapping forms and stays
-        if (made.size() > 2)
+        if (made.size() > 2) {
             EXPECT_FALSE(made[2].isNull());
+        }
     }
 }
 

@@ -22,7 +22,7 @@ struct Document
     int items = 3;
     bool zeroAndNegativeValues = false;
     int titles = 2; ///< of species "TIT", 30 characters each as printed; one "ADT" title besides
-    QString observation;
+    QString observation = {};
 };
 
 /// Writes the document with its items and titles (any earlier one of that key is replaced).

@@ -448,8 +448,9 @@ TEST_F(Custo, TheTabRebuildsAnInvoiceTitlesRows)
               }});
         EXPECT_EQ(chamadas(kRegenera), c.chamadas);
         EXPECT_EQ(linhas(c.chave), QString::fromLatin1(c.guardado));
-        if (c.chamadas)
+        if (c.chamadas) {
             EXPECT_EQ(grade, QStringLiteral("2"));
+        }
         // the value the rebuild shared is stored with it
         EXPECT_EQ(emOutraSessaoValor(QStringLiteral("SELECT valor FROM norva_fin.titulo_pagar "
                                                     "WHERE sequencial_titulo_pagar = %1")

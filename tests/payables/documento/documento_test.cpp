@@ -519,8 +519,9 @@ TEST_F(Documento, TheCurrencyAndItsQuotation)
             retype(e->DBEdit4, QString::fromLatin1(c.digitado));
             pressKey(e->DBEdit4, Qt::Key_Tab);
             EXPECT_EQ(texto("DESCRICAO_INDICE"), QString::fromLatin1(c.descricao));
-            if (*c.cotacaoDia)
+            if (*c.cotacaoDia) {
                 EXPECT_EQ(texto("COTACAO_DIA"), cotacao);
+            }
             EXPECT_EQ(e->Label45->isVisibleTo(e), c.painel);
             EXPECT_EQ(e->pnlFechamentoCambio->isVisibleTo(e), c.painel);
             EXPECT_DOUBLE_EQ(q().fieldByName(QStringLiteral("VALOR_FECHAMENTO_CAMBIO")).asFloat(),
@@ -573,8 +574,9 @@ TEST_F(Documento, TheCollectionLocationOfAnInvoiceTitle)
         editaTitulo({[&] {
             EXPECT_EQ(q().fieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).asFloat(),
                       c.esperado);
-            if (c.esperado == 2)
+            if (c.esperado == 2) {
                 EXPECT_EQ(texto("RAZAO_SOCIAL_LOCAL"), QStringLiteral("EMPRESA DOIS"));
+            }
             EXPECT_EQ(ui::ownEnabled(editor()->DBEdit13), c.editavel);
             EXPECT_EQ(ui::ownEnabled(editor()->B_Local), c.editavel);
         }});

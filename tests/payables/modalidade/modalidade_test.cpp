@@ -316,8 +316,9 @@ TEST_F(Modalidade, TheAmountCheckRoundsHalfToEven)
             c.modifica);
         EXPECT_EQ(gravou, c.grava);
         EXPECT_EQ(quantas(), (c.outra > 0 ? 1 : 0) + (c.grava && !c.modifica ? 1 : 0));
-        if (c.armazenado)
+        if (c.armazenado) {
             EXPECT_EQ(armazenado("valor"), QString::fromLatin1(c.armazenado));
+        }
     }
 }
 
@@ -525,8 +526,9 @@ TEST_F(Modalidade, TheChecksOfEachPayingBank)
             c.recusa);
         EXPECT_EQ(gravou, !c.recusa);
         EXPECT_EQ(quantas(), c.recusa ? 0 : 1);
-        if (c.coluna)
+        if (c.coluna) {
             EXPECT_EQ(armazenado(c.coluna), QString::fromUtf8(c.armazenado));
+        }
     }
 }
 

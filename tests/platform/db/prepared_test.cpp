@@ -260,9 +260,10 @@ TEST_F(Prepared, ADataSetReopenedHasTheColumnsAsTheyAreNow)
             fields << QStringLiteral("%1:%2:%3").arg(f->fieldName(), f->className()).arg(f->size());
             EXPECT_EQ(f->index(), int(fields.size()) - 1);
             EXPECT_EQ(q->findField(f->fieldName().toUpper()), f);
-            if (before.count(f->fieldName()))
+            if (before.count(f->fieldName())) {
                 EXPECT_EQ(before[f->fieldName()], f)
                     << "the field of " << f->fieldName().toStdString();
+            }
         }
         for (q->first(); !q->eof(); q->next()) {
             QStringList row;
@@ -273,9 +274,10 @@ TEST_F(Prepared, ADataSetReopenedHasTheColumnsAsTheyAreNow)
         EXPECT_EQ(fields.join(QLatin1Char(',')), QString::fromLatin1(c.fields));
         EXPECT_EQ(rows.join(QLatin1Char(';')), QString::fromLatin1(c.rows));
         for (const auto &[name, field] : before)
-            if (!names.contains(name))
+            if (!names.contains(name)) {
                 EXPECT_EQ(q->findField(name.toUpper()), nullptr)
                     << name.toStdString() << " is gone";
+            }
     }
 }
 

@@ -102,8 +102,9 @@ TEST(Soap, RepliesThatAreNoSoapAreRefusedAndNothingIsExpanded)
             ADD_FAILURE() << "accepted";
         } catch (const soap::ReplyError &error) {
             EXPECT_FALSE(QByteArray(error.what()).contains("passwd"));
-            if (QByteArray(c.name).startsWith("Latin-1"))
+            if (QByteArray(c.name).startsWith("Latin-1")) {
                 EXPECT_TRUE(QByteArray(error.what()).contains("UTF-8 válido")) << error.what();
+            }
         }
     }
 }

@@ -285,8 +285,9 @@ TEST_F(HiddenDisplayTest, AnEditWithAnOnChangeShowsWhatItsFieldHoldsOnceOnScreen
                 EXPECT_NE(edit->QLineEdit::displayText(), shown) << "the text is not echoed";
                 break;
             }
-            if (then != Then::PasswordChosen)
+            if (then != Then::PasswordChosen) {
                 EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+            }
             EXPECT_EQ(changes, 1) << "showing runs no OnChange";
         }
     }

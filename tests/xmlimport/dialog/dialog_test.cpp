@@ -296,8 +296,9 @@ TEST_F(DadosXml, AcceptanceOfAnNfe)
                   aceita ? QStringLiteral("criado V3|ExecutaWS|exibido fornecedor 501|liberado V3")
                          : QStringLiteral("criado V3|ExecutaWS|liberado V3"));
         EXPECT_EQ(dialogs().shown().back().text, c.texto);
-        if (!c.titulo.isEmpty())
+        if (!c.titulo.isEmpty()) {
             EXPECT_EQ(dialogs().shown().back().title, c.titulo);
+        }
         EXPECT_EQ(m_dialog->formularioMapeamento(), nullptr);
     }
 }

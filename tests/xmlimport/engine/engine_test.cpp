@@ -197,8 +197,9 @@ TEST_F(Engine, AutomaticRulesAndARunThatStops)
                 dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, c.mensagem);
             confirma(QStringLiteral("31"));
             dialogs().verifyAllShown();
-            if (!c.mensagem.isEmpty())
+            if (!c.mensagem.isEmpty()) {
                 EXPECT_EQ(dialogs().shown().back().text, c.mensagem);
+            }
             EXPECT_EQ(f->RxMemoryData->recordCount(), c.linhas);
             EXPECT_EQ(f->conclusaoMotor.montados, c.montados);
             EXPECT_EQ(f->conclusaoMotor.total, 5);

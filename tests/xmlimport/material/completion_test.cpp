@@ -166,8 +166,9 @@ TEST_F(Completion, AMaterialNotActiveIsRefusedAndTheRowLosesIt)
         }});
         ASSERT_EQ(dialogs().shown().size(), antes + 2);
         EXPECT_EQ(dialogs().shown()[antes].text, texto);
-        if (g == xmlimport::Geracao::Classica)
+        if (g == xmlimport::Geracao::Classica) {
             EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Material"));
+        }
     }
 }
 
@@ -302,8 +303,9 @@ TEST_F(Completion, PurchaseUnitAndFactorCells)
                   }});
         ASSERT_EQ(dialogs().shown().size(), antes + 1);
         EXPECT_EQ(dialogs().shown()[antes].text, recusa);
-        if (g == xmlimport::Geracao::Classica)
+        if (g == xmlimport::Geracao::Classica) {
             EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Atenção"));
+        }
     }
 }
 

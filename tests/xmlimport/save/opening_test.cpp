@@ -135,8 +135,9 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
         const int notas = conta("norva_mat.nota_entrada");
         dialogs().expectMessage(ui::MessageKind::Error);
         naTelaAteFechar({[&] {
-            if (c.emissao.isValid())
+            if (c.emissao.isValid()) {
                 EXPECT_EQ(u->edt_DataEmi->date(), c.emissao);
+            }
             if (c.entrada.isValid())
                 typeDate(u->edt_Data, c.entrada);
             retype(u->edt_CategoriaEntrada, QString::fromLatin1(c.categoria));
@@ -149,8 +150,9 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
         }});
         ASSERT_EQ(erros(antes).size(), 1);
         EXPECT_EQ(erros(antes).last(), QString::fromUtf8(c.mensagem));
-        if (c.foco)
+        if (c.foco) {
             EXPECT_EQ(focado, QLatin1String(c.foco));
+        }
         EXPECT_EQ(conta("norva_mat.nota_entrada"), notas) << "nothing written";
         dialogs().verifyAllShown();
     }

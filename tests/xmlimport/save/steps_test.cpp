@@ -443,8 +443,9 @@ INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequenc
         EXPECT_EQ(u->cxDB_RegraFinanceira->isEnabled(), c.habilitada);
         EXPECT_EQ(cabecalho(g.nota, {QStringLiteral("REGRA_FINANCEIRA_DEVOLUCAO")}),
                   QStringLiteral("REGRA_FINANCEIRA_DEVOLUCAO=") + QLatin1String(c.regra));
-        if (c.indice)
+        if (c.indice) {
             EXPECT_EQ(u->cxDB_RegraFinanceira->itemIndex(), *c.indice);
+        }
     }
 }
 

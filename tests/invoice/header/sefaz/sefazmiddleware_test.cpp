@@ -35,8 +35,9 @@ TEST(SefazMiddleware, ReplyByItsFirstMatchingStatus)
         SCOPED_TRACE(c.name);
         const QString reply = QString::fromUtf8(c.reply);
         EXPECT_EQ(header::classificaRetorno(reply, delimitador), c.kind);
-        if (c.kind == RetornoSincronizacao::Outro)
+        if (c.kind == RetornoSincronizacao::Outro) {
             EXPECT_EQ(header::textoRetorno(reply, delimitador).toStdString(), c.text);
+        }
     }
 }
 

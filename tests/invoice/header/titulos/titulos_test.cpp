@@ -170,12 +170,13 @@ TEST_F(Titulos, FreightInstalmentsOfTheCarrierRule)
                                 .size());
               }});
         EXPECT_EQ(titulos(), QString::fromUtf8(c.titulos));
-        if (!c.falha)
+        if (!c.falha) {
             EXPECT_EQ(value(QStringLiteral("SELECT string_agg(DISTINCT numero_titulo, ' ') FROM "
                                            "norva_fin.titulo_pagar WHERE "
                                            "sequencial_nota_entrada = 1"))
                           .toString(),
                       QStringLiteral("120/F"));
+        }
     }
 }
 
