@@ -105,6 +105,16 @@ void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
     ui::test::duringModal([this] { e->AlteraRegistro(&m_data->notaEntrada()); }, steps);
 }
 
+void HeaderScreen::expectLeavingQuestionOfDivergent(double key)
+{
+    if (value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada WHERE "
+                             "sequencial_nota_entrada = %1")
+                  .arg(key))
+            .toString() == QLatin1String("D"))
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                QStringLiteral("Ainda possue(m) divergência(s)"));
+}
+
 void HeaderScreen::neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h)
 {
     h.Estoque = 0;

@@ -43,6 +43,9 @@ protected:
     /// Rows of the package call log for routine, as "routine(arguments)" lines.
     QString calls(const QString &routine);
     QVariant value(const QString &sql);
+    /// Leaving a divergent document asks first: expects that question, answered Yes, when the
+    /// stored situation of key is "D".
+    void expectLeavingQuestionOfDivergent(double key);
     /// Every insert and update of table (schema.table, in lower case) fails with message until
     /// stopFailingWrites or the next test, as the database refusing the row would.
     static void failWrites(const QString &table, const QString &message);

@@ -182,12 +182,7 @@ protected:
     /// Opens key, answering the question a document with divergences asks on "&Sair".
     void open(double key, std::vector<ui::test::Step> steps)
     {
-        if (value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada WHERE "
-                                 "sequencial_nota_entrada = %1")
-                      .arg(key))
-                .toString() == QLatin1String("D"))
-            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                    QStringLiteral("Ainda possue(m) divergência(s)"));
+        expectLeavingQuestionOfDivergent(key);
         alter(key, std::move(steps));
     }
     /// The rendering the show makes for key as it is stored now.

@@ -112,13 +112,7 @@ INSERT INTO norva_mat.ocorrencias_compras (id_ocorrencias_compras, descricao, ne
     {
         listCompany(1);
         steps.insert(steps.begin(), [this] { clickTab(e->TabSheetConferencia); });
-        // Leaving a divergent document asks first.
-        if (value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada WHERE "
-                                 "sequencial_nota_entrada = %1")
-                      .arg(key))
-                .toString() == QLatin1String("D"))
-            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                    QStringLiteral("Ainda possue(m) divergência(s)"));
+        expectLeavingQuestionOfDivergent(key);
         alter(key, steps);
         dialogs().verifyAllShown();
     }
