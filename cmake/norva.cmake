@@ -72,10 +72,32 @@ if(NORVA_PCH)
   target_precompile_headers(norva_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
   target_precompile_headers(norva_core_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/core_pch.h)
 endif()
+# Unity builds: each target's sources compiled NORVA_UNITY_BATCH at a time, as one file, so the
+# fixed cost of a compile (loading the precompiled header, the instantiations every file repeats)
+# is paid once per batch. Every file also compiles on its own (NORVA_UNITY=OFF); a file that
+# cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION where its target is defined.
+option(NORVA_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(NORVA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+function(norva_unity name)
+  if(NORVA_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${NORVA_UNITY_BATCH})
+    # A type of a file's anonymous namespace used by its other types is the file's own, also
+    # when a batch includes the file: GCC warns as if the file were a header.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+# norva_unity_alone(<source>...): sources of the current folder's targets that define a name of
+# their own (in an anonymous namespace, a namespace alias) that another file of the target
+# defines too: each is compiled on its own.
+function(norva_unity_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
 # norva_use_pch(<name> [BELOW_SCREENS]): the shared precompiled header (of the layers below the
-# screens).
+# screens), and the unity batches.
 function(norva_use_pch name)
   cmake_parse_arguments(ARG "BELOW_SCREENS" "" "" ${ARGN})
+  norva_unity(${name})
   if(NORVA_PCH)
     if(ARG_BELOW_SCREENS)
       target_precompile_headers(${name} REUSE_FROM norva_core_pch)
@@ -97,6 +119,7 @@ function(norva_exe_target name)
   set_target_properties(${name} PROPERTIES NORVA_EXE_OBJECTS ON)
   target_link_libraries(${name} PRIVATE norva_screens norva_test_common GTest::gtest GTest::gmock
     norva_qttest)
+  norva_unity(${name})
   if(NORVA_PCH)
     target_precompile_headers(${name} REUSE_FROM norva_${kind}_pch)
     # moc finds nothing to do in almost every test target: its file of moc output is empty and,
