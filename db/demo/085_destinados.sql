@@ -1,7 +1,7 @@
 -- Destined documents of the demo company on the desk ("Importação XML"), one or more in each state
--- of the legend, from yesterday: an NF-e 4.00 of 300 packaging items of supplier 103 with its XML
--- downloaded, every item's mapping learned for category 3 by earlier imports, so that "Gerar Nota
--- Entrada" leads straight to "Importar"; NF-e pending, manifested, confirmed, refused and cancelled;
+-- of the legend, issued today (the desk opens on today's period): an NF-e 4.00 of 300 packaging
+-- items of supplier 103 with its XML downloaded, every item's mapping learned for category 3 by
+-- earlier imports, so that "Gerar Nota Entrada" leads straight to "Importar"; NF-e pending, manifested, confirmed, refused and cancelled;
 -- a CT-e 3.00 with its XML (its total read from the XML) and a pending one. The XML texts are
 -- written here from the published layouts. Keys as the other demo files build them.
 CREATE OR REPLACE FUNCTION pg_temp.chave_destinada(p_uf varchar, p_emissao timestamp, p_emitente varchar,
@@ -44,8 +44,8 @@ INSERT INTO norva_fis.mde_consultaretorno (codigo_empresa, nsu, chave, dhemi, ti
        valor_total, cnpj_emitente, nome_emitente, cienciaoperacao_confirmada, xml_download, xml_exportado,
        data_hora_criacao, arquivo_xml_invalido)
 SELECT 1, lpad(CAST(d.numero AS varchar), 15, '0'),
-       pg_temp.chave_destinada(f.uf, current_date - 1, f.cgc, CASE d.tipo WHEN 'NFE' THEN '55' ELSE '57' END, d.numero),
-       current_date - 1, d.tipo, '1', d.numero, d.situacao, d.valor, f.cgc, f.razao_social, d.ciencia, d.xml, d.xml,
+       pg_temp.chave_destinada(f.uf, current_date, f.cgc, CASE d.tipo WHEN 'NFE' THEN '55' ELSE '57' END, d.numero),
+       current_date, d.tipo, '1', d.numero, d.situacao, d.valor, f.cgc, f.razao_social, d.ciencia, d.xml, d.xml,
        localtimestamp, 'N'
   FROM (VALUES (7801, 'NFE', 103, 'AUTORIZADA', 'S', 'S', NULL),
                (7802, 'NFE', 101, 'AUTORIZADA', 'N', 'N', 38200.00),

@@ -1,8 +1,11 @@
 // The stand-in database: numeric columns with their precision. The demo database as the scripts
 // make it (db/build database NAME --demo): names in upper case, tax ids and access keys whose check
-// digits the module's own routines accept, each key agreeing with its document, and a demo user who
-// sees the customer-return category.
+// digits the module's own routines accept, each key agreeing with its document, a demo user who
+// sees the customer-return category, sequences past every key the demo gave by hand, and a desk
+// that opens on today's destined documents.
 #include "fixture.h"
+
+#include <invoice/browse/U_Nota_Entrada_Novo.h>
 
 #include <shell/Rotinas.h>
 #include <shell/U_NORVA_Texto.h>
@@ -11,11 +14,18 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/tabsheet.h>
+
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QHash>
+#include <QTabBar>
+#include <QTest>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -156,6 +166,46 @@ TEST_F(DemoData, DemoUserSeesTheCustomerReturnCategory)
             "         WHERE u.sequencial_categoria_entrada = t.sequencial_categoria_entrada AND "
             "u.usuario = 'MARIA')))")),
         QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA")});
+}
+
+// The unified browse as the demo opens it: its desk tab lists the destined documents of today,
+// the period it starts on.
+class DemoDesk : public tests::OnDemoDatabase<ui::test::ScreenTest>
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_db = tests::openDatabase(demoName());
+    }
+    void TearDown() override
+    {
+        delete m_browse;
+        m_db.reset();
+        ScreenTest::TearDown();
+    }
+
+    std::unique_ptr<db::Database> m_db;
+    TF_Nota_Entrada_Novo *m_browse = nullptr;
+};
+
+TEST_F(DemoDesk, TheDefaultPeriodListsTodaysDestinedDocuments)
+{
+    m_browse = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
+    ui::test::showAndActivate(m_browse);
+    ui::PageControl *pages = m_browse->tsImportacaoXML->pageControl();
+    auto *bar = pages->findChild<QTabBar *>();
+    ASSERT_TRUE(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->tabRect(pages->indexOf(m_browse->tsImportacaoXML)).center());
+    ASSERT_EQ(pages->activePage(), m_browse->tsImportacaoXML);
+    db::Query &q = *m_browse->Q_ImportaXML;
+    QStringList listed;
+    for (int row = 0; row < q.rowCount(); ++row)
+        listed << q.valueAt(row, q.fieldByName(QStringLiteral("NNF")).index()).toString();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed.join(QLatin1Char(',')),
+              QStringLiteral("5601,5602,7801,7802,7803,7804,7805,7806"));
 }
 
 } // namespace
