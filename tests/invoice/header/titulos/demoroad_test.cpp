@@ -4,6 +4,7 @@
 #include "../headerscreen.h"
 #include "novotitulo.h"
 
+#include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <payables/titulopagarfactory.h>
 #include <platform/db/database.h>
 #include <platform/db/query.h>
@@ -44,6 +45,18 @@ protected:
                          .arg(number))
             .toDouble();
     }
+    QString divergencias(double key)
+    {
+        return value(
+                   QStringLiteral("SELECT concat_ws('|', n.situacao, (SELECT string_agg(concat_ws("
+                                  "'/', d.tipo, d.descricao, d.valor_a, d.valor_b), ';' ORDER BY "
+                                  "d.id_nota_entrada_divergencia) FROM "
+                                  "norva_mat.nota_entrada_divergencia d WHERE "
+                                  "d.sequencial_nota_entrada = n.sequencial_nota_entrada)) FROM "
+                                  "norva_mat.nota_entrada n WHERE n.sequencial_nota_entrada = %1")
+                       .arg(key))
+            .toString();
+    }
 };
 
 // The demo user adds the remaining title of document 1001 through the title editor: the
@@ -70,6 +83,38 @@ TEST_F(DemoRoad, TheDemoUserAddsATitle)
                         .arg(key))
                   .toString(),
               QStringLiteral("1001/1/TIT/MARIA 1001/DUP/MARIA"));
+}
+
+// A close of a document the rules refuse keeps it divergent, with the rule's row in its list; one
+// that meets them closes.
+TEST_F(DemoRoad, TheCompaniesRulesRefuseADocumentWithoutItemsOrWithAnotherTotal)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET total_produtos = 27000 "
+                                    "WHERE codigo_empresa = 2 AND nota_entrada = 3001"),
+                     demoName());
+    const struct
+    {
+        const char *name;
+        int number;
+        const char *stored;
+    } cases[] = {
+        {"without items", 902, "D|O/Nota sem itens."},
+        {"total unlike the items", 3001,
+         "D|O/Total dos produtos difere da soma dos itens./27000.00/27800.00"},
+    };
+    listCompany(2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double key = documento(2, c.number);
+        alter(key, {[&] { click(e->b_conferir_nota); },
+                    [] {
+                        ASSERT_TRUE(F_Consulta_Divergencia_Detalhe_Novo->isShowingModal());
+                        click(F_Consulta_Divergencia_Detalhe_Novo->B_Sair);
+                    },
+                    [&] { expectLeavingQuestionOfDivergent(key); }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(divergencias(key), QString::fromUtf8(c.stored));
+    }
 }
 
 } // namespace
