@@ -37,6 +37,16 @@ VALUES (8001, 3, '000', '000'), (8002, 3, '00', '000');
 INSERT INTO norva_mat.depara_st_pis_cofins (id_depara_st_pis_cofins, sequencial_categoria_entrada,
        codigo_st_pis_cofins_de, codigo_st_pis_cofins_para)
 VALUES (8001, 3, '07', '70');
+-- The keys above were given by hand: the sequences go past them, so what the screens learn next
+-- takes a free key.
+SELECT setval('norva_mat.sq_material_fornecedor', CAST(max(sequencial_material_fornecedor) AS bigint))
+  FROM norva_mat.material_fornecedor;
+SELECT setval('norva_mat.sq_depara_natureza_operacao', CAST(max(id_depara_natureza_operacao) AS bigint))
+  FROM norva_mat.depara_natureza_operacao;
+SELECT setval('norva_mat.sq_depara_situacao_tributaria', CAST(max(id_depara_st) AS bigint))
+  FROM norva_mat.depara_situacao_tributaria;
+SELECT setval('norva_mat.sq_depara_st_pis_cofins', CAST(max(id_depara_st_pis_cofins) AS bigint))
+  FROM norva_mat.depara_st_pis_cofins;
 
 -- The destined rows: number, kind, issuer, days ago, situation, XML downloaded, knowledge confirmed,
 -- latest manifest event, total.
