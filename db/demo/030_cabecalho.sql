@@ -2,7 +2,7 @@
 -- companies' defaults, tax types, the purchase workflow (inactive) and the freight modalities.
 UPDATE norva.config_norva
    SET gerar_item_entrada = 1, visualiza_numero_complemento = 1, documento_nota_entrada = 1,
-       utiliza_objeto_custo_entrada = 1, data_sistema_custo_ne = TIMESTAMP '2026-01-01 00:00:00',
+       utiliza_objeto_custo_entrada = 1, data_sistema_custo_ne = CAST(current_date - 365 AS timestamp),
        plano_contas_unificado = 0;
 
 INSERT INTO norva_fis.v_tipo_ligacao (codigo_tipo_ligacao, descricao)

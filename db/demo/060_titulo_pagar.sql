@@ -128,3 +128,8 @@ BEGIN
 END
 $$;
 DELETE FROM norva.chamada_pacote;
+
+-- Every category's payables are duplicates, also each company's default species, so the demo user
+-- may add the titles of a document she types.
+UPDATE norva_mat.categoria_nota_entrada SET sequencial_especie_titulo = 3;
+UPDATE norva_mat.parametro_materiais SET sequencial_especie_default = 3;

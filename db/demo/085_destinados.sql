@@ -1,7 +1,7 @@
 -- Destined documents of the demo company on the desk ("Importação XML"), one or more in each state
--- of the legend, from yesterday: an NF-e 4.00 of 300 packaging items of supplier 103 with its XML
--- downloaded, every item's mapping learned for category 3 by earlier imports, so that "Gerar Nota
--- Entrada" leads straight to "Importar"; NF-e pending, manifested, confirmed, refused and cancelled;
+-- of the legend, issued today (the desk opens on today's period): an NF-e 4.00 of 300 packaging
+-- items of supplier 103 with its XML downloaded, every item's mapping learned for category 3 by
+-- earlier imports, so that "Gerar Nota Entrada" leads straight to "Importar"; NF-e pending, manifested, confirmed, refused and cancelled;
 -- a CT-e 3.00 with its XML (its total read from the XML) and a pending one. The XML texts are
 -- written here from the published layouts. Keys as the other demo files build them.
 CREATE OR REPLACE FUNCTION pg_temp.chave_destinada(p_uf varchar, p_emissao timestamp, p_emitente varchar,
@@ -37,6 +37,16 @@ VALUES (8001, 3, '000', '000'), (8002, 3, '00', '000');
 INSERT INTO norva_mat.depara_st_pis_cofins (id_depara_st_pis_cofins, sequencial_categoria_entrada,
        codigo_st_pis_cofins_de, codigo_st_pis_cofins_para)
 VALUES (8001, 3, '07', '70');
+-- The keys above were given by hand: the sequences go past them, so what the screens learn next
+-- takes a free key.
+SELECT setval('norva_mat.sq_material_fornecedor', CAST(max(sequencial_material_fornecedor) AS bigint))
+  FROM norva_mat.material_fornecedor;
+SELECT setval('norva_mat.sq_depara_natureza_operacao', CAST(max(id_depara_natureza_operacao) AS bigint))
+  FROM norva_mat.depara_natureza_operacao;
+SELECT setval('norva_mat.sq_depara_situacao_tributaria', CAST(max(id_depara_st) AS bigint))
+  FROM norva_mat.depara_situacao_tributaria;
+SELECT setval('norva_mat.sq_depara_st_pis_cofins', CAST(max(id_depara_st_pis_cofins) AS bigint))
+  FROM norva_mat.depara_st_pis_cofins;
 
 -- The destined rows: number, kind, issuer, days ago, situation, XML downloaded, knowledge confirmed,
 -- latest manifest event, total.
@@ -44,8 +54,8 @@ INSERT INTO norva_fis.mde_consultaretorno (codigo_empresa, nsu, chave, dhemi, ti
        valor_total, cnpj_emitente, nome_emitente, cienciaoperacao_confirmada, xml_download, xml_exportado,
        data_hora_criacao, arquivo_xml_invalido)
 SELECT 1, lpad(CAST(d.numero AS varchar), 15, '0'),
-       pg_temp.chave_destinada(f.uf, current_date - 1, f.cgc, CASE d.tipo WHEN 'NFE' THEN '55' ELSE '57' END, d.numero),
-       current_date - 1, d.tipo, '1', d.numero, d.situacao, d.valor, f.cgc, f.razao_social, d.ciencia, d.xml, d.xml,
+       pg_temp.chave_destinada(f.uf, current_date, f.cgc, CASE d.tipo WHEN 'NFE' THEN '55' ELSE '57' END, d.numero),
+       current_date, d.tipo, '1', d.numero, d.situacao, d.valor, f.cgc, f.razao_social, d.ciencia, d.xml, d.xml,
        localtimestamp, 'N'
   FROM (VALUES (7801, 'NFE', 103, 'AUTORIZADA', 'S', 'S', NULL),
                (7802, 'NFE', 101, 'AUTORIZADA', 'N', 'N', 38200.00),

@@ -1,5 +1,6 @@
 -- NORVA_FIN.COMPLEMENTO_TITULO, stand-in: the number of a document's payable title, the document's
--- number followed by the company's complement and the document's complement number when given.
+-- number (NUMERO_DOCUMENTO, else the number typed on the header) followed by the company's
+-- complement and the document's complement number when given.
 -- Every call is logged (norva.registra_chamada).
 CREATE OR REPLACE PROCEDURE norva_fin.complemento_titulo(
     p_sequencial_nota_entrada numeric, p_complemento_titulo varchar, p_numero_complemento numeric,
@@ -9,7 +10,7 @@ BEGIN
     PERFORM norva.registra_chamada('norva_fin.complemento_titulo',
                                    concat_ws(', ', p_sequencial_nota_entrada, p_complemento_titulo,
                                              p_numero_complemento));
-    SELECT CAST(concat(n.numero_documento, p_complemento_titulo,
+    SELECT CAST(concat(coalesce(n.numero_documento, n.nota_entrada), p_complemento_titulo,
                        CASE WHEN p_numero_complemento IS NOT NULL THEN '-' || p_numero_complemento END)
                 AS varchar)
       INTO p_complemento_titulo_numero

@@ -39,8 +39,9 @@ BEGIN
 END
 $$;
 
--- Validates a document: replaces its pending divergence rows by what the rules find now, plus the
--- rows norva.validacao_nota_pacote lists for it (tests). A row resolved in the console (SITUACAO
+-- Validates a document: replaces its pending divergence rows by what the rules find now (the
+-- company's rules of norva.validacao_regra_pacote among them), plus the rows
+-- norva.validacao_nota_pacote lists for it (tests). A row resolved in the console (SITUACAO
 -- "R") is kept, and the same finding is not recorded again beside it. A second session validating
 -- the same document waits for the first one's transaction. Commits nothing.
 CREATE OR REPLACE PROCEDURE pkg_nota_entrada.validar_nota(p_sequencial_nota numeric)
@@ -73,8 +74,24 @@ BEGIN
                    'O', NULL, 'P', 'Corrija a data de emissão ou a data de entrada da nota.', 2
              WHERE r.data_emissao > r.data_entrada
             UNION ALL
+            SELECT 'Nota sem itens.', NULL, NULL, 'O', NULL, 'P', 'Inclua os itens da nota.', 3
+             WHERE EXISTS (SELECT 1 FROM norva.validacao_regra_pacote g
+                            WHERE g.codigo_empresa = r.codigo_empresa AND g.regra = 'SEM_ITENS')
+               AND NOT EXISTS (SELECT 1 FROM norva_mat.item_entrada i
+                                WHERE i.sequencial_nota_entrada = p_sequencial_nota)
+            UNION ALL
+            SELECT 'Total dos produtos difere da soma dos itens.',
+                   to_char(coalesce(r.total_produtos, 0), 'FM999999999990.00'),
+                   to_char(t.soma, 'FM999999999990.00'), 'O', NULL, 'P',
+                   'Corrija o total dos produtos ou os valores dos itens.', 4
+              FROM (SELECT sum(coalesce(i.valor_mercadoria, 0)) soma FROM norva_mat.item_entrada i
+                     WHERE i.sequencial_nota_entrada = p_sequencial_nota) t
+             WHERE t.soma IS NOT NULL AND t.soma <> coalesce(r.total_produtos, 0)
+               AND EXISTS (SELECT 1 FROM norva.validacao_regra_pacote g
+                            WHERE g.codigo_empresa = r.codigo_empresa AND g.regra = 'TOTAL_ITENS')
+            UNION ALL
             SELECT v.descricao, v.valor_a, v.valor_b, v.tipo, v.tipo_divergencia, v.situacao,
-                   v.como_resolver, 3
+                   v.como_resolver, 5
               FROM norva.validacao_nota_pacote v
              WHERE v.sequencial_nota_entrada = p_sequencial_nota) d
      WHERE NOT EXISTS (SELECT 1 FROM norva_mat.nota_entrada_divergencia k

@@ -255,6 +255,15 @@ CREATE TABLE norva.validacao_nota_pacote (
 );
 CREATE INDEX validacao_nota_pacote_i_nota ON norva.validacao_nota_pacote (sequencial_nota_entrada);
 
+-- The validation rules a company has switched on in the stand-in validation (a firm's database
+-- configures its own): SEM_ITENS refuses a document without items, TOTAL_ITENS one whose products
+-- total differs from the sum of its items.
+CREATE TABLE norva.validacao_regra_pacote (
+    codigo_empresa numeric(4) NOT NULL,
+    regra          varchar(20) NOT NULL CHECK (regra IN ('SEM_ITENS', 'TOTAL_ITENS')),
+    PRIMARY KEY (codigo_empresa, regra)
+);
+
 -- The tax authority's reply to a key as the stand-in answers it ("code|SITUACAO"); a key not
 -- listed is authorised (tests).
 CREATE TABLE norva.situacao_chave_pacote (

@@ -1,8 +1,11 @@
 // The stand-in database: numeric columns with their precision. The demo database as the scripts
 // make it (db/build database NAME --demo): names in upper case, tax ids and access keys whose check
-// digits the module's own routines accept, each key agreeing with its document, and a demo user who
-// sees the customer-return category.
+// digits the module's own routines accept, each key agreeing with its document, a demo user who
+// sees the customer-return category, sequences past every key the demo gave by hand, and a desk
+// that opens on today's destined documents.
 #include "fixture.h"
+
+#include <invoice/browse/U_Nota_Entrada_Novo.h>
 
 #include <shell/Rotinas.h>
 #include <shell/U_NORVA_Texto.h>
@@ -11,11 +14,18 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/tabsheet.h>
+
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+#include <tests/support/ui_screentest.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QHash>
+#include <QTabBar>
+#include <QTest>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -156,6 +166,109 @@ TEST_F(DemoData, DemoUserSeesTheCustomerReturnCategory)
             "         WHERE u.sequencial_categoria_entrada = t.sequencial_categoria_entrada AND "
             "u.usuario = 'MARIA')))")),
         QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA")});
+}
+
+// Each material an item may take has what the item editor completes from it: its own unit
+// described, among its units at factor 1, every unit of it described with a factor, and an active
+// stock row in a warehouse of each company.
+TEST_F(DemoData, MaterialsCarryTheirUnitsFactorsAndWarehouses)
+{
+    const QStringList incomplete = rows(QStringLiteral(
+        "SELECT m.codigo_material, concat_ws(' ',"
+        "  CASE WHEN NOT EXISTS (SELECT 1 FROM norva_mat.unidade_medida u"
+        "                         WHERE u.codigo_unidade_medida = m.codigo_unidade_medida)"
+        "       THEN 'unidade sem descrição' END,"
+        "  CASE WHEN NOT EXISTS (SELECT 1 FROM norva_mat.conversao_unidade c"
+        "                         WHERE c.codigo_material = m.codigo_material"
+        "                           AND c.unidade_medida_conversao = m.codigo_unidade_medida"
+        "                           AND c.fator_conversao = 1 AND c.unidade_default = 1)"
+        "       THEN 'sem a própria unidade' END,"
+        "  CASE WHEN EXISTS (SELECT 1 FROM norva_mat.conversao_unidade c"
+        "                     WHERE c.codigo_material = m.codigo_material"
+        "                       AND (coalesce(c.fator_conversao, 0) <= 0 OR NOT EXISTS ("
+        "                            SELECT 1 FROM norva_mat.unidade_medida u"
+        "                             WHERE u.codigo_unidade_medida = c.unidade_medida_conversao)))"
+        "       THEN 'unidade sem fator' END,"
+        "  (SELECT string_agg('sem almoxarifado da empresa ' || e.codigo_empresa, ' ')"
+        "     FROM norva_fis.empresa e"
+        "    WHERE NOT EXISTS (SELECT 1 FROM norva_mat.estoque s JOIN norva_mat.almoxarifado a"
+        "                          ON a.codigo_almoxarifado = s.codigo_almoxarifado"
+        "                       WHERE s.codigo_material = m.codigo_material AND s.ativo = 1"
+        "                         AND a.codigo_empresa = e.codigo_empresa)"
+        "      AND m.codigo_material < 8000)) faltas"
+        "  FROM norva_mat.material m ORDER BY 1"));
+    EXPECT_GE(incomplete.size(), 304);
+    EXPECT_EQ(refusedRows(incomplete, [](const QStringList &c) { return c[1]; }), QString());
+}
+
+// A sequence named after a table (sq_<table>) hands out that table's one-column key: after the
+// demo load its next value lies past every key there, so a row added through it (a supplier code
+// the import learns, say) takes a free key.
+TEST_F(DemoData, SequencesGoPastTheKeysOfTheirTables)
+{
+    const QStringList behind = rows(QStringLiteral(
+        "SELECT q.tabela, q.proximo, q.maior FROM ("
+        "  SELECT s.schemaname || '.' || t.relname tabela,"
+        "         CASE WHEN s.last_value IS NULL THEN s.start_value"
+        "              ELSE s.last_value + s.increment_by END proximo,"
+        "         CAST(CAST((xpath('/row/m/text()', query_to_xml(format('SELECT max(%I) m FROM "
+        "%I.%I', a.attname, s.schemaname, t.relname), false, true, '')))[1] AS text) AS numeric) "
+        "maior"
+        "    FROM pg_sequences s"
+        "    JOIN pg_namespace n ON n.nspname = s.schemaname"
+        "    JOIN pg_class t ON t.relnamespace = n.oid AND t.relkind = 'r' AND t.relname = "
+        "substr(s.sequencename, 4)"
+        "    JOIN pg_index i ON i.indrelid = t.oid AND i.indisprimary AND i.indnatts = 1"
+        "    JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = i.indkey[0]"
+        "   WHERE s.schemaname LIKE 'norva%' AND s.sequencename LIKE 'sq\\_%') q"
+        " WHERE q.proximo <= q.maior ORDER BY 1"));
+    EXPECT_EQ(behind.join(QLatin1Char(';')), QString());
+
+    // The code a later import learns for the demo's packaging supplier.
+    EXPECT_NO_THROW(m_db->exec(QStringLiteral(
+        "INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, "
+        "codigo_fornecedor, codigo_material, codigo_material_fornecedor) "
+        "VALUES (nextval('norva_mat.sq_material_fornecedor'), 103, 6001, '604030')")));
+}
+
+// The unified browse as the demo opens it: its desk tab lists the destined documents of today,
+// the period it starts on.
+class DemoDesk : public tests::OnDemoDatabase<ui::test::ScreenTest>
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_db = tests::openDatabase(demoName());
+    }
+    void TearDown() override
+    {
+        delete m_browse;
+        m_db.reset();
+        ScreenTest::TearDown();
+    }
+
+    std::unique_ptr<db::Database> m_db;
+    TF_Nota_Entrada_Novo *m_browse = nullptr;
+};
+
+TEST_F(DemoDesk, TheDefaultPeriodListsTodaysDestinedDocuments)
+{
+    m_browse = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
+    ui::test::showAndActivate(m_browse);
+    ui::PageControl *pages = m_browse->tsImportacaoXML->pageControl();
+    auto *bar = pages->findChild<QTabBar *>();
+    ASSERT_TRUE(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->tabRect(pages->indexOf(m_browse->tsImportacaoXML)).center());
+    ASSERT_EQ(pages->activePage(), m_browse->tsImportacaoXML);
+    db::Query &q = *m_browse->Q_ImportaXML;
+    QStringList listed;
+    for (int row = 0; row < q.rowCount(); ++row)
+        listed << q.valueAt(row, q.fieldByName(QStringLiteral("NNF")).index()).toString();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed.join(QLatin1Char(',')),
+              QStringLiteral("5601,5602,7801,7802,7803,7804,7805,7806"));
 }
 
 } // namespace

@@ -41,6 +41,9 @@ protected:
         s_name = QStringLiteral("chaveacesso_%1").arg(QCoreApplication::applicationPid());
         const QString falha = tests::buildDemoDatabase(s_name);
         ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+        // The new document here has no items, which the demo companies' validation rules keep
+        // divergent; the key's road is followed without them.
+        tests::adminExec(QStringLiteral("DELETE FROM norva.validacao_regra_pacote"), s_name);
     }
     static void TearDownTestSuite() { tests::dropDatabase(s_name); }
     void SetUp() override

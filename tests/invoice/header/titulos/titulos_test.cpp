@@ -3,6 +3,7 @@
 // removal of created, advance and carrier titles, the advance-title picker and the buttons'
 // states. Rows are written in the database and read back from it.
 #include "../headerscreen.h"
+#include "novotitulo.h"
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/titulopagarhost.h>
@@ -618,18 +619,10 @@ TEST_F(Titulos, AddingATitleThroughItsEditor)
         "INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento) VALUES (1, 10) "
         "ON CONFLICT (codigo_empresa) DO UPDATE SET dias_minimo_vencimento = 10;"));
     listCompany(1);
-    bool aberto = true;
     alter(1, {[&] {
               abreTitulos();
-              duringModal([&] { click(e->b_add_vencimento); }, {[&] {
-                              ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
-                              click(F_Titulo_Pagar_Detalhe->B_Grava);
-                              aberto = F_Titulo_Pagar_Detalhe->isVisible();
-                              if (aberto)
-                                  F_Titulo_Pagar_Detalhe->close();
-                          }});
+              EXPECT_TRUE(gravaNovoTitulo(*e));
               dialogs().verifyAllShown();
-              EXPECT_FALSE(aberto);
               EXPECT_EQ(e->Q_Titulo_Pagar->rowCount(), 1);
           }});
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
