@@ -17,6 +17,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,8 @@ TEST_F(Partes, TheTaxIdShowsItsMask)
                     pressKey(e->DBEdit1, Qt::Key_Tab);
                     click(e->DBEdit2);
                     EXPECT_EQ(e->DBEdtCNPJPessoa->text(), QStringLiteral("12.345.678/0001-95"));
+                    expectLooksLike(e->DBEdtCNPJPessoa, QStringLiteral("invoice/header"),
+                                    QStringLiteral("cnpj_com_mascara"));
                     click(e->DBEdtCNPJPessoa);
                     EXPECT_EQ(e->DBEdtCNPJPessoa->text(), QStringLiteral("12345678000195"));
                     EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("12345678000195"));

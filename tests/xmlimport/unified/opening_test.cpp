@@ -14,6 +14,7 @@
 #include <shell/error.h>
 
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 
 #include <QPointer>
 
@@ -194,6 +195,8 @@ TEST_F(Opening, TheShownPathLoadsAtDisplayAndClosingFreesTheForm)
                       EXPECT_TRUE(f->lbPreenchimento->isVisible());
                       // the total as the user reads an amount
                       EXPECT_EQ(f->L_Valor->text(), QStringLiteral("10.515,00"));
+                      expectLooksLike(f->L_Valor, QStringLiteral("xmlimport/unified"),
+                                      QStringLiteral("valor_total"));
                       EXPECT_EQ(f->B_Grava->caption(), QStringLiteral("&Importar"));
                       EXPECT_EQ(f->B_Novo->caption(), QStringLiteral("&Imprimir Divergencias"));
                       typeDate(f->edt_Data, QDate(2026, 3, 10));
