@@ -330,6 +330,20 @@ QString FormataCNPJ(QString &cnpj)
     return cnpj;
 }
 
+QString MascaraCPFCNPJ(const QString &texto)
+{
+    for (QChar c : texto)
+        if (!c.isDigit() && !QStringLiteral(".-/ ").contains(c))
+            return texto; // a foreign id keeps its letters
+    const QString d = SomenteNumeros(texto);
+    if (d.size() == 14)
+        return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' +
+               d.mid(12, 2);
+    if (d.size() == 11)
+        return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
+    return texto;
+}
+
 QString LimpaNomeArquivo(const QString &nome)
 {
     QString result = nome;

@@ -159,5 +159,10 @@ QVariant IIf(bool condicao, const QVariant &seVerdadeiro, const QVariant &seFals
 /// @throw shell::ConversionError when the text has no digits or more than 14 significant ones.
 QString FormataCNPJ(QString &cnpj);
 
+/// A tax id as the user reads it: 14 digits as "99.999.999/9999-99", 11 as "999.999.999-99"
+/// (as the database's norva.formata_cnpj); any other text, or one with other characters than
+/// digits, ".", "-", "/" and blanks, as it is.
+QString MascaraCPFCNPJ(const QString &texto);
+
 /// The characters a file name cannot hold (" * / : < > ? \ |) become "-".
 QString LimpaNomeArquivo(const QString &nome);

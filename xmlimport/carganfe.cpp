@@ -15,6 +15,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/formats.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
 #include <platform/ui/memo.h>
@@ -377,7 +378,11 @@ void carregaNFe(DeParaForm &form)
 
     // 6
     form.L_Documento->setCaption(form.NumeroNota);
-    form.L_Valor->setCaption(form.ValorTotal);
+    // Shown as the user reads an amount; ValorTotal keeps the XML's text for the save.
+    form.L_Valor->setCaption(form.ValorTotal.trimmed().isEmpty()
+                                 ? QString()
+                                 : ui::formatFloat(QStringLiteral("###,###,###,##0.00"),
+                                                   xml::decimal(form.ValorTotal, "vNF")));
 
     // 7: the last volume's values remain
     const xml::Node &transp = blocos.transp;

@@ -368,7 +368,7 @@ QString importaXmlSql()
     QStringList s;
     s << QStringLiteral("SELECT /*PRG #1753*/ 0 \"check\", MDE.ID_MDECONSULTARETORNO, MDE.CHAVE, "
                         "MDE.SITUACAO_NFE SITUACAO, MDE.SERIE, MDE.NNF,")
-      << QStringLiteral("       MDE.CNPJ_EMITENTE CNPJ,")
+      << QStringLiteral("       NORVA.FORMATA_CNPJ(MDE.CNPJ_EMITENTE) CNPJ,")
       << QStringLiteral("       CAST(COALESCE(MDE.NOME_EMITENTE, F.RAZAO_SOCIAL, C.RAZAO_SOCIAL, "
                         "EN.NOME, '<NÃO IDENTIFICADO>') AS VARCHAR(100)) NOMEEMITENTE,")
       << QStringLiteral("       COALESCE(MDE.VALOR_TOTAL, CASE WHEN MDE.TIPO_CONSULTA = 'CTE' AND "

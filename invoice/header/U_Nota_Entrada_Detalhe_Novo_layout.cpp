@@ -1,5 +1,6 @@
 // The unified header's controls, per panel and tab.
 #include "U_Nota_Entrada_Detalhe_Novo.h"
+#include "cpfcnpjedit.h"
 #include "headerlayout.h"
 
 #include <platform/db/datasource.h>
@@ -118,7 +119,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
     b_categoria = button(p, "b_categoria", "...", 60, 55);
     dbcategoria = bound<ui::DBText>(p, "dbcategoria", ds, "NOME_CATEGORIA", 86, 59, 220);
     labelAt(p, "Label3", "CPF/CNPJ", 312, 42);
-    DBEdtCNPJPessoa = bound<ui::DBEdit>(p, "DBEdtCNPJPessoa", ds, "CGC_FORNECEDOR", 312, 56, 130);
+    DBEdtCNPJPessoa =
+        bound<header::DBEditCpfCnpj>(p, "DBEdtCNPJPessoa", ds, "CGC_FORNECEDOR", 312, 56, 130);
     Label1 = labelAt(p, "Label1", "Fornecedor", 8, 80);
     DBEdit1 = bound<ui::DBEdit>(p, "DBEdit1", ds, "CODIGO_FORNECEDOR", 8, 94, 70);
     b_fornecedor = button(p, "b_fornecedor", "...", 80, 93);

@@ -2,6 +2,7 @@
 // panel, the carrier a CT-e proposes, and the company, requester, carrier, transport modality and
 // reception exits.
 #include "U_Nota_Entrada_Detalhe_Novo.h"
+#include "cpfcnpjedit.h"
 #include "headerexit.h"
 #include "partessql.h"
 
@@ -102,6 +103,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter()
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(QObject *Sender)
 {
+    // The focus only passed through the code edit on its way back to a refused tax id.
+    if (const auto *cnpj = dynamic_cast<const header::DBEditCpfCnpj *>(DBEdtCNPJPessoa);
+        Sender == DBEdit1 && cnpj && cnpj->devolvendoFoco())
+        return;
     db::Query *nota = documento();
     auto fim = qScopeGuard([this] {
         vCGCFornecedorold = campo("CODIGO_FORNECEDOR").asString();

@@ -149,4 +149,25 @@ TEST(TextoFormataCNPJ, FormatsAndWritesBack)
     EXPECT_THROW(FormataCNPJ(tooLong), shell::ConversionError);
 }
 
+// The mask a tax id is read with: by its number of digits, and only where the text is one.
+TEST(TextoMascaraCPFCNPJ, MasksByTheNumberOfDigits)
+{
+    const struct
+    {
+        const char *given, *shown;
+    } cases[] = {
+        {"12345678000195", "12.345.678/0001-95"},
+        {"12345678909", "123.456.789-09"},
+        {"12.345.678/0001-95", "12.345.678/0001-95"},
+        {"123.456.789-09", "123.456.789-09"},
+        {"1234567890", "1234567890"},
+        {"AR20123456789", "AR20123456789"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(MascaraCPFCNPJ(QString::fromLatin1(c.given)).toStdString(), c.shown);
+    }
+}
+
 } // namespace

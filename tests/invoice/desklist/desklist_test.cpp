@@ -256,6 +256,24 @@ TEST_F(DeskList, SelectionCommandsMarkEveryRowAndKeepTheCurrentOne)
     EXPECT_TRUE(f->redtResultado->coloredLines().isEmpty()) << "the commands check no kinds";
 }
 
+// The emitter's tax id as the user reads it: a CNPJ and a CPF with their masks, a text that is
+// neither as it is stored.
+TEST_F(DeskList, TheEmittersTaxIdShowsItsMask)
+{
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_fis.mde_consultaretorno SET cnpj_emitente = '12345678909' "
+                       "WHERE id_mdeconsultaretorno = 112;"
+                       "UPDATE norva_fis.mde_consultaretorno SET cnpj_emitente = 'EX-4471' "
+                       "WHERE id_mdeconsultaretorno = 113;"));
+    TF_Nota_Entrada_Novo *f = openDesk();
+    auto shown = [&](int nnf) {
+        return f->view_ImportacaoXml->displayedText(rowOf(nnf), columnOf("CNPJ"));
+    };
+    EXPECT_EQ(shown(101), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(shown(112), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(shown(113), QStringLiteral("EX-4471"));
+}
+
 // The "MDe" column's hint, and its history button where a manifest exists: the destined tab
 // shows the key's history without "&Sincronizar".
 TEST_F(DeskList, DestinedHistoryButtonShowsTheKeysEvents)

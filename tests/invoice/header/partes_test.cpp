@@ -17,6 +17,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,11 @@ UPDATE norva_ven.entidade SET id_pais = 3 WHERE id_entidade = 1110;
 UPDATE norva_ven.entidade SET id_pais = 2, tipo_entidade = 'E' WHERE id_entidade = 1111;
 INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, id_pais) VALUES
   (12, 1112, 'FRIGORIFICO PARADO', '0', '99888777000166', 3),
-  (13, 1113, 'IRMAOS UM', '0', '55444333000122', 3), (14, 1114, 'IRMAOS DOIS', '1', '55444333000122', 3),
+  (13, 1113, 'IRMAOS UM', '0', '55444333000100', 3), (14, 1114, 'IRMAOS DOIS', '1', '55444333000100', 3),
   (30, 1130, 'TRANSPORTES DEZ', '1', NULL, 3), (31, 1131, 'TRANSPORTES ONZE', '1', NULL, 3);
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, id_entidade) VALUES
   (12, 'FRIGORIFICO PARADO', '99888777000166', 'GO', 'A', 1112),
-  (13, 'IRMAOS UM', '55444333000122', 'PR', 'A', 1113), (14, 'IRMAOS DOIS', '55444333000122', 'SC', 'A', 1114);
+  (13, 'IRMAOS UM', '55444333000100', 'PR', 'A', 1113), (14, 'IRMAOS DOIS', '55444333000100', 'SC', 'A', 1114);
 INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento) VALUES (1, '999999');
 DELETE FROM norva_ven.recepcao_produto WHERE id_recepcao_produto IN (70, 71);
 INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade, numero_nota_entrada, serie)
@@ -98,12 +99,12 @@ TEST_F(Partes, PartyExit)
          "", ""},
         {"by tax id", true, "12345678000195", -1, nullptr, "10", "D'AVILA CARNES LTDA",
          "12345678000195", "MS", "LLL 0A00", "999999"},
-        {"shared tax id, dialog cancelled", true, "55444333000122", 0, nullptr, "<null>", "<null>",
-         "55444333000122", "<null>", nullptr, nullptr},
+        {"shared tax id, dialog cancelled", true, "55444333000100", 0, nullptr, "<null>", "<null>",
+         "55444333000100", "<null>", nullptr, nullptr},
         {"inactive supplier by code", false, "12", -1, "encontra-se inativado", "<null>", "<null>",
          "<null>", "<null>", "", "999999"},
-        {"inactive supplier through the dialog", true, "55444333000122", 13, nullptr, "13",
-         "IRMAOS UM", "55444333000122", "PR", "LLL 0A00", "999999"},
+        {"inactive supplier through the dialog", true, "55444333000100", 13, nullptr, "13",
+         "IRMAOS UM", "55444333000100", "PR", "LLL 0A00", "999999"},
     };
     listCompany(1);
     for (const auto &c : cases) {
@@ -158,6 +159,60 @@ TEST_F(Partes, PartyExit)
         } else {
             alter(1, steps);
         }
+        dialogs().verifyAllShown();
+    }
+}
+
+// The party's tax id reads with its mask and is typed as digits.
+TEST_F(Partes, TheTaxIdShowsItsMask)
+{
+    listCompany(1);
+    m_header->enableNewDocumentControls();
+    duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    retype(e->DBEdit1, QStringLiteral("10"));
+                    pressKey(e->DBEdit1, Qt::Key_Tab);
+                    click(e->DBEdit2);
+                    EXPECT_EQ(e->DBEdtCNPJPessoa->text(), QStringLiteral("12.345.678/0001-95"));
+                    expectLooksLike(e->DBEdtCNPJPessoa, QStringLiteral("invoice/header"),
+                                    QStringLiteral("cnpj_com_mascara"));
+                    click(e->DBEdtCNPJPessoa);
+                    EXPECT_EQ(e->DBEdtCNPJPessoa->text(), QStringLiteral("12345678000195"));
+                    EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("12345678000195"));
+                    m_data->notaEntrada().cancel();
+                    click(e->B_Sair);
+                }});
+}
+
+// A CPF or CNPJ whose check digits are wrong is not looked up (it would find nobody and be
+// cleared): it says why, and what was typed stays in the edit with the focus.
+TEST_F(Partes, AWrongCheckDigitSaysWhyAndKeepsWhatWasTyped)
+{
+    const struct
+    {
+        const char *typed, *message;
+    } cases[] = {
+        {"12345678000196", "CNPJ inválido: dígito verificador não confere."},
+        {"12.345.678/0001-96", "CNPJ inválido: dígito verificador não confere."},
+        {"12345678900", "CPF inválido: dígito verificador não confere."},
+    };
+    listCompany(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QString::fromUtf8(c.message));
+        m_header->enableNewDocumentControls();
+        duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); },
+                    {[&] {
+                         retype(e->DBEdtCNPJPessoa, QString::fromUtf8(c.typed));
+                         pressKey(e->DBEdtCNPJPessoa, Qt::Key_Tab);
+                     },
+                     [&] {
+                         EXPECT_TRUE(e->DBEdtCNPJPessoa->hasFocus());
+                         EXPECT_EQ(e->DBEdtCNPJPessoa->text(), QString::fromUtf8(c.typed));
+                         EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
+                         m_data->notaEntrada().cancel();
+                         click(e->B_Sair);
+                     }});
         dialogs().verifyAllShown();
     }
 }

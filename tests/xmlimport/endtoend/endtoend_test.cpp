@@ -225,9 +225,10 @@ TEST_F(ImportacaoClassica, AnNfeFetchedByItsKeyShowsTheCurrentFormWithItsDataMod
     EXPECT_EQ(m_dialog->CNPJDestinatario(), QStringLiteral("11222333000181"));
     EXPECT_EQ(tela.xml, QString::fromUtf8(amostra("nfe400.xml")));
     EXPECT_EQ(tela.bytes, amostra("nfe400.xml")) << "the form holds the document as it came";
-    // the loader's header values and the document's one duplicate; the emission date came with
-    // the document, so the box is closed and the entry date takes the focus
-    EXPECT_EQ(tela.cabecalho, QStringLiteral("1234|Frigorífico São João Ltda|4989.45||"));
+    // the loader's header values (the total as the user reads it) and the document's one duplicate;
+    // the emission date came with the document, so the box is closed and the entry date takes the
+    // focus
+    EXPECT_EQ(tela.cabecalho, QStringLiteral("1234|Frigorífico São João Ltda|4.989,45||"));
     EXPECT_EQ(tela.tabelas,
               QString(tabelasVazias)
                   .replace(QStringLiteral("RxMTitulos 0"), QStringLiteral("RxMTitulos 1")));

@@ -94,7 +94,7 @@ TEST_F(ClassicLoader, HeaderEntityTransportAndThreeDuplicates)
                      "PesoBruto=52.250 PesoLiquido=40.500 EspVol=PALETE PlacaTransporte=ABC1D23 "
                      "UFTransportadora=MG\n"
                      "codFornec=910 codigo_fornecedor=910 IdEntidade=9910 UF=SP\n"
-                     "L_Documento=4567 L_Valor=1000.00 L_Remetente=CURTUME BOM");
+                     "L_Documento=4567 L_Valor=1.000,00 L_Remetente=CURTUME BOM");
                  EXPECT_EQ(titulos(*f.RxMTitulos, false).toStdString(),
                            "1|001|01/06/2019|300,00|910|CURTUME BOM|0\n"
                            "2|002|01/07/2019|300,00|910|CURTUME BOM|0\n"
@@ -263,7 +263,7 @@ TEST_F(UnifiedLoader, SampleDocument)
               "PesoBruto=820.000 PesoLiquido=800.000 EspVol=FARDO PlacaTransporte=QWE4R56 "
               "UFTransportadora=SP\n"
               "codFornec=910 codigo_fornecedor=910 IdEntidade=9910 UF=SP\n"
-              "L_Documento=7890 L_Valor=2150.00 L_Remetente=CURTUME BOM");
+              "L_Documento=7890 L_Valor=2.150,00 L_Remetente=CURTUME BOM");
     EXPECT_EQ(titulos(*f->RxMTitulos, true).toStdString(),
               "1|7890/1|14/04/2024|1075,00|910|CURTUME BOM|0|0|\n"
               "2|7890/2|14/05/2024|1075,00|910|CURTUME BOM|0|0|");

@@ -14,6 +14,7 @@
 #include <shell/error.h>
 
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
 
 #include <QPointer>
 
@@ -170,8 +171,12 @@ TEST_F(Opening, TheShownPathLoadsAtDisplayAndClosingFreesTheForm)
     m->setCodigoEmpresa(1);
     m->setUfEmpresa(QStringLiteral("SP"));
     m->setChaveAcesso(QStringLiteral("35240344555666000199550010000012341000012345"));
+    // the total as the XML writes it
     m->setXML(nfe(QStringLiteral("<CNPJ>44555666000199</CNPJ>"),
-                  QStringLiteral("<CNPJ>11222333000181</CNPJ>")));
+                  QStringLiteral("<CNPJ>11222333000181</CNPJ>"))
+                  .replace(QStringLiteral("</infNFe>"),
+                           QStringLiteral("<total><ICMSTot><vNF>10515.00</vNF></ICMSTot></total>"
+                                          "</infNFe>")));
     m->ExecutaWS(QStringLiteral("NFE"));
     m->setCodigoFornecedor(910);
     m->setEspecie(QStringLiteral("NFE"));
@@ -188,6 +193,10 @@ TEST_F(Opening, TheShownPathLoadsAtDisplayAndClosingFreesTheForm)
                       EXPECT_FALSE(f->vImpostoEntradaAutomatico);
                       EXPECT_FALSE(f->btnVisualizaRegrasImpostos->isVisible());
                       EXPECT_TRUE(f->lbPreenchimento->isVisible());
+                      // the total as the user reads an amount
+                      EXPECT_EQ(f->L_Valor->text(), QStringLiteral("10.515,00"));
+                      expectLooksLike(f->L_Valor, QStringLiteral("xmlimport/unified"),
+                                      QStringLiteral("valor_total"));
                       EXPECT_EQ(f->B_Grava->caption(), QStringLiteral("&Importar"));
                       EXPECT_EQ(f->B_Novo->caption(), QStringLiteral("&Imprimir Divergencias"));
                       typeDate(f->edt_Data, QDate(2026, 3, 10));
