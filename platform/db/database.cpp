@@ -451,7 +451,7 @@ void Database::runBlock(const QString &sql, const Binds &binds, std::source_loca
 
 void Database::runBlock(const QString &sql, Params *params, std::source_location loc)
 {
-    const QStringList statements = splitStatements(sql);
+    const QStringList statements = blockStatements(sql);
     std::vector<BlockStatement> kinds;
     kinds.reserve(size_t(statements.size()));
     for (const QString &statement : statements) {
@@ -480,17 +480,18 @@ void Database::runBlock(const QString &sql, Params *params, std::source_location
             m_transactionOpen = m_transactionOpen && inTransaction();
             continue;
         }
-        ParsedSql parsed = parseSql(statement);
+        const std::shared_ptr<const detail::ParsedStatement> parsed =
+            detail::parsedStatement(statement);
         detail::Binder b;
-        if (!parsed.names.isEmpty()) {
+        if (!parsed->names.isEmpty()) {
             if (!params)
                 throw UsageError(
-                    QStringLiteral("Parâmetro '%1' sem valor").arg(parsed.names.first()));
-            b.addParams(*params, parsed.names);
+                    QStringLiteral("Parâmetro '%1' sem valor").arg(parsed->names.first()));
+            b.addParams(*params, parsed->names);
         }
-        detail::Result r = detail::execute(*this, parsed.sql, b, statement, loc);
+        detail::Result r = detail::execute(*this, parsed->sent, b, statement, loc);
         if (params)
-            detail::readOutParams(r.get(), *params, parsed.names);
+            detail::readOutParams(r.get(), *params, parsed->names);
     }
 }
 

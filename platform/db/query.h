@@ -286,6 +286,7 @@ private:
     void refilter();
     bool rowPasses(qint32 ref) const;
     void beginInsert(bool append);
+    bool applyPending(std::source_location loc, bool lastTry); // false: applied nothing, again
     void writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qint32 ref,
                   std::source_location loc);
     // cached updates' narrowing (queryapply.cpp)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace db {
 
@@ -51,7 +52,7 @@ struct UpdateStatement
 {
     bool noop = true;
     QString original;
-    QString sql;
+    std::shared_ptr<const detail::ParsedStatement> parsed; // the text as sent, read once
     std::vector<int> columns;
     std::vector<bool> old;
     std::vector<DataType> types;
@@ -59,6 +60,8 @@ struct UpdateStatement
     std::vector<int> returning; // the fields of the columns it returns, in order
     bool changedOnly = false;   // narrowed to the changed columns, which it checks
     QByteArray name;
+    detail::StatementCache::Use kept; // its name on the session; none: prepared for this apply
+    bool prepare = false;             // prepared by this apply
     bool prepared = false;
 };
 
@@ -117,6 +120,14 @@ int checkedField(const Query &q, const ModifyParts::Assignment &a)
     return -1;
 }
 
+// The parts of the update object's modify statement when they are wanted (an empty, not
+// narrowable one when not).
+std::shared_ptr<const ModifyParts> modifyPartsOf(const UpdateSql &u, bool wanted)
+{
+    static const auto none = std::make_shared<const ModifyParts>();
+    return wanted ? modifyParts(u.modifySql().text()) : none;
+}
+
 QString nothingWritten(const QString &name)
 {
     return QStringLiteral(
@@ -134,9 +145,8 @@ static UpdateStatement resolve(const Query &q, const QString &text,
     if (isOnlyComments(s.original))
         return s;
     s.noop = false;
-    ParsedSql parsed = parseSql(s.original);
-    s.sql = parsed.sql;
-    for (const QString &n : parsed.names) {
+    s.parsed = detail::parsedStatement(s.original);
+    for (const QString &n : s.parsed->names) {
         Field *f = nullptr;
         bool old = false;
         if (n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
@@ -178,18 +188,20 @@ static std::vector<std::pair<int, QByteArray>> returnedBy(const PGresult *r,
 // columns it does not set to a field's value alone (NVL, NULLIF: the stored value is another).
 static UpdateStatement insertStatement(const Query &q, const UpdateSql &u, bool checking)
 {
-    const QString text = u.insertSql().text();
+    const QString &text = u.insertSql().text();
+    if (!checking)
+        return resolve(q, text);
+    const std::shared_ptr<const std::vector<InsertColumn>> columns = keptInsertColumns(text);
     QStringList returning;
-    if (checking)
-        for (const InsertColumn &c : insertColumns(text)) {
-            const Field *f = newValueField(q, c.column);
-            if (f && f->kind() != FieldKind::Blob && newValueField(q, c.plainParam) != f)
-                returning << c.column;
-        }
+    for (const InsertColumn &c : *columns) {
+        const Field *f = newValueField(q, c.column);
+        if (f && f->kind() != FieldKind::Blob && newValueField(q, c.plainParam) != f)
+            returning << c.column;
+    }
     if (returning.isEmpty())
         return resolve(q, text);
     QStringList targets;
-    for (const InsertColumn &c : insertColumns(text))
+    for (const InsertColumn &c : *columns)
         if (returning.contains(c.column))
             targets << c.target;
     return resolve(q, withReturning(text, targets), returning);
@@ -350,9 +362,9 @@ void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qin
                              .arg(objectName()));
     const UpdateSql &u = *m_updateObject;
     const bool checking = u.updateMode() == UpdateMode::WhereChanged;
-    const ModifyParts parts = checking && kind != UpdateStatus::Deleted
-                                  ? splitModify(u.modifySql().text())
-                                  : ModifyParts();
+    const std::shared_ptr<const ModifyParts> split =
+        modifyPartsOf(u, checking && kind != UpdateStatus::Deleted);
+    const ModifyParts &parts = *split;
     UpdateStatement s;
     if (kind == UpdateStatus::Inserted) {
         s = insertStatement(*this, u, parts.narrowable);
@@ -375,7 +387,7 @@ void Query::writeRow(UpdateStatus kind, const std::vector<QVariant> &values, qin
         else
             b.add(values[size_t(c)], s.types[i]);
     }
-    detail::Result r = detail::execute(database(), s.sql, b, s.original, loc);
+    detail::Result r = detail::execute(database(), s.parsed->sent, b, s.original, loc);
     if (kind != UpdateStatus::Inserted && touchedNothing(r.get()))
         throw Error(s.changedOnly ? changedByOther() : nothingWritten(objectName()), QString(),
                     s.original, loc);
@@ -389,6 +401,13 @@ void Query::applyUpdates(std::source_location loc)
         return;
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         post();
+    // a kept statement the server no longer holds as it was is prepared again, once
+    if (!applyPending(loc, false))
+        applyPending(loc, true);
+}
+
+bool Query::applyPending(std::source_location loc, bool lastTry)
+{
     std::vector<size_t> pending;
     for (size_t i = 0; i < m_records.size(); ++i) {
         const Record &rec = *m_records[i];
@@ -396,7 +415,7 @@ void Query::applyUpdates(std::source_location loc)
             pending.push_back(i);
     }
     if (pending.empty())
-        return;
+        return true;
     std::sort(pending.begin(), pending.end(),
               [&](size_t a, size_t b) { return m_records[a]->seq < m_records[b]->seq; });
     if (!m_updateObject)
@@ -411,9 +430,9 @@ void Query::applyUpdates(std::source_location loc)
         const UpdateStatus s = m_records[i]->status;
         used[s == UpdateStatus::Inserted ? 0 : s == UpdateStatus::Modified ? 1 : 2] = true;
     }
-    const ModifyParts parts = u.updateMode() == UpdateMode::WhereChanged && (used[0] || used[1])
-                                  ? splitModify(u.modifySql().text())
-                                  : ModifyParts();
+    const std::shared_ptr<const ModifyParts> split =
+        modifyPartsOf(u, u.updateMode() == UpdateMode::WhereChanged && (used[0] || used[1]));
+    const ModifyParts &parts = *split;
     if (used[0])
         statements[0] = insertStatement(*this, u, parts.narrowable);
     if (used[1] && !parts.narrowable)
@@ -449,9 +468,6 @@ void Query::applyUpdates(std::source_location loc)
         }
         statementOf[p] = *it;
     }
-    for (UpdateStatement &s : statements)
-        if (!s.original.isEmpty())
-            s.name = "norva_apply_" + QByteArray::number(++g_statementId);
 
     Database &d = database();
     PGconn *c = d.connection(loc);
@@ -459,6 +475,30 @@ void Query::applyUpdates(std::source_location loc)
     if (PQtransactionStatus(c) == PQTRANS_INERROR)
         throw Error(QStringLiteral("A transação tem um erro; desfaça-a antes de gravar"),
                     QStringLiteral("25P02"), QString(), loc, true);
+    // each text applied again runs as the statement the session keeps for it; only so many of
+    // one apply, so that keeping its last ones never lets its first ones go
+    detail::StatementCache &cache = detail::StatementCache::of(c);
+    cache.follow(c);
+    if (PQtransactionStatus(c) == PQTRANS_IDLE) {
+        const QByteArray freed = cache.takeDeallocations();
+        if (!freed.isEmpty())
+            detail::Result r(PQexec(c, freed.constData()));
+    }
+    size_t keptHere = 0;
+    for (UpdateStatement &s : statements) {
+        if (s.noop)
+            continue;
+        if (keptHere < detail::StatementCache::kPrepared / 2)
+            s.kept = cache.keep(s.parsed->sent, s.oids.data(), int(s.oids.size()));
+        if (!s.kept.name.isEmpty()) {
+            ++keptHere;
+            s.name = s.kept.name;
+            s.prepare = s.kept.prepare;
+        } else {
+            s.name = "norva_apply_" + QByteArray::number(++g_statementId);
+            s.prepare = true;
+        }
+    }
     const bool ownTransaction = PQtransactionStatus(c) != PQTRANS_INTRANS;
     // inside an all-or-nothing unit a failure loses the unit: no savepoint to undo it with
     const bool unguarded = !ownTransaction && d.statementsUnguarded();
@@ -473,6 +513,7 @@ void Query::applyUpdates(std::source_location loc)
     };
     std::vector<Sent> sent;
     QString failure, failureState, failureSql;
+    bool stale = false; // a kept statement failed as the server no longer holds it as it was
     bool broken = false;
     bool badValue = false; // a value the layer refuses to send (UsageError)
     size_t executed = 0;   // rows the server ran
@@ -490,11 +531,17 @@ void Query::applyUpdates(std::source_location loc)
                 failure = detail::errorText(r);
                 failureState = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
                 failureSql = what.statement >= 0 ? statements[what.statement].original : QString();
+                stale = what.cmd == Cmd::Row &&
+                        detail::letGoStale(cache, statements[size_t(what.statement)].kept, r);
             }
             return;
         }
-        if (what.cmd == Cmd::Prepare)
-            statements[what.statement].prepared = true;
+        if (what.cmd == Cmd::Prepare) {
+            UpdateStatement &s = statements[size_t(what.statement)];
+            s.prepared = true;
+            if (!s.kept.name.isEmpty())
+                cache.prepared(s.kept);
+        }
         if (what.cmd != Cmd::Row)
             return;
         ++executed;
@@ -524,11 +571,11 @@ void Query::applyUpdates(std::source_location loc)
         control(ownTransaction ? "BEGIN" : "SAVEPOINT norva_apply");
     for (size_t k = 0; k < statements.size(); ++k) {
         UpdateStatement &s = statements[k];
-        if (s.noop)
+        if (!s.prepare)
             continue;
-        queued(
-            pipe.sendPrepare(s.name.constData(), s.sql.toUtf8(), int(s.oids.size()), s.oids.data()),
-            Cmd::Prepare, int(k));
+        queued(pipe.sendPrepare(s.name.constData(), s.parsed->sent.utf8(), int(s.oids.size()),
+                                s.oids.data()),
+               Cmd::Prepare, int(k));
     }
     constexpr size_t kBatch = 1000;
     size_t inBatch = 0;
@@ -567,13 +614,17 @@ void Query::applyUpdates(std::source_location loc)
     }
     readBatch(); // after a failed send too: what went before it is read, then undone
     const bool ok = !broken && failure.isEmpty();
+    // the statements prepared for this apply alone go with it
+    const auto temporary = [](const UpdateStatement &s) {
+        return s.prepared && s.kept.name.isEmpty();
+    };
     QByteArray deallocate;
     for (const UpdateStatement &s : statements)
-        if (s.prepared)
+        if (temporary(s))
             deallocate += "DEALLOCATE " + s.name + ";";
     if (ok) {
         for (const UpdateStatement &s : statements)
-            if (s.prepared)
+            if (temporary(s))
                 control(("DEALLOCATE " + s.name).constData());
         if (!unguarded)
             control(ownTransaction ? "COMMIT" : "RELEASE SAVEPOINT norva_apply");
@@ -582,17 +633,18 @@ void Query::applyUpdates(std::source_location loc)
     pipe.leave();
     const bool lost = PQstatus(c) == CONNECTION_BAD;
     if (failure.isEmpty() && !broken && !lost)
-        return;
+        return true;
     if (unguarded && !lost && badValue && executed == 0 &&
         PQtransactionStatus(c) == PQTRANS_INTRANS) {
         // refused before any row ran: the unit is as it was
-        detail::Result r(PQexec(c, deallocate.constData()));
+        if (!deallocate.isEmpty())
+            detail::Result r(PQexec(c, deallocate.constData()));
     } else if (unguarded) {
         // what ran stays until the unit rolls back; a failed transaction takes no DEALLOCATE
         // now, the statement cache frees them once the session is idle
         for (const UpdateStatement &s : statements)
-            if (s.prepared && !ok)
-                detail::StatementCache::of(c).freeLater(s.name);
+            if (temporary(s) && !ok)
+                cache.freeLater(s.name);
         d.failUnit(failure.isEmpty() ? QStringLiteral("A conexão com o banco de dados foi perdida.")
                                      : failure);
     } else if (!lost) {
@@ -602,6 +654,14 @@ void Query::applyUpdates(std::source_location loc)
                                          "norva_apply;")) +
             (ok ? QByteArray() : deallocate);
         detail::Result r(PQexec(c, undo.constData()));
+        if (stale && !broken && !lastTry) {
+            // undone: the caller applies again, every kept statement of it prepared anew (a
+            // table changed under one most likely changed under the others)
+            for (const UpdateStatement &s : statements)
+                if (!s.kept.name.isEmpty() && !s.kept.prepare)
+                    cache.forget(s.kept.key);
+            return false;
+        }
     }
     if (broken || lost)
         pipe.raiseBroken(failureSql, loc);

@@ -1,11 +1,12 @@
 #include "sqlparser.h"
 
+#include "statementtext.h"
+#include "textcache.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
 
 namespace db {
 
@@ -97,6 +98,7 @@ int quotedLength(const QString &text, int i, bool *comment)
 ParsedSql parseSql(const QString &text)
 {
     ParsedSql out;
+    QHash<QString, int> indexes; // by the name folded to one case
     out.sql.reserve(text.size() + 16);
     const int n = int(text.size());
     int i = 0;
@@ -118,16 +120,14 @@ ParsedSql parseSql(const QString &text)
                 ++j;
             if (j > i + 1) {
                 const QString name = text.mid(i + 1, j - i - 1);
-                int index = -1;
-                for (int k = 0; k < out.names.size(); ++k)
-                    if (out.names[k].compare(name, Qt::CaseInsensitive) == 0) {
-                        index = k;
-                        break;
-                    }
-                if (index < 0) {
+                // a name used again found by its folded spelling, not against every earlier one
+                const QString folded = name.toCaseFolded();
+                auto at = indexes.constFind(folded);
+                if (at == indexes.constEnd()) {
+                    at = indexes.insert(folded, int(out.names.size()));
                     out.names << name;
-                    index = int(out.names.size()) - 1;
                 }
+                const int index = *at;
                 out.sql += QLatin1Char('$') + QString::number(index + 1);
                 i = j;
                 continue;
@@ -342,32 +342,34 @@ QString nameBindColumns(const QString &text)
 
 ParsedSql parsedSql(const QString &text, bool namingBindColumns)
 {
-    constexpr qsizetype kKept = 64;
-    struct Kept
-    {
-        QHash<QString, ParsedSql> parsed;
-        std::deque<QString> order; // oldest first
-    };
-    static std::mutex mutex;
-    static Kept kinds[2];
-    Kept &kept = kinds[namingBindColumns ? 1 : 0];
-    {
-        std::lock_guard lock(mutex);
-        auto it = kept.parsed.constFind(text);
-        if (it != kept.parsed.constEnd())
-            return *it;
-    }
-    ParsedSql parsed = parseSql(namingBindColumns ? nameBindColumns(text) : text);
-    std::lock_guard lock(mutex);
-    if (!kept.parsed.contains(text)) {
-        if (kept.parsed.size() >= kKept) {
-            kept.parsed.remove(kept.order.front());
-            kept.order.pop_front();
-        }
-        kept.parsed.insert(text, parsed);
-        kept.order.push_back(text);
-    }
-    return parsed;
+    static detail::KeptByText<ParsedSql> kinds[2] = {detail::KeptByText<ParsedSql>(64),
+                                                     detail::KeptByText<ParsedSql>(64)};
+    return *kinds[namingBindColumns ? 1 : 0].get(text, [&](const QString &t) {
+        return parseSql(namingBindColumns ? nameBindColumns(t) : t);
+    });
 }
+
+QStringList blockStatements(const QString &text)
+{
+    static detail::KeptByText<QStringList> kept(256);
+    return *kept.get(text, splitStatements);
+}
+
+namespace detail {
+
+std::shared_ptr<const ParsedStatement> parsedStatement(const QString &text)
+{
+    // an update object's statements, their narrowed forms and a block's: many more texts than
+    // a session's queries, each written again at every row
+    static KeptByText<ParsedStatement> kept(512);
+    return kept.get(text, [](const QString &t) {
+        ParsedStatement p;
+        static_cast<ParsedSql &>(p) = parseSql(t);
+        p.sent = StatementText(p.sql);
+        return p;
+    });
+}
+
+} // namespace detail
 
 } // namespace db

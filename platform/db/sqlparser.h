@@ -26,6 +26,8 @@ ParsedSql parsedSql(const QString &text, bool namingBindColumns);
 /// Splits a block of statements at top-level semicolons (the same lexical rules as parseSql).
 /// Empty statements are dropped.
 QStringList splitStatements(const QString &text);
+/// splitStatements(text), remembered for the last blocks (a routine runs the same block again).
+QStringList blockStatements(const QString &text);
 
 /// The length of the literal, quoted identifier, comment or dollar-quoted body that starts at
 /// text[i] (the lexical rules of parseSql); 0 when none starts there.

@@ -360,10 +360,8 @@ bool fromSource(const PGresult *r, const char *state, const char *file)
     return s && f && std::strcmp(s, state) == 0 && std::strcmp(f, file) == 0;
 }
 
-// After a kept statement failed: when the server no longer holds it (DEALLOCATE ALL, DISCARD) or
-// its plan no longer fits its tables (a column added to a table of a SELECT *), the cache lets
-// it go and the caller runs it once more, prepared again. Anything else is the statement's own
-// error.
+} // namespace
+
 bool letGoStale(StatementCache &cache, const StatementCache::Use &use, const PGresult *r)
 {
     if (use.name.isEmpty() || use.prepare || !r)
@@ -378,6 +376,8 @@ bool letGoStale(StatementCache &cache, const StatementCache::Use &use, const PGr
     }
     return false;
 }
+
+namespace {
 
 Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
                    const QString &originalSql, std::source_location loc, bool describeOnly,
@@ -527,7 +527,7 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
                     db.failUnit(errorText(prep.get()));
                 raise(c, prep.get(), originalSql, loc);
             }
-            cache.prepared(use.key);
+            cache.prepared(use);
         }
         Result r = runPlain(c, q, b, describeOnly, use);
         if (failed(r.get())) {
@@ -573,7 +573,7 @@ Result executeOnce(Database &db, const StatementText &sql, const Binder &b,
     pipe.leave();
     // a statement prepared stays so on the server whatever happens to the transaction
     if (use.prepare && !failed(results[1].get()))
-        cache.prepared(use.key);
+        cache.prepared(use);
     static const char kUndo[] = "ROLLBACK TO SAVEPOINT norva_stmt; RELEASE SAVEPOINT norva_stmt";
     if (pipe.isBroken() || PQstatus(c) == CONNECTION_BAD) {
         if (PQstatus(c) != CONNECTION_BAD && !failed(results[0].get())) {

@@ -2,6 +2,7 @@
 
 // Internal to platform/db: binding, running and decoding statements with libpq.
 
+#include "statementcache.h"
 #include "statementtext.h"
 #include "types.h"
 
@@ -88,6 +89,12 @@ Result execute(Database &db, const QString &sql, const Binder &binds, const QStr
 /// The same for a text made once (a query's own).
 Result execute(Database &db, const StatementText &sql, const Binder &binds,
                const QString &originalSql, std::source_location loc, bool describeOnly = false);
+
+/// After a kept statement failed: when the server no longer holds it (DEALLOCATE ALL, DISCARD)
+/// or its plan no longer fits its tables (a column added to a table of a SELECT *, "cached plan
+/// must not change result type"), the cache lets it go and true is returned: the caller may run
+/// it once more, prepared again. Anything else is the statement's own error.
+bool letGoStale(StatementCache &cache, const StatementCache::Use &use, const PGresult *r);
 
 /// Runs one statement so that it cannot change data or session state: inside a savepoint with
 /// SET LOCAL transaction_read_only = on (rolled back once the rows are fetched) in an open

@@ -133,6 +133,17 @@ StatementText::StatementText(const QString &sql)
 
 StatementCache::Use StatementCache::use(const StatementText &sql, const Oid *types, int count)
 {
+    return find(sql, types, count, false);
+}
+
+StatementCache::Use StatementCache::keep(const StatementText &sql, const Oid *types, int count)
+{
+    return find(sql, types, count, true);
+}
+
+StatementCache::Use StatementCache::find(const StatementText &sql, const Oid *types, int count,
+                                         bool atOnce)
+{
     if (!sql.kept())
         return {};
     // looked up with the caller's types in place; an entry made keeps a copy of them
@@ -149,8 +160,9 @@ StatementCache::Use StatementCache::use(const StatementText &sql, const Oid *typ
         }
         Key key = probe;
         key.types = QByteArray(probe.types.constData(), probe.types.size());
-        m_entries.insert(key, Entry{QByteArray(), false, ++m_clock});
-        return {};
+        it = m_entries.insert(key, Entry{QByteArray(), false, ++m_clock});
+        if (!atOnce)
+            return {};
     }
     it->lastUse = ++m_clock;
     if (it->prepared)
@@ -166,10 +178,14 @@ StatementCache::Use StatementCache::use(const StatementText &sql, const Oid *typ
     return {it.key(), it->name, true};
 }
 
-void StatementCache::prepared(const Key &key)
+void StatementCache::prepared(const Use &use)
 {
-    auto it = m_entries.find(key);
-    if (it == m_entries.end() || it->prepared)
+    auto it = m_entries.find(use.key);
+    if (it == m_entries.end() || it->name != use.name) {
+        m_freed.push_back(use.name); // let go while it was being prepared
+        return;
+    }
+    if (it->prepared)
         return;
     it->prepared = true;
     ++m_prepared;

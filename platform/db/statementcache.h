@@ -55,8 +55,14 @@ public:
     void follow(PGconn *conn);
     /// Counts one run of sql with those parameter types and tells how to send it.
     Use use(const StatementText &sql, const Oid *types, int count);
-    /// The server holds the statement of key (its prepare succeeded).
-    void prepared(const Key &key);
+    /// How to send a statement its caller prepares at its first run anyway (an apply of cached
+    /// updates): under the name it is kept by, prepared first when the server does not hold it.
+    /// An empty name when it cannot be kept (no query or data change; too many freed and not
+    /// yet gone): the caller prepares it under a name of its own.
+    Use keep(const StatementText &sql, const Oid *types, int count);
+    /// The server holds the statement of use (its prepare succeeded). One the cache let go
+    /// meanwhile is freed with the next takeDeallocations().
+    void prepared(const Use &use);
     /// The server's statement of key no longer fits (its tables changed): freed, so that its
     /// next run prepares it again.
     void forget(const Key &key);
@@ -82,6 +88,7 @@ private:
         bool prepared = false;
         quint64 lastUse = 0;
     };
+    Use find(const StatementText &sql, const Oid *types, int count, bool atOnce);
     void evictOldest();
     void release(Entry &e);
 

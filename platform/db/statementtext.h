@@ -2,11 +2,14 @@
 
 // Internal to platform/db: a statement's text as it is sent.
 
+#include "sqlparser.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
+#include <memory>
 
 namespace db::detail {
 
@@ -39,5 +42,16 @@ private:
     int m_unsendable = -1;
     bool m_kept = false;
 };
+
+/// A statement's parse (parseSql) with its text as sent.
+struct ParsedStatement : ParsedSql
+{
+    StatementText sent;
+};
+
+/// The parse of a statement written again and again (an update object's statements, their
+/// narrowed forms, a block's), remembered process-wide by its text (sqlparser.cpp): a 200-column
+/// modify is read once, not at every row written.
+std::shared_ptr<const ParsedStatement> parsedStatement(const QString &text);
 
 } // namespace db::detail

@@ -1,6 +1,7 @@
 #include "updatesql.h"
 
 #include "sqlparser.h"
+#include "textcache.h"
 
 namespace db {
 
@@ -250,6 +251,18 @@ std::vector<InsertColumn> insertColumns(const QString &sql)
         columns.push_back(c);
     }
     return columns;
+}
+
+std::shared_ptr<const ModifyParts> modifyParts(const QString &sql)
+{
+    static detail::KeptByText<ModifyParts> kept(256);
+    return kept.get(sql, splitModify);
+}
+
+std::shared_ptr<const std::vector<InsertColumn>> keptInsertColumns(const QString &sql)
+{
+    static detail::KeptByText<std::vector<InsertColumn>> kept(256);
+    return kept.get(sql, insertColumns);
 }
 
 QString withReturning(const QString &sql, const QStringList &columns)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -70,6 +71,9 @@ struct ModifyParts
 };
 
 ModifyParts splitModify(const QString &sql);
+/// splitModify(sql), remembered for the last texts: a modify statement is narrowed at every row
+/// written, its text read once.
+std::shared_ptr<const ModifyParts> modifyParts(const QString &sql);
 
 /// The statement with the assignments kept (indexes into parts.assignments), its condition and
 /// each check (a condition ANDed to it), returning the columns named in returning (the values as
@@ -87,6 +91,8 @@ struct InsertColumn
 /// The columns of an insert statement, empty for any other shape (several statements, a call,
 /// no column list, a RETURNING of its own); an INSERT ... SELECT has no plain values.
 std::vector<InsertColumn> insertColumns(const QString &sql);
+/// insertColumns(sql), remembered for the last texts.
+std::shared_ptr<const std::vector<InsertColumn>> keptInsertColumns(const QString &sql);
 
 /// The statement returning the columns (none: the statement as written).
 QString withReturning(const QString &sql, const QStringList &columns);

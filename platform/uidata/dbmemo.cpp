@@ -15,8 +15,12 @@ DBMemo::DBMemo(QWidget *parent, const QString &name, const QByteArray &vclClass)
 {
     m_link->load = [this] {
         db::Field *f = m_link->field();
+        const QString text = f ? f->asString() : QString();
+        // the same text kept: no new document, the cursor and the scroll where they were
+        if (text == toPlainText())
+            return;
         m_loading = true;
-        setPlainText(f ? f->asString() : QString());
+        setPlainText(text);
         m_loading = false;
     };
     m_link->write = [this] {

@@ -6,6 +6,7 @@
 
 #include <platform/db/savescope.h>
 #include <platform/db/statementcache.h>
+#include <platform/db/updatesql.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -40,19 +41,76 @@ protected:
         DbTest::TearDown();
     }
     // Server-side statements of this session holding text.
-    int preparedHolding(const QString &text)
-    {
-        return db
-            ->value(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE "
-                                   "strpos(statement, :t) > 0"),
-                    {{"t", text}})
-            .toInt();
-    }
+    int preparedHolding(const QString &text) { return preparedHoldingOn(*db, text); }
     int preparedByLayer()
     {
         return db
             ->value(QStringLiteral(
                 "SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'norva\\_s%'"))
+            .toInt();
+    }
+    // The table's rows written through an update object, cached, on the session of on.
+    struct Written
+    {
+        db::UpdateSql update;
+        db::Query q;
+        explicit Written(db::Database &on) : q(on) {}
+        // Sets nome of the row id, applies and accepts the change in a unit of its own.
+        void save(double id, const QString &nome)
+        {
+            change(id, nome);
+            db::SaveScope scope(q.database());
+            q.applyUpdates();
+            scope.commit();
+            q.commitUpdates();
+        }
+        void change(double id, const QString &nome)
+        {
+            if (!q.locate(QStringLiteral("id"), id)) {
+                q.append();
+                q.fieldByName(QStringLiteral("id")).setAsFloat(id);
+            } else {
+                q.edit();
+            }
+            q.fieldByName(QStringLiteral("nome")).setAsString(nome);
+            q.post();
+        }
+    };
+    std::unique_ptr<Written> written(db::Database &on, const QString &insert = {},
+                                     const QString &modify = {})
+    {
+        auto w = std::make_unique<Written>(on);
+        w->update.setInsertSql(
+            insert.isEmpty()
+                ? QStringLiteral("INSERT INTO preparo.teste (id, nome) VALUES (:ID, :NOME)")
+                : insert);
+        w->update.setModifySql(
+            modify.isEmpty()
+                ? QStringLiteral("UPDATE preparo.teste SET nome = :NOME WHERE id = :OLD_ID")
+                : modify);
+        w->q.setSql(QStringLiteral("SELECT id, nome FROM preparo.teste ORDER BY id"));
+        w->q.setCachedUpdates(true);
+        w->q.setUpdateObject(&w->update);
+        w->q.open();
+        return w;
+    }
+    static QString committedRows()
+    {
+        return tests::valueInOtherSession(
+                   QStringLiteral("SELECT string_agg(id || ':' || nome, ',' ORDER BY id) "
+                                  "FROM preparo.teste"))
+            .toString();
+    }
+    static int backendOf(db::Database &d)
+    {
+        return d.value(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    }
+    static int preparedHoldingOn(db::Database &d, const QString &text)
+    {
+        return d
+            .value(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE "
+                                  "strpos(statement, :t) > 0"),
+                   {{"t", text}})
             .toInt();
     }
     // The columns and rows of sql, as text.
@@ -502,6 +560,126 @@ TEST_F(Prepared, DateTimesAreLocalInTheZoneTheProcessUses)
         qputenv("TZ", saved);
     else
         qunsetenv("TZ");
+}
+
+} // namespace
+
+namespace {
+
+// The modify statement as the server holds it, narrowed to the changed name
+const QString kNarrowedModify = QStringLiteral("SET\n  nome = $1\nWHERE id = $2");
+
+// An apply runs the statement the session keeps for its text: the same one applied again, a new
+// one for a text changed between two applies.
+TEST_F(Prepared, AnApplyRunsTheStatementTheSessionKeepsForItsText)
+{
+    auto w = written(*db);
+    w->save(1, QStringLiteral("um1"));
+    w->save(1, QStringLiteral("um2"));
+    w->save(3, QStringLiteral("tres"));
+    w->save(4, QStringLiteral("quatro"));
+    EXPECT_EQ(committedRows(), QStringLiteral("1:um2,2:dois,3:tres,4:quatro"));
+    EXPECT_EQ(preparedHolding(kNarrowedModify), 1);
+    EXPECT_EQ(preparedHolding(QStringLiteral("INSERT INTO preparo.teste (id, nome)")), 1);
+
+    w->update.setModifySql(
+        QStringLiteral("UPDATE preparo.teste SET nome = upper(:NOME) WHERE id = :OLD_ID"));
+    w->update.setInsertSql(
+        QStringLiteral("INSERT INTO preparo.teste (id, nome) VALUES (:ID, :NOME || '!')"));
+    w->save(2, QStringLiteral("Dois"));
+    w->save(5, QStringLiteral("cinco"));
+    EXPECT_EQ(committedRows(), QStringLiteral("1:um2,2:DOIS,3:tres,4:quatro,5:cinco!"));
+    w->update.setModifySql(
+        QStringLiteral("UPDATE preparo.teste SET nome = lower(:NOME) WHERE id = :OLD_ID"));
+    w->save(2, QStringLiteral("DOIS"));
+    w->save(1, QStringLiteral("UM"));
+    EXPECT_EQ(committedRows(), QStringLiteral("1:um,2:dois,3:tres,4:quatro,5:cinco!"));
+    EXPECT_EQ(preparedHolding(QStringLiteral("nome = lower($1)")), 1);
+}
+
+// The session lost in the middle of a unit: the unit fails whole, and the next save, on the
+// session made again, prepares the kept statements there.
+TEST_F(Prepared, AKeptApplyStatementIsPreparedAgainOnTheSessionMadeAfterALoss)
+{
+    auto w = written(*db);
+    w->save(1, QStringLiteral("um1"));
+    w->save(1, QStringLiteral("um2"));
+    {
+        db::SaveScope scope(*db);
+        w->change(1, QStringLiteral("um3"));
+        w->q.applyUpdates();
+        tests::adminExec(
+            QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(backendOf(*db)), QString(),
+            false);
+        w->change(2, QStringLiteral("dois3"));
+        EXPECT_THROW(w->q.applyUpdates(), db::ConnectionError);
+        EXPECT_THROW(scope.commit(), db::ConnectionError);
+    }
+    EXPECT_EQ(committedRows(), QStringLiteral("1:um2,2:dois"));
+    {
+        db::SaveScope scope(*db);
+        w->q.applyUpdates();
+        scope.commit();
+    }
+    w->q.commitUpdates();
+    w->save(2, QStringLiteral("dois4"));
+    EXPECT_EQ(committedRows(), QStringLiteral("1:um3,2:dois4"));
+    EXPECT_EQ(preparedHolding(kNarrowedModify), 1);
+}
+
+// A column added to the table under kept statements whose results have its columns: the
+// server refuses them ("cached plan must not change result type"); they are prepared again and
+// the apply writes its rows, outside and inside a unit.
+TEST_F(Prepared, AColumnAddedUnderKeptApplyStatementsIsPreparedAgain)
+{
+    for (bool inUnit : {false, true}) {
+        SCOPED_TRACE(inUnit ? "in a save unit" : "on its own");
+        SetUp(); // the table as it was
+        auto w = written(
+            *db,
+            QStringLiteral("INSERT INTO preparo.teste (id, nome) VALUES (:ID, :NOME) "
+                           "RETURNING *"),
+            QStringLiteral("UPDATE preparo.teste SET nome = :NOME WHERE id = :OLD_ID RETURNING *"));
+        w->save(1, QStringLiteral("um1"));
+        w->save(3, QStringLiteral("tres"));
+        ASSERT_EQ(preparedHolding(QStringLiteral("RETURNING *")), 2);
+        db->exec(QStringLiteral("ALTER TABLE preparo.teste ADD COLUMN extra integer DEFAULT 7"));
+        w->change(1, QStringLiteral("um2"));
+        w->change(4, QStringLiteral("quatro"));
+        {
+            std::optional<db::SaveScope> scope;
+            if (inUnit)
+                scope.emplace(*db);
+            w->q.applyUpdates();
+            if (scope)
+                scope->commit();
+        }
+        w->q.commitUpdates();
+        EXPECT_EQ(committedRows(), QStringLiteral("1:um2,2:dois,3:tres,4:quatro"));
+        EXPECT_EQ(tests::valueInOtherSession(QStringLiteral("SELECT sum(extra) FROM preparo.teste"))
+                      .toInt(),
+                  28);
+        EXPECT_EQ(preparedHolding(QStringLiteral("RETURNING *")), 2);
+    }
+}
+
+// Two sessions applying the same texts: each runs its own statement, neither the other's.
+TEST_F(Prepared, TwoSessionsApplyingTheSameTextEachKeepTheirOwn)
+{
+    std::unique_ptr<db::Database> other = tests::openDatabase();
+    auto mine = written(*db);
+    auto theirs = written(*other);
+    mine->save(1, QStringLiteral("um1"));
+    theirs->save(2, QStringLiteral("dois1"));
+    mine->save(1, QStringLiteral("um2"));
+    theirs->save(2, QStringLiteral("dois2"));
+    theirs->save(3, QStringLiteral("tres"));
+    mine->save(4, QStringLiteral("quatro"));
+    EXPECT_EQ(committedRows(), QStringLiteral("1:um2,2:dois2,3:tres,4:quatro"));
+    for (db::Database *d : {db.get(), other.get()}) {
+        EXPECT_EQ(preparedHoldingOn(*d, kNarrowedModify), 1);
+        EXPECT_EQ(preparedHoldingOn(*d, QStringLiteral("INSERT INTO preparo.teste (id, nome)")), 1);
+    }
 }
 
 } // namespace

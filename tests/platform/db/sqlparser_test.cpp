@@ -20,6 +20,8 @@ const ParseCase kParseCases[] = {
      "SELECT * FROM t WHERE a = $1 AND b = $2"},
     {"repeated name is one parameter, letter case ignored", "WHERE a = :Chave OR b = :CHAVE",
      "Chave", "WHERE a = $1 OR b = $1"},
+    {"repeated name with accents, letter case ignored", "WHERE a = :Situação OR b = :SITUAÇÃO",
+     "Situação", "WHERE a = $1 OR b = $1"},
     {"positional", "select norva.pkg_erro.mensagem_erro(:1) mensagem from dual", "1",
      "select norva.pkg_erro.mensagem_erro($1) mensagem from dual"},
     {"inside a string literal", "WHERE a = ':x' AND b = 'it''s :y' AND c = :z", "z", nullptr},

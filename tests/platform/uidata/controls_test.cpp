@@ -57,6 +57,32 @@ TEST_F(ControlsTest, EditWritesOnExitBeforeItsOnExitAndFollowsScrolling)
     EXPECT_EQ(nome->text(), QStringLiteral("J")) << "rebinding at run time";
 }
 
+// A memo shown again with the text it holds keeps it (the cursor and the scroll where they were,
+// no change of its text); another text is shown.
+TEST_F(ControlsTest, AMemoShownAgainWithTheSameTextKeepsIt)
+{
+    auto *memo = new ui::DBMemo(form.get(), QStringLiteral("DBMemo1"));
+    memo->setDataSource(ds.get());
+    memo->setDataField(QStringLiteral("nome"));
+    int memoTexts = 0;
+    QObject::connect(memo, &QPlainTextEdit::textChanged, [&] { ++memoTexts; });
+    showForm();
+    q->edit();
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(2);
+    memo->setTextCursor(cursor);
+    memoTexts = 0;
+    db::Field &field = q->fieldByName(QStringLiteral("nome"));
+
+    field.setAsString(QStringLiteral("FORNECEDOR A"));
+    EXPECT_EQ(memo->textCursor().position(), 2);
+    EXPECT_EQ(memoTexts, 0);
+
+    field.setAsString(QStringLiteral("FORNECEDOR Z"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("FORNECEDOR Z"));
+    EXPECT_EQ(memoTexts, 1);
+}
+
 TEST_F(ControlsTest, PostAndHandOverTakeTheFocusedText)
 {
     auto *nome = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
