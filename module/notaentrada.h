@@ -33,7 +33,8 @@ NOTAENTRADA_EXPORT void Ex_F_Nota_Entrada_Novo(void *notRead, bool modal);
 NOTAENTRADA_EXPORT void LibExit();
 /// Opens a top form of the module on the document of number K of the session's company, as the
 /// browse opens it (screen one of openScreenNames), and calls shown(window, data) while it is
-/// open; the form closes afterwards. The first argument and item are not read by the headers.
+/// open; the form closes afterwards. item: the item's row in the header's list (from 1) for the
+/// item forms, 0 for the others. The first argument is not read.
 NOTAENTRADA_EXPORT void ex_abre_tela(void *notRead, const char *screen, double number, int item,
                                      void (*shown)(QWidget *window, void *data), void *data);
 
@@ -90,7 +91,8 @@ using ScreenShown = void (*)(QWidget *window, void *data);
 using OpenScreenFunction = void (*)(void *, const char *, double, int, ScreenShown, void *);
 
 /// The forms ex_abre_tela opens.
-inline constexpr const char *openScreenNames[] = {"header", "header-classic"};
+inline constexpr const char *openScreenNames[] = {"header", "header-classic", "item",
+                                                  "item-classic"};
 
 /// Names of the print entry points, as exported.
 inline constexpr const char *printEntryPointNames[] = {

@@ -2,14 +2,17 @@
 
 #include <invoice/browse/U_Nota_Entrada.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 #include <platform/db/query.h>
 #include <platform/ui/speedbutton.h>
 #include <shell/U_Library.h>
+#include <shell/unattended.h>
 
 #include <QApplication>
 #include <QTimer>
 
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -20,41 +23,99 @@ namespace {
     throw std::runtime_error(text.toStdString());
 }
 
-/// The header of document number as "&Altera" opens it from the browse of the session's company;
-/// shown gets its window inside the header's modal loop, and the header closes after it.
-template <typename Browse>
-void openHeader(double number, notaentrada::ScreenShown shown, void *data)
+QString number(double value)
 {
-    std::unique_ptr<Browse> browse(ui::createForm<Browse>(shell::application()));
-    browse->show(); // lists the company's documents as the user first sees them
-    if (!browse->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), number))
-        fail(QStringLiteral("A nota de entrada %1 não está na consulta da empresa da sessão.")
-                 .arg(number, 0, 'f', 0));
+    return QString::number(value, 'f', 0);
+}
+
+/// Clicks button as the user does and runs inside(window) in the modal loop of the window it
+/// opens, which closes afterwards; the step dies with this call when no window opened. What
+/// inside fails with (its returned text) is thrown here, outside the event loop.
+void insideModal(ui::SpeedButton *button, const std::function<QString(QWidget *)> &inside,
+                 const QString &notOpened, const shell::Unattended &nobody)
+{
     bool opened = false;
-    QObject inside; // the step dies with this call if the header never opens
-    QTimer::singleShot(0, &inside, [&] {
-        QWidget *header = QApplication::activeModalWidget();
-        if (!header)
+    QString error;
+    QObject step;
+    QTimer::singleShot(0, &step, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window)
             return;
         opened = true;
-        shown(header, data);
-        header->close();
+        try {
+            error = inside(window);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        nobody.leaving();
+        window->close();
     });
-    browse->B_Altera->click();
-    browse->close();
+    button->click();
     if (!opened)
-        fail(QStringLiteral("O cabeçalho da nota de entrada %1 não abriu.").arg(number, 0, 'f', 0));
+        fail(notOpened + nobody.said());
+    if (!error.isEmpty())
+        fail(error);
+}
+
+/// The header of document number as "&Altera" opens it from the browse of the session's company;
+/// with an item, that item's editor as "Modifica" opens it from the header's list. shown gets the
+/// window of the screen asked for.
+template <typename Browse, typename Header>
+void openDocument(double document, int item, notaentrada::ScreenShown shown, void *data)
+{
+    const shell::Unattended nobody;
+    std::unique_ptr<Browse> browse(ui::createForm<Browse>(shell::application()));
+    browse->show(); // lists the company's documents as the user first sees them
+    if (!browse->Q_Nota_Entrada->locate(QStringLiteral("NOTA_ENTRADA"), document))
+        fail(QStringLiteral("A nota de entrada %1 não está na consulta da empresa da sessão.")
+                 .arg(number(document)));
+    insideModal(
+        browse->B_Altera,
+        [&](QWidget *window) {
+            auto *header = qobject_cast<Header *>(window);
+            if (item == 0 || !header) {
+                shown(window, data);
+                return QString();
+            }
+            db::Query *items = header->Q_Item_Entrada;
+            if (!items->isActive() || item > items->recordCount())
+                return QStringLiteral("A nota de entrada %1 não tem o item %2.")
+                    .arg(number(document))
+                    .arg(item);
+            items->setRecNo(item);
+            insideModal(
+                header->b_modifica_item,
+                [&](QWidget *editor) {
+                    shown(editor, data);
+                    return QString();
+                },
+                QStringLiteral("O item %1 da nota de entrada %2 não abriu.")
+                    .arg(item)
+                    .arg(number(document)),
+                nobody);
+            return QString();
+        },
+        QStringLiteral("O cabeçalho da nota de entrada %1 não abriu.").arg(number(document)),
+        nobody);
+    browse->close();
 }
 
 } // namespace
 
-extern "C" void ex_abre_tela(void *, const char *screen, double number, int,
+extern "C" void ex_abre_tela(void *, const char *screen, double document, int item,
                              notaentrada::ScreenShown shown, void *data)
 {
-    if (std::strcmp(screen, "header") == 0)
-        openHeader<TF_Nota_Entrada_Novo>(number, shown, data);
-    else if (std::strcmp(screen, "header-classic") == 0)
-        openHeader<TF_Nota_Entrada>(number, shown, data);
+    const QString name = QString::fromUtf8(screen);
+    const bool itemScreen = name == QLatin1String("item") || name == QLatin1String("item-classic");
+    if (itemScreen && item == 0)
+        fail(QStringLiteral("A tela \"%1\" precisa de --item.").arg(name));
+    if (!itemScreen && item != 0)
+        fail(QStringLiteral("A tela \"%1\" não mostra um item.").arg(name));
+    if (name == QLatin1String("header") || name == QLatin1String("item"))
+        openDocument<TF_Nota_Entrada_Novo, TF_Nota_Entrada_Detalhe_Novo>(document, item, shown,
+                                                                         data);
+    else if (name == QLatin1String("header-classic") || name == QLatin1String("item-classic"))
+        openDocument<TF_Nota_Entrada, TF_Nota_Entrada_Detalhe>(document, item, shown, data);
     else
-        fail(QStringLiteral("Tela desconhecida: \"%1\".").arg(QString::fromUtf8(screen)));
+        fail(QStringLiteral("Tela desconhecida: \"%1\".").arg(name));
 }

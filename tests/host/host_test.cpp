@@ -374,29 +374,44 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
     ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("PGDATABASE"), demo);
+    // Looking writes nothing: the documents and their items stay as they were.
+    const QString stored = QStringLiteral(
+        "SELECT md5(string_agg(t::text, ',' ORDER BY t::text)) FROM (SELECT n::text AS t FROM "
+        "norva_mat.nota_entrada n UNION ALL SELECT i::text FROM norva_mat.item_entrada i) s");
+    const QString before = HostDatabase::admin(stored, demo);
     const struct
     {
         const char *form;
         const char *key;
+        const char *item; // nullptr: no --item
         int exitCode;
         QString message;     // the host's last line, empty when it succeeds
         const char *window;  // the form's class
         const char *control; // a control of the form, by name
     } cases[] = {
-        {"header", "1001", 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Grava"},
-        {"header-classic", "1001", 0, "", "TF_Nota_Entrada_Detalhe", "B_Grava"},
-        {"cabecalho", "1001", 2, "Tela desconhecida: \"cabecalho\". Telas: header, header-classic.",
+        {"header", "1001", nullptr, 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Grava"},
+        {"header-classic", "1001", nullptr, 0, "", "TF_Nota_Entrada_Detalhe", "B_Grava"},
+        {"item", "1001", "2", 0, "", "TF_Nota_Entrada_Detalhe_Item_Novo", "B_Grava"},
+        {"item-classic", "1001", "2", 0, "", "TF_Nota_Entrada_Detalhe_Item", "B_Grava"},
+        // divergent: leaving it asks first, and the answer lets it close
+        {"header", "1002", nullptr, 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Sair"},
+        {"cabecalho", "1001", nullptr, 2,
+         "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic.",
          nullptr, nullptr},
-        {"header", "4242", 1, "A nota de entrada 4242 não está na consulta da empresa da sessão.",
-         nullptr, nullptr},
+        {"header", "4242", nullptr, 1,
+         "A nota de entrada 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
+        {"item", "1001", "3", 1, "A nota de entrada 1001 não tem o item 3.", nullptr, nullptr},
+        {"item", "1001", nullptr, 1, "A tela \"item\" precisa de --item.", nullptr, nullptr},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.form);
+        SCOPED_TRACE(std::string(c.form) + " " + c.key + " " + (c.item ? c.item : ""));
         QFile::remove(path("form.png"));
         QFile::remove(path("form.json"));
-        const HostRun r = run({"--open", c.form, "--key", c.key, "--screenshot", path("form.png"),
-                               "--geometry", path("form.json")},
-                              env);
+        QStringList arguments = {"--open",       c.form,           "--key",      c.key,
+                                 "--screenshot", path("form.png"), "--geometry", path("form.json")};
+        if (c.item)
+            arguments << "--item" << c.item;
+        const HostRun r = run(arguments, env, 60000);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts)
                                       .filter(QRegularExpression(QStringLiteral("^norva-host: ")));
@@ -429,6 +444,7 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
         }
         EXPECT_TRUE(found) << c.control;
     }
+    EXPECT_EQ(HostDatabase::admin(stored, demo), before);
     HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
 }
 
