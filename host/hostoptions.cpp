@@ -191,11 +191,14 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
                                .arg(o.screen, listed(notaentrada::openScreenNames));
             return result;
         }
-        if (!parser.isSet(key) || !parser.isSet(screenshot) || parser.isSet(output)) {
+        // the desk lists the destined documents of the day: it reads no document
+        const bool readsDocument = o.screen != QLatin1String("desk");
+        if ((readsDocument && !parser.isSet(key)) || !parser.isSet(screenshot) ||
+            parser.isSet(output)) {
             result.error = QStringLiteral("--open precisa de --key e --screenshot.");
             return result;
         }
-        if (!readKey())
+        if (parser.isSet(key) && !readKey())
             return result;
         if (parser.isSet(item)) {
             o.item = parser.value(item).toInt(&ok);

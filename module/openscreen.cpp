@@ -5,11 +5,14 @@
 #include <invoice/header/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 #include <platform/db/query.h>
+#include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
 #include <shell/U_Library.h>
 #include <shell/unattended.h>
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTimer>
 
 #include <functional>
@@ -100,6 +103,24 @@ void openDocument(double document, int item, notaentrada::ScreenShown shown, voi
     browse->close();
 }
 
+/// The destined-document desk: the unified browse on its "Importação XML" tab, selected as a click
+/// on the tab selects it.
+void openDesk(notaentrada::ScreenShown shown, void *data)
+{
+    const shell::Unattended nobody;
+    std::unique_ptr<TF_Nota_Entrada_Novo> browse(
+        ui::createForm<TF_Nota_Entrada_Novo>(shell::application()));
+    browse->show();
+    auto *tabs = browse->pgPrincipal->findChild<QTabBar *>();
+    tabs->setCurrentIndex(browse->pgPrincipal->indexOf(browse->tsImportacaoXML));
+    QCoreApplication::processEvents();
+    if (browse->pgPrincipal->currentWidget() != browse->tsImportacaoXML)
+        fail(QStringLiteral("A aba \"Importação XML\" não abriu.") + nobody.said());
+    shown(browse.get(), data);
+    nobody.leaving();
+    browse->close();
+}
+
 } // namespace
 
 extern "C" void ex_abre_tela(void *, const char *screen, double document, int item,
@@ -116,6 +137,8 @@ extern "C" void ex_abre_tela(void *, const char *screen, double document, int it
                                                                          data);
     else if (name == QLatin1String("header-classic") || name == QLatin1String("item-classic"))
         openDocument<TF_Nota_Entrada, TF_Nota_Entrada_Detalhe>(document, item, shown, data);
+    else if (name == QLatin1String("desk"))
+        openDesk(shown, data);
     else
         fail(QStringLiteral("Tela desconhecida: \"%1\".").arg(name));
 }

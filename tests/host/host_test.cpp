@@ -395,8 +395,10 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
         {"item-classic", "1001", "2", 0, "", "TF_Nota_Entrada_Detalhe_Item", "B_Grava"},
         // divergent: leaving it asks first, and the answer lets it close
         {"header", "1002", nullptr, 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Sair"},
+        {"desk", "0", nullptr, 0, "", "TF_Nota_Entrada_Novo", "view_ImportacaoXml"},
         {"cabecalho", "1001", nullptr, 2,
-         "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic.",
+         "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic, "
+         "desk.",
          nullptr, nullptr},
         {"header", "4242", nullptr, 1,
          "A nota de entrada 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
