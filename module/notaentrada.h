@@ -91,8 +91,8 @@ using ScreenShown = void (*)(QWidget *window, void *data);
 using OpenScreenFunction = void (*)(void *, const char *, double, int, ScreenShown, void *);
 
 /// The forms ex_abre_tela opens.
-inline constexpr const char *openScreenNames[] = {"header", "header-classic", "item",
-                                                  "item-classic", "desk"};
+inline constexpr const char *openScreenNames[] = {"header",       "header-classic", "item",
+                                                  "item-classic", "title",          "desk"};
 
 /// Names of the print entry points, as exported.
 inline constexpr const char *printEntryPointNames[] = {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -40,9 +41,10 @@ void insideModal(ui::SpeedButton *button, const std::function<QString(QWidget *)
     bool opened = false;
     QString error;
     QObject step;
+    QWidget *const before = QApplication::activeModalWidget();
     QTimer::singleShot(0, &step, [&] {
         QWidget *window = QApplication::activeModalWidget();
-        if (!window)
+        if (!window || window == before) // a loop of the opener's own, not a new screen
             return;
         opened = true;
         try {
@@ -60,11 +62,43 @@ void insideModal(ui::SpeedButton *button, const std::function<QString(QWidget *)
         fail(error);
 }
 
+/// Selects sheet as a click on its tab selects it; the error text when it did not.
+QString selectTab(ui::TabSheet *sheet, const shell::Unattended &nobody)
+{
+    ui::PageControl *pages = sheet->pageControl();
+    pages->findChild<QTabBar *>()->setCurrentIndex(pages->indexOf(sheet));
+    QCoreApplication::processEvents();
+    return pages->currentWidget() == sheet
+               ? QString()
+               : QStringLiteral("A aba \"%1\" não abriu.").arg(sheet->caption().remove(u'&')) +
+                     nobody.said();
+}
+
+/// The unified header's first payable title, as "Modifica" of its "Financeiro" tab opens it.
+QString openFirstTitle(TF_Nota_Entrada_Detalhe_Novo &header, double document,
+                       notaentrada::ScreenShown shown, void *data, const shell::Unattended &nobody)
+{
+    if (const QString error = selectTab(header.TabSheetCusto, nobody); !error.isEmpty())
+        return error;
+    db::Query *titles = header.Q_Titulo_Pagar;
+    if (!titles->isActive() || titles->isEmpty())
+        return QStringLiteral("A nota de entrada %1 não tem títulos.").arg(number(document));
+    titles->first();
+    insideModal(
+        header.b_modifica_vencimento,
+        [&](QWidget *editor) {
+            shown(editor, data);
+            return QString();
+        },
+        QStringLiteral("O título da nota de entrada %1 não abriu.").arg(number(document)), nobody);
+    return QString();
+}
+
 /// The header of document number as "&Altera" opens it from the browse of the session's company;
 /// with an item, that item's editor as "Modifica" opens it from the header's list. shown gets the
 /// window of the screen asked for.
 template <typename Browse, typename Header>
-void openDocument(double document, int item, notaentrada::ScreenShown shown, void *data)
+void openDocument(double document, int item, bool title, notaentrada::ScreenShown shown, void *data)
 {
     const shell::Unattended nobody;
     std::unique_ptr<Browse> browse(ui::createForm<Browse>(shell::application()));
@@ -76,6 +110,10 @@ void openDocument(double document, int item, notaentrada::ScreenShown shown, voi
         browse->B_Altera,
         [&](QWidget *window) {
             auto *header = qobject_cast<Header *>(window);
+            if constexpr (std::is_same_v<Header, TF_Nota_Entrada_Detalhe_Novo>) {
+                if (title && header)
+                    return openFirstTitle(*header, document, shown, data, nobody);
+            }
             if (item == 0 || !header) {
                 shown(window, data);
                 return QString();
@@ -111,11 +149,8 @@ void openDesk(notaentrada::ScreenShown shown, void *data)
     std::unique_ptr<TF_Nota_Entrada_Novo> browse(
         ui::createForm<TF_Nota_Entrada_Novo>(shell::application()));
     browse->show();
-    auto *tabs = browse->pgPrincipal->findChild<QTabBar *>();
-    tabs->setCurrentIndex(browse->pgPrincipal->indexOf(browse->tsImportacaoXML));
-    QCoreApplication::processEvents();
-    if (browse->pgPrincipal->currentWidget() != browse->tsImportacaoXML)
-        fail(QStringLiteral("A aba \"Importação XML\" não abriu.") + nobody.said());
+    if (const QString error = selectTab(browse->tsImportacaoXML, nobody); !error.isEmpty())
+        fail(error);
     shown(browse.get(), data);
     nobody.leaving();
     browse->close();
@@ -132,11 +167,12 @@ extern "C" void ex_abre_tela(void *, const char *screen, double document, int it
         fail(QStringLiteral("A tela \"%1\" precisa de --item.").arg(name));
     if (!itemScreen && item != 0)
         fail(QStringLiteral("A tela \"%1\" não mostra um item.").arg(name));
-    if (name == QLatin1String("header") || name == QLatin1String("item"))
-        openDocument<TF_Nota_Entrada_Novo, TF_Nota_Entrada_Detalhe_Novo>(document, item, shown,
-                                                                         data);
+    if (name == QLatin1String("header") || name == QLatin1String("item") ||
+        name == QLatin1String("title"))
+        openDocument<TF_Nota_Entrada_Novo, TF_Nota_Entrada_Detalhe_Novo>(
+            document, item, name == QLatin1String("title"), shown, data);
     else if (name == QLatin1String("header-classic") || name == QLatin1String("item-classic"))
-        openDocument<TF_Nota_Entrada, TF_Nota_Entrada_Detalhe>(document, item, shown, data);
+        openDocument<TF_Nota_Entrada, TF_Nota_Entrada_Detalhe>(document, item, false, shown, data);
     else if (name == QLatin1String("desk"))
         openDesk(shown, data);
     else

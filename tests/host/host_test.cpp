@@ -398,7 +398,7 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
         {"desk", "0", nullptr, 0, "", "TF_Nota_Entrada_Novo", "view_ImportacaoXml"},
         {"cabecalho", "1001", nullptr, 2,
          "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic, "
-         "desk.",
+         "title, desk.",
          nullptr, nullptr},
         {"header", "4242", nullptr, 1,
          "A nota de entrada 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
