@@ -11,11 +11,18 @@
 
 namespace {
 
-bool isPrintEntryPoint(const QString &name)
+template <typename Names> bool isOneOf(const Names &names, const QString &name)
 {
-    return std::any_of(std::begin(notaentrada::printEntryPointNames),
-                       std::end(notaentrada::printEntryPointNames),
+    return std::any_of(std::begin(names), std::end(names),
                        [&name](const char *known) { return name == QLatin1String(known); });
+}
+
+template <typename Names> QString listed(const Names &names)
+{
+    QStringList list;
+    for (const char *name : names)
+        list.append(QLatin1String(name));
+    return list.join(QStringLiteral(", "));
 }
 
 /// The parser's help with its English headings in Portuguese (Qt has no translation loaded).
@@ -65,20 +72,38 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
         QStringLiteral("print"),
         QStringLiteral("Imprime a nota pelo ponto de entrada de impressão indicado."),
         QStringLiteral("ponto-de-entrada"));
-    const QCommandLineOption key(QStringLiteral("key"),
-                                 QStringLiteral("Sequencial da nota de entrada a imprimir."),
-                                 QStringLiteral("número"));
+    const QCommandLineOption key(
+        QStringLiteral("key"),
+        QStringLiteral("Com --print, o sequencial da nota de entrada a imprimir; com --open, o "
+                       "número da nota na empresa da sessão."),
+        QStringLiteral("número"));
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QStringLiteral("Abre uma tela fora da vista sobre a nota de --key e a grava com "
+                       "--screenshot: %1.")
+            .arg(listed(notaentrada::openScreenNames)),
+        QStringLiteral("tela"));
+    const QCommandLineOption item(QStringLiteral("item"),
+                                  QStringLiteral("Item da nota que --open mostra."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption geometry(
+        QStringLiteral("geometry"),
+        QStringLiteral("Com --open, grava em JSON classe, nome, texto e retângulo de cada controle "
+                       "visível da janela."),
+        QStringLiteral("arquivo"));
     const QCommandLineOption output(QStringLiteral("output"),
                                     QStringLiteral("Arquivo que recebe a impressão."),
                                     QStringLiteral("arquivo"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QStringLiteral("Abre a consulta fora da tela e grava a janela aberta em PNG."),
+        QStringLiteral(
+            "Abre a consulta (ou a tela de --open) fora da vista e grava a janela aberta "
+            "em PNG."),
         QStringLiteral("arquivo"));
     const QCommandLineOption serverTime(QStringLiteral("server-time"),
                                         QStringLiteral("Mostra a data e hora do servidor."));
     parser.addOptions({help, conninfo, module, language, company, classic, modeless, print, key,
-                       output, screenshot, serverTime});
+                       output, screenshot, open, item, geometry, serverTime});
 
     ParsedHostOptions result;
     HostOptions &o = result.options;
@@ -126,18 +151,27 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
     o.classic = parser.isSet(classic);
     o.modeless = parser.isSet(modeless);
 
-    const int modes =
-        int(parser.isSet(print)) + int(parser.isSet(screenshot)) + int(parser.isSet(serverTime));
+    const int modes = int(parser.isSet(print)) +
+                      int(parser.isSet(screenshot) && !parser.isSet(open)) +
+                      int(parser.isSet(open)) + int(parser.isSet(serverTime));
     if (modes > 1) {
         result.error =
-            QStringLiteral("Use só uma das opções --print, --screenshot e --server-time.");
+            QStringLiteral("Use só uma das opções --print, --open, --screenshot e --server-time.");
         return result;
     }
+    const auto readKey = [&] {
+        o.keyText = parser.value(key);
+        bool isNumber = false;
+        o.key = QLocale::c().toDouble(o.keyText, &isNumber);
+        if (!isNumber)
+            result.error = QStringLiteral("--key deve ser um número: \"%1\".").arg(o.keyText);
+        return isNumber;
+    };
     if (parser.isSet(print)) {
         o.mode = HostOptions::Mode::Print;
         o.printEntryPoint = parser.value(print);
         // Only the print entry points: any other exported name has another signature.
-        if (!isPrintEntryPoint(o.printEntryPoint)) {
+        if (!isOneOf(notaentrada::printEntryPointNames, o.printEntryPoint)) {
             result.error = QStringLiteral("Ponto de entrada de impressão desconhecido: \"%1\".")
                                .arg(o.printEntryPoint);
             return result;
@@ -146,16 +180,40 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
             result.error = QStringLiteral("--print precisa de --key e --output.");
             return result;
         }
-        o.keyText = parser.value(key);
-        o.key = QLocale::c().toDouble(o.keyText, &ok);
-        if (!ok) {
-            result.error =
-                QStringLiteral("--key deve ser um número: \"%1\".").arg(parser.value(key));
+        if (!readKey())
+            return result;
+        o.outputFile = parser.value(output);
+    } else if (parser.isSet(open)) {
+        o.mode = HostOptions::Mode::OpenScreen;
+        o.screen = parser.value(open);
+        if (!isOneOf(notaentrada::openScreenNames, o.screen)) {
+            result.error = QStringLiteral("Tela desconhecida: \"%1\". Telas: %2.")
+                               .arg(o.screen, listed(notaentrada::openScreenNames));
             return result;
         }
-        o.outputFile = parser.value(output);
+        // the desk lists the destined documents of the day: it reads no document
+        const bool readsDocument = o.screen != QLatin1String("desk");
+        if ((readsDocument && !parser.isSet(key)) || !parser.isSet(screenshot) ||
+            parser.isSet(output)) {
+            result.error = QStringLiteral("--open precisa de --key e --screenshot.");
+            return result;
+        }
+        if (parser.isSet(key) && !readKey())
+            return result;
+        if (parser.isSet(item)) {
+            o.item = parser.value(item).toInt(&ok);
+            if (!ok || o.item < 1) {
+                result.error = QStringLiteral("--item deve ser um número inteiro positivo.");
+                return result;
+            }
+        }
+        o.screenshotFile = parser.value(screenshot);
+        o.geometryFile = parser.value(geometry);
     } else if (parser.isSet(key) || parser.isSet(output)) {
-        result.error = QStringLiteral("--key e --output só valem com --print.");
+        result.error = QStringLiteral("--key e --output só valem com --print ou --open.");
+        return result;
+    } else if (parser.isSet(item) || parser.isSet(geometry)) {
+        result.error = QStringLiteral("--item e --geometry só valem com --open.");
         return result;
     } else if (parser.isSet(screenshot)) {
         o.mode = HostOptions::Mode::Screenshot;

@@ -6,7 +6,7 @@
 /// What the command line asks of the host.
 struct HostOptions
 {
-    enum class Mode { OpenBrowse, Print, Screenshot, ServerTime };
+    enum class Mode { OpenBrowse, Print, Screenshot, OpenScreen, ServerTime };
 
     Mode mode = Mode::OpenBrowse;
     QString conninfo;   ///< empty: the libpq environment (PGHOST, PGDATABASE, ...)
@@ -20,6 +20,9 @@ struct HostOptions
     QString keyText; ///< the key as typed, for the messages that name it
     QString outputFile;
     QString screenshotFile;
+    QString screen;       ///< the form --open names
+    int item = 0;         ///< the item --item names, 0 none
+    QString geometryFile; ///< empty: no geometry
 };
 
 /// The options, or the message for a command line that cannot be run, or the help text.

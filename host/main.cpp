@@ -14,9 +14,8 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -64,6 +63,24 @@ int printInvoice(const ModuleLibrary &module, const HostOptions &options)
     return 0;
 }
 
+/// Ends the host's event loop once no window is left on screen. A modeless browse is a window of
+/// the module's own hidden root window, which Qt's last-window-closed rule never counts.
+class QuitWithoutWindows : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Hide || event->type() == QEvent::Destroy) &&
+            watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            // after the event: a window that closes another opens it first
+            QTimer::singleShot(0, this, [] {
+                if (visibleWindows().isEmpty())
+                    QCoreApplication::quit();
+            });
+        return false;
+    }
+};
+
 int openBrowse(const ModuleLibrary &module, const HostOptions &options)
 {
     const auto open = module.resolve<notaentrada::OpenBrowseFunction>(
@@ -82,10 +99,42 @@ int openBrowse(const ModuleLibrary &module, const HostOptions &options)
     }
     open(nullptr, modal);
     // A modeless browse lives on the host's event loop until its last window closes.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    if (!modal &&
-        std::any_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }))
+    if (!modal && !visibleWindows().isEmpty()) {
+        QuitWithoutWindows quit;
+        qApp->installEventFilter(&quit);
         QApplication::exec();
+        qApp->removeEventFilter(&quit);
+    }
+    return 0;
+}
+
+struct OpenedScreen
+{
+    const HostOptions &options;
+    QString error;
+    bool shown = false;
+};
+
+int openScreen(const ModuleLibrary &module, const HostOptions &options)
+{
+    const auto open = module.resolve<notaentrada::OpenScreenFunction>("ex_abre_tela");
+    OpenedScreen opened{options, {}, false};
+    open(
+        nullptr, options.screen.toUtf8().constData(), options.key, options.item,
+        [](QWidget *window, void *data) {
+            auto &o = *static_cast<OpenedScreen *>(data);
+            o.shown = true;
+            o.error = saveWindow(window, o.options.screenshotFile);
+            if (o.error.isEmpty() && !o.options.geometryFile.isEmpty())
+                o.error = saveGeometry(window, o.options.geometryFile);
+        },
+        &opened);
+    if (!opened.shown)
+        opened.error = QStringLiteral("O módulo não abriu nenhuma janela para capturar.");
+    if (!opened.error.isEmpty()) {
+        report(opened.error);
+        return exitFailure;
+    }
     return 0;
 }
 
@@ -115,8 +164,9 @@ int run(const HostOptions &options)
         report(QStringLiteral("Aviso: os parâmetros da sessão não foram apagados: ") + error);
     if (!failure) {
         try {
-            code = options.mode == HostOptions::Mode::Print ? printInvoice(module, options)
-                                                            : openBrowse(module, options);
+            code = options.mode == HostOptions::Mode::Print        ? printInvoice(module, options)
+                   : options.mode == HostOptions::Mode::OpenScreen ? openScreen(module, options)
+                                                                   : openBrowse(module, options);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -182,7 +232,8 @@ int main(int argc, char **argv)
             return exitUsage;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else if (options.mode == HostOptions::Mode::Screenshot &&
+    } else if ((options.mode == HostOptions::Mode::Screenshot ||
+                options.mode == HostOptions::Mode::OpenScreen) &&
                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

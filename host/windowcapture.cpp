@@ -1,11 +1,13 @@
 #include "windowcapture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
-
-namespace {
 
 QList<QWidget *> visibleWindows()
 {
@@ -16,6 +18,55 @@ QList<QWidget *> visibleWindows()
     }
     return windows;
 }
+
+QString saveWindow(QWidget *window, const QString &file)
+{
+    return window->grab().save(file, "PNG")
+               ? QString()
+               : QStringLiteral("Não foi possível gravar a imagem em \"%1\".").arg(file);
+}
+
+namespace {
+
+/// What the widget shows as its text: a caption, a title, an edit's text, a list's current text.
+QString shownText(const QWidget *w)
+{
+    for (const char *property : {"text", "title", "currentText", "plainText"}) {
+        const QVariant value = w->property(property);
+        if (value.isValid())
+            return value.toString();
+    }
+    return {};
+}
+
+} // namespace
+
+QString saveGeometry(QWidget *window, const QString &file)
+{
+    QJsonArray widgets;
+    QList<QWidget *> all{window};
+    all += window->findChildren<QWidget *>();
+    for (const QWidget *w : std::as_const(all)) {
+        if (!w->isVisible() || (w != window && w->window() != window))
+            continue;
+        const QPoint at = w == window ? QPoint() : w->mapTo(window, QPoint());
+        widgets.append(
+            QJsonObject{{QStringLiteral("class"), QLatin1String(w->metaObject()->className())},
+                        {QStringLiteral("name"), w->objectName()},
+                        {QStringLiteral("text"), shownText(w)},
+                        {QStringLiteral("x"), at.x()},
+                        {QStringLiteral("y"), at.y()},
+                        {QStringLiteral("w"), w->width()},
+                        {QStringLiteral("h"), w->height()}});
+    }
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(QJsonDocument(widgets).toJson()) < 0 || !out.flush())
+        return QStringLiteral("Não foi possível gravar a geometria em \"%1\".").arg(file);
+    return {};
+}
+
+namespace {
 
 QWidget *windowToCapture()
 {
@@ -67,8 +118,7 @@ void WindowCapture::capture()
         m_error = QStringLiteral("O módulo não abriu nenhuma janela para capturar.");
         return;
     }
-    if (!window->grab().save(m_file, "PNG"))
-        m_error = QStringLiteral("Não foi possível gravar a imagem em \"%1\".").arg(m_file);
+    m_error = saveWindow(window, m_file);
     for (QWidget *w : visibleWindows())
         w->close();
 }

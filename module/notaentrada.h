@@ -12,6 +12,7 @@
 // use them.
 
 class QObject;
+class QWidget;
 typedef struct pg_conn PGconn;
 
 namespace dotmatrix {
@@ -30,6 +31,12 @@ NOTAENTRADA_EXPORT void executa_nota_entrada(void *notRead, bool modal);
 NOTAENTRADA_EXPORT void Ex_F_Nota_Entrada_Novo(void *notRead, bool modal);
 /// Releases the module's shared instances before unload.
 NOTAENTRADA_EXPORT void LibExit();
+/// Opens a top form of the module on the document of number K of the session's company, as the
+/// browse opens it (screen one of openScreenNames; "desk" reads no document), and calls
+/// shown(window, data) while it is open; the form closes afterwards. item: the item's row in the
+/// header's list (from 1) for the item forms, 0 for the others. The first argument is not read.
+NOTAENTRADA_EXPORT void ex_abre_tela(void *notRead, const char *screen, double number, int item,
+                                     void (*shown)(QWidget *window, void *data), void *data);
 
 // Print entry points: one firm layout each. Owner owns the queries the layout creates; printer
 // is the caller's component, whose page settings and Tag the layout changes; key is the
@@ -80,6 +87,12 @@ using DBSyncFunction = void (*)(void *, PGconn *, void *);
 using OpenBrowseFunction = void (*)(void *, bool);
 using LibExitFunction = void (*)();
 using PrintEntryPoint = void (*)(QObject *, dotmatrix::Printer *, double);
+using ScreenShown = void (*)(QWidget *window, void *data);
+using OpenScreenFunction = void (*)(void *, const char *, double, int, ScreenShown, void *);
+
+/// The forms ex_abre_tela opens.
+inline constexpr const char *openScreenNames[] = {"header",       "header-classic", "item",
+                                                  "item-classic", "title",          "desk"};
 
 /// Names of the print entry points, as exported.
 inline constexpr const char *printEntryPointNames[] = {

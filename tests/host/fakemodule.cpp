@@ -7,7 +7,9 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QPushButton>
 #include <QTextStream>
+#include <QTimer>
 
 #include <libpq-fe.h>
 
@@ -43,13 +45,30 @@ public:
     ~FakeBrowse() override { log(QStringLiteral("browse destroyed")); }
 };
 
+/// The module's browses are windows of its own hidden root window, never of the host.
+QWidget *rootWindow()
+{
+    static QWidget *root = [] {
+        auto *w = new QWidget(nullptr, Qt::Window);
+        w->setAttribute(Qt::WA_DontShowOnScreen);
+        return w;
+    }();
+    return root;
+}
+
 void openFakeBrowse(bool modal)
 {
     log(QStringLiteral("open modal=%1").arg(modal));
     auto *browse = new FakeBrowse;
+    browse->setParent(rootWindow(), Qt::Dialog);
     browse->setObjectName(QStringLiteral("F_Fake_Browse"));
     browse->setAttribute(Qt::WA_DeleteOnClose);
     browse->setFixedSize(321, 123);
+    auto *sair = new QPushButton(QStringLiteral("&Sair"), browse);
+    QObject::connect(sair, &QPushButton::clicked, browse, &QWidget::close);
+    // NORVA_FAKE_MODULE_SAIR: the user clicks "Sair" as soon as the browse is on screen.
+    if (!qEnvironmentVariableIsEmpty("NORVA_FAKE_MODULE_SAIR"))
+        QTimer::singleShot(0, sair, &QPushButton::click);
     if (modal)
         browse->exec();
     else

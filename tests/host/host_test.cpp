@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -88,12 +91,17 @@ protected:
         return env;
     }
 
-    HostRun run(const QStringList &arguments, const QProcessEnvironment &env) const
+    /// A host still running after timeoutMs is killed (exit code -1).
+    HostRun run(const QStringList &arguments, const QProcessEnvironment &env,
+                int timeoutMs = -1) const
     {
         QProcess host;
         host.setProcessEnvironment(env);
         host.start(QStringLiteral(NORVA_HOST_FILE), arguments);
-        host.waitForFinished(-1);
+        if (!host.waitForFinished(timeoutMs)) {
+            host.kill();
+            host.waitForFinished(-1);
+        }
         return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
                 QString::fromUtf8(host.readAllStandardOutput()),
                 QString::fromUtf8(host.readAllStandardError())};
@@ -256,6 +264,56 @@ TEST_F(HostTest, screenshotSavesTheWindowTheModuleOpens)
     }
 }
 
+/// A private X server (Xvfb) for a screen the host shows, with its DISPLAY; empty when Xvfb is not
+/// installed.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x1024x24")});
+        if (!m_server.waitForStarted(5000))
+            return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
+        }
+        const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
+        if (!number.isEmpty())
+            display = u':' + number;
+    }
+    ~VirtualDisplay()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+
+    QString display;
+
+private:
+    QProcess m_server;
+};
+
+// "Sair" on a modeless browse closes the module's last window: the host's loop ends and the
+// module is released.
+TEST_F(HostTest, modelessBrowseEndsTheHostAfterSair)
+{
+    VirtualDisplay x;
+    if (x.display.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/bootstrap installs it)";
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), x.display);
+    env.insert(QStringLiteral("NORVA_FAKE_MODULE_SAIR"), QStringLiteral("1"));
+    const HostRun r = run({"--module", fakeModule, "--modeless"}, env, 20000);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        read("module.log").endsWith(QStringLiteral("open modal=0\nbrowse destroyed\nLibExit\n")))
+        << read("module.log").toStdString();
+}
+
 // The real library end to end: load, DBSync with the host's handle, the real browse of either
 // generation opened modally and closed, LibExit, unload; the hand-over rows are gone.
 TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
@@ -304,6 +362,92 @@ TEST_F(HostTest, realModulePrintsADemoDocumentOnNolvaria)
     EXPECT_TRUE(
         tests::matchesGolden(QStringLiteral("host"), QStringLiteral("nolvaria_demo"), page));
     EXPECT_EQ(mark, QStringLiteral("I"));
+}
+
+// --open renders a form of the module on the demo's document offscreen: the picture is the form's
+// window, the geometry lists its visible controls inside it; a form or a document that is not
+// there is named in Portuguese.
+TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
+{
+    const QString demo = HostDatabase::name + QStringLiteral("_open");
+    const QString falha = tests::buildDemoDatabase(demo);
+    ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("PGDATABASE"), demo);
+    // Looking writes nothing: the documents and their items stay as they were.
+    const QString stored = QStringLiteral(
+        "SELECT md5(string_agg(t::text, ',' ORDER BY t::text)) FROM (SELECT n::text AS t FROM "
+        "norva_mat.nota_entrada n UNION ALL SELECT i::text FROM norva_mat.item_entrada i) s");
+    const QString before = HostDatabase::admin(stored, demo);
+    const struct
+    {
+        const char *form;
+        const char *key;
+        const char *item; // nullptr: no --item
+        int exitCode;
+        QString message;     // the host's last line, empty when it succeeds
+        const char *window;  // the form's class
+        const char *control; // a control of the form, by name
+    } cases[] = {
+        {"header", "1001", nullptr, 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Grava"},
+        {"header-classic", "1001", nullptr, 0, "", "TF_Nota_Entrada_Detalhe", "B_Grava"},
+        {"item", "1001", "2", 0, "", "TF_Nota_Entrada_Detalhe_Item_Novo", "B_Grava"},
+        {"item-classic", "1001", "2", 0, "", "TF_Nota_Entrada_Detalhe_Item", "B_Grava"},
+        // divergent: leaving it asks first, and the answer lets it close
+        {"header", "1002", nullptr, 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Sair"},
+        {"desk", "0", nullptr, 0, "", "TF_Nota_Entrada_Novo", "view_ImportacaoXml"},
+        {"cabecalho", "1001", nullptr, 2,
+         "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic, "
+         "title, desk.",
+         nullptr, nullptr},
+        {"header", "4242", nullptr, 1,
+         "A nota de entrada 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
+        {"item", "1001", "3", 1, "A nota de entrada 1001 não tem o item 3.", nullptr, nullptr},
+        {"item", "1001", nullptr, 1, "A tela \"item\" precisa de --item.", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.key + " " + (c.item ? c.item : ""));
+        QFile::remove(path("form.png"));
+        QFile::remove(path("form.json"));
+        QStringList arguments = {"--open",       c.form,           "--key",      c.key,
+                                 "--screenshot", path("form.png"), "--geometry", path("form.json")};
+        if (c.item)
+            arguments << "--item" << c.item;
+        const HostRun r = run(arguments, env, 60000);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts)
+                                      .filter(QRegularExpression(QStringLiteral("^norva-host: ")));
+        EXPECT_EQ(lines.isEmpty() ? QString() : lines.constLast(),
+                  c.message.isEmpty() ? QString() : QStringLiteral("norva-host: ") + c.message);
+        if (!c.window) {
+            EXPECT_FALSE(QFile::exists(path("form.png")));
+            continue;
+        }
+        QFile file(path("form.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonArray widgets = QJsonDocument::fromJson(file.readAll()).array();
+        ASSERT_FALSE(widgets.isEmpty());
+        const QJsonObject window = widgets.first().toObject();
+        EXPECT_EQ(window[QStringLiteral("class")].toString(), QLatin1String(c.window));
+        const QRect frame(0, 0, window[QStringLiteral("w")].toInt(),
+                          window[QStringLiteral("h")].toInt());
+        EXPECT_EQ(QImage(path("form.png")).size(), frame.size());
+        bool found = false;
+        for (const QJsonValue &v : widgets) {
+            const QJsonObject o = v.toObject();
+            const QRect rect(o[QStringLiteral("x")].toInt(), o[QStringLiteral("y")].toInt(),
+                             o[QStringLiteral("w")].toInt(), o[QStringLiteral("h")].toInt());
+            if (o[QStringLiteral("name")].toString() == QLatin1String(c.control)) {
+                found = true;
+                EXPECT_FALSE(rect.isEmpty());
+                EXPECT_TRUE(frame.contains(rect))
+                    << o[QStringLiteral("name")].toString().toStdString();
+            }
+        }
+        EXPECT_TRUE(found) << c.control;
+    }
+    EXPECT_EQ(HostDatabase::admin(stored, demo), before);
+    HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
 }
 
 // Without a display, or offscreen, a browse would be a modal screen that never returns: the host
