@@ -8,6 +8,7 @@
 #include <framework/reports/C_PesquisaGlobal5Report.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_application.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_golden.h>
 #include <tests/support/ui_screentest.h>
@@ -26,7 +27,9 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 
@@ -273,6 +276,7 @@ protected:
         Lookups::SetUp();
         f.reset(ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
     }
+    void ticksAndGivesTheTickedRows(bool golden);
     std::unique_ptr<TF_PesquisaGlobal5Report> f;
 };
 
@@ -307,14 +311,37 @@ TEST_F(MultiSelect, MarkedRowsOfTheActiveOnesComeBack)
     EXPECT_FALSE(f->parametrosPesquisa.utilizaMultiplasSelecao);
 }
 
-TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
+// The boxes tick by a click and by Space and look ticked after "Selecionar Todos"; OK gives the
+// ticked rows. Run on the offscreen platform and on a real X server, where they behave apart.
+void MultiSelect::ticksAndGivesTheTickedRows(bool golden)
 {
+    // On the X server the user's input comes from the server itself (xdotool), as a user's does.
+    auto xclick = [&](QWidget *w, QPoint at) {
+        if (!golden) {
+            const QPoint g = w->mapToGlobal(at);
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(g.x()),
+                               QString::number(g.y()), QStringLiteral("click"),
+                               QStringLiteral("1")});
+            QTest::qWait(200);
+        } else
+            QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    };
+    auto xkey = [&](QWidget *w, int key, const char *name) {
+        if (!golden) {
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("key"), QString::fromLatin1(name)});
+            QTest::qWait(200);
+        } else
+            pressKey(w, key);
+    };
     f->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, ") + kSql.mid(7);
     f->parametrosPesquisa.utilizaMultiplasSelecao = true;
     f->parametrosPesquisa.ResultField = 1;
     f->parametrosPesquisa.Parametros = grupo1();
     std::optional<QStringList> result;
     auto ticked = [&] {
+        QApplication::processEvents();
         QTableView *t = f->cxGrid1DBTableView1->tableView();
         QStringList rows;
         for (int r = 0; r < t->model()->rowCount(); ++r)
@@ -326,24 +353,37 @@ TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
     duringModal([&] { result = f->Open(); }, {[&] {
                     QTableView *t = f->cxGrid1DBTableView1->tableView();
                     ASSERT_EQ(t->model()->rowCount(), 3);
-                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                      t->visualRect(t->model()->index(1, 0)).center());
+                    // a window manager places the window first
+                    if (!golden)
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+                    xclick(t->viewport(), t->visualRect(t->model()->index(1, 0)).center());
                     EXPECT_EQ(ticked(), "_x_") << "a click ticks";
-                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                      t->visualRect(t->model()->index(2, 1)).center());
-                    pressKey(t, Qt::Key_Left);
-                    pressKey(t, Qt::Key_Space);
+                    xclick(t->viewport(), t->visualRect(t->model()->index(2, 1)).center());
+                    xkey(t, Qt::Key_Left, "Left");
+                    xkey(t, Qt::Key_Space, "space");
                     EXPECT_EQ(ticked(), "_xx") << "Space ticks the focused box";
-                    click(f->b_DesmarcarTodos);
+                    xclick(f->b_DesmarcarTodos, f->b_DesmarcarTodos->rect().center());
                     EXPECT_EQ(ticked(), "___");
-                    click(f->b_SelecionarTodos);
+                    xclick(f->b_SelecionarTodos, f->b_SelecionarTodos->rect().center());
                     EXPECT_EQ(ticked(), "xxx");
-                    expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
-                                    QStringLiteral("multiselect_all_ticked"));
+                    if (golden)
+                        expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
+                                        QStringLiteral("multiselect_all_ticked"));
                     click(f->B_OK);
                 }});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->join(QLatin1Char(',')), "11,12,30");
+}
+
+TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
+{
+    ticksAndGivesTheTickedRows(true);
+}
+
+TEST_F(MultiSelect, CheckBoxesTickOnXServer)
+{
+    NORVA_SKIP_WITHOUT_X_SERVER();
+    ticksAndGivesTheTickedRows(false);
 }
 
 TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)

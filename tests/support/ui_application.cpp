@@ -3,6 +3,7 @@
 #include <platform/ui/defaultfont.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStyleFactory>
 
 namespace ui::test {
@@ -11,7 +12,8 @@ QApplication *ensureApplication()
 {
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         return app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "norva-test";
@@ -21,6 +23,11 @@ QApplication *ensureApplication()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ui::installDefaultFont(); // before any widget, as the library does
     return app;
+}
+
+bool onXServer()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 } // namespace ui::test

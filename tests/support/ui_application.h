@@ -5,7 +5,22 @@ class QApplication;
 namespace ui::test {
 
 /// The one QApplication of a test binary (offscreen under CTest), created on first use with the
-/// Fusion style so that sizes and palettes do not depend on the machine.
+/// Fusion style so that sizes and palettes do not depend on the machine. Asked for the X server
+/// (QT_QPA_PLATFORM=xcb) where none is given (no DISPLAY), it runs offscreen and the tests that
+/// need the X server skip.
 QApplication *ensureApplication();
 
+/// True when the application runs on an X server (scripts/test starts Xvfb for the tests of the
+/// CTest label "xserver").
+bool onXServer();
+
 } // namespace ui::test
+
+/// Skips the current test, saying why, unless it runs on an X server: what it shows differs on
+/// the offscreen platform.
+#define NORVA_SKIP_WITHOUT_X_SERVER()                                                              \
+    do {                                                                                           \
+        if (!ui::test::onXServer())                                                                \
+            GTEST_SKIP() << "needs an X server: run under Xvfb by scripts/test (CTest label "      \
+                            "\"xserver\", QT_QPA_PLATFORM=xcb and DISPLAY set)";                   \
+    } while (false)

@@ -17,6 +17,7 @@
 #include <platform/ui/combobox.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/richedit.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/datasetmodel.h>
@@ -749,6 +750,61 @@ TEST_F(BrowseForm, ClassicTitleClickSortsTheList)
     for (int row = 0; row < q.rowCount(); ++row)
         numeros << q.valueAt(row, q.fieldByName(QStringLiteral("NOTA_ENTRADA")).index()).toString();
     EXPECT_EQ(numeros.join(QLatin1Char(',')), QStringLiteral("120,400,500,912,1100,1212"));
+}
+
+// The unified list sorts itself by the clicked title, a second click the other way; the rows
+// the view shows follow, and the current row stays the dataset's.
+TEST_F(BrowseForm, UnifiedTitleClickSortsTheListTheView)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    ui::GridTableView *view = f->view_NotasEntrada;
+    int documento = -1;
+    for (int i = 0; i < view->columnCount(); ++i)
+        if (view->column(i)->caption() == QStringLiteral("Documento"))
+            documento = i;
+    ASSERT_GE(documento, 0);
+    QTableView *table = view->tableView();
+    QHeaderView *header = table->horizontalHeader();
+    auto clickTitle = [&] {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(documento) + header->sectionSize(documento) / 2,
+                   header->height() / 2));
+    };
+    auto shown = [&] {
+        QStringList numeros;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            numeros << table->model()->index(row, documento).data().toString();
+        return numeros.join(QLatin1Char(','));
+    };
+    clickTitle();
+    EXPECT_EQ(shown(), QStringLiteral("120,700,800,912,1100,1212"));
+    clickTitle();
+    EXPECT_EQ(shown(), QStringLiteral("1212,1100,912,800,700,120"));
+
+    // a click on a shown row makes its document the current one
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(1, documento)).center());
+    EXPECT_EQ(f->Q_Nota_Entrada->fieldByName(QStringLiteral("NOTA_ENTRADA")).asString(),
+              QStringLiteral("1100"));
+}
+
+// F3, as the desk's log asks, runs the search of the active tab as "&Localiza" does.
+TEST_F(BrowseForm, F3RefreshesTheSearchOfTheActiveTab)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    typeInto(f->Word_Search, QStringLiteral("1100"));
+    pressKey(f->view_NotasEntrada->tableView(), Qt::Key_F3);
+    EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("11"));
+
+    f->pgPrincipal->setActivePage(f->tsImportacaoXML);
+    f->Word_Search->setText(QString());
+    f->redtResultado->addLine(QStringLiteral("Pelo menos um XML foi recebido, atualize a pesquisa "
+                                             "(F3), e importe Notas de Entrada."));
+    f->Q_ImportaXML->close();
+    pressKey(f->view_ImportacaoXml->tableView(), Qt::Key_F3);
+    EXPECT_TRUE(f->Q_ImportaXML->isActive());
+    EXPECT_EQ(f->redtResultado->text(), QString());
 }
 
 // The classic header over the demo database as its user types a new document of either demo
