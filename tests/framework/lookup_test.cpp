@@ -29,7 +29,6 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 
@@ -276,7 +275,7 @@ protected:
         Lookups::SetUp();
         f.reset(ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
     }
-    void ticksAndGivesTheTickedRows(bool golden);
+    void ticksAndGivesTheTickedRows(bool offscreen);
     std::unique_ptr<TF_PesquisaGlobal5Report> f;
 };
 
@@ -313,27 +312,20 @@ TEST_F(MultiSelect, MarkedRowsOfTheActiveOnesComeBack)
 
 // The boxes tick by a click and by Space and look ticked after "Selecionar Todos"; OK gives the
 // ticked rows. Run on the offscreen platform and on a real X server, where they behave apart.
-void MultiSelect::ticksAndGivesTheTickedRows(bool golden)
+void MultiSelect::ticksAndGivesTheTickedRows(bool offscreen)
 {
-    // On the X server the user's input comes from the server itself (xdotool), as a user's does.
+    // On the X server the input comes from the server itself, as a user's does.
     auto xclick = [&](QWidget *w, QPoint at) {
-        if (!golden) {
-            const QPoint g = w->mapToGlobal(at);
-            QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("mousemove"), QString::number(g.x()),
-                               QString::number(g.y()), QStringLiteral("click"),
-                               QStringLiteral("1")});
-            QTest::qWait(200);
-        } else
+        if (offscreen)
             QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        else
+            xClick(w, at);
     };
     auto xkey = [&](QWidget *w, int key, const char *name) {
-        if (!golden) {
-            QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("key"), QString::fromLatin1(name)});
-            QTest::qWait(200);
-        } else
+        if (offscreen)
             pressKey(w, key);
+        else
+            xKey(QString::fromLatin1(name));
     };
     f->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, ") + kSql.mid(7);
     f->parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -354,8 +346,9 @@ void MultiSelect::ticksAndGivesTheTickedRows(bool golden)
                     QTableView *t = f->cxGrid1DBTableView1->tableView();
                     ASSERT_EQ(t->model()->rowCount(), 3);
                     // a window manager places the window first
-                    if (!golden)
+                    if (!offscreen) {
                         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+                    }
                     xclick(t->viewport(), t->visualRect(t->model()->index(1, 0)).center());
                     EXPECT_EQ(ticked(), "_x_") << "a click ticks";
                     xclick(t->viewport(), t->visualRect(t->model()->index(2, 1)).center());
@@ -366,7 +359,7 @@ void MultiSelect::ticksAndGivesTheTickedRows(bool golden)
                     EXPECT_EQ(ticked(), "___");
                     xclick(f->b_SelecionarTodos, f->b_SelecionarTodos->rect().center());
                     EXPECT_EQ(ticked(), "xxx");
-                    if (golden)
+                    if (offscreen)
                         expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
                                         QStringLiteral("multiselect_all_ticked"));
                     click(f->B_OK);

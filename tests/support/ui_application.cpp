@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStyleFactory>
+#include <QTest>
+#include <QWidget>
 
 namespace ui::test {
 
@@ -27,7 +32,28 @@ QApplication *ensureApplication()
 
 bool onXServer()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+static void xdotool(const QStringList &arguments)
+{
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+    QTest::qWait(150);
+}
+
+void xClick(QWidget *widget, const QPoint &at)
+{
+    // pressed and released apart, as a hand does: what the application does in between counts
+    const QPoint g = widget->mapToGlobal(at);
+    xdotool({QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void xKey(const QString &name)
+{
+    xdotool({QStringLiteral("key"), name});
 }
 
 } // namespace ui::test

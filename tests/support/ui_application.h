@@ -1,6 +1,9 @@
 #pragma once
 
 class QApplication;
+class QPoint;
+class QString;
+class QWidget;
 
 namespace ui::test {
 
@@ -13,6 +16,11 @@ QApplication *ensureApplication();
 /// True when the application runs on an X server (scripts/test starts Xvfb for the tests of the
 /// CTest label "xserver").
 bool onXServer();
+
+/// Input as the X server delivers a user's (xdotool): a left click at a point of widget, a key
+/// by its X name ("space", "Left"); each waits for the application to take it.
+void xClick(QWidget *widget, const QPoint &at);
+void xKey(const QString &name);
 
 } // namespace ui::test
 

@@ -34,6 +34,7 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_application.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
@@ -648,6 +649,41 @@ TEST_F(BrowseForm, EmitterLookupPutsTheFirstChosenSupplierIntoTheSearch)
     // The code found searches as typed.
     click(f->btnLocaliza);
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("7,8"));
+}
+
+// On an X server, the emitter lookup's boxes tick as the user clicks them and OK gives the
+// ticked suppliers: the first one goes into the search.
+TEST_F(BrowseForm, EmitterLookupTicksOnXServer)
+{
+    NORVA_SKIP_WITHOUT_X_SERVER();
+    TF_Nota_Entrada_Novo *f = openUnified();
+    // owned, as the library's shared lookups are, by a window never shown
+    QWidget application(nullptr, Qt::Window);
+    application.setAttribute(Qt::WA_DontShowOnScreen);
+    QPointer<TF_PesquisaGlobal5Report> lookup(
+        ui::createForm<TF_PesquisaGlobal5Report>(&application));
+    F_PesquisaGlobal5Report = lookup.data();
+    chooseItem(f->ComboCampo, 2); // "Código Emitente"
+    QString ticked;
+    ui::Form host(nullptr, QStringLiteral("F_Host"));
+    runModal(host, {[&] {
+                        click(f->btnPesquisaEmitente); // runs the lookup modally
+                        host.setModalResult(ui::ModalResult::Ok);
+                    },
+                    [&] {
+                        ASSERT_EQ(QApplication::activeModalWidget(), lookup.data());
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(lookup.data()));
+                        QTableView *t = lookup->cxGrid1DBTableView1->tableView();
+                        xClick(t->viewport(), t->visualRect(t->model()->index(1, 0)).center());
+                        for (int r = 0; r < t->model()->rowCount(); ++r)
+                            ticked += t->model()->index(r, 0).data(Qt::CheckStateRole).toInt() ==
+                                              Qt::Checked
+                                          ? QLatin1Char('x')
+                                          : QLatin1Char('_');
+                        xClick(lookup->B_OK, lookup->B_OK->rect().center());
+                    }});
+    EXPECT_EQ(ticked, QStringLiteral("_x"));
+    EXPECT_EQ(f->Word_Search->text(), QStringLiteral("11"));
 }
 
 // Cancellation has no control in either browse: its handler, called as a command would call it.
