@@ -843,6 +843,17 @@ TEST_F(BrowseForm, F3RefreshesTheSearchOfTheActiveTab)
     EXPECT_EQ(f->redtResultado->text(), QString());
 }
 
+// "&Altera" and "&Sair" with nothing typed: no question, nothing written.
+TEST_F(BrowseForm, AlteraLeftUntouchedAsksNothing)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    TF_Nota_Entrada_Detalhe_Novo *e = F_Nota_Entrada_Detalhe_Novo;
+    QTimer::singleShot(0, [&] { click(e->B_Sair); });
+    click(f->B_Altera);
+    EXPECT_FALSE(e->isVisible());
+}
+
 // The classic header over the demo database as its user types a new document of either demo
 // supplier with an NF-e key: the row's party state comes from the supplier typed, so the key
 // check finds the state and "&Grava" stores the document with its key.
