@@ -22,8 +22,10 @@ QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 using namespace framework;
 
 namespace {
-const QString kSel = QStringLiteral("SEL");
-}
+// Constant-initialized: the library makes this form while it is being loaded, when a QString
+// of this file may not be constructed yet.
+constexpr QLatin1StringView kSel("SEL");
+} // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     : PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobal5Report"), true)

@@ -20,6 +20,7 @@
 #include <platform/ui/dateedit.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/edit.h>
+#include <platform/ui/guard.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
@@ -33,6 +34,8 @@
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <shell/U_NORVA.h>
+
+#include <QShortcut>
 
 using browse::SearchField;
 
@@ -127,6 +130,13 @@ void TF_Nota_Entrada_Novo::buildSearchPanel()
     btnLocaliza->setHint(QStringLiteral("Localizar os registros de Notas Fiscais"));
     btnLocaliza->setBounds(850, 8, 90, 24);
     btnLocaliza->onClick = [this] { btnLocalizaClick(btnLocaliza); };
+    // the desk's log tells the user to refresh the search with F3
+    auto *atualiza = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    atualiza->setContext(Qt::WindowShortcut);
+    connect(atualiza, &QShortcut::activated, this, [this] {
+        if (btnLocaliza->isEnabled() && btnLocaliza->isVisibleTo(this))
+            ui::guard(this, [this] { btnLocalizaClick(btnLocaliza); });
+    });
 }
 
 void TF_Nota_Entrada_Novo::buildNotasEntradaTab()

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -19,6 +20,9 @@ GridBandedTableView::GridBandedTableView(QWidget *parent, const QString &name)
     connect(tableView()->horizontalHeader(), &QHeaderView::sectionResized, topBar(),
             qOverload<>(&QWidget::update));
     connect(tableView()->horizontalHeader(), &QHeaderView::sectionMoved, topBar(),
+            qOverload<>(&QWidget::update));
+    // the bands sit over their columns wherever the columns are scrolled
+    connect(tableView()->horizontalScrollBar(), &QScrollBar::valueChanged, topBar(),
             qOverload<>(&QWidget::update));
 }
 

@@ -21,6 +21,8 @@ enum class FooterKind { None, Count, Sum };
 class GridColumn : public QObject
 {
     Q_OBJECT
+    // readable through the meta-object, also from outside the library that made the column
+    Q_PROPERTY(QString fieldName READ fieldName WRITE setFieldName)
 public:
     explicit GridColumn(QObject *parent = nullptr, const QString &name = {});
 

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 namespace ui {
 
@@ -70,6 +71,10 @@ GridRowsModel::GridRowsModel(DataSetModel *source, QObject *parent)
                                        roles);
                     return;
                 }
+                if (m_sortColumn >= tl.column() && m_sortColumn <= br.column()) {
+                    relayout(false);
+                    return;
+                }
                 if (m_groupColumn >= tl.column() && m_groupColumn <= br.column()) {
                     // a record that changed its group moves; others are only repainted
                     bool moved = br.row() - tl.row() > 64;
@@ -128,6 +133,29 @@ void GridRowsModel::setGroupColumn(int column)
     relayout(false);
 }
 
+void GridRowsModel::setSortColumn(int column, Qt::SortOrder order)
+{
+    if (column == m_sortColumn && (column < 0 || order == m_sortOrder))
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    relayout(false);
+}
+
+void GridRowsModel::sortRecords(std::vector<int> &records) const
+{
+    if (m_sortColumn < 0 || m_sortColumn >= m_source->columnCount())
+        return;
+    std::vector<QVariant> values(size_t(m_source->rowCount()));
+    for (int r : records)
+        values[size_t(r)] = m_source->data(m_source->index(r, m_sortColumn), Qt::EditRole);
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
+        return descending ? lessValue(values[size_t(b)], values[size_t(a)])
+                          : lessValue(values[size_t(a)], values[size_t(b)]);
+    });
+}
+
 QString GridRowsModel::groupKey(int record) const
 {
     const QVariant v = m_source->data(m_source->index(record, m_groupColumn), Qt::EditRole);
@@ -139,9 +167,15 @@ void GridRowsModel::buildGroups()
     m_groups.clear();
     m_groupOf.clear();
     m_order.clear();
-    if (m_groupColumn < 0 || m_groupColumn >= m_source->columnCount())
-        return;
     const int n = m_source->rowCount();
+    if (m_groupColumn < 0 || m_groupColumn >= m_source->columnCount()) {
+        if (m_sortColumn >= 0) {
+            m_order.resize(size_t(n));
+            std::iota(m_order.begin(), m_order.end(), 0);
+            sortRecords(m_order);
+        }
+        return;
+    }
     m_groupOf.assign(size_t(n), -1);
     QHash<QString, int> byKey;
     std::vector<Group> found;
@@ -162,6 +196,7 @@ void GridRowsModel::buildGroups()
                      [](const Group &a, const Group &b) { return lessValue(a.value, b.value); });
     m_groups = std::move(found);
     for (size_t g = 0; g < m_groups.size(); ++g) {
+        sortRecords(m_groups[g].records);
         m_groups[g].expanded = m_expandedGroups.contains(m_groups[g].text);
         for (int r : m_groups[g].records) {
             m_groupOf[size_t(r)] = int(g);
@@ -194,6 +229,9 @@ void GridRowsModel::buildRows()
                 for (int r : m_groups[g].records)
                     addRecord(r);
         }
+    } else if (m_sortColumn >= 0) {
+        for (int r : m_order)
+            addRecord(r);
     } else {
         for (int r = 0; r < n; ++r)
             addRecord(r);
@@ -356,7 +394,7 @@ int GridRowsModel::orderedRecordCount() const
 
 int GridRowsModel::orderedRecord(int position) const
 {
-    if (m_groupColumn >= 0)
+    if (m_groupColumn >= 0 || m_sortColumn >= 0)
         return position >= 0 && size_t(position) < m_order.size() ? m_order[size_t(position)] : -1;
     return position >= 0 && position < m_source->rowCount() ? position : -1;
 }

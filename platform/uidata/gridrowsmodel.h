@@ -39,6 +39,12 @@ public:
     /// The group holding record (-1 without grouping).
     int groupOfRecord(int record) const;
 
+    /// Orders the records by the values of column (-1: the dataset's order), inside their groups
+    /// when grouped; the order is kept when the rows are read again.
+    void setSortColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
     /// Whether records can show a detail row (the view has a visible detail level).
     void setDetailsEnabled(bool enabled);
     bool detailsEnabled() const { return m_detailsEnabled; }
@@ -50,7 +56,10 @@ public:
     void setAllExpanded(bool expanded);
 
     /// True when the rows are the records one to one (no grouping, no expanded detail).
-    bool isIdentity() const { return m_groupColumn < 0 && m_expandedDetails.isEmpty(); }
+    bool isIdentity() const
+    {
+        return m_groupColumn < 0 && m_sortColumn < 0 && m_expandedDetails.isEmpty();
+    }
 
     GridRowKind rowKind(int row) const;
     /// The record of a record row, the master record of a detail row; -1 for a group row.
@@ -96,6 +105,8 @@ private:
 
     QString groupKey(int record) const;
     void buildGroups();
+    /// Sorts records by the sort column (stable: equal values keep the dataset's order).
+    void sortRecords(std::vector<int> &records) const;
     void buildRows();
     QModelIndex sourceIndex(const QModelIndex &index) const;
     /// Display rows a record takes (1, or 2 with its detail).
@@ -110,6 +121,8 @@ private:
 
     DataSetModel *m_source;
     int m_groupColumn = -1;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<Group> m_groups;
     std::vector<int> m_groupOf;     // per record
     QSet<QString> m_expandedGroups; // by value text, kept across rebuilds
@@ -118,7 +131,7 @@ private:
     std::vector<Entry> m_rows;    // empty in identity mode
     std::vector<int> m_rowOf;     // per record, in non-identity mode
     std::vector<int> m_groupRow;  // per group, in non-identity mode
-    std::vector<int> m_order;     // records in group order, when grouped
+    std::vector<int> m_order;     // records in display order, when grouped or sorted
     bool m_insertingAsIs = false; // the source's pending insert/remove is passed on one to one
 };
 

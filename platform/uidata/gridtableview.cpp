@@ -115,8 +115,8 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
             guard(this, [&] { onCustomDrawCell(this, row, column(col), style); });
     };
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (GridColumn *c = column(section); c && onColumnHeaderClick)
-            guard(this, [&] { onColumnHeaderClick(c); });
+        if (GridColumn *c = column(section))
+            guard(this, [&] { titleClicked(c); });
     });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (m_rows->rowKind(index.row()) == GridRowKind::Group)
@@ -167,6 +167,35 @@ GridColumn *GridTableView::createColumn(const QString &name, const QString &fiel
     connect(c, &GridColumn::groupingChanged, this, &GridTableView::groupingChanged);
     applyColumns();
     return c;
+}
+
+void GridTableView::titleClicked(GridColumn *c)
+{
+    if (onColumnHeaderClick)
+        return onColumnHeaderClick(c);
+    const bool again = sortedColumn() == c && sortOrder() == Qt::AscendingOrder;
+    setSortedColumn(c, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void GridTableView::setSortedColumn(GridColumn *c, Qt::SortOrder order)
+{
+    const int index = int(m_columns.indexOf(c));
+    QHeaderView *header = m_table->horizontalHeader();
+    // the binding selects the dataset's current record again wherever the sort puts it
+    m_rows->setSortColumn(index, order);
+    header->setSortIndicatorShown(index >= 0);
+    if (index >= 0)
+        header->setSortIndicator(index, order);
+}
+
+GridColumn *GridTableView::sortedColumn() const
+{
+    return column(m_rows->sortColumn());
+}
+
+Qt::SortOrder GridTableView::sortOrder() const
+{
+    return m_rows->sortOrder();
 }
 
 GridColumn *GridTableView::columnByName(const QString &name) const

@@ -129,6 +129,14 @@ public:
     /// The style a cell of record and column gets (the same as painting uses).
     GridCellStyle cellStyle(int record, int column) const;
 
+    /// The view's own sorting (OptionsCustomize.ColumnSorting): the records shown in the order
+    /// of column (nullptr: the dataset's order), kept when the dataset is read again. A click
+    /// on a title sorts by its column, a second click the other way, unless
+    /// onColumnHeaderClick takes the click.
+    void setSortedColumn(GridColumn *column, Qt::SortOrder order = Qt::AscendingOrder);
+    GridColumn *sortedColumn() const;
+    Qt::SortOrder sortOrder() const;
+
     CustomDrawCellEvent onCustomDrawCell;
     ColumnEvent onColumnHeaderClick;
 
@@ -144,6 +152,7 @@ private:
     void columnChanged();
     void groupingChanged();
     void toggleRow(int row);
+    void titleClicked(GridColumn *column);
 
     DataSetModel *m_model;
     GridRowsModel *m_rows;

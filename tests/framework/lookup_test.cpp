@@ -8,6 +8,7 @@
 #include <framework/reports/C_PesquisaGlobal5Report.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_application.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_golden.h>
 #include <tests/support/ui_screentest.h>
@@ -26,6 +27,7 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTest>
@@ -273,6 +275,7 @@ protected:
         Lookups::SetUp();
         f.reset(ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
     }
+    void ticksAndGivesTheTickedRows(bool offscreen);
     std::unique_ptr<TF_PesquisaGlobal5Report> f;
 };
 
@@ -307,14 +310,30 @@ TEST_F(MultiSelect, MarkedRowsOfTheActiveOnesComeBack)
     EXPECT_FALSE(f->parametrosPesquisa.utilizaMultiplasSelecao);
 }
 
-TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
+// The boxes tick by a click and by Space and look ticked after "Selecionar Todos"; OK gives the
+// ticked rows. Run on the offscreen platform and on a real X server, where they behave apart.
+void MultiSelect::ticksAndGivesTheTickedRows(bool offscreen)
 {
+    // On the X server the input comes from the server itself, as a user's does.
+    auto xclick = [&](QWidget *w, QPoint at) {
+        if (offscreen)
+            QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        else
+            xClick(w, at);
+    };
+    auto xkey = [&](QWidget *w, int key, const char *name) {
+        if (offscreen)
+            pressKey(w, key);
+        else
+            xKey(QString::fromLatin1(name));
+    };
     f->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, ") + kSql.mid(7);
     f->parametrosPesquisa.utilizaMultiplasSelecao = true;
     f->parametrosPesquisa.ResultField = 1;
     f->parametrosPesquisa.Parametros = grupo1();
     std::optional<QStringList> result;
     auto ticked = [&] {
+        QApplication::processEvents();
         QTableView *t = f->cxGrid1DBTableView1->tableView();
         QStringList rows;
         for (int r = 0; r < t->model()->rowCount(); ++r)
@@ -326,24 +345,38 @@ TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
     duringModal([&] { result = f->Open(); }, {[&] {
                     QTableView *t = f->cxGrid1DBTableView1->tableView();
                     ASSERT_EQ(t->model()->rowCount(), 3);
-                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                      t->visualRect(t->model()->index(1, 0)).center());
+                    // a window manager places the window first
+                    if (!offscreen) {
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+                    }
+                    xclick(t->viewport(), t->visualRect(t->model()->index(1, 0)).center());
                     EXPECT_EQ(ticked(), "_x_") << "a click ticks";
-                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                      t->visualRect(t->model()->index(2, 1)).center());
-                    pressKey(t, Qt::Key_Left);
-                    pressKey(t, Qt::Key_Space);
+                    xclick(t->viewport(), t->visualRect(t->model()->index(2, 1)).center());
+                    xkey(t, Qt::Key_Left, "Left");
+                    xkey(t, Qt::Key_Space, "space");
                     EXPECT_EQ(ticked(), "_xx") << "Space ticks the focused box";
-                    click(f->b_DesmarcarTodos);
+                    xclick(f->b_DesmarcarTodos, f->b_DesmarcarTodos->rect().center());
                     EXPECT_EQ(ticked(), "___");
-                    click(f->b_SelecionarTodos);
+                    xclick(f->b_SelecionarTodos, f->b_SelecionarTodos->rect().center());
                     EXPECT_EQ(ticked(), "xxx");
-                    expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
-                                    QStringLiteral("multiselect_all_ticked"));
+                    if (offscreen)
+                        expectLooksLike(f->cxGrid1DBTableView1, QStringLiteral("framework"),
+                                        QStringLiteral("multiselect_all_ticked"));
                     click(f->B_OK);
                 }});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->join(QLatin1Char(',')), "11,12,30");
+}
+
+TEST_F(MultiSelect, CheckBoxesTickByClickAndSpaceAndLookTickedAfterSelectAll)
+{
+    ticksAndGivesTheTickedRows(true);
+}
+
+TEST_F(MultiSelect, CheckBoxesTickOnXServer)
+{
+    NORVA_SKIP_WITHOUT_X_SERVER();
+    ticksAndGivesTheTickedRows(false);
 }
 
 TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
@@ -53,6 +54,20 @@ TEST_F(ModuleLibraryTest, everyEntryPointIsFoundByName)
         EXPECT_NE(dlsym(handle, name.c_str()), nullptr) << name;
     // Names are case-sensitive.
     EXPECT_EQ(dlsym(handle, "dbsync"), nullptr);
+}
+
+// The lookups the library makes while it is being loaded are whole: the multi-select lookup's
+// check column shows and ticks the selection column.
+TEST_F(ModuleLibraryTest, SharedLookupsMadeAtLoadingAreWhole)
+{
+    QObject *lookup = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("F_PesquisaGlobal5Report"))
+            lookup = w;
+    ASSERT_NE(lookup, nullptr);
+    QObject *check = lookup->findChild<QObject *>(QStringLiteral("grdColunSelecionado"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->property("fieldName").toString(), QStringLiteral("SEL"));
 }
 
 TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)

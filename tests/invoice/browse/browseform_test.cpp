@@ -17,6 +17,7 @@
 #include <platform/ui/combobox.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/richedit.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/datasetmodel.h>
@@ -33,6 +34,7 @@
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_application.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
@@ -649,6 +651,41 @@ TEST_F(BrowseForm, EmitterLookupPutsTheFirstChosenSupplierIntoTheSearch)
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("7,8"));
 }
 
+// On an X server, the emitter lookup's boxes tick as the user clicks them and OK gives the
+// ticked suppliers: the first one goes into the search.
+TEST_F(BrowseForm, EmitterLookupTicksOnXServer)
+{
+    NORVA_SKIP_WITHOUT_X_SERVER();
+    TF_Nota_Entrada_Novo *f = openUnified();
+    // owned, as the library's shared lookups are, by a window never shown
+    QWidget application(nullptr, Qt::Window);
+    application.setAttribute(Qt::WA_DontShowOnScreen);
+    QPointer<TF_PesquisaGlobal5Report> lookup(
+        ui::createForm<TF_PesquisaGlobal5Report>(&application));
+    F_PesquisaGlobal5Report = lookup.data();
+    chooseItem(f->ComboCampo, 2); // "Código Emitente"
+    QString ticked;
+    ui::Form host(nullptr, QStringLiteral("F_Host"));
+    runModal(host, {[&] {
+                        click(f->btnPesquisaEmitente); // runs the lookup modally
+                        host.setModalResult(ui::ModalResult::Ok);
+                    },
+                    [&] {
+                        ASSERT_EQ(QApplication::activeModalWidget(), lookup.data());
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(lookup.data()));
+                        QTableView *t = lookup->cxGrid1DBTableView1->tableView();
+                        xClick(t->viewport(), t->visualRect(t->model()->index(1, 0)).center());
+                        for (int r = 0; r < t->model()->rowCount(); ++r)
+                            ticked += t->model()->index(r, 0).data(Qt::CheckStateRole).toInt() ==
+                                              Qt::Checked
+                                          ? QLatin1Char('x')
+                                          : QLatin1Char('_');
+                        xClick(lookup->B_OK, lookup->B_OK->rect().center());
+                    }});
+    EXPECT_EQ(ticked, QStringLiteral("_x"));
+    EXPECT_EQ(f->Word_Search->text(), QStringLiteral("11"));
+}
+
 // Cancellation has no control in either browse: its handler, called as a command would call it.
 TEST_F(BrowseForm, CancellationRefusesTheOwnEmitterAsksAndHandsTheDocumentToTheDatabase)
 {
@@ -749,6 +786,72 @@ TEST_F(BrowseForm, ClassicTitleClickSortsTheList)
     for (int row = 0; row < q.rowCount(); ++row)
         numeros << q.valueAt(row, q.fieldByName(QStringLiteral("NOTA_ENTRADA")).index()).toString();
     EXPECT_EQ(numeros.join(QLatin1Char(',')), QStringLiteral("120,400,500,912,1100,1212"));
+}
+
+// The unified list sorts itself by the clicked title, a second click the other way; the rows
+// the view shows follow, and the current row stays the dataset's.
+TEST_F(BrowseForm, UnifiedTitleClickSortsTheListTheView)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    ui::GridTableView *view = f->view_NotasEntrada;
+    int documento = -1;
+    for (int i = 0; i < view->columnCount(); ++i)
+        if (view->column(i)->caption() == QStringLiteral("Documento"))
+            documento = i;
+    ASSERT_GE(documento, 0);
+    QTableView *table = view->tableView();
+    QHeaderView *header = table->horizontalHeader();
+    auto clickTitle = [&] {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(documento) + header->sectionSize(documento) / 2,
+                   header->height() / 2));
+    };
+    auto shown = [&] {
+        QStringList numeros;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            numeros << table->model()->index(row, documento).data().toString();
+        return numeros.join(QLatin1Char(','));
+    };
+    clickTitle();
+    EXPECT_EQ(shown(), QStringLiteral("120,700,800,912,1100,1212"));
+    clickTitle();
+    EXPECT_EQ(shown(), QStringLiteral("1212,1100,912,800,700,120"));
+
+    // a click on a shown row makes its document the current one
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(1, documento)).center());
+    EXPECT_EQ(f->Q_Nota_Entrada->fieldByName(QStringLiteral("NOTA_ENTRADA")).asString(),
+              QStringLiteral("1100"));
+}
+
+// F3, as the desk's log asks, runs the search of the active tab as "&Localiza" does.
+TEST_F(BrowseForm, F3RefreshesTheSearchOfTheActiveTab)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    typeInto(f->Word_Search, QStringLiteral("1100"));
+    pressKey(f->view_NotasEntrada->tableView(), Qt::Key_F3);
+    EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("11"));
+
+    f->pgPrincipal->setActivePage(f->tsImportacaoXML);
+    f->Word_Search->setText(QString());
+    f->redtResultado->addLine(QStringLiteral("Pelo menos um XML foi recebido, atualize a pesquisa "
+                                             "(F3), e importe Notas de Entrada."));
+    f->Q_ImportaXML->close();
+    pressKey(f->view_ImportacaoXml->tableView(), Qt::Key_F3);
+    EXPECT_TRUE(f->Q_ImportaXML->isActive());
+    EXPECT_EQ(f->redtResultado->text(), QString());
+}
+
+// "&Altera" and "&Sair" with nothing typed: no question, nothing written.
+TEST_F(BrowseForm, AlteraLeftUntouchedAsksNothing)
+{
+    TF_Nota_Entrada_Novo *f = openUnified();
+    ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    TF_Nota_Entrada_Detalhe_Novo *e = F_Nota_Entrada_Detalhe_Novo;
+    QTimer::singleShot(0, [&] { click(e->B_Sair); });
+    click(f->B_Altera);
+    EXPECT_FALSE(e->isVisible());
 }
 
 // The classic header over the demo database as its user types a new document of either demo

@@ -20,6 +20,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -423,6 +425,35 @@ TEST_F(GridEditingTest, MovingAColumnToAnotherBandMovesItThere)
     EXPECT_EQ(h->visualIndex(nome->index()), 0);
     EXPECT_EQ(h->visualIndex(codigo->index()), 1) << "the band keeps its columns in their order";
     EXPECT_EQ(h->visualIndex(valor->index()), 2);
+}
+
+// The band headers move with their columns when the view scrolls sideways: what the window
+// shows is what the view paints afresh.
+TEST_F(GridEditingTest, BandHeadersScrollWithTheirColumns)
+{
+    auto *view = new ui::GridBandedTableView(form.get(), QStringLiteral("view_Bandas"));
+    view->setGeometry(0, 0, 300, 160);
+    view->addBand(QStringLiteral("Documento"));
+    view->addBand(QStringLiteral("Valores"));
+    view->createColumn(QStringLiteral("c1"), QStringLiteral("codigo"), QString(), 200);
+    view->createColumn(QStringLiteral("c2"), QStringLiteral("nome"), QString(), 200);
+    view->createColumn(QStringLiteral("c3"), QStringLiteral("valor"), QString(), 200)->setBand(1);
+    view->setDataSource(ds.get());
+    showForm();
+    QScrollBar *bar = view->tableView()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    auto shown = [&] {
+        QApplication::processEvents();
+        const QPoint at = view->mapTo(form.get(), QPoint(0, 0));
+        return form->screen()
+            ->grabWindow(form->winId(), at.x(), at.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto painted = [&] { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(shown(), painted()) << "before the scroll";
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(shown(), painted()) << "after the scroll";
 }
 
 } // namespace
