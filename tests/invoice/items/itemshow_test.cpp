@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScreen>
 #include <QTest>
 
@@ -240,7 +239,8 @@ protected:
     }
 
     /// The purchase quantity and the unit value typed into the edits their captions name, in
-    /// the editor of document 1's item: each shown whole where it was typed, and in the row.
+    /// the editor of document 1's item: each shown whole where it was typed in the item's display
+    /// formats, the unit cost they give too, and both in the row.
     void typeQuantityAndUnitValue(browse::Generation generation)
     {
         listCompany(1, generation);
@@ -259,10 +259,13 @@ protected:
                 EXPECT_GE(edit->height(), edit->minimumSizeHint().height());
                 EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
             }
-            // each generation shows the values with the decimals of its own display format
-            const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-            EXPECT_EQ(brasil.toDouble(quantidade->text()), 12) << quantidade->text().toStdString();
-            EXPECT_EQ(brasil.toDouble(unitario->text()), 3.5) << unitario->text().toStdString();
+            // both generations show the item's numbers with the same display formats
+            EXPECT_EQ(quantidade->text(), QStringLiteral("12,0000"));
+            EXPECT_EQ(unitario->text(), QStringLiteral("3,5000000"));
+            auto *custo = qobject_cast<QLineEdit *>(
+                fieldByCaption(&f, QStringLiteral("Custo Médio Unitário")));
+            ASSERT_TRUE(custo);
+            EXPECT_EQ(custo->text(), QStringLiteral("3,6875000"));
             EXPECT_EQ(f.MainTable->fieldByName(QStringLiteral("QUANTIDADE_CONVERSAO")).asFloat(),
                       12);
             EXPECT_EQ(f.MainTable->fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).asFloat(),
