@@ -7,19 +7,15 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyleOptionTabWidgetFrame>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
-
-#include <functional>
 
 namespace ui::test {
 
@@ -40,67 +36,27 @@ QString describe(QWidget *w)
     return s;
 }
 
-/// Lays out every layout under root, parents first: the pages not chosen keep the geometry
-/// their page control gives them, and so do their children.
-void activateAll(QWidget *root)
+/// The page controls and pages that show page of its page control, outermost first.
+QList<QPair<QTabWidget *, int>> pathTo(QWidget *page, QWidget *window)
 {
-    if (root->layout()) {
-        root->layout()->invalidate();
-        root->layout()->activate();
-    }
-    // A page control lays out its stack only when shown: the one of a page not chosen gets the
-    // place the style gives it.
-    if (auto *tabs = qobject_cast<QTabWidget *>(root); tabs && !tabs->isVisible()) {
-        if (auto *stack =
-                tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            QStyleOptionTabWidgetFrame option;
-            option.initFrom(tabs);
-            option.shape = tabs->tabBar()->shape();
-            option.tabBarSize = tabs->tabBar()->sizeHint();
-            option.tabBarRect = QRect(QPoint(0, 0), option.tabBarSize);
-            option.lineWidth =
-                tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
-            stack->setGeometry(
-                tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs));
-        }
-    }
-    // A stack sizes only its current page; the others get that size when chosen.
-    if (auto *stack = qobject_cast<QStackedWidget *>(root))
-        for (int i = 0; i < stack->count(); ++i)
-            stack->widget(i)->setGeometry(stack->contentsRect());
-    for (QObject *child : root->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
-            activateAll(w);
-}
-
-/// Visible as the user can make it: shown, or a page whose tab is there.
-bool reachable(QWidget *w, QWidget *window)
-{
-    for (QWidget *p = w; p && p != window; p = p->parentWidget()) {
+    QList<QPair<QTabWidget *, int>> path;
+    for (QWidget *p = page; p && p != window; p = p->parentWidget()) {
         auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
-        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
-        if (tabs) {
-            const int index = tabs->indexOf(p);
-            if (index < 0 || !tabs->isTabVisible(index))
-                return false;
-        } else if (p->isHidden()) {
-            return false;
-        }
+        if (auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr)
+            path.prepend({tabs, tabs->indexOf(p)});
     }
-    return true;
+    return path;
 }
 
-/// Two widgets on different pages of one page control never meet on the screen.
-bool onOnePage(QWidget *a, QWidget *b)
+/// Chooses the pages as the user does, without the page controls' own events (a rule of the
+/// form could save or ask).
+void choose(const QList<QPair<QTabWidget *, int>> &pages)
 {
-    QHash<QWidget *, QWidget *> pages;
-    for (QWidget *p = a; p && p->parentWidget(); p = p->parentWidget())
-        if (qobject_cast<QStackedWidget *>(p->parentWidget()))
-            pages.insert(p->parentWidget(), p);
-    for (QWidget *p = b; p && p->parentWidget(); p = p->parentWidget())
-        if (auto it = pages.constFind(p->parentWidget()); it != pages.constEnd() && *it != p)
-            return false;
-    return true;
+    for (const auto &[tabs, index] : pages) {
+        const QSignalBlocker quiet(tabs);
+        tabs->setCurrentIndex(index);
+    }
+    QCoreApplication::processEvents();
 }
 
 bool isInput(QWidget *w)
@@ -125,15 +81,12 @@ int neededWidth(QWidget *w)
     return 0;
 }
 
-} // namespace
-
-QStringList checkLayout(QWidget *window)
+/// The faults of what shows now.
+void checkShown(QWidget *window, QStringList &faults)
 {
-    activateAll(window);
-    QStringList faults;
     QList<QWidget *> controls;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->isWindow() || !ui::control(w) || !reachable(w, window))
+        if (w->isWindow() || !ui::control(w) || !w->isVisibleTo(window))
             continue;
         controls << w;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
@@ -160,7 +113,7 @@ QStringList checkLayout(QWidget *window)
         const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
         for (int j = i + 1; j < controls.size(); ++j) {
             QWidget *b = controls[j];
-            if (!isInput(b) || a->isAncestorOf(b) || b->isAncestorOf(a) || !onOnePage(a, b))
+            if (!isInput(b) || a->isAncestorOf(b) || b->isAncestorOf(a))
                 continue;
             const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
             if (ra.intersects(rb))
@@ -168,6 +121,41 @@ QStringList checkLayout(QWidget *window)
                               .arg(describe(a), rectText(ra), describe(b), rectText(rb));
         }
     }
+}
+
+} // namespace
+
+QStringList checkLayout(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    QStringList faults;
+    checkShown(window, faults);
+    // Then each page the user can choose, with the pages around it chosen; the pages shown
+    // before are chosen again at the end.
+    QList<QPair<QTabWidget *, int>> before;
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+        before << qMakePair(tabs, tabs->currentIndex());
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const auto path = pathTo(tabs->widget(i), window);
+            bool reachable = true;
+            QWidget *outside = tabs;
+            for (const auto &[t, index] : path)
+                reachable = reachable && t->isTabVisible(index);
+            while (outside && outside != window && reachable) {
+                auto *stack = qobject_cast<QStackedWidget *>(outside->parentWidget());
+                if (!stack && outside->isHidden())
+                    reachable = false;
+                outside = outside->parentWidget();
+            }
+            if (!reachable)
+                continue;
+            choose(path);
+            checkShown(window, faults);
+        }
+    }
+    choose(before);
+    faults.removeDuplicates();
     return faults;
 }
 

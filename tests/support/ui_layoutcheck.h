@@ -6,10 +6,11 @@ class QWidget;
 
 namespace ui::test {
 
-/// What a user would see wrong in the window as it stands (its own size, every page of every
-/// page control laid out as if chosen): a visible control lower than its minimum size hint, a
-/// control outside its parent's area, two visible input controls that overlap, a caption or a
-/// label too narrow for its text. One line per fault, naming the control and the rectangles
+/// What a user would see wrong in the window at its size, on the pages shown and then on every
+/// page the user can choose (chosen in turn without the page controls' own events, the pages
+/// shown before chosen again at the end): a visible control lower than its minimum size hint,
+/// a control outside its parent's area, two visible input controls that overlap, a caption or
+/// a label too narrow for its text. One line per fault, naming the control and the rectangles
 /// (window coordinates); empty when the layout is sound.
 QStringList checkLayout(QWidget *window);
 
