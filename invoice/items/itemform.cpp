@@ -669,7 +669,7 @@ void ItemEditor::buildControls()
     }
     via->setItems(vias);
     via->setValues(codigos);
-    via->setColumns(5);
+    via->setColumns(4);
 
     // A page's or a group's rows stay at its top; what grows is a page control or a grid.
     QList<QWidget *> containers;

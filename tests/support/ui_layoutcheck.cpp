@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace ui::test {
 
 namespace {
@@ -95,6 +97,14 @@ void checkShown(QWidget *window, QStringList &faults)
             faults << QStringLiteral("%1 %2 is lower than its minimum height %3")
                           .arg(describe(w), rectText(r))
                           .arg(hint);
+        // a control that gives up its width (a description) has no least width but its own
+        const bool yields = w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+        if (const int least = yields ? w->minimumWidth()
+                                     : std::max(w->minimumWidth(), w->minimumSizeHint().width());
+            w->width() < least)
+            faults << QStringLiteral("%1 %2 is narrower than its minimum width %3")
+                          .arg(describe(w), rectText(r))
+                          .arg(least);
         QWidget *parent = w->parentWidget();
         if (parent && !parent->rect().contains(w->geometry())) {
             const QRect pr(parent->mapTo(window, QPoint(0, 0)), parent->size());
