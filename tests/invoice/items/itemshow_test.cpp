@@ -213,14 +213,6 @@ protected:
             if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
                 f.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + form +
                               QStringLiteral(".png"));
-            {
-                // the caret of the focused edit drawn, whatever the moment of the grab
-                const int flash = QApplication::cursorFlashTime();
-                QApplication::setCursorFlashTime(0);
-                expectLooksLike(&f, QStringLiteral("invoice/items"),
-                                QStringLiteral("itemeditor_") + form);
-                QApplication::setCursorFlashTime(flash);
-            }
             const struct
             {
                 const char *what;
@@ -234,6 +226,15 @@ protected:
                 EXPECT_TRUE(faults.isEmpty())
                     << "the " << form.toStdString() << " item editor " << s.what << ":\n"
                     << faults.join(QLatin1Char('\n')).toStdString();
+                if (!s.size.isValid()) {
+                    // the look once the layout has settled (the check has shown every page),
+                    // the caret of the focused edit drawn whatever the moment of the grab
+                    const int flash = QApplication::cursorFlashTime();
+                    QApplication::setCursorFlashTime(0);
+                    expectLooksLike(&f, QStringLiteral("invoice/items"),
+                                    QStringLiteral("itemeditor_") + form);
+                    QApplication::setCursorFlashTime(flash);
+                }
             }
         });
     }
