@@ -60,8 +60,8 @@ QVBoxLayout *rowsOf(QWidget *container)
     if (auto *rows = qobject_cast<QVBoxLayout *>(container->layout()))
         return rows;
     auto *rows = new QVBoxLayout(container);
-    rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(3);
+    rows->setContentsMargins(3, 2, 3, 2);
+    rows->setSpacing(2);
     return rows;
 }
 
@@ -177,7 +177,7 @@ void ItemEditor::buildControls()
         if (!c.grid) {
             c.grid = new QGridLayout;
             c.grid->setHorizontalSpacing(6);
-            c.grid->setVerticalSpacing(3);
+            c.grid->setVerticalSpacing(2);
             rowsOf(parent)->addLayout(c.grid);
             c.columns = columns;
         }
@@ -307,6 +307,7 @@ void ItemEditor::buildControls()
     auto *body = new ui::Panel(this);
     body->setAlign(ui::Align::Client);
     QWidget *Panel1 = panel(body, "Panel1");
+    rowsOf(body)->setStretchFactor(Panel1, 0); // the room left goes to the lower pages
     QBoxLayout *codigoValores = side(Panel1);
     QWidget *pnlCodigo = panel(Panel1, "pnlCodigo", codigoValores);
     place(pnlCodigo, 1,

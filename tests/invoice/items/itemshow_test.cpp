@@ -204,8 +204,9 @@ protected:
         duringModal([&] { header->AlteraRegistro(&m_data->notaEntrada()); }, steps);
     }
 
-    /// Every control of the editor of document 1's item at its size, at the size it opens with
-    /// and at 1024x768; its look at the opening size against the reference.
+    /// Every control of the editor of document 1's item at its size, at the size it opens with,
+    /// under a window manager's title bar and at 1024x768; its look at the opening size against
+    /// the reference.
     void expectLaidOut(browse::Generation generation, const QString &form)
     {
         listCompany(1, generation);
@@ -217,7 +218,12 @@ protected:
             {
                 const char *what;
                 QSize size;
-            } sizes[] = {{"at its opening size", {}}, {"at 1024x768", {1024, 768}}};
+            } sizes[] = {
+                {"at its opening size", {}},
+                // the fitted window's height less the title bar a window manager draws in it
+                {"under a window manager's title bar",
+                 {f.width(), f.frameGeometry().height() - 30}},
+                {"at 1024x768", {1024, 768}}};
             for (const auto &s : sizes) {
                 if (s.size.isValid())
                     f.resize(s.size);
