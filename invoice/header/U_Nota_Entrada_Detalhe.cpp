@@ -1,4 +1,5 @@
 #include "U_Nota_Entrada_Detalhe.h"
+#include "U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "classiccontrols.h"
 #include "headercoresql.h"
@@ -96,6 +97,9 @@ void TF_Nota_Entrada_Detalhe::createItemsTab()
     Q_Item_Entrada->setUpdateObject(Upd_Item_Entrada);
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
     Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
+    Q_Item_Entrada->afterOpen = [](db::Query &q) {
+        TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(q);
+    };
     DS_Item_Entrada = new db::DataSource(this);
     DS_Item_Entrada->setObjectName(QStringLiteral("DS_Item_Entrada"));
     DS_Item_Entrada->setDataSet(Q_Item_Entrada);

@@ -213,7 +213,7 @@ void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
     DS_Item_Entrada = source("DS_Item_Entrada", Q_Item_Entrada);
     Upd_Item_Entrada = update("Upd_Item_Entrada", Q_Item_Entrada, sql::Upd_Item_Entrada);
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
-    Q_Item_Entrada->afterOpen = [this](db::Query &q) { Q_Item_EntradaAfterOpen(q); };
+    Q_Item_Entrada->afterOpen = [](db::Query &q) { Q_Item_EntradaAfterOpen(q); };
     Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
     Q_Item_Entrada->afterPost = [this](db::Query &q) { Q_Item_EntradaAfterPost(q); };
     Q_Item_Entrada->beforeEdit = [this](db::Query &q) { Q_Item_EntradaBeforeEdit(q); };

@@ -448,7 +448,9 @@ public:
     // The items tab.
     void b_add_itemClick();
     void Q_Item_EntradaAfterInsert(db::Query &q);
-    void Q_Item_EntradaAfterOpen(db::Query &q);
+    /// The display formats of the item dataset, set at each opening (the classic header's item
+    /// dataset takes the same).
+    static void Q_Item_EntradaAfterOpen(db::Query &q);
     // The item events, selecting, changing, deleting and searching items.
     ui::SpeedButton *b_Historico_OC = nullptr;
     ui::PopupMenu *PopupMenu4 = nullptr;

@@ -28,7 +28,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireValores();
     wireSituacao();
     wireSituacaoCampo();
-    resize(800, 600);
+    resize(1000, 600);
     onShow = [this] { FormShow(); };
 }
 

@@ -1,7 +1,6 @@
 // The item editor's form: its pages, each bound control on the header's item row, and the
 // datasets of its own (closed until the screen that uses them opens them).
 
-#include "formcontrols.h"
 #include "itemeditor.h"
 #include "itemeditorsql.h"
 
@@ -27,7 +26,9 @@
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/dbtext.h>
 
-#include <QFormLayout>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QHash>
 
 #include <initializer_list>
 
@@ -51,6 +52,27 @@ struct Bound
 QString text(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
+}
+
+/// The rows of a container, top to bottom.
+QVBoxLayout *rowsOf(QWidget *container)
+{
+    if (auto *rows = qobject_cast<QVBoxLayout *>(container->layout()))
+        return rows;
+    auto *rows = new QVBoxLayout(container);
+    rows->setContentsMargins(3, 2, 3, 2);
+    rows->setSpacing(2);
+    return rows;
+}
+
+/// A data-aware control on field of source.
+template <typename Control>
+Control *bind(QWidget *parent, const QString &name, db::DataSource *source, const QString &field)
+{
+    auto *control = new Control(parent, name);
+    control->setDataSource(source);
+    control->setDataField(field);
+    return control;
 }
 
 } // namespace
@@ -134,145 +156,243 @@ void ItemEditor::buildControls()
 {
     db::DataSource *ds = DS_Item_Entrada;
     const bool unified = m_generation.unified;
-    auto place = [&](QWidget *parent, std::initializer_list<Bound> rows) {
+    // Every container stacks its rows; a run of captioned controls is a grid of `columns`
+    // captions and fields, a control without a caption (a description, a release box, a
+    // button) standing beside the field before it.
+    struct Cells
+    {
+        QGridLayout *grid = nullptr;
+        int columns = 1;
+        int count = 0;
+        QHBoxLayout *last = nullptr;
+    };
+    QHash<QWidget *, Cells> cells;
+    QHash<QWidget *, QHBoxLayout *> cellOf;
+    auto stack = [&cells](QWidget *parent) {
+        cells.remove(parent); // what follows goes below the container just stacked
+        return rowsOf(parent);
+    };
+    auto cellsOf = [&cells](QWidget *parent, int columns) -> Cells & {
+        Cells &c = cells[parent];
+        if (!c.grid) {
+            c.grid = new QGridLayout;
+            c.grid->setHorizontalSpacing(6);
+            c.grid->setVerticalSpacing(2);
+            rowsOf(parent)->addLayout(c.grid);
+            c.columns = columns;
+        }
+        return c;
+    };
+    auto cell = [&](QWidget *parent, const QString &caption, QWidget *control, int columns,
+                    ui::Label *label = nullptr) {
+        Cells &c = cellsOf(parent, columns);
+        const bool beside = !qobject_cast<ui::RadioGroup *>(control);
+        if (caption.isEmpty() && !label && c.last && beside) {
+            // a description shares the room with its code; a box or a button keeps its size
+            c.last->addWidget(control, qobject_cast<ui::DBText *>(control) ? 2 : 0);
+            cellOf.insert(control, c.last);
+            return;
+        }
+        const int row = c.count / c.columns, column = (c.count % c.columns) * 2;
+        ++c.count;
+        if (!label)
+            label = new ui::Label(parent, {}, caption);
+        label->setBuddy(control);
+        c.grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
+        c.last = new QHBoxLayout;
+        c.last->setSpacing(3);
+        c.last->addWidget(control, 1);
+        cellOf.insert(control, c.last);
+        c.grid->addLayout(c.last, row, column + 1);
+        c.grid->setColumnStretch(column + 1, 1);
+    };
+    auto place = [&](QWidget *parent, int columns, std::initializer_list<Bound> rows) {
         for (const Bound &b : rows) {
             if ((b.only == Only::Unified && !unified) || (b.only == Only::Classic && unified))
                 continue;
             const QString name = text(b.name), caption = text(b.caption), column = text(b.column);
+            QWidget *control = nullptr;
             switch (b.kind) {
             case Kind::Edit:
-                addBound<ui::DBEdit>(parent, name, caption, ds, column);
+                control = bind<ui::DBEdit>(parent, name, ds, column);
+                control->setMinimumWidth(64); // a value of ten figures
                 break;
-            case Kind::Text:
-                addBound<ui::DBText>(parent, name, caption, ds, column);
+            case Kind::Text: {
+                auto *t = bind<ui::DBText>(parent, name, ds, column);
+                // a description shows what its room holds; it never widens the form
+                t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                control = t;
                 break;
+            }
             case Kind::Check: {
-                auto *c = addBound<ui::DBCheckBox>(parent, name, caption, ds, column);
+                auto *c = bind<ui::DBCheckBox>(parent, name, ds, column);
                 c->setValueChecked(QStringLiteral("1"));
                 c->setValueUnchecked(QStringLiteral("0"));
+                control = c;
                 break;
             }
-            case Kind::Memo:
-                addBound<ui::DBMemo>(parent, name, caption, ds, column);
+            case Kind::Memo: {
+                auto *m = bind<ui::DBMemo>(parent, name, ds, column);
+                m->setFixedHeight(m->minimumSizeHint().height());
+                control = m;
                 break;
+            }
             case Kind::Date:
-                addBound<ui::CxDBDateEdit>(parent, name, caption, ds, column);
+                control = bind<ui::CxDBDateEdit>(parent, name, ds, column);
                 break;
             case Kind::Lookup:
-                addBound<ui::DBLookupComboBox>(parent, name, caption, ds, column);
+                control = bind<ui::DBLookupComboBox>(parent, name, ds, column);
                 break;
             case Kind::Choice:
-                addBound<ui::CxDBRadioGroup>(parent, name, caption, ds, column);
+                control = bind<ui::CxDBRadioGroup>(parent, name, ds, column);
                 break;
             case Kind::Plain:
-                addRow(parent, caption, new ui::Edit(parent, name));
+                control = new ui::Edit(parent, name);
                 break;
             }
+            cell(parent, caption, control, columns);
         }
     };
-    auto button = [](QWidget *parent, const char *name) {
+    // A lookup button beside the edit it fills (by default the last control placed).
+    auto button = [&](QWidget *parent, const char *name, const char *edit = nullptr) {
         auto *b = new ui::SpeedButton(parent, QString::fromLatin1(name), QStringLiteral("..."));
-        addRow(parent, {}, b);
+        b->setFixedWidth(24);
+        QWidget *target = edit ? parent->findChild<QWidget *>(QString::fromLatin1(edit)) : nullptr;
+        if (QHBoxLayout *box = cellOf.value(target)) {
+            box->insertWidget(box->indexOf(target) + 1, b);
+            cellOf.insert(b, box);
+        } else {
+            cell(parent, {}, b, 1);
+        }
         return b;
     };
-    auto pages = [](QWidget *parent, const char *name) {
+    // A container in its parent's rows, or beside the containers of a row (`beside`).
+    auto put = [&](QWidget *parent, QWidget *child, QBoxLayout *beside) {
+        if (beside)
+            beside->addWidget(child, 1);
+        else
+            stack(parent)->addWidget(child, 1);
+    };
+    auto side = [&](QWidget *parent) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(4);
+        stack(parent)->addLayout(row);
+        return row;
+    };
+    auto pages = [&](QWidget *parent, const char *name, QBoxLayout *beside = nullptr) {
         auto *p = new ui::PageControl(parent, QString::fromLatin1(name));
-        addRow(parent, {}, p);
+        put(parent, p, beside);
         return p;
     };
     auto page = [](ui::PageControl *control, const char *name, const char *caption) {
         auto *sheet = new ui::TabSheet(control, text(name), text(caption));
-        new QFormLayout(sheet);
+        rowsOf(sheet);
         return sheet;
     };
-    auto group = [](QWidget *parent, const char *name, const char *caption) {
+    auto group = [&](QWidget *parent, const char *name, const char *caption,
+                     QBoxLayout *beside = nullptr) {
         auto *g = new ui::GroupBox(parent, text(name), text(caption));
-        addRow(parent, {}, g);
+        rowsOf(g);
+        put(parent, g, beside);
         return g;
     };
-    auto panel = [](QWidget *parent, const char *name) {
+    auto panel = [&](QWidget *parent, const char *name, QBoxLayout *beside = nullptr) {
         auto *p = new ui::Panel(parent, QString::fromLatin1(name));
-        new QFormLayout(p);
-        addRow(parent, {}, p);
+        rowsOf(p)->setContentsMargins(0, 0, 0, 0);
+        put(parent, p, beside);
         return p;
     };
     using K = Kind;
 
-    QWidget *body = addClientPanel(this);
+    auto *body = new ui::Panel(this);
+    body->setAlign(ui::Align::Client);
     QWidget *Panel1 = panel(body, "Panel1");
-    QWidget *pnlCodigo = panel(Panel1, "pnlCodigo");
-    place(pnlCodigo, {{K::Edit, "DBEdit1", "Código Produto", "CODIGO_MATERIAL"},
-                      {K::Text, "DBTxtNomeMaterial", "Descrição", "NOME_MATERIAL"}});
-    b_fornecedor = button(pnlCodigo, "b_fornecedor");
-    QWidget *pnlNotaSaida = panel(pnlCodigo, "pnlNotaSaida");
-    place(pnlNotaSaida, {{K::Edit, "edtNotaRemessa", "Nota Remessa", "NOTA_REMESSA"}});
-    QWidget *pnlFabricante = panel(pnlCodigo, "pnlFabricante");
-    place(pnlFabricante, {{K::Plain, "Edit1", "Código Fabricante", nullptr}});
-    QWidget *pnlAplicacaoDireta = panel(pnlCodigo, "pnlAplicacaoDireta");
-    place(pnlAplicacaoDireta,
+    rowsOf(body)->setStretchFactor(Panel1, 0); // the room left goes to the lower pages
+    QBoxLayout *codigoValores = side(Panel1);
+    QWidget *pnlCodigo = panel(Panel1, "pnlCodigo", codigoValores);
+    place(pnlCodigo, 1,
+          {{K::Edit, "DBEdit1", "Código Produto", "CODIGO_MATERIAL"},
+           {K::Text, "DBTxtNomeMaterial", "Descrição", "NOME_MATERIAL"}});
+    b_fornecedor = button(pnlCodigo, "b_fornecedor", "DBEdit1");
+    QBoxLayout *codigoLinha = side(pnlCodigo);
+    QWidget *pnlNotaSaida = panel(pnlCodigo, "pnlNotaSaida", codigoLinha);
+    place(pnlNotaSaida, 1, {{K::Edit, "edtNotaRemessa", "Nota Remessa", "NOTA_REMESSA"}});
+    QWidget *pnlFabricante = panel(pnlCodigo, "pnlFabricante", codigoLinha);
+    place(pnlFabricante, 1, {{K::Plain, "Edit1", "Código Fabricante", nullptr}});
+    QWidget *pnlAplicacaoDireta = panel(pnlCodigo, "pnlAplicacaoDireta", codigoLinha);
+    place(pnlAplicacaoDireta, 1,
           {{K::Check, "cbTipoAplicacao", "Aplicação Direta", "APLICACAO_DIRETA"}});
-    place(pnlCodigo, {{K::Memo, "DBMemo1", "Detalhes", "DETALHES"}});
+    place(pnlCodigo, 1, {{K::Memo, "DBMemo1", "Detalhes", "DETALHES"}});
 
-    QWidget *pnlValores = panel(Panel1, "pnlValores");
-    place(pnlValores, {{K::Edit, "DBEdit11", "Almoxarifado", "CODIGO_ALMOXARIFADO"},
-                       {K::Text, "DBTxtNomeAlmoxarifado", nullptr, "NOME_ALMOXARIFADO"}});
-    b_almoxarifado = button(pnlValores, "b_almoxarifado");
-    place(pnlValores, {{K::Edit, "DBEdit19", "Quantidade Caixas / Peças", "QUANTIDADE_CAIXA"},
-                       {K::Edit, "DBEdit13", "Quantidade Compra", "QUANTIDADE_CONVERSAO"},
-                       {K::Lookup, "DBLookupComboBox1", nullptr, "CODIGO_UNIDADE_MEDIDA"},
-                       {K::Edit, "DBTxtQdtEstoque", "Quantidade Estoque", "QUANTIDADE_UND"},
-                       {K::Text, "DBTxtUnidadeEstoque", nullptr, "DESC_UNIDADE_ENTRADA"},
-                       {K::Edit, "DBEdit3", "Valor Unitário", "VALOR_UNITARIO_ITEM"},
-                       {K::Edit, "DBEdit17", "Desconto", "VALOR_DESCONTO_ITEM"},
-                       {K::Edit, "DBEdit12", "%", "PERCENTUAL_DESCONTO_ITEM"},
-                       {K::Edit, "DBEdit14", "Valor Total", "VALOR_MERCADORIA"},
-                       {K::Edit, "DBEdit15", "Valor IPI", "VALOR_IPI"},
-                       {K::Edit, "DBEdit46", "Frete", "VALOR_FRETE"}});
-    place(Panel1,
+    QWidget *pnlValores = panel(Panel1, "pnlValores", codigoValores);
+    place(pnlValores, 2,
+          {{K::Edit, "DBEdit11", "Almoxarifado", "CODIGO_ALMOXARIFADO"},
+           {K::Text, "DBTxtNomeAlmoxarifado", nullptr, "NOME_ALMOXARIFADO"}});
+    b_almoxarifado = button(pnlValores, "b_almoxarifado", "DBEdit11");
+    place(pnlValores, 2,
+          {{K::Edit, "DBEdit19", "Quantidade Caixas / Peças", "QUANTIDADE_CAIXA"},
+           {K::Edit, "DBEdit13", "Quantidade Compra", "QUANTIDADE_CONVERSAO"},
+           {K::Lookup, "DBLookupComboBox1", nullptr, "CODIGO_UNIDADE_MEDIDA"},
+           {K::Edit, "DBTxtQdtEstoque", "Quantidade Estoque", "QUANTIDADE_UND"},
+           {K::Text, "DBTxtUnidadeEstoque", nullptr, "DESC_UNIDADE_ENTRADA"},
+           {K::Edit, "DBEdit3", "Valor Unitário", "VALOR_UNITARIO_ITEM"},
+           {K::Edit, "DBEdit17", "Desconto", "VALOR_DESCONTO_ITEM"},
+           {K::Edit, "DBEdit12", "%", "PERCENTUAL_DESCONTO_ITEM"},
+           {K::Edit, "DBEdit14", "Valor Total", "VALOR_MERCADORIA"},
+           {K::Edit, "DBEdit15", "Valor IPI", "VALOR_IPI"},
+           {K::Edit, "DBEdit46", "Frete", "VALOR_FRETE"}});
+    place(Panel1, 2,
           {{K::Edit, "DBEditDespesasAcessorias", "Despesas Acessórias", "DESPESAS_ACESSORIAS"},
            {K::Edit, "DBEditDescontoNota", "Desconto Nota", "DESCONTO_NOTA"}});
 
-    QWidget *GroupBox2 = group(body, "GroupBox2", "Estoque");
-    place(GroupBox2, {{K::Edit, "DBEdit10", "Custo Médio Unitário", "VALOR_UNITARIO"},
-                      {K::Check, "cbIcms", "ICMS (-)", "CREDITA_ICMS"},
-                      {K::Check, "cbIpi", "IPI (-)", "CREDITA_IPI"},
-                      {K::Check, "cbPis", "PIS (-)", "CREDITA_PIS"},
-                      {K::Check, "cbCofins", "COFINS (-)", "CREDITA_COFINS"},
-                      {K::Check, "CBICMSST", "ICMS ST (+)", "CREDITA_ICMS_ST"},
-                      {K::Check, "cbxDifAliquota", "DIF (+)", "CREDITA_DIFERENCIAL_ALIQUOTA"},
-                      {K::Edit, "DBEdit9", "Outras Despesas", "VALOR_ACRESCIMO", Only::Classic}});
+    // The stock group is a narrow column beside the taxes.
+    QBoxLayout *middle = side(body);
+    QWidget *GroupBox2 = group(body, "GroupBox2", "Estoque", middle);
+    middle->setStretchFactor(GroupBox2, 0);
+    place(GroupBox2, 1,
+          {{K::Edit, "DBEdit10", "Custo Médio Unitário", "VALOR_UNITARIO"},
+           {K::Check, "cbIcms", "ICMS (-)", "CREDITA_ICMS"},
+           {K::Check, "cbIpi", "IPI (-)", "CREDITA_IPI"},
+           {K::Check, "cbPis", "PIS (-)", "CREDITA_PIS"},
+           {K::Check, "cbCofins", "COFINS (-)", "CREDITA_COFINS"},
+           {K::Check, "CBICMSST", "ICMS ST (+)", "CREDITA_ICMS_ST"},
+           {K::Check, "cbxDifAliquota", "DIF (+)", "CREDITA_DIFERENCIAL_ALIQUOTA"},
+           {K::Edit, "DBEdit9", "Outras Despesas", "VALOR_ACRESCIMO", Only::Classic}});
 
-    QWidget *GroupBox1 = group(body, "GroupBox1", "Tributação");
-    place(GroupBox1, {{K::Edit, "DBEdit18", "CFOP", "CODIGO_NATUREZA_OPERACAO"},
-                      {K::Text, "DBText5", nullptr, "DESCRICAO_NATUREZA_OPERACAO"},
-                      {K::Text, "DBTxtCodigoNCM", "Código NCM", "CODIGO_NCM"},
-                      {K::Check, "cbNaoConsideraDesconto", "Não Considerar Desconto nos Impostos",
-                       "NAO_CONSIDERA_DESCONTO"}});
-    button(GroupBox1, "b_cfop");
+    QWidget *GroupBox1 = group(body, "GroupBox1", "Tributação", middle);
+    place(GroupBox1, 3,
+          {{K::Edit, "DBEdit18", "CFOP", "CODIGO_NATUREZA_OPERACAO"},
+           {K::Text, "DBText5", nullptr, "DESCRICAO_NATUREZA_OPERACAO"},
+           {K::Text, "DBTxtCodigoNCM", "Código NCM", "CODIGO_NCM"},
+           {K::Check, "cbNaoConsideraDesconto", "Não Considerar Desconto nos Impostos",
+            "NAO_CONSIDERA_DESCONTO"}});
+    button(GroupBox1, "b_cfop", "DBEdit18");
     PageControl4 = pages(GroupBox1, "PageControl4");
 
     QWidget *TabSheet10 = page(PageControl4, "TabSheet10", "ICMS");
-    place(TabSheet10, {{K::Edit, "DBEdit20", "Sit. Tributária ICMS", "CODIGO_SITUACAO_TRIBUTARIA"},
-                       {K::Text, "DBText6", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
-                       {K::Edit, "DBEdit4", "Alíquota", "ICMS"},
-                       {K::Edit, "DBEdit16", "Aliquota Redução", "REDUCAO_ICMS"},
-                       {K::Edit, "DBEdit43", "Base Cálculo", "BASE_CALCULO_ICMS"},
-                       {K::Edit, "DBEdit44", "Valor Imposto", "VALOR_ICMS_NFE"},
-                       {K::Check, "chkLiberadoICMS", nullptr, "LIBERADO_VALOR_ICMS_NFE1"},
-                       {K::Check, "chkLiberadaBaseICMS", nullptr, "TRIBUTACAO_ALTERADA_MANUAL"},
-                       {K::Edit, "edtIcmsDiferido", "ICMS Diferido", "ICMS_DIFERIDO"},
-                       {K::Edit, "Edt_AliquotaDesoneracao", "Alíq. Desoneração",
-                        "ALIQUOTA_DESONERACAO", Only::Unified},
-                       {K::Edit, "Edt_ValorDesoneracao", "Valor Desoneração", "VALOR_DESONERACAO",
-                        Only::Unified},
-                       {K::Check, "chkLiberadaValorDesoneracao", nullptr,
-                        "LIBERA_VALOR_DESONERACAO1", Only::Unified},
-                       {K::Edit, "Edt_ValorIcmsDestacadoNfe", "ICMS Destacado Nota",
-                        "VALOR_ICMS_DESTACADO_NFE"}});
-    button(TabSheet10, "b_STributaria");
-    QWidget *gbObservacoes = group(TabSheet10, "gbObservacoes", "Observações");
     place(
-        gbObservacoes,
+        TabSheet10, 3,
+        {{K::Edit, "DBEdit20", "Sit. Tributária ICMS", "CODIGO_SITUACAO_TRIBUTARIA"},
+         {K::Text, "DBText6", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+         {K::Edit, "DBEdit4", "Alíquota", "ICMS"},
+         {K::Edit, "DBEdit16", "Aliquota Redução", "REDUCAO_ICMS"},
+         {K::Edit, "DBEdit43", "Base Cálculo", "BASE_CALCULO_ICMS"},
+         {K::Edit, "DBEdit44", "Valor Imposto", "VALOR_ICMS_NFE"},
+         {K::Check, "chkLiberadoICMS", nullptr, "LIBERADO_VALOR_ICMS_NFE1"},
+         {K::Check, "chkLiberadaBaseICMS", nullptr, "TRIBUTACAO_ALTERADA_MANUAL"},
+         {K::Edit, "edtIcmsDiferido", "ICMS Diferido", "ICMS_DIFERIDO"},
+         {K::Edit, "Edt_AliquotaDesoneracao", "Alíq. Desoneração", "ALIQUOTA_DESONERACAO",
+          Only::Unified},
+         {K::Edit, "Edt_ValorDesoneracao", "Valor Desoneração", "VALOR_DESONERACAO", Only::Unified},
+         {K::Check, "chkLiberadaValorDesoneracao", nullptr, "LIBERA_VALOR_DESONERACAO1",
+          Only::Unified},
+         {K::Edit, "Edt_ValorIcmsDestacadoNfe", "ICMS Destacado Nota",
+          "VALOR_ICMS_DESTACADO_NFE"}});
+    button(TabSheet10, "b_STributaria", "DBEdit20");
+    QBoxLayout *icmsGrupos = side(TabSheet10);
+    QWidget *gbObservacoes = group(TabSheet10, "gbObservacoes", "Observações", icmsGrupos);
+    place(
+        gbObservacoes, 2,
         {{K::Check, "dbCheckImprimeObsLivros", "Imprime na OBS. dos Livros", "IMPRIME_OBS_LIVROS"},
          {K::Edit, "DBEditCSTOBS", "CST Nota", "IMPRIME_OBS_CST_ICMS_NOTA"},
          {K::Text, "DBText20ObsCst", nullptr, "DESC_CST_OBS_ICMS"},
@@ -280,9 +400,10 @@ void ItemEditor::buildControls()
          {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
          {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
          {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
-    QWidget *gbDiferencial = group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota");
+    QWidget *gbDiferencial =
+        group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota", icmsGrupos);
     place(
-        gbDiferencial,
+        gbDiferencial, 2,
         {{K::Edit, "DBEditBASEDIFERENCIAL", "Base Cálculo", "BASE_DIFERENCIAL_ALIQUOTA"},
          {K::Check, "CKLIBERABASEDIF", nullptr, "LIBERA_BASE_DIF_ALIQUOTA"},
          {K::Edit, "Edt_AliquotaEstadoOrigem", "Alíquota Origem", "ALIQUOTA_ESTADO_ORIGEM"},
@@ -291,9 +412,10 @@ void ItemEditor::buildControls()
          {K::Edit, "DBEditValorDifAliquota", "Valor Dif. Alíquota", "VALOR_DIFERENCIAL_ALIQUOTA"}});
 
     TSICMSST = page(PageControl4, "TSICMSST", "ICMS ST");
-    QWidget *gbSemAproveitamento =
-        group(TSICMSST, "GBSemAproveitamentoCreditoICMSST", "Sem Aproveitamento de Crédito");
-    place(gbSemAproveitamento,
+    QBoxLayout *stGrupos = side(TSICMSST);
+    QWidget *gbSemAproveitamento = group(TSICMSST, "GBSemAproveitamentoCreditoICMSST",
+                                         "Sem Aproveitamento de Crédito", stGrupos);
+    place(gbSemAproveitamento, 2,
           {{K::Edit, "DbEdtBaseCalculoICMSSTRetido", "Base Cálculo", "BASE_CALCULO_ICMS_ST_RETIDO"},
            {K::Edit, "DbEdtAliquotaICMSSTRetido", "Alíquota", "ALIQUOTA_ICMS_ST_RETIDO"},
            {K::Edit, "DbEdtAliquotaRedICMSSTRetido", "Alíquota Redução",
@@ -301,9 +423,9 @@ void ItemEditor::buildControls()
            {K::Edit, "DbEdtValorSAproveitamentoICMSST", "Valor", "VALOR_ICMS_ST_RETIDO"},
            {K::Lookup, "DBLCBFormatoICMSST", "Formato", "FORMATO_ICMS_ST_RETIDO"}});
     QWidget *gbAproveitamento =
-        group(TSICMSST, "GBAproveitamentoCreditoICMSST", "Aproveitamento de Crédito");
+        group(TSICMSST, "GBAproveitamentoCreditoICMSST", "Aproveitamento de Crédito", stGrupos);
     place(
-        gbAproveitamento,
+        gbAproveitamento, 2,
         {{K::Edit, "DbEdtBaseCalculoAproveitamentoICMSST", "Base Cálculo", "BASE_CALCULO_ICMS_ST"},
          {K::Edit, "DbEdtAliquotaAproveitamentoICMSST", "Alíquota", "ALIQUOTA_ICMS_ST"},
          {K::Edit, "DbEdtAliquotaRedAproveitamentoICMSST", "Alíquota Redução",
@@ -311,16 +433,17 @@ void ItemEditor::buildControls()
          {K::Edit, "DbEdtValorAproveitamentoICMSST", "Valor", "VALOR_ICMS_ST"}});
 
     QWidget *TabSheet12 = page(PageControl4, "TabSheet12", "IPI");
-    place(TabSheet12, {{K::Edit, "DBEdit38", "Sit. Tributária", "SITUACAO_TRIBUTARIA_IPI"},
-                       {K::Text, "DBText13", nullptr, "DESCRICAO_SITUACAO_IPI"},
-                       {K::Edit, "DBEdit5", "Alíquota", "IPI"},
-                       {K::Edit, "DBEdit47", "Base Cálculo", "BASE_CALCULO_IPI"},
-                       {K::Edit, "DBEdit48", "Valor Imposto", "VALOR_IPI_NFE"},
-                       {K::Check, "chkLiberadoIPI", nullptr, "LIBERADO_VALOR_IPI_NFE1"}});
-    button(TabSheet12, "SpeedButton11");
+    place(TabSheet12, 3,
+          {{K::Edit, "DBEdit38", "Sit. Tributária", "SITUACAO_TRIBUTARIA_IPI"},
+           {K::Text, "DBText13", nullptr, "DESCRICAO_SITUACAO_IPI"},
+           {K::Edit, "DBEdit5", "Alíquota", "IPI"},
+           {K::Edit, "DBEdit47", "Base Cálculo", "BASE_CALCULO_IPI"},
+           {K::Edit, "DBEdit48", "Valor Imposto", "VALOR_IPI_NFE"},
+           {K::Check, "chkLiberadoIPI", nullptr, "LIBERADO_VALOR_IPI_NFE1"}});
+    button(TabSheet12, "SpeedButton11", "DBEdit38");
 
     QWidget *TabSheet13 = page(PageControl4, "TabSheet13", "PIS/COFINS");
-    place(TabSheet13,
+    place(TabSheet13, 3,
           {{K::Edit, "DBEdit49", "Base de Crédito", "CODIGO_BASE_CREDITO"},
            {K::Text, "DBText14", nullptr, "DESCRICAO_BASE_CREDITO"},
            {K::Edit, "DBEdit50", "Tipo de Crédito", "CODIGO_TIPO_CREDITO"},
@@ -333,30 +456,33 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdit54", "Alíquota COFINS", "ALIQUOTA_PERCENTUAL_COFINS"},
            {K::Edit, "DBEdit55", "Crédito Presumido", "CREDITO_PRESUMIDO_PIS_COFINS"},
            {K::Edit, "DBEdit56", "Valor PIS", "VALOR_PIS_NFE"},
-           {K::Edit, "DBEdit57", "Valor COFINS", "VALOR_COFINS_NFE"},
            {K::Check, "chkLiberadoPIS", nullptr, "LIBERADO_VALOR_PIS_NFE1"},
+           {K::Edit, "DBEdit57", "Valor COFINS", "VALOR_COFINS_NFE"},
            {K::Check, "chkLiberadoCOFINS", nullptr, "LIBERADO_VALOR_COFINS_NFE1"}});
-    for (const char *name : {"b_base_credito", "b_tipo_credito", "b_sit_pis_cofins"})
-        button(TabSheet13, name);
+    button(TabSheet13, "b_base_credito", "DBEdit49");
+    button(TabSheet13, "b_tipo_credito", "DBEdit50");
+    button(TabSheet13, "b_sit_pis_cofins", "DBEdit51");
 
     QWidget *TabSheet14 = page(PageControl4, "TabSheet14", "ISS");
-    place(TabSheet14, {{K::Edit, "DBEdit58", "Base de Cálculo", "BASE_CALCULO_ISS"},
-                       {K::Edit, "DBEdit59", "Alíquota ISS", "ALIQUOTA_ISS"},
-                       {K::Edit, "DBEdit60", "Valor ISS", "VALOR_ISS"},
-                       {K::Check, "chkLiberadoISS", nullptr, "LIBERADO_VALOR_ISS1"}});
+    place(TabSheet14, 3,
+          {{K::Edit, "DBEdit58", "Base de Cálculo", "BASE_CALCULO_ISS"},
+           {K::Edit, "DBEdit59", "Alíquota ISS", "ALIQUOTA_ISS"},
+           {K::Edit, "DBEdit60", "Valor ISS", "VALOR_ISS"},
+           {K::Check, "chkLiberadoISS", nullptr, "LIBERADO_VALOR_ISS1"}});
 
     QWidget *TabIVA = page(PageControl4, "TabIVA", "IVA");
-    place(TabIVA, {{K::Edit, "DBEditRubro", "Rubro", "CODIGO_SITUACAO_TRIBUTARIA"},
-                   {K::Text, "DBText20", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
-                   {K::Edit, "DBEditAliquotaIVA", "Alíquota", "ICMS"},
-                   {K::Edit, "DBEditBaseIVA", "Base Cálculo", "BASE_CALCULO_ICMS"},
-                   {K::Edit, "DBEditImpostoIVA", "Valor Imposto", "VALOR_ICMS_NFE"},
-                   {K::Edit, "DBEditInciso", "Inciso", "IVA_INCISO"},
-                   {K::Edit, "DBEditCasilla", "Casilla", "IVA_CAIXA"}});
+    place(TabIVA, 3,
+          {{K::Edit, "DBEditRubro", "Rubro", "CODIGO_SITUACAO_TRIBUTARIA"},
+           {K::Text, "DBText20", nullptr, "DESCRICAO_SITUACAO_TRIBUTARIA"},
+           {K::Edit, "DBEditAliquotaIVA", "Alíquota", "ICMS"},
+           {K::Edit, "DBEditBaseIVA", "Base Cálculo", "BASE_CALCULO_ICMS"},
+           {K::Edit, "DBEditImpostoIVA", "Valor Imposto", "VALOR_ICMS_NFE"},
+           {K::Edit, "DBEditInciso", "Inciso", "IVA_INCISO"},
+           {K::Edit, "DBEditCasilla", "Casilla", "IVA_CAIXA"}});
 
     QWidget *tbDifal = page(PageControl4, "tbDifal", "DIFAL");
     place(
-        tbDifal,
+        tbDifal, 3,
         {{K::Edit, "edtDifaBaseCalcUFTermino", "Base Calc. UF Término", "DIFAL_BASE_ICMS_DESTINO"},
          {K::Edit, "edtDifaAliquotaUFTermino", "Alíquota UF Término",
           "DIFAL_ALIQUOTA_ICMS_DESTINO"},
@@ -372,7 +498,7 @@ void ItemEditor::buildControls()
           "DIFAL_VALOR_COMBATE_POBREZA"}});
 
     QWidget *tbPrevidencia = page(PageControl4, "tbPrevidencia", "Previdência");
-    place(tbPrevidencia,
+    place(tbPrevidencia, 3,
           {{K::Check, "chkPossuiContribuicao", "Possui Retenção da Contribuição Previdenciária",
             "PREV_POSSUI_CONTRIBUICAO"},
            {K::Edit, "edtTipoImposto", "Tipo Imposto", "CODIGO_TIPO_IMPOSTO"},
@@ -381,7 +507,7 @@ void ItemEditor::buildControls()
            {K::Text, "DBTxtTipoServico", nullptr, "DESCRICAO_TIPO_SERVICO"}});
     ui::PageControl *pcPrevidencia = pages(tbPrevidencia, "pcPrevidencia");
     QWidget *tbPrincipal = page(pcPrevidencia, "tbPrincipal", "Retenção Principal");
-    place(tbPrincipal,
+    place(tbPrincipal, 3,
           {{K::Edit, "edtPrincipalBase", "Base Retenção", "PREV_BASE_CALCULO"},
            {K::Edit, "edtPrincipalAliq", nullptr, "PREV_ALIQUOTA"},
            {K::Edit, "edtPrincipalApurada", "Retenção Apurada (+)", "PREV_RETENCAO_PRINCIPAL"},
@@ -392,7 +518,7 @@ void ItemEditor::buildControls()
            {K::Edit, "edtPrincipalTotal", "TOTAL   = ", "PREV_TOTAL_PRINCIPAL"},
            {K::Check, "chkLiberaRetencaoPrincipal", nullptr, "LIBERA_RETENCAO_PRINCIPAL"}});
     QWidget *tbAdicional = page(pcPrevidencia, "tbAdicional", "Retenção Adicional");
-    place(tbAdicional,
+    place(tbAdicional, 3,
           {{K::Edit, "edtAdicionalBase15", "15 anos", "PREV_BASE_15_ANOS"},
            {K::Edit, "edtAdicionalAliq15", nullptr, "PREV_ALIQUOTA_15_ANOS"},
            {K::Edit, "edtAdicionalBase20", "20 anos", "PREV_BASE_20_ANOS"},
@@ -404,7 +530,7 @@ void ItemEditor::buildControls()
             "PREV_VALOR_PROCESSO_ADICIONAL"},
            {K::Edit, "edtAdicionalTotal", "TOTAL    =", "PREV_TOTAL_ADICIONAL"},
            {K::Check, "chkLiberaRetencaoAdicional", nullptr, "LIBERA_RETENCAO_ADICIONAL"}});
-    place(tbPrevidencia, {{K::Edit, "edtTotalRetencao", "Total Retenção", "PREV_TOTAL_GERAL"}});
+    place(tbPrevidencia, 3, {{K::Edit, "edtTotalRetencao", "Total Retenção", "PREV_TOTAL_GERAL"}});
 
     // The lower pages.
     PageControl1 = pages(body, "PageControl1");
@@ -416,7 +542,8 @@ void ItemEditor::buildControls()
                                "NUMERO_LOTE_FABRICA", "DOCUMENTO", "REFERENCIA", "REFERENCIA2"})
         DBGrid2->addColumn(QString::fromLatin1(column));
     DBGrid2->setEnabled(false);
-    addRow(TabLoteValidade, {}, DBGrid2);
+    rowsOf(TabLoteValidade)->addWidget(DBGrid2, 1);
+    QBoxLayout *loteBotoes = side(TabLoteValidade);
     b_AdicionaLote = new ui::SpeedButton(TabLoteValidade, QStringLiteral("b_AdicionaLote"),
                                          QStringLiteral("Adiciona"));
     b_ModificaLote = new ui::SpeedButton(TabLoteValidade, QStringLiteral("b_ModificaLote"),
@@ -425,36 +552,41 @@ void ItemEditor::buildControls()
                                        QStringLiteral("Exclui"));
     for (ui::SpeedButton *b : {b_AdicionaLote, b_ModificaLote, b_ExcluiLote}) {
         b->setEnabled(false);
-        addRow(TabLoteValidade, {}, b);
+        loteBotoes->addWidget(b);
     }
-    addBound<ui::DBText>(
-        TabLoteValidade, QStringLiteral("DBTxtTotalLote"), QStringLiteral("Total do Lote"),
-        findChild<db::DataSource *>(QStringLiteral("DS_TotalLote")), QStringLiteral("QUANTIDADE"));
-    place(TabLoteValidade, {{K::Text, "DBTxtUnidadeLote", nullptr, "CODIGO_UNIDADE_MEDIDA"}});
+    loteBotoes->addStretch(1);
+    cell(TabLoteValidade, QStringLiteral("Total do Lote"),
+         bind<ui::DBText>(TabLoteValidade, QStringLiteral("DBTxtTotalLote"),
+                          findChild<db::DataSource *>(QStringLiteral("DS_TotalLote")),
+                          QStringLiteral("QUANTIDADE")),
+         3);
+    place(TabLoteValidade, 3, {{K::Text, "DBTxtUnidadeLote", nullptr, "CODIGO_UNIDADE_MEDIDA"}});
 
     QWidget *TabSheet1 = page(PageControl1, "TabSheet1", "Patrimônio");
-    place(TabSheet1, {{K::Edit, "DBEdit34", "Código do Bem", "CODIGO_BEM_INICIAL"},
-                      {K::Edit, "DBEdit29", "Código do Bem", "CODIGO_BEM"}});
+    place(TabSheet1, 3,
+          {{K::Edit, "DBEdit34", "Código do Bem", "CODIGO_BEM_INICIAL"},
+           {K::Edit, "DBEdit29", "Código do Bem", "CODIGO_BEM"}});
     SpeedButton8 = button(TabSheet1, "SpeedButton8");
-    place(TabSheet1, {{K::Edit, "DBEditDescricaoBem", "Descrição", "DESCRICAO_BEM"},
-                      {K::Edit, "DBEdit22", "Categoria do Bem", "ID_CATEGORIA_BEM"},
-                      {K::Text, "DBTxtCategoriaBem", nullptr, "DESC_CATEGORIA"},
-                      {K::Check, "DBChkCalcularDepreciacao", nullptr, "CALCULAR_DEPRECIACAO"},
-                      {K::Edit, "DBEdit25", "Marca", "CODIGO_MARCA_BEM"},
-                      {K::Text, "DBTxtMarcaBem", nullptr, "DESC_MARCA_BEM"},
-                      {K::Edit, "DBEdit24", "Modelo", "CODIGO_MODELO_BEM"},
-                      {K::Text, "DBTxtModeloBem", nullptr, "DESC_MODELO_BEM"},
-                      {K::Edit, "DBEditBaseDepreciacao", "Valor Base Depreciação",
-                       "VALOR_BASE_DEPRECIACAO_BEM"}});
+    place(TabSheet1, 3,
+          {{K::Edit, "DBEditDescricaoBem", "Descrição", "DESCRICAO_BEM"},
+           {K::Edit, "DBEdit22", "Categoria do Bem", "ID_CATEGORIA_BEM"},
+           {K::Text, "DBTxtCategoriaBem", nullptr, "DESC_CATEGORIA"},
+           {K::Check, "DBChkCalcularDepreciacao", nullptr, "CALCULAR_DEPRECIACAO"},
+           {K::Edit, "DBEdit25", "Marca", "CODIGO_MARCA_BEM"},
+           {K::Text, "DBTxtMarcaBem", nullptr, "DESC_MARCA_BEM"},
+           {K::Edit, "DBEdit24", "Modelo", "CODIGO_MODELO_BEM"},
+           {K::Text, "DBTxtModeloBem", nullptr, "DESC_MODELO_BEM"},
+           {K::Edit, "DBEditBaseDepreciacao", "Valor Base Depreciação",
+            "VALOR_BASE_DEPRECIACAO_BEM"}});
     ui::PageControl *pcPatrimonio = pages(TabSheet1, "pcPatrimonio");
     page(pcPatrimonio, "TabSheet7", "Série e Placa (Registro)");
     QWidget *tsDepreciacao = page(pcPatrimonio, "tsDepreciacao", "Depreciação");
-    place(tsDepreciacao,
+    place(tsDepreciacao, 3,
           {{K::Edit, "DBEdit31", "Taxa Anual", "TAXA_DEPRECIACAO_BEM"},
            {K::Edit, "DBEditVidaUtil", "Vida Útil", "VIDA_UTIL_BEM"},
            {K::Edit, "DBEditDepreciacaoAcumulada", "Acumulada", "VALOR_DEPRECIACAO_ACUMULADA"}});
     QWidget *tsCiap = page(pcPatrimonio, "tsCiap", "CIAP");
-    place(tsCiap,
+    place(tsCiap, 3,
           {{K::Check, "DBChkGerarCiap", "Gerar CIAP", "GERAR_CIAP_BEM"},
            {K::Edit, "edtValorParcela", "Valor ICMS Unitário", "VALOR_BASE_CIAP_BEM"},
            {K::Edit, "DBEditNumeroParcela", "Número Parcela(s)", "NUMERO_PARCELA_CIAP_BEM"},
@@ -463,23 +595,25 @@ void ItemEditor::buildControls()
     QWidget *tsLocalizacao = page(pcPatrimonio, "tsLocalizacao", "Localização");
     ui::PageControl *pcLocalizacao = pages(tsLocalizacao, "pcLocalizacao");
     QWidget *tsGeral = page(pcLocalizacao, "tsGeral", "Geral");
-    place(tsGeral, {{K::Edit, "DBEdit23", "Objeto Custo", "CODIGO_OBJETO_CUSTO_BEM"},
-                    {K::Text, "DBTxtObjetoCustoBem", nullptr, "DESC_OBJETO_CUSTO"},
-                    {K::Edit, "DBEdit28", "Local", "ID_LOCAL_BEM"},
-                    {K::Text, "DBTxtLocalBem", nullptr, "DESC_LOCAL"},
-                    {K::Edit, "DBEdit33", "Responsável", "RESPONSAVEL_BEM"},
-                    {K::Memo, "DBMemoObservacaoLocal", "Observações", "OBSERVACAO_LOCAL_BEM"}});
+    place(tsGeral, 4,
+          {{K::Edit, "DBEdit23", "Objeto Custo", "CODIGO_OBJETO_CUSTO_BEM"},
+           {K::Text, "DBTxtObjetoCustoBem", nullptr, "DESC_OBJETO_CUSTO"},
+           {K::Edit, "DBEdit28", "Local", "ID_LOCAL_BEM"},
+           {K::Text, "DBTxtLocalBem", nullptr, "DESC_LOCAL"},
+           {K::Edit, "DBEdit33", "Responsável", "RESPONSAVEL_BEM"},
+           {K::Memo, "DBMemoObservacaoLocal", "Observações", "OBSERVACAO_LOCAL_BEM"}});
     tsObjetoCusto = page(pcLocalizacao, "tsObjetoCusto", "Objeto Custo");
     QWidget *tsComplemento = page(pcPatrimonio, "tsComplemento", "Complemento");
-    place(tsComplemento, {{K::Memo, "DBMemoComplemento", nullptr, "COMPLEMENTO_BEM"}});
+    place(tsComplemento, 1, {{K::Memo, "DBMemoComplemento", nullptr, "COMPLEMENTO_BEM"}});
     QWidget *tsAgregado = page(pcPatrimonio, "tsAgregado", "Agregado");
-    place(tsAgregado, {{K::Edit, "DBEdit35", "Bem a ser Agregado", "CODIGO_AGREGADO"},
-                       {K::Text, "DBTxtAgregado", nullptr, "DESC_AGREGADO"}});
+    place(tsAgregado, 2,
+          {{K::Edit, "DBEdit35", "Bem a ser Agregado", "CODIGO_AGREGADO"},
+           {K::Text, "DBTxtAgregado", nullptr, "DESC_AGREGADO"}});
 
     TS_Importacao = page(PageControl1, "TS_Importacao", "Importação");
     PageControl2 = pages(TS_Importacao, "PageControl2");
     TabSheet3 = page(PageControl2, "TabSheet3", "Declaração de Importação");
-    place(TabSheet3,
+    place(TabSheet3, 3,
           {{K::Choice, "cxDBRadioGroup2", nullptr, "TIPO_DI"},
            {K::Edit, "DBEdit62", "Número DI", "NUMERO_DI"},
            {K::Edit, "DBEditAtoConcessorio", "Ato Concessório Drawback", "NUMERO_ACDRAW"},
@@ -490,13 +624,14 @@ void ItemEditor::buildControls()
            {K::Edit, "DBEdit67", "Local Desembaraço", "LOCAL_DESEMBARACO"},
            {K::Date, "cxDBDateEdit2", "Data Desembaraço", "DATA_DESEMBARACO"}});
     TabSheet11 = page(PageControl2, "TabSheet11", "Valores");
-    place(TabSheet11, {{K::Edit, "DBEdit26", "Base Cálculo Imposto", "BASE_CALCULO_IMPORTACAO"},
-                       {K::Edit, "DBEdit36", "Despesas Aduaneiras", "DESPESAS_ADUANEIRAS"},
-                       {K::Edit, "DBEditValorImpostoImportacao", "Valor Imposto Importação",
-                        "VALOR_IMPOSTO_IMPORTACAO"},
-                       {K::Edit, "DBEdit64", "Valor IOF", "IOF"}});
+    place(TabSheet11, 3,
+          {{K::Edit, "DBEdit26", "Base Cálculo Imposto", "BASE_CALCULO_IMPORTACAO"},
+           {K::Edit, "DBEdit36", "Despesas Aduaneiras", "DESPESAS_ADUANEIRAS"},
+           {K::Edit, "DBEditValorImpostoImportacao", "Valor Imposto Importação",
+            "VALOR_IMPOSTO_IMPORTACAO"},
+           {K::Edit, "DBEdit64", "Valor IOF", "IOF"}});
     QWidget *tsIntermediador = page(PageControl2, "tsIntermediador", "Intermediador");
-    place(tsIntermediador,
+    place(tsIntermediador, 2,
           {{K::Choice, "rgViaTransporteIntermediador", "Via Transporte Intermediador",
             "TPVIA_TRANSPORTE_INTERMEDIARIO"},
            {K::Edit, "DBEditValorAdicionalRenov", "Valor Adicional Renovação M. Mercante",
@@ -507,19 +642,23 @@ void ItemEditor::buildControls()
                                    QStringLiteral("Importação por conta e ordem"),
                                    QStringLiteral("Importação por encomenda")});
     rgTipoIntermediador->setValues({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    addRow(tsIntermediador, {}, rgTipoIntermediador);
+    rgTipoIntermediador->setColumns(3);
+    cell(tsIntermediador, {}, rgTipoIntermediador, 2);
     lbIntermediador = new ui::Label(tsIntermediador, QStringLiteral("lbIntermediador"),
                                     QStringLiteral("Intermediador"));
-    addRow(tsIntermediador, {}, lbIntermediador);
-    place(tsIntermediador, {{K::Edit, "DBIntermediador", nullptr, "IMPORT_ID_ENTIDADE_INTER"}});
+    cell(tsIntermediador, {},
+         bind<ui::DBEdit>(tsIntermediador, QStringLiteral("DBIntermediador"), ds,
+                          QStringLiteral("IMPORT_ID_ENTIDADE_INTER")),
+         2, lbIntermediador);
     b_Intermediador = button(tsIntermediador, "b_Intermediador");
-    place(tsIntermediador, {{K::Text, "DBTxtIntermediador", nullptr, "NOME_INTERMEDIADOR"}});
+    place(tsIntermediador, 2, {{K::Text, "DBTxtIntermediador", nullptr, "NOME_INTERMEDIADOR"}});
     page(PageControl2, "tsAdicao", "Adição");
 
     auto *tipoDi = findChild<ui::DBRadioGroup *>(QStringLiteral("cxDBRadioGroup2"));
     tipoDi->setItems({QStringLiteral("Declaração de Importação"),
                       QStringLiteral("Declaração Simplificada de Importação")});
     tipoDi->setValues({QStringLiteral("0"), QStringLiteral("1")});
+    tipoDi->setColumns(2);
     auto *via = findChild<ui::DBRadioGroup *>(QStringLiteral("rgViaTransporteIntermediador"));
     QStringList vias, codigos;
     int codigo = 1;
@@ -531,6 +670,23 @@ void ItemEditor::buildControls()
     }
     via->setItems(vias);
     via->setValues(codigos);
+    via->setColumns(4);
+
+    // A page's or a group's rows stay at its top; what grows is a page control or a grid.
+    QList<QWidget *> containers;
+    for (ui::TabSheet *sheet : findChildren<ui::TabSheet *>())
+        containers << sheet;
+    for (ui::GroupBox *box : findChildren<ui::GroupBox *>())
+        if (!qobject_cast<ui::RadioGroup *>(box))
+            containers << box;
+    for (QWidget *container : containers) {
+        QVBoxLayout *rows = rowsOf(container);
+        bool grows = false;
+        for (int i = 0; i < rows->count(); ++i)
+            grows = grows || rows->stretch(i) > 0;
+        if (!grows)
+            rows->addStretch(1);
+    }
 
     // The controls the header and the later screens reach by name.
     auto edit = [this](const char *name) {

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QPointer>
 #include <QStyle>
 #include <QTableView>
@@ -65,6 +66,21 @@ void typeInto(QWidget *widget, const QString &text)
 {
     focus(widget);
     QTest::keyClicks(widget, text);
+}
+
+QWidget *fieldByCaption(QWidget *root, const QString &caption)
+{
+    QList<QWidget *> found;
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (label->text() == caption && label->buddy())
+            found << label->buddy();
+    if (found.size() != 1) {
+        const std::string message = "caption \"" + caption.toStdString() +
+                                    "\": " + std::to_string(found.size()) + " controls";
+        ADD_FAILURE() << message;
+        throw MissingComponent(message);
+    }
+    return found.first();
 }
 
 void click(QWidget *widget)

@@ -40,6 +40,10 @@ template <typename T> T *find(QObject *root, const QString &name)
     return static_cast<T *>(findComponent(root, name, T::staticMetaObject));
 }
 
+/// The control a caption (a label's text, the label's buddy) stands for in root, as the user
+/// finds it; fails the test and throws when no label, or more than one, has that caption.
+QWidget *fieldByCaption(QWidget *root, const QString &caption);
+
 /// Shows a window and makes it the active window, so focus and key events behave as on screen.
 void showAndActivate(QWidget *window);
 /// Gives the widget the focus (its window becomes active first).

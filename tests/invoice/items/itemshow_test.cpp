@@ -22,8 +22,12 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/golden.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -200,6 +204,82 @@ protected:
         duringModal([&] { header->AlteraRegistro(&m_data->notaEntrada()); }, steps);
     }
 
+    /// Every control of the editor of document 1's item at its size, at the size it opens with,
+    /// under a window manager's title bar and at 1024x768; its look at the opening size against
+    /// the reference.
+    void expectLaidOut(browse::Generation generation, const QString &form)
+    {
+        listCompany(1, generation);
+        modify(1, [&](items::ItemEditor &f) {
+            if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+                f.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + form +
+                              QStringLiteral(".png"));
+            const struct
+            {
+                const char *what;
+                QSize size;
+            } sizes[] = {
+                {"at its opening size", {}},
+                // the fitted window's height less the title bar a window manager draws in it
+                {"under a window manager's title bar",
+                 {f.width(), f.frameGeometry().height() - 30}},
+                {"at 1024x768", {1024, 768}}};
+            for (const auto &s : sizes) {
+                if (s.size.isValid())
+                    f.resize(s.size);
+                QCoreApplication::processEvents();
+                const QStringList faults = checkLayout(&f);
+                EXPECT_TRUE(faults.isEmpty())
+                    << "the " << form.toStdString() << " item editor " << s.what << ":\n"
+                    << faults.join(QLatin1Char('\n')).toStdString();
+                if (!s.size.isValid()) {
+                    // the look once the layout has settled (the check has shown every page),
+                    // the caret of the focused edit drawn whatever the moment of the grab
+                    const int flash = QApplication::cursorFlashTime();
+                    QApplication::setCursorFlashTime(0);
+                    expectLooksLike(&f, QStringLiteral("invoice/items"),
+                                    QStringLiteral("itemeditor_") + form);
+                    QApplication::setCursorFlashTime(flash);
+                }
+            }
+        });
+    }
+
+    /// The purchase quantity and the unit value typed into the edits their captions name, in
+    /// the editor of document 1's item: each shown whole where it was typed in the item's display
+    /// formats, the unit cost they give too, and both in the row.
+    void typeQuantityAndUnitValue(browse::Generation generation)
+    {
+        listCompany(1, generation);
+        modify(1, [&](items::ItemEditor &f) {
+            auto *quantidade =
+                qobject_cast<QLineEdit *>(fieldByCaption(&f, QStringLiteral("Quantidade Compra")));
+            auto *unitario =
+                qobject_cast<QLineEdit *>(fieldByCaption(&f, QStringLiteral("Valor Unitário")));
+            ASSERT_TRUE(quantidade && unitario);
+            retype(quantidade, QStringLiteral("12"));
+            pressKey(quantidade, Qt::Key_Tab);
+            retype(unitario, QStringLiteral("3,5"));
+            pressKey(unitario, Qt::Key_Tab);
+            for (QLineEdit *edit : {quantidade, unitario}) {
+                EXPECT_TRUE(edit->isVisible()) << edit->objectName().toStdString();
+                EXPECT_GE(edit->height(), edit->minimumSizeHint().height());
+                EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+            }
+            // both generations show the item's numbers with the same display formats
+            EXPECT_EQ(quantidade->text(), QStringLiteral("12,0000"));
+            EXPECT_EQ(unitario->text(), QStringLiteral("3,5000000"));
+            auto *custo = qobject_cast<QLineEdit *>(
+                fieldByCaption(&f, QStringLiteral("Custo Médio Unitário")));
+            ASSERT_TRUE(custo);
+            EXPECT_EQ(custo->text(), QStringLiteral("3,6875000"));
+            EXPECT_EQ(f.MainTable->fieldByName(QStringLiteral("QUANTIDADE_CONVERSAO")).asFloat(),
+                      12);
+            EXPECT_EQ(f.MainTable->fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).asFloat(),
+                      3.5);
+        });
+    }
+
     /// The openings of one header in turn, each read-only situation after an editable
     /// document, rendered.
     QString openInTurn(browse::Generation generation)
@@ -250,6 +330,26 @@ TEST_F(ItemShow, ClassicModesOneDocumentAfterAnother)
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/items"),
                                      QStringLiteral("itemshow_classic"),
                                      openInTurn(browse::Generation::Classic)));
+}
+
+TEST_F(ItemShow, TheUnifiedEditorShowsEveryControlAtItsSize)
+{
+    expectLaidOut(browse::Generation::Unified, QStringLiteral("unified"));
+}
+
+TEST_F(ItemShow, TheClassicEditorShowsEveryControlAtItsSize)
+{
+    expectLaidOut(browse::Generation::Classic, QStringLiteral("classic"));
+}
+
+TEST_F(ItemShow, UnifiedQuantityAndUnitValueShowWhereTheyWereTyped)
+{
+    typeQuantityAndUnitValue(browse::Generation::Unified);
+}
+
+TEST_F(ItemShow, ClassicQuantityAndUnitValueShowWhereTheyWereTyped)
+{
+    typeQuantityAndUnitValue(browse::Generation::Classic);
 }
 
 TEST_F(ItemShow, TheClassicHeadersAddAndModifyEditItsItemRows)

@@ -1,0 +1,172 @@
+#include "ui_layoutcheck.h"
+
+#include <platform/ui/control.h>
+#include <platform/uidata/dbcontrol.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace ui::test {
+
+namespace {
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString describe(QWidget *w)
+{
+    QString s = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        s += QLatin1Char(' ') + w->objectName();
+    if (auto *c = ui::control(w); c && !c->caption().isEmpty())
+        s += QStringLiteral(" \"%1\"").arg(c->caption());
+    return s;
+}
+
+/// The page controls and pages that show page of its page control, outermost first.
+QList<QPair<QTabWidget *, int>> pathTo(QWidget *page, QWidget *window)
+{
+    QList<QPair<QTabWidget *, int>> path;
+    for (QWidget *p = page; p && p != window; p = p->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+        if (auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr)
+            path.prepend({tabs, tabs->indexOf(p)});
+    }
+    return path;
+}
+
+/// Chooses the pages as the user does, without the page controls' own events (a rule of the
+/// form could save or ask).
+void choose(const QList<QPair<QTabWidget *, int>> &pages)
+{
+    for (const auto &[tabs, index] : pages) {
+        const QSignalBlocker quiet(tabs);
+        tabs->setCurrentIndex(index);
+    }
+    QCoreApplication::processEvents();
+}
+
+bool isInput(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+           qobject_cast<QComboBox *>(w) || qobject_cast<QTextEdit *>(w) ||
+           qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractButton *>(w) ||
+           qobject_cast<QAbstractItemView *>(w);
+}
+
+/// The width the text needs, for the captions and labels of the form (not the data shown).
+int neededWidth(QWidget *w)
+{
+    if (dynamic_cast<ui::DBControl *>(w) && qobject_cast<QLabel *>(w))
+        return 0;
+    if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && !l->wordWrap())
+        return l->sizeHint().width();
+    if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
+        return b->sizeHint().width();
+    if (auto *g = qobject_cast<QGroupBox *>(w); g && !g->title().isEmpty())
+        return g->fontMetrics().horizontalAdvance(g->title()) + 16;
+    return 0;
+}
+
+/// The faults of what shows now.
+void checkShown(QWidget *window, QStringList &faults)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !ui::control(w) || !w->isVisibleTo(window))
+            continue;
+        controls << w;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        const int hint = w->minimumSizeHint().height();
+        if (hint > 0 && w->height() < hint)
+            faults << QStringLiteral("%1 %2 is lower than its minimum height %3")
+                          .arg(describe(w), rectText(r))
+                          .arg(hint);
+        // a control that gives up its width (a description) has no least width but its own
+        const bool yields = w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+        if (const int least = yields ? w->minimumWidth()
+                                     : std::max(w->minimumWidth(), w->minimumSizeHint().width());
+            w->width() < least)
+            faults << QStringLiteral("%1 %2 is narrower than its minimum width %3")
+                          .arg(describe(w), rectText(r))
+                          .arg(least);
+        QWidget *parent = w->parentWidget();
+        if (parent && !parent->rect().contains(w->geometry())) {
+            const QRect pr(parent->mapTo(window, QPoint(0, 0)), parent->size());
+            faults << QStringLiteral("%1 %2 goes out of its parent %3 %4")
+                          .arg(describe(w), rectText(r), describe(parent), rectText(pr));
+        }
+        if (const int needed = neededWidth(w); needed > w->width())
+            faults << QStringLiteral("%1 %2 cuts its text, which needs a width of %3")
+                          .arg(describe(w), rectText(r))
+                          .arg(needed);
+    }
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget *a = controls[i];
+        if (!isInput(a))
+            continue;
+        const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget *b = controls[j];
+            if (!isInput(b) || a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                faults << QStringLiteral("%1 %2 overlaps %3 %4")
+                              .arg(describe(a), rectText(ra), describe(b), rectText(rb));
+        }
+    }
+}
+
+} // namespace
+
+QStringList checkLayout(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    QStringList faults;
+    checkShown(window, faults);
+    // Then each page the user can choose, with the pages around it chosen; the pages shown
+    // before are chosen again at the end.
+    QList<QPair<QTabWidget *, int>> before;
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+        before << qMakePair(tabs, tabs->currentIndex());
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const auto path = pathTo(tabs->widget(i), window);
+            bool reachable = true;
+            QWidget *outside = tabs;
+            for (const auto &[t, index] : path)
+                reachable = reachable && t->isTabVisible(index);
+            while (outside && outside != window && reachable) {
+                auto *stack = qobject_cast<QStackedWidget *>(outside->parentWidget());
+                if (!stack && outside->isHidden())
+                    reachable = false;
+                outside = outside->parentWidget();
+            }
+            if (!reachable)
+                continue;
+            choose(path);
+            checkShown(window, faults);
+        }
+    }
+    choose(before);
+    faults.removeDuplicates();
+    return faults;
+}
+
+} // namespace ui::test
