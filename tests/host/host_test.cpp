@@ -374,10 +374,11 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
     ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("PGDATABASE"), demo);
-    // Looking writes nothing: the documents and their items stay as they were.
+    // Looking writes nothing: the documents, their items and titles stay as they were.
     const QString stored = QStringLiteral(
         "SELECT md5(string_agg(t::text, ',' ORDER BY t::text)) FROM (SELECT n::text AS t FROM "
-        "norva_mat.nota_entrada n UNION ALL SELECT i::text FROM norva_mat.item_entrada i) s");
+        "norva_mat.nota_entrada n UNION ALL SELECT i::text FROM norva_mat.item_entrada i UNION ALL "
+        "SELECT p::text FROM norva_fin.titulo_pagar p) s");
     const QString before = HostDatabase::admin(stored, demo);
     const struct
     {
@@ -396,6 +397,11 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
         // divergent: leaving it asks first, and the answer lets it close
         {"header", "1002", nullptr, 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Sair"},
         {"desk", "0", nullptr, 0, "", "TF_Nota_Entrada_Novo", "view_ImportacaoXml"},
+        // the tests' role may not change a title: the refusal ends the run, nothing waits
+        {"title", "1001", nullptr, 1,
+         "O título da nota de entrada 1001 não abriu. Mensagem: Usuário não possui direitos para "
+         "alterar este vencimento !",
+         nullptr, nullptr},
         {"cabecalho", "1001", nullptr, 2,
          "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic, "
          "title, desk.",
