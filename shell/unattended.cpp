@@ -4,7 +4,7 @@
 
 namespace shell {
 
-class Unattended::Answers : public ui::Dialogs
+class Unattended::Answers : public ui::UnattendedDialogs
 {
 public:
     QString lastMessage;
@@ -25,14 +25,6 @@ public:
             return ui::ModalResult::No;
         }
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString folderName(const QString &, const QString &) override { return {}; }
-    std::optional<int> print(int) override { return std::nullopt; }
 };
 
 Unattended::Unattended()

@@ -7,7 +7,7 @@
 
 namespace bench {
 
-class AnsweringDialogs : public ui::Dialogs
+class AnsweringDialogs : public ui::UnattendedDialogs
 {
 public:
     explicit AnsweringDialogs(ui::ModalResult answer) : m_answer(answer) {}
@@ -16,14 +16,6 @@ public:
     {
         return m_answer;
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString folderName(const QString &, const QString &) override { return {}; }
-    std::optional<int> print(int) override { return std::nullopt; }
 
 private:
     ui::ModalResult m_answer;

@@ -46,6 +46,21 @@ public:
     virtual std::optional<int> print(int copies) = 0;
 };
 
+/// Dialogs of a run nobody attends: every box but the message box is cancelled at once; what a
+/// message box answers is the deriving class's.
+class UnattendedDialogs : public Dialogs
+{
+public:
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
+    std::optional<int> print(int) override { return std::nullopt; }
+};
+
 /// The installed service (the widget implementation unless one was installed).
 Dialogs &dialogs();
 /// Installs a service and returns the previous one; nullptr restores the widget implementation.

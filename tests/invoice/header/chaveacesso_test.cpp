@@ -33,23 +33,20 @@ using namespace ui::test;
 // The key of document 12346, series 1, of supplier 103 (São Paulo), issued in December 2026.
 const QString kChave = QStringLiteral("35261234567890000130550010000123461000123460");
 
-class ChaveAcesso : public ScreenTest
+class ChaveAcesso : public tests::OnDemoDatabase<ScreenTest>
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_name = QStringLiteral("chaveacesso_%1").arg(QCoreApplication::applicationPid());
-        const QString falha = tests::buildDemoDatabase(s_name);
-        ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+        OnDemoDatabase::SetUpTestSuite();
         // The new document here has no items, which the demo companies' validation rules keep
         // divergent; the key's road is followed without them.
-        tests::adminExec(QStringLiteral("DELETE FROM norva.validacao_regra_pacote"), s_name);
+        tests::adminExec(QStringLiteral("DELETE FROM norva.validacao_regra_pacote"), demoName());
     }
-    static void TearDownTestSuite() { tests::dropDatabase(s_name); }
     void SetUp() override
     {
         ScreenTest::SetUp();
-        m_db = tests::openDatabase(s_name);
+        m_db = tests::openDatabase(demoName());
     }
     void TearDown() override
     {
@@ -118,13 +115,10 @@ protected:
         EXPECT_EQ(listedKey(), chave);
     }
 
-    static QString s_name;
     std::unique_ptr<db::Database> m_db;
     TF_Nota_Entrada_Novo *m_unified = nullptr;
     TF_Nota_Entrada *m_classic = nullptr;
 };
-
-QString ChaveAcesso::s_name;
 
 TEST_F(ChaveAcesso, TypedKeyOfANewDocumentSurvivesItsSavesClosesAndReopens)
 {
@@ -192,7 +186,7 @@ TEST_F(ChaveAcesso, ClassicHeaderKeepsTheKeyThroughItsSaves)
     // 1003 as a typed document (the modify writes a typed document's key)
     tests::adminExec(
         QStringLiteral("UPDATE norva_mat.nota_entrada SET importada = 0 WHERE nota_entrada = 1003"),
-        s_name);
+        demoName());
     m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
     showAndActivate(m_classic);
     for (const int numero : {1003, 1001}) {
