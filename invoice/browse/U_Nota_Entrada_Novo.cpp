@@ -324,7 +324,7 @@ void TF_Nota_Entrada_Novo::FormShow()
 {
     if (!vAtivaCadNotaEntrada)
         return;
-    ToolBar1->arrangeByTag();
+    OrganizaBotoesBarra(ToolBar1);
     pgPrincipal->setActivePage(tsNotasEntrada);
     lbEmitente->setVisible(false);
     btnPesquisaEmitente->setVisible(false);

@@ -26,15 +26,24 @@ QList<QWidget *> ToolBar::buttons() const
 
 void ToolBar::arrangeByTag()
 {
-    QList<QWidget *> list = buttons();
-    std::stable_sort(list.begin(), list.end(), [](QWidget *a, QWidget *b) {
-        const Control *ca = control(a);
-        const Control *cb = control(b);
-        return (ca ? ca->tag() : 0) < (cb ? cb->tag() : 0);
-    });
+    const QList<QWidget *> list = buttons();
+    QList<QWidget *> placed;
+    for (int t = 0; t < list.size(); ++t) {
+        const auto first = std::find_if(list.begin(), list.end(), [t](QWidget *w) {
+            const Control *c = control(w);
+            return c && c->tag() == t;
+        });
+        if (first != list.end() && !(*first)->isHidden())
+            placed << *first;
+    }
+    // Placing a control at the end of those already placed pushes the others right, in their
+    // order: the unplaced ones follow the placed ones.
     m_order.clear();
-    for (QWidget *w : list)
+    for (QWidget *w : std::as_const(placed))
         m_order << w;
+    for (QWidget *w : list)
+        if (!placed.contains(w))
+            m_order << w;
     relayout();
 }
 

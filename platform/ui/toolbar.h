@@ -19,7 +19,9 @@ public:
 
     /// The child controls in their order (hidden ones included).
     QList<QWidget *> buttons() const;
-    /// Orders the children by Tag (stable) and lays them out.
+    /// For each Tag t from 0 to the number of children - 1, the first child whose Tag is t, when
+    /// not hidden, takes the next place from the left; every other child (a Tag out of that
+    /// range, a repeated Tag, a hidden first one) keeps its order after them. Then lays them out.
     void arrangeByTag();
     /// Lays the visible children out in their order.
     void relayout();

@@ -27,6 +27,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 // qpdf's own pointers only; its transitional smart pointer stays out.
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
@@ -271,37 +274,66 @@ TEST_F(FileRoutines, FocusBringsTheNestedPagesForward)
     EXPECT_EQ(QApplication::focusWidget(), iof);
 }
 
+// Only the first control of each Tag from 0 to the number of controls - 1 is placed, left to
+// right; the others keep their order after the placed ones, also a hidden one shown later.
 TEST_F(FileRoutines, ToolBarButtonsFollowTheirTags)
 {
-    ui::Form form(nullptr, QStringLiteral("F_Teste"));
-    auto *bar = new ui::ToolBar(&form, QStringLiteral("ToolBar1"));
-    bar->setGeometry(0, 0, 600, 30);
     struct Button
     {
         const char *name;
         int tag;
         bool visible;
     };
-    const Button buttons[] = {
-        {"B_Sair", 3, true}, {"B_Novo", 0, true}, {"B_Oculto", 1, false}, {"B_Altera", 2, true}};
-    for (const Button &b : buttons) {
-        auto *sb =
-            new ui::SpeedButton(bar, QString::fromLatin1(b.name), QString::fromLatin1(b.name));
-        sb->setTag(b.tag);
-        sb->setFixedWidth(50);
-        sb->setVisible(b.visible);
+    struct Case
+    {
+        const char *name;
+        std::vector<Button> buttons; // in the order they were created
+        bool showHiddenAfter;        // the hidden ones are shown after the layout
+        const char *shown;           // "name@x" of the visible buttons, left to right
+    };
+    const Case cases[] = {
+        {"by tag, hidden ones leave no gap",
+         {{"B_Sair", 3, true}, {"B_Novo", 0, true}, {"B_Oculto", 1, false}, {"B_Altera", 2, true}},
+         false,
+         "B_Novo@0 B_Altera@50 B_Sair@100"},
+        {"a repeated tag and a tag out of range keep their order",
+         {{"B_Extra", 9, true}, {"B_Sair", 2, true}, {"B_Novo", 0, true}, {"B_Copia", 0, true}},
+         false,
+         "B_Novo@0 B_Sair@50 B_Extra@100 B_Copia@150"},
+        {"a hidden first of its tag, shown after the layout, stays behind the placed ones",
+         {{"B_Imprimir", 1, false}, {"B_Novo", 0, true}, {"B_Sair", 2, true}},
+         true,
+         "B_Novo@0 B_Sair@50 B_Imprimir@100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Form form(nullptr, QStringLiteral("F_Teste"));
+        auto *bar = new ui::ToolBar(&form, QStringLiteral("ToolBar1"));
+        bar->setGeometry(0, 0, 600, 30);
+        for (const Button &b : c.buttons) {
+            auto *sb =
+                new ui::SpeedButton(bar, QString::fromLatin1(b.name), QString::fromLatin1(b.name));
+            sb->setTag(b.tag);
+            sb->setFixedWidth(50);
+            sb->setVisible(b.visible);
+        }
+        ui::test::showAndActivate(&form);
+
+        OrganizaBotoesBarra(bar);
+        if (c.showHiddenAfter)
+            for (QWidget *w : bar->buttons())
+                w->setVisible(true);
+        QApplication::processEvents();
+
+        QList<QWidget *> widgets = bar->buttons();
+        widgets.removeIf([](QWidget *w) { return w->isHidden(); });
+        std::sort(widgets.begin(), widgets.end(),
+                  [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        QStringList shown;
+        for (QWidget *w : widgets)
+            shown << QStringLiteral("%1@%2").arg(w->objectName()).arg(w->x());
+        EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), c.shown);
     }
-    ui::test::showAndActivate(&form);
-
-    OrganizaBotoesBarra(bar);
-    QApplication::processEvents();
-
-    QStringList shown;
-    for (const char *name : {"B_Novo", "B_Altera", "B_Sair"})
-        shown << QStringLiteral("%1@%2")
-                     .arg(QLatin1String(name))
-                     .arg(bar->findChild<QWidget *>(QLatin1String(name))->x());
-    EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), "B_Novo@0 B_Altera@50 B_Sair@100");
 }
 
 TEST(NomeEstacao, TerminalClientNameUnlessItIsNoName)
