@@ -24,7 +24,7 @@ QString columnAsText(const QString &campo)
 ValueKind valueKindOf(const db::Field &field)
 {
     const QString cls = field.className();
-    if (cls == QLatin1String("TStringField") || cls == QLatin1String("TMemoField"))
+    if (cls == QLatin1String("TStringField"))
         return ValueKind::Text;
     if (cls == QLatin1String("TDateTimeField"))
         return ValueKind::Date;

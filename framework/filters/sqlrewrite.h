@@ -31,8 +31,8 @@ QString columnAsText(const QString &campo);
 
 /// How a typed value is written for a field.
 enum class ValueKind { Text, Date, Number };
-/// By the field's exact class: text and memo fields take text, date-time fields a date, every
-/// other field a number.
+/// By the field's exact class: string fields take text, date-time fields a date, every other
+/// field (a memo too) a number.
 ValueKind valueKindOf(const db::Field &field);
 
 /// A string literal: in single quotes, each single quote doubled.

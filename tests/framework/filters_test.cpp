@@ -49,10 +49,11 @@ protected:
         tests::adminExec(QStringLiteral(
             "DROP TABLE IF EXISTS norva.filtro_teste;"
             "CREATE TABLE norva.filtro_teste (id numeric, nome varchar(40), data timestamp(0), "
-            "valor numeric);"
+            "valor numeric, obs clob);"
             "INSERT INTO norva.filtro_teste VALUES (1, 'D''Ávila', '2024-01-10', 10.5), (2, "
             "'Bento', '2024-02-01', 120),"
             " (3, 'Carla', '2024-03-05', 7);"
+            "UPDATE norva.filtro_teste SET obs = 'nota ' || nome;"
             "GRANT ALL ON norva.filtro_teste TO norva_user;"
             "GRANT SELECT ON norva.filtro_teste TO norva_consulta;"
             "CREATE OR REPLACE FUNCTION norva.grava_filtro_teste() RETURNS numeric LANGUAGE sql AS "
@@ -237,6 +238,36 @@ TEST_F(Filters, ATypedValueTheServerCannotReadNamesTheFieldsCaption)
     }
 }
 
+// A memo field is no text field to the free-text editor: its value goes as a number, which a
+// word is not; its pattern buttons still search it as text.
+TEST_F(Filters, AMemoFieldTakesANumberInTheFreeTextEditor)
+{
+    table->close();
+    table->setSql(QStringLiteral("SELECT id, obs FROM norva.filtro_teste WHERE id < :limite"));
+    table->paramByName(QStringLiteral("limite")).setAsFloat(100);
+    table->open();
+    ASSERT_EQ(table->fieldByName(QStringLiteral("obs")).className(), "TMemoField");
+    sqlInicial = table->sql().text();
+    db::Query *q = table.get();
+    dialogs()
+        .expectInput(QStringLiteral("nota Bento"))
+        .expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."))
+        .expectInput(QStringLiteral("Bento"));
+    duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
+                    auto *f = activeDialog<TF_FiltroGlobal>();
+                    choose(f->ListFieldWhere, QStringLiteral("obs"));
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton3")));
+                    EXPECT_EQ(f->MemoWhere->text(), QString());
+                    click(f->findChild<ui::SpeedButton *>(QStringLiteral("SpeedButton11")));
+                    EXPECT_EQ(f->MemoWhere->text(),
+                              " CAST(\"obs\" AS VARCHAR) like '%Bento%' ESCAPE ''");
+                    click(f->B_OK);
+                }});
+    EXPECT_EQ(ids(), "2");
+}
+
 TEST_F(Filters, RangeAndPatternButtonsWriteTheirConditions)
 {
     struct Case
@@ -413,6 +444,31 @@ TEST_F(CriteriaFilter, AValueThatIsNotANumberChangesNothing)
     EXPECT_EQ(ids(), "1,2,3");
     EXPECT_EQ(kept->fieldByName(QStringLiteral("VALOR1")).asString().trimmed(), "1 OR 1=1")
         << "kept rows unchanged";
+}
+
+// A memo field takes a number in the criteria grid: a word fails the test and changes nothing;
+// a pattern searches it as text.
+TEST_F(CriteriaFilter, AMemoFieldComparesAsANumber)
+{
+    table->close();
+    table->setSql(QStringLiteral("SELECT * FROM (SELECT id, obs FROM norva.filtro_teste) X"));
+    table->open();
+    ASSERT_EQ(table->fieldByName(QStringLiteral("obs")).className(), "TMemoField");
+    const QString before = table->sql().text();
+    addCriterion(*kept, {"E", "obs", "IGUAL", "nota Bento", ""});
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Erro no Critério de Seleção!"));
+    runFilter({[&] { clickOK(); }});
+    EXPECT_EQ(table->sql().text(), before);
+    EXPECT_EQ(ids(), "1,2,3");
+
+    kept->first();
+    kept->edit();
+    kept->fieldByName(QStringLiteral("OPERADOR")).setAsString(QStringLiteral("CONTENDO"));
+    kept->fieldByName(QStringLiteral("VALOR1")).setAsString(QStringLiteral("Bento"));
+    kept->post();
+    runFilter({[&] { clickOK(); }});
+    EXPECT_EQ(ids(), "2");
 }
 
 TEST_F(CriteriaFilter, NewRowDefaultsAndOperatorChanges)
