@@ -20,6 +20,7 @@
 #include <platform/ui/richedit.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/ui/toolbar.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
@@ -38,6 +39,7 @@
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -49,6 +51,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +123,22 @@ TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));
     EXPECT_EQ(f->CkbAbertas->caption(), QStringLiteral("* Abertas"));
     EXPECT_FALSE(f->tsMultiCte->tabVisible());
+
+    // The tool bar as shown: the commands left to right by their tags, without gaps; the
+    // dividers are the blanks.
+    QList<QWidget *> bar = f->ToolBar1->buttons();
+    bar.removeIf([](QWidget *w) { return !w->isVisible(); });
+    std::sort(bar.begin(), bar.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    QStringList shown;
+    int right = 0;
+    for (QWidget *w : bar) {
+        EXPECT_EQ(w->x(), right) << w->objectName().toStdString();
+        right = w->x() + w->width();
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        shown << (b ? b->text() : QString());
+    }
+    EXPECT_EQ(shown.join(QLatin1Char('|')),
+              QStringLiteral("&Novo|&Altera|&Exclui||&Localiza|&Filtro||&Sair"));
 
     // A key search, typed as printed (dots, dashes, a slash), ignores the situation boxes and
     // the dates: 4 is closed, 10 is 90 days old.
@@ -582,6 +602,18 @@ INSERT INTO norva_ven.parametros (codigo_empresa, ativar_integracao_multi_cte) V
     typeInto(f->Word_Search, QStringLiteral("11"));
     focus(f->btnLocaliza);
     EXPECT_EQ(f->lbEmitente->caption(), QStringLiteral("BOA VISTA D'OESTE"));
+    // A code that is no number names no supplier, without a word (the database could not read it
+    // as a code); the search then says why it cannot run.
+    f->Word_Search->setFocus();
+    f->Word_Search->setText(QString());
+    typeInto(f->Word_Search, QStringLiteral("11A"));
+    focus(f->ComboOperador);
+    EXPECT_EQ(f->lbEmitente->caption(), QString());
+    dialogs().expectMessage(
+        ui::MessageKind::Information, ui::ModalResult::Ok,
+        QStringLiteral("Conteúdo digitado é inválido para pesquisar o campo \"Código Emitente\"."));
+    click(f->btnLocaliza);
+    EXPECT_FALSE(f->Q_Nota_Entrada->isActive());
 }
 
 // The emitter lookup of the search panel, driven through the real multi-select lookup over the
