@@ -3,6 +3,7 @@
 #include <framework/filters/titlesort.h>
 #include <framework/forms/formframe.h>
 #include <framework/lookups/lookupresult.h>
+#include <framework/lookups/pesquisaglobalbase.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
@@ -158,6 +159,7 @@ void TF_PesquisaGlobal::abreQuery()
         Query->paramByName(QStringLiteral("WordSearch")).setAsString(pattern);
     }
     Query->open();
+    framework::fitLookupColumns(DBGrid1);
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick()

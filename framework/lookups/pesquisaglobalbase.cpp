@@ -17,10 +17,29 @@
 #include <platform/uidata/gridcolumn.h>
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace framework {
+
+void fitLookupColumns(ui::DBGrid *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    const QFontMetrics title(grid->horizontalHeader()->font());
+    const QFontMetrics text(grid->font());
+    const QList<ui::GridColumn *> &columns = grid->columns();
+    for (int i = 0; i < columns.size() && i < model->columnCount(); ++i) {
+        ui::GridColumn *c = columns.at(i);
+        if (!c->isVisible())
+            continue;
+        int w = title.horizontalAdvance(model->headerData(i, Qt::Horizontal).toString()) + 16;
+        for (int r = 0; r < model->rowCount(); ++r)
+            w = qMax(w, text.horizontalAdvance(model->index(r, i).data().toString()) + 10);
+        if (w > c->width())
+            c->setWidth(w);
+    }
+}
 
 PesquisaGlobalBase::PesquisaGlobalBase(QWidget *owner, const QString &name, bool geracao5)
     : ui::Form(owner, name)
@@ -110,6 +129,7 @@ ui::DBGrid *PesquisaGlobalBase::criaDBGrid1()
     m_body->addWidget(grid);
     grid->onDblClick = [this] { B_OK->click(); };
     grid->onTitleClick = [this](ui::GridColumn *c) { sortLookupByTitle(*Query, c->fieldName()); };
+    m_lista = grid;
     return grid;
 }
 
@@ -119,6 +139,8 @@ void PesquisaGlobalBase::abreQuery()
         if (db::Param *p = Query->params().find(it.key()))
             p->setValue(it.value());
     Query->open();
+    if (m_lista)
+        fitLookupColumns(m_lista);
 }
 
 void PesquisaGlobalBase::pesquisa(const QStringList &extra)

@@ -28,6 +28,10 @@ enum pgStyle { pgSingle, pgWordSearch };
 
 namespace framework {
 
+/// Widens each shown column of a lookup's list to its title and its widest value, so that every
+/// value reads whole (a column the server gives no size would cut them).
+void fitLookupColumns(ui::DBGrid *grid);
+
 /// What the word-search lookups of generations 2 and 5 share: tool bar, search panel, menus,
 /// the query and the search that rewrites it. Values the caller binds are set before every open.
 class PesquisaGlobalBase : public ui::Form
@@ -85,6 +89,7 @@ protected:
 
 private:
     QVBoxLayout *m_body;
+    ui::DBGrid *m_lista = nullptr;
 };
 
 } // namespace framework

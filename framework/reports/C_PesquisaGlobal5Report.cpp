@@ -105,6 +105,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
         s.textColor = inativo ? Qt::red : Qt::black;
     };
     onCreate = [this] { FormCreate(); };
+    onShow = [this] { divideLargura(); };
     onCloseQuery = [this](QObject *, bool &) {
         if (modalResult() != ui::ModalResult::Ok)
             resetaParametros();
@@ -200,8 +201,34 @@ void TF_PesquisaGlobal5Report::ligaColunas()
         if (n.compare(p.nomeCampoAtivo, Qt::CaseInsensitive) != 0 && n.toUpper() != kSel)
             search << n;
     ComboBox1->setItems(search);
-    if (search.size() > 3)
-        cxGrid1DBTableView1->applyBestFit();
+    // every value reads whole; few columns then share the list's width
+    cxGrid1DBTableView1->applyBestFit();
+    m_divideLargura = search.size() <= 3;
+    divideLargura();
+}
+
+void TF_PesquisaGlobal5Report::divideLargura()
+{
+    if (!m_divideLargura)
+        return;
+    QList<ui::GridColumn *> shown;
+    int used = grdColunSelecionado->isVisible() ? grdColunSelecionado->width() : 0;
+    int best = 0;
+    for (ui::GridColumn *c : std::as_const(colunas))
+        if (c->isVisible()) {
+            shown << c;
+            best += c->width();
+        }
+    const int free = cxGrid1DBTableView1->tableView()->viewport()->width() - used - best;
+    if (shown.isEmpty() || free <= 0)
+        return;
+    int given = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+        const int extra =
+            i + 1 == shown.size() ? free - given : int(qint64(free) * shown[i]->width() / best);
+        given += extra;
+        shown[i]->setWidth(shown[i]->width() + extra);
+    }
 }
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick()

@@ -75,6 +75,10 @@ private:
     /// Drops the marks (cache only) and closes the query.
     void fecha();
     void ligaColunas();
+    /// With three search columns or fewer the shown columns share the list's width, each in
+    /// proportion to its widest value and never narrower than it.
+    void divideLargura();
+    bool m_divideLargura = false;
     QStringList resultado() const;
     /// Sets SEL of every row by marca (the old value in, the new out).
     void marcaTodas(const std::function<int(int)> &marca);

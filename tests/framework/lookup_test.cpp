@@ -11,6 +11,7 @@
 #include <tests/support/ui_application.h>
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_screentest.h>
 
 #include <platform/db/database.h>
@@ -514,6 +515,74 @@ TEST_F(MultiSelect, EveryCloseWithoutOKResetsTheParametersAndGivesNothing)
                            QStringLiteral("grupo"));
                 }});
     EXPECT_EQ(result, QStringList{"99"}) << "the single match is chosen at once";
+}
+
+// Every lookup shows its values whole at its own size: long names of a sized column, of an
+// expression the server gives no size, tax ids and codes.
+TEST_F(Lookups, EveryLookupShowsItsValuesWhole)
+{
+    tests::adminExec(QStringLiteral(
+        "DROP TABLE IF EXISTS norva.pesquisa_largura;"
+        "CREATE TABLE norva.pesquisa_largura (codigo numeric(10), razao_social varchar(100), "
+        "cgc varchar(14), ativo numeric);"
+        "INSERT INTO norva.pesquisa_largura VALUES (102, 'TRANSPORTES RODOSERRA LTDA', "
+        "'23456789000195', 1), (103, 'CASA DAS EMBALAGENS ME', '34567890000130', 1),"
+        " (104, 'WMW', '45678901000112', 1);"
+        "GRANT ALL ON norva.pesquisa_largura TO norva_user"));
+    const QString sql =
+        QStringLiteral("SELECT codigo \"Código\", razao_social \"Razão Social\", cgc \"CNPJ\", "
+                       "TRIM(razao_social) || ' (' || codigo || ')' \"Nome e Código\" "
+                       "FROM norva.pesquisa_largura");
+    auto elided = [](QWidget *dialog) {
+        QApplication::processEvents();
+        return elidedGridValues(dialog).join(QLatin1Char('\n')).toStdString();
+    };
+    {
+        SCOPED_TRACE("generation 1");
+        auto f = std::unique_ptr<TF_PesquisaGlobal>(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        f->Query->setSql(sql);
+        f->ResultField = 1;
+        f->WordSearch = false;
+        duringModal([&] { f->Open(); }, {[&] {
+                        EXPECT_EQ(elided(f.get()), "");
+                        click(f->B_Cancela);
+                    }});
+    }
+    {
+        SCOPED_TRACE("generation 2");
+        auto f = std::unique_ptr<TF_PesquisaGlobal2>(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+        duringModal([&] { f->Open(sql, 1, 2, 1, pgWordSearch); }, {[&] {
+                        EXPECT_EQ(elided(f.get()), "");
+                        click(f->B_Cancela);
+                    }});
+    }
+    {
+        SCOPED_TRACE("generation 5");
+        auto f = std::unique_ptr<TF_PesquisaGlobal5>(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+        duringModal([&] { f->Open(sql, 1, 2, 1, pgWordSearch, QString()); }, {[&] {
+                        EXPECT_EQ(elided(f.get()), "");
+                        click(f->B_Cancela);
+                    }});
+    }
+    for (const bool multipla : {false, true}) {
+        SCOPED_TRACE(multipla ? "multi-select" : "single choice of the multi-select dialog");
+        auto f = std::unique_ptr<TF_PesquisaGlobal5Report>(
+            ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
+        // three columns share the list's width, more keep their best widths
+        for (const QString &colunas :
+             {QStringLiteral("codigo \"Código\", razao_social \"Razão Social\", cgc \"CNPJ\""),
+              sql.mid(7, sql.indexOf(QLatin1String(" FROM ")) - 7)}) {
+            SCOPED_TRACE(colunas.toStdString());
+            f->parametrosPesquisa.Sql = QStringLiteral("SELECT ") +
+                                        (multipla ? QStringLiteral("0 SEL, ") : QString()) +
+                                        colunas + QStringLiteral(" FROM norva.pesquisa_largura");
+            f->parametrosPesquisa.utilizaMultiplasSelecao = multipla;
+            duringModal([&] { f->Open(); }, {[&] {
+                            EXPECT_EQ(elided(f.get()), "");
+                            click(f->B_Cancela);
+                        }});
+        }
+    }
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -166,6 +168,41 @@ QStringList checkLayout(QWidget *window)
     }
     choose(before);
     faults.removeDuplicates();
+    return faults;
+}
+
+QStringList elidedGridValues(QWidget *window)
+{
+    QStringList faults;
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (!view->isVisibleTo(window) || !view->model())
+            continue;
+        const QAbstractItemModel *model = view->model();
+        // the style's margin on either side of an item's text
+        const int margin =
+            2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            const QString title = model->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, c);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                const int needed = metrics.horizontalAdvance(text) + margin;
+                const int width = view->columnWidth(c);
+                if (needed > width)
+                    faults << QStringLiteral(
+                                  "%1, row %2, column \"%3\": \"%4\" needs %5 px, has %6")
+                                  .arg(describe(view))
+                                  .arg(r)
+                                  .arg(title, text)
+                                  .arg(needed)
+                                  .arg(width);
+            }
+        }
+    }
     return faults;
 }
 
