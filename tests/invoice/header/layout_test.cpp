@@ -5,6 +5,8 @@
 #include <platform/db/query.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_golden.h>
@@ -170,6 +172,33 @@ TEST_F(HeaderLayout, TheToolBarKeepsItsButtonsInPlaceOnEveryTab)
         }
         m_data->notaEntrada().cancel();
     });
+}
+
+// The edits a closed document keeps from the user look it (greyed), and an open one's look
+// editable again.
+TEST_F(HeaderLayout, TheReadOnlyEditsOfAClosedDocumentLookReadOnly)
+{
+    list(browse::Generation::Unified);
+    const QColor window = ui::colorFromVcl(ui::clWindow);
+    const struct
+    {
+        double key;
+        const char *what;
+        bool readOnly;
+    } openings[] = {{4, "closed", true}, {1, "open after the closed one", false}};
+    for (const auto &o : openings) {
+        SCOPED_TRACE(o.what);
+        open(browse::Generation::Unified, o.key, [&](TF_DetailGrid2 &) {
+            QCoreApplication::processEvents();
+            for (ui::DBEdit *edit : {e->DBEdit3, e->DBEdit2, e->DBEdit10, e->DBEdit8}) {
+                SCOPED_TRACE(edit->objectName().toStdString());
+                EXPECT_EQ(edit->isReadOnly(), o.readOnly);
+                EXPECT_EQ(edit->palette().color(QPalette::Base) != window, o.readOnly)
+                    << edit->palette().color(QPalette::Base).name().toStdString();
+            }
+            m_data->notaEntrada().cancel();
+        });
+    }
 }
 
 TEST_F(HeaderLayout, TheClassicHeaderShowsEveryControlInEachSituation)
