@@ -80,7 +80,8 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     layout->addWidget(b_conferir_nota);
     FirstTabField = DBEdit5;
     onShow = [this] { FormShow(); };
-    resize(640, 420);
+    // tall enough for every row of the "Dados" tab at its height
+    resize(640, 480);
 }
 
 void TF_Nota_Entrada_Detalhe::createItemsTab()

@@ -801,8 +801,8 @@ void TF_Nota_Entrada_Detalhe_Novo::applyCommissionPanels()
         Pnl_FechamentoComissaEntidade->setVisible(false);
     } else if (valida_comissao_compra || valida_fechamento_frete_compra) {
         PnlContaCorrente->setVisible(false);
+        // at the top of the panel: in the place of the agent's account, under the reception
         Pnl_FechamentoComissaEntidade->setVisible(true);
-        Pnl_FechamentoComissaEntidade->setTop(4);
         Lb_ComissaoEntidade->setCaption(valida_comissao_compra
                                             ? QStringLiteral("Fechamento Comissão Compra")
                                             : QStringLiteral("Fechamento Frete Compra"));

@@ -224,12 +224,11 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow()
     if (formaBaixarDivergencia() == 0) {
         b_reabrir->setEnabled(false);
         b_reabrir->setVisible(false);
-        btnProtocolo->setLeft(510);
+        // "Protocolo" keeps its place: the tool bar lays its buttons out itself
         ReabrirDivergncias1->setEnabled(false);
         return;
     }
     // 2
-    btnProtocolo->setLeft(646);
     b_reabrir->setVisible(true);
     reopenByKey(qryWorkflow);
     // 3

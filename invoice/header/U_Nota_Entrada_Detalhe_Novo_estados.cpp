@@ -17,6 +17,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclclass.h>
+#include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
@@ -26,6 +27,27 @@
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
+
+#include <QLineEdit>
+
+namespace {
+
+/// A read-only edit of the window's colour (or white) is drawn greyed, as a locked field, so that a
+/// closed document does not look editable; the colour the code gave it stays its colour.
+void showReadOnlyLook(QWidget *form)
+{
+    for (auto *edit : form->findChildren<QLineEdit *>()) {
+        const ui::Control *c = ui::control(edit);
+        if (!c || (c->color() != ui::clWindow && c->color() != ui::clWhite))
+            continue;
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base,
+                   ui::colorFromVcl(edit->isReadOnly() ? ui::clBtnFace : c->color()));
+        edit->setPalette(p);
+    }
+}
+
+} // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
 {
@@ -278,6 +300,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
     if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
         cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
     withdrawLookupsWithoutSearch();
+    showReadOnlyLook(this);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool status)

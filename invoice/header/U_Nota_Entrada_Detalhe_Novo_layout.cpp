@@ -3,6 +3,8 @@
 #include "cpfcnpjedit.h"
 #include "headerlayout.h"
 
+#include <framework/forms/formframe.h>
+
 #include <platform/db/datasource.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/combobox.h>
@@ -38,15 +40,17 @@ using header::layout::place;
 
 namespace {
 
+/// A caption as wide as its text (one left empty is given its width where it is filled).
 ui::Label *labelAt(QWidget *parent, const char *name, const char *text, int left, int top)
 {
     auto *l = new ui::Label(parent, QString::fromLatin1(name), QString::fromUtf8(text));
-    l->setBounds(left, top, 120, 14);
+    l->setBounds(left, top, l->sizeHint().width(), 14);
     return l;
 }
 
+// A lookup button is as wide as its "..." needs.
 ui::SpeedButton *button(QWidget *parent, const char *name, const char *text, int left, int top,
-                        int width = 23)
+                        int width = 24)
 {
     return place<ui::SpeedButton>(parent, name, left, top, width, 22, QString::fromUtf8(text));
 }
@@ -69,14 +73,15 @@ ui::TabSheet *sheet(ui::PageControl *pc, const char *name, const char *text)
 
 void TF_Nota_Entrada_Detalhe_Novo::buildToolBar()
 {
-    b_conferir_nota = new ui::SpeedButton(ToolBar1, QStringLiteral("b_conferir_nota"),
-                                          QStringLiteral("&Fechar Nota"));
-    b_conferir_nota->setHint(QStringLiteral("Fecha/Reabre a Nota"));
-    btnProtocolo =
-        new ui::SpeedButton(ToolBar1, QStringLiteral("btnProtocolo"), QStringLiteral("Protocolo"));
-    btnProtocolo->setHint(QStringLiteral("Imprime Protocolo de Pagamento"));
-    b_EnviarAnalise = new ui::SpeedButton(ToolBar1, QStringLiteral("b_EnviarAnalise"),
-                                          QStringLiteral("Enviar para Análise"));
+    // flat, bold and navy as the base's own buttons of the bar
+    b_conferir_nota = framework::addToolBarButton(ToolBar1, QStringLiteral("b_conferir_nota"),
+                                                  QStringLiteral("&Fechar Nota"),
+                                                  QStringLiteral("Fecha/Reabre a Nota"));
+    btnProtocolo = framework::addToolBarButton(ToolBar1, QStringLiteral("btnProtocolo"),
+                                               QStringLiteral("Protocolo"),
+                                               QStringLiteral("Imprime Protocolo de Pagamento"));
+    b_EnviarAnalise = framework::addToolBarButton(ToolBar1, QStringLiteral("b_EnviarAnalise"),
+                                                  QStringLiteral("Enviar para Análise"), {});
     PopupMenu1->addItem(QStringLiteral("N2"), QStringLiteral("-"));
     FecharNota1 = PopupMenu1->addItem(QStringLiteral("FecharNota1"), QStringLiteral("Fechar Nota"));
     PopupMenu1->addItem(QStringLiteral("N3"), QStringLiteral("-"));
@@ -132,9 +137,10 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
         bound<ui::DBEdit>(Panel25, "DBEdit_ChaveAcessoNFe", ds, "CHAVE_ACESSO_NFE", 0, 14, 330);
     imgChaveValidaSefaz = place<ui::Image>(Panel25, "imgChaveValidaSefaz", 334, 14, 20, 20);
     imgChaveInvalidaSefaz = place<ui::Image>(Panel25, "imgChaveInvalidaSefaz", 334, 14, 20, 20);
-    SBConsultaSEFAZ = button(Panel25, "SBConsultaSEFAZ", "?", 358, 13);
-    SBSinconizaSEFAZ = button(Panel25, "SBSinconizaSEFAZ", "S", 384, 13);
-    LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 410, 16);
+    SBConsultaSEFAZ = button(Panel25, "SBConsultaSEFAZ", "?", 356, 13);
+    SBSinconizaSEFAZ = button(Panel25, "SBSinconizaSEFAZ", "S", 382, 13);
+    LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 408, 16);
+    LblResultadoSefaz->setWidth(32);
     labelAt(p, "Label31", "Moeda", 450, 118);
     DBEdit31 = bound<ui::DBEdit>(p, "DBEdit31", ds, "CODIGO_INDICE", 450, 132, 40);
     b_moeda = button(p, "b_moeda", "...", 492, 131);
@@ -145,30 +151,33 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopLeft()
     DBEdit3 = bound<ui::DBEdit>(p, "DBEdit3", ds, "SERIE", 62, 172, 40);
     Label63 = labelAt(p, "Label63", "UF Destino", 106, 158);
     DBLookupComboBox1 =
-        bound<ui::DBLookupComboBox>(p, "DBLookupComboBox1", ds, "UF_DESTINO", 106, 172, 50);
-    labelAt(p, "Label11", "Modelo", 160, 158);
+        bound<ui::DBLookupComboBox>(p, "DBLookupComboBox1", ds, "UF_DESTINO", 106, 171, 72, 22);
+    labelAt(p, "Label11", "Modelo", 182, 158);
     DBEdtModeloDocumento =
-        bound<ui::DBEdit>(p, "DBEdtModeloDocumento", ds, "CODIGO_MODELO_DOCUMENTO", 160, 172, 40);
-    labelAt(p, "Label12", "Emissão", 204, 158);
-    dbDataEmissao = bound<ui::DBDateEdit>(p, "dbDataEmissao", ds, "DATA_EMISSAO", 204, 172, 100);
-    panel_propriedade = place<ui::Panel>(p, "panel_propriedade", 308, 158, 250, 38);
+        bound<ui::DBEdit>(p, "DBEdtModeloDocumento", ds, "CODIGO_MODELO_DOCUMENTO", 182, 172, 40);
+    labelAt(p, "Label12", "Emissão", 226, 158);
+    dbDataEmissao = bound<ui::DBDateEdit>(p, "dbDataEmissao", ds, "DATA_EMISSAO", 226, 172, 100);
+    panel_propriedade = place<ui::Panel>(p, "panel_propriedade", 330, 158, 226, 38);
     labelAt(panel_propriedade, "Label13", "Propriedade Rural", 0, 0);
     DBEdit32 =
         bound<ui::DBEdit>(panel_propriedade, "DBEdit32", ds, "ID_PROPRIEDADE_RURAL", 0, 14, 60);
     b_propriedade = button(panel_propriedade, "b_propriedade", "...", 62, 13);
     DBText15 =
-        bound<ui::DBText>(panel_propriedade, "DBText15", ds, "DESC_PROPRIEDADE_RURAL", 88, 17, 156);
-    labelAt(p, "Label14", "Número", 8, 196);
+        bound<ui::DBText>(panel_propriedade, "DBText15", ds, "DESC_PROPRIEDADE_RURAL", 88, 17, 138);
+    // the caption beside the number's edits, which start where the row's edits above leave off
+    auto *numero = labelAt(p, "Label14", "Número", 8, 199);
+    numero->setBounds(8, 199, 148, 14);
+    numero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBEdit4 = bound<ui::DBEdit>(p, "DBEdit4", ds, "NOTA_ENTRADA", 160, 196, 76);
-    DBEdit25 = bound<ui::DBEdit>(p, "DBEdit25", ds, "DOCUMENTO", 240, 196, 72);
-    Label29 = labelAt(p, "Label29", "a", 312, 198);
-    Label29->setWidth(8);
+    DBEdit25 = bound<ui::DBEdit>(p, "DBEdit25", ds, "DOCUMENTO", 240, 196, 64);
+    // "a" between the number and the complement number, clear of both
+    Label29 = labelAt(p, "Label29", "a", 306, 199);
     DBEdit30 = bound<ui::DBEdit>(p, "DBEdit30", ds, "NUMERO_COMPLEMENTO", 316, 196, 72);
     dbNFOrigem = bound<ui::DBEdit>(p, "dbNFOrigem", ds, "NOTA_COMPLEMENTO", 392, 196, 72);
     dbNFOrigem->setVisible(false);
     b_NF_Origem = button(p, "b_NF_Origem", "...", 466, 195);
     b_NF_Origem->setVisible(false);
-    dbSerieOrigem = bound<ui::DBEdit>(p, "dbSerieOrigem", ds, "SERIE_COMPLEMENTO", 492, 196, 40);
+    dbSerieOrigem = bound<ui::DBEdit>(p, "dbSerieOrigem", ds, "SERIE_COMPLEMENTO", 494, 196, 40);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
@@ -176,10 +185,14 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     db::DataSource *ds = dsDocumento();
     pnTopoDireito = aligned<ui::Panel>(Panel1, "pnTopoDireito", ui::Align::Client);
     QWidget *p = pnTopoDireito;
-    PnRecepcao = place<ui::Panel>(p, "PnRecepcao", 4, 4, 180, 38);
+    // Two columns that fit beside the left panel from a 1024 pixels wide window on: the
+    // reception, the commission accounts and the occurrence reports at the left, the order
+    // groups and the freight letter at the right; the expense contract (a category that asks
+    // for it shows none of the groups) under the accounts.
+    PnRecepcao = place<ui::Panel>(p, "PnRecepcao", 4, 4, 150, 38);
     labelAt(PnRecepcao, "Label15", "Recepção", 0, 0);
     DBEdit16 = bound<ui::DBEdit>(PnRecepcao, "DBEdit16", ds, "ID_RECEPCAO_PRODUTO", 0, 14, 80);
-    grbContratoDespesas = place<ui::GroupBox>(p, "grbContratoDespesas", 190, 4, 300, 96,
+    grbContratoDespesas = place<ui::GroupBox>(p, "grbContratoDespesas", 4, 88, 300, 96,
                                               QStringLiteral("Contrato de Despesas"));
     grbContratoDespesas->setVisible(false);
     QWidget *g = grbContratoDespesas;
@@ -192,43 +205,44 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     txtValor = bound<ui::DBText>(g, "txtValor", ds, "VALOR_TITULO", 96, 49, 90);
     edtDataVencimento =
         bound<ui::DBDateEdit>(g, "edtDataVencimento", ds, "VENCIMENTO_PARCELA", 8, 70, 100);
-    PnlContaCorrente = place<ui::Panel>(p, "PnlContaCorrente", 4, 46, 180, 38);
+    PnlContaCorrente = place<ui::Panel>(p, "PnlContaCorrente", 4, 46, 150, 38);
     labelAt(PnlContaCorrente, "Label16", "Conta Corrente Agente", 0, 0);
     DBContaCorrente = bound<ui::DBEdit>(PnlContaCorrente, "DBContaCorrente", ds,
                                         "ID_CONTA_CORRENTE_AGENTE", 0, 14, 80);
+    // in the place of the agent's account, which is hidden whenever this one shows
     Pnl_FechamentoComissaEntidade =
-        place<ui::Panel>(p, "Pnl_FechamentoComissaEntidade", 4, 88, 180, 38);
+        place<ui::Panel>(p, "Pnl_FechamentoComissaEntidade", 4, 46, 150, 38);
     Lb_ComissaoEntidade = labelAt(Pnl_FechamentoComissaEntidade, "Lb_ComissaoEntidade",
                                   "Fechamento Comissão Compra", 0, 0);
     DBE_ComissaoEntidade = bound<ui::DBEdit>(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade",
                                              ds, "ID_CONTA_CORRENTE_ENTIDADE", 0, 14, 80);
     b_comissaoentidade = button(Pnl_FechamentoComissaEntidade, "b_comissaoentidade", "...", 82, 13);
-    GroupBox6 = place<ui::GroupBox>(p, "GroupBox6", 4, 130, 230, 84,
+    GroupBox6 = place<ui::GroupBox>(p, "GroupBox6", 4, 88, 150, 112,
                                     QStringLiteral("Boletim de Ocorrência"));
     SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 18);
     SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 18);
-    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 64, 12, 160, 66,
+    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 6, 42, 138, 66,
                                               QStringLiteral("Regra Financeira"));
     GRB_RegraFinanceira->setVisible(false);
     cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
-                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 150, 48);
-    groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 240, 104, 120, 50,
+                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 130, 48);
+    groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 158, 4, 172, 50,
                                                   QStringLiteral("Ordens de Compra de Gado"));
     btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 8, 20);
     btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 34, 20);
     GroupBox1 =
-        place<ui::GroupBox>(p, "GroupBox1", 240, 156, 250, 60, QStringLiteral("Ordens de Compra"));
+        place<ui::GroupBox>(p, "GroupBox1", 158, 58, 172, 84, QStringLiteral("Ordens de Compra"));
     b_add_ordem = button(GroupBox1, "b_add_ordem", "+", 8, 18);
     b_exclui_ordem = button(GroupBox1, "b_exclui_ordem", "-", 34, 18);
     b_historico_ordem = button(GroupBox1, "b_historico_ordem", "H", 60, 18);
-    panel_Solicitante = place<ui::Panel>(GroupBox1, "panel_Solicitante", 90, 14, 156, 40);
+    panel_Solicitante = place<ui::Panel>(GroupBox1, "panel_Solicitante", 6, 42, 160, 38);
     labelAt(panel_Solicitante, "Label17", "Solicitante", 0, 0);
     DBEdit11 =
         bound<ui::DBEdit>(panel_Solicitante, "DBEdit11", ds, "CODIGO_FUNCIONARIO", 0, 14, 50);
     b_solicitante = button(panel_Solicitante, "b_solicitante", "...", 52, 13);
-    DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 78, 17, 76);
+    DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 78, 17, 80);
     gbCartaFrete =
-        place<ui::GroupBox>(p, "gbCartaFrete", 364, 104, 126, 50, QStringLiteral("Carta Frete"));
+        place<ui::GroupBox>(p, "gbCartaFrete", 158, 146, 172, 50, QStringLiteral("Carta Frete"));
     gbCartaFrete->setVisible(false);
 }
 
@@ -240,29 +254,31 @@ void TF_Nota_Entrada_Detalhe_Novo::buildItensTab()
     b_modifica_item = button(Panel7, "b_modifica_item", "Modifica", 88, 4, 80);
     b_exclui_item = button(Panel7, "b_exclui_item", "Exclui", 172, 4, 80);
     GroupBox2 = place<ui::GroupBox>(Panel7, "GroupBox2", 260, 0, 400, 30);
-    cbCampoPesq = place<ui::ComboBox>(GroupBox2, "cbCampoPesq", 4, 4, 120, 21);
+    cbCampoPesq = place<ui::ComboBox>(GroupBox2, "cbCampoPesq", 4, 4, 120, 22);
     cbCampoPesq->setItems({QStringLiteral("Código"), QStringLiteral("Descrição")});
     edtPesq = place<ui::Edit>(GroupBox2, "edtPesq", 128, 4, 260, 21);
     grd_ItensEntrada = grid(TabSheetItens, "grd_ItensEntrada", DS_Item_Entrada);
+    // each title whole
     grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaCODIGO_MATERIAL"),
-                                   QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("Código"));
+                                   QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("Código"), 70);
     grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaQUANTIDADE"),
-                                   QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"));
+                                   QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 90);
     grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaVALOR_TOTAL"),
                                    QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"),
                                    90);
     grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaNOTA_REMESSA"),
-                                   QStringLiteral("NOTA_REMESSA"), QStringLiteral("Nota Remessa"));
+                                   QStringLiteral("NOTA_REMESSA"), QStringLiteral("Nota Remessa"),
+                                   100);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
 {
     TabSheetImpostos = sheet(PageControl1, "TabSheetImpostos", "Imp&ostos");
-    GrIcmsIpi = aligned<ui::GroupBox>(TabSheetImpostos, "GrIcmsIpi", ui::Align::Top, 240,
+    GrIcmsIpi = aligned<ui::GroupBox>(TabSheetImpostos, "GrIcmsIpi", ui::Align::Top, 140,
                                       QStringLiteral("ICMS/IPI/PIS/COFINS/ISS"));
     Panel8 = aligned<ui::Panel>(GrIcmsIpi, "Panel8", ui::Align::Top, 30);
     labelAt(Panel8, "Label33", "Natureza", 4, 8);
-    Edit1 = place<ui::ComboBox>(Panel8, "Edit1", 60, 4, 90, 21, ui::ComboBox::Style::DropDown);
+    Edit1 = place<ui::ComboBox>(Panel8, "Edit1", 60, 4, 90, 22, ui::ComboBox::Style::DropDown);
     Label32 = labelAt(Panel8, "Label32", "", 156, 8);
     Label32->setWidth(300);
     Panel13 = aligned<ui::Panel>(GrIcmsIpi, "Panel13", ui::Align::Right, 90);
@@ -366,17 +382,17 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     tbsDivergenciaCompra = sheet(pgcConferencia, "tbsDivergenciaCompra", "Divergências Compra");
     tbsDivergenciaResolvida =
         sheet(pgcConferencia, "tbsDivergenciaResolvida", "Divergências Resolvidas");
-    auto *botoes = aligned<ui::Panel>(tbsDivergenciaNota, "Panel27", ui::Align::Top, 60);
-    b_baixar = button(botoes, "b_baixar", "&Baixar Divergências", 4, 4, 80);
+    auto *botoes = aligned<ui::Panel>(tbsDivergenciaNota, "Panel27", ui::Align::Top, 74);
+    b_baixar = button(botoes, "b_baixar", "&Baixar Divergências", 4, 4, 124);
     b_baixar->setHint(QStringLiteral("Baixa as divergências da nota"));
-    b_reabrir = button(botoes, "b_reabrir", "Rea&brir Divergências", 88, 4, 80);
+    b_reabrir = button(botoes, "b_reabrir", "Rea&brir Divergências", 132, 4, 124);
     b_reabrir->setHint(QStringLiteral("Liberar alteração nota"));
     b_reabrir->setEnabled(false);
     db::DataSource *ds = dsDocumento();
-    DBText8 = bound<ui::DBText>(botoes, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 180, 8, 100);
-    DBText9 = bound<ui::DBText>(botoes, "DBText9", ds, "USUARIO_BAIXA_DIVERGENCIA", 290, 8, 100);
+    DBText8 = bound<ui::DBText>(botoes, "DBText8", ds, "DATA_BAIXA_DIVERGENCIA", 262, 8, 100);
+    DBText9 = bound<ui::DBText>(botoes, "DBText9", ds, "USUARIO_BAIXA_DIVERGENCIA", 368, 8, 100);
     DBMemo2 =
-        bound<ui::DBMemo>(botoes, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 400, 4, 300, 50);
+        bound<ui::DBMemo>(botoes, "DBMemo2", ds, "JUSTIFICATIVA_BAIXA_DIVERGEN", 474, 2, 300, 70);
     DBMemo2->setReadOnly(true);
     // The divergence columns of the note's and the console's grids.
     const auto divergencias = [](ui::GridTableView *g) {
@@ -387,13 +403,13 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
                             QString::fromUtf8(titulo), largura);
     };
     grpRecepcaoFisica =
-        aligned<ui::GroupBox>(tbsDivergenciaNota, "grpRecepcaoFisica", ui::Align::Bottom, 200,
+        aligned<ui::GroupBox>(tbsDivergenciaNota, "grpRecepcaoFisica", ui::Align::Bottom, 110,
                               QStringLiteral("Detalhes da Recepção Física"));
     auto *resolucao =
-        aligned<ui::GroupBox>(tbsDivergenciaNota, "GroupBoxResolucao", ui::Align::Bottom, 60,
+        aligned<ui::GroupBox>(tbsDivergenciaNota, "GroupBoxResolucao", ui::Align::Right, 320,
                               QStringLiteral(" Resolução da Divergência "));
     DBMemoComoResolver = bound<ui::DBMemo>(resolucao, "DBMemoComoResolver", DS_Compra,
-                                           "COMO_RESOLVER", 4, 16, 700, 40);
+                                           "COMO_RESOLVER", 4, 16, 312, 70);
     DBMemoComoResolver->setReadOnly(true);
     view_Conferencia = grid(tbsDivergenciaNota, "view_Conferencia", DS_Compra);
     divergencias(view_Conferencia);
@@ -497,33 +513,33 @@ void TF_Nota_Entrada_Detalhe_Novo::buildLowerPageControl()
     Pn_ModalidadeFrete = place<ui::Panel>(t, "Pn_ModalidadeFrete", 4, 0, 130, 40);
     labelAt(Pn_ModalidadeFrete, "Label19", "Modalidade Frete", 0, 0);
     DBLookupComboBox2 = bound<ui::DBLookupComboBox>(Pn_ModalidadeFrete, "DBLookupComboBox2", ds,
-                                                    "TIPO_FRETE", 0, 14, 126);
+                                                    "TIPO_FRETE", 0, 14, 126, 22);
     DBLookupComboBox2->setListSource(DS_ModalidadeFrete);
     DBLookupComboBox2->setKeyField(QStringLiteral("CODIGO_MODALIDADE"));
     DBLookupComboBox2->setListField(QStringLiteral("DESCRICAO"));
-    Pn_ModalidadeTransporte = place<ui::Panel>(t, "Pn_ModalidadeTransporte", 138, 0, 200, 40);
+    Pn_ModalidadeTransporte = place<ui::Panel>(t, "Pn_ModalidadeTransporte", 138, 0, 174, 40);
     labelAt(Pn_ModalidadeTransporte, "Label20", "Modalidade Transporte", 0, 0);
     DBEdit17 = bound<ui::DBEdit>(Pn_ModalidadeTransporte, "DBEdit17", ds,
                                  "CODIGO_MODALIDADE_TRANSPORTE", 0, 14, 40);
     b_modalidade = button(Pn_ModalidadeTransporte, "b_modalidade", "...", 42, 13);
     DBText19 = bound<ui::DBText>(Pn_ModalidadeTransporte, "DBText19", ds,
-                                 "DESCRICAO_MODALIDADE_TRANSP", 68, 17, 126);
-    labelAt(t, "Label21", "Transportadora", 342, 0);
-    DBEdit13 = bound<ui::DBEdit>(t, "DBEdit13", ds, "SEQUENCIAL_TRANSPORTADORA", 342, 14, 60);
-    b_transportadora = button(t, "b_transportadora", "...", 404, 13);
-    DBText18 = bound<ui::DBText>(t, "DBText18", ds, "RAZAO_SOCIAL", 430, 17, 136);
-    Label18 = labelAt(t, "Label18", "Placa Veículo / UF", 570, 0);
-    DBEdit14 = bound<ui::DBEdit>(t, "DBEdit14", ds, "PLACA_VEICULO", 570, 14, 70);
-    DBEdit15 = bound<ui::DBEdit>(t, "DBEdit15", ds, "UF_PLACA", 644, 14, 30);
-    labelAt(t, "Label22", "Origem", 678, 0);
-    DBEdit19 = bound<ui::DBEdit>(t, "DBEdit19", ds, "ORIGEM_FRETE", 678, 14, 50);
-    btnCidadeOrigem = button(t, "btnCidadeOrigem", "...", 730, 13);
-    DBText3 = bound<ui::DBText>(t, "DBText3", ds, "CID_ORIG_DESC", 678, 38, 120);
-    labelAt(t, "Label23", "Destino", 802, 0);
-    DBEdit22 = bound<ui::DBEdit>(t, "DBEdit22", ds, "DESTINO_FRETE", 802, 14, 50);
-    btnCidadeDestino = button(t, "btnCidadeDestino", "...", 854, 13);
-    DBText20 = bound<ui::DBText>(t, "DBText20", ds, "CID_DEST_DESC", 802, 38, 120);
-    PnlQuantVol = place<ui::Panel>(t, "PnlQuantVol", 926, 0, 150, 40);
+                                 "DESCRICAO_MODALIDADE_TRANSP", 68, 17, 100);
+    labelAt(t, "Label21", "Transportadora", 316, 0);
+    DBEdit13 = bound<ui::DBEdit>(t, "DBEdit13", ds, "SEQUENCIAL_TRANSPORTADORA", 316, 14, 60);
+    b_transportadora = button(t, "b_transportadora", "...", 378, 13);
+    DBText18 = bound<ui::DBText>(t, "DBText18", ds, "RAZAO_SOCIAL", 404, 17, 110);
+    Label18 = labelAt(t, "Label18", "Placa Veículo / UF", 518, 0);
+    DBEdit14 = bound<ui::DBEdit>(t, "DBEdit14", ds, "PLACA_VEICULO", 518, 14, 70);
+    DBEdit15 = bound<ui::DBEdit>(t, "DBEdit15", ds, "UF_PLACA", 592, 14, 30);
+    labelAt(t, "Label22", "Origem", 626, 0);
+    DBEdit19 = bound<ui::DBEdit>(t, "DBEdit19", ds, "ORIGEM_FRETE", 626, 14, 50);
+    btnCidadeOrigem = button(t, "btnCidadeOrigem", "...", 678, 13);
+    DBText3 = bound<ui::DBText>(t, "DBText3", ds, "CID_ORIG_DESC", 626, 38, 120);
+    labelAt(t, "Label23", "Destino", 750, 0);
+    DBEdit22 = bound<ui::DBEdit>(t, "DBEdit22", ds, "DESTINO_FRETE", 750, 14, 50);
+    btnCidadeDestino = button(t, "btnCidadeDestino", "...", 802, 13);
+    DBText20 = bound<ui::DBText>(t, "DBText20", ds, "CID_DEST_DESC", 750, 38, 120);
+    PnlQuantVol = place<ui::Panel>(t, "PnlQuantVol", 874, 0, 146, 40);
     labelAt(PnlQuantVol, "Label24", "Volumes / Espécie", 0, 0);
     DBEdit12 = bound<ui::DBEdit>(PnlQuantVol, "DBEdit12", ds, "QUANTIDADE_VOLUMES", 0, 14, 50);
     DBEdit18 = bound<ui::DBEdit>(PnlQuantVol, "DBEdit18", ds, "ESPECIE_VOLUMES", 54, 14, 90);
@@ -577,19 +593,22 @@ void TF_Nota_Entrada_Detalhe_Novo::buildBottom()
         {&TF_Nota_Entrada_Detalhe_Novo::DBEdit26, "DBEdit26", "SUBSTITUICAO_ICMS", "ICMS ST"},
         {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total"},
     };
+    // the totals and weights at the left, the observations in the rest of the panel's width
+    auto *valores = aligned<ui::Panel>(p, "pnValores", ui::Align::Left, 760);
     int left = 4;
     for (const auto &t : totals) {
-        labelAt(p, (QByteArray(t.name) + "_Label").constData(), t.text, left, 2);
-        this->*t.edit = bound<ui::DBEdit>(p, t.name, ds, t.field, left, 16, 96);
-        left += 100;
+        labelAt(valores, (QByteArray(t.name) + "_Label").constData(), t.text, left, 2);
+        this->*t.edit = bound<ui::DBEdit>(valores, t.name, ds, t.field, left, 16, 90);
+        left += 94;
     }
     for (ui::DBEdit *fixed : {DBEdit6, DBEdit26}) {
         fixed->setEnabled(false);
         fixed->setColor(ui::clMenu);
     }
-    PnlPeso = place<ui::Panel>(p, "PnlPeso", 4, 42, 204, 40);
+    PnlPeso = place<ui::Panel>(valores, "PnlPeso", 4, 42, 204, 40);
     labelAt(PnlPeso, "Label35", "Peso Bruto / Líquido", 0, 0);
-    DBEdit20 = bound<ui::DBEdit>(PnlPeso, "DBEdit20", ds, "PESO_BRUTO", 0, 14, 96);
-    DBEdit21 = bound<ui::DBEdit>(PnlPeso, "DBEdit21", ds, "PESO_LIQUIDO", 100, 14, 96);
-    DBMemo1 = bound<ui::DBMemo>(p, "DBMemo1", ds, "OBSERVACOES", 212, 44, 600, 38);
+    DBEdit20 = bound<ui::DBEdit>(PnlPeso, "DBEdit20", ds, "PESO_BRUTO", 0, 14, 90);
+    DBEdit21 = bound<ui::DBEdit>(PnlPeso, "DBEdit21", ds, "PESO_LIQUIDO", 94, 14, 90);
+    DBMemo1 = bound<ui::DBMemo>(p, "DBMemo1", ds, "OBSERVACOES", 0, 0, 0, 0);
+    DBMemo1->setAlign(ui::Align::Client);
 }

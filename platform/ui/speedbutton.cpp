@@ -1,4 +1,5 @@
 #include "speedbutton.h"
+#include "toolbar.h"
 
 namespace ui {
 
@@ -17,6 +18,9 @@ void SpeedButton::setCaption(const QString &caption)
 {
     setText(caption);
     adjustSize();
+    // on a tool bar the new width moves the buttons after it, and the height stays the bar's
+    if (auto *bar = qobject_cast<ToolBar *>(parentWidget()))
+        bar->relayout();
 }
 
 void SpeedButton::click()

@@ -1,0 +1,210 @@
+// Both headers as the user sees them: every control at its size in each situation, at the size the
+// header opens with and at 1024x768, and their look against references.
+#include "headerscreen.h"
+
+#include <platform/db/query.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbedit.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+
+class HeaderLayout : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        // fixed dates, so that what the header shows does not follow the day the suite runs
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.nota_entrada SET data_entrada = DATE '2026-03-02', "
+            "data_emissao = DATE '2026-03-01' WHERE sequencial_nota_entrada IN (1, 4)"));
+    }
+
+    /// Lists company 1 of generation from a day before the fixed dates.
+    void list(browse::Generation generation)
+    {
+        listCompany(1, generation);
+        m_data->notaEntrada().close();
+        m_data->setListParameters(1, browse::SituationFlags::all(), QDate(2026, 1, 1),
+                                  QDate::currentDate().addDays(1));
+        m_data->notaEntrada().open();
+    }
+
+    TF_DetailGrid2 *header(browse::Generation generation) const
+    {
+        return generation == browse::Generation::Classic ? static_cast<TF_DetailGrid2 *>(classic)
+                                                         : e;
+    }
+
+    /// Opens the header on a new document (key 0) or on document key as the browse does, runs
+    /// inside in it and leaves it with "&Sair", answering that nothing is saved.
+    void open(browse::Generation generation, double key,
+              const std::function<void(TF_DetailGrid2 &)> &inside)
+    {
+        TF_DetailGrid2 *h = header(generation);
+        std::vector<Step> steps{[&, h] {
+                                    ASSERT_TRUE(h->isShowingModal());
+                                    inside(*h);
+                                },
+                                [h] {
+                                    if (h->isShowingModal())
+                                        click(h->B_Sair);
+                                }};
+        if (key == 0) {
+            m_header->enableNewDocumentControls();
+            duringModal([&] { h->NovoRegistro(&m_data->notaEntrada()); }, steps);
+        } else {
+            ASSERT_TRUE(
+                m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
+            m_header->disableExistingDocumentControls();
+            m_header->selectItemsTab();
+            duringModal([&] { h->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+        }
+    }
+
+    /// Every control of the header at its size in each situation, at its own size and at
+    /// 1024x768; its look at its own size against the reference.
+    void expectLaidOut(browse::Generation generation, const QString &form)
+    {
+        list(generation);
+        // the unified header opens maximised: as on a 1280x1024 screen; the classic opens at its
+        // own size
+        const QSize ownSize =
+            generation == browse::Generation::Unified ? QSize(1280, 1024) : QSize(640, 480);
+        const struct
+        {
+            double key;
+            const char *what;
+        } situations[] = {{0, "new"}, {1, "open"}, {4, "closed"}};
+        for (const auto &s : situations) {
+            SCOPED_TRACE(s.what);
+            open(generation, s.key, [&](TF_DetailGrid2 &h) {
+                const QString name = form + QLatin1Char('_') + QLatin1String(s.what);
+                if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+                    h.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name +
+                                  QStringLiteral(".png"));
+                const struct
+                {
+                    const char *what;
+                    QSize size;
+                } sizes[] = {{"at its own size", ownSize}, {"at 1024x768", {1024, 768}}};
+                for (const auto &z : sizes) {
+                    if (z.size.isValid()) {
+                        h.showNormal();
+                        h.resize(z.size);
+                    }
+                    QCoreApplication::processEvents();
+                    const QStringList faults = checkLayout(&h);
+                    EXPECT_TRUE(faults.isEmpty())
+                        << "the " << name.toStdString() << " header " << z.what << " (" << h.width()
+                        << "x" << h.height() << "):\n"
+                        << faults.join(QLatin1Char('\n')).toStdString();
+                    if (z.size == ownSize && s.key != 0) {
+                        const int flash = QApplication::cursorFlashTime();
+                        QApplication::setCursorFlashTime(0);
+                        expectLooksLike(&h, QStringLiteral("invoice/header"),
+                                        QStringLiteral("header_") + name);
+                        QApplication::setCursorFlashTime(flash);
+                    }
+                }
+                m_data->notaEntrada().cancel();
+            });
+        }
+    }
+};
+
+TEST_F(HeaderLayout, TheUnifiedHeaderShowsEveryControlInEachSituation)
+{
+    expectLaidOut(browse::Generation::Unified, QStringLiteral("unified"));
+}
+
+// The commands of the tool bar stand in a row in the base's look, and stay where they are
+// whichever tab the user chooses.
+TEST_F(HeaderLayout, TheToolBarKeepsItsButtonsInPlaceOnEveryTab)
+{
+    list(browse::Generation::Unified);
+    open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &) {
+        e->resize(1024, 768);
+        QCoreApplication::processEvents();
+        const QList<ui::SpeedButton *> buttons{e->B_Novo,       e->B_Grava,
+                                               e->B_Sair,       e->b_conferir_nota,
+                                               e->btnProtocolo, e->b_EnviarAnalise};
+        const auto places = [&] {
+            QStringList s;
+            for (ui::SpeedButton *b : buttons)
+                if (b->isVisible())
+                    s << QStringLiteral("%1 (%2,%3 %4x%5)")
+                             .arg(b->objectName())
+                             .arg(b->x())
+                             .arg(b->y())
+                             .arg(b->width())
+                             .arg(b->height());
+            return s.join(QLatin1Char(' '));
+        };
+        for (ui::SpeedButton *b : buttons) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_EQ(b->font(), e->B_Grava->font());
+            EXPECT_EQ(b->isFlat(), e->B_Grava->isFlat());
+            EXPECT_EQ(b->y(), e->B_Grava->y());
+            EXPECT_EQ(b->height(), e->B_Grava->height());
+        }
+        const QString first = places();
+        for (ui::TabSheet *tab :
+             {e->TabSheetImpostos, e->TabSheetCusto, e->TabSheetConferencia, e->TabSheetItens}) {
+            if (!tab->tabVisible())
+                continue;
+            clickTab(tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(places(), first) << "on " << tab->objectName().toStdString();
+        }
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The edits a closed document keeps from the user look it (greyed), and an open one's look
+// editable again.
+TEST_F(HeaderLayout, TheReadOnlyEditsOfAClosedDocumentLookReadOnly)
+{
+    list(browse::Generation::Unified);
+    const QColor window = ui::colorFromVcl(ui::clWindow);
+    const struct
+    {
+        double key;
+        const char *what;
+        bool readOnly;
+    } openings[] = {{4, "closed", true}, {1, "open after the closed one", false}};
+    for (const auto &o : openings) {
+        SCOPED_TRACE(o.what);
+        open(browse::Generation::Unified, o.key, [&](TF_DetailGrid2 &) {
+            QCoreApplication::processEvents();
+            for (ui::DBEdit *edit : {e->DBEdit3, e->DBEdit2, e->DBEdit10, e->DBEdit8}) {
+                SCOPED_TRACE(edit->objectName().toStdString());
+                EXPECT_EQ(edit->isReadOnly(), o.readOnly);
+                EXPECT_EQ(edit->palette().color(QPalette::Base) != window, o.readOnly)
+                    << edit->palette().color(QPalette::Base).name().toStdString();
+            }
+            m_data->notaEntrada().cancel();
+        });
+    }
+}
+
+TEST_F(HeaderLayout, TheClassicHeaderShowsEveryControlInEachSituation)
+{
+    expectLaidOut(browse::Generation::Classic, QStringLiteral("classic"));
+}
+
+} // namespace
+} // namespace headertest
