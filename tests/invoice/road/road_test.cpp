@@ -37,7 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,7 +138,7 @@ QWidget *field(QWidget *root, const QString &caption)
             if (below >= -4 && below <= 12 && across <= 24)
                 score = below + across;
             const int after = r.left() - l.right();
-            if (after >= -2 && after <= 40 && std::abs(r.center().y() - l.center().y()) <= 8)
+            if (after >= -2 && after <= 160 && std::abs(r.center().y() - l.center().y()) <= 8)
                 score = std::min(score, after);
             if (score < bestScore) {
                 bestScore = score;
@@ -288,6 +291,14 @@ protected:
         return readFile(dir.filePath(QStringLiteral("job.txt")));
     }
 
+    /// The browse of that generation as the host opens it, shown.
+    template <typename Browse> QWidget *abreBrowse()
+    {
+        m_browse = ui::createForm<Browse>(nullptr);
+        showAndActivate(m_browse);
+        return m_browse;
+    }
+
     std::unique_ptr<db::Database> m_db;
     ui::Form *m_browse = nullptr;
 };
@@ -355,63 +366,96 @@ void clickRowShowing(QWidget *browse, const QString &text)
     missing("no row of the list shows \"" + text.toStdString() + "\"");
 }
 
+/// The rows of the one visible list under root as the user reads them: each row's visible
+/// cells that show something, "|" between cells and ";" between rows.
+QString listed(QWidget *root)
+{
+    QList<QTableView *> views;
+    for (QTableView *t : root->findChildren<QTableView *>())
+        if (t->isVisible())
+            views << t;
+    if (views.size() != 1)
+        missing("lists under " + root->objectName().toStdString() + ": " +
+                std::to_string(views.size()));
+    QAbstractItemModel *m = views.first()->model();
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!views.first()->isColumnHidden(c) && !m->index(r, c).data().toString().isEmpty())
+                cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+/// The browse's tool-bar command opener clicked and the steps run in the header it opens; false
+/// when they did not run to their end.
+bool inHeader(QWidget *browse, const QString &opener, const std::function<void(QWidget *)> &steps)
+{
+    bool walked = false;
+    duringModal([&] { click(command(browse, opener)); }, {[&] {
+                    steps(screen());
+                    walked = !::testing::Test::HasFatalFailure();
+                }});
+    return walked;
+}
+
+/// A new document of supplier 101 typed as its paper shows it: the fields both headers have,
+/// then those of these captions in order, items of materials 6001 and 6002, then "&Grava",
+/// which closes the header.
+bool novoDocumento(QWidget *browse, std::vector<std::pair<const char *, const char *>> campos)
+{
+    campos.insert(campos.begin(), {{"Entrada", "02122026"},
+                                   {"Categoria", "3"},
+                                   {"Fornecedor", "101"},
+                                   {"Série", "1"},
+                                   {"Modelo", "01"},
+                                   {"Emissão", "01122026"}});
+    return inHeader(browse, QStringLiteral("Novo"), [&](QWidget *h) {
+        for (const auto &[caption, text] : campos)
+            typeField(h, QString::fromUtf8(caption), QString::fromUtf8(text));
+        typeItem(h, QStringLiteral("6001"), QStringLiteral("4"), QStringLiteral("25,00"));
+        typeItem(h, QStringLiteral("6002"), QStringLiteral("2"), QStringLiteral("36,00"));
+        click(command(h, QStringLiteral("Grava")));
+        EXPECT_FALSE(h->isVisible()) << screen()->objectName().toStdString();
+    });
+}
+
+const QString kItens = QStringLiteral("6001/1/4.0000/1556/UN/4.0000/25.0000000000/100.00;"
+                                      "6002/1/2.0000/1556/RL/2.0000/36.0000000000/72.00");
+
+// "&Grava" of the new document runs the close, which its items matching the totals typed let
+// through; found again among the closed documents it is reopened, its payable added and closed
+// again, then printed.
 TEST_F(Road, UnifiedHeader)
 {
     const QString numero = QStringLiteral("4501");
-    auto *browse = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
-    m_browse = browse;
-    showAndActivate(browse);
-    // a new document: the header as its paper shows it and its two items; "&Grava" runs the
-    // close, which the items matching the totals typed let through
-    bool walked = false;
-    duringModal(
-        [&] { click(command(browse, QStringLiteral("Novo"))); }, {[&] {
-            QWidget *h = screen();
-            typeField(h, QStringLiteral("Entrada"), QStringLiteral("02122026"));
-            typeField(h, QStringLiteral("Categoria"), QStringLiteral("3"));
-            typeField(h, QStringLiteral("Fornecedor"), QStringLiteral("101"));
-            typeField(h, QStringLiteral("Série"), QStringLiteral("1"));
-            typeField(h, QStringLiteral("Modelo"), QStringLiteral("01"));
-            typeField(h, QStringLiteral("Emissão"), QStringLiteral("01122026"));
-            typeField(h, QStringLiteral("Número"), numero);
-            typeField(h, QStringLiteral("Total Produtos"), QStringLiteral("172,00"));
-            typeField(h, QStringLiteral("Valor Total"), QStringLiteral("172,00"));
-            typeItem(h, QStringLiteral("6001"), QStringLiteral("4"), QStringLiteral("25,00"));
-            typeItem(h, QStringLiteral("6002"), QStringLiteral("2"), QStringLiteral("36,00"));
-            walked = true;
-            click(command(h, QStringLiteral("Grava")));
-            EXPECT_FALSE(h->isVisible()) << screen()->objectName().toStdString();
-        }});
-    ASSERT_TRUE(walked);
+    QWidget *browse = abreBrowse<TF_Nota_Entrada_Novo>();
+    ASSERT_TRUE(novoDocumento(
+        browse, {{"Número", "4501"}, {"Total Produtos", "172,00"}, {"Valor Total", "172,00"}}));
     EXPECT_EQ(dialogs().texts(), QStringList());
     const QString key = chave(numero);
     EXPECT_EQ(documento(numero),
               QStringLiteral("1|3|101|1|NFe|2026-12-01 00:00:00|2026-12-02 00:00:00|172.00|"
                              "172.00|F"));
-    EXPECT_EQ(itens(key), QStringLiteral("6001/1/4.0000/1556/UN/4.0000/25.0000000000/100.00;"
-                                         "6002/1/2.0000/1556/RL/2.0000/36.0000000000/72.00"));
+    EXPECT_EQ(itens(key), kItens);
 
-    // found again among the closed documents, reopened, its payable added and closed again
-    walked = false;
     click(button(browse, QStringLiteral("* Fechadas")));
     click(command(browse, QStringLiteral("Localiza")));
     clickRowShowing(browse, numero);
-    duringModal([&] { click(command(browse, QStringLiteral("Altera"))); }, {[&] {
-                    QWidget *h = screen();
-                    click(command(h, QStringLiteral("Reabrir Nota")));
-                    EXPECT_TRUE(documento(numero).endsWith(QLatin1String("|A")))
-                        << documento(numero).toStdString();
-                    typeTitle(h, QStringLiteral("172,00"));
-                    EXPECT_EQ(titulos(key),
-                              QStringLiteral("4501/TIT/172.00/2027-01-10 00:00:00/MARIA"));
-                    click(command(h, QStringLiteral("Fechar Nota")));
-                    EXPECT_TRUE(documento(numero).endsWith(QLatin1String("|F")))
-                        << documento(numero).toStdString();
-                    walked = true;
-                    click(command(h, QStringLiteral("Sair")));
-                    EXPECT_FALSE(h->isVisible()) << screen()->objectName().toStdString();
-                }});
-    ASSERT_TRUE(walked);
+    ASSERT_TRUE(inHeader(browse, QStringLiteral("Altera"), [&](QWidget *h) {
+        click(command(h, QStringLiteral("Reabrir Nota")));
+        EXPECT_TRUE(documento(numero).endsWith(QLatin1String("|A")))
+            << documento(numero).toStdString();
+        typeTitle(h, QStringLiteral("172,00"));
+        EXPECT_EQ(titulos(key), QStringLiteral("4501/TIT/172.00/2027-01-10 00:00:00/MARIA"));
+        click(command(h, QStringLiteral("Fechar Nota")));
+        EXPECT_TRUE(documento(numero).endsWith(QLatin1String("|F")))
+            << documento(numero).toStdString();
+        click(command(h, QStringLiteral("Sair")));
+        EXPECT_FALSE(h->isVisible()) << screen()->objectName().toStdString();
+    }));
     EXPECT_EQ(dialogs().texts(), QStringList());
 
     // its page on the dot-matrix form, and the print mark
@@ -421,6 +465,37 @@ TEST_F(Road, UnifiedHeader)
                                    "sequencial_nota_entrada = %1")
                         .arg(key)),
               QStringLiteral("I"));
+}
+
+// The classic header: the same document typed on its "Dados" tab, its two items in the classic
+// item editor, "&Grava", the document opened again from the list with its items, and its page
+// printed. This header has no products total, payables or close of its own: the document stays
+// open ("A") and prints the products total it holds.
+TEST_F(Road, ClassicHeader)
+{
+    const QString numero = QStringLiteral("4502");
+    QWidget *browse = abreBrowse<TF_Nota_Entrada>();
+    ASSERT_TRUE(novoDocumento(browse, {{"Documento", "4502"}, {"Valor Total", "172,00"}}));
+    EXPECT_EQ(dialogs().texts(), QStringList());
+    const QString key = chave(numero);
+    const QString gravado =
+        QStringLiteral("1|3|101|1|2026-12-01 00:00:00|2026-12-02 00:00:00|0.00|172.00|A");
+    EXPECT_EQ(documento(numero), gravado);
+    EXPECT_EQ(itens(key), kItens);
+
+    clickRowShowing(browse, numero);
+    ASSERT_TRUE(inHeader(browse, QStringLiteral("Altera"), [&](QWidget *h) {
+        EXPECT_EQ(listed(clickTab(h, QStringLiteral("Itens"))),
+                  QStringLiteral("6001|CAIXA DE PAPELÃO 60X40X30|1|4,0000|UN|25,0000000|100,00;"
+                                 "6002|FITA ADESIVA 48MMX100M|1|2,0000|RL|36,0000000|72,00"));
+        click(command(h, QStringLiteral("Sair")));
+        EXPECT_FALSE(h->isVisible()) << screen()->objectName().toStdString();
+    }));
+    EXPECT_EQ(dialogs().texts(), QStringList());
+    EXPECT_EQ(documento(numero), gravado);
+
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/road"),
+                                     QStringLiteral("nolvaria_classico"), imprime(key)));
 }
 
 } // namespace
