@@ -1,8 +1,10 @@
 // The road of one document on the demo database, as its user (the demo login, with a newcomer's
 // rights) walks it through the screens of each generation: the browse as the host opens it, "Novo",
-// the header typed, two items typed in the item editor, a payable title added, "&Grava", the close,
-// the reopen and the print on the dot-matrix form. Controls are found by their captions, typed
-// into and clicked; every write is read back from the database.
+// the header typed, two items typed in the item editor, "&Grava", the document found again in the
+// list, and its page on the dot-matrix form against its golden file; on the unified header also
+// the reopen, a payable title added in the title editor and the close. Controls are found by their
+// captions, typed into and clicked; every write is read back from the database on a session of
+// its own.
 #include <invoice/browse/U_Nota_Entrada.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/printing/printexports.h>
@@ -19,26 +21,18 @@
 #include <tests/support/ui_screentest.h>
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QDate>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -97,67 +91,10 @@ QAbstractButton *command(QWidget *window, const QString &caption)
     return button(window, caption, true);
 }
 
-bool isInput(QWidget *w)
-{
-    if (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
-        qobject_cast<QComboBox *>(w->parentWidget()))
-        return false; // the line edit inside another input
-    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
-           qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
-           qobject_cast<QTextEdit *>(w);
-}
-
-/// The input a visible caption stands for under root, as the user finds it: the label's buddy,
-/// else the input just below the caption or right after it on its line.
-QWidget *field(QWidget *root, const QString &caption)
-{
-    QWidget *window = root->window();
-    auto rect = [window](QWidget *w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
-    QList<QWidget *> found;
-    const QList<QWidget *> inputs = [&] {
-        QList<QWidget *> l;
-        for (QWidget *w : root->findChildren<QWidget *>())
-            if (w->isVisible() && isInput(w))
-                l << w;
-        return l;
-    }();
-    for (QLabel *label : root->findChildren<QLabel *>()) {
-        if (!label->isVisible() || readable(label->text()) != caption)
-            continue;
-        if (label->buddy()) {
-            found << label->buddy();
-            continue;
-        }
-        const QRect l = rect(label);
-        QWidget *best = nullptr;
-        int bestScore = std::numeric_limits<int>::max();
-        for (QWidget *w : inputs) {
-            const QRect r = rect(w);
-            int score = std::numeric_limits<int>::max();
-            const int below = r.top() - l.bottom(), across = std::abs(r.left() - l.left());
-            if (below >= -4 && below <= 12 && across <= 24)
-                score = below + across;
-            const int after = r.left() - l.right();
-            if (after >= -2 && after <= 160 && std::abs(r.center().y() - l.center().y()) <= 8)
-                score = std::min(score, after);
-            if (score < bestScore) {
-                bestScore = score;
-                best = w;
-            }
-        }
-        if (best)
-            found << best;
-    }
-    if (found.size() != 1)
-        missing("caption \"" + caption.toStdString() + "\": " + std::to_string(found.size()) +
-                " inputs");
-    return found.first();
-}
-
 /// Types text over what the field of caption shows and leaves it with Tab.
 void typeField(QWidget *root, const QString &caption, const QString &text)
 {
-    QWidget *w = field(root, caption);
+    QWidget *w = fieldByCaption(root, caption);
     EXPECT_TRUE(w->isEnabled()) << caption.toStdString();
     retype(w, text);
     pressKey(w, Qt::Key_Tab);
