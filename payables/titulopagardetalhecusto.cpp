@@ -304,6 +304,10 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     db::Query &titulo = tituloAtual();
     if (!titulo.isActive() || titulo.isEmpty())
         return;
+    // A title not stored yet has no rows to rebuild (the server refuses its key): the after-post
+    // of its save rebuilds them.
+    if (titulo.state() == db::DataSetState::Insert)
+        return;
     const QVariant nota = campo(titulo, "SEQUENCIAL_NOTA_ENTRADA").value();
     if (nota.isNull())
         return;

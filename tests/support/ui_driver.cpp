@@ -8,15 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
+#include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace ui::test {
@@ -68,12 +75,68 @@ void typeInto(QWidget *widget, const QString &text)
     QTest::keyClicks(widget, text);
 }
 
+namespace {
+
+bool isInput(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    if (qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent))
+        return false; // the line edit inside another input
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w);
+}
+
+/// The visible input a caption without buddy stands for, as placed on screen: the nearest one
+/// just below it (its left edge near the caption's) or after it on its line; none when none is.
+QWidget *placedFor(const QLabel *label, const QList<QWidget *> &inputs)
+{
+    const QWidget *window = label->window();
+    auto rect = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    const QRect l = rect(label);
+    QWidget *best = nullptr;
+    int bestScore = std::numeric_limits<int>::max();
+    for (QWidget *w : inputs) {
+        const QRect r = rect(w);
+        int score = std::numeric_limits<int>::max();
+        const int below = r.top() - l.bottom(), across = std::abs(r.left() - l.left());
+        if (below >= -4 && below <= 12 && across <= 24)
+            score = below + across;
+        const int after = r.left() - l.right();
+        if (after >= -2 && after <= 160 && std::abs(r.center().y() - l.center().y()) <= 8)
+            score = std::min(score, after);
+        if (score < bestScore) {
+            bestScore = score;
+            best = w;
+        }
+    }
+    return best;
+}
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(u'&').trimmed();
+}
+
+} // namespace
+
 QWidget *fieldByCaption(QWidget *root, const QString &caption)
 {
     QList<QWidget *> found;
-    for (QLabel *label : root->findChildren<QLabel *>())
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels)
         if (label->text() == caption && label->buddy())
             found << label->buddy();
+    if (found.isEmpty()) {
+        QList<QWidget *> inputs;
+        for (QWidget *w : root->findChildren<QWidget *>())
+            if (w->isVisible() && isInput(w))
+                inputs << w;
+        for (QLabel *label : labels)
+            if (label->isVisible() && !label->buddy() && withoutMnemonic(label->text()) == caption)
+                if (QWidget *w = placedFor(label, inputs))
+                    found << w;
+    }
     if (found.size() != 1) {
         const std::string message = "caption \"" + caption.toStdString() +
                                     "\": " + std::to_string(found.size()) + " controls";

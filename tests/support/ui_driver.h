@@ -41,7 +41,9 @@ template <typename T> T *find(QObject *root, const QString &name)
 }
 
 /// The control a caption (a label's text, the label's buddy) stands for in root, as the user
-/// finds it; fails the test and throws when no label, or more than one, has that caption.
+/// finds it; fails the test and throws when no label, or more than one, has that caption. Where
+/// no label of that caption has a buddy (forms placed by coordinates), the visible caption
+/// (mnemonic mark ignored) stands for the visible input just below it or after it on its line.
 QWidget *fieldByCaption(QWidget *root, const QString &caption);
 
 /// Shows a window and makes it the active window, so focus and key events behave as on screen.
