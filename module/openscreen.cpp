@@ -12,8 +12,10 @@
 #include <platform/ui/tabsheet.h>
 #include <shell/U_Library.h>
 #include <shell/unattended.h>
+#include <xmlimport/deparaform.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QTimer>
 
@@ -187,6 +189,15 @@ void openMapping(double document, notaentrada::ScreenShown shown, void *data)
         insideModal(
             browse->b_importa_nota,
             [&](QWidget *window) {
+                // a failure's message box is a modal window too, not the form
+                if (!qobject_cast<xmlimport::DeParaForm *>(window)) {
+                    QStringList texts;
+                    for (const QLabel *label : window->findChildren<QLabel *>())
+                        if (!label->text().isEmpty())
+                            texts << label->text();
+                    return QStringLiteral("O mapeamento do documento destinado %1 não abriu: %2")
+                        .arg(number(document), texts.join(u' '));
+                }
                 // the form opens maximized: it takes the screen's size once its events ran
                 QCoreApplication::processEvents();
                 shown(window, data);

@@ -411,6 +411,12 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
          "O mapeamento do documento destinado 7806 não abriu: Nenhuma nota foi selecionada para "
          "gerar a entrada!",
          nullptr, nullptr},
+        // pending: the forced download the import runs needs the middleware, which this demo lacks
+        {"mapping", "7802", nullptr, 1,
+         "O mapeamento do documento destinado 7802 não abriu: Atenção! Host não configurado! "
+         "Atenção! Porta não configurada! Atenção! Grupo não configurado! Atenção! Usuario não "
+         "configurado! Atenção! Senha não configurada!",
+         nullptr, nullptr},
         {"mapping", "4242", nullptr, 1,
          "O documento destinado 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
         {"cabecalho", "1001", nullptr, 2,
