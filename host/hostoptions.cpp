@@ -75,7 +75,8 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
     const QCommandLineOption key(
         QStringLiteral("key"),
         QStringLiteral("Com --print, o sequencial da nota de entrada a imprimir; com --open, o "
-                       "número da nota na empresa da sessão."),
+                       "número da nota na empresa da sessão (em mapping, o do documento "
+                       "destinado)."),
         QStringLiteral("número"));
     const QCommandLineOption open(
         QStringLiteral("open"),

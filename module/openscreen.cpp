@@ -5,13 +5,17 @@
 #include <invoice/header/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 #include <platform/db/query.h>
+#include <platform/ui/button.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/richedit.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <shell/U_Library.h>
 #include <shell/unattended.h>
+#include <xmlimport/deparaform.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QTimer>
 
@@ -33,19 +37,23 @@ QString number(double value)
 }
 
 /// Clicks button as the user does and runs inside(window) in the modal loop of the window it
-/// opens, which closes afterwards; the step dies with this call when no window opened. What
+/// opens, which closes afterwards; the step dies with this call when no window opened. The step
+/// looks again at every pass of the event loop until its window is there: the click may run loops
+/// of its own before (a form's creation, a hidden list's) and the window opens inside them. What
 /// inside fails with (its returned text) is thrown here, outside the event loop.
-void insideModal(ui::SpeedButton *button, const std::function<QString(QWidget *)> &inside,
+template <typename Button>
+void insideModal(Button *button, const std::function<QString(QWidget *)> &inside,
                  const QString &notOpened, const shell::Unattended &nobody)
 {
     bool opened = false;
     QString error;
-    QObject step;
+    QTimer step;
     QWidget *const before = QApplication::activeModalWidget();
-    QTimer::singleShot(0, &step, [&] {
+    QObject::connect(&step, &QTimer::timeout, [&] {
         QWidget *window = QApplication::activeModalWidget();
         if (!window || window == before) // a loop of the opener's own, not a new screen
             return;
+        step.stop();
         opened = true;
         try {
             error = inside(window);
@@ -55,7 +63,9 @@ void insideModal(ui::SpeedButton *button, const std::function<QString(QWidget *)
         nobody.leaving();
         window->close();
     });
+    step.start(0);
     button->click();
+    step.stop();
     if (!opened)
         fail(notOpened + nobody.said());
     if (!error.isEmpty())
@@ -141,17 +151,72 @@ void openDocument(double document, int item, bool title, notaentrada::ScreenShow
     browse->close();
 }
 
-/// The destined-document desk: the unified browse on its "Importação XML" tab, selected as a click
-/// on the tab selects it.
-void openDesk(notaentrada::ScreenShown shown, void *data)
+/// The unified browse on its "Importação XML" tab, selected as a click on the tab selects it.
+std::unique_ptr<TF_Nota_Entrada_Novo> openDeskTab(const shell::Unattended &nobody)
 {
-    const shell::Unattended nobody;
     std::unique_ptr<TF_Nota_Entrada_Novo> browse(
         ui::createForm<TF_Nota_Entrada_Novo>(shell::application()));
     browse->show();
     if (const QString error = selectTab(browse->tsImportacaoXML, nobody); !error.isEmpty())
         fail(error);
+    return browse;
+}
+
+/// The destined-document desk.
+void openDesk(notaentrada::ScreenShown shown, void *data)
+{
+    const shell::Unattended nobody;
+    const std::unique_ptr<TF_Nota_Entrada_Novo> browse = openDeskTab(nobody);
     shown(browse.get(), data);
+    nobody.leaving();
+    browse->close();
+}
+
+/// The unified mapping form of the destined document number (its stored XML), as "&Gerar Nota
+/// Entrada" opens it for the row ticked on the desk.
+void openMapping(double document, notaentrada::ScreenShown shown, void *data)
+{
+    const shell::Unattended nobody;
+    const std::unique_ptr<TF_Nota_Entrada_Novo> browse = openDeskTab(nobody);
+    db::Query *rows = browse->Q_ImportaXML;
+    if (!rows->isActive() || !rows->locate(QStringLiteral("NNF"), document))
+        fail(QStringLiteral("O documento destinado %1 não está na consulta da empresa da sessão.")
+                 .arg(number(document)));
+    rows->edit();
+    rows->fieldByName(QStringLiteral("check")).setAsString(QStringLiteral("1"));
+    rows->post();
+    try {
+        insideModal(
+            browse->b_importa_nota,
+            [&](QWidget *window) {
+                // a failure's message box is a modal window too, not the form
+                if (!qobject_cast<xmlimport::DeParaForm *>(window)) {
+                    QStringList texts;
+                    for (const QLabel *label : window->findChildren<QLabel *>())
+                        if (!label->text().isEmpty())
+                            texts << label->text();
+                    return QStringLiteral("O mapeamento do documento destinado %1 não abriu: %2")
+                        .arg(number(document), texts.join(u' '));
+                }
+                // the form opens maximized: it takes the screen's size once its events ran
+                QCoreApplication::processEvents();
+                shown(window, data);
+                return QString();
+            },
+            QStringLiteral("O mapeamento do documento destinado %1 não abriu.")
+                .arg(number(document)),
+            nobody);
+    } catch (const std::runtime_error &) {
+        // why the desk did not open it is in its log, not in a message
+        const QList<ui::RichEdit::Line> &log = browse->redtResultado->coloredLines();
+        if (log.isEmpty())
+            throw;
+        QStringList lines;
+        for (const ui::RichEdit::Line &line : log)
+            lines << line.text;
+        fail(QStringLiteral("O mapeamento do documento destinado %1 não abriu: %2")
+                 .arg(number(document), lines.join(QStringLiteral(" "))));
+    }
     nobody.leaving();
     browse->close();
 }
@@ -175,6 +240,8 @@ extern "C" void ex_abre_tela(void *, const char *screen, double document, int it
         openDocument<TF_Nota_Entrada, TF_Nota_Entrada_Detalhe>(document, item, false, shown, data);
     else if (name == QLatin1String("desk"))
         openDesk(shown, data);
+    else if (name == QLatin1String("mapping"))
+        openMapping(document, shown, data);
     else
         fail(QStringLiteral("Tela desconhecida: \"%1\".").arg(name));
 }

@@ -48,7 +48,7 @@ UPDATE norva_fin.titulo_pagar t
    SET codigo_empresa_local = t.codigo_empresa, codigo_indice = 1, data_vencimento_original = t.data_vencimento,
        numero_titulo_banco = '.', modalidade_pagamento = '00', multa = 0, mora_diaria = 0, juros_multa = 0,
        juros_mora = 0, valor_juros = 0, desconto = 0, tipo_desconto = 'P', desconto_diario = 0, abatimento = 0,
-       despesas = 0, valor_documento = 0, valor_carteira = 0, taxa_boleto = 0, valor_fechamento_cambio = 0,
+       despesas = 0, valor_documento = 0, valor_carteira = t.valor_titulo, taxa_boleto = 0, valor_fechamento_cambio = 0,
        usuario_criacao = 'MARIA', situacao_aprovacao = 'N', valor_pago = 0;
 
 -- Titles of the other demo documents: (company, document, instalment, species, days after

@@ -386,9 +386,10 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
         const char *key;
         const char *item; // nullptr: no --item
         int exitCode;
-        QString message;     // the host's last line, empty when it succeeds
-        const char *window;  // the form's class
-        const char *control; // a control of the form, by name
+        QString message;            // the host's last line, empty when it succeeds
+        const char *window;         // the form's class
+        const char *control;        // a control of the form, by name
+        const char *user = nullptr; // the login; nullptr: the tests' role
     } cases[] = {
         {"header", "1001", nullptr, 0, "", "TF_Nota_Entrada_Detalhe_Novo", "B_Grava"},
         {"header-classic", "1001", nullptr, 0, "", "TF_Nota_Entrada_Detalhe", "B_Grava"},
@@ -402,9 +403,25 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
          "O título da nota de entrada 1001 não abriu. Mensagem: Usuário não possui direitos para "
          "alterar este vencimento !",
          nullptr, nullptr},
+        // the demo user may: her title editor opens inside the hidden title list's own loop
+        {"title", "1001", nullptr, 0, "", "TF_Titulo_Pagar_Detalhe", "b_parcela", "maria"},
+        // the destined NF-e of 300 items, as "Gerar Nota Entrada" of the desk opens it
+        {"mapping", "7801", nullptr, 0, "", "TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", "B_Grava"},
+        {"mapping", "7806", nullptr, 1,
+         "O mapeamento do documento destinado 7806 não abriu: Nenhuma nota foi selecionada para "
+         "gerar a entrada!",
+         nullptr, nullptr},
+        // pending: the forced download the import runs needs the middleware, which this demo lacks
+        {"mapping", "7802", nullptr, 1,
+         "O mapeamento do documento destinado 7802 não abriu: Atenção! Host não configurado! "
+         "Atenção! Porta não configurada! Atenção! Grupo não configurado! Atenção! Usuario não "
+         "configurado! Atenção! Senha não configurada!",
+         nullptr, nullptr},
+        {"mapping", "4242", nullptr, 1,
+         "O documento destinado 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
         {"cabecalho", "1001", nullptr, 2,
          "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic, "
-         "title, desk.",
+         "title, mapping, desk.",
          nullptr, nullptr},
         {"header", "4242", nullptr, 1,
          "A nota de entrada 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
@@ -412,14 +429,18 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
         {"item", "1001", nullptr, 1, "A tela \"item\" precisa de --item.", nullptr, nullptr},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + c.key + " " + (c.item ? c.item : ""));
+        SCOPED_TRACE(std::string(c.form) + " " + c.key + " " + (c.item ? c.item : "") + " " +
+                     (c.user ? c.user : ""));
         QFile::remove(path("form.png"));
         QFile::remove(path("form.json"));
         QStringList arguments = {"--open",       c.form,           "--key",      c.key,
                                  "--screenshot", path("form.png"), "--geometry", path("form.json")};
         if (c.item)
             arguments << "--item" << c.item;
-        const HostRun r = run(arguments, env, 60000);
+        QProcessEnvironment login = env;
+        if (c.user)
+            login.insert(QStringLiteral("PGUSER"), QLatin1String(c.user));
+        const HostRun r = run(arguments, login, 60000);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts)
                                       .filter(QRegularExpression(QStringLiteral("^norva-host: ")));
