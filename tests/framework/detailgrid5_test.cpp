@@ -38,12 +38,12 @@ TEST_F(DetailGrid5, QuestionsComeInTheActiveLanguage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ui::LangDispatcher::defaultDispatcher()->setActiveLanguage(c.language);
-        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, QStringLiteral("@@FILL@@"));
         editor5->ExcluiRegistro(q.get(), true, 0);
         EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Confirmation: ") + c.deleteQuestion);
         runEditor([&] { editor5->AlteraRegistro(q.get()); }, {[&] {
                       typeInto(editor5->DBE_Nome, QStringLiteral("X"));
-                      dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                      dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, QStringLiteral("@@FILL@@"));
                       click(editor5->B_Sair);
                   }});
         EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Confirmation: ") + c.saveQuestion);

@@ -181,7 +181,7 @@ TEST_F(DetailGrid2, CommittingBlockOfADataSetEventIsRolledBackWithAFailedSave)
               {[&] {
                    // The same key: the insert fails after the block's COMMIT ran.
                    typeRow(QStringLiteral("1"), QStringLiteral("Outra"));
-                   dialogs().expectMessage(MessageKind::Error, ModalResult::Ok);
+                   dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, QStringLiteral("@@FILL@@"));
                    click(editor->B_Grava);
                },
                [&] {
@@ -274,7 +274,7 @@ TEST_F(DetailGrid2, CloseQuestionAnswers)
                        EXPECT_EQ(editor->isVisible(), c.answer == ModalResult::Cancel);
                        if (!editor->isVisible())
                            return;
-                       dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                       dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, QStringLiteral("@@FILL@@"));
                        click(editor->B_Sair);
                    }});
         EXPECT_EQ(committed(), c.committedAfter);

@@ -241,7 +241,7 @@ TEST_F(EntryGridTest, RightsThatCannotBeReadLeaveMainTableClosed)
         }
     } away;
     std::unique_ptr<TF_Registro2> f(ui::createForm<TF_Registro2>());
-    dialogs().expectMessage(ui::MessageKind::Error);
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
     ui::test::showAndActivate(f.get());
     EXPECT_FALSE(f->Q_Registro->isActive());
 }

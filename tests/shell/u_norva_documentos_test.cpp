@@ -35,7 +35,7 @@ TEST_F(DocumentRoutines, BoletoHomologationFoundOrWarned)
     EXPECT_TRUE(VerificaHomologacaoBoleto(QStringLiteral("1234-5"), 3, 77));
     EXPECT_TRUE(dialogs().shown().empty());
 
-    dialogs().expectMessage(MessageKind::Warning);
+    dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, QStringLiteral("@@FILL@@"));
     EXPECT_FALSE(VerificaHomologacaoBoleto(QStringLiteral("1234-5"), 3, 78));
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral(".:: Advertência ::."));

@@ -209,7 +209,7 @@ TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
                      if (!c.message.isEmpty()) {
                          EXPECT_EQ(e->Q_Grid_Tributacao->state(), db::DataSetState::Insert);
                          EXPECT_EQ(lines(), c.stored);
-                         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, QStringLiteral("@@FILL@@"));
                          click(linhaEditor()->B_Sair);
                      }
                  }});
@@ -261,7 +261,7 @@ TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
         EXPECT_EQ(e->Label32->caption(), QStringLiteral("Compra interestadual"));
         e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9003);
         EXPECT_TRUE(e->MenuItem11->isEnabled());
-        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes);
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, QStringLiteral("@@FILL@@"));
         click(e->MenuItem11);
         EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00"));
     }});
@@ -387,7 +387,7 @@ TEST_F(Tributacao, TheOtherTaxChecksRefuseOrCompleteTheRow)
                      click(outraEditor()->B_Grava);
                      if (!c.message.isEmpty()) {
                          EXPECT_EQ(e->Q_Outra_Tributacao->state(), db::DataSetState::Insert);
-                         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, QStringLiteral("@@FILL@@"));
                          click(outraEditor()->B_Sair);
                      }
                  }});

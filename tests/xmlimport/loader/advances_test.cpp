@@ -277,7 +277,7 @@ TEST_F(Advances, PickerRefusesMoreThanTheDocumentTotal)
     Nfe nfe;
     nfe.vNF = QStringLiteral("300.00");
     QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
-    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes);
+    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, QStringLiteral("@@FILL@@"));
     bool mostrado = false;
     noPicker(*f, [&](Picker &picker) {
         mostrado = true;

@@ -59,7 +59,7 @@ TEST_F(Checks, WarehouseMustKeepTheMaterial)
     EXPECT_TRUE(xmlimport::almoxarifadoPermitido(database(), mostra, 7, 601));
     EXPECT_TRUE(xmlimport::almoxarifadoPermitido(database(), levanta, 7, 601));
 
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok);
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
     EXPECT_FALSE(xmlimport::almoxarifadoPermitido(database(), mostra, 12, 3456));
     EXPECT_EQ(dialogs().shown().back().text, texto);
     EXPECT_EQ(raised([&] { xmlimport::almoxarifadoPermitido(database(), levanta, 12, 3456); }),

@@ -138,7 +138,7 @@ TEST_F(EndToEnd, TheDistributionOfADirectMaterialMustMatchItsItemsToBeSaved)
         abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
         const size_t antes = dialogs().shown().size();
         if (c.erro.isEmpty())
-            dialogs().expectMessage(ui::MessageKind::Information);
+            dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         else
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, c.erro);
         naTelaAteFechar(
@@ -197,7 +197,7 @@ VALUES (921, 'Armazém Parado', 9921, 'SP');
         f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
         f->RxMTitulos->post();
         f->RxMTitulos->first();
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         click(f->B_Grava);
         dialogs().verifyAllShown();
     }});
@@ -218,14 +218,14 @@ TEST_F(EndToEnd, AFailureAfterTheCommitSaysTheInvoiceIsThereAndASecondImportIsRe
                        "norva_consulta"));
     naTelaAteFechar({[&] {
         mapeia();
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         click(f->B_Grava);
         tests::adminExec(
             QStringLiteral("GRANT SELECT ON norva_nfe.historico_manifesto TO norva_user, "
                            "norva_consulta"));
         // the form stays open; the same document again
         EXPECT_TRUE(f->isVisible());
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         click(f->B_Grava);
         dialogs().verifyAllShown();
     }});

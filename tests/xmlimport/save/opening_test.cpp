@@ -133,7 +133,7 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
         QString focado;
         const size_t antes = dialogs().shown().size();
         const int notas = conta("norva_mat.nota_entrada");
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         naTelaAteFechar({[&] {
             if (c.emissao.isValid()) {
                 EXPECT_EQ(u->edt_DataEmi->date(), c.emissao);
@@ -172,7 +172,7 @@ TEST_F(Opening, AnotherSuppliersTitleIsAskedAndNoStops)
                                           "do Fornecedor da Nota de Entrada.\rDeseja realmente "
                                           "importar a nota, sendo o fornecedor do título "
                                           "diferente do fornecedor da nota?"))
-            .expectMessage(ui::MessageKind::Error);
+            .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         naTelaAteFechar({[&] {
             // a title of supplier 501 on a document of supplier 920
             u->RxMTitulos->append();
@@ -208,7 +208,7 @@ TEST_F(Opening, RowsOfAnEngineRunThatDidNotEndAreRefusedAndNothingIsWritten)
     const int notas = conta("norva_mat.nota_entrada");
     const int aprendidos = conta("norva_mat.material_fornecedor");
     naTelaAteFechar({[&] {
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         confirma(QStringLiteral("31"));
         dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                 QStringLiteral("Os itens do documento não foram todos montados (2 "

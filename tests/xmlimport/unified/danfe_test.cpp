@@ -67,7 +67,7 @@ VALUES (1, 'importador', '127.0.0.1', %1, 'G1', '%2', ',', 1);
         QString texto;
         runModal(*f, {[&] {
             if (falha)
-                dialogs().expectMessage(ui::MessageKind::Error);
+                dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
             click(f->btnPreview);
             dialogs().verifyAllShown();
             if (!dialogs().shown().empty())

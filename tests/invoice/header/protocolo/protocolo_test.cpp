@@ -197,7 +197,7 @@ TEST_F(Protocolo, AFailedPreviewStillClosesTheQuery)
 {
     tests::adminExec(QString::fromUtf8(kTitulos));
     listCompany(1);
-    dialogs().expectMessage(MessageKind::Error);
+    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, QStringLiteral("@@FILL@@"));
     alter(4, {[&] {
               db::Query *config = m_context->configNorva();
               const QString sql = config->sql().text();

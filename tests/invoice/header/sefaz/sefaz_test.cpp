@@ -422,7 +422,7 @@ TEST_F(Sefaz, MiddlewareWithoutAnswer)
                                                QLatin1String(c.https));
         onNew({[&] {
             typeKey();
-            dialogs().expectMessage(ui::MessageKind::Error);
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
             click(e->SBConsultaSEFAZ);
             dialogs().verifyAllShown();
             expectNoCredential();
@@ -441,7 +441,7 @@ TEST_F(Sefaz, LabelClearedOneTickLater)
 {
     m_soap->answer(QStringLiteral("cancelada"));
     onNew({[&] {
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
         typeKey();
         ASSERT_FALSE(e->LblResultadoSefaz->isHidden());
         m_clock.advance(5999);
@@ -468,7 +468,7 @@ TEST_F(Sefaz, SaveRefusesWhatTheCheckFound)
         if (c.middleware)
             m_middleware->answer(QString::fromLatin1(c.middleware));
         onNew({[&] {
-            dialogs().expectMessage(ui::MessageKind::Error);
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("@@FILL@@"));
             typeKey();
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                     QStringLiteral("Não é permitido gravar essa Nota com a Chave "
