@@ -9,16 +9,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
-#include <QGuiApplication>
 #include <QPoint>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui::test {

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace ui::test {
 
 namespace {
@@ -163,28 +159,15 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const Shown &show
         return std::nullopt;
     }
     Expected e = m_expected.front();
-    const bool sameText = e.pattern ? e.pattern->match(shown.text).hasMatch()
-                                    : shown.text == e.message;
-    const bool fits = e.type == shown.type &&
-                      (shown.type != Type::Message || (e.kind == shown.kind && sameText));
+    const bool sameText =
+        e.pattern ? e.pattern->match(shown.text).hasMatch() : shown.text == e.message;
+    const bool fits =
+        e.type == shown.type && (shown.type != Type::Message || (e.kind == shown.kind && sameText));
     if (!fits) {
         ADD_FAILURE() << "dialog differs from the expected one: "
-                      << (shown.type == Type::Message ? kindName(shown.kind)
-                                                      : typeName(shown.type))
+                      << (shown.type == Type::Message ? kindName(shown.kind) : typeName(shown.type))
                       << " " << quoted(shown.text) << "\n  expected "
                       << expectation(e.type, e.kind, e.message, e.pattern.has_value(), e.where);
-        if (const QString log = qEnvironmentVariable("NORVA_DIALOG_LOG"); !log.isEmpty()) {
-            QFile f(log);
-            if (f.open(QIODevice::Append)) {
-                QJsonObject o{{"file", QString::fromUtf8(e.where.file_name())},
-                              {"line", int(e.where.line())},
-                              {"expected", e.message},
-                              {"actual", shown.text},
-                              {"kind", kindName(shown.kind)},
-                              {"ekind", kindName(e.kind)}};
-                f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + "\n");
-            }
-        }
         return std::nullopt;
     }
     m_expected.pop_front();

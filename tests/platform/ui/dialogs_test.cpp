@@ -138,9 +138,9 @@ TEST_F(ServicesTest, AModalWindowNobodyExpectedFailsTheTestAndCloses)
     ui::setDialogs(nullptr); // the real dialogs
     static ui::ModalResult answer;
     answer = ui::ModalResult::None;
-    EXPECT_NONFATAL_FAILURE(answer = ui::ask(QStringLiteral("Deseja gravar a nota?"),
-                                             ui::Buttons::YesNoCancel),
-                            "QMessageBox \"Confirmação\": Deseja gravar a nota?");
+    EXPECT_NONFATAL_FAILURE(
+        answer = ui::ask(QStringLiteral("Deseja gravar a nota?"), ui::Buttons::YesNoCancel),
+        "QMessageBox \"Confirmação\": Deseja gravar a nota?");
     EXPECT_EQ(answer, ui::ModalResult::Cancel);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
