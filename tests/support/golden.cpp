@@ -142,8 +142,9 @@ QString goldenPath(const QString &folder, const QString &name)
     return ::testing::AssertionFailure()
            << name.toStdString() << ": " << differing << " pixels differ from "
            << path.toStdString() << " within (" << where.x() << "," << where.y() << " "
-           << where.width() << "x" << where.height() << "), first #" << std::hex << first
-           << " instead of #" << firstExpected << std::dec << "; the rendering is in "
+           << where.width() << "x" << where.height() << "), first #"
+           << QString::number(first, 16).toStdString() << " instead of #"
+           << QString::number(firstExpected, 16).toStdString() << "; the rendering is in "
            << kept.toStdString() << ", the difference in " << difference.toStdString();
 }
 

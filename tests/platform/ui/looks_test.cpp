@@ -1,6 +1,7 @@
 // How the screens look: the default face against the original's pixel widths, disabled
 // controls, menu separators; renderings compared with reference images.
 
+#include <tests/support/golden.h>
 #include <tests/support/ui_golden.h>
 #include <tests/support/ui_screentest.h>
 
@@ -15,7 +16,10 @@
 #include <platform/ui/toolbar.h>
 #include <platform/ui/vclcolor.h>
 
+#include <gmock/gmock.h>
+
 #include <QApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -173,6 +177,48 @@ TEST_F(LooksTest, MenuSeparatorsAreALineAlone)
     menu->popup(QPoint(0, 0));
     expectLooksLike(menu, QStringLiteral("platform/ui"), QStringLiteral("popup_separator"));
     menu->hide();
+}
+
+// A rendering that differs from its reference fails naming where, and leaves the rendering and an
+// image of the difference: the changed pixels in red over the reference faded to grey.
+TEST(GoldenImages, ADifferenceLeavesTheRenderingAndTheDifference)
+{
+    if (qEnvironmentVariable("NORVA_UPDATE_GOLDEN") == QLatin1String("1"))
+        GTEST_SKIP() << "would rewrite the reference";
+    const QString name = QStringLiteral("popup_separator");
+    QImage changed(tests::goldenPath(QStringLiteral("platform/ui"), name + QStringLiteral(".png")));
+    ASSERT_FALSE(changed.isNull());
+    changed = changed.convertToFormat(QImage::Format_ARGB32);
+    const QRect spot(3, 2, 4, 2);
+    for (int y = spot.top(); y <= spot.bottom(); ++y)
+        for (int x = spot.left(); x <= spot.right(); ++x)
+            changed.setPixel(x, y, qRgb(0, 0, 255));
+    const QString rendering = name + QStringLiteral(".actual.png"),
+                  difference = name + QStringLiteral(".diff.png");
+    QFile::remove(rendering);
+    QFile::remove(difference);
+
+    const ::testing::AssertionResult r =
+        tests::matchesGoldenImage(QStringLiteral("platform/ui"), name, changed);
+    EXPECT_FALSE(r);
+    EXPECT_THAT(r.message(), ::testing::HasSubstr("8 pixels differ"));
+    EXPECT_THAT(r.message(), ::testing::HasSubstr("within (3,2 4x2), first #ff0000ff"));
+    EXPECT_EQ(QImage(rendering).convertToFormat(QImage::Format_ARGB32), changed);
+    const QImage diff(difference);
+    ASSERT_EQ(diff.size(), changed.size());
+    int red = 0, grey = 0;
+    for (int y = 0; y < diff.height(); ++y)
+        for (int x = 0; x < diff.width(); ++x) {
+            const QRgb p = diff.pixel(x, y);
+            if (spot.contains(x, y))
+                red += p == qRgb(255, 0, 0);
+            else
+                grey += qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) >= 192;
+        }
+    EXPECT_EQ(red, spot.width() * spot.height());
+    EXPECT_EQ(grey, diff.width() * diff.height() - red);
+    QFile::remove(rendering);
+    QFile::remove(difference);
 }
 
 } // namespace
