@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -167,6 +170,33 @@ QStringList checkLayout(QWidget *window)
     choose(before);
     faults.removeDuplicates();
     return faults;
+}
+
+void expectLaidOut(QWidget *window, const QString &form)
+{
+    const QSize own = window->size();
+    const QSize screen(1024, 768);
+    QCoreApplication::processEvents();
+    QStringList faults = checkLayout(window);
+    EXPECT_TRUE(faults.isEmpty()) << form.toStdString() << " at its own size " << own.width() << "x"
+                                  << own.height() << ":\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    EXPECT_TRUE(least.width() <= screen.width() && least.height() <= screen.height())
+        << form.toStdString() << " cannot shrink to 1024x768: it needs " << least.width() << "x"
+        << least.height();
+    // a form larger than the screen gets the screen; a smaller one a maximised window's size
+    // when it may grow, else its own
+    window->resize(screen.boundedTo(window->maximumSize()).expandedTo(window->minimumSize()));
+    QCoreApplication::processEvents();
+    if (window->size() != own) {
+        faults = checkLayout(window);
+        EXPECT_TRUE(faults.isEmpty()) << form.toStdString() << " at " << window->width() << "x"
+                                      << window->height() << " (a 1024x768 screen):\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    window->resize(own);
+    QCoreApplication::processEvents();
 }
 
 } // namespace ui::test

@@ -14,4 +14,9 @@ namespace ui::test {
 /// control and the rectangles (window coordinates); empty when the layout is sound.
 QStringList checkLayout(QWidget *window);
 
+/// checkLayout of a form at its own size and on a 1024x768 screen (resized to it as far as its
+/// least and greatest sizes let it; a form that cannot shrink to it is a fault too), its size
+/// given back afterwards. A failure names the form, the size and the faults.
+void expectLaidOut(QWidget *window, const QString &form);
+
 } // namespace ui::test
