@@ -10,7 +10,8 @@ namespace ui::test {
 /// page the user can choose (chosen in turn without the page controls' own events, the pages
 /// shown before chosen again at the end): a visible control lower than its minimum size hint or
 /// narrower than its minimum width, a control outside its parent's area, two visible input controls
-/// that overlap, a caption or a label too narrow for its text. One line per fault, naming the
+/// that overlap, a control with another widget (a panel) drawn over its middle, a caption or a
+/// label too narrow for its text. One line per fault, naming the
 /// control and the rectangles (window coordinates); empty when the layout is sound.
 QStringList checkLayout(QWidget *window);
 
