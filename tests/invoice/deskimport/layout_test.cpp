@@ -12,7 +12,14 @@
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <framework/reports/C_PesquisaGlobal5Report.h>
+#include <framework/reports/C_Print_Form.h>
+#include <framework/reports/C_Print_Form5.h>
+#include <framework/reports/U_RelatorioExportar.h>
 #include <framework/suite/U_Erro.h>
+#include <framework/suite/U_Login_Confirmacao.h>
+#include <framework/suite/U_Notify.h>
+#include <framework/suite/U_ProcessarContabilizacaoInconsistencia.h>
 #include <xmlimport/U_Dados_XML.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3.h>
 
@@ -53,6 +60,17 @@ protected:
                     }});
     }
 
+    /// A form of the framework shown as it opens, without data of its own.
+    template <typename T> static Opening shown()
+    {
+        return [](const std::function<void(QWidget *)> &look) {
+            std::unique_ptr<T> d(ui::createForm<T>(nullptr));
+            showAndActivate(d.get());
+            look(d.get());
+            d->close();
+        };
+    }
+
     const QString lookupSql =
         QStringLiteral("SELECT codigo_almoxarifado AS \"Código\", descricao AS \"Descrição\" FROM "
                        "norva_mat.almoxarifado");
@@ -89,13 +107,7 @@ TEST_F(Layouts, EveryWindowIsLaidOutAtItsSizeAndOnA1024x768Screen)
              naTela({[&] { look(f); }});
          },
          "mapeamento_classico"},
-        {"the XML import dialog",
-         [&](const auto &look) {
-             std::unique_ptr<TF_Dados_XML> d(ui::createForm<TF_Dados_XML>(nullptr));
-             showAndActivate(d.get());
-             look(d.get());
-             d->close();
-         }},
+        {"the XML import dialog", shown<TF_Dados_XML>()},
         {"the lookup, generation 1",
          [&](const auto &look) {
              std::unique_ptr<TF_PesquisaGlobal> p(ui::createForm<TF_PesquisaGlobal>(nullptr));
@@ -122,12 +134,20 @@ TEST_F(Layouts, EveryWindowIsLaidOutAtItsSizeAndOnA1024x768Screen)
                  },
                  look);
          }},
-        {"the criteria filter dialog",
+        {"the criteria filter dialog", shown<TF_FiltroGlobal2>()},
+        {"the login confirmation", shown<TF_Login_Confirmacao>()},
+        {"the accounting inconsistencies", shown<TF_ProcessarContabilizacaoInconsistencia>()},
+        {"the notification form", shown<TF_Notify>()},
+        {"the report parameters, generation 2", shown<TF_Print_Form>()},
+        {"the report parameters, generation 5", shown<TF_Print_Form5>()},
+        {"the report export", shown<TF_RelatorioExportar>()},
+        {"the report lookup",
          [&](const auto &look) {
-             std::unique_ptr<TF_FiltroGlobal2> d(ui::createForm<TF_FiltroGlobal2>(nullptr));
-             showAndActivate(d.get());
-             look(d.get());
-             d->close();
+             std::unique_ptr<TF_PesquisaGlobal5Report> p(
+                 ui::createForm<TF_PesquisaGlobal5Report>(nullptr));
+             showAndActivate(p.get());
+             look(p.get());
+             p->close();
          }},
         {"the filter base, generation 2",
          [&](const auto &look) {
