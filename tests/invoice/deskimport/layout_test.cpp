@@ -178,7 +178,8 @@ TEST_F(Layouts, EveryWindowIsLaidOutAtItsSizeAndOnA1024x768Screen)
                              ui::Buttons::YesNoCancel);
                  },
                  look);
-         }},
+         },
+         "caixa_mensagem"},
         {"the input box",
          [&](const auto &look) {
              ui::setDialogs(nullptr);
