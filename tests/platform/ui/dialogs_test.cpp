@@ -1,4 +1,5 @@
 #include <tests/support/ui_application.h>
+#include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 #include <tests/support/ui_scripteddialogs.h>
 
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace ui::test;
@@ -152,6 +154,12 @@ TEST_F(ServicesTest, AModalWindowNobodyExpectedFailsTheTestAndCloses)
     form = &refusing;
     EXPECT_NONFATAL_FAILURE(form->showModal(), "Form F_Recusa \"Recusa\"");
     EXPECT_FALSE(refusing.isVisible());
+
+    // a form runModal drives is the test's own, however long its steps take
+    ui::Form driven(nullptr, QStringLiteral("F_Conduzido"));
+    EXPECT_EQ(runModal(driven, {[] { QTest::qWait(600); },
+                                [&] { driven.setModalResult(ui::ModalResult::Ok); }}),
+              ui::ModalResult::Ok);
     setModalWatchdogLimit(limit);
 }
 

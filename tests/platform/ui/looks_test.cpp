@@ -3,13 +3,18 @@
 
 #include <tests/support/golden.h>
 #include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_screentest.h>
 
 #include <platform/ui/checkbox.h>
 #include <platform/ui/defaultfont.h>
+#include <platform/ui/edit.h>
 #include <platform/ui/form.h>
+#include <platform/ui/image.h>
 #include <platform/ui/label.h>
+#include <platform/ui/memo.h>
 #include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/stylerepository.h>
@@ -26,6 +31,7 @@
 #include <QStyleOption>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 using namespace ui::test;
@@ -219,6 +225,87 @@ TEST(GoldenImages, ADifferenceLeavesTheRenderingAndTheDifference)
     EXPECT_EQ(grey, diff.width() * diff.height() - red);
     QFile::remove(rendering);
     QFile::remove(difference);
+}
+
+// What the layout check finds: each small window holds one fault (or none) and the check names
+// it with the control and its rectangle.
+TEST(LayoutCheck, NamesWhatAUserWouldSeeWrong)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ui::Form &)> build;
+        const char *fault; // nullptr: a sound window
+    };
+    const Case cases[] = {
+        {"a sound window",
+         [](ui::Form &f) {
+             auto *l = new ui::Label(&f, QStringLiteral("Label1"), QStringLiteral("Nome"));
+             l->setGeometry(8, 8, 60, 16);
+             new ui::Edit(&f, QStringLiteral("Edit1"));
+             f.findChild<ui::Edit *>()->setGeometry(8, 26, 120, 24);
+         },
+         nullptr},
+        {"a panel over an edit",
+         [](ui::Form &f) {
+             (new ui::Edit(&f, QStringLiteral("Edit1")))->setGeometry(8, 26, 120, 24);
+             (new ui::Panel(&f, QStringLiteral("Panel1")))->setGeometry(60, 0, 200, 80);
+         },
+         "ui::Edit Edit1 (8,26 120x24) is covered by ui::Panel Panel1 (60,0 200x80)"},
+        {"a picture under the controls",
+         [](ui::Form &f) {
+             (new ui::Image(&f, QStringLiteral("Image1")))->setGeometry(0, 0, 300, 100);
+             (new ui::Edit(&f, QStringLiteral("Edit1")))->setGeometry(8, 26, 120, 24);
+         },
+         nullptr},
+        {"an edit too low",
+         [](ui::Form &f) {
+             (new ui::Edit(&f, QStringLiteral("Edit1")))->setGeometry(8, 26, 120, 8);
+         },
+         "ui::Edit Edit1 (8,26 120x8) is lower than its minimum height"},
+        {"a memo one line high",
+         [](ui::Form &f) {
+             auto *m = new ui::Memo(&f, QStringLiteral("Memo1"));
+             m->setGeometry(8, 8, 200, m->fontMetrics().height() + 2 * m->frameWidth());
+         },
+         nullptr},
+        {"a memo lower than a line",
+         [](ui::Form &f) {
+             (new ui::Memo(&f, QStringLiteral("Memo1")))->setGeometry(8, 8, 200, 6);
+         },
+         "ui::Memo Memo1 (8,8 200x6) is lower than its minimum height"},
+        {"an edit out of its window",
+         [](ui::Form &f) {
+             (new ui::Edit(&f, QStringLiteral("Edit1")))->setGeometry(250, 26, 120, 24);
+         },
+         "ui::Edit Edit1 (250,26 120x24) goes out of its parent"},
+        {"two edits over each other",
+         [](ui::Form &f) {
+             (new ui::Edit(&f, QStringLiteral("Edit1")))->setGeometry(8, 26, 120, 24);
+             (new ui::Edit(&f, QStringLiteral("Edit2")))->setGeometry(100, 30, 120, 24);
+         },
+         "ui::Edit Edit1 (8,26 120x24) overlaps ui::Edit Edit2 (100,30 120x24)"},
+        {"a caption cut",
+         [](ui::Form &f) {
+             (new ui::Label(&f, QStringLiteral("Label1"), QStringLiteral("Categoria de Entrada")))
+                 ->setGeometry(8, 8, 30, 16);
+         },
+         "ui::Label Label1 \"Categoria de Entrada\" (8,8 30x16) cuts its text"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Form form(nullptr, QStringLiteral("F_Teste"));
+        form.resize(300, 100);
+        c.build(form);
+        form.show();
+        const QStringList faults = checkLayout(&form);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        } else {
+            ASSERT_FALSE(faults.isEmpty());
+            EXPECT_THAT(faults.join(u'\n').toStdString(), ::testing::HasSubstr(c.fault));
+        }
+    }
 }
 
 } // namespace
