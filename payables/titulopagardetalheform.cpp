@@ -39,7 +39,7 @@ ui::Label *labelAt(QWidget *parent, const char *name, const char *text, int left
 }
 
 ui::SpeedButton *button(QWidget *parent, const char *name, const char *text, int left, int top,
-                        int width = 23)
+                        int width = 24)
 {
     return place<ui::SpeedButton>(parent, name, left, top, width, 22, QString::fromUtf8(text));
 }
@@ -84,9 +84,11 @@ void TF_Titulo_Pagar_Detalhe::buildToolBar()
 
 void TF_Titulo_Pagar_Detalhe::buildHeaderPanel(db::DataSource *ds)
 {
-    Panel1 = aligned<ui::Panel>(this, "Panel1", ui::Align::Top, 150);
+    // as high as the origin group's eight choices need
+    Panel1 = aligned<ui::Panel>(this, "Panel1", ui::Align::Top, 195);
     QWidget *p = Panel1;
-    RG_Origem = place<ui::CxDBRadioGroup>(p, "RG_Origem", 4, 2, 180, 144, QStringLiteral("Origem"));
+    RG_Origem = place<ui::CxDBRadioGroup>(p, "RG_Origem", 4, 2, 180, 191, QStringLiteral("Origem"));
+    RG_Origem->layout()->setSpacing(0);
     RG_Origem->setDataSource(ds);
     RG_Origem->setDataField(QStringLiteral("ORIGEM"));
     labelAt(p, "Label1", "Local", 192, 4);
@@ -163,6 +165,7 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(db::DataSource *ds)
     AdrockDBCalcEdit4 = bound<ui::DBCalcEdit>(p, "AdrockDBCalcEdit4", ds, "DESCONTO", 8, 98, 90);
     DBComboBox1 = bound<ui::DBComboBox>(p, "DBComboBox1", ds, "DESC_TIPO_DESCONTO", 100, 98, 40);
     DBComboBox1->setItems({QStringLiteral("%"), QStringLiteral("$")});
+    DBComboBox1->resize(DBComboBox1->width(), 22);
     labelAt(p, "Label22", "Até", 148, 84, 30);
     DBDateEdit4 = bound<ui::DBDateEdit>(p, "DBDateEdit4", ds, "DATA_DESCONTO", 148, 98, 100);
     labelAt(p, "Label23", "Desconto Diário", 256, 84);
@@ -208,7 +211,7 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(db::DataSource *ds)
         top += 22;
     }
 
-    pgcObservacao = place<ui::PageControl>(p, "pgcObservacao", 8, 210, 980, 160);
+    pgcObservacao = place<ui::PageControl>(p, "pgcObservacao", 8, 210, 980, 104);
     tsObservacao = sheet(pgcObservacao, "tsObservacao", "Observação");
     tsObservacaoPagEletronico =
         sheet(pgcObservacao, "tsObservacaoPagEletronico", "Observação Pagamento Eletrônico");
@@ -327,9 +330,10 @@ void TF_Titulo_Pagar_Detalhe::buildHistoricoPagamento(db::DataSource *ds)
     DBText15->setDataField(QStringLiteral("VALOR_LIQUIDADO2_E"));
     DBText43 = place<ui::DBText>(n, "DBText43", 210, 81, 100, 17);
     Label42 = labelAt(n, "Label42", "Em Aberto", 4, 94, 90);
-    DBText11 = place<ui::DBText>(n, "DBText11", 100, 94, 100, 17);
-    DBText35 = place<ui::DBText>(n, "DBText35", 210, 94, 100, 17);
-    DBText42 = place<ui::DBText>(n, "DBText42", 320, 94, 100, 17);
+    DBText11 =
+        place<ui::DBText>(n, "DBText11", 100, 94, 100, 15); // inside the band at its least height
+    DBText35 = place<ui::DBText>(n, "DBText35", 210, 94, 100, 15);
+    DBText42 = place<ui::DBText>(n, "DBText42", 320, 94, 100, 15);
     pCotacao = place<ui::Panel>(p, "pCotacao", 602, 0, 78, 110);
     labelAt(pCotacao, "Label55", "Cotação", 4, 2, 70);
     pMoedaEstrangeira = place<ui::Panel>(p, "pMoedaEstrangeira", 680, 0, 200, 110);

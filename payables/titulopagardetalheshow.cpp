@@ -362,6 +362,13 @@ void TF_Titulo_Pagar_Detalhe::LegendasHistorico()
         for (QWidget *w : emAberto)
             w->move(w->x(), top);
     };
+    // the currency panels are as high as the band that holds them
+    const auto alturaPainel = [this](int altura) {
+        Panel3->setHeight(altura);
+        for (QWidget *w :
+             {static_cast<QWidget *>(pMoedaNacional), static_cast<QWidget *>(pMoedaEstrangeira)})
+            w->resize(w->width(), altura);
+    };
 
     // 1. National symbol; the title's own, or its index's when foreign.
     lbMoedaNacional->setCaption(legenda("Moeda Nacional", texto(*c, "CIFRA_NACIONAL")));
@@ -374,7 +381,7 @@ void TF_Titulo_Pagar_Detalhe::LegendasHistorico()
     if (c->isEmpty()) { // 5.
         mostra(linha1, false);
         emAbertoNoTopo(68);
-        Panel3->setHeight(83);
+        alturaPainel(83);
         return;
     }
     const QString estrangeira1 = texto(*c, "CIFRA_ESTRANGEIRA1");
@@ -387,13 +394,13 @@ void TF_Titulo_Pagar_Detalhe::LegendasHistorico()
         mostra(linha1, false);
         mostra(linha2, false);
         emAbertoNoTopo(68);
-        Panel3->setHeight(83);
+        alturaPainel(83);
     } else if (conta != 1 && semPagamentoEstrangeiro) { // 3.
         LbEstrangeira1->setCaption(legenda("Liquidado", estrangeira1));
         mostra(linha1, true);
         mostra(linha2, false);
         emAbertoNoTopo(94);
-        Panel3->setHeight(110);
+        alturaPainel(110);
     } else { // 4.
         lbMoedaEstrangeira->setCaption(lbMoedaEstrangeira->caption() + internacional1);
         if (!internacional1.isEmpty())

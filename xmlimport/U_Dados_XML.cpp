@@ -129,6 +129,9 @@ TF_Dados_XML::TF_Dados_XML(QWidget *owner) : TF_Single_Form5(owner, QStringLiter
     RGTipoImportacao->setItemIndex(0);
     RGTipoImportacao->setEnabled(false);
     RGTipoImportacao->setGeometry(256, 48, 240, 44);
+    // one row of choices under the title fits the groups' height with slim margins
+    for (ui::RadioGroup *g : {RGPTIPO, RGTipoImportacao})
+        g->layout()->setContentsMargins(9, 2, 9, 2);
 
     lblComando =
         new ui::Label(this, QStringLiteral("lblComando"), QStringLiteral("Chave de Acesso"));

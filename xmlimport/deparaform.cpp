@@ -201,26 +201,32 @@ void DeParaForm::buildHeader()
     rotulo("Label1", "Documento:", 8, 8);
     L_Documento = rotulo("L_Documento", "", 100, 8, 120);
     rotulo("Label3", "Remetente:", 8, 26);
-    L_Remetente = rotulo("L_Remetente", "", 100, 26, 400);
+    L_Remetente = rotulo("L_Remetente", "", 100, 26, 300);
     rotulo("Label4", "Valor:", 8, 44);
     L_Valor = rotulo("L_Valor", "", 100, 44, 120);
-    rotulo("Label5", "Data Emissão", 520, 8);
-    edt_DataEmi = place<ui::DateEdit>(p, "edt_DataEmi", 520, 24, 100, 21);
-    rotulo("Label6", "Data Entrada", 630, 8);
-    edt_Data = place<ui::DateEdit>(p, "edt_Data", 630, 24, 100, 21);
-    rotulo("Label7", "Categoria de Entrada", 740, 8, 140);
-    edt_CategoriaEntrada = place<ui::Edit>(p, "edt_CategoriaEntrada", 740, 24, 60, 21);
-    b_Pesquisa = place<ui::SpeedButton>(p, "b_Pesquisa", 802, 24, 23, 21, QStringLiteral("..."));
-    lblCategoria = rotulo("lblCategoria", "", 830, 28, 250);
-    Label2 = rotulo("Label2", "Ordem Compra", 520, 50);
-    Memo_OrdemCompra = place<ui::Memo>(p, "Memo_OrdemCompra", 610, 48, 120, 38);
+    // What both generations show ends before 704: the unified form's right panel takes the
+    // rest of a 1024 pixels wide window.
+    rotulo("Label5", "Data Emissão", 410, 8);
+    edt_DataEmi = place<ui::DateEdit>(p, "edt_DataEmi", 410, 24, 100, 21);
+    rotulo("Label6", "Data Entrada", 516, 8);
+    edt_Data = place<ui::DateEdit>(p, "edt_Data", 516, 24, 100, 21);
+    btnPreview = place<ui::SpeedButton>(p, "btnPreview", 622, 24, 75, 22, QStringLiteral("&DANFE"));
+    rotulo("Label7", "Categoria de Entrada", 410, 48, 140);
+    edt_CategoriaEntrada = place<ui::Edit>(p, "edt_CategoriaEntrada", 410, 64, 60, 21);
+    b_Pesquisa = place<ui::SpeedButton>(p, "b_Pesquisa", 472, 64, 24, 22, QStringLiteral("..."));
+    lblCategoria = rotulo("lblCategoria", "", 500, 68, 200);
+    // the classic form's purchase orders, shown by its NF-e load
+    Label2 = rotulo("Label2", "Ordem Compra", 710, 8);
+    Memo_OrdemCompra = place<ui::Memo>(p, "Memo_OrdemCompra", 710, 24, 120, 38);
     Memo_OrdemCompra->setReadOnly(true);
-    B_OrdemCompra = place<ui::SpeedButton>(p, "B_OrdemCompra", 734, 48, 23, 22, QString());
-    B_LimpaOC = place<ui::SpeedButton>(p, "B_LimpaOC", 760, 48, 50, 22, QStringLiteral("Limpar"));
-    btnPreview = place<ui::SpeedButton>(p, "btnPreview", 820, 48, 75, 22, QStringLiteral("&DANFE"));
+    B_OrdemCompra = place<ui::SpeedButton>(p, "B_OrdemCompra", 834, 24, 24, 23, QString());
+    B_LimpaOC = place<ui::SpeedButton>(p, "B_LimpaOC", 860, 24, 50, 22, QStringLiteral("Limpar"));
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Label2, Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC})
+        w->setVisible(false);
     lbPreenchimento = rotulo(
         "lbPreenchimento", "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos",
-        8, 66, 500);
+        8, 66, 400);
     lbPreenchimento->setVisible(false);
 }
 

@@ -24,7 +24,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *owner)
     Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Formato"));
     Label1->setGeometry(8, 60, 60, 16);
     cxComboFormaExportar = new ui::ComboBox(this, QStringLiteral("cxComboFormaExportar"));
-    cxComboFormaExportar->setGeometry(70, 58, 120, 21);
+    cxComboFormaExportar->setGeometry(70, 58, 120, 22);
     cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
     Label2 = new ui::Label(this, QStringLiteral("Label2"), QStringLiteral("Caminho"));
     Label2->setGeometry(8, 92, 60, 16);

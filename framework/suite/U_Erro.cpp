@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 
@@ -78,6 +79,25 @@ TF_Erro::TF_Erro(QWidget *owner) : ui::Form(owner, QStringLiteral("F_Erro"))
     Fechar1->onClick = [this] { SpeedButton1Click(); };
     Copiarinformaestcnicas1->onClick = [this] { Copiarinformaestcnicas1Click(); };
     onShow = [this] { Memo1->setFocus(); };
+    pintaFundo();
+}
+
+void TF_Erro::pintaFundo()
+{
+    // Without a window frame a white box over a white grid does not read as a dialog: the
+    // picture gives it a border, a heading stripe and the button band of the other boxes.
+    QPixmap fundo(size());
+    fundo.fill(Qt::white);
+    QPainter p(&fundo);
+    const int banda = SpeedButton1->y() - 10;
+    p.fillRect(QRect(0, banda, width(), height() - banda), QColor(0xf0, 0xf0, 0xf0));
+    p.setPen(QColor(0xd9, 0xd9, 0xd9));
+    p.drawLine(0, banda, width() - 1, banda);
+    p.fillRect(QRect(0, 0, width(), 4), QColor(0x1f, 0x4e, 0x79));
+    p.setPen(QColor(0x5b, 0x6b, 0x80));
+    p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    p.end();
+    Image1->setPicture(fundo);
 }
 
 void TF_Erro::SpeedButton1Click()
@@ -127,6 +147,7 @@ void TF_Erro::ajustaAoTexto()
     SpeedButton1->setBounds(SpeedButton1->x(), buttonTop, SpeedButton1->width(),
                             SpeedButton1->height());
     setFixedSize(width(), buttonTop + SpeedButton1->height() + gap);
+    pintaFundo();
 }
 
 void TF_Erro::mostraInconsistenciasContabeis()

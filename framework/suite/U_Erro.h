@@ -45,6 +45,8 @@ private:
     void mostraInconsistenciasContabeis();
     /// Fits the dialog's height to the text of the memo.
     void ajustaAoTexto();
+    /// The background picture at the dialog's size: what frames it as a dialog.
+    void pintaFundo();
 };
 
 /// Makes the error dialog that instance points to the application's exception handler; while

@@ -92,7 +92,7 @@ TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_
     lblRemetente = new ui::Label(this, QStringLiteral("lblRemetente"), QStringLiteral("Remetente"));
     lblRemetente->setGeometry(8, 52, 80, 16);
     cmbRemetente = new ui::DBLookupComboBox(this, QStringLiteral("cmbRemetente"));
-    cmbRemetente->setGeometry(90, 50, 400, 21);
+    cmbRemetente->setGeometry(90, 50, 400, 22);
     cmbRemetente->setListSource(dsRemetente);
     cmbRemetente->setKeyField(QStringLiteral("REMETENTE_DEFAULT"));
     cmbRemetente->setListField(QStringLiteral("REMETENTE_DEFAULT"));
@@ -102,7 +102,7 @@ TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_
     edtAssunto->setGeometry(90, 78, 400, 21);
     btnLocalizarAssunto = new ui::SpeedButton(this, QStringLiteral("btnLocalizarAssunto"));
     btnLocalizarAssunto->setHint(QStringLiteral("Selecionar o Assunto"));
-    btnLocalizarAssunto->setGeometry(494, 78, 24, 21);
+    btnLocalizarAssunto->setGeometry(494, 78, 24, 23);
     meMensagens = new ui::Memo(this, QStringLiteral("meMensagens"));
     meMensagens->setGeometry(8, 106, 620, 378);
 
@@ -124,7 +124,7 @@ TF_Notify::TF_Notify(QWidget *owner) : TF_Single_Form5(owner, QStringLiteral("F_
                                               220);
     grdDestinatarioDBTableView1->setDataSource(dsDestinatario);
     btnEmailDestinatario = new ui::SpeedButton(this, QStringLiteral("btnEmailDestinatario"));
-    btnEmailDestinatario->setGeometry(532, 490, 24, 21);
+    btnEmailDestinatario->setGeometry(532, 490, 24, 23);
     b_SelecionarTodos = new ui::SpeedButton(this, QStringLiteral("b_SelecionarTodos"),
                                             QStringLiteral("Selecionar Todos"));
     b_SelecionarTodos->setGeometry(532, 514, 100, 21);

@@ -38,15 +38,15 @@ TEST_F(DetailGrid5, QuestionsComeInTheActiveLanguage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ui::LangDispatcher::defaultDispatcher()->setActiveLanguage(c.language);
-        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, c.deleteQuestion);
         editor5->ExcluiRegistro(q.get(), true, 0);
-        EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Confirmation: ") + c.deleteQuestion);
         runEditor([&] { editor5->AlteraRegistro(q.get()); }, {[&] {
                       typeInto(editor5->DBE_Nome, QStringLiteral("X"));
-                      dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                      dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                              c.saveQuestion);
                       click(editor5->B_Sair);
                   }});
-        EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Confirmation: ") + c.saveQuestion);
+        dialogs().verifyAllShown();
     }
     EXPECT_EQ(committed(), QStringLiteral("1:Ana"));
 }
@@ -91,8 +91,9 @@ TEST_F(DetailGrid5, ExitCheckRunsBeforeTheSaveAndBeforeTheCloseQuestion)
                   EXPECT_EQ(committed(), QStringLiteral("1:Ana"));
                   typeInto(editor5->DBE_Codigo, QStringLiteral("2"));
                   typeInto(editor5->DBE_Nome, QStringLiteral("Bruno"));
-                  dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
-                                          QStringLiteral("Dados alterados"));
+                  dialogs().expectMessage(
+                      MessageKind::Confirmation, ModalResult::Yes,
+                      QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                   click(editor5->B_Sair);
               }});
     EXPECT_EQ(seenAtPost, QStringList({QStringLiteral("Ana"), QStringLiteral("Bruno")}));

@@ -85,8 +85,9 @@ TEST_F(DetailGrid2, NovoSavesAndStartsTheNextRowPreparedByOnShow)
                   EXPECT_EQ(editor->shows, shows + 1);
                   EXPECT_EQ(editor->lastShowSender, editor->B_Novo);
                   typeRow(QStringLiteral("2"), QStringLiteral("Bruno"));
-                  dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                          QStringLiteral("Dados alterados"));
+                  dialogs().expectMessage(
+                      MessageKind::Confirmation, ModalResult::No,
+                      QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                   click(editor->B_Sair);
               }});
     EXPECT_EQ(committed(), QStringLiteral("1:Ana"));
@@ -109,8 +110,9 @@ TEST_F(DetailGrid2, BeforePostAbortKeepsTheFormOpenAndWritesNothing)
                    EXPECT_EQ(q->state(), db::DataSetState::Insert);
                    EXPECT_FALSE(db->inTransaction());
                    EXPECT_EQ(committed(), QString());
-                   dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                           QStringLiteral("Dados alterados"));
+                   dialogs().expectMessage(
+                       MessageKind::Confirmation, ModalResult::No,
+                       QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                    click(editor->B_Sair);
                }});
     EXPECT_EQ(q->recordCount(), 0);
@@ -181,15 +183,19 @@ TEST_F(DetailGrid2, CommittingBlockOfADataSetEventIsRolledBackWithAFailedSave)
               {[&] {
                    // The same key: the insert fails after the block's COMMIT ran.
                    typeRow(QStringLiteral("1"), QStringLiteral("Outra"));
-                   dialogs().expectMessage(MessageKind::Error, ModalResult::Ok);
+                   dialogs().expectMessage(
+                       MessageKind::Error, ModalResult::Ok,
+                       QStringLiteral("duplicate key value violates unique constraint "
+                                      "\"editor_teste_pkey\"\nKey (codigo)=(1) already exists."));
                    click(editor->B_Grava);
                },
                [&] {
                    EXPECT_TRUE(editor->isVisible());
                    EXPECT_EQ(loggedRows(), 0);
                    q->afterPost = nullptr;
-                   dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                                           QStringLiteral("Dados alterados"));
+                   dialogs().expectMessage(
+                       MessageKind::Confirmation, ModalResult::No,
+                       QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                    click(editor->B_Sair);
                }});
     EXPECT_EQ(loggedRows(), 0);
@@ -266,15 +272,18 @@ TEST_F(DetailGrid2, CloseQuestionAnswers)
         runEditor([&] { editor->AlteraRegistro(q.get()); },
                   {[&] {
                        typeInto(editor->DBE_Nome, QStringLiteral("X"));
-                       dialogs().expectMessage(MessageKind::Confirmation, c.answer,
-                                               QStringLiteral("Dados alterados"));
+                       dialogs().expectMessage(
+                           MessageKind::Confirmation, c.answer,
+                           QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                        click(editor->B_Sair);
                    },
                    [&] {
                        EXPECT_EQ(editor->isVisible(), c.answer == ModalResult::Cancel);
                        if (!editor->isVisible())
                            return;
-                       dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                       dialogs().expectMessage(
+                           MessageKind::Confirmation, ModalResult::No,
+                           QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                        click(editor->B_Sair);
                    }});
         EXPECT_EQ(committed(), c.committedAfter);
@@ -292,8 +301,9 @@ TEST_F(DetailGrid2, TypingOnlyInTheFocusedEditAsksOnClose)
     seed(QStringLiteral("(1, 'Ana')"));
     runEditor([&] { editor->AlteraRegistro(q.get()); }, {[&] {
                   typeInto(editor->DBE_Nome, QStringLiteral("X"));
-                  dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
-                                          QStringLiteral("Dados alterados"));
+                  dialogs().expectMessage(
+                      MessageKind::Confirmation, ModalResult::Yes,
+                      QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                   click(editor->B_Sair);
               }});
     EXPECT_EQ(committed(), QStringLiteral("1:AnaX"));

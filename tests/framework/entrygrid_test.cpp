@@ -241,7 +241,8 @@ TEST_F(EntryGridTest, RightsThatCannotBeReadLeaveMainTableClosed)
         }
     } away;
     std::unique_ptr<TF_Registro2> f(ui::createForm<TF_Registro2>());
-    dialogs().expectMessage(ui::MessageKind::Error);
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("type \"norva.permissao_usuario\" does not exist"));
     ui::test::showAndActivate(f.get());
     EXPECT_FALSE(f->Q_Registro->isActive());
 }

@@ -193,8 +193,11 @@ TEST_F(ErroTest, AFailingTranslationLeavesTheHandlerWithoutTheDialog)
         }
     } restore;
     falha = QStringLiteral("SELECT CAST('viola uk_fornecedor' AS numeric)");
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("mensagem_erro"));
+    dialogs().expectMessage(
+        ui::MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral(
+            "function pkg_erro.mensagem_erro(unknown) does not exist\nNo function matches the "
+            "given name and argument types. You might need to add explicit type casts."));
     ui::test::click(botao);
     EXPECT_FALSE(erro->isVisible());
 }

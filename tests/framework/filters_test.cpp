@@ -128,11 +128,12 @@ TEST_F(Filters, TypedValuesThatAreNoValueAddNothing)
     const QString before = table->sql().text();
     dialogs()
         .expectInput(QStringLiteral("1 OR 1=1"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                       QStringLiteral("Número Inválido!"))
+        .expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."))
         .expectInput(QStringLiteral("31/02/2024"))
         .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                       QStringLiteral("Data Inválida!"))
+                       QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"))
         .expectInput(std::nullopt)
         .expectInput(QStringLiteral("x"))
         .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
@@ -159,10 +160,14 @@ TEST_F(Filters, TypedConditionsThatCouldWriteAreRefused)
     db::Query *q = table.get();
     const QString before = table->sql().text();
     dialogs()
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                       QStringLiteral("Erro no filtro!"))
-        .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                       QStringLiteral("Erro no filtro!"));
+        .expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui "
+                           "erros.\rO critério não pode conter \";\", \"$\" nem comentários."))
+        .expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui "
+                           "erros.\rO critério não pode conter \";\", \"$\" nem comentários."));
     duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                     auto *f = activeDialog<TF_FiltroGlobal>();
                     f->MemoWhere->setText(QStringLiteral("1 = 1; DELETE FROM norva.filtro_teste"));
@@ -355,7 +360,7 @@ TEST_F(Filters, RangeAndPatternButtonsWithoutAFieldOrWithABadDate)
                        QStringLiteral("Nenhum campo foi selecionado !"))
         .expectInput(QStringLiteral("31/02/2024"))
         .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                       QStringLiteral("Data Inválida!"));
+                       QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
     duringModal([&] { framework::filterEntryGrid2(q, estado); }, {[&] {
                     auto *f = activeDialog<TF_FiltroGlobal>();
                     f->ListFieldWhere->setItemIndex(-1);

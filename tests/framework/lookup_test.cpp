@@ -385,8 +385,9 @@ TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)
     f->parametrosPesquisa.Sql = kSql;
     f->parametrosPesquisa.Parametros = grupo1();
     std::optional<QStringList> result{QStringList{"x"}};
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                            QStringLiteral("Informe uma das situações"));
+    dialogs().expectMessage(
+        ui::MessageKind::Information, ui::ModalResult::Ok,
+        QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
     duringModal([&] { result = f->Open(); }, {[&] {
                     f->chkInativos->setChecked(true);
                     EXPECT_EQ(f->Query->recordCount(), 4);
@@ -405,7 +406,7 @@ TEST_F(MultiSelect, CancelBothSituationsOffAndErrors)
 
     f->parametrosPesquisa.Sql = QStringLiteral("SELECT nada FROM norva.nao_existe");
     dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("nao_existe"));
+                            QStringLiteral("relation \"norva.nao_existe\" does not exist"));
     EXPECT_FALSE(f->Open());
     EXPECT_TRUE(f->parametrosPesquisa.Sql.isEmpty());
 }

@@ -183,10 +183,14 @@ TEST_F(NotificarTest, AFailingAttachmentLeavesNothingOfItsNotificationAndTheOthe
     auto n20 = notificacao(20, {bom, sumiu});
     auto longa = notificacao(30, {bom});
     longa->chave = QString(200, QLatin1Char('9')); // longer than the column
-    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
-                            "Erro ao gerar Anexo Notificação. Erro: ");
-    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
-                            "Erro ao gerar Notificação. Erro: ");
+    dialogs().expectMessage(
+        MessageKind::Error, ModalResult::Ok,
+        QStringLiteral("Erro ao gerar Anexo Notificação. Erro: Não foi possível ler o "
+                       "arquivo %1: No such file or directory")
+            .arg(sumiu->caminhoArquivo));
+    dialogs().expectMessage(
+        MessageKind::Error, ModalResult::Ok,
+        "Erro ao gerar Notificação. Erro: value too long for type character varying(100)");
     EXPECT_FALSE(gravaNotificacoes({n10.get(), n20.get(), longa.get()}));
     EXPECT_EQ(rowsInOtherSession(), "20:Boleto 920:Segue: boleto.pdf:E0:true:boleto.pdf=B");
     EXPECT_EQ(
@@ -282,8 +286,9 @@ TEST_F(NotifyDialogTest, RecipientsComeWithTheAddressesOfTheProcessTypeAndTheSel
     }
     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                             "Deseja Enviar as Notificações?");
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
-                            "Não existe(m) destinatário(s) selecionado(s)");
+    dialogs().expectMessage(
+        MessageKind::Information, ModalResult::Ok,
+        "ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique.");
     ui::test::click(form->btnEnviar);
 }
 
@@ -313,7 +318,8 @@ TEST_F(NotifyDialogTest, SendingQueuesOneNotificationPerSelectedRecipientAndStor
     EXPECT_EQ(form->lvAnexos->topLevelItem(0)->text(1), "1,5 Kb");
 
     // The recipient without an address stops the sending before anything is written.
-    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "Enviar");
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                            "Deseja Enviar as Notificações?");
     dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                             "É Necessário informar o Email para a Entidade: 30 - Sem Email!");
     ui::test::click(form->btnEnviar);
@@ -325,7 +331,8 @@ TEST_F(NotifyDialogTest, SendingQueuesOneNotificationPerSelectedRecipientAndStor
     db::Field &email = form->qryDestinatario->fieldByName("EMAIL");
     email.setAsString(email.asString() + "; Novo10@Cliente.com.br");
     form->qryDestinatario->post();
-    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "Enviar");
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                            "Deseja Enviar as Notificações?");
     dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                             "Notificações Geradas com Sucesso!");
     ui::test::click(form->btnEnviar);

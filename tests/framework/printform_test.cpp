@@ -197,8 +197,11 @@ TEST_F(ExportTest, AutomationLayoutAsksBeforeReplacingAFile)
     EXPECT_EQ(f.readAll(), QByteArray("antigo"));
     f.close();
 
-    dialogs().expectMessage(MessageKind::Warning, ModalResult::Yes, "sobrescrever");
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, "exportado");
+    dialogs().expectMessage(
+        MessageKind::Warning, ModalResult::Yes,
+        "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
+                            "Relatório exportado com sucesso");
     form->exportar_excel(*q, file, 1);
     EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO\nA2=n:1.5\nA3=n:22");
     EXPECT_FALSE(QFile::permissions(file) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
@@ -227,7 +230,8 @@ TEST_F(ExportTest, WorkbookLayoutOfNoRowsWritesTheHeaderAndReplacesWithoutAsking
     const QString file = path("vazio.xlsx");
     QFile(file).open(QIODevice::WriteOnly);
     auto q = rows(QStringLiteral(" WHERE 1 = 2"));
-    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No, "Deseja visualizar");
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                            "Exportação concluída! \nDeseja visualizar a planilha?");
     form->exportar_excel2(*q, file);
     EXPECT_EQ(tests::xlsxCells(file), "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO");
     EXPECT_TRUE(desktop.desktop->calls.isEmpty());
@@ -243,7 +247,8 @@ TEST_F(ExportTest, FailuresOfTheWorkbookLayoutAndOfOpeningShowTheirMessages)
     form->exportar_excel2(*q, path("sem/pasta/relatorio.xlsx"));
 
     desktop.desktop->answer = false;
-    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes, "visualizar");
+    dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                            "Exportação concluída! \nDeseja visualizar a planilha?");
     dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                             "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
                             "Verifique se algum destes softwares estão instalado!");
@@ -279,7 +284,7 @@ TEST_F(RelatorioExportarTest, SalvarExportsAtThePathTypedAndTheDialogStaysOpen)
     EXPECT_EQ(dialogo->caminho->text(), path("escolhido.xlsx"));
 
     dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
-                            "Deseja visualizar a planilha?");
+                            "Exportação concluída! \nDeseja visualizar a planilha?");
     ui::test::click(dialogo->B_Localiza);
     EXPECT_EQ(tests::xlsxCells(path("escolhido.xlsx")).section('\n', 0, 0),
               "A1=s:CODIGO|B1=s:NOME|C1=s:EMISSAO|D1=s:QTD|E1=s:TEXTO");
@@ -362,7 +367,9 @@ TEST_F(ExportTest, PdfExportAsksBeforeReplacingAndWritesANonExecutableFileWhole)
         EXPECT_EQ(f.readAll(), QByteArray("antigo"));
     }
 
-    dialogs().expectMessage(MessageKind::Warning, ModalResult::Yes, "sobrescrever");
+    dialogs().expectMessage(
+        MessageKind::Warning, ModalResult::Yes,
+        "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
     dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
                             "Relatório exportado com sucesso");
     form->exportar_pdf(relatorio.get(), file);

@@ -66,8 +66,12 @@ protected:
     QString freeText(const QString &typed, bool refused = false)
     {
         if (refused)
-            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                    QStringLiteral("Erro no filtro!"));
+            // the reason, the text's last line, is the outcome's
+            dialogs().expectMessageMatching(
+                ui::MessageKind::Error, ui::ModalResult::Ok,
+                QRegularExpression::escape(QStringLiteral(
+                    "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")) +
+                    QStringLiteral("[^\r]+"));
         const size_t before = dialogs().shown().size();
         QString outcome;
         db::Query *q = table.get();

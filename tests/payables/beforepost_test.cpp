@@ -129,7 +129,8 @@ TEST_F(BeforePost, EachRefusalShowsItsMessageAndStoresNothing)
              t.janela(5);
              t.f("DATA_EMISSAO").setValue(t.dia(1));
          },
-         MessageKind::Warning, "Data de Emissão não permitida!", "Atenção"},
+         MessageKind::Warning,
+         "Data de Emissão não permitida!\n Informe uma data entre <hoje-5> e <hoje>", "Atenção"},
     };
     using namespace ui::test;
     for (const Case &c : cases) {
@@ -142,11 +143,15 @@ TEST_F(BeforePost, EachRefusalShowsItsMessageAndStoresNothing)
                 f("NUMERO_TITULO").setValue(QStringLiteral("7001")); // the save button asks for it
                 chave = f("SEQUENCIAL_TITULO_PAGAR").value();
                 c.typed(*this);
-                dialogs().expectMessage(c.kind, ui::ModalResult::Ok, QString::fromUtf8(c.text));
+                const QString texto =
+                    QString::fromUtf8(c.text)
+                        .replace(QStringLiteral("<hoje-5>"),
+                                 hoje().addDays(-5).toString(QStringLiteral("dd/MM/yyyy")))
+                        .replace(QStringLiteral("<hoje>"),
+                                 hoje().toString(QStringLiteral("dd/MM/yyyy")));
+                dialogs().expectMessage(c.kind, ui::ModalResult::Ok, texto);
                 click(editor()->B_Grava);
                 dialogs().verifyAllShown();
-                ASSERT_FALSE(dialogs().shown().empty());
-                EXPECT_TRUE(dialogs().shown().back().text.startsWith(QString::fromUtf8(c.text)));
                 if (c.title) {
                     EXPECT_EQ(dialogs().shown().back().title, QString::fromUtf8(c.title));
                 }
@@ -168,27 +173,30 @@ TEST_F(BeforePost, ADiscountWithoutDateSendsTheUserToItsEdit)
     using namespace ui::test;
     QVariant chave;
     editor()->AtivaOuDesativa = true; // as the browse's "&Novo" opens it
-    duringModal([&] { editor()->NovoRegistro(&q()); },
-                {[&] {
-                     chave = f("SEQUENCIAL_TITULO_PAGAR").value();
-                     f("CODIGO_FORNECEDOR").setValue(100);
-                     f("RAZAO_SOCIAL_FORNECEDOR").setValue(QStringLiteral("FORNECEDOR ATIVO"));
-                     f("DATA_VENCIMENTO").setValue(dia(20));
-                     f("VALOR").setValue(300);
-                     f("NUMERO_TITULO").setValue(QStringLiteral("7002"));
-                     f("DESCONTO").setValue(5);
-                     dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok,
-                                             QStringLiteral("Foi informado Desconto"));
-                     click(editor()->B_Grava);
-                     EXPECT_TRUE(editor()->isVisible());
-                     EXPECT_EQ(editor()->focusWidget(), editor()->DBDateEdit4);
-                     EXPECT_EQ(gravados(chave), 0);
-                 },
-                 [&] {
-                     typeInto(editor()->DBDateEdit4,
-                              hoje().addDays(10).toString(QStringLiteral("ddMMyyyy")));
-                     click(editor()->B_Grava);
-                 }});
+    duringModal(
+        [&] { editor()->NovoRegistro(&q()); },
+        {[&] {
+             chave = f("SEQUENCIAL_TITULO_PAGAR").value();
+             f("CODIGO_FORNECEDOR").setValue(100);
+             f("RAZAO_SOCIAL_FORNECEDOR").setValue(QStringLiteral("FORNECEDOR ATIVO"));
+             f("DATA_VENCIMENTO").setValue(dia(20));
+             f("VALOR").setValue(300);
+             f("NUMERO_TITULO").setValue(QStringLiteral("7002"));
+             f("DESCONTO").setValue(5);
+             dialogs().expectMessage(
+                 MessageKind::Error, ui::ModalResult::Ok,
+                 QStringLiteral("Foi informado Desconto para este Título mas não foi informado a "
+                                "Data Limite do Desconto. Por favor, verifique!"));
+             click(editor()->B_Grava);
+             EXPECT_TRUE(editor()->isVisible());
+             EXPECT_EQ(editor()->focusWidget(), editor()->DBDateEdit4);
+             EXPECT_EQ(gravados(chave), 0);
+         },
+         [&] {
+             typeInto(editor()->DBDateEdit4,
+                      hoje().addDays(10).toString(QStringLiteral("ddMMyyyy")));
+             click(editor()->B_Grava);
+         }});
     EXPECT_FALSE(editor()->isVisible());
     EXPECT_EQ(gravados(chave), 1);
     EXPECT_EQ(
@@ -359,7 +367,10 @@ TEST_F(BeforePost, TheIssueDateAndItsWindowFollowTheServersDate)
             editor()->Grava();
         } else {
             dialogs().expectMessage(MessageKind::Warning, ui::ModalResult::Ok,
-                                    QStringLiteral("Data de Emissão não permitida!"));
+                                    QStringLiteral("Data de Emissão não permitida!\n Informe uma "
+                                                   "data entre %1 e %2")
+                                        .arg(servidor.addDays(-5).toString(u"dd/MM/yyyy"),
+                                             servidor.toString(u"dd/MM/yyyy")));
             EXPECT_THROW(editor()->Grava(), db::Abort);
             q().cancel();
         }

@@ -27,11 +27,14 @@
 #include <platform/uidata/dbcontrol.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/golden.h>
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
 
 #include <QApplication>
 #include <QKeySequence>
@@ -179,6 +182,33 @@ TEST_F(TituloDetalhe, TheFormWithEveryTabAndControl)
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("payables"),
                                      QStringLiteral("titulo_detalhe_form"),
                                      linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+}
+
+// The editor as "Altera" shows an open title: every control laid out at its size and on a
+// 1024x768 screen, and its look against the reference (dates fixed: the look does not follow the
+// day).
+TEST_F(TituloDetalhe, TheEditorOnScreen)
+{
+    exec(QStringLiteral("UPDATE norva_fin.titulo_pagar SET data_emissao = DATE '2026-03-02', "
+                        "data_vencimento = DATE '2026-03-30', data_criacao = TIMESTAMP "
+                        "'2026-03-02 08:15:00' WHERE sequencial_titulo_pagar = 9001"));
+    abreTitulo(9001);
+    duringModal([&] { click(host->botaoAltera()); }, {[&] {
+                    TF_Titulo_Pagar_Detalhe *e = editor();
+                    ASSERT_TRUE(e->isVisible());
+                    ui::test::expectLaidOut(e, QStringLiteral("the title editor"));
+                    // the caret of the focused edit drawn whatever the moment of the grab
+                    // the day's quote is dated today
+                    e->DBText32->setText(
+                        e->DBText32->text().replace(hoje().toString(QStringLiteral("dd/MM/yyyy")),
+                                                    QStringLiteral("dd/mm/aaaa")));
+                    const int flash = QApplication::cursorFlashTime();
+                    QApplication::setCursorFlashTime(0);
+                    ui::test::expectLooksLike(e, QStringLiteral("payables"),
+                                              QStringLiteral("titulo_detalhe"));
+                    QApplication::setCursorFlashTime(flash);
+                    click(e->B_Sair);
+                }});
 }
 
 TEST_F(TituloDetalhe, TheFiveSubFormsWithTheirOwnersLiveAsLongAsTheEditor)

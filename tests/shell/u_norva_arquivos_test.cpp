@@ -110,7 +110,7 @@ TEST_F(GridExport, AnExistingFileIsReplacedOnlyOnYes)
     dialogs()
         .expectSaveFile(file)
         .expectMessage(MessageKind::Confirmation, ModalResult::Yes,
-                       QStringLiteral("Arquivo já existe."))
+                       QStringLiteral("Arquivo já existe. Deseja substituí-lo?"))
         .expectMessage(MessageKind::Information, ModalResult::Ok,
                        QStringLiteral("Exportação do grid concluída."));
     ExportaGridExcel(view);
@@ -231,10 +231,15 @@ TEST_F(FileRoutines, RegistrationAndElevationAreNotApplicable)
     dialogs().verifyAllShown();
     EXPECT_TRUE(dialogs().shown().empty());
 
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
-                            QStringLiteral("Não se aplica"));
-    dialogs().expectMessage(MessageKind::Information, ModalResult::Ok,
-                            QStringLiteral("PDFSplitMerge.DLL"));
+    dialogs().expectMessage(
+        MessageKind::Information, ModalResult::Ok,
+        QStringLiteral("Não se aplica a esta plataforma: o registro de componentes COM e a "
+                       "execução como administrador existem apenas no Windows."));
+    dialogs().expectMessage(
+        MessageKind::Information, ModalResult::Ok,
+        QStringLiteral(
+            "Não se aplica a esta plataforma: o registro de componentes COM e a execução como "
+            "administrador existem apenas no Windows.\rPDFSplitMerge.DLL"));
     InstalaPDFSplitMerge(true);
     RegistraDLL(QString(), QStringLiteral("PDFSplitMerge.DLL"), true, true);
 }

@@ -35,7 +35,11 @@ TEST_F(DocumentRoutines, BoletoHomologationFoundOrWarned)
     EXPECT_TRUE(VerificaHomologacaoBoleto(QStringLiteral("1234-5"), 3, 77));
     EXPECT_TRUE(dialogs().shown().empty());
 
-    dialogs().expectMessage(MessageKind::Warning);
+    dialogs().expectMessage(
+        MessageKind::Warning, ModalResult::Ok,
+        QStringLiteral("ATENÇÃO: Não está homologada a impressão de boleto para a conta 1234-5, "
+                       "espécie de cobrança 00003  e não será possível a emissão do boleto, por "
+                       "favor, contacte o administrador do sistema!"));
     EXPECT_FALSE(VerificaHomologacaoBoleto(QStringLiteral("1234-5"), 3, 78));
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral(".:: Advertência ::."));
@@ -75,8 +79,10 @@ TEST_F(DocumentRoutines, CteBillingPermissionOfTheLoggedUser)
         } else {
             dialogs().expectMessage(
                 MessageKind::Warning, ModalResult::Ok,
-                QStringLiteral("O seu Usuário não tem Permissão para Manifestar um CTe "
-                               "(Cadastro de Funcionário aba \"Permissões\" sub-aba \"CTe\"."));
+                QStringLiteral(
+                    "O seu Usuário não tem Permissão para Manifestar um CTe "
+                    "(Cadastro de Funcionário aba \"Permissões\" sub-aba \"CTe\". Por Favor "
+                    "Verifique!"));
             EXPECT_THROW(VerificaPermissaoFaturarCTe(), db::Abort);
         }
         dialogs().verifyAllShown();

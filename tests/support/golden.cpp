@@ -50,6 +50,24 @@ bool alike(QRgb a, QRgb b)
 
 } // namespace
 
+QImage differenceImage(const QImage &expected, const QImage &actual)
+{
+    // The reference faded to a quarter of its contrast, the differing pixels in pure red: what
+    // changed stands out and where it sits still reads.
+    QImage out(expected.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb e = expected.pixel(x, y);
+            if (!alike(e, actual.pixel(x, y))) {
+                out.setPixel(x, y, qRgb(255, 0, 0));
+                continue;
+            }
+            const int grey = 192 + qGray(e) / 4;
+            out.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    return out;
+}
+
 QString goldenPath(const QString &folder, const QString &name)
 {
     return QStringLiteral(NORVA_SOURCE_DIR "/tests/") + folder + QStringLiteral("/data/") + name;
@@ -119,12 +137,15 @@ QString goldenPath(const QString &folder, const QString &name)
     if (!differing)
         return ::testing::AssertionSuccess();
     actual.save(kept, "PNG");
+    const QString difference = name + QStringLiteral(".diff.png");
+    differenceImage(expected, actual).save(difference, "PNG");
     return ::testing::AssertionFailure()
            << name.toStdString() << ": " << differing << " pixels differ from "
            << path.toStdString() << " within (" << where.x() << "," << where.y() << " "
-           << where.width() << "x" << where.height() << "), first #" << std::hex << first
-           << " instead of #" << firstExpected << std::dec << "; the rendering is in "
-           << kept.toStdString();
+           << where.width() << "x" << where.height() << "), first #"
+           << QString::number(first, 16).toStdString() << " instead of #"
+           << QString::number(firstExpected, 16).toStdString() << "; the rendering is in "
+           << kept.toStdString() << ", the difference in " << difference.toStdString();
 }
 
 } // namespace tests

@@ -19,8 +19,13 @@ QString goldenPath(const QString &folder, const QString &name);
 
 /// The same for a rendered widget or page image, against tests/<folder>/data/<name>.png, pixel
 /// for pixel within three shade steps; on a difference (or a missing reference) the rendering is
-/// left in the working folder as <name>.actual.png for review.
+/// left in the working folder as <name>.actual.png for review, and on a difference of two
+/// images of one size the difference as <name>.diff.png (differenceImage).
 ::testing::AssertionResult matchesGoldenImage(const QString &folder, const QString &name,
                                               const QImage &actual);
+
+/// The reference faded to light grey with the pixels that differ from actual in red (images of
+/// the same size).
+QImage differenceImage(const QImage &expected, const QImage &actual);
 
 } // namespace tests

@@ -13,6 +13,27 @@ namespace ui::test {
 /// need the X server skip.
 QApplication *ensureApplication();
 
+/// The watchdog of the modal windows (started with the application): a modal window (a message
+/// box, a dialog, a form shown modally) that stays open longer than the limit while no
+/// runModal drives it fails the running test, naming the window and its texts, and is closed,
+/// so the binary goes on instead of waiting for CTest to kill it.
+void setModalWatchdogLimit(int ms);
+int modalWatchdogLimit();
+
+/// Ends the modal loop of a modal window whatever its close handlers say (the safety nets').
+void closeModal(QWidget *window);
+
+/// While one lives, the modal windows are its owner's, who has a safety net of its own
+/// (runModal).
+class DrivenModals
+{
+public:
+    DrivenModals();
+    ~DrivenModals();
+    DrivenModals(const DrivenModals &) = delete;
+    DrivenModals &operator=(const DrivenModals &) = delete;
+};
+
 /// True when the application runs on an X server (scripts/test starts Xvfb for the tests of the
 /// CTest label "xserver").
 bool onXServer();

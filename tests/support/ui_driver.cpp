@@ -1,5 +1,7 @@
 #include "ui_driver.h"
 
+#include "ui_application.h"
+
 #include <platform/ui/combobox.h>
 #include <platform/ui/dateedit.h>
 #include <platform/ui/form.h>
@@ -217,13 +219,7 @@ void closeModalForms()
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        if (auto *form = qobject_cast<ui::Form *>(modal)) {
-            form->onCloseQuery.clear();
-            form->onClose.clear();
-            form->setModalResult(ui::ModalResult::Cancel);
-        }
-        modal->close();
-        modal->hide();
+        closeModal(modal);
         QCoreApplication::processEvents();
     }
 }
@@ -298,6 +294,7 @@ ui::ModalResult runModal(ui::Form &form, std::vector<Step> steps, int timeoutMs)
         closeModalForms();
     });
     timeout.start(timeoutMs);
+    const DrivenModals driven;
     const ui::ModalResult result = form.showModal();
     runner->failed = true; // steps left over must not run after the form closed
     return result;

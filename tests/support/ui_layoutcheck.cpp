@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -85,6 +88,30 @@ int neededWidth(QWidget *w)
     return 0;
 }
 
+/// The height below which a control shows less than it must: its minimum size hint, but a memo
+/// (which scrolls) needs only one line of its text inside its frame.
+int leastHeight(QWidget *w)
+{
+    if (auto *text = qobject_cast<QAbstractScrollArea *>(w);
+        text && (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)))
+        return text->fontMetrics().height() + 2 * text->frameWidth();
+    return w->minimumSizeHint().height();
+}
+
+/// The widget drawn over the middle of w (its centre, a quarter in from either side), when it is
+/// none of w's own: a panel or a control placed over it.
+QWidget *coveredBy(QWidget *w, QWidget *window)
+{
+    const int y = w->height() / 2;
+    for (const int x : {w->width() / 4, w->width() / 2, w->width() * 3 / 4}) {
+        const QPoint at = w->mapTo(window, QPoint(x, y));
+        QWidget *top = window->childAt(at);
+        if (top && top != w && !w->isAncestorOf(top) && !top->isAncestorOf(w))
+            return top;
+    }
+    return nullptr;
+}
+
 /// The faults of what shows now.
 void checkShown(QWidget *window, QStringList &faults)
 {
@@ -94,7 +121,7 @@ void checkShown(QWidget *window, QStringList &faults)
             continue;
         controls << w;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        const int hint = w->minimumSizeHint().height();
+        const int hint = leastHeight(w);
         if (hint > 0 && w->height() < hint)
             faults << QStringLiteral("%1 %2 is lower than its minimum height %3")
                           .arg(describe(w), rectText(r))
@@ -113,6 +140,14 @@ void checkShown(QWidget *window, QStringList &faults)
             faults << QStringLiteral("%1 %2 goes out of its parent %3 %4")
                           .arg(describe(w), rectText(r), describe(parent), rectText(pr));
         }
+        // a picture under the controls (a background) is covered by design
+        if (QWidget *over = qobject_cast<QLabel *>(w) && !isInput(w) &&
+                                    qobject_cast<QLabel *>(w)->text().isEmpty()
+                                ? nullptr
+                                : coveredBy(w, window))
+            faults << QStringLiteral("%1 %2 is covered by %3 %4")
+                          .arg(describe(w), rectText(r), describe(over),
+                               rectText(QRect(over->mapTo(window, QPoint(0, 0)), over->size())));
         if (const int needed = neededWidth(w); needed > w->width())
             faults << QStringLiteral("%1 %2 cuts its text, which needs a width of %3")
                           .arg(describe(w), rectText(r))
@@ -204,6 +239,41 @@ QStringList elidedGridValues(QWidget *window)
         }
     }
     return faults;
+}
+
+void expectLaidOut(QWidget *window, const QString &form)
+{
+    const QSize own = window->size();
+    const QSize screen(1024, 768);
+    QCoreApplication::processEvents();
+    // a maximised form has no size of its own but the screen's
+    const Qt::WindowStates states = window->windowState();
+    const bool maximised = states & Qt::WindowMaximized;
+    QStringList faults;
+    if (!maximised) {
+        faults = checkLayout(window);
+        EXPECT_TRUE(faults.isEmpty()) << form.toStdString() << " at its own size " << own.width()
+                                      << "x" << own.height() << ":\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    EXPECT_TRUE(least.width() <= screen.width() && least.height() <= screen.height())
+        << form.toStdString() << " cannot shrink to 1024x768: it needs " << least.width() << "x"
+        << least.height();
+    // a form larger than the screen gets the screen; a smaller one a maximised window's size
+    // when it may grow, else its own
+    window->setWindowState(states & ~Qt::WindowMaximized);
+    window->resize(screen.boundedTo(window->maximumSize()).expandedTo(window->minimumSize()));
+    QCoreApplication::processEvents();
+    if (window->size() != own || maximised) {
+        faults = checkLayout(window);
+        EXPECT_TRUE(faults.isEmpty()) << form.toStdString() << " at " << window->width() << "x"
+                                      << window->height() << " (a 1024x768 screen):\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    window->resize(own);
+    window->setWindowState(states);
+    QCoreApplication::processEvents();
 }
 
 } // namespace ui::test

@@ -42,6 +42,11 @@ const char *kindName(ui::MessageKind kind)
     return "?";
 }
 
+std::string quoted(const QString &text)
+{
+    return "\"" + text.toStdString() + "\"";
+}
+
 QString describe(const ScriptedDialogs::Shown &s)
 {
     const QString head = s.type == ScriptedDialogs::Type::Message ? QLatin1String(kindName(s.kind))
@@ -66,39 +71,51 @@ ui::ModalResult harmlessAnswer(ui::Buttons buttons)
 } // namespace
 
 ScriptedDialogs &ScriptedDialogs::expectMessage(ui::MessageKind kind, ui::ModalResult answer,
-                                                const QString &textContains)
+                                                const QString &text, std::source_location where)
 {
-    m_expected.push_back({Type::Message, kind, answer, textContains, {}, {}});
+    m_expected.push_back({Type::Message, kind, answer, text, {}, where, {}, {}});
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::expectMessageMatching(ui::MessageKind kind,
+                                                        ui::ModalResult answer,
+                                                        const QString &pattern,
+                                                        std::source_location where)
+{
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern));
+    EXPECT_TRUE(whole.isValid()) << "pattern " << pattern.toStdString() << " at "
+                                 << where.file_name() << ":" << where.line();
+    m_expected.push_back({Type::Message, kind, answer, pattern, whole, where, {}, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectInput(std::optional<QString> answer)
 {
-    m_expected.push_back({Type::Input, {}, {}, {}, std::move(answer), {}});
+    m_expected.push_back({Type::Input, {}, {}, {}, {}, {}, std::move(answer), {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectOpenFile(const QString &path)
 {
-    m_expected.push_back({Type::OpenFile, {}, {}, {}, path, {}});
+    m_expected.push_back({Type::OpenFile, {}, {}, {}, {}, {}, path, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectSaveFile(const QString &path)
 {
-    m_expected.push_back({Type::SaveFile, {}, {}, {}, path, {}});
+    m_expected.push_back({Type::SaveFile, {}, {}, {}, {}, {}, path, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &path)
 {
-    m_expected.push_back({Type::Folder, {}, {}, {}, path, {}});
+    m_expected.push_back({Type::Folder, {}, {}, {}, {}, {}, path, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectPrint(std::optional<int> copies)
 {
-    m_expected.push_back({Type::Print, {}, {}, {}, {}, copies});
+    m_expected.push_back({Type::Print, {}, {}, {}, {}, {}, {}, copies});
     return *this;
 }
 
@@ -110,13 +127,27 @@ QStringList ScriptedDialogs::texts() const
     return list;
 }
 
+namespace {
+
+std::string expectation(ScriptedDialogs::Type type, ui::MessageKind kind, const QString &message,
+                        bool pattern, const std::source_location &where)
+{
+    std::string s = type == ScriptedDialogs::Type::Message ? kindName(kind) : typeName(type);
+    if (type == ScriptedDialogs::Type::Message)
+        s += (pattern ? " matching " : " ") + quoted(message);
+    if (where.line())
+        s += std::string(" (expected at ") + where.file_name() + ":" +
+             std::to_string(where.line()) + ")";
+    return s;
+}
+
+} // namespace
+
 void ScriptedDialogs::verifyAllShown()
 {
-    for (const Expected &e : m_expected) {
+    for (const Expected &e : m_expected)
         ADD_FAILURE() << "expected dialog did not appear: "
-                      << (e.type == Type::Message ? kindName(e.kind) : typeName(e.type)) << " "
-                      << e.textContains.toStdString();
-    }
+                      << expectation(e.type, e.kind, e.message, e.pattern.has_value(), e.where);
     m_expected.clear();
 }
 
@@ -128,14 +159,15 @@ std::optional<ScriptedDialogs::Expected> ScriptedDialogs::take(const Shown &show
         return std::nullopt;
     }
     Expected e = m_expected.front();
-    const bool fits = e.type == shown.type &&
-                      (shown.type != Type::Message || e.kind == shown.kind) &&
-                      (e.textContains.isEmpty() || shown.text.contains(e.textContains));
+    const bool sameText =
+        e.pattern ? e.pattern->match(shown.text).hasMatch() : shown.text == e.message;
+    const bool fits =
+        e.type == shown.type && (shown.type != Type::Message || (e.kind == shown.kind && sameText));
     if (!fits) {
-        ADD_FAILURE() << "dialog differs from the expected one: " << describe(shown).toStdString()
-                      << " (expected "
-                      << (e.type == Type::Message ? kindName(e.kind) : typeName(e.type)) << " "
-                      << e.textContains.toStdString() << ")";
+        ADD_FAILURE() << "dialog differs from the expected one: "
+                      << (shown.type == Type::Message ? kindName(shown.kind) : typeName(shown.type))
+                      << " " << quoted(shown.text) << "\n  expected "
+                      << expectation(e.type, e.kind, e.message, e.pattern.has_value(), e.where);
         return std::nullopt;
     }
     m_expected.pop_front();

@@ -2,11 +2,13 @@
 
 #include <platform/ui/dialogs.h>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
 #include <optional>
+#include <source_location>
 #include <vector>
 
 namespace ui::test {
@@ -28,11 +30,16 @@ public:
         QString text;
     };
 
-    /// The next dialog is a message box of this kind (whose text contains textContains, when
-    /// given), answered with answer.
-    ScriptedDialogs &expectMessage(ui::MessageKind kind,
-                                   ui::ModalResult answer = ui::ModalResult::Ok,
-                                   const QString &textContains = {});
+    /// The next dialog is a message box of this kind with exactly this text, answered with
+    /// answer. A failure names the line of the expectation.
+    ScriptedDialogs &expectMessage(ui::MessageKind kind, ui::ModalResult answer,
+                                   const QString &text,
+                                   std::source_location where = std::source_location::current());
+    /// The same for a text with a variable part (a date, a generated number): the pattern must
+    /// match the whole text. Keep the variable part as narrow as the message allows.
+    ScriptedDialogs &
+    expectMessageMatching(ui::MessageKind kind, ui::ModalResult answer, const QString &pattern,
+                          std::source_location where = std::source_location::current());
     /// The next dialog is an input box, answered with the text (nothing = Cancel).
     ScriptedDialogs &expectInput(std::optional<QString> answer);
     ScriptedDialogs &expectOpenFile(const QString &path);
@@ -65,7 +72,9 @@ private:
         Type type;
         ui::MessageKind kind = ui::MessageKind::Information;
         ui::ModalResult answer = ui::ModalResult::Ok;
-        QString textContains;
+        QString message;
+        std::optional<QRegularExpression> pattern;
+        std::source_location where;
         std::optional<QString> text;
         std::optional<int> copies;
     };

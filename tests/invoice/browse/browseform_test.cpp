@@ -191,15 +191,21 @@ TEST_F(BrowseForm, GenerationSwitchRefusesTheOtherBrowse)
 {
     tests::adminExec(
         QStringLiteral("UPDATE norva.config_norva SET ativa_nota_entrada_unificada = 1"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("Desative o parâmetro"));
+    dialogs().expectMessage(
+        ui::MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral(
+            "É necessário configurar o sistema para ativar a utilização da tela! Desative o "
+            "parâmetro \"Ativa Nota de Entrada Unificada\" nas Configurações do Sistema!\" "));
     m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
     showAndActivate(m_classic);
     EXPECT_FALSE(m_classic->Q_Nota_Entrada->isActive());
     tests::adminExec(
         QStringLiteral("UPDATE norva.config_norva SET ativa_nota_entrada_unificada = 0"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("Ative o parâmetro"));
+    dialogs().expectMessage(
+        ui::MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral(
+            "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro "
+            "\"Ativa Nota de Entrada Unificada\" nas Configurações do Sistema!\" "));
     m_unified = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
     showAndActivate(m_unified);
     EXPECT_FALSE(m_unified->Q_Nota_Entrada->isActive());
@@ -380,8 +386,9 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
         focus(e->DBEdtModeloDocumento);
         QTest::keyClick(e->DBEdtModeloDocumento, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e->DBEdtModeloDocumento, Qt::Key_Delete);
-        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                QStringLiteral("É necessário informar o Modelo do Documento"));
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("É necessário informar o Modelo do Documento na Aba Dados! "));
         click(e->B_Grava);
         EXPECT_EQ(e->focusWidget(), e->DBEdtModeloDocumento);
         m_classic->Q_Nota_Entrada->cancel();
@@ -735,11 +742,11 @@ TEST_F(BrowseForm, CancellationRefusesTheOwnEmitterAsksAndHandsTheDocumentToTheD
     // 1 has no NF-e: the emitter reads 1. No keeps it; Yes cancels it and the list is read again.
     ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
     dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::No,
-                            QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
+                            QStringLiteral("Confirma o cancelamento da Nota de Entrada? "));
     f->b_cancela_notaClick();
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND situacao = 'A'")), 1);
     dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes,
-                            QStringLiteral("Confirma o cancelamento da Nota de Entrada?"));
+                            QStringLiteral("Confirma o cancelamento da Nota de Entrada? "));
     f->b_cancela_notaClick();
     EXPECT_EQ(count(QStringLiteral(
                   "sequencial_nota_entrada = 1 AND situacao = 'C' AND situacao_anterior = 'A'")),
@@ -754,7 +761,7 @@ TEST_F(BrowseForm, CancellationRefusesTheOwnEmitterAsksAndHandsTheDocumentToTheD
     showAndActivate(m_classic);
     ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 2.0));
     dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Yes,
-                            QStringLiteral("Confirma o cancelamento"));
+                            QStringLiteral("Confirma o cancelamento da Nota de Entrada? "));
     m_classic->b_cancela_notaClick();
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 2 AND situacao = 'C'")), 1);
     EXPECT_EQ(m_classic->Q_Nota_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
@@ -774,8 +781,10 @@ TEST_F(BrowseForm, DeletionRefusedDoubleClickAndSupplyMode)
     ASSERT_TRUE(f->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                             QStringLiteral("Deseja excluir registro?"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("POSSUI ORDEM DE COMPRA"));
+    dialogs().expectMessage(
+        ui::MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A "
+                       "ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA"));
     click(f->B_Exclui);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 1);
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("1,2,7,8,9,11"));

@@ -241,8 +241,10 @@ TEST_F(NotaEntradaRow, DeletionIsRefusedWhilePurchaseOrdersAreLinked)
         db::Query &q = data.notaEntrada();
         const bool refused = key == 1;
         if (refused)
-            m_dialogs->expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                     QStringLiteral("POSSUI ORDEM DE COMPRA"));
+            m_dialogs->expectMessage(
+                ui::MessageKind::Error, ui::ModalResult::Ok,
+                QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. "
+                               "EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA"));
         db::SaveScope scope(*m_db);
         if (refused) {
             EXPECT_THROW(q.deleteRecord(), db::Abort);
@@ -285,8 +287,10 @@ TEST_F(NotaEntradaRow, CancellationAsksRefusesTheOwnEmitterAndReopensTheList)
                 ui::MessageKind::Information, *c.answer,
                 QStringLiteral("Confirma o cancelamento da Nota de Entrada? "));
         else
-            m_dialogs->expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                                     QStringLiteral("utilize o Emissor Norva."));
+            m_dialogs->expectMessage(
+                ui::MessageKind::Information, ui::ModalResult::Ok,
+                QStringLiteral(
+                    "Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Norva."));
         browse::cancelaNota(data.notaEntrada(), c.parametros);
         EXPECT_EQ(stored(c.key, QStringLiteral("situacao")), QLatin1String(c.expected));
         EXPECT_EQ(data.notaEntrada().fieldByName(QStringLiteral("SITUACAO")).asString(),

@@ -197,8 +197,10 @@ TEST_F(Fechamento, CloseOutcomeFollowsTheDivergenceRows)
                       fechada ? QStringLiteral("&Reabrir Nota") : QStringLiteral("&Fechar Nota"));
         });
         if (QString::fromUtf8(c.stored).startsWith(QLatin1Char('D')))
-            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
-                                    QStringLiteral("Ainda possue(m) divergência(s)"));
+            dialogs().expectMessage(
+                MessageKind::Confirmation, ModalResult::Yes,
+                QStringLiteral(
+                    "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
         clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota, after);
         dialogs().verifyAllShown();
     }
@@ -362,8 +364,10 @@ VALUES (1, 1, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
     const QString before = effects();
     EXPECT_EQ(before, QStringLiteral("05/01/2026/EXPEDICAO | Pagar no banco//[Itens da nota] 501 "
                                      "- lote 3 | 1=RECEPCAO 2=RECEPCAO 3=RECEPCAO"));
-    dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
-                            QStringLiteral("já passaram por aprovação financeira"));
+    dialogs().expectMessage(
+        MessageKind::Error, ModalResult::Ok,
+        QStringLiteral("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por "
+                       "favor efetue o cancelamento da aprovação para depois reabrir a nota!"));
     clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
     dialogs().verifyAllShown();
     EXPECT_EQ(stored(), QStringLiteral("F"));
@@ -586,7 +590,8 @@ TEST_F(Fechamento, GravaPerSituation)
         {"open: the close's inventory guard holds",
          kInventario,
          {},
-         "Atenção! Não é possível Fechar a Nota pois existe o Inventário 7",
+         "Atenção! Não é possível Fechar a Nota pois existe o Inventário 7 finalizado com data "
+         "posterior a data de Entrada da Nota.",
          "A",
          0},
         {"discharged, clean: stays open",
@@ -675,8 +680,10 @@ TEST_F(Fechamento, NovoPerSituation)
                       .value();
         });
         if (c.staysOnTheDocument)
-            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
-                                    QStringLiteral("Ainda possue(m) divergência(s)"));
+            dialogs().expectMessage(
+                MessageKind::Confirmation, ModalResult::Yes,
+                QStringLiteral(
+                    "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
         else // leaving the new document unsaved
             dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
                                     QStringLiteral("Dados alterados. Deseja gravar o registro?"));

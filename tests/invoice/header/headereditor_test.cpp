@@ -81,11 +81,16 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
         const char *named; // the message names the field as the header shows it
     } cases[] = {
         {"category of twenty digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit28,
-         "99999999999999999999", "campo Categoria"},
+         "99999999999999999999",
+         "O valor 100000000000000000000 é grande demais para o campo Categoria (no máximo 10 "
+         "dígitos antes da vírgula); nada foi gravado."},
         {"document number of eleven digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "12345678901",
-         "campo Documento"},
+         "O valor 12345678901 é grande demais para o campo Documento (no máximo 10 dígitos antes "
+         "da vírgula); nada foi gravado."},
         {"total of fourteen whole digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit10,
-         "12345678901234,00", "campo Valor Total"},
+         "12345678901234,00",
+         "O valor 12345678901234.00 é grande demais para o campo Valor Total (no máximo 13 dígitos "
+         "antes da vírgula); nada foi gravado."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +108,7 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
             click(e->B_Grava);
             EXPECT_TRUE(e->isShowingModal());
             dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                    QStringLiteral("Dados alterados"));
+                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
             click(e->B_Sair);
         });
         e->NovoRegistro(&m_data->notaEntrada());
@@ -133,8 +138,10 @@ TEST_F(HeaderEditor, ChangeAndDeletionOfTheCurrentDocument)
                               "(sequencial_ordem_compra, sequencial_nota_entrada) VALUES (9, 1)"));
     dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                             QStringLiteral("Deseja excluir registro?"));
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("POSSUI ORDEM DE COMPRA"));
+    dialogs().expectMessage(
+        ui::MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A "
+                       "ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA"));
     EXPECT_THROW(e->ExcluiRegistro(&q), db::Abort); // silent: the guard of the button swallows it
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1")), 1);
     EXPECT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));

@@ -111,8 +111,10 @@ void HeaderScreen::expectLeavingQuestionOfDivergent(double key)
                              "sequencial_nota_entrada = %1")
                   .arg(key))
             .toString() == QLatin1String("D"))
-        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                QStringLiteral("Ainda possue(m) divergência(s)"));
+        dialogs().expectMessage(
+            ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+            QStringLiteral(
+                "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
 }
 
 void HeaderScreen::neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h)

@@ -316,8 +316,12 @@ TEST_F(ItemEvents, APostOutsideASaveIsAUnitOfItsOwn)
 // deletes them with it.
 TEST_F(ItemEvents, TheDeleteQuestionsKeepOrDeleteTheItemWithItsRows)
 {
-    const QString etiquetas = QStringLiteral("Existem etiquetas impressas para o lote de validade");
-    const QString ajuste = QStringLiteral("Este item possui ajuste de recepção física");
+    const QString etiquetas =
+        QStringLiteral("Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a "
+                       "exclusão as etiquetas deverão ser substituídas!Deseja continuar?");
+    const QString ajuste =
+        QStringLiteral("Atenção! Este item possui ajuste de recepção física, e caso seja excluído "
+                       "o ajuste será excluído também. Deseja Continuar?");
     const struct
     {
         const char *name;
@@ -399,23 +403,27 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
     // Two rows ticked, the later one answered No: the earlier is gone with its rows.
     listCompany(1);
     QString primeiro, segundo;
-    alter(1, {[&] {
-              clickTab(e->TabSheetItens);
-              const int a = rowOf(961), b = rowOf(963);
-              const int first = a < b ? 961 : 963, second = a < b ? 963 : 961;
-              primeiro = QString::number(first);
-              segundo = QString::number(second);
-              tests::adminExec(QStringLiteral("INSERT INTO norva_mat.lote_validade "
-                                              "(id_lote_validade, sequencial_item_entrada, "
-                                              "etiqueta_impressa) VALUES (2, %1, 1)")
-                                   .arg(second));
-              tick(961);
-              tick(963);
-              deleteTicked([&] {
-                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                          QStringLiteral("etiquetas impressas"));
-              });
-          }});
+    alter(
+        1, {[&] {
+            clickTab(e->TabSheetItens);
+            const int a = rowOf(961), b = rowOf(963);
+            const int first = a < b ? 961 : 963, second = a < b ? 963 : 961;
+            primeiro = QString::number(first);
+            segundo = QString::number(second);
+            tests::adminExec(QStringLiteral("INSERT INTO norva_mat.lote_validade "
+                                            "(id_lote_validade, sequencial_item_entrada, "
+                                            "etiqueta_impressa) VALUES (2, %1, 1)")
+                                 .arg(second));
+            tick(961);
+            tick(963);
+            deleteTicked([&] {
+                dialogs().expectMessage(
+                    ui::MessageKind::Confirmation, ui::ModalResult::No,
+                    QStringLiteral(
+                        "Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar "
+                        "a exclusão as etiquetas deverão ser substituídas!Deseja continuar?"));
+            });
+        }});
     EXPECT_FALSE(storedItems().contains(primeiro));
     EXPECT_TRUE(storedItems().contains(segundo));
     EXPECT_EQ(dependants().count(segundo), 4);
@@ -433,9 +441,11 @@ TEST_F(ItemEvents, AnImportedDocumentDeletesOnlyWithEveryRowTicked)
               for (int key : {0, 961, 962}) {
                   if (key)
                       tick(key);
-                  dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
-                                          QStringLiteral("Selecione Todos os itens para realizar "
-                                                         "a exclusão."));
+                  dialogs().expectMessage(
+                      ui::MessageKind::Warning, ui::ModalResult::Ok,
+                      QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
+                                     "exclusão.\r\nNão é permitido excluir itens individuais "
+                                     "quando a Nota Fiscal for importada por XML"));
                   click(e->b_exclui_item);
               }
               EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
@@ -578,8 +588,9 @@ TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
         steps.push_back([&] {
             descontos = m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
             if (c.asksToSave)
-                dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                        QStringLiteral("Dados alterados"));
+                dialogs().expectMessage(
+                    ui::MessageKind::Confirmation, ui::ModalResult::No,
+                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         });
         onItems(steps);
         dialogs().verifyAllShown();
@@ -683,8 +694,9 @@ TEST_F(ItemEvents, TheMenuAndTheDoubleClickRunTheButtons)
                                          QStringLiteral("Não há ítens selecionados!"));
                  click(e->Exclui3);
                  tick(963);
-                 dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                         QStringLiteral("Deseja excluir todos os registros"));
+                 dialogs().expectMessage(
+                     ui::MessageKind::Confirmation, ui::ModalResult::No,
+                     QStringLiteral("Deseja excluir todos os registros selecionados?"));
                  click(e->Exclui3);
              }});
     EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));

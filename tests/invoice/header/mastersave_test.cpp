@@ -207,7 +207,11 @@ protected:
             // "&Grava" saves without running the close routine (itself a caller of this save).
             h->control<ui::SpeedButton>(QStringLiteral("b_conferir_nota"))->setEnabled(false);
             if (o.message)
-                dialogs().expectMessage(o.kind, c.answer, QString::fromUtf8(o.message));
+                dialogs().expectMessage(
+                    o.kind, c.answer,
+                    QString::fromUtf8(o.message).replace(
+                        QStringLiteral("<recepção>"), // receptionLater's date
+                        QDate::currentDate().addDays(2).toString(u"dd/MM/yyyy")));
             click(f->B_Grava);
             // A save posts the row; a refusal leaves it in edit with the header open.
             EXPECT_EQ(q.state() == db::DataSetState::Browse, o.saved);
@@ -303,7 +307,8 @@ void MasterSave::runTable(Generation g)
          nullptr,
          nullptr,
          nullptr,
-         refused(Error, "Esse Documento foi importado pela API Contábil e não pode ser Reaberto!"),
+         refused(Error, "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! "
+                        "Para manutenção utilizar o cadastro de Manutenção Nota Entrada! "),
          {},
          nullptr},
         {"key cancelled at the tax authority",
@@ -325,7 +330,9 @@ void MasterSave::runTable(Generation g)
          },
          nullptr,
          nullptr,
-         refused(Error, "situação NÃO LOCALIZADA , na SEFAZ!"),
+         refused(Error, "Não é permitido gravar essa Nota com a Chave de acesso "
+                        "50261212345678000195550010000001201000000010 pois ela se encontra com a "
+                        "situação NÃO LOCALIZADA , na SEFAZ! Por favor,verifique! "),
          {},
          nullptr},
         {"denied key accepted",
@@ -353,7 +360,9 @@ void MasterSave::runTable(Generation g)
          [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
          "DBEdit3",
          "970",
-         refused(Error, "fora do invervalo permitido"),
+         refused(Error,
+                 "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+                 "verifique configuração nos Parametros Comerciais, aba Faturamento!"),
          {},
          nullptr},
         {"producer series 920",
@@ -377,7 +386,8 @@ void MasterSave::runTable(Generation g)
          [](header::HeaderContext &h) { h.fields().vNFE_Produtor_Rural = 1; },
          "DBEdit3",
          "9A",
-         refused(Error, "da NF-e de Produtor Rural não é um número"),
+         refused(Error, "A série \"9A\" da NF-e de Produtor Rural não é um número; informe uma "
+                        "série numérica entre 920 e 969."),
          {},
          nullptr},
         {"party emptied",
@@ -391,7 +401,8 @@ void MasterSave::runTable(Generation g)
         {"party emptied while an import closes the document", nullptr,
          [](header::HeaderContext &h) { h.importacao().FechamentoViaImportacao = true; }, "DBEdit1",
          "", refused(Error, "Fornecedor inexistente ou inativo!"),
-         refused(Error, "Informe o Fornecedor para prosseguir"), nullptr},
+         refused(Error, "Informe o Fornecedor para prosseguir com o cadastro da Nota de Entrada"),
+         nullptr},
         {"same document but the species' letter case, answered No",
          "UPDATE norva_mat.nota_entrada SET especie = 'NFE' WHERE sequencial_nota_entrada = 1;"
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
@@ -414,7 +425,9 @@ void MasterSave::runTable(Generation g)
          nullptr,
          "DBEdit10",
          "150",
-         savedAfter(Confirmation, "Já existe uma Nota Fiscal"),
+         savedAfter(Confirmation, "Já existe uma Nota Fiscal lançada com os dados informados, "
+                                  "divergindo apenas caracteres em maiúsculo ou minúsculo no campo "
+                                  "\"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?"),
          {},
          "valor_total = 150",
          ui::ModalResult::Yes},
@@ -439,8 +452,11 @@ void MasterSave::runTable(Generation g)
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, serie, especie, origem, codigo_fornecedor, sequencial_categoria_entrada, "
          "codigo_indice) VALUES (30, 1, NULL, '1', 'nfe', 'M', 10, 1, 1)",
-         nullptr, "DBEdit10", "150", refused(Confirmation, "Já existe uma Nota Fiscal"), saved(),
-         nullptr, ui::ModalResult::No},
+         nullptr, "DBEdit10", "150",
+         refused(Confirmation, "Já existe uma Nota Fiscal lançada com os dados informados, "
+                               "divergindo apenas caracteres em maiúsculo ou minúsculo no campo "
+                               "\"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?"),
+         saved(), nullptr, ui::ModalResult::No},
         {"inactive supplier",
          "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1110",
          nullptr,
@@ -455,7 +471,8 @@ void MasterSave::runTable(Generation g)
          nullptr,
          nullptr,
          nullptr,
-         refused(Error, "Esse Fornecedor encontra-se inativado"),
+         refused(Error, "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
+                        "Cadastro de Entidades! "),
          {},
          nullptr},
         {"inactive carrier",
@@ -522,8 +539,9 @@ void MasterSave::runTable(Generation g)
                  "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de "
                  "Acesso!",
                  "DBEdit_ChaveAcessoNFe"),
-         refused(Warning, "Obrigatório Informar a Chave de Acesso!", "DBEdit_ChaveAcessoNFe",
-                 "TabSheetDados"),
+         refused(Warning,
+                 "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de Acesso!",
+                 "DBEdit_ChaveAcessoNFe", "TabSheetDados"),
          nullptr},
         {"electronic model with a series that is no number", validKey.c_str(), nullptr, "DBEdit3",
          "A",
@@ -531,7 +549,11 @@ void MasterSave::runTable(Generation g)
                  "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor "
                  "Verifique!",
                  "DBEdit3"),
-         refused(Warning, "Apenas Série Numérica", "DBEdit3", "TabSheetDados"), nullptr},
+         refused(
+             Warning,
+             "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!",
+             "DBEdit3", "TabSheetDados"),
+         nullptr},
         {"state of the supplier not registered",
          unknownState.c_str(),
          nullptr,
@@ -551,8 +573,15 @@ void MasterSave::runTable(Generation g)
          {},
          nullptr},
         {"key of another series", validKey.c_str(), nullptr, "DBEdit3", "2",
-         refused(Warning, "Série inválida", "DBEdit_ChaveAcessoNFe"),
-         refused(Warning, "Série inválida", "DBEdit_ChaveAcessoNFe", "TabSheetDados"), nullptr},
+         refused(Warning,
+                 "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   Série "
+                 "inválida\r\nPor Favor Corrija a Informação e Tente Novamente!",
+                 "DBEdit_ChaveAcessoNFe"),
+         refused(Warning,
+                 "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   Série "
+                 "inválida\r\nPor Favor Corrija a Informação e Tente Novamente!",
+                 "DBEdit_ChaveAcessoNFe", "TabSheetDados"),
+         nullptr},
         {"key matching the document",
          validKey.c_str(),
          nullptr,
@@ -683,7 +712,8 @@ void MasterSave::runTable(Generation g)
          unifiedChart,
          nullptr,
          nullptr,
-         refused(Error, "Objeto de Custo não permitido para esta Conta Contábil!"),
+         refused(Error, "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela "
+                        "de Rateio! "),
          {},
          nullptr},
         {"an account without cost centre clears the cost object",
@@ -811,9 +841,10 @@ void MasterSave::runTable(Generation g)
          nullptr,
          nullptr,
          nullptr,
-         refused(Warning, "A Data Emissão da Nota está maior que a Data da Recepção Física das "
-                          "mercadorias! Recepção Física no. 70 feita na data: 04/03/2020! "
-                          "Verifique!"),
+         refused(Warning,
+                 "Atenção! Existem problemas com a Data Emissão e Entrada da Nota. A Data Emissão "
+                 "da Nota está maior que a Data da Recepção Física das mercadorias! Recepção "
+                 "Física no. 70 feita na data: 04/03/2020! Verifique!"),
          {},
          nullptr},
         {"entry date other than the reception's, kept",
@@ -821,7 +852,9 @@ void MasterSave::runTable(Generation g)
          nullptr,
          nullptr,
          nullptr,
-         refused(Information, "Deseja atualizar a Data Entrada da Nota? (S/N)"),
+         refused(Information, "Atenção! A Data Entrada da Nota está diferente da Data da Recepção "
+                              "Física das mercadorias! Recepção Física no. 70 feita na data: "
+                              "<recepção>! Deseja atualizar a Data Entrada da Nota? (S/N)"),
          {},
          nullptr,
          ui::ModalResult::No},
@@ -830,7 +863,10 @@ void MasterSave::runTable(Generation g)
          nullptr,
          nullptr,
          nullptr,
-         savedAfter(Information, "Recepção Física no. 70 feita na data: "),
+         savedAfter(Information,
+                    "Atenção! A Data Entrada da Nota está diferente da Data da Recepção Física das "
+                    "mercadorias! Recepção Física no. 70 feita na data: <recepção>! Deseja "
+                    "atualizar a Data Entrada da Nota? (S/N)"),
          {},
          "data_entrada = current_date + 2",
          ui::ModalResult::Yes},
@@ -939,8 +975,10 @@ TEST_F(MasterSaveRuns, KeyMismatchOnlyWarnsInAnImportRunOfTheUnifiedHeader)
     browse::importContext().FechamentoViaImportacao = true;
     q.edit();
     q.fieldByName(QStringLiteral("VALOR_TOTAL")).setAsFloat(150);
-    dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
-                            QStringLiteral("Número inválido"));
+    dialogs().expectMessage(
+        ui::MessageKind::Warning, ui::ModalResult::Ok,
+        QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   "
+                       "Número inválido\r\nPor Favor Corrija a Informação e Tente Novamente!"));
     ASSERT_FALSE(e->isVisible());
     e->gravaDocumento();
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 150")), 1);
@@ -957,8 +995,10 @@ TEST_F(MasterSaveRuns, KeyMismatchStopsAnUnattendedSaveOfTheClassicHeader)
     ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
     q.edit();
     q.fieldByName(QStringLiteral("VALOR_TOTAL")).setAsFloat(150);
-    dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
-                            QStringLiteral("Número inválido"));
+    dialogs().expectMessage(
+        ui::MessageKind::Warning, ui::ModalResult::Ok,
+        QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   "
+                       "Número inválido\r\nPor Favor Corrija a Informação e Tente Novamente!"));
     ASSERT_FALSE(classic->isVisible());
     EXPECT_THROW(classic->gravaDocumento(), db::Abort);
     EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = 1 AND valor_total = 100")), 1);
@@ -1033,8 +1073,11 @@ TEST_F(MasterSaveRuns, OneNumberPerNewOwnIssuedDocument)
         retype(e->DBEdit10, QString::fromLatin1(total));
     };
     typeNew([&] { typeOwnIssued("10,00"); });
-    dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
-                            QStringLiteral("O valor total não pode ser negativo"));
+    dialogs().expectMessage(
+        ui::MessageKind::Warning, ui::ModalResult::Ok,
+        QStringLiteral("O valor total não pode ser negativo! Por favor, verifique se já foi "
+                       "informado o valor total dos Produtos ou dos Serviços ou se o valor do "
+                       "desconto não está deixando o total da nota com valor Negativo!"));
     typeNew([&] { typeOwnIssued("-1,00"); });
     typeNew([&] { typeOwnIssued("20,00"); });
     const QString numbers =
@@ -1169,8 +1212,10 @@ TEST_F(MasterSaveRuns, NewDocumentChecks)
     dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                             QStringLiteral("Categoria informada não está ativa!"));
     typeNew([&] { typeDocument("5", "8001"); });
-    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("obrigatório informar o campo Município Origem"));
+    dialogs().expectMessage(
+        ui::MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral("Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o "
+                       "campo Município Origem. Por favor, verifique!"));
     typeNew([&] {
         typeDocument("1", "8002");
         retype(e->DBEdtModeloDocumento, QStringLiteral("57"));

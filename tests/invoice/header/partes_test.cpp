@@ -101,8 +101,10 @@ TEST_F(Partes, PartyExit)
          "12345678000195", "MS", "LLL 0A00", "999999"},
         {"shared tax id, dialog cancelled", true, "55444333000100", 0, nullptr, "<null>", "<null>",
          "55444333000100", "<null>", nullptr, nullptr},
-        {"inactive supplier by code", false, "12", -1, "encontra-se inativado", "<null>", "<null>",
-         "<null>", "<null>", "", "999999"},
+        {"inactive supplier by code", false, "12", -1,
+         "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+         "Entidades! ",
+         "<null>", "<null>", "<null>", "<null>", "", "999999"},
         {"inactive supplier through the dialog", true, "55444333000100", 13, nullptr, "13",
          "IRMAOS UM", "55444333000100", "PR", "LLL 0A00", "999999"},
     };
@@ -283,8 +285,9 @@ TEST_F(Partes, CarrierProposalOfACte)
     listCompany(1);
     for (const auto answer : {ui::ModalResult::No, ui::ModalResult::Yes}) {
         SCOPED_TRACE(answer == ui::ModalResult::Yes ? "Yes" : "No");
-        dialogs().expectMessage(ui::MessageKind::Confirmation, answer,
-                                QStringLiteral("Deseja alterar a Transportadora"));
+        dialogs().expectMessage(
+            ui::MessageKind::Confirmation, answer,
+            QStringLiteral("Deseja alterar a Transportadora da aba de Transporte ?"));
         alter(1, {[&] {
                   e->tbsTransporte->setTabVisible(true);
                   retype(e->DBEdit1, QStringLiteral("11"));
@@ -364,7 +367,11 @@ protected:
 // emptied and the focus back in it.
 TEST_F(ContaFechamento, TypedEntry)
 {
-    const char *const naoLocalizado = "Código de Fechamento não Localizado!\rVerifique se ";
+    const char *const naoLocalizado =
+        "Código de Fechamento não Localizado!\rVerifique se a Comissão Compra foi fechada ou \rSe "
+        "este fechamento já foi relacionado a um outra Nota Entrada ou \rSe está setado a Data de "
+        "Início do Processo de Fechamento de Comissão de Compra no Config do Sistema ou \rSe a "
+        "Espécie de Comissão de Fechamento está configurada para gerar título a pagar!";
     struct
     {
         const char *name;
@@ -384,10 +391,16 @@ TEST_F(ContaFechamento, TypedEntry)
         {"another document pays it", "valida_comissao_compra", "510", naoLocalizado},
         {"before the configured hour", "valida_comissao_compra", "508", naoLocalizado},
         {"freight entry under commission", "valida_comissao_compra", "507",
-         "Código de Fechamento não Localizado!\rVerifique se a Comissão Compra foi fechada ou "},
+         "Código de Fechamento não Localizado!\rVerifique se a Comissão Compra foi fechada ou \rSe "
+         "este fechamento já foi relacionado a um outra Nota Entrada ou \rSe está setado a Data de "
+         "Início do Processo de Fechamento de Comissão de Compra no Config do Sistema ou \rSe a "
+         "Espécie de Comissão de Fechamento está configurada para gerar título a pagar!"},
         {"freight settlement", "valida_fechamento_frete_compra", "507", nullptr},
         {"commission under freight", "valida_fechamento_frete_compra", "501",
-         "Código de Fechamento não Localizado!\rVerifique se o Frete Compra foi fechado ou "},
+         "Código de Fechamento não Localizado!\rVerifique se o Frete Compra foi fechado ou \rSe "
+         "este fechamento já foi relacionado a um outra Nota Entrada ou \rSe está setado a Data de "
+         "Início do Processo de Fechamento de Frete Compra no Config do Sistema ou \rSe a Espécie "
+         "de Comissão de Fechamento está configurada para gerar título a pagar!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,8 +46,10 @@ TEST_F(ShowAndClose, LeavingADivergentDocumentAsksUnlessApprovingPayables)
                                                      "esta nota. Deseja realmente sair?"));
               click(e->B_Sair);
               stayed = e->isShowingModal() && e->MainTable->state() == db::DataSetState::Edit;
-              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                      QStringLiteral("Ainda possue(m) divergência(s)"));
+              dialogs().expectMessage(
+                  ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                  QStringLiteral(
+                      "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
               click(e->B_Sair);
           }});
     EXPECT_TRUE(stayed);
@@ -73,8 +75,10 @@ TEST_F(ShowAndClose, InvoiceExpensesOtherThanTheTotalAskBeforeClosing)
                                                      "Deseja continuar?"));
               click(e->B_Sair);
               stayed = e->isShowingModal();
-              dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                      QStringLiteral("A soma das despesas por Invoices"));
+              dialogs().expectMessage(
+                  ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                  QStringLiteral("A soma das despesas por Invoices deverá ser igual ao Valor total "
+                                 "da Nota! Deseja continuar?"));
               click(e->B_Sair);
           }});
     EXPECT_TRUE(stayed);
@@ -139,8 +143,9 @@ INSERT INTO norva_mat.parametro_materiais (codigo_empresa, codigo_tipo_ligacao, 
                                        .asInteger())
                               .arg(e->MainTable->fieldByName(QStringLiteral("CODIGO_GRUPO_TENSAO"))
                                        .asInteger());
-                  dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                          QStringLiteral("Dados alterados"));
+                  dialogs().expectMessage(
+                      ui::MessageKind::Confirmation, ui::ModalResult::No,
+                      QStringLiteral("Dados alterados. Deseja gravar o registro?"));
               }});
         EXPECT_EQ(shown, QLatin1String(c.shown));
     }
@@ -195,7 +200,7 @@ TEST_F(ShowAndClose, AnImportsInstalmentGoesIntoAContractDocument)
     auto numero = [&] {
         titulos << e->MainTable->fieldByName(QStringLiteral("NUMERO_TITULO")).asString();
         dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                                QStringLiteral("Dados alterados"));
+                                QStringLiteral("Dados alterados. Deseja gravar o registro?"));
     };
     browse::importContext().FechamentoViaImportacao = true;
     alter(1, {numero});

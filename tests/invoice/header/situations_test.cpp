@@ -247,8 +247,10 @@ TEST_F(Situations, EachSituationShowsItsState)
         SCOPED_TRACE(c.situacao);
         listCompany(c.company);
         if (QLatin1String(c.situacao) == QLatin1String("D"))
-            dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
-                                    QStringLiteral("Ainda possue(m) divergência(s)"));
+            dialogs().expectMessage(
+                ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                QStringLiteral(
+                    "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
         alter(
             c.key, {[&] {
                 rendering

@@ -209,7 +209,9 @@ TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
                      if (!c.message.isEmpty()) {
                          EXPECT_EQ(e->Q_Grid_Tributacao->state(), db::DataSetState::Insert);
                          EXPECT_EQ(lines(), c.stored);
-                         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                         dialogs().expectMessage(
+                             MessageKind::Confirmation, ModalResult::No,
+                             QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                          click(linhaEditor()->B_Sair);
                      }
                  }});
@@ -261,7 +263,8 @@ TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
         EXPECT_EQ(e->Label32->caption(), QStringLiteral("Compra interestadual"));
         e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9003);
         EXPECT_TRUE(e->MenuItem11->isEnabled());
-        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes);
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                QStringLiteral("Deseja excluir registro?"));
         click(e->MenuItem11);
         EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00"));
     }});
@@ -359,10 +362,13 @@ TEST_F(Tributacao, TheOtherTaxChecksRefuseOrCompleteTheRow)
          {},
          true,
          MessageKind::Warning,
-         QStringLiteral("Atenção! É obrigatório informar o Código de Retenção."),
+         QStringLiteral(
+             "Atenção! É obrigatório informar o Código de Retenção. Por favor verifique."),
          "-"},
         {"retention code not permitted", "5", "10", "5952", true, MessageKind::Warning,
-         QStringLiteral("Atenção! Este tipo de retenção não é permitido para este imposto!"), "-"},
+         QStringLiteral("Atenção! Este tipo de retenção não é permitido para este imposto! "
+                        "Verifique o cadastro de Tipo Imposto!"),
+         "-"},
         {"base above the total", "5", "200,01", "1708", true, MessageKind::Warning,
          QStringLiteral("ATENÇÃO: a base de cálculo informada (200,01) está maior que o total "
                         "da nota (200,00)"),
@@ -387,7 +393,9 @@ TEST_F(Tributacao, TheOtherTaxChecksRefuseOrCompleteTheRow)
                      click(outraEditor()->B_Grava);
                      if (!c.message.isEmpty()) {
                          EXPECT_EQ(e->Q_Outra_Tributacao->state(), db::DataSetState::Insert);
-                         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No);
+                         dialogs().expectMessage(
+                             MessageKind::Confirmation, ModalResult::No,
+                             QStringLiteral("Dados alterados. Deseja gravar o registro?"));
                          click(outraEditor()->B_Sair);
                      }
                  }});

@@ -359,8 +359,10 @@ TEST_F(ItemValores, ATypedNonNumberIsRefusedAndChangesNothing)
     inEditor(false, 10, 1001, [&](items::ItemEditor &e, db::Query &q) {
         focus(e.DBEdit13);
         e.chamadas.clear();
-        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
-                                QStringLiteral("não é um valor numérico válido"));
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral(
+                "'1x' não é um valor numérico válido para o campo quantidade_conversao"));
         typeAndLeave(e.DBEdit13, QStringLiteral("1x"));
         QApplication::processEvents();
         // the text stays for the user to correct; the quantity and what follows from it do not

@@ -387,7 +387,8 @@ TEST_F(Custo, TheDistributionMustAddUpToTheTitle)
                         "norva_fin.especie_titulo SET obrigatorio_rateio_custo_pagar = 1"));
     edita(9001, {[&] {
               dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
-                                      QStringLiteral("O total do rateio custo ( 0,00 )"));
+                                      QStringLiteral("O total do rateio custo ( 0,00 ) não confere "
+                                                     "com o \r\nvalor do título ( 100,00 ) !"));
               editor()->B_Novo->setEnabled(true);
               click(editor()->B_Novo);
               EXPECT_EQ(titulo().state(), db::DataSetState::Edit);

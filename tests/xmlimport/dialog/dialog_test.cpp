@@ -427,10 +427,14 @@ TEST_F(DadosXml, ACteFromAFile)
         EXPECT_EQ(eventos().join(u'|').toStdString(), c.eventos);
     }
     // A file that is no XML: its reason under the CT-e caption, then the error dialog.
-    dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("XML mal formado"));
-    dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok,
-                            QStringLiteral("XML mal formado"));
+    dialogs().expectMessage(
+        MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral(
+            "XML mal formado: fechamento de elemento não corresponde à abertura (posição 27)."));
+    dialogs().expectMessage(
+        MessageKind::Error, ui::ModalResult::Ok,
+        QStringLiteral(
+            "XML mal formado: fechamento de elemento não corresponde à abertura (posição 27)."));
     importa([&] {
         escolhe(m_dialog->RGPTIPO, 1);
         digitaEImporta(m_dialog->edt_ChaveAcesso, pasta.filePath(QStringLiteral("quebrado.xml")));

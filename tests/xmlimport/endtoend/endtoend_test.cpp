@@ -97,7 +97,8 @@ DELETE FROM norva_fis.empresa WHERE codigo_empresa = 71;
     {
         dialogs().expectMessage(
             ui::MessageKind::Information, ui::ModalResult::Ok,
-            QStringLiteral("informe a data de entrada e a categoria de entrada da nota"));
+            QStringLiteral("Por favor, informe a data de entrada e a categoria de entrada da nota "
+                           "para que os itens sejam exibidos!"));
         Tela tela;
         QVariant empresa = 71.0;
         duringModal([&] { m_dialog->ImportaXML(nullptr, empresa); },

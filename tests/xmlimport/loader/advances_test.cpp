@@ -101,9 +101,10 @@ TEST_F(Advances, TheQueryOffersTheGroupsOpenAdvances)
     Nfe nfe;
     nfe.cobr = cobr({dup("1", "2019-06-01", "1000.00")});
     QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
-    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
-                            QStringLiteral("Foram localizados adiantamentos lançados para esse "
-                                           "fornecedor. Deseja selecionar os títulos"));
+    dialogs().expectMessage(
+        ui::MessageKind::Confirmation, ui::ModalResult::No,
+        QStringLiteral("Foram localizados adiantamentos lançados para esse fornecedor. Deseja "
+                       "selecionar os títulos para adicionar na Nota Entrada?"));
     f->CarregaDadosNotaFiscal();
     EXPECT_EQ(oferecidos(*f->Q_Titulo_Adiantamento).toStdString(), "7001|1|AD-7001|100|0|910|1\n"
                                                                    "7002|2|AD-7002|110|0|911|0\n"
@@ -277,7 +278,10 @@ TEST_F(Advances, PickerRefusesMoreThanTheDocumentTotal)
     Nfe nfe;
     nfe.vNF = QStringLiteral("300.00");
     QPointer<UnifiedForm> f = unificada(xmlDe(nfe));
-    dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes);
+    dialogs().expectMessage(
+        ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+        QStringLiteral("Foram localizados adiantamentos lançados para esse fornecedor. Deseja "
+                       "selecionar os títulos para adicionar na Nota Entrada?"));
     bool mostrado = false;
     noPicker(*f, [&](Picker &picker) {
         mostrado = true;

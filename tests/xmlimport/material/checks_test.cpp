@@ -59,7 +59,10 @@ TEST_F(Checks, WarehouseMustKeepTheMaterial)
     EXPECT_TRUE(xmlimport::almoxarifadoPermitido(database(), mostra, 7, 601));
     EXPECT_TRUE(xmlimport::almoxarifadoPermitido(database(), levanta, 7, 601));
 
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok);
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("ATENÇÃO: O almoxarifado 12 não está permitido para o "
+                                           "material/produto 3456!\r\nVerifique no Cadastro de "
+                                           "Materiais, aba Estoque, os almoxarifados permitidos."));
     EXPECT_FALSE(xmlimport::almoxarifadoPermitido(database(), mostra, 12, 3456));
     EXPECT_EQ(dialogs().shown().back().text, texto);
     EXPECT_EQ(raised([&] { xmlimport::almoxarifadoPermitido(database(), levanta, 12, 3456); }),

@@ -138,7 +138,9 @@ TEST_F(EndToEnd, TheDistributionOfADirectMaterialMustMatchItsItemsToBeSaved)
         abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
         const size_t antes = dialogs().shown().size();
         if (c.erro.isEmpty())
-            dialogs().expectMessage(ui::MessageKind::Information);
+            dialogs().expectMessage(
+                ui::MessageKind::Information, ui::ModalResult::Ok,
+                QStringLiteral("Documento 7890 - Dados Importados com sucesso."));
         else
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, c.erro);
         naTelaAteFechar(
@@ -197,7 +199,10 @@ VALUES (921, 'Armazém Parado', 9921, 'SP');
         f->RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).setValue(921.0);
         f->RxMTitulos->post();
         f->RxMTitulos->first();
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Erro ao importar nota 7890 -  - Atenção! Esse Fornecedor encontra-se "
+                           "inativado no Sistema. Verificar o Cadastro de Entidades! "));
         click(f->B_Grava);
         dialogs().verifyAllShown();
     }});
@@ -218,14 +223,23 @@ TEST_F(EndToEnd, AFailureAfterTheCommitSaysTheInvoiceIsThereAndASecondImportIsRe
                        "norva_consulta"));
     naTelaAteFechar({[&] {
         mapeia();
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Erro ao importar nota 7890 - permission denied for table "
+                           "historico_manifesto\rA nota de entrada foi gravada no sistema; "
+                           "consulte-a na lista de notas de entrada."));
         click(f->B_Grava);
         tests::adminExec(
             QStringLiteral("GRANT SELECT ON norva_nfe.historico_manifesto TO norva_user, "
                            "norva_consulta"));
         // the form stays open; the same document again
         EXPECT_TRUE(f->isVisible());
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral(
+                "Erro ao importar nota 7890 - Uma nota de entrada com esta chave de acesso já "
+                "existe cadastrada no sistema\r\rDocumento: 7890\rData de Entrada: ") +
+                QDate::currentDate().toString(u"dd/MM/yyyy"));
         click(f->B_Grava);
         dialogs().verifyAllShown();
     }});

@@ -133,7 +133,8 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
         QString focado;
         const size_t antes = dialogs().shown().size();
         const int notas = conta("norva_mat.nota_entrada");
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QString::fromUtf8(c.mensagem));
         naTelaAteFechar({[&] {
             if (c.emissao.isValid()) {
                 EXPECT_EQ(u->edt_DataEmi->date(), c.emissao);
@@ -172,7 +173,9 @@ TEST_F(Opening, AnotherSuppliersTitleIsAskedAndNoStops)
                                           "do Fornecedor da Nota de Entrada.\rDeseja realmente "
                                           "importar a nota, sendo o fornecedor do título "
                                           "diferente do fornecedor da nota?"))
-            .expectMessage(ui::MessageKind::Error);
+            .expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                           sim ? QString::fromUtf8(kPassou)
+                               : QStringLiteral(" - Operação não realizada!"));
         naTelaAteFechar({[&] {
             // a title of supplier 501 on a document of supplier 920
             u->RxMTitulos->append();
@@ -208,7 +211,13 @@ TEST_F(Opening, RowsOfAnEngineRunThatDidNotEndAreRefusedAndNothingIsWritten)
     const int notas = conta("norva_mat.nota_entrada");
     const int aprendidos = conta("norva_mat.material_fornecedor");
     naTelaAteFechar({[&] {
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral(
+                "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rNão foi encontrado uma "
+                "Regra de impostos de ICMS para entrada desse produto: \r Produto:  - Arame "
+                "farpado\r Categoria: 31 - Compra de insumos\r UF Origem: SP\r UF Destino: SP\r "
+                "Natureza: 0\r Enquadramento: Nulo\r Data Entrada: 10/03/2026"));
         confirma(QStringLiteral("31"));
         dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                 QStringLiteral("Os itens do documento não foram todos montados (2 "

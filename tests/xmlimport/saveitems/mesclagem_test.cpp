@@ -177,8 +177,9 @@ TEST_F(Refusals, AWarehouseRefusedStopsTheSaveAndNothingIsWritten)
         static_cast<db::MemoryTable *>(f->RxMemoryData)->emptyTable();
         browse::importContext().ImportacaoMultiCTe = c.semUsuario;
         linhas({{}, {{"ProdutoPara", "20"}, {"CodigoAlmoxarifado", 2.0}}});
-        const QString texto = QStringLiteral("ATENÇÃO: O almoxarifado 2 não está permitido para o "
-                                             "material/produto 20!");
+        const QString texto = QStringLiteral(
+            "ATENÇÃO: O almoxarifado 2 não está permitido para o material/produto 20!\r\nVerifique "
+            "no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
         if (c.semUsuario) {
             try {
                 grava();

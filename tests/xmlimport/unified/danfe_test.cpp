@@ -61,13 +61,17 @@ VALUES (1, 'importador', '127.0.0.1', %1, 'G1', '%2', ',', 1);
                              .arg(porta)
                              .arg(kSenha));
     }
-    /// Clicks "&DANFE" on the shown form; the error box's text, empty when none came.
-    QString danfe(bool falha)
+    /// Clicks "&DANFE" on the shown form, expecting the error box of the reason given (none when
+    /// empty); the error box's text, empty when none came.
+    QString danfe(const QString &motivo = {})
     {
         QString texto;
         runModal(*f, {[&] {
-            if (falha)
-                dialogs().expectMessage(ui::MessageKind::Error);
+            if (!motivo.isEmpty())
+                dialogs().expectMessage(
+                    ui::MessageKind::Error, ui::ModalResult::Ok,
+                    QStringLiteral("Não foi possível obter o DANFE da chave %1: %2.")
+                        .arg(f->nChaveAcesso, motivo));
             click(f->btnPreview);
             dialogs().verifyAllShown();
             if (!dialogs().shown().empty())
@@ -117,7 +121,7 @@ TEST_F(Danfe, OnlyAFetchedPdfOpens)
         novo();
         tests::RecordingDesktopScope desktop;
         m_fake.answerDanfe(c.outcome, c.reply);
-        const QString texto = danfe(c.motivo != nullptr);
+        const QString texto = danfe(QString::fromUtf8(c.motivo));
         if (!c.motivo) {
             EXPECT_EQ(texto, QString());
             ASSERT_EQ(desktop.desktop->calls.size(), 1);
@@ -154,7 +158,7 @@ TEST_F(Danfe, CredentialsGoToTheMiddlewareAlone)
     });
     m_fake.answerDanfe(MiddlewareDanfeOutcome::Reply, outro.baseUrl().toUtf8() + "/danfe.pdf");
     tests::RecordingDesktopScope desktop;
-    EXPECT_EQ(danfe(false), QString());
+    EXPECT_EQ(danfe(), QString());
     EXPECT_EQ(desktop.desktop->calls.size(), 1);
     ASSERT_EQ(outro.requests().size(), 1);
     const tests::ReceivedRequest &r = outro.requests()[0];
@@ -193,7 +197,9 @@ TEST_F(Danfe, WhatFailsBeforeAnyPdf)
                                          QStringLiteral("11222333000181")},
                  net::ClientSettings{});
          },
-         "Não foi possível comunicar com o servidor de documentos fiscais"},
+         "Não foi possível comunicar com o servidor de documentos fiscais: O servidor "
+         "http://127.0.0.1:<porta> recusou a conexão: o serviço não está no ar ou não atende "
+         "neste endereço"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,11 +207,8 @@ TEST_F(Danfe, WhatFailsBeforeAnyPdf)
         usaPorta(m_fake.port());
         c.prepara();
         tests::RecordingDesktopScope desktop;
-        const QString texto = danfe(true);
-        EXPECT_TRUE(
-            texto.startsWith(QStringLiteral("Não foi possível obter o DANFE da chave %1: %2")
-                                 .arg(f->nChaveAcesso, QString::fromUtf8(c.motivo))))
-            << texto.toStdString();
+        const QString texto = danfe(QString::fromUtf8(c.motivo).replace(
+            QStringLiteral("<porta>"), QString::number(recusado.port())));
         EXPECT_FALSE(texto.contains(kSenha));
         EXPECT_TRUE(desktop.desktop->calls.isEmpty());
     }

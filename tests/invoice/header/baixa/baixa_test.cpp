@@ -196,7 +196,8 @@ TEST_F(Baixa, RefusalsWriteNothing)
     const QString workflow = QStringLiteral("Para baixar divergências pelo workflow é necessário "
                                             "resolver todas as divergências do tipo "
                                             "\"Obrigatório!\"");
-    const QString inativo = QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado");
+    const QString inativo = QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
+                                           "Sistema. Verificar o Cadastro de Entidades! ");
     const struct
     {
         const char *name;

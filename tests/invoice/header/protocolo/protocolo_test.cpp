@@ -197,7 +197,8 @@ TEST_F(Protocolo, AFailedPreviewStillClosesTheQuery)
 {
     tests::adminExec(QString::fromUtf8(kTitulos));
     listCompany(1);
-    dialogs().expectMessage(MessageKind::Error);
+    dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("division by zero"));
     alter(4, {[&] {
               db::Query *config = m_context->configNorva();
               const QString sql = config->sql().text();

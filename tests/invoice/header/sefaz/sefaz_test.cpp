@@ -409,9 +409,14 @@ TEST_F(Sefaz, MiddlewareWithoutAnswer)
         int port;
         const char *https;
         const char *scheme;
+        const char *message;
     } cases[] = {
-        {"refused", refused.port(), "0", "http://"},
-        {"https by the setting", m_middleware->port(), "1", "https://"},
+        {"refused", refused.port(), "0", "http://",
+         "O servidor http://127.0.0.1:%1 recusou a conexão: o serviço não está no ar ou não "
+         "atende neste endereço."},
+        {"https by the setting", m_middleware->port(), "1", "https://",
+         "Não foi possível estabelecer uma conexão segura com o servidor https://127.0.0.1:%1: o "
+         "certificado dele não foi aceito."},
     };
     m_soap->answer(QStringLiteral("autorizada"));
     for (const auto &c : cases) {
@@ -422,7 +427,8 @@ TEST_F(Sefaz, MiddlewareWithoutAnswer)
                                                QLatin1String(c.https));
         onNew({[&] {
             typeKey();
-            dialogs().expectMessage(ui::MessageKind::Error);
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QString::fromUtf8(c.message).arg(c.port));
             click(e->SBConsultaSEFAZ);
             dialogs().verifyAllShown();
             expectNoCredential();
@@ -441,7 +447,10 @@ TEST_F(Sefaz, LabelClearedOneTickLater)
 {
     m_soap->answer(QStringLiteral("cancelada"));
     onNew({[&] {
-        dialogs().expectMessage(ui::MessageKind::Error);
+        dialogs().expectMessage(
+            ui::MessageKind::Error, ui::ModalResult::Ok,
+            QStringLiteral("Não é permitido gravar essa Nota pois ela se encontra CANCELADA na "
+                           "SEFAZ! Por favor, verifique!"));
         typeKey();
         ASSERT_FALSE(e->LblResultadoSefaz->isHidden());
         m_clock.advance(5999);
@@ -461,21 +470,31 @@ TEST_F(Sefaz, SaveRefusesWhatTheCheckFound)
         const char *service;
         const char *middleware;
         const char *situacao;
-    } cases[] = {{"cancelada", nullptr, "CANCELADA"}, {"vazio", "137", "NÃO LOCALIZADA"}};
+        const char *checked; // what the check says when the key is typed
+    } cases[] = {
+        {"cancelada", nullptr, "CANCELADA",
+         "Não é permitido gravar essa Nota pois ela se encontra CANCELADA na SEFAZ! Por favor, "
+         "verifique!"},
+        {"vazio", "137", "NÃO LOCALIZADA",
+         "Nota não localizada na SEFAZ! Pode ser que existam Documentos que não foram "
+         "sincronizados!\rPor favor, informe a Data de Entrada e Emissão da nota, verifique "
+         "clicando no botão\r\"Sincronizar com SEFAZ\" e repita a operação! "}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.situacao);
         m_soap->answer(QString::fromLatin1(c.service));
         if (c.middleware)
             m_middleware->answer(QString::fromLatin1(c.middleware));
         onNew({[&] {
-            dialogs().expectMessage(ui::MessageKind::Error);
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QString::fromUtf8(c.checked));
             typeKey();
             dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                     QStringLiteral("Não é permitido gravar essa Nota com a Chave "
                                                    "de acesso ") +
                                         documentKey +
                                         QStringLiteral(" pois ela se encontra com a situação ") +
-                                        QString::fromUtf8(c.situacao));
+                                        QString::fromUtf8(c.situacao) +
+                                        QStringLiteral(", na SEFAZ! Por favor,verifique! "));
             click(e->B_Grava);
             dialogs().verifyAllShown();
             EXPECT_EQ(m_data->notaEntrada().state(), db::DataSetState::Insert);

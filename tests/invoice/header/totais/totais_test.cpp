@@ -131,13 +131,16 @@ TEST_F(Totais, ATotalTheColumnCannotHoldRaisesAndKeepsTheTotal)
 {
     listCompany(1);
     double total = -1;
-    alter(1, {[&] {
-              dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
-                                      QStringLiteral("grande demais para o campo Valor Total"));
-              typeAndLeave(e->DBEdit7, QStringLiteral("9999999999999,00"));
-              total = field("VALOR_TOTAL");
-              m_data->notaEntrada().cancel();
-          }});
+    alter(
+        1, {[&] {
+            dialogs().expectMessage(
+                MessageKind::Error, ModalResult::Ok,
+                QStringLiteral("O valor 10000000000017.00 é grande demais para o campo Valor Total "
+                               "(no máximo 13 dígitos antes da vírgula); nada foi gravado."));
+            typeAndLeave(e->DBEdit7, QStringLiteral("9999999999999,00"));
+            total = field("VALOR_TOTAL");
+            m_data->notaEntrada().cancel();
+        }});
     EXPECT_EQ(total, 218);
     dialogs().verifyAllShown();
 }
@@ -369,8 +372,10 @@ TEST_F(Totais, InvoiceExpensesAboveTheTotalAreShownAsAnError)
               note();
               e->Q_NotaEntradaInvoice->cancel();
               QCoreApplication::processEvents();
-              dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
-                                      QStringLiteral("A soma das despesas por Invoices"));
+              dialogs().expectMessage(
+                  MessageKind::Confirmation, ModalResult::Yes,
+                  QStringLiteral("A soma das despesas por Invoices deverá ser igual ao Valor total "
+                                 "da Nota! Deseja continuar?"));
           }});
     EXPECT_EQ(seen.join(QLatin1Char(' ')), QStringLiteral("250:1:grid 135:0:elsewhere 325:1:grid"));
     dialogs().verifyAllShown();
