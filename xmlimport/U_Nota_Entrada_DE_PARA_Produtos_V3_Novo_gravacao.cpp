@@ -489,6 +489,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
         {QStringLiteral("VALOR_SERVICO"),
          !servico ? 0.0 : valorDoDocumento(cte ? valorServico : TotalProdutos)},
         {QStringLiteral("SENHA"), ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_SENHA_NOTA"))},
+        // The ICMS the document states is the document's, as its other totals.
+        {QStringLiteral("BASE_ICMS"), valorDoDocumento(BaseICMSNota)},
+        {QStringLiteral("VALOR_ICMS"), valorDoDocumento(ValorICMSNota)},
         {QStringLiteral("VALOR_IPI"), valorDoDocumento(ValorIPINota)},
         {QStringLiteral("FRETE"), valorDoDocumento(ValorFrete)},
         {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), g.categoria},

@@ -411,9 +411,18 @@ void DeParaForm::carregaEOrdena()
 {
     preparaCarga();
     browse::importContext().TipoDocumentoImportacao = tipoDocumento();
-    // The document's header, payables and related documents: the NF-e and CT-e loaders.
-    if (carregaDocumento)
-        carregaDocumento();
+    // The document's header, payables and related documents: the NF-e and CT-e loaders. A load
+    // that stops half way is remembered: the save refuses what it left.
+    conclusaoCarga = {true, false, QString()};
+    if (carregaDocumento) {
+        try {
+            carregaDocumento();
+        } catch (const std::exception &e) {
+            conclusaoCarga.falha = ui::exceptionMessage(e);
+            throw;
+        }
+    }
+    conclusaoCarga.concluida = true;
     ordenaItens();
     Confere = true;
 }
@@ -448,6 +457,10 @@ const PoliticaMotor &DeParaForm::politicaMotor() const
 
 bool DeParaForm::verificaItensMontados() const
 {
+    if (const ConclusaoCarga &carga = conclusaoCarga; carga.iniciada && !carga.concluida)
+        sink().recusa(QStringLiteral("O documento não foi todo carregado: ") + carga.falha +
+                          QStringLiteral(" Feche a importação e abra o documento novamente."),
+                      ui::MessageKind::Error);
     // A run that never started is the save's own category check.
     const ConclusaoMotor &c = conclusaoMotor;
     if (!c.iniciado || c.concluido)

@@ -9,6 +9,7 @@
 #include <tests/xmlimport/save/savescreen.h>
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
+#include <shell/Rotinas.h>
 #include <xmlimport/xmlimportfactories.h>
 
 #include <platform/ui/button.h>
@@ -28,13 +29,15 @@
 
 namespace deskimporttest {
 
-/// The key of a destined NF-e of supplier 920 by its number (the sample's key for 7890).
+/// The key of a destined NF-e of supplier 920 by its number, with its check digit (the sample's
+/// key for 7890).
 inline QString chave(int numero, const char *modelo = "55")
 {
     const QString numero9 = QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'));
     const QString numero8 = QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'));
-    return QStringLiteral("35260355666777000188") + QLatin1String(modelo) + QStringLiteral("001") +
-           numero9 + u'1' + numero8 + (numero == 7890 ? u'5' : u'0');
+    const QString semDigito = QStringLiteral("35260355666777000188") + QLatin1String(modelo) +
+                              QStringLiteral("001") + numero9 + u'1' + numero8;
+    return semDigito + DigitoModulo11(semDigito, 9, false);
 }
 
 /// One destined document of company 73 as the tests write it.
