@@ -204,12 +204,16 @@ void DeParaForm::buildHeader()
     L_Remetente = rotulo("L_Remetente", "", 100, 26, 400);
     rotulo("Label4", "Valor:", 8, 44);
     L_Valor = rotulo("L_Valor", "", 100, 44, 120);
-    rotulo("Label5", "Data Emissão", 520, 8);
+    // each caption names its edit, as the user finds it
+    ui::Label *emissao = rotulo("Label5", "Data Emissão", 520, 8);
     edt_DataEmi = place<ui::DateEdit>(p, "edt_DataEmi", 520, 24, 100, 21);
-    rotulo("Label6", "Data Entrada", 630, 8);
+    emissao->setBuddy(edt_DataEmi);
+    ui::Label *entrada = rotulo("Label6", "Data Entrada", 630, 8);
     edt_Data = place<ui::DateEdit>(p, "edt_Data", 630, 24, 100, 21);
-    rotulo("Label7", "Categoria de Entrada", 740, 8, 140);
+    entrada->setBuddy(edt_Data);
+    ui::Label *categoria = rotulo("Label7", "Categoria de Entrada", 740, 8, 140);
     edt_CategoriaEntrada = place<ui::Edit>(p, "edt_CategoriaEntrada", 740, 24, 60, 21);
+    categoria->setBuddy(edt_CategoriaEntrada);
     b_Pesquisa = place<ui::SpeedButton>(p, "b_Pesquisa", 802, 24, 23, 21, QStringLiteral("..."));
     lblCategoria = rotulo("lblCategoria", "", 830, 28, 250);
     Label2 = rotulo("Label2", "Ordem Compra", 520, 50);

@@ -565,7 +565,7 @@ public:
     {
         SituacoesItem s;
         s.tipoTributacaoIpi =
-            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", tresCaracteres(ipi),
+            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", codigoIpi(ipi),
                [](const QVariantMap &r) {
                    return r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble();
                });

@@ -65,6 +65,30 @@ inline QString amostra(int numero, const QList<std::pair<QString, QString>> &tro
     return x;
 }
 
+/// On the browse b: the destined tab clicked, the list searched again, and the rows of these
+/// numbers ticked in the grid.
+inline void marcaNaMesa(TF_Nota_Entrada_Novo *b, const QList<int> &numeros)
+{
+    using namespace ui::test;
+    QTabBar *abas = b->pgPrincipal->findChild<QTabBar *>();
+    if (b->pgPrincipal->activePage() != b->tsImportacaoXML)
+        QTest::mouseClick(abas, Qt::LeftButton, {},
+                          abas->tabRect(b->pgPrincipal->indexOf(b->tsImportacaoXML)).center());
+    ASSERT_EQ(b->pgPrincipal->activePage(), b->tsImportacaoXML);
+    click(b->btnLocaliza);
+    QTableView *t = b->view_ImportacaoXml->tableView();
+    const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
+    db::Query *q = b->Q_ImportaXML;
+    for (int linha = 0; linha < q->rowCount(); ++linha)
+        if (numeros.contains(
+                q->valueAt(linha, q->fieldByName(QStringLiteral("NNF")).index()).toInt())) {
+            const QModelIndex celula = t->model()->index(linha, check);
+            t->scrollTo(celula);
+            clickCheckBox(t, linha, check);
+        }
+    ASSERT_EQ(b->linhasMarcadas().size(), numeros.size());
+}
+
 class DeskImportScreen : public savetest::SaveScreen
 {
 protected:
@@ -118,28 +142,7 @@ protected:
 
     /// The destined tab clicked, the list searched again, and the rows of these numbers ticked
     /// in the grid.
-    void marca(const QList<int> &numeros)
-    {
-        using namespace ui::test;
-        TF_Nota_Entrada_Novo *b = m_browse;
-        QTabBar *abas = b->pgPrincipal->findChild<QTabBar *>();
-        if (b->pgPrincipal->activePage() != b->tsImportacaoXML)
-            QTest::mouseClick(abas, Qt::LeftButton, {},
-                              abas->tabRect(b->pgPrincipal->indexOf(b->tsImportacaoXML)).center());
-        ASSERT_EQ(b->pgPrincipal->activePage(), b->tsImportacaoXML);
-        click(b->btnLocaliza);
-        QTableView *t = b->view_ImportacaoXml->tableView();
-        const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
-        db::Query *q = b->Q_ImportaXML;
-        for (int linha = 0; linha < q->rowCount(); ++linha)
-            if (numeros.contains(
-                    q->valueAt(linha, q->fieldByName(QStringLiteral("NNF")).index()).toInt())) {
-                const QModelIndex celula = t->model()->index(linha, check);
-                t->scrollTo(celula);
-                clickCheckBox(t, linha, check);
-            }
-        ASSERT_EQ(b->linhasMarcadas().size(), numeros.size());
-    }
+    void marca(const QList<int> &numeros) { marcaNaMesa(m_browse, numeros); }
 
     /// The log as "colour: text" lines.
     QString log() const { return ui::test::coloredLog(*m_browse->redtResultado).join(u'\n'); }

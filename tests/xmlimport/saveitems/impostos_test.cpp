@@ -63,7 +63,7 @@ const Imposto kImpostos[] = {
     {"IpiBaseHalvesToEvenAndKeepsTheDocumentsValue",
      {{{"ProdutoValor", 100.125}, {"AliquotaIPI", 10.0}, {"ValorIPI", 7.0}}},
      kIpi,
-     {"100.12|10|7|10.01|1|10|107.13|050"}},
+     {"100.12|10|7|10.01|1|10|107.13|50"}},
     {"IpiWithoutCreditKeepsTheDocumentsValue",
      {{{"ProdutoValor", 100.0}, {"AliquotaIPI", 10.0}, {"ValorIPI", 7.0}, {"IpiPara", "53"}}},
      kIpi,
