@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <optional>
+#include <utility>
 
 namespace header {
 
@@ -459,8 +460,15 @@ void MasterSave::documentoEletronico()
                       f("DATA_EMISSAO").asDateTime().date());
     if (diferencas.isEmpty())
         return;
-    ui::showWarning(diferencas);
-    if (policy.keyMismatchAlwaysStops() || h.showing()) {
+    // An unattended close (the import's) saves the row several times and goes on after the
+    // warning: the user reads it once per document.
+    static std::pair<QVariant, QString> avisoSemTela;
+    const bool semTela = !policy.keyMismatchAlwaysStops() && !h.showing();
+    const std::pair<QVariant, QString> aviso{f("SEQUENCIAL_NOTA_ENTRADA").value(), diferencas};
+    if (!semTela || aviso != avisoSemTela)
+        ui::showWarning(diferencas);
+    avisoSemTela = semTela ? aviso : std::pair<QVariant, QString>();
+    if (!semTela) {
         focusFailed("DBEdit_ChaveAcessoNFe", true);
         throw db::Abort();
     }

@@ -179,5 +179,26 @@ TEST_F(Documento, ADocumentAgainstTheLayoutIsRefusedAtLoadAndCannotBeImported)
     }
 }
 
+// The key names another series than the document: the header's close, after the commit, warns of
+// the divergence once and the import ends as it does.
+TEST_F(Documento, TheClosesWarningOfTheKeyAppearsOnce)
+{
+    // the NF-e as the firm registers it: an electronic model, its key checked by the state's code
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo = '55'; "
+        "INSERT INTO norva_mat.estado (uf, codigo_orgao_sefaz) VALUES ('SP', 35);"));
+    dialogs().expectMessage(
+        ui::MessageKind::Warning, ui::ModalResult::Ok,
+        QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   "
+                       "Série inválida\r\nPor Favor Corrija a Informação e Tente Novamente!"));
+    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                            QStringLiteral("Documento 7890 - Dados Importados com sucesso."));
+    importa(amostra({{QStringLiteral("<serie>1</serie>"), QStringLiteral("<serie>2</serie>")}}));
+    dialogs().verifyAllShown();
+    EXPECT_EQ(dialogs().texts().size(), 2) << dialogs().texts().join(u'\n').toStdString();
+    EXPECT_EQ(gravado(), QStringLiteral("item 3101 80.00/0.00;item 3102 53.34/6.40;nota 7890 "
+                                        "133.34/16.00;titulo 7890-1;titulo 7890-2"));
+}
+
 } // namespace
 } // namespace savetest
