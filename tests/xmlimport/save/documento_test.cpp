@@ -179,25 +179,55 @@ TEST_F(Documento, ADocumentAgainstTheLayoutIsRefusedAtLoadAndCannotBeImported)
     }
 }
 
-// The key names another series than the document: the header's close, after the commit, warns of
-// the divergence once and the import ends as it does.
-TEST_F(Documento, TheClosesWarningOfTheKeyAppearsOnce)
+// The header's close after the commit saves the row several times: each message it meets is shown
+// once, a warning it goes on after (the key names another series) and a refusal it stops at (the
+// supplier's state is not registered).
+TEST_F(Documento, TheClosesMessagesAfterTheCommitAppearOnce)
 {
     // the NF-e as the firm registers it: an electronic model, its key checked by the state's code
     tests::adminExec(QStringLiteral(
-        "UPDATE norva_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo = '55'; "
-        "INSERT INTO norva_mat.estado (uf, codigo_orgao_sefaz) VALUES ('SP', 35);"));
-    dialogs().expectMessage(
-        ui::MessageKind::Warning, ui::ModalResult::Ok,
-        QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   "
-                       "Série inválida\r\nPor Favor Corrija a Informação e Tente Novamente!"));
-    dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
-                            QStringLiteral("Documento 7890 - Dados Importados com sucesso."));
-    importa(amostra({{QStringLiteral("<serie>1</serie>"), QStringLiteral("<serie>2</serie>")}}));
-    dialogs().verifyAllShown();
-    EXPECT_EQ(dialogs().texts().size(), 2) << dialogs().texts().join(u'\n').toStdString();
-    EXPECT_EQ(gravado(), QStringLiteral("item 3101 80.00/0.00;item 3102 53.34/6.40;nota 7890 "
-                                        "133.34/16.00;titulo 7890-1;titulo 7890-2"));
+        "UPDATE norva_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo = '55';"));
+    struct Case
+    {
+        const char *name;
+        const char *estado;
+        ui::MessageKind tipo;
+        QString mensagem, desfecho;
+    } cases[] = {
+        {"a key divergence",
+         "INSERT INTO norva_mat.estado (uf, codigo_orgao_sefaz) VALUES ('SP', 35)",
+         ui::MessageKind::Warning,
+         QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   "
+                        "Série inválida\r\nPor Favor Corrija a Informação e Tente Novamente!"),
+         QStringLiteral("Information: Documento 7890 - Dados Importados com sucesso.")},
+        {"a state not registered", "SELECT 1", ui::MessageKind::Warning,
+         QStringLiteral(
+             "Estado (SP) Informado no Cadastro do fornecedor, Não Informado no Cadastro "
+             "de Estado, Por Favor Verifique o Cadastro!"),
+         QStringLiteral("Warning: Documento 7890 - Importado com inconsistências!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("TRUNCATE norva_mat.nota_entrada CASCADE; DELETE FROM "
+                                        "norva_fin.titulo_pagar WHERE codigo_fornecedor = 920; "
+                                        "DELETE FROM norva_mat.estado WHERE uf = 'SP'; ") +
+                         QLatin1String(c.estado));
+        const size_t antes = dialogs().shown().size();
+        dialogs().expectMessage(c.tipo, ui::ModalResult::Ok, c.mensagem);
+        dialogs().expectMessage(c.desfecho.startsWith(u'I') ? ui::MessageKind::Information
+                                                            : ui::MessageKind::Warning);
+        importa(
+            amostra({{QStringLiteral("<serie>1</serie>"), QStringLiteral("<serie>2</serie>")}}));
+        dialogs().verifyAllShown();
+        const QStringList todos = dialogs().texts();
+        EXPECT_EQ(todos.mid(int(antes)),
+                  (QStringList{(c.tipo == ui::MessageKind::Warning ? QStringLiteral("Warning: ")
+                                                                   : QStringLiteral("Error: ")) +
+                                   c.mensagem,
+                               c.desfecho}));
+        EXPECT_EQ(gravado(), QStringLiteral("item 3101 80.00/0.00;item 3102 53.34/6.40;nota 7890 "
+                                            "133.34/16.00;titulo 7890-1;titulo 7890-2"));
+    }
 }
 
 } // namespace
