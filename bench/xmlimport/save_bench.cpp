@@ -437,8 +437,8 @@ INSERT INTO norva_mat.depara_situacao_tributaria
 SELECT g, 1000 + g, '000', '090' FROM generate_series(1, 300) g;
 INSERT INTO norva_mat.depara_situacao_tributaria VALUES (1000, 41, '000', '090');
 INSERT INTO norva_mat.depara_situacao_tributaria_ipi
-SELECT g, 1000 + g, '050', '049' FROM generate_series(1, 300) g;
-INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1000, 41, '050', '049');
+SELECT g, 1000 + g, '50', '49' FROM generate_series(1, 300) g;
+INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1000, 41, '50', '49');
 INSERT INTO norva_mat.depara_st_pis_cofins
 SELECT g, 1000 + g, '01', '50' FROM generate_series(1, 300) g;
 INSERT INTO norva_mat.depara_st_pis_cofins VALUES (1000, 41, '01', '50');
