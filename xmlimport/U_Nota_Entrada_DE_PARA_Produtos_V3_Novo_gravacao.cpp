@@ -12,6 +12,7 @@
 #include <invoice/browse/importcontext.h>
 #include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/header/headerrowcontrols.h>
+#include <invoice/header/mastersave.h>
 #include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
 #include <shell/error.h>
@@ -489,6 +490,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
         {QStringLiteral("VALOR_SERVICO"),
          !servico ? 0.0 : valorDoDocumento(cte ? valorServico : TotalProdutos)},
         {QStringLiteral("SENHA"), ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_SENHA_NOTA"))},
+        // The ICMS the document states is the document's, as its other totals.
+        {QStringLiteral("BASE_ICMS"), valorDoDocumento(BaseICMSNota)},
+        {QStringLiteral("VALOR_ICMS"), valorDoDocumento(ValorICMSNota)},
         {QStringLiteral("VALOR_IPI"), valorDoDocumento(ValorIPINota)},
         {QStringLiteral("FRETE"), valorDoDocumento(ValorFrete)},
         {QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), g.categoria},
@@ -708,6 +712,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaAoCabecalho(xmlimport::Gra
         cabecalho->MainTable = lista;
         painel.repinta();
         try {
+            // The close saves the row several times: each of its messages is read once.
+            const header::MensagensUmaVez umaVez;
             cabecalho->b_conferir_notaClick(B_Grava);
         } catch (...) {
             // The invoice stays as the close left it; the report says so.

@@ -120,12 +120,10 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
              {QStringLiteral("CODIGO_ST_PARA"), grade.texto(linha, icmsPara)}});
 
         const QString ipi = grade.texto(linha, ipiDe);
-        g.database.exec(textos().ipi,
-                        {{kCategoria, g.categoria},
-                         {QStringLiteral("CODIGO_SITUACAO_IPI_DE"),
-                          ipi.isEmpty() ? QStringLiteral("049") : tresCaracteres(ipi)},
-                         {QStringLiteral("CODIGO_SITUACAO_IPI_PARA"),
-                          tresCaracteres(grade.texto(linha, ipiPara))}});
+        g.database.exec(textos().ipi, {{kCategoria, g.categoria},
+                                       {QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(ipi)},
+                                       {QStringLiteral("CODIGO_SITUACAO_IPI_PARA"),
+                                        codigoIpi(grade.texto(linha, ipiPara))}});
 
         if (const QString cofins = grade.texto(linha, cofinsDe); !cofins.isEmpty())
             g.database.exec(

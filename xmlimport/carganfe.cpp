@@ -6,6 +6,7 @@
 #include "errorsink.h"
 
 #include <invoice/subforms/tituloadiantamentov3.h>
+#include <shell/Rotinas.h>
 #include <shell/U_NORVA.h>
 #include <shell/error.h>
 #include <shell/rounding.h>
@@ -24,6 +25,7 @@
 #include <platform/xml/pugitree.h>
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -271,6 +273,55 @@ void ofereceAdiantamentos(DeParaForm &form, const QString &nome)
     }
 }
 
+/// What an NF-e must hold before anything of it is taken: items of their own numbers, none of a
+/// negative quantity or value, the totals, and the issuer's own access key.
+/// @throw shell::Error naming the element or the key.
+void verificaNFe(const xml::Node &inf, const Blocos &blocos)
+{
+    auto recusa = [](const QString &texto) { throw shell::Error(texto); };
+    const QList<xml::Node> itens = inf.children("det");
+    if (itens.isEmpty())
+        recusa(QStringLiteral("O documento não tem itens: falta o elemento det."));
+    if (!blocos.total.child("ICMSTot"))
+        recusa(QStringLiteral("O documento não tem totais: falta o elemento total/ICMSTot."));
+    QSet<QString> numeros;
+    for (const xml::Node &det : itens) {
+        const QString numero = det.attribute("nItem");
+        if (numeros.contains(numero))
+            recusa(QStringLiteral("O documento tem dois itens de número %1 (atributo nItem de "
+                                  "det).")
+                       .arg(numero));
+        numeros.insert(numero);
+        const std::pair<const char *, const char *> campos[] = {{"qCom", "quantidade negativa"},
+                                                                {"vProd", "valor negativo"}};
+        for (const auto &[elemento, problema] : campos) {
+            const QString valor = texto(det, (QByteArray("prod/") + elemento).constData());
+            // a value that is no number is the engine's to refuse, with the row it stops at
+            bool legivel = false;
+            if (valor.trimmed().toDouble(&legivel) < 0 && legivel)
+                recusa(
+                    QStringLiteral("O item %1 do documento tem %2 (%3 %4).")
+                        .arg(numero, QString::fromUtf8(problema), QLatin1String(elemento), valor));
+        }
+    }
+    const QString chave = inf.attribute("Id").remove(QStringLiteral("NFe"));
+    if (chave.isEmpty())
+        return;
+    const bool digitos = chave.size() == 44 && std::all_of(chave.begin(), chave.end(), [](QChar c) {
+                             return c >= u'0' && c <= u'9';
+                         });
+    if (!digitos)
+        recusa(QStringLiteral("A chave de acesso %1 é inválida: deve ter 44 dígitos.").arg(chave));
+    if (chave.right(1) != DigitoModulo11(chave.left(43), 9, false))
+        recusa(QStringLiteral("A chave de acesso %1 é inválida: o dígito verificador não confere.")
+                   .arg(chave));
+    const QString emitente = cnpjOuCpf(inf.child("emit")).rightJustified(14, u'0');
+    if (chave.mid(6, 14) != emitente)
+        recusa(QStringLiteral("A chave de acesso %1 não é do emitente do documento: a chave traz "
+                              "o CNPJ/CPF %2 e o emitente é %3.")
+                   .arg(chave, chave.mid(6, 14), emitente));
+}
+
 } // namespace
 
 void abateAdiantamentos(std::vector<Duplicata> &duplicatas, double adiantamentos)
@@ -319,6 +370,7 @@ void carregaNFe(DeParaForm &form)
     const xml::Document doc = form.DocXML.root() ? form.DocXML : xml::loadText(form.XMLDocument1);
     const xml::Node inf = doc.root().at("NFe/infNFe");
     const Blocos blocos = blocosDaNota(doc, inf);
+    verificaNFe(inf, blocos);
 
     // 1
     if (unificada) {
@@ -339,6 +391,8 @@ void carregaNFe(DeParaForm &form)
     form.ValorIPINota = texto(total, "vIPI");
     form.ValorFrete = texto(total, "vFrete");
     form.SubstituicaoICMS = texto(total, "vST");
+    form.BaseICMSNota = texto(total, "vBC");
+    form.ValorICMSNota = texto(total, "vICMS");
     if (!unificada)
         for (QWidget *w : std::initializer_list<QWidget *>{form.Label2, form.Memo_OrdemCompra,
                                                            form.B_OrdemCompra, form.B_LimpaOC})

@@ -205,14 +205,17 @@ void DeParaForm::buildHeader()
     rotulo("Label4", "Valor:", 8, 44);
     L_Valor = rotulo("L_Valor", "", 100, 44, 120);
     // What both generations show ends before 704: the unified form's right panel takes the
-    // rest of a 1024 pixels wide window.
-    rotulo("Label5", "Data Emissão", 410, 8);
+    // rest of a 1024 pixels wide window. Each caption names its edit, as the user finds it.
+    ui::Label *emissao = rotulo("Label5", "Data Emissão", 410, 8);
     edt_DataEmi = place<ui::DateEdit>(p, "edt_DataEmi", 410, 24, 100, 21);
-    rotulo("Label6", "Data Entrada", 516, 8);
+    emissao->setBuddy(edt_DataEmi);
+    ui::Label *entrada = rotulo("Label6", "Data Entrada", 516, 8);
     edt_Data = place<ui::DateEdit>(p, "edt_Data", 516, 24, 100, 21);
+    entrada->setBuddy(edt_Data);
     btnPreview = place<ui::SpeedButton>(p, "btnPreview", 622, 24, 75, 22, QStringLiteral("&DANFE"));
-    rotulo("Label7", "Categoria de Entrada", 410, 48, 140);
+    ui::Label *categoria = rotulo("Label7", "Categoria de Entrada", 410, 48, 140);
     edt_CategoriaEntrada = place<ui::Edit>(p, "edt_CategoriaEntrada", 410, 64, 60, 21);
+    categoria->setBuddy(edt_CategoriaEntrada);
     b_Pesquisa = place<ui::SpeedButton>(p, "b_Pesquisa", 472, 64, 24, 22, QStringLiteral("..."));
     lblCategoria = rotulo("lblCategoria", "", 500, 68, 200);
     // the classic form's purchase orders, shown by its NF-e load
@@ -417,9 +420,18 @@ void DeParaForm::carregaEOrdena()
 {
     preparaCarga();
     browse::importContext().TipoDocumentoImportacao = tipoDocumento();
-    // The document's header, payables and related documents: the NF-e and CT-e loaders.
-    if (carregaDocumento)
-        carregaDocumento();
+    // The document's header, payables and related documents: the NF-e and CT-e loaders. A load
+    // that stops half way is remembered: the save refuses what it left.
+    conclusaoCarga = {true, false, QString()};
+    if (carregaDocumento) {
+        try {
+            carregaDocumento();
+        } catch (const std::exception &e) {
+            conclusaoCarga.falha = ui::exceptionMessage(e);
+            throw;
+        }
+    }
+    conclusaoCarga.concluida = true;
     ordenaItens();
     Confere = true;
 }
@@ -454,6 +466,10 @@ const PoliticaMotor &DeParaForm::politicaMotor() const
 
 bool DeParaForm::verificaItensMontados() const
 {
+    if (const ConclusaoCarga &carga = conclusaoCarga; carga.iniciada && !carga.concluida)
+        sink().recusa(QStringLiteral("O documento não foi todo carregado: ") + carga.falha +
+                          QStringLiteral(" Feche a importação e abra o documento novamente."),
+                      ui::MessageKind::Error);
     // A run that never started is the save's own category check.
     const ConclusaoMotor &c = conclusaoMotor;
     if (!c.iniciado || c.concluido)

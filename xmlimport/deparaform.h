@@ -176,6 +176,8 @@ public:
     QString ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie;
     QString ValorTotal, TotalProdutos, Descontos, DespesasAcessorias, ValorFrete, SubstituicaoICMS,
         ValorIPINota, valorServico;
+    /// The document's ICMS base and value (NF-e `ICMSTot`; empty when the document gives none).
+    QString BaseICMSNota, ValorICMSNota;
     QString PesoBruto, PesoLiquido, EspVol, PlacaTransporte, UFTransportadora;
     QString cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
     QString DupValor, DupDataVenc, GValorIPI, TipoAmbiente;
@@ -289,9 +291,16 @@ public:
     /// How far the engine got: the rows it was to build, the rows it finished, and whether it
     /// started and whether it ran to its end.
     ConclusaoMotor conclusaoMotor;
-    /// What an import save checks first: after an engine run that started and did not end, the
-    /// refusal through `sink()` (shown then the silent abort, or raised), which ends the save;
-    /// otherwise true.
+    /// How far the loader got: started, ended, and the failure that stopped it.
+    struct ConclusaoCarga
+    {
+        bool iniciada = false;
+        bool concluida = false;
+        QString falha;
+    } conclusaoCarga;
+    /// What an import save checks first: after a load or an engine run that started and did not
+    /// end, the refusal through `sink()` (shown then the silent abort, or raised), which ends the
+    /// save; otherwise true.
     bool verificaItensMontados() const;
     /// The engine's policy of this form's generation.
     const PoliticaMotor &politicaMotor() const;

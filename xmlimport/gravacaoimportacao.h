@@ -91,8 +91,8 @@ double valorExibido(const QString &texto);
 /// The row being edited or inserted in tabela, posted.
 void postaEmEdicao(db::Query &tabela);
 
-/// The situation codes as they are kept and looked up: three characters, zero-padded on the left
-/// ("49" as "049"); a longer one as it is.
+/// The ICMS situation codes as they are kept and looked up: three characters, zero-padded on the
+/// left ("40" as "040"); a longer one as it is. (IPI codes: codigoIpi.)
 inline QString tresCaracteres(const QString &codigo)
 {
     return codigo.rightJustified(3, QLatin1Char('0'));

@@ -37,7 +37,7 @@ ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoe
     }
     c.valorMercadoria = item.produtoValor - item.descontoItem;
 
-    // 6. The standard base of an NF-e item, for any base of it that is 0.
+    // 6. The standard base of an NF-e item, for an IPI, PIS or COFINS base of it that is 0.
     if (!cte)
         c.basePadrao = shell::round2Par(item.produtoValor) - shell::round2Par(item.descontoItem) +
                        shell::round2Par(item.despesas) + shell::round2Par(item.frete);
@@ -67,7 +67,9 @@ ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoe
         c.creditaIcms = 1;
     }
     c.creditaIcmsSt = situacoes.icms && situacoes.icms->substituicaoTributaria == 1 ? 1 : 0;
-    c.baseIcms = cte ? valorTotalNota : ouPadrao(item.baseIcms);
+    // The ICMS base is the one the document states: an item it gives none (exempt, not taxed,
+    // the Simples Nacional) has none, so the items' bases add up to the document's.
+    c.baseIcms = cte ? valorTotalNota : item.baseIcms;
 
     // 9. PIS and COFINS.
     const bool creditaPisCofins =
@@ -563,7 +565,7 @@ public:
     {
         SituacoesItem s;
         s.tipoTributacaoIpi =
-            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", tresCaracteres(ipi),
+            le(m_ipi, itensimportacaosql::SituacaoIPI, "CODIGO_SITUACAO_IPI", codigoIpi(ipi),
                [](const QVariantMap &r) {
                    return r.value(QStringLiteral("codigo_tipo_tributacao")).toDouble();
                });

@@ -61,7 +61,8 @@ struct ColunasItem
 };
 
 /// The quantities, values and tax columns of a merged item. cte: the ICMS and IPI bases are the
-/// header's total (valorTotalNota); for an NF-e a base of 0 is the standard base.
+/// header's total (valorTotalNota); for an NF-e the ICMS base is the document's and an IPI, PIS
+/// or COFINS base of 0 is the standard base.
 ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoes, bool cte,
                         double valorTotalNota);
 

@@ -49,11 +49,21 @@ const PoliticaMotor &PoliticaMotor::unificada()
     return p;
 }
 
+QString codigoIpi(const QString &codigo)
+{
+    QString c = codigo.trimmed();
+    c.remove(u'.');
+    if (c.isEmpty())
+        return c;
+    while (c.size() > 2 && c.startsWith(u'0'))
+        c.remove(0, 1);
+    return c.rightJustified(2, u'0');
+}
+
 QString chaveIpi(const QString &codigo)
 {
-    QString chave = codigo;
-    chave.remove(u'.');
-    return chave.rightJustified(3, u'0');
+    const QString c = codigoIpi(codigo);
+    return c.isEmpty() ? QStringLiteral("000") : c;
 }
 
 namespace {
@@ -550,7 +560,7 @@ void Motor::cteSemParametroUnificada(const xml::Node &inf)
         botaoRegras(true);
     } else {
         // a CT-e has no IPI group
-        f.CstIPI = QStringLiteral("053");
+        f.CstIPI = QStringLiteral("53");
         poe("IpiDe", f.CstIPI);
         const Linha ipi =
             mapeamento(f.Q_IPIPara, QStringLiteral("CODIGO_SITUACAO_IPI_DE"), f.CstIPI);
@@ -620,7 +630,7 @@ void Motor::cteSemParametroClassica(const xml::Node &inf)
         f.CstIPI = coluna(parametro, "CST_IPI");
     } else {
         f.AliquotaIPI = QStringLiteral("0");
-        f.CstIPI = QStringLiteral("053");
+        f.CstIPI = QStringLiteral("53");
     }
     f.BaseIPI = f.ValorIPI = QStringLiteral("0");
     poe("IpiDe", f.CstIPI);

@@ -19,8 +19,8 @@ struct PoliticaMotor
 {
     /// The automatic entry-tax rules may fill the rows (unified).
     bool regrasAutomaticas = false;
-    /// An item without an IPI group is looked up under the key "000" before the last entry's
-    /// situation is taken (unified); the classic looks up only a code the item has.
+    /// An item without an IPI group is looked up under the key "000" (chaveIpi) before the last
+    /// entry's situation is taken (unified); the classic looks up only a code the item has.
     bool ipiSemGrupoMapeado = false;
     /// The item's freight goes into its net value (classic).
     bool freteNoLiquido = false;
@@ -69,8 +69,12 @@ struct ConclusaoMotor
 void executaMotor(DeParaForm &form, const PoliticaMotor &politica,
                   const AmbienteRegras &regras = {});
 
-/// The IPI mapping key: the code without ".", left-padded with "0" to 3 characters (a longer code
-/// unchanged; an empty one "000").
+/// An IPI situation code as the NF-e writes it and the firm keeps it: two digits, without "." and
+/// blanks ("5.0" and "050" are "50", "2" is "02"); an empty code stays empty. The engine, the
+/// learned mappings and the save all read a code through it.
+QString codigoIpi(const QString &codigo);
+/// The key an IPI mapping is learned and looked up under: the code (codigoIpi), or "000" for an
+/// item without IPI group (no two-digit code reads so).
 QString chaveIpi(const QString &codigo);
 
 } // namespace xmlimport

@@ -53,7 +53,7 @@
 namespace {
 
 constexpr int kItens = 300;
-const char *const kChave = "35260355666777000188550010000078901000078905";
+const char *const kChave = "35260355666777000188550010000078901000078903";
 
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;

@@ -44,7 +44,7 @@
 
 namespace {
 
-const QString chave = QStringLiteral("35240112345678000195550010000012341000012345");
+const QString chave = QStringLiteral("35240112345678000195550010000012341000012340");
 const char *const usuario = "importador";
 const char *const senha = "s3nha";
 const char *const grupo = "G1";

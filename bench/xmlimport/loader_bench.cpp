@@ -59,7 +59,7 @@ QString nfe(int items)
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc "
                "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
-               "Id=\"NFe35240112345678000195550010000012341000012345\" versao=\"4.00\"><ide>"
+               "Id=\"NFe35240112345678000195550010000012341000012340\" versao=\"4.00\"><ide>"
                "<mod>55</mod><serie>1</serie><nNF>1234</nNF><dhEmi>2024-01-15T10:20:30-03:00"
                "</dhEmi></ide><emit><CNPJ>%1</CNPJ><xNome>Frigorífico São João</xNome></emit>"
                "<dest><CNPJ>11222333000181</CNPJ><xNome>Agropecuária Norva</xNome></dest>\n")

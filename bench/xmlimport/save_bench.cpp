@@ -85,7 +85,7 @@ QString nfe(int itens)
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc "
                "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
-               "Id=\"NFe35260312345678000195550010000012341000012345\" versao=\"4.00\"><ide>"
+               "Id=\"NFe35260312345678000195550010000012341000012340\" versao=\"4.00\"><ide>"
                "<mod>55</mod><serie>1</serie><nNF>1234</nNF><dhEmi>2026-03-09T10:20:30-03:00"
                "</dhEmi></ide><emit><CNPJ>%1</CNPJ><xNome>Cerealista</xNome></emit>"
                "<dest><CNPJ>11222333000181</CNPJ><xNome>Agropecuária Norva</xNome></dest>\n")
@@ -437,8 +437,8 @@ INSERT INTO norva_mat.depara_situacao_tributaria
 SELECT g, 1000 + g, '000', '090' FROM generate_series(1, 300) g;
 INSERT INTO norva_mat.depara_situacao_tributaria VALUES (1000, 41, '000', '090');
 INSERT INTO norva_mat.depara_situacao_tributaria_ipi
-SELECT g, 1000 + g, '050', '049' FROM generate_series(1, 300) g;
-INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1000, 41, '050', '049');
+SELECT g, 1000 + g, '50', '49' FROM generate_series(1, 300) g;
+INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1000, 41, '50', '49');
 INSERT INTO norva_mat.depara_st_pis_cofins
 SELECT g, 1000 + g, '01', '50' FROM generate_series(1, 300) g;
 INSERT INTO norva_mat.depara_st_pis_cofins VALUES (1000, 41, '01', '50');

@@ -15,7 +15,8 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 -- The 300 packaging materials and what the imports of supplier 103 learned for them: its codes
--- (their digits, as the save stores them), the unit, and the category's CFOP, ICMS and PIS/COFINS.
+-- (their digits, as the save stores them), the unit, and the category's CFOP, ICMS, IPI and
+-- PIS/COFINS.
 INSERT INTO norva_mat.material (codigo_material, nome, descricao, codigo_unidade_medida, id_classificacao_fiscal,
        situacao, aplicacao_direta, codigo_almoxarifado)
 SELECT 8000 + i, 'EMBALAGEM ' || lpad(CAST(i AS varchar), 3, '0'), 'EMBALAGEM DE PAPELÃO MODELO ' || lpad(CAST(i AS varchar), 3, '0'),
@@ -37,6 +38,11 @@ VALUES (8001, 3, '000', '000'), (8002, 3, '00', '000');
 INSERT INTO norva_mat.depara_st_pis_cofins (id_depara_st_pis_cofins, sequencial_categoria_entrada,
        codigo_st_pis_cofins_de, codigo_st_pis_cofins_para)
 VALUES (8001, 3, '07', '70');
+-- The items carry no IPI group: learned under the key of an item without one, the firm's other
+-- entries (its codes have the NF-e's two digits).
+INSERT INTO norva_mat.depara_situacao_tributaria_ipi (id_depara_st_ipi, sequencial_categoria_entrada,
+       codigo_situacao_ipi_de, codigo_situacao_ipi_para)
+VALUES (8001, 3, '000', '49');
 -- The keys above were given by hand: the sequences go past them, so what the screens learn next
 -- takes a free key.
 SELECT setval('norva_mat.sq_material_fornecedor', CAST(max(sequencial_material_fornecedor) AS bigint))
@@ -47,6 +53,8 @@ SELECT setval('norva_mat.sq_depara_situacao_tributaria', CAST(max(id_depara_st) 
   FROM norva_mat.depara_situacao_tributaria;
 SELECT setval('norva_mat.sq_depara_st_pis_cofins', CAST(max(id_depara_st_pis_cofins) AS bigint))
   FROM norva_mat.depara_st_pis_cofins;
+SELECT setval('norva_mat.sq_depara_st_ipi', CAST(max(id_depara_st_ipi) AS bigint))
+  FROM norva_mat.depara_situacao_tributaria_ipi;
 
 -- The destined rows: number, kind, issuer, days ago, situation, XML downloaded, knowledge confirmed,
 -- latest manifest event, total.

@@ -484,7 +484,7 @@ CREATE SEQUENCE norva_mat.sq_depara_st_ipi;
 CREATE TABLE norva_mat.depara_situacao_tributaria_ipi (
     id_depara_st_ipi             numeric(10) PRIMARY KEY,
     sequencial_categoria_entrada numeric(10) NOT NULL,
-    -- three characters, left-padded with "0" ("050")
+    -- the NF-e's two digits ("50"); "000" for an item without IPI group
     codigo_situacao_ipi_de       varchar(10) NOT NULL,
     codigo_situacao_ipi_para     varchar(3),
     CONSTRAINT depara_situacao_tributaria_ipi_u_de UNIQUE (sequencial_categoria_entrada, codigo_situacao_ipi_de)

@@ -82,6 +82,8 @@ private:
     bool isNew();
     bool closing();
 
+    /// A message of the save, once per document inside a MensagensUmaVez scope.
+    void mostra(ui::MessageKind kind, const QString &text, const QString &title = {});
     [[noreturn]] void refuse(ui::MessageKind kind, const QString &text);
     [[noreturn]] void refuseAdvertencia(const QString &text);
     /// The failing edit takes the focus: with the classic policy always (on its tab), otherwise
@@ -187,16 +189,21 @@ bool MasterSave::closing()
     return button && button->caption() == QLatin1String("&Reabrir Nota");
 }
 
+void MasterSave::mostra(ui::MessageKind kind, const QString &text, const QString &title)
+{
+    if (MensagensUmaVez::mostra(f("SEQUENCIAL_NOTA_ENTRADA").value(), text))
+        ui::dialogs().message(kind, text, ui::Buttons::Ok, title);
+}
+
 void MasterSave::refuse(ui::MessageKind kind, const QString &text)
 {
-    ui::dialogs().message(kind, text, ui::Buttons::Ok);
+    mostra(kind, text);
     throw db::Abort();
 }
 
 void MasterSave::refuseAdvertencia(const QString &text)
 {
-    ui::dialogs().message(ui::MessageKind::Warning, text, ui::Buttons::Ok,
-                          S(u".:: Advertência ::."));
+    mostra(ui::MessageKind::Warning, text, S(u".:: Advertência ::."));
     throw db::Abort();
 }
 
@@ -346,7 +353,8 @@ void MasterSave::modeloPresente()
 {
     if (closing() || !str("CODIGO_MODELO_DOCUMENTO").trimmed().isEmpty())
         return;
-    ui::showError(S(u"É necessário informar o Modelo do Documento na Aba Dados! "));
+    mostra(ui::MessageKind::Error,
+           S(u"É necessário informar o Modelo do Documento na Aba Dados! "));
     if (auto *pages = h.control<ui::PageControl>(QStringLiteral("PageControl1")))
         pages->setActivePage(h.control<ui::TabSheet>(policy.failedDocumentFieldTab()));
     if (policy.focusTestsShowing())
@@ -381,7 +389,7 @@ void MasterSave::categoriaFornecedor()
             db.optionalRow(QString::fromUtf8(sql::FornecedorAtivo),
                            {{QStringLiteral("cgc"), str("CODIGO_FORNECEDOR")}});
         if (!fornecedor) {
-            ui::showError(QStringLiteral("Fornecedor inexistente ou inativo!"));
+            mostra(ui::MessageKind::Error, QStringLiteral("Fornecedor inexistente ou inativo!"));
             focusIfShowing("DBEdit1");
             throw db::Abort();
         }
@@ -426,16 +434,18 @@ void MasterSave::documentoEletronico()
     }
     const QString chave = str("CHAVE_ACESSO_NFE").trimmed();
     if (chave.isEmpty()) {
-        ui::showWarning(S(u"Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de "
-                          u"Acesso!"));
+        mostra(ui::MessageKind::Warning,
+               S(u"Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de "
+                 u"Acesso!"));
         focusFailed("DBEdit_ChaveAcessoNFe", true);
         throw db::Abort();
     }
     bool serieNumerica = false;
     const int serie = str("SERIE").trimmed().toInt(&serieNumerica);
     if (!serieNumerica) {
-        ui::showWarning(S(u"Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor "
-                          u"Verifique!"));
+        mostra(ui::MessageKind::Warning,
+               S(u"Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor "
+                 u"Verifique!"));
         focusFailed("DBEdit3", true);
         throw db::Abort();
     }
@@ -459,7 +469,7 @@ void MasterSave::documentoEletronico()
                       f("DATA_EMISSAO").asDateTime().date());
     if (diferencas.isEmpty())
         return;
-    ui::showWarning(diferencas);
+    mostra(ui::MessageKind::Warning, diferencas);
     if (policy.keyMismatchAlwaysStops() || h.showing()) {
         focusFailed("DBEdit_ChaveAcessoNFe", true);
         throw db::Abort();
@@ -794,6 +804,32 @@ TRetornoNFOrigem BuscaNFOrigem(db::Database &db, const TRetornoNFOrigem &origem)
         visitados.insert(chave);
         readOrigem(row, atual);
     }
+}
+
+namespace {
+MensagensUmaVez *g_mensagensUmaVez = nullptr;
+} // namespace
+
+MensagensUmaVez::MensagensUmaVez() : m_anterior(g_mensagensUmaVez)
+{
+    g_mensagensUmaVez = this;
+}
+
+MensagensUmaVez::~MensagensUmaVez()
+{
+    g_mensagensUmaVez = m_anterior;
+}
+
+bool MensagensUmaVez::mostra(const QVariant &documento, const QString &texto)
+{
+    if (!g_mensagensUmaVez)
+        return true;
+    QSet<QString> &mostradas = g_mensagensUmaVez->m_mostradas;
+    const QString chave = documento.toString() + u'\n' + texto;
+    if (mostradas.contains(chave))
+        return false;
+    mostradas.insert(chave);
+    return true;
 }
 
 bool DocumentoEletronico(HeaderContext &header)

@@ -5,6 +5,7 @@
 // save's unit: a refusal shows its message and aborts silently, the row stays as typed and the
 // unit rolls back (with the table lock and the drawn number).
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,26 @@ bool documentoGravado(db::Database &db, const QVariant &chave);
 
 /// The access-key edit is enabled and the row's model is electronic (`ELETRONICO` = 1).
 bool DocumentoEletronico(HeaderContext &header);
+
+/// While one is alive, each message of the master save is shown once per document: a close run
+/// without the header on screen (the import's) saves the row several times, each save meeting the
+/// same messages. Scopes nest; without one every message is shown.
+class MensagensUmaVez
+{
+public:
+    MensagensUmaVez();
+    ~MensagensUmaVez();
+    MensagensUmaVez(const MensagensUmaVez &) = delete;
+    MensagensUmaVez &operator=(const MensagensUmaVez &) = delete;
+
+    /// The message is to be shown: always without a scope, else the first time the scope meets
+    /// it for the document.
+    static bool mostra(const QVariant &documento, const QString &texto);
+
+private:
+    QSet<QString> m_mostradas;
+    MensagensUmaVez *m_anterior;
+};
 
 /// `Q_Nota_EntradaBeforePost`: checks and completes the row about to be posted. @throw db::Abort
 /// after the refusal's message (or a No); shell::ConversionError for a producer series that is no

@@ -9,6 +9,7 @@
 #include <tests/xmlimport/save/savescreen.h>
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
+#include <shell/Rotinas.h>
 #include <xmlimport/xmlimportfactories.h>
 
 #include <platform/ui/button.h>
@@ -28,13 +29,15 @@
 
 namespace deskimporttest {
 
-/// The key of a destined NF-e of supplier 920 by its number (the sample's key for 7890).
+/// The key of a destined NF-e of supplier 920 by its number, with its check digit (the sample's
+/// key for 7890).
 inline QString chave(int numero, const char *modelo = "55")
 {
     const QString numero9 = QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'));
     const QString numero8 = QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'));
-    return QStringLiteral("35260355666777000188") + QLatin1String(modelo) + QStringLiteral("001") +
-           numero9 + u'1' + numero8 + (numero == 7890 ? u'5' : u'0');
+    const QString semDigito = QStringLiteral("35260355666777000188") + QLatin1String(modelo) +
+                              QStringLiteral("001") + numero9 + u'1' + numero8;
+    return semDigito + DigitoModulo11(semDigito, 9, false);
 }
 
 /// One destined document of company 73 as the tests write it.
@@ -60,6 +63,30 @@ inline QString amostra(int numero, const QList<std::pair<QString, QString>> &tro
     for (const auto &[de, para] : trocas)
         x.replace(de, para);
     return x;
+}
+
+/// On the browse b: the destined tab clicked, the list searched again, and the rows of these
+/// numbers ticked in the grid.
+inline void marcaNaMesa(TF_Nota_Entrada_Novo *b, const QList<int> &numeros)
+{
+    using namespace ui::test;
+    QTabBar *abas = b->pgPrincipal->findChild<QTabBar *>();
+    if (b->pgPrincipal->activePage() != b->tsImportacaoXML)
+        QTest::mouseClick(abas, Qt::LeftButton, {},
+                          abas->tabRect(b->pgPrincipal->indexOf(b->tsImportacaoXML)).center());
+    ASSERT_EQ(b->pgPrincipal->activePage(), b->tsImportacaoXML);
+    click(b->btnLocaliza);
+    QTableView *t = b->view_ImportacaoXml->tableView();
+    const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
+    db::Query *q = b->Q_ImportaXML;
+    for (int linha = 0; linha < q->rowCount(); ++linha)
+        if (numeros.contains(
+                q->valueAt(linha, q->fieldByName(QStringLiteral("NNF")).index()).toInt())) {
+            const QModelIndex celula = t->model()->index(linha, check);
+            t->scrollTo(celula);
+            clickCheckBox(t, linha, check);
+        }
+    ASSERT_EQ(b->linhasMarcadas().size(), numeros.size());
 }
 
 class DeskImportScreen : public savetest::SaveScreen
@@ -115,28 +142,7 @@ protected:
 
     /// The destined tab clicked, the list searched again, and the rows of these numbers ticked
     /// in the grid.
-    void marca(const QList<int> &numeros)
-    {
-        using namespace ui::test;
-        TF_Nota_Entrada_Novo *b = m_browse;
-        QTabBar *abas = b->pgPrincipal->findChild<QTabBar *>();
-        if (b->pgPrincipal->activePage() != b->tsImportacaoXML)
-            QTest::mouseClick(abas, Qt::LeftButton, {},
-                              abas->tabRect(b->pgPrincipal->indexOf(b->tsImportacaoXML)).center());
-        ASSERT_EQ(b->pgPrincipal->activePage(), b->tsImportacaoXML);
-        click(b->btnLocaliza);
-        QTableView *t = b->view_ImportacaoXml->tableView();
-        const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
-        db::Query *q = b->Q_ImportaXML;
-        for (int linha = 0; linha < q->rowCount(); ++linha)
-            if (numeros.contains(
-                    q->valueAt(linha, q->fieldByName(QStringLiteral("NNF")).index()).toInt())) {
-                const QModelIndex celula = t->model()->index(linha, check);
-                t->scrollTo(celula);
-                clickCheckBox(t, linha, check);
-            }
-        ASSERT_EQ(b->linhasMarcadas().size(), numeros.size());
-    }
+    void marca(const QList<int> &numeros) { marcaNaMesa(m_browse, numeros); }
 
     /// The log as "colour: text" lines.
     QString log() const { return ui::test::coloredLog(*m_browse->redtResultado).join(u'\n'); }

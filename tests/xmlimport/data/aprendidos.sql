@@ -56,8 +56,8 @@ VALUES (93101, 31, '000', '090'), (93102, 31, '020', '020'), (93103, 31, '010', 
        (93104, 31, '00', '051'), (93105, 31, '40', '040'), (93106, 32, '000', '041');
 INSERT INTO norva_mat.depara_situacao_tributaria_ipi (id_depara_st_ipi, sequencial_categoria_entrada,
        codigo_situacao_ipi_de, codigo_situacao_ipi_para)
-VALUES (93101, 31, '050', '049'), (93102, 31, '099', '099'), (93103, 31, '053', '003'),
-       (93104, 31, '000', '002'), (93105, 32, '050', '001');
+VALUES (93101, 31, '50', '49'), (93102, 31, '99', '99'), (93103, 31, '53', '03'),
+       (93104, 31, '000', '02'), (93105, 32, '50', '01');
 -- "50" has default rates; "70" has no situation row of its own
 INSERT INTO norva_mat.depara_st_pis_cofins (id_depara_st_pis_cofins, sequencial_categoria_entrada,
        codigo_st_pis_cofins_de, codigo_st_pis_cofins_para)
@@ -70,7 +70,7 @@ VALUES ('50', 'Crédito vinculado a receita tributada', 'E', 1, 1.65, 0.65, 7.6,
 INSERT INTO norva_mat.parametro_import_xml_cte (id_parametro_import_xml_cte, sequencial_categoria_entrada,
        material_descricao_de, codigo_material, unidade_medida, cst_icms, aliquota_icms, cst_ipi,
        aliquota_ipi, cst_pis_cofins, aliquota_pis, aliquota_cofins)
-VALUES (93101, 31, 'FRETE PESO', 3104, 'UN', '000', 12, '003', 0, '50', 1.65, 7.6);
+VALUES (93101, 31, 'FRETE PESO', 3104, 'UN', '000', 12, '03', 0, '50', 1.65, 7.6);
 
 -- Three earlier entries of 3101 with CFOP 1101 from the supplier, the newest (20/02) in the middle.
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, data_entrada,

@@ -35,7 +35,7 @@ using dialogtest::StandInForm;
 using namespace ui::test;
 using ui::MessageKind;
 
-const QString chaveNFe = QStringLiteral("35240112345678000195550010000012341000012345");
+const QString chaveNFe = QStringLiteral("35240112345678000195550010000012341000012340");
 const QString chaveCTe = QStringLiteral("35240299888777000166570010000007771000007773");
 const QString senha = QStringLiteral("s3nh@:secreta");
 
@@ -261,7 +261,7 @@ TEST_F(DadosXml, AcceptanceOfAnNfe)
         {"same key, same company",
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, data_entrada, chave_acesso_nfe) VALUES (9901, 71, 998, "
-         "'2024-01-20', '35240112345678000195550010000012341000012345')",
+         "'2024-01-20', '35240112345678000195550010000012341000012340')",
          "11222333000181", MessageKind::Error,
          QStringLiteral("Uma nota de entrada com esta chave de acesso já existe cadastrada no "
                         "sistema\r\rDocumento: 998\rData de Entrada: 20/01/2024"),
@@ -269,7 +269,7 @@ TEST_F(DadosXml, AcceptanceOfAnNfe)
         {"same key, another company",
          "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
          "nota_entrada, data_entrada, chave_acesso_nfe) VALUES (9902, 72, 998, "
-         "'2024-01-20', '35240112345678000195550010000012341000012345')",
+         "'2024-01-20', '35240112345678000195550010000012341000012340')",
          "11222333000181", MessageKind::Information, informeData, QString()},
         {"another recipient in production", "SELECT 1", "99888777000166", MessageKind::Error,
          QStringLiteral("CNPJ do Destinatário da Nota não confere com a Empresa selecionada."),
@@ -327,7 +327,7 @@ TEST_F(DadosXml, TheVersionOfAnNfePicksItsForm)
         {"3.10 with its form", "3.10", true, informeData,
          "criado V2|ExecutaWS|exibido fornecedor 501|liberado V2"},
         {"2.00 with its form, the key first", "2.00", true, informeData,
-         "criado V1|SetChaveNFe 35240112345678000195550010000012341000012345|ExecutaWS|exibido "
+         "criado V1|SetChaveNFe 35240112345678000195550010000012341000012340|ExecutaWS|exibido "
          "fornecedor 501|liberado V1"},
     };
     for (const Case &c : cases) {

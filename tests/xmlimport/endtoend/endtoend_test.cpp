@@ -40,7 +40,7 @@ namespace {
 
 using namespace ui::test;
 
-const QString chaveNFe = QStringLiteral("35240112345678000195550010000012341000012345");
+const QString chaveNFe = QStringLiteral("35240112345678000195550010000012341000012340");
 
 QByteArray amostra(const char *name)
 {

@@ -1,5 +1,7 @@
 // A material code written in a row, as the engine's rows and the completion read it: digits as
-// their number, anything else as the number parser reads it, or no material.
+// their number, anything else as the number parser reads it, or no material. An IPI situation code
+// as the engine, the learned mappings and the save all read it.
+#include <xmlimport/motormapeamento.h>
 #include <xmlimport/resolucaomaterial.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,25 @@ TEST(CodigoMaterial, DigitsAndOtherTexts)
     };
     for (const auto &c : casos)
         EXPECT_EQ(xmlimport::codigoMaterial(QString::fromLatin1(c.texto)), c.codigo) << c.texto;
+}
+
+// The NF-e writes two digits, and so does the firm's table: one form for every reader, and one key
+// for an item without IPI group, learned and looked up alike.
+TEST(CodigoIpi, TwoDigitsAndTheKeyOfAnItemWithoutIpi)
+{
+    const struct
+    {
+        const char *texto, *codigo, *chave;
+    } casos[] = {
+        {"50", "50", "50"}, {"5.0", "50", "50"}, {"050", "50", "50"},  {"2", "02", "02"},
+        {"03", "03", "03"}, {"003", "03", "03"}, {" 53 ", "53", "53"}, {"", "", "000"},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(xmlimport::codigoIpi(QString::fromLatin1(c.texto)), QLatin1String(c.codigo))
+            << c.texto;
+        EXPECT_EQ(xmlimport::chaveIpi(QString::fromLatin1(c.texto)), QLatin1String(c.chave))
+            << c.texto;
+    }
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(ClassicLoader, HeaderEntityTransportAndThreeDuplicates)
     runModal(f, {[&] {
                  EXPECT_EQ(
                      cabecalho(f).toStdString(),
-                     "ChaveAcessoNFe=NFe35190544555666000199550010000045671000045678\n"
+                     "ChaveAcessoNFe=NFe35190544555666000199550010000045671000045670\n"
                      "NumeroNota=4567 Serie=1 Especie=55\n"
                      "DataEmissao=02/05/2019 edt_DataEmi=02/05/2019 disabled\n"
                      "ValorTotal=1000.00 TotalProdutos=990.00 Descontos=10.00 "
@@ -255,7 +255,7 @@ TEST_F(UnifiedLoader, SampleDocument)
     QPointer<UnifiedForm> f = unificada(xml);
     f->CarregaDadosNotaFiscal();
     EXPECT_EQ(cabecalho(*f).toStdString(),
-              "ChaveAcessoNFe=NFe35240344555666000199550010000078901000078905\n"
+              "ChaveAcessoNFe=NFe35240344555666000199550010000078901000078900\n"
               "NumeroNota=7890 Serie=2 Especie=55\n"
               "DataEmissao=14/03/2024 edt_DataEmi=14/03/2024 disabled\n"
               "ValorTotal=2150.00 TotalProdutos=2100.00 Descontos=0.00 DespesasAcessorias=0.00\n"

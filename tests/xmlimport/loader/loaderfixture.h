@@ -3,6 +3,7 @@
 // The NF-e documents the loader tests read, the rows they find, and the unified mapping form as
 // its openers hand it over.
 
+#include <shell/Rotinas.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/carganfe.h>
@@ -21,6 +22,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -95,6 +97,16 @@ inline QString dup(const char *numero, const char *vencimento, const char *valor
         .arg(QLatin1String(numero), QLatin1String(vencimento), QLatin1String(valor));
 }
 
+/// The document's access key: the emitter's CNPJ or CPF in it, its check digit computed.
+inline QString chaveDe(const Nfe &n)
+{
+    QString documento = n.emitente;
+    documento.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QString semDigito = QStringLiteral("351905") + documento.rightJustified(14, u'0') +
+                              QStringLiteral("55001000004567100004567");
+    return semDigito + DigitoModulo11(semDigito, 9, false);
+}
+
 /// The document as a supplier's system writes it, with n items.
 inline QString xmlDe(const Nfe &n)
 {
@@ -114,16 +126,16 @@ inline QString xmlDe(const Nfe &n)
                      .arg(i);
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <nfeProc xmlns="http://www.portalfiscal.inf.br/nfe" versao="4.00">
-<NFe xmlns="http://www.portalfiscal.inf.br/nfe"><infNFe Id="NFe35190544555666000199550010000045671000045678" versao="4.00">
-<ide><cUF>35</cUF><cNF>00004567</cNF><natOp>Venda</natOp><mod>55</mod><serie>1</serie><nNF>4567</nNF>%1<tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>8</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>9</indPres><procEmi>0</procEmi><verProc>1.0</verProc></ide>
+<NFe xmlns="http://www.portalfiscal.inf.br/nfe"><infNFe Id="NFe%7" versao="4.00">
+<ide><cUF>35</cUF><cNF>00004567</cNF><natOp>Venda</natOp><mod>55</mod><serie>1</serie><nNF>4567</nNF>%1<tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>%8</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>9</indPres><procEmi>0</procEmi><verProc>1.0</verProc></ide>
 <emit>%2<xNome>CURTUME BOM LTDA</xNome><enderEmit><UF>SP</UF></enderEmit><IE>123456789110</IE><CRT>1</CRT></emit>
 <dest><CNPJ>11222333000181</CNPJ><xNome>FRIGORIFICO NORTE</xNome><enderDest><UF>SP</UF></enderDest><indIEDest>1</indIEDest></dest>
 %3<total><ICMSTot><vBC>200.00</vBC><vICMS>24.00</vICMS><vST>5.00</vST><vProd>990.00</vProd><vFrete>15.00</vFrete><vDesc>10.00</vDesc><vIPI>3.00</vIPI><vOutro>2.00</vOutro><vNF>%4</vNF></ICMSTot></total>
 <transp>%5</transp>%6
 </infNFe></NFe>
-<protNFe versao="4.00"><infProt><chNFe>35190544555666000199550010000045671000045678</chNFe><cStat>100</cStat></infProt></protNFe>
+<protNFe versao="4.00"><infProt><chNFe>%7</chNFe><cStat>100</cStat></infProt></protNFe>
 </nfeProc>)")
-        .arg(n.dhEmi, n.emitente, itens, n.vNF, n.transp, n.cobr);
+        .arg(n.dhEmi, n.emitente, itens, n.vNF, n.transp, n.cobr, chaveDe(n), chaveDe(n).right(1));
 }
 
 /// The payables as lines "Sequencial|NumeroDuplicata|due date|value|supplier|name|approved|

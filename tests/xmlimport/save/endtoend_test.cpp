@@ -16,7 +16,7 @@ namespace {
 
 using namespace ui::test;
 
-const char *const kChave = "35260355666777000188550010000078901000078905";
+const char *const kChave = "35260355666777000188550010000078901000078903";
 
 class EndToEnd : public SaveScreen
 {

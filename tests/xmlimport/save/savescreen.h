@@ -66,7 +66,7 @@ INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao
 VALUES ('090', 'Outras', 3), ('020', 'Com redução de base', 1) ON CONFLICT (codigo_situacao_tributaria) DO NOTHING;
 INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao,
        codigo_tipo_tributacao, tributado_aliquota_zero)
-VALUES ('002', 'Entrada isenta', 'E', 2, 0), ('049', 'Outras entradas', 'E', 3, 0)
+VALUES ('02', 'Entrada isenta', 'E', 2, 0), ('49', 'Outras entradas', 'E', 3, 0)
     ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E';
 UPDATE norva_fis.situacao_tributaria_pis_cofins SET permite_pessoa_fisica = 1, tributado_aliquota_zero = 0
  WHERE codigo_situacao_pis_cofins = '50';

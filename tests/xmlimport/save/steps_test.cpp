@@ -177,7 +177,7 @@ TEST_F(Steps, HeaderRowKindFreightModelAndKey)
         QStringLiteral("CODIGO_GRUPO_TENSAO"),
         QStringLiteral("CHAVE_ACESSO_NFE"),
     };
-    const QString chave = QStringLiteral("35260355666777000188550010000045671000045678");
+    const QString chave = QStringLiteral("35260355666777000188550010000045671000045675");
     struct Case
     {
         const char *name;
@@ -255,6 +255,7 @@ TEST_F(Steps, HeaderRowOfTheDocument)
         QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"),
         QStringLiteral("UF"),
         QStringLiteral("BASE_ICMS"),
+        QStringLiteral("VALOR_ICMS"),
         QStringLiteral("VALOR_TRANSFERIDO"),
         QStringLiteral("ID_MODALIDADE_TRANSPORTE"),
         QStringLiteral("ID_CONTRATO"),
@@ -269,7 +270,8 @@ TEST_F(Steps, HeaderRowOfTheDocument)
                              "TOTAL_PRODUTOS=630.00|VALOR_SERVICO=0.00|VALOR_IPI=14.00|"
                              "FRETE=15.00|SITUACAO=A|CONFERIDA=N|ORIGEM=M|IMPORTADA=1|"
                              "CODIGO_INDICE=1|SEQUENCIAL_CATEGORIA_ENTRADA=31|UF=SP|"
-                             "BASE_ICMS=0.00|VALOR_TRANSFERIDO=0.00|ID_MODALIDADE_TRANSPORTE=null|"
+                             "BASE_ICMS=606.67|VALOR_ICMS=85.40|VALOR_TRANSFERIDO=0.00|"
+                             "ID_MODALIDADE_TRANSPORTE=null|"
                              "ID_CONTRATO=null|VENCIMENTO_PARCELA=null|"
                              "SEQUENCIAL_CONDICAO_PAGAMENTO=null"));
     EXPECT_EQ(cabecalho(g.nota, {QStringLiteral("USUARIO")}),
@@ -482,7 +484,7 @@ TEST_F(Steps, TheXmlIsKeptWholeInsideTheUnit)
 
 TEST_F(Steps, AnAccessKeyAlreadyEnteredForTheCompanyIsRefused)
 {
-    const QString chave = QStringLiteral("35260355666777000188550010000045671000045678");
+    const QString chave = QStringLiteral("35260355666777000188550010000045671000045675");
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = pronta();
     // another company's invoice of that key does not count
     tests::adminExec(QStringLiteral("INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, "

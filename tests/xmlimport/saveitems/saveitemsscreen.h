@@ -18,7 +18,7 @@
 namespace saveitemstest {
 
 // Materials 10, 20 and 30 (30 puts its IPI into the ICMS base), warehouses 1 and 2 of company 1
-// (material 20 is not kept in 2), units UN and KG, IPI situations 050 taxed and 053 not, ICMS
+// (material 20 is not kept in 2), units UN and KG, IPI situations 50 taxed and 53 not, ICMS
 // 060 with substitution, PIS/COFINS 50 taxed, 73 at rate zero, CFOP 1102 with two credit types
 // and bases, category 8 a return.
 inline const char *const kCadastros = R"SQL(
@@ -33,9 +33,9 @@ INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado)
 VALUES (10, 1), (10, 2), (20, 1), (30, 1);
 INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao)
 VALUES ('UN', 'UNIDADE'), ('KG', 'QUILO') ON CONFLICT DO NOTHING;
-DELETE FROM norva_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi IN ('050', '053');
+DELETE FROM norva_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi IN ('50', '53');
 INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
-VALUES ('050', 'Tributada', 'E', 1), ('053', 'Não tributada', 'E', 3);
+VALUES ('50', 'Tributada', 'E', 1), ('53', 'Não tributada', 'E', 3);
 DELETE FROM norva_fis.situacao_tributaria WHERE codigo_situacao_tributaria = '060';
 INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
        substituicao_tributaria) VALUES ('060', 'ST cobrada', 3, 1);
@@ -71,7 +71,7 @@ public:
 };
 
 /// A mapping row of material 10 as the engine completes it (unticked, warehouse 1, unit UN,
-/// CFOP 1102, ICMS 000, IPI 050, PIS/COFINS 50); `campos` replaces or adds fields.
+/// CFOP 1102, ICMS 000, IPI 50, PIS/COFINS 50); `campos` replaces or adds fields.
 inline QVariantMap linha(const QVariantMap &campos)
 {
     QVariantMap l{{"ProdutoPara", "10"},         {"DescricaoProdutoPara", "COURO"},
@@ -81,7 +81,7 @@ inline QVariantMap linha(const QVariantMap &campos)
                   {"CodigoAlmoxarifado", 1.0},   {"AplicacaoDireta", 0},
                   {"UnidadeMedida", "UN"},       {"UnidadeMaterial", "UN"},
                   {"UnidadeEstoque", "UN"},      {"CfopPara", "1102"},
-                  {"IcmsPara", "000"},           {"IpiPara", "050"},
+                  {"IcmsPara", "000"},           {"IpiPara", "50"},
                   {"CofinsPara", "50"}};
     for (auto i = campos.begin(); i != campos.end(); ++i)
         l.insert(i.key(), i.value());

@@ -159,9 +159,10 @@ TEST_F(Aprendizado, AUnitFactorIsOnlyUpdated)
 }
 
 // Both steps as the save runs them over one grid. The CFOP 5102 of two rows keeps the last row's
-// target; an empty ICMS source is learned as 000 (replacing 090) and an empty IPI source as 049;
-// IPI codes take three characters (3 as 003, 49 as 049); an empty PIS/COFINS source learns
-// nothing; the row ticked for "Agrupar Qtde*" learns its code and factor and no mapping.
+// target; an empty ICMS source is learned as 000 (replacing 090), and an empty IPI source under
+// the key the engine looks it up by, 000 (replacing 02 by 02); IPI codes take the NF-e's two
+// digits (3 as 03, 2 as 02); an empty PIS/COFINS source learns nothing; the row ticked for "Agrupar
+// Qtde*" learns its code and factor and no mapping.
 TEST_F(Aprendizado, TheCategoryMappingsFollowTheGridTheLastRowWinning)
 {
     struct Linha
@@ -212,12 +213,11 @@ TEST_F(Aprendizado, TheCategoryMappingsFollowTheGridTheLastRowWinning)
                                             "icms 010>060\n"
                                             "icms 020>020\n"
                                             "icms 40>040\n"
-                                            "ipi 000>002\n"
-                                            "ipi 003>049\n"
-                                            "ipi 049>002\n"
-                                            "ipi 050>049\n"
-                                            "ipi 053>003\n"
-                                            "ipi 099>099\n"
+                                            "ipi 000>02\n"
+                                            "ipi 03>49\n"
+                                            "ipi 50>49\n"
+                                            "ipi 53>03\n"
+                                            "ipi 99>99\n"
                                             "pis 06>70\n"
                                             "pis 07>50"));
     EXPECT_EQ(codigos(), QStringLiteral("3101|950|KG|FARELO DE SOJA|antigo\n"

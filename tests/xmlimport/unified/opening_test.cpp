@@ -170,13 +170,15 @@ TEST_F(Opening, TheShownPathLoadsAtDisplayAndClosingFreesTheForm)
     auto m = abre();
     m->setCodigoEmpresa(1);
     m->setUfEmpresa(QStringLiteral("SP"));
-    m->setChaveAcesso(QStringLiteral("35240344555666000199550010000012341000012345"));
-    // the total as the XML writes it
+    m->setChaveAcesso(QStringLiteral("35240344555666000199550010000012341000012349"));
+    // the total as the XML writes it, one item and the key with its check digit
     m->setXML(nfe(QStringLiteral("<CNPJ>44555666000199</CNPJ>"),
                   QStringLiteral("<CNPJ>11222333000181</CNPJ>"))
                   .replace(QStringLiteral("</infNFe>"),
-                           QStringLiteral("<total><ICMSTot><vNF>10515.00</vNF></ICMSTot></total>"
-                                          "</infNFe>")));
+                           QStringLiteral("<det nItem=\"1\"><prod><qCom>1</qCom><vProd>10515.00"
+                                          "</vProd></prod></det><total><ICMSTot><vNF>10515.00"
+                                          "</vNF></ICMSTot></total></infNFe>"))
+                  .replace(QStringLiteral("12341000012345"), QStringLiteral("12341000012349")));
     m->ExecutaWS(QStringLiteral("NFE"));
     m->setCodigoFornecedor(910);
     m->setEspecie(QStringLiteral("NFE"));
