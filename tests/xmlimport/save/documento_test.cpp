@@ -214,8 +214,10 @@ TEST_F(Documento, TheClosesMessagesAfterTheCommitAppearOnce)
                          QLatin1String(c.estado));
         const size_t antes = dialogs().shown().size();
         dialogs().expectMessage(c.tipo, ui::ModalResult::Ok, c.mensagem);
-        dialogs().expectMessage(c.desfecho.startsWith(u'I') ? ui::MessageKind::Information
-                                                            : ui::MessageKind::Warning);
+        const bool sucesso = c.desfecho.startsWith(u'I');
+        dialogs().expectMessage(sucesso ? ui::MessageKind::Information : ui::MessageKind::Warning,
+                                ui::ModalResult::Ok,
+                                c.desfecho.mid(c.desfecho.indexOf(QLatin1String(": ")) + 2));
         importa(
             amostra({{QStringLiteral("<serie>1</serie>"), QStringLiteral("<serie>2</serie>")}}));
         dialogs().verifyAllShown();
