@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +33,20 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+/// The offscreen platform of a screenshot, on a screen of a desk's common size: its own default
+/// (800x800) would cut a maximised form that any of the users' screens shows whole.
+void useOffscreenScreen(QTemporaryFile &config)
+{
+    QByteArray platform("offscreen");
+    if (config.open()) {
+        config.write(R"({"screens":[{"name":"norva","x":0,"y":0,"width":1280,"height":1024,)"
+                     R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        config.flush();
+        platform += ":configfile=" + config.fileName().toLocal8Bit();
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
 }
 
 bool isInvisiblePlatform()
@@ -216,6 +231,7 @@ int main(int argc, char **argv)
     }
     const HostOptions &options = parsed.options;
 
+    QTemporaryFile screenConfig;
     // A browse opened offscreen is a modal screen nobody sees or closes: it would never return.
     if (options.mode == HostOptions::Mode::OpenBrowse && isInvisiblePlatform()) {
         report(QStringLiteral(
@@ -231,11 +247,12 @@ int main(int argc, char **argv)
                 "consulta. Use --screenshot <arquivo> para gravar a tela em PNG."));
             return exitUsage;
         }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenScreen(screenConfig);
     } else if ((options.mode == HostOptions::Mode::Screenshot ||
                 options.mode == HostOptions::Mode::OpenScreen) &&
-               qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+               (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+                qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))) {
+        useOffscreenScreen(screenConfig);
     }
 
     // The host owns the application object; the module only uses it. The suite's hosts run with

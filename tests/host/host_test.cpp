@@ -459,6 +459,10 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
         const QRect frame(0, 0, window[QStringLiteral("w")].toInt(),
                           window[QStringLiteral("h")].toInt());
         EXPECT_EQ(QImage(path("form.png")).size(), frame.size());
+        // a maximised form gets a desk's screen, not the offscreen platform's 800x800
+        if (QLatin1String(c.form) == QLatin1String("mapping")) {
+            EXPECT_GE(frame.width(), 1024) << frame.width() << "x" << frame.height();
+        }
         bool found = false;
         for (const QJsonValue &v : widgets) {
             const QJsonObject o = v.toObject();
