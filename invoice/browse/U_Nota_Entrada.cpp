@@ -26,6 +26,8 @@
 #include <platform/uidata/gridcolumn.h>
 #include <shell/U_NORVA.h>
 
+#include <QTimer>
+
 TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
     : TF_EntryGrid2(owner, QStringLiteral("F_Nota_Entrada"))
 {
@@ -76,8 +78,10 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
                            c.width);
     DBGrid1->setDataSource(DS_Nota_Entrada);
     // the Part's widths are those of a smaller face: every title and value reads whole
-    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1,
-            [this] { framework::fitLookupColumns(DBGrid1); });
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [this] {
+        // once the open has given the fields their display formats
+        QTimer::singleShot(0, DBGrid1, [this] { framework::fitLookupColumns(DBGrid1); });
+    });
     DBGrid1->onDrawColumnCell = [this](int row, ui::GridColumn *, ui::GridCellStyle &style) {
         if (style.selected && DBGrid1->hasFocus()) {
             style.textColor = Qt::white;

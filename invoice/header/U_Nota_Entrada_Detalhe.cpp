@@ -12,6 +12,8 @@
 
 #include <invoice/browse/headereditor.h>
 
+#include <framework/lookups/pesquisaglobalbase.h>
+
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
@@ -30,6 +32,7 @@
 #include <shell/U_NORVA.h>
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
@@ -134,6 +137,11 @@ void TF_Nota_Entrada_Detalhe::createItemsTab()
     for (const auto &c : columns)
         DBGrid3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.caption));
     DBGrid3->setDataSource(DS_Item_Entrada);
+    // every title and value whole, as the lists of the lookups
+    connect(DBGrid3->model(), &QAbstractItemModel::modelReset, DBGrid3, [this] {
+        // once the open has given the fields their display formats
+        QTimer::singleShot(0, DBGrid3, [this] { framework::fitLookupColumns(DBGrid3); });
+    });
     layout->addWidget(DBGrid3);
     b_add_item->onClick = [this] { b_add_itemClick(); };
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };

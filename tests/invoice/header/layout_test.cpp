@@ -7,6 +7,7 @@
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_golden.h>
@@ -199,6 +200,43 @@ TEST_F(HeaderLayout, TheReadOnlyEditsOfAClosedDocumentLookReadOnly)
             m_data->notaEntrada().cancel();
         });
     }
+}
+
+// The classic header's items as the unified one shows them: the purchase quantity, the unit and
+// the values in the item dataset's display formats, every value whole.
+TEST_F(HeaderLayout, TheClassicItemListShowsQuantityUnitAndValuesFormatted)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.material WHERE codigo_material = 701;
+DELETE FROM norva_mat.almoxarifado WHERE codigo_almoxarifado = 1;
+DELETE FROM norva_mat.unidade_medida WHERE codigo_unidade_medida IN ('UN', 'CX');
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida)
+VALUES (701, 'Parafuso sextavado', 'UN');
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+INSERT INTO norva_mat.unidade_medida VALUES ('UN', 'Unidade'), ('CX', 'Caixa');
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_unidade_medida, unidade_entrada, quantidade, quantidade_conversao,
+       quantidade_und, valor_unitario_item, valor_unitario, valor_mercadoria, valor_total)
+VALUES (9101, 1, 701, 1, 'CX', 'UN', 1200, 100, 1200, 350, 29.1666667, 35000, 35000);
+)SQL"));
+    list(browse::Generation::Classic);
+    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &) {
+        clickTab(classic->TabSheetItens);
+        QCoreApplication::processEvents();
+        const QAbstractItemModel *m = classic->DBGrid3->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        QStringList shown;
+        for (int c = 0; c < m->columnCount(); ++c)
+            shown << m->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=') +
+                         m->index(0, c).data().toString();
+        EXPECT_EQ(shown.join(QLatin1String(" | ")),
+                  QStringLiteral("Produto=701 | Cód Fabricante= | Nome=Parafuso sextavado | "
+                                 "Nota Remessa= | Almox.=1 | Quantidade=100,0000 | Und=CX | "
+                                 "Unitário=350,0000000 | Valor Total=35.000,00"));
+        EXPECT_EQ(elidedGridValues(classic).join(QLatin1Char('\n')), QString());
+        m_data->notaEntrada().cancel();
+    });
 }
 
 TEST_F(HeaderLayout, TheClassicHeaderShowsEveryControlInEachSituation)
