@@ -3,6 +3,7 @@
 #include "headerscreen.h"
 
 #include <platform/db/query.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
@@ -200,6 +201,34 @@ TEST_F(HeaderLayout, TheReadOnlyEditsOfAClosedDocumentLookReadOnly)
             m_data->notaEntrada().cancel();
         });
     }
+}
+
+// With the cost system in force the "Financeiro" tab shows the financial distribution above the
+// payables: the group at its height, its title clear of its contents, at both screen sizes.
+TEST_F(HeaderLayout, TheFinanceiroTabShowsTheDistributionAboveThePayables)
+{
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET data_sistema_custo_ne = DATE '2026-01-01'"));
+    list(browse::Generation::Unified);
+    open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &h) {
+        clickTab(e->TabSheetCusto);
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            SCOPED_TRACE(size.width());
+            h.showNormal();
+            h.resize(size);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(e->GrCusto->isVisible());
+            EXPECT_GE(e->GrCusto->height(), 115);
+            // the group's title over its own contents only
+            const int title = e->GrCusto->fontMetrics().height();
+            for (QWidget *w : e->GrCusto->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    EXPECT_GE(w->y(), title) << w->objectName().toStdString();
+            const QStringList faults = checkLayout(&h);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+        m_data->notaEntrada().cancel();
+    });
 }
 
 // The classic header's items as the unified one shows them: the purchase quantity, the unit and
