@@ -2,6 +2,7 @@
 // header opens with and at 1024x768, and their look against references.
 #include "headerscreen.h"
 
+#include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/speedbutton.h>
@@ -15,6 +16,7 @@
 #include <tests/support/ui_layoutcheck.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +266,34 @@ VALUES (9101, 1, 701, 1, 'CX', 'UN', 1200, 100, 1200, 350, 29.1666667, 35000, 35
                                  "Nota Remessa= | Almox.=1 | Quantidade=100,0000 | Und=CX | "
                                  "Unitário=350,0000000 | Valor Total=35.000,00"));
         EXPECT_EQ(elidedGridValues(classic).join(QLatin1Char('\n')), QString());
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The classic header's party tax id: read with its mask beside the supplier, and a CNPJ typed on a
+// new document names its supplier.
+TEST_F(HeaderLayout, TheClassicHeaderShowsAndTakesThePartysTaxId)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.fornecedor SET cgc = '11222333000181' WHERE codigo_fornecedor = 11"));
+    list(browse::Generation::Classic);
+    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &h) {
+        auto *cnpj = qobject_cast<QLineEdit *>(fieldByCaption(&h, QStringLiteral("CPF/CNPJ")));
+        ASSERT_TRUE(cnpj);
+        EXPECT_EQ(cnpj->text(), QStringLiteral("12.345.678/0001-95"));
+        m_data->notaEntrada().cancel();
+    });
+    open(browse::Generation::Classic, 0, [&](TF_DetailGrid2 &h) {
+        auto *cnpj = qobject_cast<QLineEdit *>(fieldByCaption(&h, QStringLiteral("CPF/CNPJ")));
+        ASSERT_TRUE(cnpj);
+        typeInto(cnpj, QStringLiteral("11222333000181"));
+        focus(classic->DBEdit3);
+        EXPECT_EQ(classic->DBEdit1->text(), QStringLiteral("11"));
+        const db::Query &row = m_data->notaEntrada();
+        EXPECT_EQ(row.fieldByName(QStringLiteral("NOME_CLIENTE_FORNECEDOR")).asString(),
+                  QStringLiteral("BOA VISTA PECUARIA"));
+        EXPECT_EQ(row.fieldByName(QStringLiteral("CGC_FORNECEDOR")).asString(),
+                  QStringLiteral("11222333000181"));
         m_data->notaEntrada().cancel();
     });
 }
