@@ -223,9 +223,11 @@ TEST_F(HeaderLayout, TheFinanceiroTabShowsTheDistributionAboveThePayables)
             EXPECT_GE(e->GrCusto->height(), 115);
             // the group's title over its own contents only
             const int title = e->GrCusto->fontMetrics().height();
-            for (QWidget *w : e->GrCusto->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                if (w->isVisible())
+            for (QWidget *w : e->GrCusto->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (w->isVisible()) {
                     EXPECT_GE(w->y(), title) << w->objectName().toStdString();
+                }
+            }
             const QStringList faults = checkLayout(&h);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
