@@ -59,11 +59,11 @@ UPDATE norva_mat.nota_entrada n
  WHERE n.codigo_empresa = d.empresa AND n.nota_entrada = d.numero;
 
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
-        unidade_entrada, codigo_unidade_medida, quantidade, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
+        unidade_entrada, codigo_unidade_medida, quantidade, quantidade_conversao, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
         codigo_natureza_operacao, codigo_situacao_tributaria, icms, base_calculo_icms, valor_ipi, detalhes)
 SELECT nextval('norva_mat.sq_item_entrada'), n.sequencial_nota_entrada, i.material, n.codigo_empresa, i.unidade,
        i.unidade, i.quantidade,
-       i.quantidade, i.unitario, i.unitario, round(i.quantidade * i.unitario, 2), round(i.quantidade * i.unitario, 2),
+       i.quantidade, i.quantidade, i.unitario, i.unitario, round(i.quantidade * i.unitario, 2), round(i.quantidade * i.unitario, 2),
        i.cfop, i.cst, i.icms, CASE WHEN i.icms > 0 THEN round(i.quantidade * i.unitario, 2) END, i.ipi, i.detalhes
   FROM (VALUES (1, 1001, 5001, 'CB', 100, 350.00, 1101, '051', 0, 0, NULL),
                (1, 1001, 5002, 'CB', 50, 270.00, 1101, '051', 0, 0, NULL),

@@ -8,6 +8,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 
 #include <framework/filters/titlesort.h>
+#include <framework/lookups/pesquisaglobalbase.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
@@ -24,6 +25,8 @@
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/gridcolumn.h>
 #include <shell/U_NORVA.h>
+
+#include <QTimer>
 
 TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
     : TF_EntryGrid2(owner, QStringLiteral("F_Nota_Entrada"))
@@ -43,6 +46,7 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
                                                  &utiliza_nfe, nullptr, &tipo_ambiente});
     browse::placeToolBarTags(this, nullptr);
     buildFilterPanel();
+    browse::wrapWhenNarrow(Panel1);
 
     DBGrid1 = new ui::DBGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setAlign(ui::Align::Client);
@@ -73,6 +77,11 @@ TF_Nota_Entrada::TF_Nota_Entrada(QWidget *owner)
         DBGrid1->addColumn(QString::fromLatin1(c.field).toLower(), QString::fromUtf8(c.caption),
                            c.width);
     DBGrid1->setDataSource(DS_Nota_Entrada);
+    // the Part's widths are those of a smaller face: every title and value reads whole
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [this] {
+        // once the open has given the fields their display formats
+        QTimer::singleShot(0, DBGrid1, [this] { framework::fitLookupColumns(DBGrid1); });
+    });
     DBGrid1->onDrawColumnCell = [this](int row, ui::GridColumn *, ui::GridCellStyle &style) {
         if (style.selected && DBGrid1->hasFocus()) {
             style.textColor = Qt::white;

@@ -9,6 +9,7 @@
 #include "desksql.h"
 #include "notaentradacolumns.h"
 #include <framework/forms/C_DetailGrid2.h>
+#include <framework/forms/formframe.h>
 
 #include <framework/reports/C_PesquisaGlobal5Report.h>
 #include <platform/db/datasource.h>
@@ -55,9 +56,9 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(QWidget *owner)
         browse::NotaEntradaBrowseContext::Fields{&v_AprovacaoTituloPagar, &vFluxoEntrada,
                                                  &utiliza_nfe, &v_numero_titulo, &tipo_ambiente});
 
-    B_Localiza =
-        new ui::SpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"));
-    B_Localiza->setHint(QStringLiteral("Localizar os registros de Notas Fiscais"));
+    B_Localiza = framework::addToolBarButton(
+        ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+        QStringLiteral("Localizar os registros de Notas Fiscais"));
     browse::placeToolBarTags(this, B_Localiza);
 
     buildSearchPanel();
@@ -65,6 +66,9 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(QWidget *owner)
     pgPrincipal->setAlign(ui::Align::Client);
     buildNotasEntradaTab();
     buildImportaXmlTab();
+    for (const char *panel : {"pnFiltrosNotasEntrada", "pnSelecaoDestinados"})
+        if (auto *p = findChild<QWidget *>(QLatin1String(panel)))
+            browse::wrapWhenNarrow(p);
     buildMultiCteTab();
     pgPrincipal->onChange = [this] { pgPrincipalChange(); };
 

@@ -2,6 +2,7 @@
 #include "U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "classiccontrols.h"
+#include "cpfcnpjedit.h"
 #include "headercoresql.h"
 #include "headerexit.h"
 #include "headerrowcontrols.h"
@@ -11,6 +12,8 @@
 #include "subformservices.h"
 
 #include <invoice/browse/headereditor.h>
+
+#include <framework/lookups/pesquisaglobalbase.h>
 
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
@@ -30,6 +33,7 @@
 #include <shell/U_NORVA.h>
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
@@ -68,10 +72,12 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     qryOrdCompAnimais = query("qryOrdCompAnimais", header::sql::qryOrdCompAnimais);
     Q_ContaContabil = query("Q_ContaContabil", header::sql::Q_ContaContabil);
     DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
-    DBEdit1->onEnter = [this] {
-        m_parteAoEntrar = DBEdit1->field() ? DBEdit1->field()->asString() : QString();
-    };
-    header::aoSair(DBEdit1, [this] { DBEdit1Exit(); });
+    for (ui::DBEdit *parte : {DBEdit1, DBEdtCNPJPessoa}) {
+        parte->onEnter = [this, parte] {
+            m_parteAoEntrar = parte->field() ? parte->field()->asString() : QString();
+        };
+        header::aoSair(parte, [this, parte] { DBEdit1Exit(parte); });
+    }
     createItemsTab();
     b_conferir_nota = new ui::SpeedButton(body, QStringLiteral("b_conferir_nota"),
                                           QStringLiteral("&Fechar Nota"));
@@ -134,6 +140,11 @@ void TF_Nota_Entrada_Detalhe::createItemsTab()
     for (const auto &c : columns)
         DBGrid3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.caption));
     DBGrid3->setDataSource(DS_Item_Entrada);
+    // every title and value whole, as the lists of the lookups
+    connect(DBGrid3->model(), &QAbstractItemModel::modelReset, DBGrid3, [this] {
+        // once the open has given the fields their display formats
+        QTimer::singleShot(0, DBGrid3, [this] { framework::fitLookupColumns(DBGrid3); });
+    });
     layout->addWidget(DBGrid3);
     b_add_item->onClick = [this] { b_add_itemClick(); };
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
@@ -311,13 +322,18 @@ void TF_Nota_Entrada_Detalhe::DBEdtModeloDocumentoExit()
     id.setValue(row->value(QStringLiteral("id_modelo_documento_efd")));
 }
 
-void TF_Nota_Entrada_Detalhe::DBEdit1Exit()
+void TF_Nota_Entrada_Detalhe::DBEdit1Exit(QObject *Sender)
 {
+    // The focus only passed through the code edit on its way back to a refused tax id.
+    if (const auto *cnpj = dynamic_cast<const header::DBEditCpfCnpj *>(DBEdtCNPJPessoa);
+        Sender != DBEdtCNPJPessoa && cnpj && cnpj->devolvendoFoco())
+        return;
     db::Query *q = MainTable;
     if (!q || (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert))
         return;
     const bool cliente =
         DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
+    const bool porCnpj = Sender == DBEdtCNPJPessoa;
     auto campo = [q](const char *nome) -> db::Field * {
         return q->findField(QString::fromLatin1(nome));
     };
@@ -328,11 +344,19 @@ void TF_Nota_Entrada_Detalhe::DBEdit1Exit()
     };
     db::Field &codigo = q->fieldByName(cliente ? QStringLiteral("CODIGO_CLIENTE")
                                                : QStringLiteral("CODIGO_FORNECEDOR"));
+    db::Field &cnpj =
+        q->fieldByName(cliente ? QStringLiteral("CGC_CLIENTE") : QStringLiteral("CGC_FORNECEDOR"));
+    db::Field &deixado = porCnpj ? cnpj : codigo;
     // Passing through the field changes nothing: the party's other columns stay as read.
-    if (codigo.asString() == m_parteAoEntrar && !codigo.isNull() && codigo.asFloat() != 0)
+    if (deixado.asString() == m_parteAoEntrar && !deixado.isNull() &&
+        (porCnpj || deixado.asFloat() != 0))
         return;
+    // An emptied edit empties the other one (and so the party).
+    if (deixado.asString().trimmed().isEmpty())
+        (porCnpj ? codigo : cnpj).clear();
     // What the list's join gives a stored row, read for the party typed.
-    const QVariant digitado = codigo.isNull() ? QVariant(0) : QVariant(codigo.asFloat());
+    const QVariant digitado = porCnpj || codigo.isNull() ? QVariant(0) : QVariant(codigo.asFloat());
+    const QString cnpjDigitado = porCnpj ? cnpj.asString().trimmed() : QString();
     limpa({"CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR"});
     if (cliente)
         limpa({"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "CODIGO_CLIENTE",
@@ -345,7 +369,8 @@ void TF_Nota_Entrada_Detalhe::DBEdit1Exit()
         QString::fromUtf8(cliente ? header::partessql::Cliente : header::partessql::Fornecedor),
         {{cliente ? QStringLiteral("codigo_cliente") : QStringLiteral("CODIGO_FORNECEDOR"),
           digitado},
-         {cliente ? QStringLiteral("CGC_CLIENTE") : QStringLiteral("CGC_FORNECEDOR"), QString()}});
+         {cliente ? QStringLiteral("CGC_CLIENTE") : QStringLiteral("CGC_FORNECEDOR"),
+          cnpjDigitado}});
     if (!parte)
         return;
     if (EntidadeAtiva(parte->value(QStringLiteral("id_entidade")).toDouble()) == 0) {

@@ -51,10 +51,12 @@ public:
     header::ItemServices *itemEditor() const { return m_itemEditor; }
     /// The typed model gives the row its description and model id; an unknown one is refused.
     void DBEdtModeloDocumentoExit();
-    /// The party typed (supplier, or customer for a return) gives the row its name, state and
-    /// tax id, as the list's join gives a stored row, when it differs from the code the edit
-    /// was entered with; an unknown code leaves the party empty, an inactive one is refused.
-    void DBEdit1Exit();
+    /// The party typed (supplier, or customer for a return) by its code, or by its CPF/CNPJ when
+    /// Sender is the tax-id edit, gives the row its code, name, state and tax id, as the list's
+    /// join gives a stored row, when it differs from what the edit was entered with; an emptied
+    /// edit empties the other one, an unknown party leaves the party empty, an inactive one is
+    /// refused.
+    void DBEdit1Exit(QObject *Sender = nullptr);
     /// The party edit on the supplier (0) or, for a return (1), on the customer.
     void HabilitaFornecedorOuCliente(int Devolucao);
 
@@ -113,7 +115,7 @@ private:
     void createItemsTab();
 
     header::ItemServices *m_itemEditor = nullptr;
-    /// The party code when the party edit took the focus.
+    /// The party code or tax id when its edit took the focus.
     QString m_parteAoEntrar;
 };
 

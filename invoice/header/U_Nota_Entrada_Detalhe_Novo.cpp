@@ -33,11 +33,40 @@
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
+#include <QEvent>
+
+#include <algorithm>
+
 TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo = nullptr;
 
 namespace {
 
 const QString kKey = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
+
+/// The distribution group at half the height of its tab (truncated) and never lower than its
+/// rows need: the tab has no height yet when the form is made, so the group follows the tab.
+class HalfOfTheTab : public QObject
+{
+public:
+    HalfOfTheTab(QWidget *group, QWidget *tab) : QObject(group), m_group(group)
+    {
+        tab->installEventFilter(this);
+    }
+    bool eventFilter(QObject *tab, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int height = std::max(static_cast<QWidget *>(tab)->height() / 2, 115);
+            if (m_group->height() != height) {
+                m_group->resize(m_group->width(), height);
+                ui::realignChildren(static_cast<QWidget *>(tab));
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_group;
+};
 
 } // namespace
 
@@ -339,7 +368,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate()
     view_RecepcaoFisica->setStyleSheetName(QStringLiteral("Default2"));
     view_RecepcaoFisicaDet->setStyleSheetName(QStringLiteral("SubGrid"));
     codigo_fornecedor_pesquisa_lupa = 0;
-    GrCusto->setHeight(TabSheetCusto->height() / 2);
+    new HalfOfTheTab(GrCusto, TabSheetCusto);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow()

@@ -1,4 +1,5 @@
 #include "classiccontrols.h"
+#include "cpfcnpjedit.h"
 
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
@@ -30,6 +31,7 @@ Control *addRow(QWidget *parent, const QString &name, const QString &label, db::
     control->setDataSource(ds);
     control->setDataField(field);
     auto *caption = new ui::Label(parent, name + QStringLiteral("_Label"), label);
+    caption->setBuddy(control);
     if (beside) {
         auto *row = new QWidget(parent);
         auto *h = new QHBoxLayout(row);
@@ -85,6 +87,9 @@ HeaderControls buildHeaderControls(QWidget *form, db::DataSource *ds)
                                    ds, QStringLiteral("CODIGO_FORNECEDOR"));
     c.Label1 = dados->findChild<ui::Label *>(QStringLiteral("DBEdit1_Label"));
     c.Label1->setObjectName(QStringLiteral("Label1"));
+    c.DBEdtCNPJPessoa =
+        addRow<DBEditCpfCnpj>(dados, QStringLiteral("DBEdtCNPJPessoa"), QStringLiteral("CPF/CNPJ"),
+                              ds, QStringLiteral("CGC_FORNECEDOR"));
     c.DBEdit3 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit3"), QStringLiteral("Série"), ds,
                                    QStringLiteral("SERIE"));
     c.DBEdit4 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit4"), QStringLiteral("Documento"),
@@ -101,6 +106,8 @@ void bindParty(const HeaderControls &c, int devolucao)
     c.Label1->setCaption(cliente ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor"));
     c.DBEdit1->setDataField(cliente ? QStringLiteral("CODIGO_CLIENTE")
                                     : QStringLiteral("CODIGO_FORNECEDOR"));
+    c.DBEdtCNPJPessoa->setDataField(cliente ? QStringLiteral("CGC_CLIENTE")
+                                            : QStringLiteral("CGC_FORNECEDOR"));
 }
 
 } // namespace header

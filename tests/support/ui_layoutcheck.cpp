@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -213,13 +214,28 @@ QStringList elidedGridValues(QWidget *window)
         if (!view->isVisibleTo(window) || !view->model())
             continue;
         const QAbstractItemModel *model = view->model();
-        // the style's margin on either side of an item's text
+        // the style's margin on either side of an item's text, and the grid line the cell
+        // gives up at its right
         const int margin =
-            2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) +
+            (view->showGrid() ? 1 : 0);
+        const QHeaderView *header = view->horizontalHeader();
+        const int titleMargin =
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        // a header that highlights the sections of the selection draws their titles bold
+        QFont titleFont = header->font();
+        titleFont.setBold(titleFont.bold() || header->highlightSections());
+        const QFontMetrics titleMetrics(titleFont);
         for (int c = 0; c < model->columnCount(); ++c) {
             if (view->isColumnHidden(c))
                 continue;
             const QString title = model->headerData(c, Qt::Horizontal).toString();
+            if (const int needed = titleMetrics.horizontalAdvance(title) + titleMargin;
+                header->isVisibleTo(window) && needed > view->columnWidth(c))
+                faults << QStringLiteral("%1, the title of column \"%2\" needs %3 px, has %4")
+                              .arg(describe(view), title)
+                              .arg(needed)
+                              .arg(view->columnWidth(c));
             for (int r = 0; r < model->rowCount(); ++r) {
                 const QModelIndex index = model->index(r, c);
                 const QString text = index.data(Qt::DisplayRole).toString();

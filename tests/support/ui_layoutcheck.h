@@ -15,8 +15,9 @@ namespace ui::test {
 /// control and the rectangles (window coordinates); empty when the layout is sound.
 QStringList checkLayout(QWidget *window);
 
-/// The values of the lists (table views) shown in the window that do not fit their column: one
-/// line per cell, naming the list, the row, the column's title, the text and the widths.
+/// The titles and values of the lists (table views) shown in the window that do not fit their
+/// column: one line per title or cell, naming the list, the row, the column's title, the text and
+/// the widths.
 QStringList elidedGridValues(QWidget *window);
 
 /// checkLayout of a form at its own size and on a 1024x768 screen (resized to it as far as its

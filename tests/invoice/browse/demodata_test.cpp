@@ -1,6 +1,7 @@
 // The stand-in database: numeric columns with their precision. The demo database as the scripts
 // make it (db/build database NAME --demo): names in upper case, tax ids and access keys whose check
-// digits the module's own routines accept, each key agreeing with its document, a demo user who
+// digits the module's own routines accept, each key agreeing with its document, items with their
+// purchase quantity and unit, a demo user who
 // sees the customer-return category, sequences past every key the demo gave by hand, and a desk
 // that opens on today's destined documents.
 #include "fixture.h"
@@ -199,6 +200,23 @@ TEST_F(DemoData, MaterialsCarryTheirUnitsFactorsAndWarehouses)
         "  FROM norva_mat.material m ORDER BY 1"));
     EXPECT_GE(incomplete.size(), 304);
     EXPECT_EQ(refusedRows(incomplete, [](const QStringList &c) { return c[1]; }), QString());
+}
+
+// The demo's items as the item editor writes them: a purchase quantity in a known purchase unit,
+// and the stock quantity it gives.
+TEST_F(DemoData, ItemsCarryTheirPurchaseQuantityAndUnit)
+{
+    const QStringList items = rows(QStringLiteral(
+        "SELECT n.nota_entrada || '/' || i.codigo_material, concat_ws(' ',"
+        "  CASE WHEN coalesce(i.quantidade_conversao, 0) <= 0 THEN 'sem quantidade de compra' END,"
+        "  CASE WHEN NOT EXISTS (SELECT 1 FROM norva_mat.unidade_medida u"
+        "                         WHERE u.codigo_unidade_medida = i.codigo_unidade_medida)"
+        "       THEN 'sem unidade de compra' END,"
+        "  CASE WHEN coalesce(i.quantidade_und, 0) <= 0 THEN 'sem quantidade de estoque' END)"
+        "  FROM norva_mat.item_entrada i JOIN norva_mat.nota_entrada n"
+        "    ON n.sequencial_nota_entrada = i.sequencial_nota_entrada ORDER BY 1"));
+    EXPECT_FALSE(items.isEmpty());
+    EXPECT_EQ(refusedRows(items, [](const QStringList &c) { return c[1]; }), QString());
 }
 
 // A sequence named after a table (sq_<table>) hands out that table's one-column key: after the

@@ -2,17 +2,21 @@
 // header opens with and at 1024x768, and their look against references.
 #include "headerscreen.h"
 
+#include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_golden.h>
 #include <tests/support/ui_layoutcheck.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,101 @@ TEST_F(HeaderLayout, TheReadOnlyEditsOfAClosedDocumentLookReadOnly)
             m_data->notaEntrada().cancel();
         });
     }
+}
+
+// With the cost system in force the "Financeiro" tab shows the financial distribution above the
+// payables: the group at its height, its title clear of its contents, at both screen sizes.
+TEST_F(HeaderLayout, TheFinanceiroTabShowsTheDistributionAboveThePayables)
+{
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET data_sistema_custo_ne = DATE '2026-01-01'"));
+    list(browse::Generation::Unified);
+    open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &h) {
+        clickTab(e->TabSheetCusto);
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            SCOPED_TRACE(size.width());
+            h.showNormal();
+            h.resize(size);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(e->GrCusto->isVisible());
+            EXPECT_GE(e->GrCusto->height(), 115);
+            // the group's title over its own contents only
+            const int title = e->GrCusto->fontMetrics().height();
+            for (QWidget *w : e->GrCusto->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (w->isVisible()) {
+                    EXPECT_GE(w->y(), title) << w->objectName().toStdString();
+                }
+            }
+            const QStringList faults = checkLayout(&h);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The classic header's items as the unified one shows them: the purchase quantity, the unit and
+// the values in the item dataset's display formats, every value whole.
+TEST_F(HeaderLayout, TheClassicItemListShowsQuantityUnitAndValuesFormatted)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.material WHERE codigo_material = 701;
+DELETE FROM norva_mat.almoxarifado WHERE codigo_almoxarifado = 1;
+DELETE FROM norva_mat.unidade_medida WHERE codigo_unidade_medida IN ('UN', 'CX');
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida)
+VALUES (701, 'Parafuso sextavado', 'UN');
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+INSERT INTO norva_mat.unidade_medida VALUES ('UN', 'Unidade'), ('CX', 'Caixa');
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_unidade_medida, unidade_entrada, quantidade, quantidade_conversao,
+       quantidade_und, valor_unitario_item, valor_unitario, valor_mercadoria, valor_total)
+VALUES (9101, 1, 701, 1, 'CX', 'UN', 1200, 100, 1200, 350, 29.1666667, 35000, 35000);
+)SQL"));
+    list(browse::Generation::Classic);
+    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &) {
+        clickTab(classic->TabSheetItens);
+        QCoreApplication::processEvents();
+        const QAbstractItemModel *m = classic->DBGrid3->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        QStringList shown;
+        for (int c = 0; c < m->columnCount(); ++c)
+            shown << m->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=') +
+                         m->index(0, c).data().toString();
+        EXPECT_EQ(shown.join(QLatin1String(" | ")),
+                  QStringLiteral("Produto=701 | Cód Fabricante= | Nome=Parafuso sextavado | "
+                                 "Nota Remessa= | Almox.=1 | Quantidade=100,0000 | Und=CX | "
+                                 "Unitário=350,0000000 | Valor Total=35.000,00"));
+        EXPECT_EQ(elidedGridValues(classic).join(QLatin1Char('\n')), QString());
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The classic header's party tax id: read with its mask beside the supplier, and a CNPJ typed on a
+// new document names its supplier.
+TEST_F(HeaderLayout, TheClassicHeaderShowsAndTakesThePartysTaxId)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.fornecedor SET cgc = '11222333000181' WHERE codigo_fornecedor = 11"));
+    list(browse::Generation::Classic);
+    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &h) {
+        auto *cnpj = qobject_cast<QLineEdit *>(fieldByCaption(&h, QStringLiteral("CPF/CNPJ")));
+        ASSERT_TRUE(cnpj);
+        EXPECT_EQ(cnpj->text(), QStringLiteral("12.345.678/0001-95"));
+        m_data->notaEntrada().cancel();
+    });
+    open(browse::Generation::Classic, 0, [&](TF_DetailGrid2 &h) {
+        auto *cnpj = qobject_cast<QLineEdit *>(fieldByCaption(&h, QStringLiteral("CPF/CNPJ")));
+        ASSERT_TRUE(cnpj);
+        typeInto(cnpj, QStringLiteral("11222333000181"));
+        focus(classic->DBEdit3);
+        EXPECT_EQ(classic->DBEdit1->text(), QStringLiteral("11"));
+        const db::Query &row = m_data->notaEntrada();
+        EXPECT_EQ(row.fieldByName(QStringLiteral("NOME_CLIENTE_FORNECEDOR")).asString(),
+                  QStringLiteral("BOA VISTA PECUARIA"));
+        EXPECT_EQ(row.fieldByName(QStringLiteral("CGC_FORNECEDOR")).asString(),
+                  QStringLiteral("11222333000181"));
+        m_data->notaEntrada().cancel();
+    });
 }
 
 TEST_F(HeaderLayout, TheClassicHeaderShowsEveryControlInEachSituation)
