@@ -149,8 +149,7 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
                                       QStringLiteral("Notas de Entrada"));
     auto *filters = new ui::Panel(tsNotasEntrada, QStringLiteral("pnFiltrosNotasEntrada"));
     filters->setAlign(ui::Align::Top);
-    // two rows of boxes: one row does not fit a 1024 pixels wide screen
-    filters->setHeight(58);
+    filters->setHeight(34);
     Label4 = new ui::Label(filters, QStringLiteral("Label4"), QStringLiteral("Período Entrada"));
     Label4->setBounds(8, 8, 100, 20);
     DataInicialEd = new ui::DateEdit(filters, QStringLiteral("DataInicialEd"));
@@ -158,10 +157,10 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     DataFinalEd = new ui::DateEdit(filters, QStringLiteral("DataFinalEd"));
     DataFinalEd->setBounds(211, 5, 100, 24);
     auto box = [filters](const char *name, const char *caption, bool checked, int left,
-                         int width = 112, int top = 7) {
+                         int width = 112) {
         auto *c = new ui::CheckBox(filters, QLatin1String(name), QString::fromUtf8(caption));
         c->setChecked(checked);
-        c->setBounds(left, top, width, 20);
+        c->setBounds(left, 7, width, 20);
         return c;
     };
     CkbAbertas = box("CkbAbertas", "* Abertas", true, 315);
@@ -169,13 +168,13 @@ void TF_Nota_Entrada_Novo::buildNotasEntradaTab()
     CkbDivergentes = box("CkbDivergentes", "* Divergentes", true, 545);
     CkbCanceladas = box("CkbCanceladas", "* Canceladas", false, 660);
     CkbDenegadas = box("CkbDenegadas", "* Denegadas", false, 775);
-    CkbFechadas = box("CkbFechadas", "* Fechadas", false, 545, 112, 31);
-    ChkAgAnalise = box("ChkAgAnalise", "* Ag. Análise", true, 315, 112, 31);
-    ChkAnalisado = box("ChkAnalisado", "* Analisado", true, 430, 112, 31);
+    CkbFechadas = box("CkbFechadas", "* Fechadas", false, 1079);
+    ChkAgAnalise = box("ChkAgAnalise", "* Ag. Análise", true, 890, 92);
+    ChkAnalisado = box("ChkAnalisado", "* Analisado", true, 985, 92);
     btn_ExportaExcelNotaEntrada = new ui::SpeedButton(
         filters, QStringLiteral("btn_ExportaExcelNotaEntrada"), QStringLiteral("Excel"));
     btn_ExportaExcelNotaEntrada->setHint(QStringLiteral("Exportar para Excel"));
-    btn_ExportaExcelNotaEntrada->setBounds(660, 29, 60, 24);
+    btn_ExportaExcelNotaEntrada->setBounds(1195, 5, 60, 24);
     btn_ExportaExcelNotaEntrada->onClick = [this] { btn_ExportaExcelNotaEntradaClick(); };
     view_NotasEntrada =
         new ui::GridBandedTableView(tsNotasEntrada, QStringLiteral("view_NotasEntrada"));

@@ -77,8 +77,7 @@ void TF_Nota_Entrada_Novo::buildDestinados()
 {
     auto *painel = new ui::Panel(tsImportacaoXML, QStringLiteral("pnSelecaoDestinados"));
     painel->setAlign(ui::Align::Top);
-    // the legends on a second row: one row does not fit a 1024 pixels wide screen
-    painel->setHeight(46);
+    painel->setHeight(30);
     auto botao = [painel](const char *nome, const char *legenda, int esquerda, int largura) {
         auto *b = new ui::SpeedButton(painel, QLatin1String(nome), QString::fromUtf8(legenda));
         b->setBounds(esquerda, 3, largura, 24);
@@ -94,22 +93,22 @@ void TF_Nota_Entrada_Novo::buildDestinados()
     b_InverterSelecao->onClick = [this] { b_InverterSelecaoClick(); };
     btnExportaExcel->onClick = [this] { btnExportaExcelClick(); };
 
-    auto legenda = [painel](const char *nome, const char *texto, int cor, int esquerda, int largura,
-                            int topo = 8) {
+    auto legenda = [painel](const char *nome, const char *texto, int cor, int esquerda,
+                            int largura) {
         auto *l = new ui::Label(painel, QLatin1String(nome), QString::fromUtf8(texto));
         l->setFontColor(cor);
         l->setFontBold(true);
-        l->setBounds(esquerda, topo, largura, 16);
+        l->setBounds(esquerda, 8, largura, 16);
         return l;
     };
     lbLegendaPendente = legenda("lbLegendaPendente", "Pendente", ui::clRed, 420, 60);
     lbLegendaManifestado = legenda("lbLegendaManifestado", "Manifestado", ui::clFuchsia, 484, 80);
     lbLegendaManifestadoConfirmado = legenda("lbLegendaManifestadoConfirmado",
                                              "Manifestado e Confirmado", ui::clGreen, 568, 160);
-    lbLegendaManifestadoOperacaoNaoRealizada = legenda(
-        "lbLegendaManifestadoOperacaoNaoRealizada",
-        "Manifestado - Desconhecimento ou Operação não realizada", ui::clBlack, 420, 330, 27);
-    lbLegendaXmlBaixado = legenda("lbLegendaXmlBaixado", "XML Baixado", ui::clBlue, 754, 90, 27);
+    lbLegendaManifestadoOperacaoNaoRealizada =
+        legenda("lbLegendaManifestadoOperacaoNaoRealizada",
+                "Manifestado - Desconhecimento ou Operação não realizada", ui::clBlack, 732, 330);
+    lbLegendaXmlBaixado = legenda("lbLegendaXmlBaixado", "XML Baixado", ui::clBlue, 1066, 90);
 
     view_ImportacaoXml->onCustomDrawCell = [this](ui::GridTableView *, int registro,
                                                   ui::GridColumn *, ui::GridCellStyle &estilo) {
