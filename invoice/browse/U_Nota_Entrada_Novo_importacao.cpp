@@ -2,6 +2,7 @@
 // authorised row's stored XML loaded into the form, checked, and shown to the user, who saves it.
 #include "U_Nota_Entrada_Novo.h"
 
+#include "limitesxml.h"
 #include "mapeamentounificado.h"
 
 #include <platform/db/database.h>
@@ -23,8 +24,17 @@
 
 namespace {
 
-const char *const kXmlDestinado =
-    "SELECT ARQUIVO_XML FROM NORVA_FIS.MDE_XMLNFE WHERE CHAVE = :chave";
+// An XML over the import's limit stays on the server: only its size is read.
+QString xmlDestinado()
+{
+    return QStringLiteral("SELECT CASE WHEN octet_length(X.ARQUIVO_XML) <= L.LIMITE "
+                          "THEN X.ARQUIVO_XML END AS ARQUIVO_XML,\n"
+                          "       octet_length(X.ARQUIVO_XML) AS TAMANHO, L.LIMITE\n"
+                          "  FROM NORVA_FIS.MDE_XMLNFE X, (SELECT ") +
+           QString::fromLatin1(browse::kTamanhoMaximoXmlSql) +
+           QStringLiteral(" AS LIMITE) L\n"
+                          " WHERE X.CHAVE = :chave");
+}
 const char *const kConsultaNota = "SELECT * FROM NORVA_MAT.NOTA_ENTRADA\n"
                                   " WHERE CODIGO_EMPRESA = :codigo_empresa\n"
                                   "   AND CHAVE_ACESSO_NFE = :chave_acesso";
@@ -163,11 +173,14 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
 
     QStringList xml;
     protegido([&] {
-        const auto linha = abre(banco, kXmlDestinado, {{QStringLiteral("chave"), chave.trimmed()}});
+        const auto linha = abre(banco, xmlDestinado().toUtf8().constData(),
+                                {{QStringLiteral("chave"), chave.trimmed()}});
         if (linha->isEmpty())
             recusa((nfe ? QStringLiteral("Erro ao importar XML da NF-e: Chave de Acesso: ")
                         : QStringLiteral("Erro ao importar XML do CTe: Chave de Acesso: ")) +
                    chave + QStringLiteral(" não encontrada!"));
+        browse::confereTamanhoXml(linha->fieldByName(QStringLiteral("TAMANHO")).asLargeInt(),
+                                  linha->fieldByName(QStringLiteral("LIMITE")).asLargeInt());
         xml = QStringList{linha->fieldByName(QStringLiteral("ARQUIVO_XML")).asString()};
         if (especie == QLatin1String("CTE"))
             CarregaXMLCTe(xml, especie, chave);
