@@ -48,6 +48,13 @@ const char *const kCNPJDestinatario =
 const QString kVersaoNaoSuportada =
     QStringLiteral("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!");
 
+/// The document's lines as one text; a document of one line is that line itself, not a copy (a
+/// large XML is held once).
+QString unido(const QStringList &xml)
+{
+    return xml.size() == 1 ? xml.first() : xml.join(u'\n');
+}
+
 /// A statement over bound values, opened.
 std::unique_ptr<db::Query> abre(db::Database &banco, const char *sql, const db::Binds &binds)
 {
@@ -242,7 +249,7 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
 
 QString TF_Nota_Entrada_Novo::VersaoXML(const QStringList &xml, const QString &especie)
 {
-    const QString texto = xml.join(u'\n');
+    const QString texto = unido(xml);
     return especie == QLatin1String("NFE") ? xml::versaoNFe(texto.toUtf8()) : xml::versaoCTe(texto);
 }
 
@@ -269,6 +276,6 @@ void TF_Nota_Entrada_Novo::abreMapeamento(const QStringList &xml, const QString 
         Q_ParametrosEDoc->isEmpty()
             ? QString()
             : Q_ParametrosEDoc->fieldByName(QStringLiteral("UF")).asString());
-    m_mapeamento->setXML(xml.join(u'\n'));
+    m_mapeamento->setXML(unido(xml));
     m_mapeamento->ExecutaWS(especie);
 }
