@@ -4,6 +4,7 @@
 #include "dadosxmlsql.h"
 
 #include <framework/forms/formframe.h>
+#include <invoice/browse/limitesxml.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/net/middleware.h>
@@ -77,19 +78,21 @@ void limitaDigitacao(ui::Edit *edit)
     };
 }
 
-QByteArray lido(const QString &caminho)
+/// The file's bytes; one larger than the import takes is refused unread.
+QByteArray lido(const QString &caminho, qint64 limite)
 {
     QFile file(caminho);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                                      .arg(caminho, file.errorString())
                                      .toStdString());
+    browse::confereTamanhoXml(file.size(), limite);
     return file.readAll();
 }
 
-QString textoDoArquivo(const QString &caminho, QByteArray *bytes = nullptr)
+QString textoDoArquivo(const QString &caminho, qint64 limite, QByteArray *bytes = nullptr)
 {
-    const QByteArray conteudo = lido(caminho);
+    const QByteArray conteudo = lido(caminho, limite);
     if (bytes)
         *bytes = conteudo;
     return xml::decodeText(conteudo);
@@ -452,7 +455,9 @@ bool TF_Dados_XML::recuperaCTePasta()
     }
     try {
         QByteArray bytes;
-        const QString texto = textoDoArquivo(QDir(pasta).filePath(nome), &bytes);
+        const QString texto =
+            textoDoArquivo(QDir(pasta).filePath(nome),
+                           browse::tamanhoMaximoXml(Q_ParametrosEDoc->database()), &bytes);
         QDir().mkpath(edtCaminhoBackup->text());
         sXML = bytes;
         CaminhoChaveAcesso = pasta;
@@ -468,7 +473,8 @@ bool TF_Dados_XML::recuperaCTePasta()
 bool TF_Dados_XML::recuperaCTeArquivo()
 {
     try {
-        return inicializaDePara(textoDoArquivo(edt_ChaveAcesso->text()));
+        return inicializaDePara(textoDoArquivo(
+            edt_ChaveAcesso->text(), browse::tamanhoMaximoXml(Q_ParametrosEDoc->database())));
     } catch (const std::exception &error) {
         liberaFormulario();
         ui::showError(textoDe(error), QStringLiteral("Erro ao Recuperar XML do Cte! "));
@@ -480,7 +486,8 @@ bool TF_Dados_XML::recuperaNFe()
 {
     try {
         QByteArray bytes = vAtivaModoDesenvolvedor
-                               ? lido(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()))
+                               ? lido(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()),
+                                      browse::tamanhoMaximoXml(Q_ParametrosEDoc->database()))
                                : requisitaNFe(edt_ChaveAcesso->text());
         // The reply is checked, its version read and the form's parse made on the bytes: the
         // document is neither decoded into text nor encoded again. A UTF-16 reply goes as text.

@@ -181,9 +181,8 @@ QString TF_Nota_Entrada_DE_PARA_Produtos_V3::tipoDocumento() const
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
 {
-    // the bytes as they came, else the text (decoded already: its declaration is not read again)
     const xml::Document doc =
-        XMLBytes.isEmpty() ? xml::loadText(XMLDocument1) : xml::load(XMLBytes);
+        xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1, XMLBytes);
     QString destinatario;
     if (tipoDocumento() == QLatin1String("NFe")) {
         const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");

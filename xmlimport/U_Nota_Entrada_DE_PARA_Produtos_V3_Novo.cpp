@@ -234,7 +234,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie)
 {
-    const xml::Document doc = xml::loadText(XMLDocument1);
+    const xml::Document doc =
+        xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1);
     if (sEspecie == QLatin1String("NFE")) {
         const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");
         CNPJDestinatario = xmlimport::cnpjOuCpf(inf.child("dest"));

@@ -1,5 +1,7 @@
 // What an import learns of the user's mapping: supplier codes, unit factors, category mappings.
-// Each learned pair is one upsert on its table's unique key, so the last row of the grid wins.
+// Each learned pair is one upsert on its table's unique key, written once with the values of the
+// last grid row that has it (the last row wins): one statement per row would update the same row
+// again and again inside the save's transaction, each update slower than the one before.
 #include "aprendizadoimportacaosql.h"
 #include "deparaform.h"
 #include "gravacaoimportacao.h"
@@ -10,6 +12,9 @@
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+
+#include <unordered_map>
+#include <vector>
 
 namespace xmlimport {
 
@@ -50,6 +55,45 @@ private:
     const db::Query &m_grade;
 };
 
+/// The learned pairs of one table in the order the grid first meets them, each with the values
+/// of the last row that has it.
+class Pares
+{
+public:
+    /// The values of the pair `chave`: empty when the grid meets it first.
+    db::Binds &daChave(const QString &chave)
+    {
+        const auto [onde, novo] = m_indice.try_emplace(chave, m_valores.size());
+        if (novo)
+            m_valores.emplace_back();
+        return m_valores[onde->second];
+    }
+    /// Runs sql once per pair. @return the rows each run touched, in the pairs' order
+    std::vector<int> grava(db::Database &database, const QString &sql) const
+    {
+        std::vector<int> linhas;
+        linhas.reserve(m_valores.size());
+        for (const db::Binds &valores : m_valores)
+            linhas.push_back(database.exec(sql, valores));
+        return linhas;
+    }
+    const std::vector<db::Binds> &valores() const { return m_valores; }
+
+private:
+    std::unordered_map<QString, std::size_t> m_indice;
+    std::vector<db::Binds> m_valores;
+};
+
+/// A firm material's code as its key: the number NORVA.SO_NUMERO leaves of it.
+QString chaveMaterial(const QString &codigo)
+{
+    QString digitos = SomenteNumeros(codigo);
+    qsizetype zeros = 0;
+    while (zeros + 1 < digitos.size() && digitos[zeros] == u'0')
+        ++zeros;
+    return digitos.mid(zeros);
+}
+
 } // namespace
 
 void aprendeCodigosFornecedor(Gravacao &g)
@@ -58,6 +102,7 @@ void aprendeCodigosFornecedor(Gravacao &g)
     const int de = grade.campo("ProdutoDe");
     const int para = grade.campo("ProdutoPara");
     const int descricao = grade.campo("DescricaoProdutoPara");
+    Pares pares;
     for (int linha = 0; linha < grade.linhas(); ++linha) {
         const QString codigo = grade.texto(linha, de);
         const QString material = grade.texto(linha, para);
@@ -65,12 +110,15 @@ void aprendeCodigosFornecedor(Gravacao &g)
         // keeps the digits, so a code without any is not learned
         if (SomenteNumeros(codigo).isEmpty() || SomenteNumeros(material).isEmpty())
             continue;
-        g.database.exec(textos().materialFornecedor,
-                        {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
-                         {QStringLiteral("CODIGO_MATERIAL"), material},
-                         {QStringLiteral("DESCRICAO"), grade.texto(linha, descricao)},
-                         {QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), codigo}});
+        db::Binds &par = pares.daChave(chaveMaterial(material));
+        // a new pair is inserted with the first row's description, later rows change its code
+        if (par.isEmpty())
+            par = {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
+                   {QStringLiteral("CODIGO_MATERIAL"), material},
+                   {QStringLiteral("DESCRICAO"), grade.texto(linha, descricao)}};
+        par.insert(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), codigo);
     }
+    pares.grava(g.database, textos().materialFornecedor);
 }
 
 void aprendeConversoesEMapeamentos(Gravacao &g)
@@ -86,52 +134,60 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
     const int cofinsDe = grade.campo("CofinsDe"), cofinsPara = grade.campo("CofinsPara");
     const QString kCategoria = QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA");
 
+    Pares conversoes, cfops, icmss, ipis, pisCofins;
     for (int linha = 0; linha < grade.linhas(); ++linha) {
-        const QString un = grade.texto(linha, unidade).trimmed().toUpper();
-        if (!un.isEmpty()) {
-            // Only a unit the material already converts from takes the grid's factor.
-            const int convertidas =
-                g.database.exec(textos().conversao,
-                                {{QStringLiteral("fator_conversao"), grade.valor(linha, fator)},
-                                 {QStringLiteral("codigo_material"), grade.texto(linha, material)},
-                                 {QStringLiteral("unidade_medida_conversao"), un}});
-            if (convertidas == 0)
-                throw shell::Error(
-                    QStringLiteral("Atenção! Para a conversão de unidade automática é necessário "
-                                   "cadastrar o tipo de unidade ") +
-                    un +
-                    QStringLiteral(" ou informar manualmente um tipo de unidade já cadastrado."));
+        if (const QString un = grade.texto(linha, unidade).trimmed().toUpper(); !un.isEmpty()) {
+            const QString codigo = grade.texto(linha, material);
+            conversoes.daChave(chaveMaterial(codigo) + u'\x1f' + un) = {
+                {QStringLiteral("fator_conversao"), grade.valor(linha, fator)},
+                {QStringLiteral("codigo_material"), codigo},
+                {QStringLiteral("unidade_medida_conversao"), un}};
         }
         // A row ticked for "Agrupar Qtde*" gives no CFOP or situation of its own to the item.
         if (agrupaQuantidade(grade.texto(linha, agrupar)))
             continue;
 
         if (const QString cfop = grade.texto(linha, cfopDe); !cfop.isEmpty())
-            g.database.exec(textos().cfop, {{kCategoria, g.categoria},
-                                            {QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), cfop},
-                                            {QStringLiteral("CODIGO_NATUREZA_OPERACAO_PARA"),
-                                             grade.texto(linha, cfopPara)}});
+            cfops.daChave(cfop) = {
+                {kCategoria, g.categoria},
+                {QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), cfop},
+                {QStringLiteral("CODIGO_NATUREZA_OPERACAO_PARA"), grade.texto(linha, cfopPara)}};
 
-        const QString icms = grade.texto(linha, icmsDe);
-        g.database.exec(
-            textos().icms,
-            {{kCategoria, g.categoria},
-             {QStringLiteral("CODIGO_ST_DE"), icms.isEmpty() ? QStringLiteral("000") : icms},
-             {QStringLiteral("CODIGO_ST_PARA"), grade.texto(linha, icmsPara)}});
+        const QString icmsLido = grade.texto(linha, icmsDe);
+        const QString icms = icmsLido.isEmpty() ? QStringLiteral("000") : icmsLido;
+        icmss.daChave(icms) = {{kCategoria, g.categoria},
+                               {QStringLiteral("CODIGO_ST_DE"), icms},
+                               {QStringLiteral("CODIGO_ST_PARA"), grade.texto(linha, icmsPara)}};
 
-        const QString ipi = grade.texto(linha, ipiDe);
-        g.database.exec(textos().ipi, {{kCategoria, g.categoria},
-                                       {QStringLiteral("CODIGO_SITUACAO_IPI_DE"), chaveIpi(ipi)},
-                                       {QStringLiteral("CODIGO_SITUACAO_IPI_PARA"),
-                                        codigoIpi(grade.texto(linha, ipiPara))}});
+        const QString ipi = chaveIpi(grade.texto(linha, ipiDe));
+        ipis.daChave(ipi) = {{kCategoria, g.categoria},
+                             {QStringLiteral("CODIGO_SITUACAO_IPI_DE"), ipi},
+                             {QStringLiteral("CODIGO_SITUACAO_IPI_PARA"),
+                              codigoIpi(grade.texto(linha, ipiPara))}};
 
         if (const QString cofins = grade.texto(linha, cofinsDe); !cofins.isEmpty())
-            g.database.exec(
-                textos().pisCofins,
-                {{kCategoria, g.categoria},
-                 {QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), cofins},
-                 {QStringLiteral("CODIGO_ST_PIS_COFINS_PARA"), grade.texto(linha, cofinsPara)}});
+            pisCofins.daChave(cofins) = {
+                {kCategoria, g.categoria},
+                {QStringLiteral("CODIGO_ST_PIS_COFINS_DE"), cofins},
+                {QStringLiteral("CODIGO_ST_PIS_COFINS_PARA"), grade.texto(linha, cofinsPara)}};
     }
+
+    // Only a unit the material already converts from takes the grid's factor; the first unit
+    // without one, in the grid's order, stops the save.
+    const std::vector<int> convertidas = conversoes.grava(g.database, textos().conversao);
+    for (std::size_t i = 0; i < convertidas.size(); ++i)
+        if (convertidas[i] == 0)
+            throw shell::Error(
+                QStringLiteral("Atenção! Para a conversão de unidade automática é necessário "
+                               "cadastrar o tipo de unidade ") +
+                conversoes.valores()[i]
+                    .value(QStringLiteral("unidade_medida_conversao"))
+                    .toString() +
+                QStringLiteral(" ou informar manualmente um tipo de unidade já cadastrado."));
+    cfops.grava(g.database, textos().cfop);
+    icmss.grava(g.database, textos().icms);
+    ipis.grava(g.database, textos().ipi);
+    pisCofins.grava(g.database, textos().pisCofins);
 }
 
 } // namespace xmlimport

@@ -7,6 +7,7 @@
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/importcontext.h>
+#include <invoice/browse/limitesxml.h>
 #include <invoice/header/headerlayout.h>
 #include <shell/U_NORVA.h>
 
@@ -44,6 +45,17 @@ xml::Node raizDocumento(const xml::Document &doc, const char *raiz)
     if (!no)
         throw xml::Error(QStringLiteral("O XML não é um documento %1.").arg(QLatin1String(raiz)));
     return no;
+}
+
+xml::Document documentoDaImportacao(db::Database &database, const QString &texto,
+                                    const QByteArray &bytes)
+{
+    browse::confereTamanhoXml(bytes.isEmpty() ? browse::bytesUtf8(texto) : bytes.size(),
+                              browse::tamanhoMaximoXml(database));
+    xml::Document doc = bytes.isEmpty() ? xml::loadText(texto) : xml::load(bytes);
+    if (const xml::Node inf = doc.root("nfeProc").at("NFe/infNFe"))
+        browse::confereItensNFe(inf.children("det").size());
+    return doc;
 }
 
 QString cnpjOuCpf(const xml::Node &parte)

@@ -98,6 +98,12 @@ struct ContextoPesquisa
 /// The document's root element of that name (nfeProc, cteProc). @throw xml::Error when the
 /// document has another root.
 xml::Node raizDocumento(const xml::Document &doc, const char *raiz);
+/// The document an import reads: the bytes as they came, else the text (decoded already: its
+/// declaration is not read again). One over the import's size is refused before it is parsed, an
+/// NF-e of more items than its layout allows after.
+/// @throw shell::Error over a limit, xml::Error when it is not well formed
+xml::Document documentoDaImportacao(db::Database &database, const QString &texto,
+                                    const QByteArray &bytes = {});
 /// A party's CNPJ, or its CPF when the CNPJ is empty.
 QString cnpjOuCpf(const xml::Node &parte);
 

@@ -112,10 +112,10 @@ void BM_CustoMedioUnitario(benchmark::State &state)
 }
 BENCHMARK(BM_CustoMedioUnitario)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
-// The same statements bare: the items twice, the situations, and per item the category, the two
-// complement reads, the item's update, the document's sums of the items and its update, the two
-// configuration reads of the post, the delete of the automatic lines and the regeneration, the
-// sums and the document's update again; one transaction.
+// The same statements bare (`--list` prints the layer's): the items twice, the situations, the
+// document's sums of the items and its update, the delete of the automatic lines and the
+// regeneration, the sums again; per item the category, the two complement reads and the two
+// configuration reads of the post; the document's sums, lines and sums again; one transaction.
 void BM_BareCustoMedioUnitarioStatements(benchmark::State &state)
 {
     std::vector<bench::Statement> statements;
@@ -154,21 +154,20 @@ void BM_BareCustoMedioUnitarioStatements(benchmark::State &state)
             header::totaissql::SomaItens, {{QStringLiteral("sequencial_nota_entrada"), kDoc}});
         const bench::Statement documento =
             bench::rowModifyStatement(*g_db, browse::notaEntradaModifySql(), h.data.notaEntrada());
+        // the document's sums of the items, its tax lines made again and the sums again, once
+        // before the first re-post (the document's update with them) and once after the last
+        for (const bench::Statement *s : {&somas, &documento, &apaga, &gera, &somas})
+            statements.push_back(*s);
+        // an item whose cost comes out as stored is not written again
         for (h.items.first(); !h.items.eof(); h.items.next()) {
             statements.push_back(categoria);
             statements.push_back(complemento);
             statements.push_back(origem);
-            statements.push_back(h.modifyStatement());
-            // the document's sums of the items, saved, before and after the tax lines
-            statements.push_back(somas);
-            statements.push_back(documento);
             statements.push_back({"SELECT compra_grade FROM NORVA.CONFIG_NORVA", {}, {}});
             statements.push_back({"SELECT Data_Sistema_Custo_NE FROM NORVA.CONFIG_NORVA", {}, {}});
-            statements.push_back(apaga);
-            statements.push_back(gera);
-            statements.push_back(somas);
-            statements.push_back(documento);
         }
+        for (const bench::Statement *s : {&somas, &apaga, &gera, &somas})
+            statements.push_back(*s);
     }
     for (auto _ : state) {
         vacuum(state);

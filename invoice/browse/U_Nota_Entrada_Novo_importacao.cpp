@@ -2,6 +2,7 @@
 // authorised row's stored XML loaded into the form, checked, and shown to the user, who saves it.
 #include "U_Nota_Entrada_Novo.h"
 
+#include "limitesxml.h"
 #include "mapeamentounificado.h"
 
 #include <platform/db/database.h>
@@ -23,8 +24,17 @@
 
 namespace {
 
-const char *const kXmlDestinado =
-    "SELECT ARQUIVO_XML FROM NORVA_FIS.MDE_XMLNFE WHERE CHAVE = :chave";
+// An XML over the import's limit stays on the server: only its size is read.
+QString xmlDestinado()
+{
+    return QStringLiteral("SELECT CASE WHEN octet_length(X.ARQUIVO_XML) <= L.LIMITE "
+                          "THEN X.ARQUIVO_XML END AS ARQUIVO_XML,\n"
+                          "       octet_length(X.ARQUIVO_XML) AS TAMANHO, L.LIMITE\n"
+                          "  FROM NORVA_FIS.MDE_XMLNFE X, (SELECT ") +
+           QString::fromLatin1(browse::kTamanhoMaximoXmlSql) +
+           QStringLiteral(" AS LIMITE) L\n"
+                          " WHERE X.CHAVE = :chave");
+}
 const char *const kConsultaNota = "SELECT * FROM NORVA_MAT.NOTA_ENTRADA\n"
                                   " WHERE CODIGO_EMPRESA = :codigo_empresa\n"
                                   "   AND CHAVE_ACESSO_NFE = :chave_acesso";
@@ -37,6 +47,13 @@ const char *const kCNPJDestinatario =
 
 const QString kVersaoNaoSuportada =
     QStringLiteral("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!");
+
+/// The document's lines as one text; a document of one line is that line itself, not a copy (a
+/// large XML is held once).
+QString unido(const QStringList &xml)
+{
+    return xml.size() == 1 ? xml.first() : xml.join(u'\n');
+}
 
 /// A statement over bound values, opened.
 std::unique_ptr<db::Query> abre(db::Database &banco, const char *sql, const db::Binds &binds)
@@ -163,11 +180,14 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
 
     QStringList xml;
     protegido([&] {
-        const auto linha = abre(banco, kXmlDestinado, {{QStringLiteral("chave"), chave.trimmed()}});
+        const auto linha = abre(banco, xmlDestinado().toUtf8().constData(),
+                                {{QStringLiteral("chave"), chave.trimmed()}});
         if (linha->isEmpty())
             recusa((nfe ? QStringLiteral("Erro ao importar XML da NF-e: Chave de Acesso: ")
                         : QStringLiteral("Erro ao importar XML do CTe: Chave de Acesso: ")) +
                    chave + QStringLiteral(" não encontrada!"));
+        browse::confereTamanhoXml(linha->fieldByName(QStringLiteral("TAMANHO")).asLargeInt(),
+                                  linha->fieldByName(QStringLiteral("LIMITE")).asLargeInt());
         xml = QStringList{linha->fieldByName(QStringLiteral("ARQUIVO_XML")).asString()};
         if (especie == QLatin1String("CTE"))
             CarregaXMLCTe(xml, especie, chave);
@@ -229,7 +249,7 @@ void TF_Nota_Entrada_Novo::ImportaXMLDestinado(const QVariant &empresa, const QS
 
 QString TF_Nota_Entrada_Novo::VersaoXML(const QStringList &xml, const QString &especie)
 {
-    const QString texto = xml.join(u'\n');
+    const QString texto = unido(xml);
     return especie == QLatin1String("NFE") ? xml::versaoNFe(texto.toUtf8()) : xml::versaoCTe(texto);
 }
 
@@ -256,6 +276,6 @@ void TF_Nota_Entrada_Novo::abreMapeamento(const QStringList &xml, const QString 
         Q_ParametrosEDoc->isEmpty()
             ? QString()
             : Q_ParametrosEDoc->fieldByName(QStringLiteral("UF")).asString());
-    m_mapeamento->setXML(xml.join(u'\n'));
+    m_mapeamento->setXML(unido(xml));
     m_mapeamento->ExecutaWS(especie);
 }

@@ -504,6 +504,11 @@ public:
     QVariant m_selecionadoAoEditar;
     /// Whether the post only records a tick of SELECIONADO in the grid.
     bool soMarcouSelecao(db::Query &q) const;
+    /// What a posted item changes of the whole document: its totals from the items and its
+    /// automatic tax lines made again, in one unit.
+    void refazNotaDosItens();
+    /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item.
+    bool m_notaRefeitaNoFim = false;
     void b_add_ordemClick();
     void b_exclui_ordemClick();
     void btnAdicionaOcClick();

@@ -340,8 +340,10 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     if (item && !ui::ownEnabled(DBEdit8))
         item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
     // 5
-    AtualizaValorNota();
-    Valor_Total();
+    if (!m_notaRefeitaNoFim) {
+        AtualizaValorNota();
+        Valor_Total();
+    }
     // 6
     const bool compraGrade = LeConfiguracao(QStringLiteral("compra_grade")).toInt() == 1;
     if (item) {
@@ -353,11 +355,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     const db::Field &entrada = nota->fieldByName(QStringLiteral("Data_Entrada"));
     DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
                             inicioCusto.toDateTime() <= entrada.asDateTime());
-    // 8
-    database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
-                  {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
-    // 9
-    runCommittingBlock(header::sql::GeraTributacaoItem);
+    // 8, 9
+    if (!m_notaRefeitaNoFim) {
+        database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+        runCommittingBlock(header::sql::GeraTributacaoItem);
+    }
     unidade.commit();
     if (unidade.isOutermost())
         q.commitUpdates();
@@ -369,6 +372,20 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
         item->Q_SeriePlaca->open();
     }
     // 11
+    if (!m_notaRefeitaNoFim)
+        AtualizaValorNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::refazNotaDosItens()
+{
+    db::Database &database = m_browse.notaEntrada()->database();
+    db::SaveScope unidade(database);
+    AtualizaValorNota();
+    Valor_Total();
+    database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                  {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+    runCommittingBlock(header::sql::GeraTributacaoItem);
+    unidade.commit();
     AtualizaValorNota();
 }
 

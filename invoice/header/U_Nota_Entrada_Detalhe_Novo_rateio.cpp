@@ -14,6 +14,8 @@
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
 
+#include <QScopeGuard>
+
 namespace rsql = header::rateiosql;
 
 bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
@@ -113,6 +115,14 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
     // Every re-post writes the item and the document twice: a savepoint each would leave the
     // server a thousand subtransactions to look through. A failure here fails the close anyway.
     db::AllOrNothing inteiro(itens.database());
+    // Each post would sum every item into the document and make its tax lines again: a thousand
+    // items would do that a thousand times over a thousand items. It is done before the first, so
+    // that every item's cost reads the document's totals as the items give them, and after the
+    // last.
+    refazNotaDosItens();
+    m_notaRefeitaNoFim = true;
+    const auto aoFim = qScopeGuard([this] { m_notaRefeitaNoFim = false; });
+    bool postou = false;
     for (const QVariant &chave : chaves) {
         item->editor()->MainTable = &itens;
         MainTable = m_browse.notaEntrada();
@@ -122,10 +132,14 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
         try {
             item->Valor_Unitario(this);
             itens.post();
+            postou = true;
         } catch (...) {
             if (itens.state() == db::DataSetState::Edit)
                 itens.cancel();
             throw;
         }
     }
+    m_notaRefeitaNoFim = false;
+    if (postou)
+        refazNotaDosItens();
 }

@@ -219,28 +219,37 @@ TEST_F(DemoData, ItemsCarryTheirPurchaseQuantityAndUnit)
     EXPECT_EQ(refusedRows(items, [](const QStringList &c) { return c[1]; }), QString());
 }
 
-// A sequence named after a table (sq_<table>) hands out that table's one-column key: after the
-// demo load its next value lies past every key there, so a row added through it (a supplier code
-// the import learns, say) takes a free key.
+// A sequence named after a table (sq_<table>) or after a table's one-column key (sq_<x> for
+// id_<x> or sequencial_<x>) hands out that key: after the demo load its next value lies past every
+// key there, so a row added through it (a supplier code the import learns, say) takes a free key.
+// Every sequence of the suite's schemas feeds such a key, but the two whose values are no key.
 TEST_F(DemoData, SequencesGoPastTheKeysOfTheirTables)
 {
-    const QStringList behind = rows(QStringLiteral(
-        "SELECT q.tabela, q.proximo, q.maior FROM ("
-        "  SELECT s.schemaname || '.' || t.relname tabela,"
+    const QStringList sequencias = rows(QStringLiteral(
+        "SELECT q.sequencia, coalesce(q.tabela, '-'), CASE WHEN q.proximo <= q.maior THEN "
+        "'atrás de ' || q.maior ELSE 'livre' END FROM ("
+        "  SELECT s.schemaname || '.' || s.sequencename sequencia,"
+        "         s.schemaname || '.' || t.relname tabela,"
         "         CASE WHEN s.last_value IS NULL THEN s.start_value"
         "              ELSE s.last_value + s.increment_by END proximo,"
-        "         CAST(CAST((xpath('/row/m/text()', query_to_xml(format('SELECT max(%I) m FROM "
-        "%I.%I', a.attname, s.schemaname, t.relname), false, true, '')))[1] AS text) AS numeric) "
-        "maior"
+        "         CASE WHEN t.relname IS NOT NULL THEN CAST(CAST((xpath('/row/m/text()', "
+        "query_to_xml(format('SELECT max(%I) m FROM %I.%I', a.attname, s.schemaname, "
+        "t.relname), false, true, '')))[1] AS text) AS numeric) END maior"
         "    FROM pg_sequences s"
         "    JOIN pg_namespace n ON n.nspname = s.schemaname"
-        "    JOIN pg_class t ON t.relnamespace = n.oid AND t.relkind = 'r' AND t.relname = "
-        "substr(s.sequencename, 4)"
-        "    JOIN pg_index i ON i.indrelid = t.oid AND i.indisprimary AND i.indnatts = 1"
-        "    JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = i.indkey[0]"
-        "   WHERE s.schemaname LIKE 'norva%' AND s.sequencename LIKE 'sq\\_%') q"
-        " WHERE q.proximo <= q.maior ORDER BY 1"));
-    EXPECT_EQ(behind.join(QLatin1Char(';')), QString());
+        "    LEFT JOIN (pg_class t"
+        "               JOIN pg_index i ON i.indrelid = t.oid AND i.indisprimary AND "
+        "i.indnatts = 1"
+        "               JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = i.indkey[0])"
+        "      ON t.relnamespace = n.oid AND t.relkind = 'r'"
+        "     AND (t.relname = substr(s.sequencename, 4)"
+        "          OR a.attname IN ('id_' || substr(s.sequencename, 4),"
+        "                           'sequencial_' || substr(s.sequencename, 4)))"
+        "   WHERE s.schemaname LIKE 'norva%') q"
+        " WHERE q.tabela IS NULL OR q.proximo <= q.maior ORDER BY 1"));
+    // the session's number and the invoice's password are values, not keys
+    EXPECT_EQ(sequencias.join(QLatin1Char(';')),
+              QStringLiteral("norva.sq_sessao|-|livre;norva_mat.sq_senha_nota|-|livre"));
 
     // The code a later import learns for the demo's packaging supplier.
     EXPECT_NO_THROW(m_db->exec(QStringLiteral(

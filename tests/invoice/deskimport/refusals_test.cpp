@@ -6,6 +6,7 @@
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,98 @@ TEST_F(Refusals, ACteByItsLayoutAndTextThatIsNoDocument)
                 linhas.endsWith(QStringLiteral(" - Chave de Acesso: ") + chave(702)) &&
                 !linhas.contains(u'\n'))
         << linhas.toStdString();
+    EXPECT_EQ(formularios(), 0);
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+}
+
+/// The sample with its items replaced by n copies of its first one.
+QString comItens(int numero, int n)
+{
+    QString x = amostra(numero);
+    const qsizetype inicio = x.indexOf(QStringLiteral("<det nItem=\"1\">"));
+    const qsizetype fim = x.lastIndexOf(QStringLiteral("</det>")) + 6;
+    const QString primeiro = x.mid(inicio, x.indexOf(QStringLiteral("</det>")) + 6 - inicio);
+    QString itens;
+    for (int i = 1; i <= n; ++i)
+        itens += QString(primeiro).replace(QStringLiteral("nItem=\"1\""),
+                                           QStringLiteral("nItem=\"%1\"").arg(i));
+    return x.replace(inicio, fim - inicio, itens);
+}
+
+/// The sample made `bytes` long with a note of the taxpayer.
+QString comTamanho(int numero, qsizetype bytes)
+{
+    QString x = amostra(numero);
+    const QString abre = QStringLiteral("<infAdic><infCpl>"),
+                  fecha = QStringLiteral("</infCpl></infAdic>");
+    const qsizetype resto = bytes - x.toUtf8().size() - abre.size() - fecha.size();
+    return x.replace(QStringLiteral("</infNFe>"),
+                     abre + QString(resto, u'x') + fecha + QStringLiteral("</infNFe>"));
+}
+
+// A document larger than the import's setting allows (20 MB unless the database says otherwise)
+// is refused without being read, and one of more items than the NF-e layout allows is refused
+// once read: one red line, no form, nothing written.
+TEST_F(Refusals, DocumentsOverTheImportsLimitsAreRefused)
+{
+    const auto refusal = [](int numero, const QString &texto) {
+        return QStringLiteral("red: Erro ao importar XML: ") + texto +
+               QStringLiteral(" - Chave de Acesso: ") + chave(numero);
+    };
+    struct Case
+    {
+        const char *name;
+        QString xml;
+        QString limite; // the session's setting, none when empty
+        QString esperado;
+    } cases[] = {
+        {"21 MB against the default", comTamanho(801, 21 * 1024 * 1024), QString(),
+         refusal(801, QStringLiteral("O XML tem 21,0 MB, acima do limite de 20,0 MB para "
+                                     "importação."))},
+        {"1.5 MB against a setting of 1 MB", comTamanho(801, 3 * 512 * 1024), QStringLiteral("1MB"),
+         refusal(801, QStringLiteral("O XML tem 1,5 MB, acima do limite de 1,0 MB para "
+                                     "importação."))},
+        {"991 items", comItens(801, 991), QString(),
+         refusal(801, QStringLiteral("O XML tem 991 itens, acima dos 990 que o leiaute da NF-e "
+                                     "permite."))},
+    };
+    // "&Gerar Nota Entrada" clicked, a mapping form shown cancelled: whether one was shown
+    const auto gera = [this] {
+        bool mostrado = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
+                    QApplication::activeModalWidget())) {
+                mostrado = true;
+                u->setModalResult(ui::ModalResult::Cancel);
+            }
+        });
+        click(m_browse->b_importa_nota);
+        QApplication::processEvents();
+        return mostrado;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)database().value(
+            QStringLiteral("SELECT set_config('norva.xml_tamanho_maximo', :v, false)"),
+            {{QStringLiteral("v"), c.limite}});
+        destinados({{801, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                     QString(), c.xml}});
+        marca({801});
+        EXPECT_FALSE(gera());
+        EXPECT_EQ(log(), c.esperado);
+        EXPECT_EQ(formularios(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                       "nota_entrada = 801"))
+                      .toInt(),
+                  0);
+    }
+    database().exec(QStringLiteral("RESET norva.xml_tamanho_maximo"));
+    // at the limit the document is read and shown
+    destinados({{802, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"),
+                 QString(), comItens(802, 990)}});
+    marca({802});
+    EXPECT_TRUE(gera());
+    EXPECT_EQ(log(), QString());
     EXPECT_EQ(formularios(), 0);
     EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
 }

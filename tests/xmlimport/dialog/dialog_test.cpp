@@ -442,6 +442,25 @@ TEST_F(DadosXml, ACteFromAFile)
     dialogs().verifyAllShown();
     EXPECT_EQ(dialogs().shown()[dialogs().shown().size() - 2].title,
               QStringLiteral("Erro ao Recuperar XML do Cte! "));
+
+    // A file larger than the import's setting allows is refused before it is read: no form.
+    grava(pasta.filePath(QStringLiteral("grande.xml")),
+          amostra("cte300.xml") + QByteArray(3 * 512 * 1024, ' '));
+    (void)m_db->value(
+        QStringLiteral("SELECT set_config('norva.xml_tamanho_maximo', '1MB', false)"));
+    const QString grande =
+        QStringLiteral("O XML tem 1,5 MB, acima do limite de 1,0 MB para importação.");
+    StandInForm::events().clear();
+    dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok, grande);
+    dialogs().expectMessage(MessageKind::Error, ui::ModalResult::Ok, grande);
+    importa([&] {
+        escolhe(m_dialog->RGPTIPO, 1);
+        digitaEImporta(m_dialog->edt_ChaveAcesso, pasta.filePath(QStringLiteral("grande.xml")));
+    });
+    dialogs().verifyAllShown();
+    EXPECT_EQ(dialogs().shown().back().text, grande);
+    EXPECT_EQ(eventos().join(u'|'), QString());
+    (void)m_db->value(QStringLiteral("SELECT set_config('norva.xml_tamanho_maximo', '', false)"));
 }
 
 // Folder mode: the fields come from the preferences, the key must have 44 characters, the file

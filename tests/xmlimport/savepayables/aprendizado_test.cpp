@@ -230,5 +230,78 @@ TEST_F(Aprendizado, TheCategoryMappingsFollowTheGridTheLastRowWinning)
               QStringLiteral("1"));
 }
 
+// Three rows of one material, unit, CFOP and situations: each learned pair is written once, with
+// the last row's values, however many rows share it (a trigger records every row written to the
+// six tables).
+TEST_F(Aprendizado, EachLearnedPairIsWrittenOnceWithTheLastRowsValues)
+{
+    const QString tabelas[] = {
+        QStringLiteral("norva_mat.material_fornecedor"),
+        QStringLiteral("norva_mat.conversao_unidade"),
+        QStringLiteral("norva_mat.depara_natureza_operacao"),
+        QStringLiteral("norva_mat.depara_situacao_tributaria"),
+        QStringLiteral("norva_mat.depara_situacao_tributaria_ipi"),
+        QStringLiteral("norva_mat.depara_st_pis_cofins"),
+    };
+    QString gatilhos = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION norva.teste_registra_aprendido() RETURNS trigger LANGUAGE "
+        "plpgsql AS $$ BEGIN PERFORM norva.registra_chamada('aprendido', TG_TABLE_NAME || ' ' || "
+        "TG_OP); RETURN NEW; END $$;\n");
+    QString retira;
+    for (const QString &t : tabelas) {
+        gatilhos += QStringLiteral("CREATE OR REPLACE TRIGGER teste_registra_aprendido BEFORE "
+                                   "INSERT OR UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                   "norva.teste_registra_aprendido();\n")
+                        .arg(t);
+        retira += QStringLiteral("DROP TRIGGER teste_registra_aprendido ON %1;\n").arg(t);
+    }
+    tests::adminExec(gatilhos);
+
+    const char *const linhasDaGrade[][6] = {
+        {"EP-1", "2", "1102", "020", "01", "50"},
+        {"EP-2", "3", "1910", "060", "49", "70"},
+        {"EP-3", "4", "1403", "051", "02", "06"},
+    };
+    for (const auto &l : linhasDaGrade)
+        mapeia({{QStringLiteral("ProdutoDe"), QString::fromUtf8(l[0])},
+                {QStringLiteral("ProdutoPara"), QStringLiteral("3102")},
+                {QStringLiteral("DescricaoProdutoPara"), QStringLiteral("UREIA PECUARIA")},
+                {QStringLiteral("UnidadeMedida"), QStringLiteral("SC")},
+                {QStringLiteral("FatorConversao"), QString::fromUtf8(l[1]).toDouble()},
+                {QStringLiteral("CfopDe"), QStringLiteral("5949")},
+                {QStringLiteral("CfopPara"), QString::fromUtf8(l[2])},
+                {QStringLiteral("IcmsDe"), QStringLiteral("90")},
+                {QStringLiteral("IcmsPara"), QString::fromUtf8(l[3])},
+                {QStringLiteral("IpiDe"), QStringLiteral("52")},
+                {QStringLiteral("IpiPara"), QString::fromUtf8(l[4])},
+                {QStringLiteral("CofinsDe"), QStringLiteral("08")},
+                {QStringLiteral("CofinsPara"), QString::fromUtf8(l[5])}});
+
+    xmlimport::Gravacao g = gravacao();
+    const QString erro = grava(g, {aprendeCodigosFornecedor, aprendeConversoesEMapeamentos});
+    const QString escritos = linhas(QStringLiteral(
+        "SELECT argumentos || ' ' || count(*) FROM norva.chamada_pacote WHERE rotina = "
+        "'aprendido' GROUP BY argumentos ORDER BY argumentos COLLATE \"C\""));
+    tests::adminExec(retira);
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(escritos, QStringLiteral("conversao_unidade UPDATE 1\n"
+                                       "depara_natureza_operacao INSERT 1\n"
+                                       "depara_situacao_tributaria INSERT 1\n"
+                                       "depara_situacao_tributaria_ipi INSERT 1\n"
+                                       "depara_st_pis_cofins INSERT 1\n"
+                                       "material_fornecedor INSERT 1\n"
+                                       "material_fornecedor UPDATE 1"));
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT codigo_material_fornecedor FROM norva_mat.material_fornecedor WHERE "
+                  "codigo_fornecedor = 920 AND codigo_material = 3102")),
+              QStringLiteral("3"));
+    EXPECT_EQ(conversoes(), QStringLiteral("3101|KG|1\n3102|SC|4\n3106|SC|1"));
+    const QString mapeados = mapeamentos();
+    for (const char *par : {"cfop 5949>1403", "icms 90>051", "pis 08>06"})
+        EXPECT_TRUE(mapeados.split(u'\n').contains(QString::fromUtf8(par)))
+            << par << "\n"
+            << mapeados.toStdString();
+}
+
 } // namespace
 } // namespace gravacaotest

@@ -1,0 +1,425 @@
+// The destined-document desk's import of an NF-e 4.00 of 41, 300 or 990 items whose every mapping
+// earlier imports learned (supplier 920 of company 73, category 31, as the save's tests set them
+// up): the row ticked, "&Gerar Nota Entrada" clicked, the entry date typed, the category typed and
+// left, "&Importar" clicked, up to the save's commit (read from libpq's trace of the session), then
+// on to the header opened on the new invoice (its close and its opening) as a figure of its own.
+// The time is the machine's part of that road: the typing itself is left out. Beside it, the least
+// work that stores the same document: one pugixml parse, then in one transaction the invoice with
+// its XML, the items, the payables and one learned code per item, each statement prepared once and
+// sent by libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in
+// a clone of the template of its own, dropped at the end.
+
+#include <bench/support/answeringdialogs.h>
+#include <bench/support/benchsupport.h>
+
+#include <tests/xmlimport/save/savescreen.h>
+
+#include <invoice/browse/U_Nota_Entrada_Novo.h>
+#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/headereditors.h>
+#include <invoice/items/itemfactory.h>
+#include <invoice/subforms/subformfactories.h>
+#include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
+#include <xmlimport/xmlimportfactories.h>
+
+#include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/database.h>
+#include <platform/db/query.h>
+#include <platform/ui/button.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QStyle>
+#include <QTableView>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kMateriais = 990;
+const char *const kChave = "35260355666777000188550010000078901000078903";
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+
+/// 990 more materials of supplier 920, each learned under its code, kept in the warehouse.
+QString aprendidos()
+{
+    return QStringLiteral(R"SQL(
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, id_classificacao_fiscal,
+       situacao, aplicacao_direta, codigo_almoxarifado)
+SELECT 60000 + i, 'INSUMO ' || i, 'KG', 77, 'D', 0, 7301 FROM generate_series(1, 990) i;
+INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
+SELECT 60000 + i, 'KG', 1, 1 FROM generate_series(1, 990) i;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado)
+SELECT 60000 + i, 7301 FROM generate_series(1, 990) i;
+INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor,
+       codigo_material, codigo_material_fornecedor, descricao, codigo_unidade_medida)
+SELECT 94000 + i, 920, 60000 + i, CAST(5000 + i AS varchar), 'INSUMO ' || i, 'KG' FROM generate_series(1, 990) i;
+TRUNCATE norva_nfe.parametros;
+INSERT INTO norva_nfe.parametros (codigo_empresa, edoc_delimitador, identificacao_ambiente_nfe) VALUES (73, '|', 1);
+)SQL");
+}
+
+/// The save's sample with n items of 10.00, each another learned material, and two instalments.
+QString nfe(int itens)
+{
+    QString x = enginetest::arquivo("nfe400-gravacao.xml");
+    QString det;
+    for (int i = 1; i <= itens; ++i)
+        det += QStringLiteral(
+                   "<det nItem=\"%1\"><prod><cProd>EP%2</cProd><cEAN>SEM GTIN</cEAN><xProd>Insumo "
+                   "%1</xProd><NCM>23040010</NCM><CFOP>5101</CFOP><uCom>KG</uCom><qCom>1.0000"
+                   "</qCom><vUnCom>10.0000000000</vUnCom><vProd>10.00</vProd><uTrib>KG</uTrib>"
+                   "<qTrib>1.0000</qTrib><vUnTrib>10.0000000000</vUnTrib><indTot>1</indTot></prod>"
+                   "<imposto><ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>10.00"
+                   "</vBC><pICMS>12.00</pICMS><vICMS>1.20</vICMS></ICMS00></ICMS><PIS><PISNT><CST>"
+                   "07</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS>"
+                   "</imposto></det>\n")
+                   .arg(i)
+                   .arg(5000 + i);
+    const qsizetype inicio = x.indexOf(QStringLiteral("<det "));
+    const qsizetype fim = x.indexOf(QStringLiteral("</cobr>")) + 7;
+    const QString total = QString::number(itens * 10.0, 'f', 2);
+    const QString metade = QString::number(itens * 5.0, 'f', 2);
+    x.replace(inicio, fim - inicio,
+              det + QStringLiteral("<total><ICMSTot><vBC>%1</vBC><vICMS>%2</vICMS><vProd>%1</vProd>"
+                                   "<vFrete>0.00</vFrete><vDesc>0.00</vDesc><vIPI>0.00</vIPI>"
+                                   "<vOutro>0.00</vOutro><vNF>%1</vNF></ICMSTot></total><transp>"
+                                   "<modFrete>0</modFrete></transp><cobr><fat><nFat>7890</nFat>"
+                                   "<vOrig>%1</vOrig><vLiq>%1</vLiq></fat><dup><nDup>001</nDup>"
+                                   "<dVenc>2026-04-09</dVenc><vDup>%3</vDup></dup><dup><nDup>002"
+                                   "</nDup><dVenc>2026-05-09</dVenc><vDup>%3</vDup></dup></cobr>")
+                        .arg(total, QString::number(itens * 1.2, 'f', 2), metade));
+    return x;
+}
+
+/// The wall clock (ms since the epoch) of the first COMMIT a libpq trace holds; -1 when none.
+qint64 primeiroCommit(const QByteArray &trace)
+{
+    for (const QByteArray &linha : trace.split('\n'))
+        if (linha.contains("\tF\t") && linha.contains("Query") && linha.contains("\"COMMIT\""))
+            return QDateTime::fromString(QString::fromLatin1(linha.left(23)),
+                                         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                .toMSecsSinceEpoch();
+    return -1;
+}
+
+/// The document not entered yet and waiting on the desk.
+void prepara(const QString &xml)
+{
+    tests::adminExec(
+        QStringLiteral(
+            "TRUNCATE norva_mat.nota_entrada CASCADE; TRUNCATE "
+            "norva_mat.objeto_custo_item_entrada, "
+            "norva_fis.mde_consultaretorno, norva_fis.mde_xmlnfe, norva_nfe.historico_manifesto; "
+            "DELETE FROM norva_fin.titulo_pagar WHERE codigo_fornecedor = 920; "
+            "INSERT INTO norva_fis.mde_consultaretorno (id_mdeconsultaretorno, codigo_empresa, "
+            "chave, dhemi, tipo_consulta, serie, nnf, situacao_nfe, valor_total, cnpj_emitente, "
+            "nome_emitente, cienciaoperacao_confirmada, xml_download, xml_exportado, "
+            "arquivo_xml_invalido) VALUES (1, 73, '%1', current_date, 'NFE', '1', 7890, "
+            "'AUTORIZADA', 3000, '55666777000188', 'CEREALISTA', 'S', 'S', 'S', 'N'); "
+            "INSERT INTO norva_nfe.historico_manifesto (chave_acesso, evento) VALUES ('%1', '2'); "
+            "INSERT INTO norva_fis.mde_xmlnfe (id_mdeconsultaretorno, chave, arquivo_xml) VALUES "
+            "(1, '%1', %2)")
+            .arg(QLatin1String(kChave), db::Database::quoteLiteral(xml)));
+}
+
+/// The process's resident memory in bytes: now, or its peak since resetPeak.
+qint64 residente(bool pico)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray chave = pico ? "VmHWM:" : "VmRSS:";
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith(chave))
+            return linha.mid(chave.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+/// Starts the peak of resident memory again from what is resident now.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+/// The document made `bytes` long by the taxpayer's note, as a large document that the import's
+/// limit still lets in would be.
+QString comTamanho(const QString &xml, qsizetype bytes)
+{
+    const QString abre = QStringLiteral("<infAdic><infCpl>"),
+                  fecha = QStringLiteral("</infCpl></infAdic>");
+    const qsizetype resto = bytes - xml.toUtf8().size() - abre.size() - fecha.size();
+    return QString(xml).replace(QStringLiteral("</infNFe>"),
+                                abre + QString(resto, u'x') + fecha + QStringLiteral("</infNFe>"));
+}
+
+void BM_DeskRoad(benchmark::State &state)
+{
+    using namespace ui::test;
+    const int kItens = int(state.range(0));
+    // a second argument: the document's size in MB
+    const QString xml =
+        state.range(1) > 0 ? comTamanho(nfe(kItens), state.range(1) << 20) : nfe(kItens);
+    // The trace would hold the whole XML the save sends: the large document is measured for its
+    // memory, untraced.
+    const bool medeMemoria = state.range(1) > 0;
+    qint64 memoria = 0, memoriaMostrar = 0, memoriaMapear = 0;
+    TF_Nota_Entrada_Novo *b = ui::createForm<TF_Nota_Entrada_Novo>(nullptr);
+    showAndActivate(b);
+    b->Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), 73);
+    F_Nota_Entrada_Novo = b;
+    double mostrar = 0, mapear = 0, gravar = 0, depois = 0;
+    int itens = 0;
+    for (auto _ : state) {
+        prepara(xml);
+        const qint64 antesDaImportacao = residente(false);
+        resetPeak();
+        b->pgPrincipal->setActivePage(b->tsImportacaoXML);
+        click(b->btnLocaliza);
+        QTableView *t = b->view_ImportacaoXml->tableView();
+        const int check = b->view_ImportacaoXml->columnByField(QStringLiteral("check"))->index();
+        const QRect r = t->visualRect(t->model()->index(0, check));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          QPoint(r.left() + t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                                     1 + t->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2,
+                                 r.center().y()));
+        QElapsedTimer relogio;
+        double t0 = 0, t1 = 0, t2 = 0, t3 = 0, ateCommit = -1;
+        qint64 parede = 0;
+        char *buffer = nullptr;
+        size_t tamanho = 0;
+        FILE *arquivo = nullptr;
+        duringModal(
+            [&] {
+                relogio.start();
+                click(b->b_importa_nota);
+            },
+            {[&] {
+                 t0 = double(relogio.nsecsElapsed()) / 1e6;
+                 memoriaMostrar = residente(true) - antesDaImportacao;
+                 auto *u = qobject_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *>(
+                     QApplication::activeModalWidget());
+                 if (!u)
+                     return;
+                 typeDate(u->edt_Data, QDate::currentDate());
+                 retype(u->edt_CategoriaEntrada, QStringLiteral("31"));
+                 const qint64 antes = relogio.nsecsElapsed();
+                 pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
+                 t1 = double(relogio.nsecsElapsed() - antes) / 1e6;
+                 itens = u->RxMemoryData->rowCount();
+                 memoriaMapear = residente(true) - antesDaImportacao;
+                 t2 = double(relogio.nsecsElapsed()) / 1e6;
+                 parede = QDateTime::currentMSecsSinceEpoch();
+                 if (!medeMemoria) {
+                     arquivo = open_memstream(&buffer, &tamanho);
+                     PQtrace(g_db->handle(), arquivo);
+                 }
+                 click(u->B_Grava);
+             },
+             [&] {
+                 t3 = double(relogio.nsecsElapsed()) / 1e6;
+                 if (arquivo) {
+                     PQuntrace(g_db->handle());
+                     std::fclose(arquivo);
+                     arquivo = nullptr;
+                     const qint64 commit = primeiroCommit(QByteArray(buffer, qsizetype(tamanho)));
+                     std::free(buffer);
+                     buffer = nullptr;
+                     ateCommit = commit < 0 ? -1 : double(commit - parede);
+                 } else
+                     ateCommit = t3 - t2;
+                 if (TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo)
+                     h->setModalResult(ui::ModalResult::Cancel);
+             }});
+        const int gravados =
+            g_db->value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada WHERE "
+                                       "chave_acesso_nfe = :chave"),
+                        {{QStringLiteral("chave"), QString::fromLatin1(kChave)}})
+                .toInt();
+        if (gravados != 1 || itens != kItens || ateCommit < 0) {
+            state.SkipWithError("the document was not imported");
+            break;
+        }
+        memoria = residente(true) - antesDaImportacao;
+        mostrar = t0;
+        mapear = t1;
+        gravar = ateCommit;
+        depois = t3 - t2 - ateCommit;
+        state.SetIterationTime((mostrar + mapear + gravar) / 1000);
+    }
+    state.counters["show_ms"] = mostrar;
+    state.counters["category_ms"] = mapear;
+    state.counters["save_to_commit_ms"] = gravar;
+    state.counters["commit_to_header_ms"] = depois;
+    state.counters["items"] = itens;
+    state.counters["xml_mb"] = double(xml.toUtf8().size()) / (1 << 20);
+    // the peak of resident memory over what was resident before the click: up to the form shown,
+    // up to the category's rows, up to the header opened after the save
+    state.counters["peak_rss_growth_mb"] = double(memoria) / (1 << 20);
+    state.counters["peak_rss_shown_mb"] = double(memoriaMostrar) / (1 << 20);
+    state.counters["peak_rss_mapped_mb"] = double(memoriaMapear) / (1 << 20);
+    F_Nota_Entrada_Novo = nullptr;
+    delete b;
+}
+BENCHMARK(BM_DeskRoad)
+    ->Args({41, 0})
+    ->Args({300, 0})
+    ->Args({990, 0})
+    ->Args({41, 19})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime();
+
+/// A text of the document's element at path below node, for a bound value.
+const char *texto(const pugi::xml_node &node, const char *path)
+{
+    return node.first_element_by_path(path).child_value();
+}
+
+/// Prepares sql under name on the bare session once.
+void preparaBare(const char *name, const char *sql)
+{
+    bench::check(PQprepare(g_bare, name, sql, 0, nullptr));
+}
+
+/// Runs a prepared statement with its values; the result checked and dropped.
+void executa(const char *name, std::initializer_list<const char *> values)
+{
+    const std::vector<const char *> v(values);
+    bench::check(PQexecPrepared(g_bare, name, int(v.size()), v.data(), nullptr, nullptr, 0));
+}
+
+void BM_LeastWork(benchmark::State &state)
+{
+    const int itens = int(state.range(0));
+    const QByteArray xml = nfe(itens).toUtf8();
+    preparaBare("nota",
+                "INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, "
+                "nota_entrada, serie, especie, codigo_fornecedor, data_emissao, data_entrada, "
+                "total_produtos, valor_total, chave_acesso_nfe, sequencial_categoria_entrada, "
+                "situacao, importada, arquivo_xml) VALUES (nextval('norva_mat.sq_nota_entrada'), "
+                "73, $1, $2, $3, 920, $4, current_date, $5, $6, $7, 31, 'A', 1, $8) RETURNING "
+                "sequencial_nota_entrada");
+    preparaBare("item",
+                "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, "
+                "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, quantidade, "
+                "valor_unitario, valor_mercadoria, valor_total, codigo_unidade_medida, "
+                "codigo_natureza_operacao, codigo_situacao_tributaria, base_calculo_icms, "
+                "aliquota_icms_nfe, valor_icms_nfe) VALUES (nextval('norva_mat.sq_item_entrada'), "
+                "$1, $2, 7301, $3, $4, $5, $5, $6, 1101, $7, $8, $9, $10)");
+    preparaBare("titulo",
+                "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, "
+                "codigo_empresa, data_emissao, data_vencimento, data_vencimento_original, valor, "
+                "numero_titulo, origem, sequencial_nota_entrada) VALUES "
+                "(nextval('norva_fin.sq_titulo_pagar'), 920, 73, current_date, $1, $1, $2, $3, "
+                "'M', $4)");
+    preparaBare(
+        "aprendido",
+        "INSERT INTO norva_mat.material_fornecedor AS mf (sequencial_material_fornecedor, "
+        "codigo_fornecedor, codigo_material, codigo_material_fornecedor, descricao, "
+        "codigo_unidade_medida) VALUES (nextval('norva_mat.sq_material_fornecedor'), 920, "
+        "$1, $2, $3, 'KG') ON CONFLICT (codigo_fornecedor, codigo_material) DO UPDATE SET "
+        "codigo_material_fornecedor = EXCLUDED.codigo_material_fornecedor WHERE "
+        "mf.codigo_material_fornecedor IS DISTINCT FROM EXCLUDED.codigo_material_fornecedor");
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepara(QString());
+        state.ResumeTiming();
+        pugi::xml_document doc;
+        if (!doc.load_buffer(xml.constData(), size_t(xml.size()))) {
+            state.SkipWithError("not parsed");
+            break;
+        }
+        const pugi::xml_node inf = doc.first_element_by_path("nfeProc/NFe/infNFe");
+        bench::exec(g_bare, "BEGIN");
+        const std::string chave = std::string(inf.attribute("Id").value()).substr(3);
+        const std::string emissao = std::string(texto(inf, "ide/dhEmi")).substr(0, 10);
+        PGresult *r =
+            PQexecPrepared(g_bare, "nota", 8,
+                           std::vector<const char *>{texto(inf, "ide/nNF"), texto(inf, "ide/serie"),
+                                                     texto(inf, "ide/mod"), emissao.c_str(),
+                                                     texto(inf, "total/ICMSTot/vProd"),
+                                                     texto(inf, "total/ICMSTot/vNF"), chave.c_str(),
+                                                     xml.constData()}
+                               .data(),
+                           nullptr, nullptr, 0);
+        const std::string nota = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) {
+            const pugi::xml_node prod = det.child("prod");
+            const std::string codigo = prod.child_value("cProd");
+            const std::string material = std::to_string(std::atoi(codigo.c_str() + 2) + 55000);
+            const pugi::xml_node icms = det.child("imposto").child("ICMS").first_child();
+            executa("item",
+                    {nota.c_str(), material.c_str(), prod.child_value("qCom"),
+                     prod.child_value("vUnCom"), prod.child_value("vProd"),
+                     prod.child_value("uCom"), icms.child_value("CST"), icms.child_value("vBC"),
+                     icms.child_value("pICMS"), icms.child_value("vICMS")});
+            executa("aprendido", {material.c_str(), codigo.c_str() + 2, prod.child_value("xProd")});
+        }
+        for (pugi::xml_node dup = inf.child("cobr").child("dup"); dup;
+             dup = dup.next_sibling("dup"))
+            executa("titulo", {dup.child_value("dVenc"), dup.child_value("vDup"),
+                               dup.child_value("nDup"), nota.c_str()});
+        bench::exec(g_bare, "COMMIT");
+    }
+    bench::exec(g_bare, "DEALLOCATE ALL");
+}
+BENCHMARK(BM_LeastWork)
+    ->Arg(41)
+    ->Arg(300)
+    ->Arg(990)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::Environment environment;
+    header::registerHeaderEditors();
+    subforms::registerSubForms();
+    items::registerItemEditor();
+    xmlimport::registerImportForms();
+    ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::Ok));
+    g_db = tests::openDatabase();
+    TF_PesquisaGlobal5 *pesquisa = ui::createForm<TF_PesquisaGlobal5>(nullptr);
+    F_PesquisaGlobal5 = pesquisa;
+    browsetest::loadFixture();
+    tests::adminExec(enginetest::arquivo("aprendidos.sql"));
+    tests::adminExec(savetest::kGravacao());
+    tests::adminExec(aprendidos());
+    g_bare = bench::bareSession();
+    const int rc = bench::runBenchmarks(argc, argv, g_bare, g_db);
+    F_PesquisaGlobal5 = nullptr;
+    delete pesquisa;
+    return rc;
+}
