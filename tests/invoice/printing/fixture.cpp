@@ -126,10 +126,15 @@ QString readFile(const QString &path)
                                           : QStringLiteral("<no file>");
 }
 
-QString printedJob(const QString &path)
+QString withoutTime(QString text)
 {
     static const QRegularExpression time(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));
-    return readFile(path).replace(time, QStringLiteral("99:99:99"));
+    return text.replace(time, QStringLiteral("99:99:99"));
+}
+
+QString printedJob(const QString &path)
+{
+    return withoutTime(readFile(path));
 }
 
 void PrintingTest::SetUp()

@@ -50,7 +50,9 @@ QString observationOf(int length);
 
 /// The file's text, or "<no file>".
 QString readFile(const QString &path);
-/// The job of a layout that prints the server's time, with that time as "99:99:99".
+/// The text of a job that holds the server's time, with that time as "99:99:99".
+QString withoutTime(QString text);
+/// The file of a job that holds the server's time, with that time as "99:99:99".
 QString printedJob(const QString &path);
 
 class PrintingTest : public ::testing::Test
