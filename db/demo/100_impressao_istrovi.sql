@@ -4,9 +4,9 @@
 -- scripts/run --print ex_imprime_nota_entrada_istrovi_continuo --key 8030 --output job.txt
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cnpj, ramo_atividade,
        deduz_icms_pis, deduz_icms_cofins, deduz_fecp_base_pis, deduz_fecp_base_cofins)
-VALUES (4, 'ISTROVI RESTILA ALIMENTOS LTDA', 'RESTILA', '61222333000104', 'FRIGORÍFICO', 0, 0, 0, 0),
-       (5, 'ISTROVI QUEMBRO ALIMENTOS LTDA', 'QUEMBRO', '61222333000287', 'FRIGORÍFICO', 0, 0, 0, 0),
-       (7, 'ISTROVI ALIMENTOS S/A', 'ISTROVI', '61222333000368', 'FRIGORÍFICO', 0, 0, 0, 0);
+VALUES (4, 'ISTROVI RESTILA ALIMENTOS LTDA', 'RESTILA', '61222333000150', 'FRIGORÍFICO', 0, 0, 0, 0),
+       (5, 'ISTROVI QUEMBRO ALIMENTOS LTDA', 'QUEMBRO', '61222333000230', 'FRIGORÍFICO', 0, 0, 0, 0),
+       (7, 'ISTROVI ALIMENTOS S/A', 'ISTROVI', '61222333000311', 'FRIGORÍFICO', 0, 0, 0, 0);
 INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento, permite_varias_ordens_compra, utiliza_console_divergencia)
 VALUES (4, NULL, 0, 0), (5, NULL, 0, 0), (7, NULL, 0, 0);
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
@@ -15,10 +15,16 @@ VALUES (4, 4, 'ALMOXARIFADO CENTRAL'), (5, 5, 'ALMOXARIFADO CENTRAL'), (7, 7, 'A
 INSERT INTO norva_mat.material (codigo_material, nome, descricao, codigo_unidade_medida, id_classificacao_fiscal)
 SELECT 7000 + g, 'CORTE BOVINO ' || lpad(CAST(g AS varchar), 2, '0'), 'CORTE BOVINO ' || lpad(CAST(g AS varchar), 2, '0'), 'UN', 2
   FROM generate_series(1, 30) g;
+INSERT INTO norva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao, unidade_default)
+SELECT 7000 + g, 'UN', 1, 1 FROM generate_series(1, 30) g;
+-- Every material an item may take is kept in a warehouse of each company.
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
 SELECT m.codigo_material, a.codigo_almoxarifado, 1
   FROM norva_mat.material m CROSS JOIN norva_mat.almoxarifado a
- WHERE m.codigo_material BETWEEN 7001 AND 7030 AND a.codigo_almoxarifado IN (4, 5, 7);
+ WHERE m.codigo_material < 8000
+   AND (a.codigo_almoxarifado IN (4, 5, 7) OR m.codigo_material BETWEEN 7001 AND 7030)
+   AND NOT EXISTS (SELECT 1 FROM norva_mat.estoque s
+                    WHERE s.codigo_material = m.codigo_material AND s.codigo_almoxarifado = a.codigo_almoxarifado);
 
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, codigo_cliente,
         sequencial_categoria_entrada, situacao, origem, conferida, data_emissao, data_entrada, total_produtos, descontos,

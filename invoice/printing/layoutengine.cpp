@@ -80,41 +80,64 @@ QString fitted(const Format &format, const QString &value)
     return text;
 }
 
+// The column a value reads; none for a fixed text.
+const db::Field *fieldOf(const db::Query &row, const char *source, const Format &format)
+{
+    return format.kind == Kind::Fixed ? nullptr : &row.fieldByName(QString::fromLatin1(source));
+}
+
 // The text of a value at its position, or nothing where an item's number stays blank.
-std::optional<QString> valueText(const db::Query &row, const char *source, const Format &format,
+std::optional<QString> valueText(const db::Field *field, const char *source, const Format &format,
                                  bool itemRule)
 {
     switch (format.kind) {
     case Kind::Fixed:
         return fitted(format, QString::fromUtf8(source));
     case Kind::Number: {
-        const double value = row.fieldByName(QString::fromLatin1(source)).asFloat();
+        const double value = field->asFloat();
         if (itemRule && !format.always && !(value > 0))
             return std::nullopt;
         return formatNumber(format, value);
     }
     case Kind::TaxId:
-        return fitted(format, taxIdMask(row.fieldByName(QString::fromLatin1(source)).asString()));
+        return fitted(format, taxIdMask(field->asString()));
     case Kind::Text:
         break;
     }
-    return fitted(format, row.fieldByName(QString::fromLatin1(source)).asString());
+    return fitted(format, field->asString());
 }
 
 void placeFields(dotmatrix::Printer &printer, const db::Query &row,
                  const std::vector<Field> &fields)
 {
     for (const Field &f : fields)
-        printer.print(f.line, f.column, *valueText(row, f.source, f.format, false), f.attributes);
+        printer.print(f.line, f.column,
+                      *valueText(fieldOf(row, f.source, f.format), f.source, f.format, false),
+                      f.attributes);
 }
 
-void placeItem(dotmatrix::Printer &printer, int line, const db::Query &item,
-               const std::vector<ItemColumn> &columns)
+// An item line's columns with their fields, found once per query.
+class ItemLine
 {
-    for (const ItemColumn &c : columns)
-        if (const auto text = valueText(item, c.source, c.format, true))
-            printer.print(line, c.column, *text, c.attributes);
-}
+public:
+    ItemLine(const db::Query &items, const std::vector<ItemColumn> &columns) : m_columns(columns)
+    {
+        for (const ItemColumn &c : columns)
+            m_fields.push_back(fieldOf(items, c.source, c.format));
+    }
+    void place(dotmatrix::Printer &printer, int line) const
+    {
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const ItemColumn &c = m_columns[i];
+            if (const auto text = valueText(m_fields[i], c.source, c.format, true))
+                printer.print(line, c.column, *text, c.attributes);
+        }
+    }
+
+private:
+    const std::vector<ItemColumn> &m_columns;
+    std::vector<const db::Field *> m_fields;
+};
 
 // The document total in words; the line of the last slice placed (the start line when none).
 int placeAmountInWords(dotmatrix::Printer &printer, const AmountInWords &words,
@@ -222,10 +245,11 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
         int line = layout.firstItemLine - 1;
         int count = 0;
         const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
+        const ItemLine itemLine(*items, layout.items);
         for (; !items->eof(); items->next()) {
             ++line;
             ++count;
-            placeItem(printer, line, *items, layout.items);
+            itemLine.place(printer, line);
         }
 
         line += layout.observation.gap;
@@ -249,9 +273,10 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
 
         placeFields(printer, *header, layout.closing);
         if (layout.footItems.firstLine > 0) {
-            int footLine = layout.footItems.firstLine;
+            const ItemLine footLine(*items, layout.footItems.columns);
+            int footLineNumber = layout.footItems.firstLine;
             for (items->first(); !items->eof(); items->next())
-                placeItem(printer, footLine++, *items, layout.footItems.columns);
+                footLine.place(printer, footLineNumber++);
         }
 
         // 5.
@@ -282,6 +307,9 @@ void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printe
     for (; !header->eof();) {
         int line = startPage(layout, printer, *header);
         const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
+        const ItemLine itemLine(*items, layout.items);
+        const db::Field &itemCount = items->fieldByName(QStringLiteral("QTD_ITENS"));
+        const db::Field &itemTotal = items->fieldByName(QStringLiteral("VALOR_TOTAL"));
         int pageLines = 0;
         int count = 0;
         double total = 0;
@@ -293,7 +321,7 @@ void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printe
             ++line;
             ++count;
             ++pageLines;
-            const bool last = count == items->fieldByName(QStringLiteral("QTD_ITENS")).asInteger();
+            const bool last = count == itemCount.asInteger();
             // The last item goes to a new page with its observation lines when they do not fit.
             if (pageLines > paging.capacity ||
                 (last && pageLines + observationLines > paging.capacity)) {
@@ -305,9 +333,9 @@ void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printe
                 pageLines = 2;
                 ++line;
             }
-            placeItem(printer, line, *items, layout.items);
+            itemLine.place(printer, line);
             // Whatever its sign: the carried total is the sum of the items placed before.
-            total += items->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat();
+            total += itemTotal.asFloat();
             if (last)
                 for (QString rest = observation; !rest.trimmed().isEmpty(); rest = rest.mid(width))
                     printer.print(++line, layout.observation.column, rest.left(width));

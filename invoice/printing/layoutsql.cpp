@@ -111,7 +111,8 @@ QString items(const Layout &layout)
     s << QStringLiteral("SELECT %1 I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM "
                         "VALOR_UNITARIO,")
              .arg(tag(layout))
-      << QStringLiteral("       I.VALOR_TOTAL, I.CODIGO_MATERIAL,")
+      // The code is only printed: as the server writes it, the text of a whole number.
+      << QStringLiteral("       I.VALOR_TOTAL, CAST(I.CODIGO_MATERIAL AS VARCHAR) CODIGO_MATERIAL,")
       << QStringLiteral("       NVL(NULLIF(I.DETALHES, ''), M.NOME) DESCRICAO,")
       << QStringLiteral("       I.CODIGO_SITUACAO_TRIBUTARIA, I.ICMS ALIQUOTA_ICMS");
     if (layout.classification)

@@ -6,6 +6,7 @@
 #include <invoice/printing/layout.h>
 
 #include <platform/db/error.h>
+#include <platform/dotmatrix/error.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/db_statementtrace.h>
@@ -161,6 +162,19 @@ TEST_F(ContinuousTest, printStoppedByAnErrorSendsNothing)
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("invoice/printing"),
                                      QStringLiteral("continuo_26_itens"), printedJob(output())));
     EXPECT_EQ(printer->documentsSent(), 1);
+}
+
+// The mark comes before the close: a job the printer refuses leaves the document marked, and
+// still open.
+TEST_F(ContinuousTest, refusedJobStaysMarked)
+{
+    printingtest::insertDocument({.key = 260, .company = 7, .supplier = 0});
+    const auto printer = newPrinter();
+    printer->setOutputFile(m_dir.filePath(QStringLiteral("missing/job.txt")));
+    EXPECT_THROW(ImprimeNotaEntradaIstroviContinuo(&m_owner, printer.get(), 260), dotmatrix::Error);
+    EXPECT_EQ(mark(260), QStringLiteral("I"));
+    EXPECT_TRUE(printer->isOpen());
+    EXPECT_EQ(printer->documentsSent(), 0);
 }
 
 // Any error of the company lookup is a warning, and the print goes on as for company 0.
