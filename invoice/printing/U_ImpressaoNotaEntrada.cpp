@@ -49,36 +49,6 @@ void ImprimeNotaEntradaHurteloCP(QObject *, dotmatrix::Printer *, double)
     naoDisponivel("ImprimeNotaEntradaHurteloCP");
 }
 
-void ImprimeNotaEntradaIstroviPelvora(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaIstroviPelvora");
-}
-
-void ImprimeNotaEntradaIstroviQuembro(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaIstroviQuembro");
-}
-
-void ImprimeNotaEntradaIstroviSorvane(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaIstroviSorvane");
-}
-
-void ImprimeNotaEntradaIstroviRestila(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaIstroviRestila");
-}
-
-void ImprimeNotaEntradaIstroviContinuo(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaIstroviContinuo");
-}
-
-void ImprimeNotaEntradaIstrovi(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaIstrovi");
-}
-
 void ImprimeNotaEntradaJalvenaNovo(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaJalvenaNovo");
@@ -87,11 +57,6 @@ void ImprimeNotaEntradaJalvenaNovo(QObject *, dotmatrix::Printer *, double)
 void ImprimeNotaEntradaJalvena(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaJalvena");
-}
-
-void ImprimeNotaEntradaKormivaLorvalde(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaKormivaLorvalde");
 }
 
 void ImprimeNotaEntradaMestrune(QObject *, dotmatrix::Printer *, double)

@@ -22,17 +22,77 @@ using LayoutRoutine = void (*)(QObject *owner, dotmatrix::Printer *printer, doub
 /// Whose name and address the document prints: its supplier or its customer.
 enum class EntitySource { Supplier, Customer };
 
-/// How a value is written at its position.
-enum class Format {
-    Text,           ///< as the query returns it; cut to `width` characters when given
-    DocumentNumber, ///< "000000"
-    Money,          ///< "###,###,##0.00"
-    MoneyRight,     ///< money right-aligned in 10 (a longer text is placed whole)
-    Quantity,       ///< "00#.###"
-    Rate,           ///< "#0.0"
-    TaxId,          ///< the CPF or CNPJ mask, missing pieces left empty
-    Fixed,          ///< the field's source is the text itself
+/// What a position shows: a column's text, a column's number in a pattern, a column's tax id
+/// through the CPF or CNPJ mask, or a fixed text (the field's source is the text itself).
+enum class Kind { Text, Number, TaxId, Fixed };
+
+/// How a written value is fitted to the format's width.
+enum class Align {
+    None,
+    /// AlinhaDireitaEspacos: trimmed and left-padded with blanks; a longer text placed whole.
+    Right,
+    /// Left-padded with blanks as it is, not trimmed; a longer text placed whole.
+    LeftPadded,
+    /// The first `width` characters.
+    Cut,
 };
+
+/// How a value is written at its position: a number pattern of ui::formatFloat, an optional text
+/// before it, and the fitting to a width. The named formats are the layouts' patterns.
+struct Format
+{
+    Kind kind = Kind::Text;
+    const char *pattern = "";
+    int width = 0;
+    Align align = Align::None;
+    /// Item columns place a number only above 0; this one whatever its value.
+    bool always = false;
+    /// Written before the value; the width fits the whole.
+    const char *prefix = "";
+
+    constexpr Format cut(int w) const { return fitted(w, Align::Cut); }
+    constexpr Format right(int w) const { return fitted(w, Align::Right); }
+    constexpr Format leftPadded(int w) const { return fitted(w, Align::LeftPadded); }
+    constexpr Format placedAlways() const
+    {
+        Format f = *this;
+        f.always = true;
+        return f;
+    }
+    constexpr Format after(const char *text) const
+    {
+        Format f = *this;
+        f.prefix = text;
+        return f;
+    }
+
+    static const Format Text;           ///< as the query returns it
+    static const Format DocumentNumber; ///< "000000"
+    static const Format Money;          ///< "###,###,##0.00"
+    static const Format MoneyRight;     ///< money right-aligned in 10
+    static const Format Quantity;       ///< "00#.###"
+    static const Format Rate;           ///< "#0.0"
+    static const Format TaxId;          ///< the CPF or CNPJ mask, missing pieces left empty
+    static const Format Fixed;          ///< the field's source is the text itself
+
+private:
+    constexpr Format fitted(int w, Align a) const
+    {
+        Format f = *this;
+        f.width = w;
+        f.align = a;
+        return f;
+    }
+};
+
+inline constexpr Format Format::Text = {};
+inline constexpr Format Format::DocumentNumber = {Kind::Number, "000000"};
+inline constexpr Format Format::Money = {Kind::Number, "###,###,##0.00"};
+inline constexpr Format Format::MoneyRight = Format::Money.right(10);
+inline constexpr Format Format::Quantity = {Kind::Number, "00#.###"};
+inline constexpr Format Format::Rate = {Kind::Number, "#0.0"};
+inline constexpr Format Format::TaxId = {Kind::TaxId};
+inline constexpr Format Format::Fixed = {Kind::Fixed};
 
 /// One value of the header row (or a fixed text) at a (line, column) of the page.
 struct Field
@@ -41,18 +101,17 @@ struct Field
     int column;
     const char *source;
     Format format = Format::Text;
-    int width = 0;
     dotmatrix::FontAttributes attributes = {};
 };
 
-/// One value of an item row at a column of the item's line. Numeric formats are placed only when
-/// the value is greater than 0.
+/// One value of an item row at a column of the item's line. Numbers are placed only when greater
+/// than 0, unless their format says always.
 struct ItemColumn
 {
     int column;
     const char *source;
     Format format = Format::Text;
-    int width = 0;
+    dotmatrix::FontAttributes attributes = {};
 };
 
 /// A company whose documents a family layout hands to another layout.
@@ -82,18 +141,23 @@ struct Payables
 {
     PayablesArrangement arrangement = PayablesArrangement::None;
     int startLine = 0;
-    std::vector<PayableSlot> slots;
+    std::vector<PayableSlot> slots = {};
+    /// The slots' lines count from the line of the last amount-in-words line placed (0 is that
+    /// line), so the titles move down with the words.
+    bool slotsFromAmountLine = false;
 };
 
-/// The observation cut into up to three slices of `width`, from `gap` lines after the last item.
+/// The observation cut into up to three slices of `width`, from `gap` lines after the last item
+/// (every slice, one per line after the last item, on a paged layout).
 struct Observation
 {
-    int width;
-    int column;
-    int gap;
+    int width = 0;
+    int column = 0;
+    int gap = 0;
 };
 
-/// The document total in words, cut into lines of 80 characters (none when lines is 0).
+/// The document total in words (text::amountInWords) in upper case, cut into lines of 80
+/// characters, from the start line; the first `lines` of them are placed (none when 0).
 struct AmountInWords
 {
     int lines = 0;
@@ -101,8 +165,31 @@ struct AmountInWords
     int column = 0;
 };
 
+/// The item lines of a document spread over as many pages as they need. Each page starts with
+/// the header fields; a full page ends with the carried total and the voiding marks, and the next
+/// page opens with it; the closing fields go on the last page only.
+struct Paging
+{
+    /// The line before the first item line of every page.
+    int baseLine = 0;
+    /// Item-area lines per page (items and the carried line); 0: a single sheet.
+    int capacity = 0;
+    int carryColumn = 0;
+    /// Placed on every page that ends with the carried total, over the boxes of the last page.
+    std::vector<Field> voidingMarks = {};
+};
+
+/// Items listed again below the closing fields, one line each from `firstLine` (none when 0);
+/// they do not count against the line limit.
+struct FootItems
+{
+    int firstLine = 0;
+    std::vector<ItemColumn> columns = {};
+};
+
 enum class SetupDialog {
-    /// After the page is composed, while the printer's Tag is 0; then Tag 1.
+    /// After the page is composed (after all pages, on a paged layout), while the printer's Tag
+    /// is 0; then Tag 1.
     OncePerComponent,
     Never,
 };
@@ -112,7 +199,10 @@ struct Layout
     /// The routine's name, for messages.
     const char *routine;
     /// Family dispatch, before anything is read or printed.
-    std::vector<Branch> branches;
+    std::vector<Branch> branches = {};
+    /// The company is read whatever the branches, with the program tag, in its own guard: any
+    /// error shows "Nota Fiscal não encontrada para impressão." and reads as company 0.
+    bool guardedCompanyLookup = false;
 
     dotmatrix::Pitch pitch;
     int columns;
@@ -130,18 +220,23 @@ struct Layout
     bool classification = false;
     /// Program-number comment of the header and items queries and of the print mark.
     const char *programTag;
+    /// The payables query carries the program tag too.
+    bool payablesTagged = false;
 
     /// Entry mark, number, nature of operation and entity block, in placing order.
-    std::vector<Field> header;
-    AmountInWords amountInWords;
-    Payables payables;
-    int firstItemLine;
-    std::vector<ItemColumn> items;
-    Observation observation;
+    std::vector<Field> header = {};
+    AmountInWords amountInWords = {};
+    Payables payables = {};
+    int firstItemLine = 0;
+    std::vector<ItemColumn> items = {};
+    Observation observation = {};
     /// Greatest number of item lines plus observation slices; 0: no limit.
     int lineLimit = 0;
-    /// Totals, carrier block, volumes and foot, in placing order.
-    std::vector<Field> closing;
+    /// Totals, carrier block, volumes and foot, in placing order (the last page's, on a paged
+    /// layout).
+    std::vector<Field> closing = {};
+    FootItems footItems = {};
+    Paging paging = {};
 };
 
 } // namespace printing

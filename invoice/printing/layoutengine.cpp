@@ -7,6 +7,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/dotmatrix/printer.h>
+#include <platform/text/amountinwords.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
 #include <shell/Rotinas.h>
@@ -14,6 +15,7 @@
 #include <shell/error.h>
 
 #include <memory>
+#include <optional>
 
 namespace printing {
 
@@ -25,8 +27,13 @@ const QString kKeyParam = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
 constexpr int kFlowFirstColumn = 1;
 constexpr int kFlowLastColumn = 146;
 constexpr int kFlowGap = 10;
-constexpr int kRightAlignWidth = 10;
 constexpr int kObservationSlices = 3;
+constexpr int kAmountInWordsWidth = 80;
+
+// The carried total of a paged layout, at the end of a full page and at the top of the next.
+constexpr Format kCarriedTotal = Format{Kind::Number, "##,###,##0.00"}.placedAlways();
+constexpr Format kCarriedOut = kCarriedTotal.after("A TRANSPORTAR....           ");
+constexpr Format kCarriedIn = kCarriedTotal.after("DE TRANSPORTE....           ");
 
 std::unique_ptr<db::Query> openQuery(QObject *owner, const QString &sql, const QString &param,
                                      double key)
@@ -38,53 +45,120 @@ std::unique_ptr<db::Query> openQuery(QObject *owner, const QString &sql, const Q
     return query;
 }
 
-int companyOf(QObject *owner, double key)
+int companyOf(const Layout &layout, QObject *owner, double key)
 {
-    const auto query =
-        openQuery(owner, sql::companyOfDocument(), QStringLiteral("nota_entrada"), key);
-    return query->eof() ? 0 : query->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
-}
-
-bool isNumeric(Format format)
-{
-    switch (format) {
-    case Format::DocumentNumber:
-    case Format::Money:
-    case Format::MoneyRight:
-    case Format::Quantity:
-    case Format::Rate:
-        return true;
-    default:
-        return false;
+    const auto read = [&] {
+        const auto query =
+            openQuery(owner, sql::companyOfDocument(layout), QStringLiteral("nota_entrada"), key);
+        return query->eof() ? 0 : query->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger();
+    };
+    if (!layout.guardedCompanyLookup)
+        return read();
+    try {
+        return read();
+    } catch (const std::exception &) {
+        ui::dialogs().message(ui::MessageKind::Warning,
+                              QStringLiteral("Nota Fiscal não encontrada para impressão."),
+                              ui::Buttons::Ok, QStringLiteral(".:: Advertência ::."));
+        return 0;
     }
 }
 
-QString money(double value)
+QString fitted(const Format &format, const QString &value)
 {
-    return formatNumber(Format::Money, value);
+    const QString text = QString::fromUtf8(format.prefix) + value;
+    switch (format.align) {
+    case Align::Right:
+        return AlinhaDireitaEspacos(text, format.width);
+    case Align::LeftPadded:
+        return text.rightJustified(format.width, u' ');
+    case Align::Cut:
+        return text.left(format.width);
+    case Align::None:
+        break;
+    }
+    return text;
 }
 
-QString fieldText(const db::Query &row, const char *source, Format format, int width)
+// The column a value reads; none for a fixed text.
+const db::Field *fieldOf(const db::Query &row, const char *source, const Format &format)
 {
-    if (format == Format::Fixed)
-        return QString::fromUtf8(source);
-    const db::Field &field = row.fieldByName(QString::fromLatin1(source));
-    if (isNumeric(format))
-        return formatNumber(format, field.asFloat());
-    const QString text = field.asString();
-    if (format == Format::TaxId)
-        return taxIdMask(text);
-    return width > 0 ? text.left(width) : text;
+    return format.kind == Kind::Fixed ? nullptr : &row.fieldByName(QString::fromLatin1(source));
+}
+
+// The text of a value at its position, or nothing where an item's number stays blank.
+std::optional<QString> valueText(const db::Field *field, const char *source, const Format &format,
+                                 bool itemRule)
+{
+    switch (format.kind) {
+    case Kind::Fixed:
+        return fitted(format, QString::fromUtf8(source));
+    case Kind::Number: {
+        const double value = field->asFloat();
+        if (itemRule && !format.always && !(value > 0))
+            return std::nullopt;
+        return formatNumber(format, value);
+    }
+    case Kind::TaxId:
+        return fitted(format, taxIdMask(field->asString()));
+    case Kind::Text:
+        break;
+    }
+    return fitted(format, field->asString());
 }
 
 void placeFields(dotmatrix::Printer &printer, const db::Query &row,
                  const std::vector<Field> &fields)
 {
     for (const Field &f : fields)
-        printer.print(f.line, f.column, fieldText(row, f.source, f.format, f.width), f.attributes);
+        printer.print(f.line, f.column,
+                      *valueText(fieldOf(row, f.source, f.format), f.source, f.format, false),
+                      f.attributes);
 }
 
-void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Query &titles)
+// An item line's columns with their fields, found once per query.
+class ItemLine
+{
+public:
+    ItemLine(const db::Query &items, const std::vector<ItemColumn> &columns) : m_columns(columns)
+    {
+        for (const ItemColumn &c : columns)
+            m_fields.push_back(fieldOf(items, c.source, c.format));
+    }
+    void place(dotmatrix::Printer &printer, int line) const
+    {
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const ItemColumn &c = m_columns[i];
+            if (const auto text = valueText(m_fields[i], c.source, c.format, true))
+                printer.print(line, c.column, *text, c.attributes);
+        }
+    }
+
+private:
+    const std::vector<ItemColumn> &m_columns;
+    std::vector<const db::Field *> m_fields;
+};
+
+// The document total in words; the line of the last slice placed (the start line when none).
+int placeAmountInWords(dotmatrix::Printer &printer, const AmountInWords &words,
+                       const db::Query &header)
+{
+    int line = words.startLine;
+    const QString text =
+        text::amountInWords(header.fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()).toUpper();
+    for (int i = 0; i < words.lines; ++i) {
+        const QString slice = text.mid(i * kAmountInWordsWidth, kAmountInWordsWidth);
+        if (slice.isEmpty())
+            continue;
+        if (i > 0)
+            ++line;
+        printer.print(line, words.column, RemoveAcentos(slice));
+    }
+    return line;
+}
+
+void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Query &titles,
+                   int amountLine)
 {
     if (payables.arrangement == PayablesArrangement::None || titles.eof())
         return;
@@ -92,7 +166,7 @@ void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Qu
         return titles.fieldByName(QString::fromLatin1(name)).asString();
     };
     const auto value = [&titles] {
-        return money(titles.fieldByName(QStringLiteral("VALOR")).asFloat());
+        return formatNumber(Format::Money, titles.fieldByName(QStringLiteral("VALOR")).asFloat());
     };
     if (payables.arrangement == PayablesArrangement::Flow) {
         int line = payables.startLine;
@@ -109,14 +183,176 @@ void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Qu
         }
         return;
     }
+    const int base = payables.slotsFromAmountLine ? amountLine : 0;
     for (const PayableSlot &slot : payables.slots) {
         if (titles.eof())
             break;
-        printer.print(slot.line, slot.numberColumn, text("NUMERO_TITULO"));
-        printer.print(slot.line, slot.dueDateColumn, text("DATA_VENCIMENTO"));
-        printer.print(slot.line, slot.valueColumn, AlinhaDireitaEspacos(value(), kRightAlignWidth));
+        const int line = base + slot.line;
+        printer.print(line, slot.numberColumn, text("NUMERO_TITULO"));
+        printer.print(line, slot.dueDateColumn, text("DATA_VENCIMENTO"));
+        printer.print(line, slot.valueColumn, fitted(Format::MoneyRight, value()));
         titles.next();
     }
+}
+
+void setPage(const Layout &layout, dotmatrix::Printer &printer)
+{
+    printer.setPitch(layout.pitch);
+    printer.setColumns(layout.columns);
+    printer.setLines(layout.lines);
+    printer.setLineSpacing(layout.lineSpacing);
+    if (layout.spooler)
+        printer.setUseSpooler(*layout.spooler);
+}
+
+// The set-up's answer is not consulted: a cancelled one prints as an accepted one.
+void setupOnce(const Layout &layout, dotmatrix::Printer &printer)
+{
+    if (layout.setup == SetupDialog::OncePerComponent && printer.tag() == 0) {
+        printer.setup();
+        printer.setTag(1);
+    }
+}
+
+// Its COMMIT also commits whatever the session has pending.
+void markPrinted(const Layout &layout, const db::Query &header, double key)
+{
+    header.database().runBlock(sql::printMark(layout), db::Binds{{kKeyParam, key}});
+}
+
+QString observationOf(const db::Query &header)
+{
+    return JuntaLinhas(header.fieldByName(QStringLiteral("OBSERVACOES")).asString());
+}
+
+void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
+{
+    // 2. and 3.
+    const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
+    const auto titles = openQuery(owner, sql::payables(layout), kKeyParam, key);
+    setPage(layout, printer);
+    printer.open();
+
+    // 4. The key is the primary key: at most one row.
+    for (; !header->eof(); header->next()) {
+        placeFields(printer, *header, layout.header);
+        const int amountLine = layout.amountInWords.lines > 0
+                                   ? placeAmountInWords(printer, layout.amountInWords, *header)
+                                   : 0;
+        placePayables(printer, layout.payables, *titles, amountLine);
+        titles->close();
+
+        int line = layout.firstItemLine - 1;
+        int count = 0;
+        const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
+        const ItemLine itemLine(*items, layout.items);
+        for (; !items->eof(); items->next()) {
+            ++line;
+            ++count;
+            itemLine.place(printer, line);
+        }
+
+        line += layout.observation.gap;
+        const QString observation = observationOf(*header);
+        for (int i = 0; i < kObservationSlices; ++i) {
+            const QString slice =
+                observation.mid(i * layout.observation.width, layout.observation.width);
+            if (slice.isEmpty())
+                continue;
+            printer.print(line, layout.observation.column, slice);
+            ++line;
+            ++count;
+        }
+
+        if (layout.lineLimit > 0 && count > layout.lineLimit) {
+            ui::dialogs().message(ui::MessageKind::Information,
+                                  QStringLiteral("A nota possui mais itens que o permitido!"),
+                                  ui::Buttons::Ok);
+            throw db::Abort();
+        }
+
+        placeFields(printer, *header, layout.closing);
+        if (layout.footItems.firstLine > 0) {
+            const ItemLine footLine(*items, layout.footItems.columns);
+            int footLineNumber = layout.footItems.firstLine;
+            for (items->first(); !items->eof(); items->next())
+                footLine.place(printer, footLineNumber++);
+        }
+
+        // 5.
+        printer.newPage();
+        setupOnce(layout, printer);
+        printer.close();
+
+        // 6.
+        markPrinted(layout, *header, key);
+    }
+}
+
+// The header block of every page; the line counter goes back to the base line.
+int startPage(const Layout &layout, dotmatrix::Printer &printer, const db::Query &header)
+{
+    placeFields(printer, header, layout.header);
+    return layout.paging.baseLine;
+}
+
+void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
+{
+    const Paging &paging = layout.paging;
+    // An error of the header query comes before the page settings are touched.
+    const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
+    setPage(layout, printer);
+    printer.open();
+
+    for (; !header->eof();) {
+        int line = startPage(layout, printer, *header);
+        const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
+        const ItemLine itemLine(*items, layout.items);
+        const db::Field &itemCount = items->fieldByName(QStringLiteral("QTD_ITENS"));
+        const db::Field &itemTotal = items->fieldByName(QStringLiteral("VALOR_TOTAL"));
+        int pageLines = 0;
+        int count = 0;
+        double total = 0;
+        const int width = layout.observation.width;
+        const QString observation = observationOf(*header);
+        const int observationLines = int((observation.size() + width - 1) / width);
+
+        for (; !items->eof(); items->next()) {
+            ++line;
+            ++count;
+            ++pageLines;
+            const bool last = count == itemCount.asInteger();
+            // The last item goes to a new page with its observation lines when they do not fit.
+            if (pageLines > paging.capacity ||
+                (last && pageLines + observationLines > paging.capacity)) {
+                printer.print(line, paging.carryColumn, formatNumber(kCarriedOut, total));
+                placeFields(printer, *header, paging.voidingMarks);
+                printer.newPage();
+                line = startPage(layout, printer, *header) + 1;
+                printer.print(line, paging.carryColumn, formatNumber(kCarriedIn, total));
+                pageLines = 2;
+                ++line;
+            }
+            itemLine.place(printer, line);
+            // Whatever its sign: the carried total is the sum of the items placed before.
+            total += itemTotal.asFloat();
+            if (last)
+                for (QString rest = observation; !rest.trimmed().isEmpty(); rest = rest.mid(width))
+                    printer.print(++line, layout.observation.column, rest.left(width));
+        }
+
+        placeFields(printer, *header, layout.closing);
+        // Before the close: a job the printer refuses stays marked.
+        markPrinted(layout, *header, key);
+        header->next();
+        if (!header->eof())
+            printer.newPage();
+    }
+
+    // After every page is composed. A print stopped by an error above is neither shown the
+    // set-up nor closed: nothing of it is sent.
+    setupOnce(layout, printer);
+    printer.close();
 }
 
 } // namespace
@@ -130,22 +366,9 @@ QString taxIdMask(const QString &text)
     return piece(1, 3) + u'.' + piece(4, 3) + u'.' + piece(7, 3) + u'-' + piece(10, 2);
 }
 
-QString formatNumber(Format format, double value)
+QString formatNumber(const Format &format, double value)
 {
-    switch (format) {
-    case Format::DocumentNumber:
-        return ui::formatFloat(QStringLiteral("000000"), value);
-    case Format::Money:
-        return ui::formatFloat(QStringLiteral("###,###,##0.00"), value);
-    case Format::MoneyRight:
-        return AlinhaDireitaEspacos(formatNumber(Format::Money, value), kRightAlignWidth);
-    case Format::Quantity:
-        return ui::formatFloat(QStringLiteral("00#.###"), value);
-    case Format::Rate:
-        return ui::formatFloat(QStringLiteral("#0.0"), value);
-    default:
-        return ui::formatFloat(QString(), value);
-    }
+    return fitted(format, ui::formatFloat(QString::fromLatin1(format.pattern), value));
 }
 
 void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *printer, double key)
@@ -154,8 +377,8 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
         throw shell::Error(QStringLiteral("Nenhuma impressora matricial foi informada para a "
                                           "impressão da nota."));
     // 1. Family dispatch: the branch prints, and the family layout ends there in every case.
-    if (!layout.branches.empty()) {
-        const int company = companyOf(owner, key);
+    if (!layout.branches.empty() || layout.guardedCompanyLookup) {
+        const int company = companyOf(layout, owner, key);
         for (const Branch &branch : layout.branches) {
             if (branch.company == company) {
                 branch.routine(owner, printer, key);
@@ -163,79 +386,10 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
             }
         }
     }
-
-    // 2. and 3.
-    const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
-    const auto titles = openQuery(owner, sql::payables(), kKeyParam, key);
-    printer->setPitch(layout.pitch);
-    printer->setColumns(layout.columns);
-    printer->setLines(layout.lines);
-    printer->setLineSpacing(layout.lineSpacing);
-    if (layout.spooler)
-        printer->setUseSpooler(*layout.spooler);
-    printer->open();
-
-    // 4. The key is the primary key: at most one row.
-    for (; !header->eof(); header->next()) {
-        placeFields(*printer, *header, layout.header);
-        if (layout.amountInWords.lines > 0)
-            throw shell::Error(QStringLiteral("O valor por extenso do layout %1 ainda não está "
-                                              "disponível nesta versão do módulo.")
-                                   .arg(QLatin1String(layout.routine)));
-        placePayables(*printer, layout.payables, *titles);
-        titles->close();
-
-        int line = layout.firstItemLine - 1;
-        int count = 0;
-        const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
-        for (; !items->eof(); items->next()) {
-            ++line;
-            ++count;
-            for (const ItemColumn &c : layout.items) {
-                if (isNumeric(c.format)) {
-                    const double value =
-                        items->fieldByName(QString::fromLatin1(c.source)).asFloat();
-                    if (value > 0)
-                        printer->print(line, c.column, formatNumber(c.format, value));
-                } else {
-                    printer->print(line, c.column, fieldText(*items, c.source, c.format, c.width));
-                }
-            }
-        }
-
-        line += layout.observation.gap;
-        const QString observation =
-            JuntaLinhas(header->fieldByName(QStringLiteral("OBSERVACOES")).asString());
-        for (int i = 0; i < kObservationSlices; ++i) {
-            const QString slice =
-                observation.mid(i * layout.observation.width, layout.observation.width);
-            if (slice.isEmpty())
-                continue;
-            printer->print(line, layout.observation.column, slice);
-            ++line;
-            ++count;
-        }
-
-        if (layout.lineLimit > 0 && count > layout.lineLimit) {
-            ui::dialogs().message(ui::MessageKind::Information,
-                                  QStringLiteral("A nota possui mais itens que o permitido!"),
-                                  ui::Buttons::Ok);
-            throw db::Abort();
-        }
-
-        placeFields(*printer, *header, layout.closing);
-
-        // 5. The set-up's answer is not consulted: a cancelled one prints as an accepted one.
-        printer->newPage();
-        if (layout.setup == SetupDialog::OncePerComponent && printer->tag() == 0) {
-            printer->setup();
-            printer->setTag(1);
-        }
-        printer->close();
-
-        // 6. Its COMMIT also commits whatever the session has pending.
-        header->database().runBlock(sql::printMark(layout), db::Binds{{kKeyParam, key}});
-    }
+    if (layout.paging.capacity > 0)
+        printPaged(layout, owner, *printer, key);
+    else
+        printSingleSheet(layout, owner, *printer, key);
 }
 
 } // namespace printing

@@ -18,10 +18,12 @@ QString tag(const Layout &layout)
 
 } // namespace
 
-QString companyOfDocument()
+QString companyOfDocument(const Layout &layout)
 {
-    return QStringLiteral("SELECT CODIGO_EMPRESA FROM NORVA_MAT.NOTA_ENTRADA\n"
-                          " WHERE SEQUENCIAL_NOTA_ENTRADA = CAST(:nota_entrada AS NUMERIC)");
+    const QString tagged = layout.guardedCompanyLookup ? tag(layout) + u' ' : QString();
+    return QStringLiteral("SELECT %1CODIGO_EMPRESA FROM NORVA_MAT.NOTA_ENTRADA\n"
+                          " WHERE SEQUENCIAL_NOTA_ENTRADA = CAST(:nota_entrada AS NUMERIC)")
+        .arg(tagged);
 }
 
 QString header(const Layout &layout)
@@ -88,9 +90,11 @@ QString header(const Layout &layout)
     return s.join(u'\n');
 }
 
-QString payables()
+QString payables(const Layout &layout)
 {
-    return QStringLiteral("SELECT T.NUMERO_TITULO, TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY') "
+    const QString tagged = layout.payablesTagged ? tag(layout) + u' ' : QString();
+    return QStringLiteral("SELECT ") + tagged +
+           QStringLiteral("T.NUMERO_TITULO, TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY') "
                           "DATA_VENCIMENTO, T.VALOR\n"
                           "  FROM NORVA_FIN.TITULO_PAGAR T\n"
                           "  JOIN NORVA_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = "
@@ -107,11 +111,15 @@ QString items(const Layout &layout)
     s << QStringLiteral("SELECT %1 I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM "
                         "VALOR_UNITARIO,")
              .arg(tag(layout))
-      << QStringLiteral("       I.VALOR_TOTAL, I.CODIGO_MATERIAL,")
+      // The code is only printed: as the server writes it, the text of a whole number.
+      << QStringLiteral("       I.VALOR_TOTAL, CAST(I.CODIGO_MATERIAL AS VARCHAR) CODIGO_MATERIAL,")
       << QStringLiteral("       NVL(NULLIF(I.DETALHES, ''), M.NOME) DESCRICAO,")
       << QStringLiteral("       I.CODIGO_SITUACAO_TRIBUTARIA, I.ICMS ALIQUOTA_ICMS");
     if (layout.classification)
         s.last() += QStringLiteral(", CF.CODIGO_CLASSIFICACAO");
+    // A paged layout knows the last item before reading it.
+    if (layout.paging.capacity > 0)
+        s.last() += QStringLiteral(", COUNT(1) OVER() QTD_ITENS");
     s << QStringLiteral("  FROM NORVA_MAT.ITEM_ENTRADA I")
       << QStringLiteral("  JOIN NORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL");
     if (layout.classification)

@@ -27,8 +27,8 @@ const Layout kNolvaria = {
     .header =
         {
             {4, 111, "XX", Format::Fixed},
-            {4, 128, "NOTA_ENTRADA", Format::DocumentNumber, 0, expandido},
-            {9, 1, "DESCRICAO_NATUREZA_OPERACAO", Format::Text, 40},
+            {4, 128, "NOTA_ENTRADA", Format::DocumentNumber, expandido},
+            {9, 1, "DESCRICAO_NATUREZA_OPERACAO", Format::Text.cut(40)},
             {9, 52, "CODIGO_NATUREZA_OPERACAO"},
             {12, 1, "RAZAO_SOCIAL_FORNECEDOR"},
             {12, 96, "CGC_FORNECEDOR", Format::TaxId},
@@ -49,7 +49,7 @@ const Layout kNolvaria = {
     .items =
         {
             {1, "CODIGO_MATERIAL"},
-            {9, "DESCRICAO", Format::Text, 40},
+            {9, "DESCRICAO", Format::Text.cut(40)},
             {93, "UNIDADE_ENTRADA"},
             {97, "QUANTIDADE_UND", Format::Quantity},
             {108, "VALOR_UNITARIO", Format::MoneyRight},
@@ -72,7 +72,7 @@ const Layout kNolvaria = {
             {43, 140, "VALOR_TOTAL", Format::MoneyRight},
             {46, 2, "RAZAO_SOCIAL_TRANSPORTADORA"},
             {46, 73, "TIPO_FRETE"},
-            {46, 79, "PLACA_CAMINHAO", Format::Text, 0, comp12},
+            {46, 79, "PLACA_CAMINHAO", Format::Text, comp12},
             {46, 105, "CGC_TRANSPORTADORA", Format::TaxId},
             {48, 2, "ENDERECO_TRANSPORTADORA"},
             {48, 70, "CIDADE_TRANSPORTADORA"},

@@ -6,6 +6,8 @@
 #include "error.h"
 #include "rawjob.h"
 
+#include <algorithm>
+
 namespace dotmatrix {
 
 namespace {
@@ -133,6 +135,11 @@ bool Printer::close()
 {
     if (!m_open)
         return false;
+    // A document on which nothing was placed feeds no blank form.
+    if (std::all_of(m_pages.cbegin(), m_pages.cend(), [](const Page &p) { return p.isEmpty(); })) {
+        m_open = false;
+        return true;
+    }
     // The layouts end every page with a page break, also the last one.
     QList<Page> pages = m_pages;
     if (pages.size() > 1 && pages.last().isEmpty())

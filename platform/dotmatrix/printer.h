@@ -112,7 +112,8 @@ public:
     bool setup();
 
     /// Closes the document and sends it to the output. A last page left empty by newPage() is not
-    /// sent. Returns false and sends nothing when no document is open.
+    /// sent; a document on which nothing was placed is closed without sending anything and does
+    /// not count as sent. Returns false and sends nothing when no document is open.
     /// @throw Error when no output is configured, the file cannot be written or the queue
     /// refuses the job; the document then stays open and the file is left as it was.
     bool close();
@@ -123,7 +124,8 @@ public:
     QString documentText() const;
     /// Those pages in the printer's own codes, as a queue or a raw file receives them.
     QByteArray rawDocument() const;
-    /// Documents sent by close() since this printer was created (to no output too).
+    /// Documents sent by close() since this printer was created (to no output too; empty ones
+    /// are not sent).
     int documentsSent() const { return m_documentsSent; }
 
 private:

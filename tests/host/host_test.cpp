@@ -336,32 +336,48 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
     }
 }
 
-// The real library prints a demo document on the Nolvaria layout into the file and marks it. The
-// demo's dates follow the day its database is made, so they are masked in the page.
-TEST_F(HostTest, realModulePrintsADemoDocumentOnNolvaria)
+// The real library prints demo documents into the file and marks them: one on the Nolvaria
+// layout, and the thirty items of one over two pages of Istrovi's continuous form. The demo's dates
+// follow the day its database is made and the entry time is the server's, so both are masked.
+TEST_F(HostTest, realModulePrintsDemoDocuments)
 {
     const QString demo = HostDatabase::name + QStringLiteral("_demo");
     const QString falha = tests::buildDemoDatabase(demo);
     ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
-    const QString document = QStringLiteral("SELECT %1 FROM norva_mat.nota_entrada WHERE "
-                                            "codigo_empresa = 1 AND nota_entrada = 1001");
-    const QString key =
-        HostDatabase::admin(document.arg(QStringLiteral("sequencial_nota_entrada")), demo);
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("PGDATABASE"), demo);
-    const HostRun r = run(
-        {"--print", "ex_ImpressaoNotaEntradaNolvaria", "--key", key, "--output", path("job.txt")},
-        env);
-    const QString mark = HostDatabase::admin(document.arg(QStringLiteral("uso_interno")), demo);
-    HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
+    const struct
+    {
+        const char *entryPoint;
+        int company;
+        int number;
+        const char *golden;
+    } cases[] = {
+        {"ex_ImpressaoNotaEntradaNolvaria", 1, 1001, "nolvaria_demo"},
+        {"ex_imprime_nota_entrada_istrovi_continuo", 7, 8030, "istrovi_continuo_demo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entryPoint);
+        const QString document =
+            QStringLiteral("SELECT %1 FROM norva_mat.nota_entrada WHERE "
+                           "codigo_empresa = %2 AND nota_entrada = %3")
+                .arg(QStringLiteral("%1"), QString::number(c.company), QString::number(c.number));
+        const QString key =
+            HostDatabase::admin(document.arg(QStringLiteral("sequencial_nota_entrada")), demo);
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("PGDATABASE"), demo);
+        const HostRun r =
+            run({"--print", c.entryPoint, "--key", key, "--output", path("job.txt")}, env);
+        const QString mark = HostDatabase::admin(document.arg(QStringLiteral("uso_interno")), demo);
 
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QString page = read("job.txt");
-    page.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}")),
-                 QStringLiteral("dd/mm/aaaa"));
-    EXPECT_TRUE(
-        tests::matchesGolden(QStringLiteral("host"), QStringLiteral("nolvaria_demo"), page));
-    EXPECT_EQ(mark, QStringLiteral("I"));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QString page = read("job.txt");
+        page.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}")),
+                     QStringLiteral("dd/mm/aaaa"));
+        page.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")),
+                     QStringLiteral("hh:mm:ss"));
+        EXPECT_TRUE(tests::matchesGolden(QStringLiteral("host"), QLatin1String(c.golden), page));
+        EXPECT_EQ(mark, QStringLiteral("I"));
+    }
+    HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
 }
 
 // --open renders a form of the module on the demo's document offscreen: the picture is the form's

@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -74,8 +75,14 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
 {
     QObject owner;
     for (const char *name : notaentrada::printEntryPointNames) {
-        // The one layout this version prints (tests/host prints a document through it).
-        if (std::string(name) == "ex_ImpressaoNotaEntradaNolvaria")
+        // The layouts this version prints (tests/host prints documents through two of them).
+        static const std::set<std::string> printing = {
+            "ex_ImpressaoNotaEntradaNolvaria",          "ex_imprime_nota_entrada_istrovi",
+            "ex_imprime_nota_entrada_istrovi_restila",  "ex_imprime_nota_entrada_istrovi_quembro",
+            "ex_imprime_nota_entrada_istrovi_continuo", "ex_imprime_nota_entrada_istrovi_sorvane",
+            "ex_imprime_nota_entrada_istrovi_pelvora",  "ex_ImpressaoNotaEntradaKormivaLorvalde",
+        };
+        if (printing.count(name))
             continue;
         SCOPED_TRACE(name);
         auto print = reinterpret_cast<notaentrada::PrintEntryPoint>(dlsym(handle, name));

@@ -148,4 +148,19 @@ QString goldenPath(const QString &folder, const QString &name)
            << kept.toStdString() << ", the difference in " << difference.toStdString();
 }
 
+QString readableBytes(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x20 || b >= 0x7f || b == '<')
+            text += QStringLiteral("<%1>").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            text += QChar(b);
+        if (b == '\n')
+            text += u'\n';
+    }
+    return text;
+}
+
 } // namespace tests

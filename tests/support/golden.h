@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -16,6 +17,10 @@ QString goldenPath(const QString &folder, const QString &name);
 ///   EXPECT_TRUE(tests::matchesGolden("framework", "listagem_paisagem", text));
 ::testing::AssertionResult matchesGolden(const QString &folder, const QString &name,
                                          const QString &actual);
+
+/// Printer codes made readable for a golden file: control and high bytes as <XX>, a new line
+/// after each LF.
+QString readableBytes(const QByteArray &bytes);
 
 /// The same for a rendered widget or page image, against tests/<folder>/data/<name>.png, pixel
 /// for pixel within three shade steps; on a difference (or a missing reference) the rendering is

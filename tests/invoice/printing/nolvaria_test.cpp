@@ -21,65 +21,12 @@
 namespace {
 
 using printingtest::Document;
+using printingtest::readFile;
 
 const QString kLimitMessage = QStringLiteral("A nota possui mais itens que o permitido!");
 
-QString readFile(const QString &path)
+class NolvariaTest : public printingtest::PrintingTest
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
-                                          : QStringLiteral("<no file>");
-}
-
-class NolvariaTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { printingtest::loadBase(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_db = tests::openDatabase();
-        m_previousDialogs = ui::setDialogs(m_dialogs);
-    }
-    void TearDown() override
-    {
-        m_dialogs->verifyAllShown();
-        ui::setDialogs(m_previousDialogs);
-    }
-
-    QString output(const char *name = "job.txt") const
-    {
-        return m_dir.filePath(QLatin1String(name));
-    }
-    /// A printer as a caller lends it: set-up not shown yet, its job going to output().
-    std::unique_ptr<dotmatrix::Printer> newPrinter(const char *file = "job.txt")
-    {
-        auto printer = std::make_unique<dotmatrix::Printer>();
-        printer->setOutputFile(output(file));
-        printer->setSetupDialog([this](dotmatrix::Printer &) {
-            ++m_setups;
-            return m_setupAnswer;
-        });
-        return printer;
-    }
-    QString mark(int key)
-    {
-        return m_db
-            ->value(QStringLiteral("SELECT uso_interno FROM norva_mat.nota_entrada WHERE "
-                                   "sequencial_nota_entrada = :k"),
-                    {{QStringLiteral("k"), key}})
-            .toString();
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<db::Database> m_db;
-    std::shared_ptr<ui::test::ScriptedDialogs> m_dialogs =
-        std::make_shared<ui::test::ScriptedDialogs>();
-    std::shared_ptr<ui::Dialogs> m_previousDialogs;
-    QObject m_owner;
-    int m_setups = 0;
-    bool m_setupAnswer = true;
 };
 
 // One case per document; a refused one shows the message and sends and marks nothing.

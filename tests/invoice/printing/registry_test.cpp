@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -44,12 +45,18 @@ TEST(PrintExportRegistry, lookupByTrimmedName)
     }
 }
 
-// Every layout but Nolvaria's still says it is not in this version.
+// Every layout but those of this version still says it is not in this version.
 TEST(PrintExportRegistry, otherLayoutsAreNotAvailable)
 {
+    const printing::LayoutRoutine available[] = {
+        ImprimeNotaEntradaNolvaria,        ImprimeNotaEntradaIstrovi,
+        ImprimeNotaEntradaIstroviRestila,  ImprimeNotaEntradaIstroviQuembro,
+        ImprimeNotaEntradaIstroviContinuo, ImprimeNotaEntradaIstroviSorvane,
+        ImprimeNotaEntradaIstroviPelvora,  ImprimeNotaEntradaKormivaLorvalde,
+    };
     QObject owner;
     for (const printing::PrintExport &e : printing::printExports()) {
-        if (e.routine == ImprimeNotaEntradaNolvaria)
+        if (std::ranges::find(available, e.routine) != std::end(available))
             continue;
         SCOPED_TRACE(e.exportName);
         try {

@@ -70,6 +70,25 @@ TEST_F(PrinterTest, emptyPageBetweenBreaksIsKept)
     EXPECT_EQ(readFile(output()), QStringLiteral("A\n\f\fB\n"));
 }
 
+// No blank form is fed for a document on which nothing was placed, whatever its page breaks.
+TEST_F(PrinterTest, emptyDocumentIsClosedWithoutSending)
+{
+    for (const int breaks : {0, 2}) {
+        SCOPED_TRACE(breaks);
+        printer.open();
+        for (int i = 0; i < breaks; ++i)
+            printer.newPage();
+        EXPECT_TRUE(printer.close());
+        EXPECT_FALSE(printer.isOpen());
+        EXPECT_FALSE(QFile::exists(output()));
+        EXPECT_EQ(printer.documentsSent(), 0);
+    }
+    printer.setOutputQueue(QString());
+    printer.open();
+    EXPECT_TRUE(printer.close());
+    EXPECT_EQ(printer.documentsSent(), 0);
+}
+
 TEST_F(PrinterTest, misuseRaisesAndSendsNothing)
 {
     struct Case

@@ -24,22 +24,6 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
 }
 
-// Printer codes made readable: control and high bytes as <XX>, a new line after each LF.
-QString readable(const QByteArray &bytes)
-{
-    QString text;
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        if (b < 0x20 || b >= 0x7f || b == '<')
-            text += QStringLiteral("<%1>").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-        else
-            text += QChar(b);
-        if (b == '\n')
-            text += u'\n';
-    }
-    return text;
-}
-
 // The bytes of the first line of a one-line document.
 QByteArray firstLine(const QByteArray &job)
 {
@@ -73,7 +57,8 @@ TEST(RawJobTest, pageInPrinterCodesMatchesReference)
     const QByteArray written = readBytes(path);
     EXPECT_EQ(written, printer.rawDocument());
     EXPECT_TRUE(tests::matchesGolden(QStringLiteral("platform/dotmatrix"),
-                                     QStringLiteral("pagina_codigos"), readable(written)));
+                                     QStringLiteral("pagina_codigos"),
+                                     tests::readableBytes(written)));
 }
 
 TEST(RawJobTest, startFollowsThePageSettings)
