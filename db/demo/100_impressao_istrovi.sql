@@ -42,9 +42,9 @@ SELECT setval('norva_mat.sq_nota_entrada',
               greatest(8030, (SELECT last_value FROM norva_mat.sq_nota_entrada)));
 
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
-        unidade_entrada, codigo_unidade_medida, quantidade, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
+        unidade_entrada, codigo_unidade_medida, quantidade, quantidade_conversao, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
         codigo_natureza_operacao, codigo_situacao_tributaria, icms, base_calculo_icms, valor_ipi)
-SELECT nextval('norva_mat.sq_item_entrada'), n.sequencial_nota_entrada, 7000 + g, n.codigo_empresa, 'UN', 'UN', 10 + g, 10 + g,
+SELECT nextval('norva_mat.sq_item_entrada'), n.sequencial_nota_entrada, 7000 + g, n.codigo_empresa, 'UN', 'UN', 10 + g, 10 + g, 10 + g,
        18.5 + g, 18.5 + g, round((10 + g) * (18.5 + g), 2), round((10 + g) * (18.5 + g), 2), 1101, '000', 12,
        round((10 + g) * (18.5 + g), 2), 0
   FROM norva_mat.nota_entrada n
