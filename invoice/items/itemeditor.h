@@ -219,7 +219,7 @@ public:
                                    ui::DBCheckBox *LiberaBox, double RegimeEspecial);
 
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
-    /// Steps 10 and 11 of the material exit, for a row in edit or insert whose material field
+    /// The entry-tax rules of the material exit, for a row in edit or insert whose material field
     /// shows a code (unified): the rule switch, then the ICMS, IPI and PIS/COFINS rules written
     /// into the row through the tax fields' handlers. False when the exit ends there (a family
     /// without a rule: the missing-rules dialog was shown and the rule fields cleared); a rule
@@ -441,7 +441,7 @@ private:
     void situacaoReducao(db::Query &linha, const DadosSituacao &dados, double P,
                          bool regrasAutomaticas);
     void situacaoST(db::Query &linha, const DadosSituacao &dados, bool regrasAutomaticas);
-    /// Step 7: the ICMS figures through the shell's CalculaICMSItem.
+    /// The ICMS figures through the shell's CalculaICMSItem.
     void situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                       const header::AtualizaSituacao &atualiza, bool transferencia);
     void situacaoDesoneracao(db::Query &linha);

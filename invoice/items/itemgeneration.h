@@ -37,7 +37,7 @@ struct ItemGeneration
     bool diferencialNoMaterial = false;
 
     // ---- Entry-tax rules of the material exit ----
-    /// The material exit resolves and writes the automatic entry-tax rules (steps 10 and 11).
+    /// The material exit resolves and writes the automatic entry-tax rules.
     bool regrasImpostoEntrada = false;
 
     // ---- Quantities, unit value and totals ----

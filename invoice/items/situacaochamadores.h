@@ -31,7 +31,7 @@ enum class ChamadorSituacao {
     DBEdit16Exit,
     DBEdit43Exit,
     DBEdit20Exit,
-    DBEdit20ExitSegunda, // step 11: a changed situation under a court order
+    DBEdit20ExitSegunda, // again, for a changed situation under a court order
     Edt_ValorIcmsDestacadoNfeExit,
     AtualizaIcmsDestacado,
     Edt_AliquotaDesoneracaoExit,

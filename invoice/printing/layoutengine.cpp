@@ -153,7 +153,7 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
     if (!printer)
         throw shell::Error(QStringLiteral("Nenhuma impressora matricial foi informada para a "
                                           "impressão da nota."));
-    // 1. Family dispatch: the branch prints, and the family layout ends there in every case.
+    // Family dispatch: the branch prints, and the family layout ends there in every case.
     if (!layout.branches.empty()) {
         const int company = companyOf(owner, key);
         for (const Branch &branch : layout.branches) {
@@ -164,7 +164,7 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
         }
     }
 
-    // 2. and 3.
+    // The header and the payables, and the printer's page.
     const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
     const auto titles = openQuery(owner, sql::payables(), kKeyParam, key);
     printer->setPitch(layout.pitch);
@@ -175,7 +175,7 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
         printer->setUseSpooler(*layout.spooler);
     printer->open();
 
-    // 4. The key is the primary key: at most one row.
+    // The key is the primary key: at most one row.
     for (; !header->eof(); header->next()) {
         placeFields(*printer, *header, layout.header);
         if (layout.amountInWords.lines > 0)
@@ -225,7 +225,7 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
 
         placeFields(*printer, *header, layout.closing);
 
-        // 5. The set-up's answer is not consulted: a cancelled one prints as an accepted one.
+        // The set-up's answer is not consulted: a cancelled one prints as an accepted one.
         printer->newPage();
         if (layout.setup == SetupDialog::OncePerComponent && printer->tag() == 0) {
             printer->setup();
@@ -233,7 +233,7 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
         }
         printer->close();
 
-        // 6. Its COMMIT also commits whatever the session has pending.
+        // Its COMMIT also commits whatever the session has pending.
         header->database().runBlock(sql::printMark(layout), db::Binds{{kKeyParam, key}});
     }
 }
