@@ -1,7 +1,7 @@
 #pragma once
 
 // What tells the two item editors apart: their names, and the controls one generation has and
-// the other lacks. The rules of later screens add their differences here.
+// the other lacks. Every difference between the two is a member here.
 
 #include <QString>
 

@@ -33,7 +33,7 @@ bool emEdicao(const db::Query &q)
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
 }
 
-/// A sub-editor whose screen comes later: a form of that name, no owner.
+/// A sub-editor without a screen of its own: an empty form of that name, no owner.
 ui::Form *standIn(const QString &name)
 {
     auto *form = new ui::Form(nullptr, name);
@@ -154,7 +154,7 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
     if (!validaSomaParcelaCIAPBem())
         throw db::Abort();
 
-    // Asset locations: the hand-out of the assets comes with the location page.
+    // Asset locations: only the quantity is checked; the assets are not handed out here.
     if (tsObjetoCusto && tsObjetoCusto->tabVisible() && !qtde_objeto.isNull() &&
         !item(QStringLiteral("QUANTIDADE_CONVERSAO")).isNull() &&
         !mesmaQuantidade(qtde_objeto.toDouble(),

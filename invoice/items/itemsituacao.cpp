@@ -671,7 +671,7 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
     l.poe("BASE_CALCULO_COFINS", base(icmsCofins, fecpCofins));
 }
 
-// Click handlers of the credit boxes and the DIFAL check of later screens: each records its call.
+// Click handlers of the credit boxes and the DIFAL check, neutral: each records its call.
 #define NORVA_NEUTRO_SITUACAO(rotina)                                                              \
     void ItemEditor::rotina(QObject *Sender)                                                       \
     {                                                                                              \

@@ -273,7 +273,7 @@ void ItemEditor::AtualizaIcmsDestacado()
     aplicaSituacoes(ChamadorSituacao::AtualizaIcmsDestacado);
 }
 
-// --- neutral until their screens come ---
+// --- neutral: each records its call ---
 
 void ItemEditor::dbCheckImprimeObsLivrosClick(QObject *Sender)
 {
