@@ -4,7 +4,7 @@
 
 class QObject;
 
-// The module's shared instances until the framework's own forms take their places.
+// The module's shared instances the start-up block creates (the error dialog, the lookups).
 // The lookup dialogs' globals are the framework's (F_PesquisaGlobal... in
 // framework/C_PesquisaGlobal*.h).
 extern QObject *F_Erro;

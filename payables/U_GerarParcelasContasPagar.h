@@ -1,7 +1,7 @@
 #pragma once
 
-// "Gerar Parcelas Contas Pagar": the instalment dialog of the title editor. For now only what
-// the editor's instalment command sets and reads; the generation comes with its own rules.
+// "Gerar Parcelas Contas Pagar": the instalment dialog of the title editor: only what the
+// editor's instalment command sets and reads; it generates no instalments itself.
 
 #include <framework/forms/C_Form.h>
 

@@ -255,9 +255,9 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
         return BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
                           QStringLiteral("CODIGO_EMPRESA"), codigo);
     };
-    // 1
+    // The new key.
     set("SEQUENCIAL_TITULO_PAGAR", ProximoSequencial(QStringLiteral("NORVA_FIN.SQ_TITULO_PAGAR")));
-    // 2: the company of the search settings, or the session's on "<Todas>"
+    // The company of the search settings, or the session's on "<Todas>"
     const QVariant atual = EmpresaAtual();
     QVariant empresa;
     if (Q_Empresa->isActive() && !Q_Empresa->isEmpty())
@@ -266,7 +266,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
         empresa = atual;
     set("CODIGO_EMPRESA", empresa);
     set("RAZAO_SOCIAL_EMPRESA", nomeEmpresa(empresa));
-    // 3
+    // The collection place: the company's local company, else the company.
     QVariant local = BuscaValor(QStringLiteral("NORVA_FIN.PARAMETROS"),
                                 QStringLiteral("CODIGO_EMPRESA_LOCAL_TIT_PAGAR"),
                                 QStringLiteral("CODIGO_EMPRESA"), atual);
@@ -274,12 +274,12 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
         local = atual;
     set("CODIGO_EMPRESA_LOCAL", local);
     set("RAZAO_SOCIAL_LOCAL", nomeEmpresa(local));
-    // 4
+    // Who created the title, and its origin.
     set("CODIGO_USUARIO", CodigoUsuarioAtual());
     set("ORIGEM", QStringLiteral("D"));
     set("USUARIO_CRIACAO", UsuarioAtual());
     set("MODALIDADE_PAGAMENTO", QStringLiteral("00"));
-    // 5
+    // Values start at zero.
     for (const char *nome :
          {"VALOR", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
           "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
@@ -287,7 +287,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
         set(nome, 0);
     set("TIPO_DESCONTO", QStringLiteral("P"));
     set("DESC_TIPO_DESCONTO", QStringLiteral("%"));
-    // 6
+    // The user's default species.
     const std::unique_ptr<db::Query> especie = abre(
         payables::sql::especiePadraoUsuario, {{"USUARIO", UsuarioAtual().trimmed().toUpper()}});
     if (!especie->isEmpty()) {
@@ -299,7 +299,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
         set("CODIGO_ESPECIE", QVariant());
         set("DESCRICAO_ESPECIE_TITULO", QVariant());
     }
-    // 7
+    // The company's index.
     const QVariant indice =
         BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("CODIGO_INDICE"),
                    QStringLiteral("CODIGO_EMPRESA"), empresa);
@@ -307,16 +307,16 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
     set("DESCRICAO_INDICE",
         BuscaValor(QStringLiteral("NORVA_FIN.INDICE"), QStringLiteral("DESCRICAO"),
                    QStringLiteral("CODIGO_INDICE"), indice));
-    // 8
+    // The value format for the charges.
     const QString formato = campo(DataSet, "VALOR").displayFormat();
     for (const char *nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
         campo(DataSet, nome).setDisplayFormat(formato);
-    // 9, 10: the unified header's invoice prevails
+    // The unified header's invoice prevails
     if (header::HeaderContext *classico = cabecalho("F_Nota_Entrada_Detalhe"))
         valoresDaNota(*classico);
     if (header::HeaderContext *unificado = cabecalho("F_Nota_Entrada_Detalhe_Novo"))
         valoresDaNota(*unificado);
-    // 11: the server's date, as every default date (the headers set theirs afterwards)
+    // The server's date, as every default date (the headers set theirs afterwards)
     set("DATA_EMISSAO", QDateTime(hoje(), QTime(0, 0)));
 }
 
@@ -386,13 +386,13 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
     const auto f = [&](const char *nome) -> db::Field & { return campo(DataSet, nome); };
     const QVariant chave = f("SEQUENCIAL_TITULO_PAGAR").value();
 
-    // 1
+    // A title without modality pays by "00".
     if (f("MODALIDADE_PAGAMENTO").asString().isEmpty())
         f("MODALIDADE_PAGAMENTO").setValue(QStringLiteral("00"));
-    // 2
+    // The supplier must exist and be active.
     if (f("RAZAO_SOCIAL_FORNECEDOR").asString().isEmpty())
         recusa(ui::MessageKind::Error, QStringLiteral("Fornecedor inexistente ou inativo!"));
-    // 3: an empty code leaves no species (refused below); a code of no species is a typing error
+    // An empty code leaves no species (refused below); a code of no species is a typing error
     const QString codigoEspecie = f("CODIGO_ESPECIE").asString().trimmed();
     QVariant especie;
     if (!codigoEspecie.isEmpty()) {
@@ -405,10 +405,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
                                    .arg(codigoEspecie));
     }
     f("SEQUENCIAL_ESPECIE_TITULO").setValue(especie);
-    // 4
+    // The payee's name.
     f("FAVORECIDO")
         .setValue(primeiro(payables::sql::descricaoTitulo, {{"SEQUENCIAL_TITULO_PAGAR", chave}}));
-    // 5
+    // A payroll title's document is the employee's registration.
     if (f("ORIGEM").asString() == QLatin1String("C")) {
         const QString documento = f("DOCUMENTO").asString().trimmed();
         bool inteiro = false;
@@ -424,7 +424,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
             recusa(ui::MessageKind::Error,
                    QStringLiteral("A matrícula informada não pertence a mesma empresa do título!"));
     }
-    // 6: only while the editor's distribution list holds rows
+    // Only while the editor's distribution list holds rows
     if (editor && editor->Q_Custo_Titulo_Pagar->isActive() &&
         !editor->Q_Custo_Titulo_Pagar->isEmpty()) {
         const QVariant dias = BuscaValor(
@@ -437,7 +437,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
             recusa(ui::MessageKind::Information,
                    QStringLiteral("Data vencimento maior que %1 dias!").arg(dias.toInt()));
     }
-    // 7
+    // An inactive supplier or entity is refused.
     if (!f("CODIGO_FORNECEDOR").isNull()) {
         const auto fornecedor = BuscaRegistro(
             QStringLiteral("NORVA_MAT.FORNECEDOR"), QStringLiteral("SITUACAO, ID_ENTIDADE"),
@@ -453,7 +453,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
                                       "Sistema. Verificar o Cadastro de Entidades! "));
         }
     }
-    // 8
+    // A transfer needs a contract of the supplier.
     if (f("ORIGEM").asString() == QLatin1String("T") && f("CONTRATO_CAMBIO").asFloat() == 0) {
         if (f("ID_CONTRATO").isNull() || f("ID_CONTRATO").asFloat() == 0)
             recusa(ui::MessageKind::Warning, QStringLiteral("É necessário informar o contrato !"));
@@ -464,14 +464,14 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
             recusa(ui::MessageKind::Warning,
                    QStringLiteral("Este contrato não pertence a este fornecedor !"));
     }
-    // 9
+    // The abatement of the occurrences.
     Q_Ocorrencias->close();
     Q_Ocorrencias->paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setValue(chave);
     Q_Ocorrencias->open();
     const double abatimento = campo(*Q_Ocorrencias, "ABATIMENTO").asFloat();
     if (f("ABATIMENTO").isNull() || f("ABATIMENTO").asFloat() != abatimento)
         f("ABATIMENTO").setValue(abatimento);
-    // 10
+    // Company and collection place must be allowed for the user.
     const auto permitida = [&](const QVariant &empresa) {
         Q_ValidaEmpresa->close();
         Q_ValidaEmpresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
@@ -483,13 +483,13 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
     if (!permitida(f("CODIGO_EMPRESA_LOCAL").value()))
         recusa(ui::MessageKind::Error,
                QStringLiteral("Local de Cobrança não permitido para este usuário! "));
-    // 11
+    // A discount needs its limit date.
     if (f("DESCONTO").asFloat() != 0 && f("DATA_DESCONTO").isNull())
         recusa(ui::MessageKind::Error,
                QStringLiteral("Foi informado Desconto para este Título mas não foi informado a "
                               "Data Limite do Desconto. Por favor, verifique!"),
                editor ? editor->DBDateEdit4 : nullptr);
-    // 12
+    // The species must be allowed for the user.
     const QVariant permitidas = especie.isNull()
                                     ? QVariant(0)
                                     : primeiro(payables::sql::especiePermitida,
@@ -500,12 +500,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
                QStringLiteral("Espécie de título não permitida para o usuário! Por favor, "
                               "verifique!"),
                editor ? editor->DBEdit15 : nullptr);
-    // 13
     AjustaTipoDesconto();
-    // 14
     if (!ValidaDataEmissao(&DataSet))
         throw db::Abort();
-    // 15
+    // The payee's bank account.
     if (f("CODIGO_FAVORECIDO").isNull() || f("CODIGO_FAVORECIDO").asFloat() <= 0) {
         f("ID_CONTA_CORRENTE_ENTIDADE").clear();
     } else {
@@ -514,7 +512,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
                                {{"CODIGO_FORNECEDOR", f("CODIGO_FORNECEDOR").value()},
                                 {"CODIGO_FAVORECIDO", f("CODIGO_FAVORECIDO").value()}}));
     }
-    // 16
+    // A changed payee of an approved title.
     if (DataSet.state() == db::DataSetState::Edit &&
         !mesmaChave(f("CODIGO_FAVORECIDO").value(), f("CODIGO_FAVORECIDO").oldValue())) {
         const QVariant situacao = BuscaValor(QStringLiteral("NORVA_FIN.TITULO_PAGAR"),

@@ -91,7 +91,7 @@ public:
     bool regeneracaoPendente() const { return m_regeneracaoPendente; }
 
 private:
-    /// The invoice values of a header editor into the new row (steps 9 and 10).
+    /// The invoice values of a header editor into the new row.
     void valoresDaNota(header::HeaderContext &cabecalho);
     /// The editor's origin buttons after an edit or a post.
     void ajustaOrigens();

@@ -402,7 +402,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change()
 
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject *, ui::CloseAction &Action)
 {
-    // 1. The save question (No remembers that nothing was stored, for the invoice headers).
+    // The save question (No remembers that nothing was stored, for the invoice headers).
     if (closeMayAsk() && (framework::hasChangesToSave(MainTable) ||
                           framework::focusedControlHasTyping(*this, MainTable))) {
         switch (ui::ask(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
@@ -419,7 +419,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject *, ui::CloseAction &Action)
             return;
         }
     }
-    // 2.
+    // Leaving the editor: the navigation and the due-date check.
     if (AtivaOuDesativa) {
         if (gerou_parcela == 1)
             atualizaNavegacao();
@@ -435,14 +435,14 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject *, ui::CloseAction &Action)
             return;
         }
     }
-    // 3.
+    // The captions the show changed go back to their designed text.
     LbEstrangeira1->setText(QStringLiteral("Liquidado"));
     LbEstrangeira2->setText(QStringLiteral("Liquidado"));
     lbMoedaNacional->setText(QStringLiteral("Moeda Nacional"));
-    // 4. What the show may have disabled; read-only states stay as they are.
+    // What the show may have disabled; read-only states stay as they are.
     for (QWidget *c : controlesReabertos())
         c->setEnabled(true);
-    // 5.
+    // An edit left open is cancelled.
     if (editando(MainTable))
         MainTable->cancel();
 }

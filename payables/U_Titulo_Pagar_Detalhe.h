@@ -317,7 +317,7 @@ public:
     /// returns to edit and the error passes on.
     void Gravar(db::Query *DataSet);
 
-    // Routines whose bodies come with the tabs and rules that own them.
+    // Routines of the show's tabs (habilita_origem_previsao is neutral: it does nothing).
     void ExibePaineisMoeda(bool show);
     void habilita_origem_previsao();
 
@@ -381,8 +381,8 @@ public:
     static bool adicionaTitulo(const header::HeaderFields &campos);
     /// Closes q and opens it again with every parameter naming the title set to its key.
     void reabre(db::Query *q);
-    // Origin rules of the show whose bodies come with the origins' issue: the "Conversão" and
-    // "Folha Pagamento" buttons, and the payroll lock.
+    // Origin rules of the show, neutral (they do nothing): the "Conversão" and "Folha Pagamento"
+    // buttons, and the payroll lock.
     void botoesOrigem();
     void travaFolhaPagamento();
 

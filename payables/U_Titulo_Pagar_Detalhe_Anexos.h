@@ -1,7 +1,7 @@
 #pragma once
 
 // "Título Pagar Detalhe Anexos": the editor of one attachment of the title editor's
-// Q_TituloPagarAnexos. Its controls and rules come with the attachment tab.
+// Q_TituloPagarAnexos: the form alone, without controls or rules of its own.
 
 #include <framework/forms/C_DetailGrid5.h>
 

@@ -161,22 +161,21 @@ void TF_Titulo_Pagar_Detalhe_Custo::commitHook(bool deleting)
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormShow()
 {
-    // 1.-2.
     FirstTabField = DBEdit1;
     TF_DetailGrid2::FormShow();
     for (QWidget *w : std::initializer_list<QWidget *>{B_Grava, B_Novo})
         w->setEnabled(true);
     Grava1->setEnabled(true);
-    // 3.
+    // The chart of accounts in use, read at every show.
     plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
     const bool unificado = plano_contas_unificado == 1;
     db::Query &q = custo();
-    // 4.
+    // An automatic row keeps its commitment and object.
     const bool automatica = campo(q, "ORIGEM").asString() == QLatin1String("A");
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit3, DBEdit2, b_objeto, b_empenho})
         w->setEnabled(!automatica);
     DBEdit2->setReadOnly(false);
-    // 5.-6.
+    // The account text of a stored row.
     if (q.state() == db::DataSetState::Insert) {
         L_Conta_Contabil->setText(QString());
     } else {
@@ -188,12 +187,12 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow()
     }
     if (q.state() == db::DataSetState::Edit && unificado)
         verifica_conta_contabil(campo(q, "CODIGO_EMPENHO").value());
-    // 7.
+    // Captions by the chart of accounts.
     Label3->setText(unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     L_Conta_Contabil->setVisible(!unificado);
-    // 8.
+    // The history panel, by the configuration.
     Panelhistorico->setVisible(primeiro(csql::visualizaHistorico, {}).toInt() == 1);
-    // 9.
+    // A closed invoice's title is read-only.
     if (F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado) {
         HabilitaControles(GroupBox1, false);
         DBEdit1->setEnabled(false);
@@ -282,12 +281,11 @@ void descreveObjeto(db::Query &q, const QVariant &descricao)
 
 void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const QVariant &codigo_empenho)
 {
-    // 1.-2.
     abreContaContabil(codigo_empenho);
     editaLinha();
     db::Query &q = custo();
     const int centro = possuiCentroCusto();
-    // 3.
+    // An account with a single cost object sets it.
     if (centro == 1 && possuiObjetoCusto() == 1) {
         const QVariant unico = campo(*Q_ContaContabil, "CODIGO_OBJETO_CUSTO").value();
         if (!mesmoCodigo(campo(q, "CODIGO_OBJETO_CUSTO").value(), unico))
@@ -297,7 +295,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const QVariant &codi
         DBEdit2->setReadOnly(true);
         return;
     }
-    // 4.
+    // An account with cost centres opens the object.
     if (centro != 0) {
         if (campo(q, "ORIGEM").asString() != QLatin1String("A")) {
             b_objeto->setEnabled(true);
@@ -305,7 +303,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const QVariant &codi
         }
         return;
     }
-    // 5.
+    // Otherwise the row has no object.
     if (!campo(q, "CODIGO_OBJETO_CUSTO").isNull())
         campo(q, "CODIGO_OBJETO_CUSTO").clear();
     if (!campo(q, "DESCRICAO_OBJETO_CUSTO").isNull())
@@ -338,10 +336,10 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit()
         return;
     const QVariant empenho = campo(custo(), "CODIGO_EMPENHO").value();
     const bool unificado = plano_contas_unificado == 1;
-    // 1.
+    // The unified chart checks the commitment's account.
     if (unificado)
         verifica_conta_contabil(empenho);
-    // 2.
+    // The commitment must be allowed for the company (and, classic, the user).
     const int achados = unificado ? numero(csql::empenhoUnificado, {{"CODIGO_EMPENHO", empenho},
                                                                     {"CODIGO_EMPRESA", empresa()}})
                                   : numero(csql::empenhoClassico, {{"CODIGO_EMPENHO", empenho},
@@ -357,7 +355,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit()
                                  "para o usuário, pode não estar ativo ou não ser um empenho "
                                  "financeiro! Verifique no cadastro de empenho!"),
             DBEdit3);
-    // 3.
+    // Its description.
     editaLinha();
     campo(custo(), "DESCRICAO_EMPENHO")
         .setValue(
@@ -403,7 +401,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit()
     db::Query &q = custo();
     const QVariant empenho = campo(q, "CODIGO_EMPENHO").value();
     const QVariant objeto = campo(q, "CODIGO_OBJETO_CUSTO").value();
-    // 2. A row of the invoice's distribution: its account text only.
+    // A row of the invoice's distribution: its account text only.
     if (!DBEdit2->isEnabled()) {
         L_Conta_Contabil->setText(
             primeiro(csql::contaDoEmpenhoOrigemA, {{"CODIGO_EMPENHO", empenho},
@@ -412,10 +410,10 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit()
                 .toString());
         return;
     }
-    // 3.
+    // Nothing to check without an object.
     if (objeto.isNull())
         return;
-    // 1a.-1b.
+    // The object must be allowed for the user and belong to the account or commitment.
     const bool unificado = plano_contas_unificado == 1;
     if (unificado)
         verifica_conta_contabil(empenho);
@@ -445,7 +443,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit()
                                          "não pertencer a este empenho! Verifique no cadastro de "
                                          "empenho!"),
                     DBEdit2);
-    // 1c.-1d.
+    // Its description and the commitment's account.
     if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
         descreveObjeto(q, campo(*achado, "DESCRICAO").value());
     L_Conta_Contabil->setText(primeiro(csql::contaDoEmpenho, {{"CODIGO_EMPENHO", empenho},

@@ -20,7 +20,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 
 namespace {
 
-// The columns the stand-in shows beside the bank and the value, with their captions.
+// The columns the editor shows beside the bank and the value, with their captions.
 const std::pair<const char *, const char *> kColunas[] = {
     {"MODALIDADE_PAGAMENTO", "Modalidade"},
     {"CODIGO_BANCO_FORNECEDOR", "Banco Favorecido"},

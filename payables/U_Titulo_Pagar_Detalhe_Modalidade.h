@@ -40,7 +40,7 @@ public:
     /// The start: the bank edit first, the title editor's rows as MainTable, the layout of a row
     /// being changed, a new row's payee account from the title's supplier.
     void FormShow();
-    /// Copies the field map's values into the row (comes with the barcode entry).
+    /// The field map's values into the row: neutral, it copies nothing.
     void SetaValorCampoBoleto(bool todosCampos);
 
 private:

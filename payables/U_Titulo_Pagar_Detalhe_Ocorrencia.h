@@ -1,7 +1,7 @@
 #pragma once
 
 // "Detalhes Ocorrências": the editor of one occurrence of the title editor's
-// Q_HistoricoOcorrencia. Its controls and rules come with the occurrence tab.
+// Q_HistoricoOcorrencia: the form alone, without controls or rules of its own.
 
 #include <framework/forms/C_DetailGrid2.h>
 

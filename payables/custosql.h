@@ -29,25 +29,25 @@ extern const char *const notaDoTitulo;
 extern const char *const totalRateio;
 
 // Rules before post; each counts what passes (0: refused).
-/// 1a classic: an object of the user's list listed for the commitment and company.
+/// Classic: an object of the user's list listed for the commitment and company.
 extern const char *const empenhoDoUsuarioClassico;
-/// 1a unified: an active object of the user's list linked to an account of the commitment.
+/// Unified: an active object of the user's list linked to an account of the commitment.
 extern const char *const empenhoDoUsuarioUnificado;
-/// 1b and 3 classic: the object in the user's list and listed for the commitment and company.
+/// Classic: the object in the user's list and listed for the commitment and company.
 extern const char *const objetoDoUsuarioClassico;
-/// 1b and 3 unified: the object active, in the user's list, linked to an account of the
+/// Unified: the object active, in the user's list, linked to an account of the
 /// commitment.
 extern const char *const objetoDoUsuarioUnificado;
-/// 2 classic: the commitment, company and object (empty as 0) listed; the commitment active and
+/// Classic: the commitment, company and object (empty as 0) listed; the commitment active and
 /// financial.
 extern const char *const empenhoObjetoClassico;
-/// 2 unified: the object (empty as 0) linked to an account of the commitment.
+/// Unified: the object (empty as 0) linked to an account of the commitment.
 extern const char *const empenhoObjetoUnificado;
-/// 4: the commitment's group of type "D" or "I".
+/// The commitment's group of type "D" or "I".
 extern const char *const grupoEmpenho;
-/// 5: the smallest commitment minimum of the stored title's company (-1 without one).
+/// The smallest commitment minimum of the stored title's company (-1 without one).
 extern const char *const prazoMinimoEmpenho;
-/// 6b: the object active and linked to the account :CODIGO_CONTA_CONTABIL.
+/// The object active and linked to the account :CODIGO_CONTA_CONTABIL.
 extern const char *const objetoDaConta;
 
 /// Q_ContaContabil: the account facts of :codigo_empenho for :codigo_empresa.

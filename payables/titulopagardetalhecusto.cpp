@@ -169,13 +169,13 @@ bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &acao)
 {
     const std::unique_ptr<db::Query> funcionario =
         payables::custo::abre(csql::permissaoFuncionario, {{"USUARIO", UsuarioAtual()}});
-    // 2.
+    // The employee must be allowed to change distributions.
     if (funcionario->isEmpty() ||
         campo(*funcionario, "PERMITE_EXCLUIR_DISTRIB_FIN").asInteger() == 0)
         recusa(ui::MessageKind::Information, QStringLiteral("Usuário não possui permissão para ") +
                                                  acao +
                                                  QStringLiteral(" a Distribuição Financeira !"));
-    // 3.-5.
+    // Only with payment approval: an approved or endorsed title asks for the right below.
     if (LeConfiguracao(QStringLiteral("APROVACAO_PAGAMENTO")).toInt() != 1)
         return true;
     const db::Query &titulo = tituloAtual();
@@ -184,7 +184,6 @@ bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &acao)
         return true;
     if (campo(titulo, "ORIGEM").asString() == QLatin1String("P"))
         return true;
-    // 6.
     const db::Field &altera = campo(*funcionario, "ALTERA_DISTRIBUICAO");
     if (!altera.isNull() && altera.asInteger() == 0)
         recusa(ui::MessageKind::Information,
@@ -256,23 +255,23 @@ void TF_Titulo_Pagar_Detalhe::aposGravarCusto()
 
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
 {
-    // 1.
+    // Only while the editor edits, for a title with a value.
     if (!AtivaOuDesativa)
         return;
     db::Query &titulo = tituloAtual();
     const double valor = campo(titulo, "VALOR").asFloat();
     if (valor == 0)
         return;
-    // 2.
+    // Only for a species that requires the distribution.
     if (BuscaValor(QStringLiteral("NORVA_FIN.ESPECIE_TITULO"),
                    QStringLiteral("obrigatorio_rateio_custo_pagar"),
                    QStringLiteral("Codigo_especie"), campo(titulo, "CODIGO_ESPECIE").value())
             .toInt() != 1)
         return;
-    // 3.-4.
+    // The distribution must add up to the title's value.
     const double total =
         primeiro(csql::totalRateio, {{"SEQUENCIAL_TITULO_PAGAR", chaveTitulo()}}).toDouble();
-    // 5. Compared to the cent, as the two texts with two decimals compare.
+    // Compared to the cent, as the two texts with two decimals compare.
     if (shell::round2(total) == shell::round2(valor))
         return;
     if (F_GerarParcelasContasPagar)
@@ -297,10 +296,9 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
         return;
     m_gerandoCusto = true;
     const AoSair fim([this] { m_gerandoCusto = false; });
-    // 1.
+    // The focus leaves the edit so its typing is posted.
     if (QApplication::focusWidget() == DBEdit7)
         dbMultaPerc->setFocus();
-    // 2.
     db::Query &titulo = tituloAtual();
     if (!titulo.isActive() || titulo.isEmpty())
         return;
@@ -324,7 +322,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
         return;
     const QVariant chave = chaveTitulo();
     {
-        // 3.-4. One unit: the title's value, its save and the rebuild, or none of them.
+        // One unit: the title's value, its save and the rebuild, or none of them.
         db::SaveScope unidade(db);
         if (titulo.state() == db::DataSetState::Edit) {
             db.exec(QString::fromUtf8(csql::gravaValorTitulo),
@@ -354,7 +352,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
         }
         unidade.commit();
     }
-    // 5. A row being saved is shown again once its save is over.
+    // A row being saved is shown again once its save is over.
     db::Query &custo = *Q_Custo_Titulo_Pagar;
     if (editando(custo) || custo.updatesPending()) {
         m_reabreCusto = true;

@@ -78,7 +78,7 @@ void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado
         if (variosObjetos)
             recusa(ui::MessageKind::Warning, QString::fromUtf8(unificada));
     };
-    // 1.
+    // Outside the legacy billing method the commitment must be allowed for the user.
     if (LeConfiguracao(QStringLiteral("calculo_faturamento")).toString() !=
         QLatin1String("METODO_C")) {
         const int empenhos =
@@ -96,7 +96,7 @@ void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado
                      "configurado para a conta, verifique no Plano de Contas Unificado, aba "
                      "Objeto Custo!");
     }
-    // 2. An empty object is compared as 0.
+    // An empty object is compared as 0.
     const int pares = unificado
                           ? numero(csql::empenhoObjetoUnificado,
                                    {{"CODIGO_EMPENHO", empenho}, {"CODIGO_OBJETO_CUSTO", objeto}})
@@ -105,7 +105,7 @@ void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado
                                                                  {"CODIGO_OBJETO_CUSTO", objeto}});
     recusaSe(pares == 0, "Empenho não cadastrado ou não permitido para o objeto de custo!",
              "Conta Contábil não cadastrada ou não permitida para o objeto de custo!");
-    // 3.
+    // The object must be allowed for the user.
     if (!objeto.isNull()) {
         const char *texto = "Objeto Custo não cadastrado ou não permitido para o usuário!";
         recusaSe(objetoPermitido() == 0, texto, texto);
@@ -115,15 +115,14 @@ void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
 {
     db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
-    // 1.-3.
+    // The chart of accounts' rules.
     regrasPlanoContas(DataSet, plano_contas_unificado == 1);
     const QVariant empenho = campo(DataSet, "CODIGO_EMPENHO").value();
-    // 4.
     if (numero(csql::grupoEmpenho, {{"CODIGO_EMPENHO", empenho}}) == 0)
         recusa(ui::MessageKind::Error,
                QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo "
                               "'Despesas' ou 'Não Operacionais' !"));
-    // 5. A commitment minimum of 0 or more replaces the company's.
+    // A commitment minimum of 0 or more replaces the company's.
     const std::unique_ptr<db::Query> prazo = payables::custo::abre(
         payables::sql::prazoVencimento,
         {{"CODIGO_EMPRESA_LOCAL", campo(titulo, "CODIGO_EMPRESA_LOCAL").value()},
@@ -142,7 +141,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
     if (minimo > 0 && dias < minimo)
         recusa(ui::MessageKind::Information,
                QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo));
-    // 6.
+    // The unified chart checks the account and its object.
     TF_Titulo_Pagar_Detalhe_Custo *linha = F_Titulo_Pagar_Detalhe_Custo;
     if (linha && linha->plano_contas_unificado == 1) {
         linha->verifica_conta_contabil(empenho);
@@ -163,7 +162,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
                    QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É "
                                   "necessário configurá-la no cadastro de Plano de Contas! "));
     }
-    // 7. A change of value or observation alone passes.
+    // A change of value or observation alone passes.
     if (distribuicaoDaNotaBloqueada()) {
         const auto mudou = [&](const char *nome) {
             const db::Field &f = campo(DataSet, nome);
@@ -173,7 +172,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
             mudou("CODIGO_OBJETO_CUSTO"))
             recusa(ui::MessageKind::Error, kNotaBloqueada);
     }
-    // 8.
+    // The history's key.
     const QVariant historico = campo(DataSet, "CODIGO_HISTORICO").value();
     campo(DataSet, "ID_HISTORICO")
         .setValue(historico.isNull()

@@ -208,11 +208,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
         return;
 
     const bool alteraTitulo = !somenteVisualizacao() && editando(titulo);
-    // 2. What today's amount leaves after the payments outside modalities; the history is then
+    // What today's amount leaves after the payments outside modalities; the history is then
     // whole again.
     const double descoberto = ValorLiquidoHoje() - TotalPagoForaModalidade();
     abreBaixa();
-    // 3.-4.
+    // What is already entered in modalities, less what was rejected.
     const double lancado = DataSet.isEmpty()
                                ? 0
                                : campo(DataSet, "VALOR_TOTAL_LANCADO").asFloat() -
@@ -222,7 +222,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
     else if (!v_nota_entrada_fechado)
         SpeedButton1->setEnabled(true);
 
-    // 5. The portfolio value of a title not settled. Only an opening that changes the title (it
+    // The portfolio value of a title not settled. Only an opening that changes the title (it
     // may, the user may update, and the title is being edited or inserted) writes it and saves
     // the title; any other shows the value and leaves the row as it was read.
     DBText17->setDataSource(F_Titulo_Pagar->DS_TituloPagar);
@@ -258,7 +258,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
                                 carteira));
         }
     }
-    // 6. The title's payee is chosen only before its first modality; an opening that does not
+    // The title's payee is chosen only before its first modality; an opening that does not
     // change the title never unlocks it.
     const bool semModalidade = DataSet.isEmpty();
     for (QWidget *c : std::initializer_list<QWidget *>{edtFavorecido, btnFavorecido})
@@ -327,7 +327,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
         return favorecidoCampo.isNull() ? -1 : int(favorecidoCampo.asFloat());
     };
 
-    // 1. PIX and the payee, by paying bank (codes as numbers).
+    // PIX and the payee, by paying bank (codes as numbers).
     switch (banco) {
     case 237:
         if (codigoNumero == 45)
@@ -372,11 +372,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
         break;
     }
 
-    // 2. The field map's values into the row.
+    // The field map's values into the row.
     if (editor)
         editor->SetaValorCampoBoleto(true);
 
-    // 3. The modalities may not pay more than the title.
+    // The modalities may not pay more than the title.
     const double pendente = TotalModalidadePendente();
     const double total = DataSet.state() == db::DataSetState::Insert
                              ? pendente + campo(DataSet, "VALOR").asFloat()
@@ -397,7 +397,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
     if (!valor.isNull() && ArredondaValor(2, valor.asFloat()) != valor.asFloat())
         valor.setValue(ArredondaValor(2, valor.asFloat()));
 
-    // 4. A boleto's value must be one of the title's.
+    // A boleto's value must be one of the title's.
     const double documento = campo(DataSet, "VALOR_DOCUMENTO").asFloat();
     if (bancoFavorecido() != 33 && documento > 0) {
         const QString lido = centavos(documento);
@@ -415,7 +415,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
         }
     }
 
-    // 5. A boleto of another bank paid to a Bradesco account: the account's digits are computed.
+    // A boleto of another bank paid to a Bradesco account: the account's digits are computed.
     if (bancoFavorecido() == 237 && codigo == QLatin1String("31")) {
         const QString conta = texto(DataSet, "CONTA_CORRENTE_FORNECEDOR");
         if (conta.contains(QLatin1Char('.')) || conta.contains(QLatin1Char('-')))
@@ -428,11 +428,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
         campo(DataSet, "DIGITO_CONTA_FORNECEDOR").setAsString(DigitoAgenciaConta(conta));
     }
 
-    // 6.
     if (banco < 0)
         erro("É necessário informar o Banco! ");
 
-    // 7. Forms of entry between accounts of the same bank or of different ones.
+    // Forms of entry between accounts of the same bank or of different ones.
     if (banco == 399 && umDe(codigo, {"01", "02", "05", "07", "34", "30"}) &&
         bancoFavorecido() != banco)
         aviso("Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco");
@@ -443,11 +442,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
         aviso("Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
               "409-Unibanco!.");
 
-    // 8.
+    // Santander keeps the bar code only for its own forms of entry.
     if (banco == 33 && !umDe(codigo, {"11", "30", "31"}))
         campo(DataSet, "CODIGO_BARRA_BOLETO").clear();
 
-    // 9.-10.
+    // The document's bank is the paying bank unless given.
     const auto bancoDoDocumento = [&] {
         if (campo(DataSet, "CODIGO_BANCO").isNull())
             campo(DataSet, "CODIGO_BANCO").setValue(banco);

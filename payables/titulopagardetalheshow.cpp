@@ -138,7 +138,7 @@ void aplica(QObject *o, Efeito efeito)
     }
 }
 
-// Step 15, by the row's state and approval.
+// The controls by the row's state and approval.
 const Regras &insercao()
 {
     static const Regras r =
@@ -187,7 +187,7 @@ Regras botoesDistribuicao(Efeito efeito)
     return todos({"b_adiciona", "b_modifica", "b_exclui"}, efeito);
 }
 
-// Step 30, a closed invoice's title or a title of an invoice's tax line.
+// A closed invoice's title or a title of an invoice's tax line.
 const Regras &travaNota()
 {
     static const Regras r =
@@ -262,7 +262,7 @@ const Regras &naoAlteraAprovados()
     return r;
 }
 
-/// Step 36: these edits take the window colour when enabled, the button face when not.
+/// These edits take the window colour when enabled, the button face when not.
 const std::initializer_list<const char *> &coresPorEstado()
 {
     static const std::initializer_list<const char *> nomes = {
@@ -370,7 +370,7 @@ void TF_Titulo_Pagar_Detalhe::LegendasHistorico()
             w->resize(w->width(), altura);
     };
 
-    // 1. National symbol; the title's own, or its index's when foreign.
+    // National symbol; the title's own, or its index's when foreign.
     lbMoedaNacional->setCaption(legenda("Moeda Nacional", texto(*c, "CIFRA_NACIONAL")));
     lbMoedaEstrangeira->setCaption(texto(row, "CIFRA"));
     const bool estrangeiro = !indice.isNull() && indice.toDouble() != nacional.toDouble();
@@ -423,7 +423,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
                          QLatin1String("METODO_C");
     const QVariant chave = row.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
 
-    // 1.-2. Observation page; the advance layout of the invoice tab.
+    // Observation page; the advance layout of the invoice tab.
     pgcObservacao->setActivePage(tsObservacao);
     if (origem() != QLatin1String("A")) {
         p_Total->hide();
@@ -441,10 +441,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         gbTipoBaixa->setAlign(ui::Align::Client);
         TabSheet6->setCaption(QStringLiteral("Compensação"));
     }
-    // 3. Always the designed text: a history left filtered by TotalPagoForaModalidade must not
+    // Always the designed text: a history left filtered by TotalPagoForaModalidade must not
     // become the design of the next show.
     sql_baixa = QString::fromUtf8(dsql::Q_Baixa);
-    // 4.-5.
+    // Captions of the legacy billing method and the first field.
     if (metodoC)
         Label6->setCaption(QStringLiteral("Movimento"));
     if (RG_Origem->isEnabled())
@@ -456,7 +456,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     else
         FirstTabField = DBEdit15;
     TF_DetailGrid2::FormShow();
-    // 6.-8.
+    // The chart of accounts, the main table and the value formats.
     plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
     MainTable = F_Titulo_Pagar->Q_TituloPagar;
     PageControl1->setActivePage(TabSheet1);
@@ -464,7 +464,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     for (const char *nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO",
                              "VALOR_LIQUIDO", "DESCONTO", "DESCONTO_DIARIO"})
         row.fieldByName(QString::fromLatin1(nome)).setDisplayFormat(formatoValor);
-    // 9.-10.
+    // The history's legends and the day's quotation.
     LegendasHistorico();
     const QVariant indice = row.fieldByName(QStringLiteral("CODIGO_INDICE")).value();
     const bool cotacaoDia =
@@ -473,7 +473,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         indice.toDouble() != LeConfiguracao(QStringLiteral("MOEDA_ESTRANGEIRA1")).toDouble();
     Label45->setVisible(cotacaoDia);
     DBText28->setVisible(cotacaoDia);
-    // 11.-12.
+    // The payment history, the print button and the summary.
     abreBaixa();
     b_imprimir->setEnabled(!Q_Baixa->isEmpty());
     reabre(Q_ConfigNorva);
@@ -493,7 +493,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     TabSheet7->setTabVisible(!Q_HistoricoCancelamentoPagFor->isEmpty());
     reabre(Q_NotaEntrada);
     reabre(Q_TipoBaixa);
-    // 13.-14.
+    // A manual origin by default; a cheque already asked for is told.
     if (editando(row) && origem().isEmpty())
         row.fieldByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("M"));
     if (consulta(dsql::pedidoCheque, {{"SEQUENCIAL_TITULO_PAGAR", chave}})->field(0).asInteger() ==
@@ -502,7 +502,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
             ui::MessageKind::Information,
             QStringLiteral("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"),
             ui::Buttons::Ok);
-    // 15. State and approval.
+    // State and approval.
     const auto abasMTA = [&] {
         const bool mta = origem() == QLatin1String("M") || origem() == QLatin1String("T") ||
                          origem() == QLatin1String("A");
@@ -530,7 +530,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         }
         regras(empresaPorReplicacao());
     }
-    // 16.-18.
+    // The invoice headers' instalment state.
     gerou_parcela = 0;
     for (const char *nome : {"F_Nota_Entrada_Detalhe", "F_Nota_Entrada_Detalhe_Novo"}) {
         auto *cabecalho =
@@ -548,7 +548,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
             DBDateEdit2->setFocus();
     }
     AtivaDesativaControle();
-    // 19.-20. The legacy billing method.
+    // The legacy billing method.
     if (metodoC) {
         const std::unique_ptr<db::Query> legado =
             consulta(dsql::integracaoLegada, {{"SEQUENCIAL_TITULO_PAGAR", chave}});
@@ -575,7 +575,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         if (emEdicao && texto(*prazo, "SITUACAO_APROVACAO") == QLatin1String("N"))
             local(true);
     }
-    // 21.-22.
+    // An index fixed once the title has payments.
     if (DBEdit4->isEnabled()) {
         const bool comHistorico = !Q_Baixa->isEmpty();
         regras(
@@ -585,7 +585,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     if (row.state() == db::DataSetState::Insert)
         regras(todos({"DBEdit20", "b_Empresa"}, Efeito::Habilita) +
                todos({"DBEdit20"}, Efeito::Editavel));
-    // 23.-29.
+    // Collection place, chart-of-accounts captions and the origin buttons.
     AplicaLocalCobranca();
     Panel12->setVisible(plano_contas_unificado == 1);
     if (DBGrid2->columnCount() >= 3)
@@ -601,7 +601,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
             b->setEnabled(false);
     if (origem() == QLatin1String("A"))
         regras(todos({"RG_Origem", "DBEdit2", "b_Fornecedor", "b_parcela"}, Efeito::Desabilita));
-    // 30. The invoice lock.
+    // The invoice lock.
     if (v_nota_entrada_fechado ||
         !row.fieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).isNull()) {
         HabilitaControles(Panel1, false);
@@ -609,7 +609,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         regras(travaNota());
         regras(v_nota_entrada_fechado ? travaNotaFechada() : travaNotaAberta());
     }
-    // 31.-33.
+    // Conversion and advance tabs, shown when they have rows.
     habilita_origem_previsao();
     const QVariant conversao =
         consulta(dsql::sequencialConversao, {{"SEQUENCIAL_TITULO_PAGAR", chave}})->field(0).value();
@@ -621,7 +621,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     tbs_Conversao->setTabVisible(!Q_ConversaoDestino->isEmpty());
     reabre(Q_TitulosAdiantamento);
     tabTitulosAdiantamento->setTabVisible(!Q_TitulosAdiantamento->isEmpty());
-    // 34.-35.
+    // A title of a transfer offers no new title.
     if (origem() == QLatin1String("T")) {
         B_Novo->hide();
         B_Novo->setEnabled(false);
@@ -635,7 +635,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     }
     if (origem() == QLatin1String("M"))
         regras(todos({"DBEdit20", "b_Empresa", "DBEdit2", "b_Fornecedor"}, Efeito::Desabilita));
-    // 36.-38.
+    // Colours by state.
     for (const char *nome : coresPorEstado())
         if (QObject *o = controles.value(QString::fromLatin1(nome)))
             aplica(o, ui::ownEnabled(qobject_cast<QWidget *>(o)) ? Efeito::CorJanela

@@ -35,7 +35,7 @@ extern const char *const cifrasHistorico;
 /// CIFRA of the index :CODIGO_INDICE.
 extern const char *const cifraIndice;
 
-// Opened by the title key until the tabs that own them come.
+// Opened by the title key.
 extern const char *const Q_ValorAtualizado;
 extern const char *const Q_HistoricoOcorrencia;
 extern const char *const Q_TituloPagarAnexos;

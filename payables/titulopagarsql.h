@@ -46,7 +46,7 @@ extern const char *const contaFavorecido;
 extern const char *const tituloArmazenado;
 
 // The title editor.
-/// The advance title :CHAVE (its compensation columns come with the advance tab).
+/// The advance title :CHAVE (without its compensation columns).
 extern const char *const Q_Total;
 /// The close's due term: the minimum days of :CODIGO_EMPRESA_LOCAL and the whole days from
 /// :DATA_EMISSAO to :DATA_VENCIMENTO (both 0 without a parameters row).

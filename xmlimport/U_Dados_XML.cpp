@@ -522,7 +522,7 @@ bool TF_Dados_XML::importa()
 {
     const bool nfe = RGPTIPO->itemIndex() == 0;
     const bool pasta = !nfe && RGTipoImportacao->itemIndex() == 1;
-    // 1
+    // The key, path or file must be given.
     if (edt_ChaveAcesso->text().trimmed().isEmpty()) {
         ui::showWarning(
             nfe ? QStringLiteral("É necessário informar uma chave de acesso! Por favor Verifique!")
@@ -531,7 +531,7 @@ bool TF_Dados_XML::importa()
                                      "Verifique!"));
         return false;
     }
-    // 2
+    // A folder import needs its backup path.
     if (pasta) {
         if (edtCaminhoBackup->text().trimmed().isEmpty()) {
             ui::showWarning(QStringLiteral(
@@ -551,7 +551,7 @@ bool TF_Dados_XML::importa()
             return false;
         }
     }
-    // 3
+    // A file must exist.
     if (!nfe && !pasta) {
         edt_ChaveAcesso->setText(xmlimport::comExtensaoXml(edt_ChaveAcesso->text()));
         if (!QFileInfo(edt_ChaveAcesso->text()).isFile()) {
@@ -560,13 +560,13 @@ bool TF_Dados_XML::importa()
             return false;
         }
     }
-    // 4
+    // The document is read.
     const bool recuperado = nfe ? recuperaNFe() : pasta ? recuperaCTePasta() : recuperaCTeArquivo();
     if (!recuperado || !m_mapeamento) {
         liberaFormulario();
         return false;
     }
-    // 5
+    // An NF-e already entered for the company is refused.
     if (nfe) {
         Q_ConsultaNota->close();
         Q_ConsultaNota->paramByName(QStringLiteral("codigo_empresa"))
@@ -589,7 +589,7 @@ bool TF_Dados_XML::importa()
         }
         Q_ConsultaNota->close();
     }
-    // 6
+    // The company's tax id.
     Q_CNPJDestinatario->close();
     Q_CNPJDestinatario->paramByName(QStringLiteral("codigo_empresa"))
         .setAsFloat(codEmpresa.toDouble());
@@ -599,7 +599,7 @@ bool TF_Dados_XML::importa()
                             : Q_CNPJDestinatario->fieldByName(QStringLiteral("CGC")).asString();
     Q_CNPJDestinatario->close();
     if (nfe) {
-        // 7
+        // In production the recipient must be the company.
         if (FCNPJDestinatario != cgc && m_ambiente == QLatin1String("1")) {
             liberaFormulario();
             ui::showError(QStringLiteral("CNPJ do Destinatário da Nota não confere com a Empresa "
@@ -607,7 +607,7 @@ bool TF_Dados_XML::importa()
                           QStringLiteral("Erro"));
             return false;
         }
-        // 8
+        // The NF-e's supplier by the issuer's tax id.
         db::Query fornecedor;
         fornecedor.setSql(QString::fromUtf8(xmlimport::dadosxmlsql::Fornecedor));
         fornecedor.paramByName(QStringLiteral("CGC")).setAsString(m_mapeamento->CNPJEmitente());
@@ -621,7 +621,7 @@ bool TF_Dados_XML::importa()
         m_mapeamento->setCodigoFornecedor(
             fornecedor.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asFloat());
     } else {
-        // 9
+        // A CT-e's payer must be the company.
         const QString tomador = m_mapeamento->CNPJEmitenteCTe();
         if (tomador != cgc) {
             liberaFormulario();
@@ -633,10 +633,10 @@ bool TF_Dados_XML::importa()
             return false;
         }
     }
-    // 10
+    // The user is told what to type first.
     ui::showInformation(QStringLiteral("Por favor, informe a data de entrada e a categoria de "
                                        "entrada da nota para que os itens sejam exibidos!"));
-    // 11
+    // The mapping form, modal.
     m_mapeamento->form()->showModal();
     liberaFormulario();
     return true;

@@ -119,31 +119,30 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::b_PesquisaClick(QObject *)
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::edt_CategoriaEntradaExit(QObject *)
 {
-    // 1.
+    // The category's marks start over.
     vRealizaApontamentoRetornoNotaRemessa = 0;
     vCategoriaServico = 0;
     const int categoria = categoriaDigitada();
     mostraDescricaoCategoria(categoria);
-    // 2.
     if (categoria > 0) {
-        // 3. and 4.
+        // A changed category is read.
         if (categoria != old_Categoria && !leCategoria(categoria))
             return;
-        // 5.
+        // The category's mappings and the orders of the XML, once.
         SetSeqCategoriaEntrada(categoria);
         if (old_Categoria == 0) {
             buscaDeParaCategoria();
             aplicaOrdensCompraXML();
         }
-        // 6.
+        // Its marks.
         vRealizaApontamentoRetornoNotaRemessa =
             q_CategoriaEntrada->fieldByName(QStringLiteral("REALIZAR_APONTAMENTO_RET_REM"))
                 .asInteger();
         vCategoriaServico = q_CategoriaEntrada->fieldByName(QStringLiteral("SERVICOS")).asInteger();
-        // 7.
+        // The automatic titles.
         geraTitulosAutomaticos();
     }
-    // 8.
+    // The remittance column and the reduction column.
     exibeColunaNotaRemessa();
     if (!RxMemoryData->isEmpty())
         ajustaColunaReducao(QStringLiteral("ALIQUOTA_RED_ICMS_ST_RETIDO"));

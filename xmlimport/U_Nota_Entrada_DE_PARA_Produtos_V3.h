@@ -71,9 +71,9 @@ public:
     void b_PesquisaClick(QObject *Sender);
     /// The mapping engine (motormapeamento.h) on the accepted category.
     virtual void buscaDeParaCategoria();
-    /// The orders the XML named, applied after the rows are built; nothing until the orders come.
+    /// The orders the XML named, applied after the rows are built; neutral (does nothing).
     virtual void aplicaOrdensCompraXML();
-    /// The CT-e's payables for the category; nothing until the payables come.
+    /// The CT-e's payables for the category; neutral (generates nothing).
     virtual void geraTitulosAutomaticos();
     /// The "Nota Remessa" column only for a category that points returns.
     void exibeColunaNotaRemessa();

@@ -308,45 +308,41 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick(QObject *Sender)
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject *)
 {
-    // 1.
+    // The category's marks start over.
     vRealizaApontamentoRetornoNotaRemessa = 0;
     vIdModalidadeTransporte = 0;
     vCategoriaServico = 0;
     const int categoria = categoriaDigitada();
-    // 2.
     mostraDescricaoCategoria(categoria);
-    // 3.
     if (categoria > 0) {
-        // 4. to 7.: an unknown category is raised
+        // An unknown category is raised
         leCategoria(categoria);
         auto flag = [this](const char *campo) {
             return q_CategoriaEntrada->fieldByName(QString::fromLatin1(campo)).asInteger();
         };
-        // 8.
         SetSeqCategoriaEntrada(categoria);
-        // 9.
+        // The category's mappings and the purchase orders, once.
         if (old_Categoria == 0) {
             buscaDeParaCategoria();
             ConsolidaOrdensCompra();
         }
-        // 10.
+        // Its marks.
         vRealizaApontamentoRetornoNotaRemessa = flag("REALIZAR_APONTAMENTO_RET_REM");
         vCategoriaServico = flag("SERVICOS");
         vIdModalidadeTransporte = flag("ID_MODALIDADE_TRANSPORTE");
-        // 11.
+        // The automatic titles.
         geraTitulosAutomaticos();
     }
-    // 12.
+    // The remittance column.
     ExibeColunaNotaRemessa();
-    // 13.
+    // The reduction column and the category panels.
     if (!RxMemoryData->isEmpty()) {
         ajustaColunaReducao(QStringLiteral("ReducaoIcms"));
         LimpaPaineisCategoria();
         ConfiguraPaineisCategoria();
     }
-    // 14.
+    // The filling state and the automatic entry taxes.
     atualizaPreenchimento();
-    // 15.
     HabilitaDesabilitaImpostoEntradaAutomatico();
 }
 

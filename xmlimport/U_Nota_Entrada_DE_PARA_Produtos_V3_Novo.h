@@ -145,7 +145,7 @@ public:
     /// A second entry of the access key in the company refused, under a lock held until the
     /// unit ends. @throw shell::Error
     void recusaChaveCadastrada(xmlimport::Gravacao &g);
-    /// Steps 1 to 7: rows posted, row checks, automatic distribution, its copy and check, the
+    /// Rows posted, row checks, automatic distribution, its copy and check, the
     /// titles' total, the entity. @throw shell::Error
     void verificaLinhas(xmlimport::Gravacao &g);
     void distribuiAutomatico();
@@ -154,17 +154,17 @@ public:
     void verificaDistribuicao();
     void verificaTotalTitulos(const xmlimport::Gravacao &g);
     void verificaEntidade(xmlimport::Gravacao &g);
-    /// Step 8: the new key (also the header's imported-document key) and the header row.
+    /// The new key (also the header's imported-document key) and the header row.
     void gravaCabecalho(xmlimport::Gravacao &g);
-    /// Steps 9 and 10: cattle orders, occurrence reports and the financial rule.
+    /// Cattle orders, occurrence reports and the financial rule.
     void gravaOrdensGado(xmlimport::Gravacao &g);
     void gravaBoletins(xmlimport::Gravacao &g);
-    /// Steps 15 and 16: cost objects and purchase orders.
+    /// Cost objects and purchase orders.
     void gravaDistribuicao(xmlimport::Gravacao &g);
     void gravaOrdensCompra(xmlimport::Gravacao &g);
     /// The document's XML, inside the unit.
     void gravaArquivoXML(xmlimport::Gravacao &g);
-    /// Step 19: the box quantities of the transfer orders.
+    /// The box quantities of the transfer orders.
     void atualizaQtdeCaixas(xmlimport::Gravacao &g);
     /// After the commit: the browse re-opened on the new invoice and the header's close, the
     /// report, the header editor; then the form closes.

@@ -169,27 +169,27 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificacoesIniciais()
     const QDate hoje = QDate::currentDate();
     const QDate entrada = edt_Data->date();
     const QDate emissao = edt_DataEmi->date();
-    // 1, 2
+    // Entry date: given and not in the future.
     if (!entrada.isValid())
         recusa(edt_Data, " - Operação não realizada! Data Entrada deve ser informada.");
     if (entrada > hoje)
         recusa(edt_Data,
                " - Operação não realizada! Data Entrada não pode ser superior a data atual.");
-    // 3
+    // Issue date: given and not in the future.
     if (!emissao.isValid() || emissao > hoje)
         recusa(edt_DataEmi, " - Operação não realizada! Data Emissão não pode ser superior a data "
                             "atual ou Data Emissão não informada.");
-    // 4
+    // The category must be given.
     if (categoriaDigitada() == 0)
         recusa(edt_CategoriaEntrada,
                " - Operação não realizada! Categoria de Entrada deve ser informada.");
-    // 5
+    // A purchase order when the category requires one.
     if (gbOrdemCompra->isVisibleTo(this) &&
         CategoriaExigeOrdemCompra(SeqCategoriaEntrada().toDouble()) &&
         RxMemoryOrdemCompra->isEmpty())
         recusa(nullptr, " - Operação não realizada! Ordem de Compra deve ser preenchida, pois na "
                         "Categoria Informada é Obrigatório.");
-    // 6
+    // An expense contract when the category requires one.
     if (contrato_despesa == 1) {
         bool inteiro = false;
         const int contrato = edtContrato->text().trimmed().toInt(&inteiro);
@@ -201,14 +201,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificacoesIniciais()
             recusa(nullptr, " - Operação não realizada! A data de entrada da nota não pode ser "
                             "maior que a data de vencimento da parcela do título do contrato!");
     }
-    // 7, 8
+    // Cattle orders and occurrence reports when the category requires them.
     if (ordem_compra_animais == 1 && RxMemoryOcAnimais->isEmpty())
         recusa(nullptr, " - Operação não realizada! Uma Ordem de Compra de Animais deve ser "
                         "informada, pois na Categoria Informada é Obrigatório.");
     if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->isEmpty())
         recusa(nullptr, " - Operação não realizada! Um Boletim de Ocorrência deve ser informado, "
                         "pois na Categoria Informada é Obrigatório.");
-    // 9
+    // A title of another supplier only after a question.
     if (!RxMTitulos->isEmpty() &&
         RxMTitulos->fieldByName(QStringLiteral("Fornecedor")).asFloat() != codFornecNf &&
         !ui::confirm(QStringLiteral("O Fornecedor informado no Título a Pagar é diferente do "
@@ -238,7 +238,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preparaGravacao(xmlimport::Gravac
     g.geraCustoMedio = false;
 }
 
-// ---- Inside the unit: the checks of steps 1 to 7 ---------------------------------------------
+// ---- Inside the unit: the checks ---------------------------------------------------------------
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaChaveCadastrada(xmlimport::Gravacao &g)
 {
@@ -265,10 +265,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaChaveCadastrada(xmlimport::
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaLinhas(xmlimport::Gravacao &g)
 {
-    // 1
+    // Pending edits are posted.
     xmlimport::postaEmEdicao(*RxMemoryData);
     xmlimport::postaEmEdicao(*RxMDistribuicaoCusto);
-    // 2
+    // Every mapping row needs its product, CFOP and the rest.
     {
         const db::ControlsDisabled desligados(*RxMemoryData);
         ordena(RxMemoryData, "ProdutoPara; AgruparMaterial");
@@ -295,7 +295,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaLinhas(xmlimport::Gravaca
                     nNF + QStringLiteral(" - Existe campo Nota Remessa que deve ser informado."));
         }
     }
-    // 3 to 7
+    // Distribution, titles and entity.
     distribuiAutomatico();
     copiaDistribuicao();
     verificaDistribuicao();
@@ -425,7 +425,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaEntidade(xmlimport::Grava
                                                 "no Sistema. Verificar o Cadastro de Entidades!"));
 }
 
-// ---- Step 8: the header row --------------------------------------------------------------------
+// ---- The header row ----------------------------------------------------------------------------
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravacao &g)
 {
@@ -521,7 +521,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
     g.database.exec(texto(gsql::InsereNotaEntrada), linha);
 }
 
-// ---- Steps 9 and 10: cattle orders, occurrence reports ------------------------------------------
+// ---- Cattle orders, occurrence reports ---------------------------------------------------------
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensGado(xmlimport::Gravacao &g)
 {
@@ -581,7 +581,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaBoletins(xmlimport::Gravacao
     }
 }
 
-// ---- Steps 15 to 19 ----------------------------------------------------------------------------
+// ---- Cost objects, purchase orders, the XML and the box quantities -----------------------------
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDistribuicao(xmlimport::Gravacao &g)
 {

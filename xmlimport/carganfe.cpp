@@ -372,12 +372,12 @@ void carregaNFe(DeParaForm &form)
     const Blocos blocos = blocosDaNota(doc, inf);
     verificaNFe(inf, blocos);
 
-    // 1
+    // A unified form takes its issue date from the XML alone.
     if (unificada) {
         form.DataEmissao.clear();
         form.edt_DataEmi->setDate(QDate());
     }
-    // 2
+    // The document's identity and totals.
     form.ChaveAcessoNFe = inf.attribute("Id");
     form.DataEmissao = xml::dataXml(texto(inf, "ide/dhEmi"));
     form.NumeroNota = texto(inf, "ide/nNF");
@@ -400,7 +400,7 @@ void carregaNFe(DeParaForm &form)
     form.btnPreview->setVisible(true);
     form.gbDocumentosRelacionados->setVisible(false);
 
-    // 3
+    // The issuer's entity; without one the import stops.
     const std::optional<Entidade> entidade = entidadeEmitente(form);
     if (!entidade)
         semEntidade(form);
@@ -420,17 +420,17 @@ void carregaNFe(DeParaForm &form)
                                form.EnquadramentoFornecedorDescricao);
     }
 
-    // 4
+    // A known issue date is fixed.
     const QDate emissao = dataDoDocumento(form.DataEmissao);
     if (emissao.isValid())
         form.edt_DataEmi->setDate(emissao);
     form.edt_DataEmi->setEnabled(!emissao.isValid());
 
-    // 5
+    // The unified form's recipient state.
     if (unificada)
         form.UfDestinatario = ufEmpresa(form.codEmpresa);
 
-    // 6
+    // The captions of number and value.
     form.L_Documento->setCaption(form.NumeroNota);
     // Shown as the user reads an amount; ValorTotal keeps the XML's text for the save.
     form.L_Valor->setCaption(form.ValorTotal.trimmed().isEmpty()
@@ -438,7 +438,7 @@ void carregaNFe(DeParaForm &form)
                                  : ui::formatFloat(QStringLiteral("###,###,###,##0.00"),
                                                    xml::decimal(form.ValorTotal, "vNF")));
 
-    // 7: the last volume's values remain
+    // The last volume's values remain
     const xml::Node &transp = blocos.transp;
     for (const xml::Node &vol : transp.children("vol")) {
         form.PesoBruto = texto(vol, "pesoB");
@@ -448,7 +448,7 @@ void carregaNFe(DeParaForm &form)
     form.PlacaTransporte = texto(transp, "veicTransp/placa");
     form.UFTransportadora = texto(transp, "transporta/UF");
 
-    // 8
+    // Titles, related documents and the advances offered.
     esvazia(form.RxMTitulos);
     esvazia(form.RxMemoryDocRelacionados);
     double adiantamentos = 0;

@@ -171,7 +171,7 @@ public:
 
     /// Where the form's refusals go (shown or raised by the generation's policy).
     ErrorSink sink() const { return ErrorSink(modoRecusa()); }
-    /// Loads the document's header, payables and referenced documents; empty until the loader.
+    /// Loads the document's header, payables and referenced documents; empty when no loader is set.
     std::function<void()> carregaDocumento;
     /// `VALOR`, `VALOR_ABERTO` and `RESSARCIMENTO_ABERTO` displayed with ",0.00" (carganfe.cpp).
     void Q_Titulo_AdiantamentoAfterOpen();
@@ -402,7 +402,7 @@ public:
     void cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant &DisplayValue,
                                                                 QString &ErrorText, bool &Error);
     /// Hooks of the import save for the CT-e component parameters and the referenced documents;
-    /// neutral until those are built. `gravaParametrosCte` runs after each CT-e item row.
+    /// neutral (they write nothing). `gravaParametrosCte` runs after each CT-e item row.
     virtual void gravaParametrosCte() {}
     virtual void gravaDocumentosReferenciados(const QVariant &nota) { (void)nota; }
     /// Hooks of the purchase orders; neutral here (no order listed changes nothing).

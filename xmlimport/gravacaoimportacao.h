@@ -69,7 +69,7 @@ struct Gravacao
     double valorTotalNota = 0;
     /// `nValotTotalNF`: the document total as a number.
     double nValotTotalNF = 0;
-    /// `codFornec`: the invoice's supplier (step 7).
+    /// `codFornec`: the invoice's supplier.
     double codigoFornecedor = 0;
     /// The Multi-CTe batch drives the form (`ImportacaoMultiCTe`).
     bool semUsuario = false;
@@ -106,26 +106,26 @@ inline bool agrupaQuantidade(const QString &agruparMaterial)
 
 // ---- Merge and item rows (itensimportacao.cpp) ----
 
-/// Step 12: the mapping rows ordered by "ProdutoPara; AgruparMaterial" and merged into
+/// The mapping rows ordered by "ProdutoPara; AgruparMaterial" and merged into
 /// `RxMemoryDataAux` (emptied first), one row per item. Sets `ultimoAlmoxarifado`.
 /// @throw shell::Error (the quantity check), db::Error
 void agrupaItens(Gravacao &g);
-/// Step 14: one `NORVA_MAT.ITEM_ENTRADA` row per merged item, in the order they were merged;
+/// One `NORVA_MAT.ITEM_ENTRADA` row per merged item, in the order they were merged;
 /// for a CT-e `gravaParametrosCte` after each. The warehouse check's refusal is db::Abort (shown)
 /// or shell::Error (raised). @throw db::Abort, shell::Error, db::Error
 void gravaItens(Gravacao &g);
 
 // ---- Payables (titulosimportacao.cpp) ----
 
-/// Step 17: the titles of `RxMTitulos` in due-date order, the advance links, the cost block and
+/// The titles of `RxMTitulos` in due-date order, the advance links, the cost block and
 /// the approvals. @throw shell::Error, db::Error
 void gravaTitulos(Gravacao &g);
 
 // ---- Learned mappings (aprendizadoimportacao.cpp) ----
 
-/// Step 11: the supplier's code of each firm material (`MATERIAL_FORNECEDOR`). @throw db::Error
+/// The supplier's code of each firm material (`MATERIAL_FORNECEDOR`). @throw db::Error
 void aprendeCodigosFornecedor(Gravacao &g);
-/// Step 13: unit factors and the four category mappings, one pass over the grid.
+/// Unit factors and the four category mappings, one pass over the grid.
 /// @throw shell::Error (a unit without conversion), db::Error
 void aprendeConversoesEMapeamentos(Gravacao &g);
 

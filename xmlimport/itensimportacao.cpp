@@ -27,7 +27,7 @@ ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoe
                         double valorTotalNota)
 {
     ColunasItem c;
-    // 4. Quantities: without a converted quantity (a return, a complement) the value is the unit.
+    // Quantities: without a converted quantity (a return, a complement) the value is the unit.
     if (item.quantidadeConvertida > 0) {
         c.quantidade = item.quantidadeConvertida;
         c.quantidadeConversao = item.produtoQtde;
@@ -37,13 +37,13 @@ ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoe
     }
     c.valorMercadoria = item.produtoValor - item.descontoItem;
 
-    // 6. The standard base of an NF-e item, for an IPI, PIS or COFINS base of it that is 0.
+    // The standard base of an NF-e item, for an IPI, PIS or COFINS base of it that is 0.
     if (!cte)
         c.basePadrao = shell::round2Par(item.produtoValor) - shell::round2Par(item.descontoItem) +
                        shell::round2Par(item.despesas) + shell::round2Par(item.frete);
     auto ouPadrao = [&c](double base) { return base == 0 ? c.basePadrao : base; };
 
-    // 7. IPI: VALOR_IPI keeps the document's value, VALOR_IPI_NFE takes the recomputed one.
+    // IPI: VALOR_IPI keeps the document's value, VALOR_IPI_NFE takes the recomputed one.
     double valorIpi = item.valorIpi;
     c.valorIpi = item.valorIpi;
     if (situacoes.tipoTributacaoIpi && *situacoes.tipoTributacaoIpi != 1) {
@@ -59,7 +59,7 @@ ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoe
     c.valorIpiNfe = valorIpi;
     c.valorTotal = c.valorMercadoria + (c.valorIpi > 0 ? c.valorIpi : 0);
 
-    // 8. ICMS.
+    // ICMS.
     if (!situacoes.icms || situacoes.icms->tipoTributacao == 1) {
         c.icms = item.aliquotaIcms;
         c.aliquotaIcmsNfe = item.aliquotaIcms;
@@ -71,7 +71,7 @@ ColunasItem colunasItem(const ItemImportado &item, const SituacoesItem &situacoe
     // the Simples Nacional) has none, so the items' bases add up to the document's.
     c.baseIcms = cte ? valorTotalNota : item.baseIcms;
 
-    // 9. PIS and COFINS.
+    // PIS and COFINS.
     const bool creditaPisCofins =
         !situacoes.pisCofins || (situacoes.pisCofins->tipoTributacao == 1 &&
                                  situacoes.pisCofins->tributadoAliquotaZero != 1);

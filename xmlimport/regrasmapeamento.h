@@ -23,7 +23,7 @@ public:
     virtual QVariant InicioImpostoEntradaAutomatico() = 0;
 
     /// The rule lookups (answers as items::TRetornaRegra: a found rule's columns, else {0});
-    /// until the rule tables are read, none is found.
+    /// this default finds none.
     virtual items::TRetornaRegra BuscaRegraICMSEntrada(qint64 categoria, const QString &ufOrigem,
                                                        const QString &ufDestino,
                                                        const QDate &dataEntrada,
@@ -43,7 +43,7 @@ public:
 };
 
 /// The rules as the configuration row has them (`INICIO_IMPOSTO_ENTRADA_AUTO` of
-/// `NORVA.CONFIG_NORVA`); until the rule view comes, it shows nothing.
+/// `NORVA.CONFIG_NORVA`); its rule view shows nothing.
 RegrasImpostoMapeamento &regrasImpostoMapeamentoPadrao();
 
 } // namespace xmlimport

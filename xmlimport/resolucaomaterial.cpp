@@ -297,14 +297,14 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
     if (codigo.isEmpty())
         return true;
     ConsultasMaterial &consultas = consultasMaterial();
-    // 1. The active material and the purchase unit for the document's.
+    // The active material and the purchase unit for the document's.
     QString unidadeDocumento = campo(d, "UnidadeMedida").asString();
     if (politica.unidadeEmMaiusculas)
         unidadeDocumento = unidadeDocumento.toUpper();
     const std::optional<double> numero = codigoMaterial(codigo);
     const std::optional<QVariantMap> material =
         numero ? consultas.material(*numero, unidadeDocumento) : std::nullopt;
-    // 2. Not found: the row loses it.
+    // Not found: the row loses it.
     if (!material) {
         emEdicao(d);
         campo(d, "ProdutoPara").clear();
@@ -314,7 +314,7 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         sink().avisa(kNaoExiste, ui::MessageKind::Information, QStringLiteral("Material"));
         return false;
     }
-    // 3. Name, units and the purchase unit's factor.
+    // Name, units and the purchase unit's factor.
     emEdicao(d);
     campo(d, "DescricaoProdutoPara").setValue(material->value(QStringLiteral("nome")));
     campo(d, "UnidadeEstoque")
@@ -324,18 +324,18 @@ bool DeParaForm::completaLinha(const PoliticaMaterial &politica)
         !campo(d, "UnidadeMaterial").asString().isEmpty())
         AtualizaFatorConversao(campo(d, "ProdutoPara").asString(),
                                campo(d, "UnidadeMaterial").asString());
-    // 4. and 5. Warehouse and direct application, by the listed orders.
+    // Warehouse and direct application, by the listed orders.
     verificaOrdemCompraDireta();
     const std::optional<QVariantMap> destino =
         consultas.destino(*numero, empresaImportacao(), ordensListadas(), ordemCompraDireta == 1);
-    // 6.
+    // Warehouse and direct application into the row.
     emEdicao(d);
     campo(d, "CodigoAlmoxarifado")
         .setValue(destino ? destino->value(QStringLiteral("codigo_almoxarifado")).toDouble() : 0.0);
     campo(d, "AplicacaoDireta")
         .setValue(destino ? destino->value(QStringLiteral("aplicacao_direta")).toInt() : 0);
     d->post();
-    // 7. The document unit's factor wins when the material has one.
+    // The document unit's factor wins when the material has one.
     AtualizaFatorConversao(campo(d, "ProdutoPara").asString(),
                            campo(d, "UnidadeMedida").asString());
     return true;

@@ -68,26 +68,26 @@ QString TReclassificacao::Post_Reclassificacao(const QString &AId_Reclassificaca
                                                const QString &ATipoReclassificacao,
                                                QString AJsonRetorno)
 {
-    // 1, 9: a failure to open the connection or to read the enablement reaches the caller.
+    // A failure to open the connection or to read the enablement reaches the caller.
     ConexaoDoEnvio envio;
     envio.conexao = std::make_unique<TConexao>();
     Conexao = envio.conexao.get();
-    // 2
+    // A disabled resource is no error: nothing is sent.
     if (!Conexao->RecursoHabilitado(kApi, kRecurso))
         return QStringLiteral("OK");
     try {
-        // 3
+        // The header of the reclassification; none is nothing to send.
         const double id = idDocumento(AId_Reclassificacao);
         abre(*TCabecalhoReclassificacao, id, ATipoReclassificacao);
         if (TCabecalhoReclassificacao->isEmpty())
             return QStringLiteral("OK");
-        // 4
+        // Its items: a header without items is an error.
         abre(*TItemReclassificacao, id, ATipoReclassificacao);
         if (TItemReclassificacao->isEmpty())
             throw shell::Error(
                 QStringLiteral("Não foi encontrado o item para a Reclassificacao informada: ") +
                 AId_Reclassificacao);
-        // 5
+        // The document as JSON, the items nested.
         TCabecalhoReclassificacao->first();
         net::JsonObject dados = webhooks::rowToJson(*TCabecalhoReclassificacao);
         dados.add(QStringLiteral("itens"), webhooks::rowsToJson(*TItemReclassificacao));
@@ -97,16 +97,14 @@ QString TReclassificacao::Post_Reclassificacao(const QString &AId_Reclassificaca
             // The number the queries read, so a key text such as " 30" still travels as a number.
             .add(QStringLiteral("id_integracao"), id)
             .add(QStringLiteral("dados"), std::move(dados));
-        // 6
         const QString servico = Conexao->RetornaNomeServico(kApi, kRecurso);
-        // 7
         int status = 0;
         return Conexao->RequestJson(kApi, QStringLiteral("I"), servico, AId_Reclassificacao, json,
                                     status, AOperacao, AJsonRetorno);
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        // 8
+        // The failure's text is the answer; an abort travels on.
         return ui::exceptionMessage(e);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The unified XML import dialog; the import itself comes with its own screens.
+// The unified XML import dialog: the form alone; it imports nothing itself.
 
 #include <platform/ui/form.h>
 

@@ -81,7 +81,7 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     createItemsTab();
     b_conferir_nota = new ui::SpeedButton(body, QStringLiteral("b_conferir_nota"),
                                           QStringLiteral("&Fechar Nota"));
-    // No close of a document behind it yet.
+    // The classic header closes no document: the button stays disabled.
     b_conferir_nota->setEnabled(false);
     layout->addWidget(b_conferir_nota);
     FirstTabField = DBEdit5;

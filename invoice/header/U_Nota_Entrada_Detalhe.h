@@ -96,7 +96,7 @@ public:
     /// abort it silently after their message.
     void Q_Item_EntradaBeforePost(db::Query &q);
 
-    // header::HeaderContext (the classic header has no child datasets of its own yet).
+    // header::HeaderContext (the classic header has no child datasets of its own).
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override
     {

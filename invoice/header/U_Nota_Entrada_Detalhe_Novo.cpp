@@ -378,7 +378,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     auto field = [nota](const char *name) -> db::Field & {
         return nota->fieldByName(QString::fromLatin1(name));
     };
-    // 1 to 4
+    // The showing's flags and counters start over.
     V_Carrega_CPF_CNPJ = false;
     setMaximized(true);
     v_credito_icms_ativo_permanente = 0;
@@ -391,7 +391,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     FirstTabField = DBEdit1;
     vCGCFornecedorold = field("CODIGO_FORNECEDOR").asString();
     TF_DetailGrid2::FormShow();
-    // 5 to 8
+    // The remembered parties, for the exits that compare.
     quebraPeso = 0;
     utilizaQuantidadeCaixa = 0;
     vNFE_Produtor_Rural = 0;
@@ -407,7 +407,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
         .setValue(field("CODIGO_EMPRESA").value());
     Q_Parametros->open();
-    // 9
+    // The datasets of the document, by its key.
     reopenByKey(Q_NotaEntradaAnexos);
     reopenByKey(Q_Ordem_Compra_Entregue);
     reopenByKey(Q_Titulo_Pagar);
@@ -420,7 +420,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     qryTipoLigacao->open();
     qryGrupoTensao->close();
     qryGrupoTensao->open();
-    // 10, 11
+    // The energy tab and the tax grid's formats.
     configuraAbaEnergia();
     for (const char *f : {"base_calculo", "valor_imposto"})
         if (db::Field *c = Q_Grid_Tributacao->findField(QString::fromLatin1(f)))
@@ -430,7 +430,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     if (!Q_Grid_Tributacao->isEmpty())
         Edit1->setText(
             Q_Grid_Tributacao->fieldByName(QStringLiteral("codigo_natureza_operacao")).asString());
-    // 12
+    // The other taxes, by the company's country.
     Q_Outra_Tributacao->close();
     // The company's country, by the join the lookup names (a fixed text, bound company).
     {
@@ -442,7 +442,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     }
     Q_Outra_Tributacao->paramByName(QStringLiteral("frete")).setValue(field("EH_FRETE").value());
     reopenByKey(Q_Outra_Tributacao);
-    // 13
+    // Cost distribution and related documents; related documents fix the type.
     reopenByKey(Q_DistribuicaoCusto);
     reopenByKey(q_DocumentosRelacionados);
     Q_TipoDocRelacionados->close();
@@ -458,7 +458,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     view_DocRelacionadosRateio->setVisible(field("RATEIO_MANUAL").asInteger() != 0);
     HabilitaControles(tsDocumentosRelacionados,
                       !(situacao() == QLatin1String("F") || situacao() == QLatin1String("C")));
-    // 14, 15
+    // An automatic cost line cannot be deleted.
     const bool custoAutomatico =
         !Q_DistribuicaoCusto->isEmpty() &&
         Q_DistribuicaoCusto->fieldByName(QStringLiteral("ORIGEM")).asString() == QLatin1String("A");
@@ -466,7 +466,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     ExcluiCusto1->setEnabled(!custoAutomatico);
     reopenByKey(Q_Total_Custo);
     reopenByKey(Q_NotaEntradaInvoice);
-    // 16, 17
+    // The tax situation's caption follows a typed code.
     if (!Edit1->text().isEmpty() && editing()) {
         if (ui::control(Edit1)->canFocus())
             Edit1Exit();
@@ -477,7 +477,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     }
     PageControl1->setActivePage(TabSheetItens);
     pgcConferencia->setActivePage(tbsDivergenciaNota);
-    // 18 to 21
+    // The document edits the configuration shows.
     const bool complemento = configInt("VISUALIZA_NUMERO_COMPLEMENTO") == 1;
     DBEdit30->setVisible(complemento);
     Label29->setVisible(complemento);
@@ -492,7 +492,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     for (QWidget *w : {static_cast<QWidget *>(GroupBox1), static_cast<QWidget *>(b_add_item),
                        static_cast<QWidget *>(b_exclui_item)})
         w->setEnabled(!origemR);
-    // 22, 23
+    // The category's exit, and the category edits of a new document.
     DBEdit28Exit(this);
     if (inserting()) {
         DBEdit28->setEnabled(true);
@@ -515,11 +515,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         DBEdit31->setColor(ui::clMenu);
         b_moeda->setEnabled(false);
     }
-    // 24, 25
+    // The buttons of the situation; an edit remembers the number it had.
     applyButtonsOfSituation(true);
     if (editing())
         numero_antigo = field("NOTA_ENTRADA").asFloat();
-    // 26, 27
+    // The cost system's date and the chart of accounts' captions.
     applyCostSystemDate();
     plano_contas_unificado = configInt("plano_contas_unificado");
     pnDistribuicaoFinanceiraTopo->setVisible(false);
@@ -534,7 +534,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
             c->setVisible(!unificado);
     if (editing() && unificado)
         verifica_conta_contabil(field("CODIGO_EMPENHO").asFloat());
-    // 28 to 33
+    // The category's steps, the occurrence reports and the requester and commission panels.
     showStepsOfCategory();
     SpeedButton8->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
     SpeedButton9->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
@@ -546,7 +546,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     reopenByKey(Q_OrdemAbastecimento);
     reopenByKey(qryOrdCompAnimais);
     valida_ordem_compra_animais = true;
-    // 34 to 39
+    // The totals as read, for the exits that compare.
     new_despesas_acessorias = old_despesas_acessorias = field("DESPESAS_ACESSORIAS").asFloat();
     new_total_produtos = old_total_produtos = field("TOTAL_PRODUTOS").asFloat();
     new_descontos = old_descontos = field("DESCONTOS").asFloat();
@@ -569,7 +569,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         Q_CartaFrete->open();
         gbCartaFrete->setVisible(true);
     }
-    // 40 to 44
+    // Workflow, field states and the lower page.
     alternaCamposTransparentes();
     verificaWorkflow();
     habilitaDesabilitaCampos();
@@ -583,7 +583,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
     v_codigo_modelo_documento_old = field("CODIGO_MODELO_DOCUMENTO").asString();
     v_sequencial_categoria_entrada_old = field("SEQUENCIAL_CATEGORIA_ENTRADA").asFloat();
-    // 45, 46
+    // The tax-authority check starts over.
     ErroChaveAcessoSefaz = QStringLiteral("N");
     v_ChaveAcessoNfe.clear();
     SincronizaTecnoSpeed = 0;
@@ -596,13 +596,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     exibeConsultaSefaz();
     exibeHistoricoOrdemCompra();
     verificaPropriedadeRural();
-    // 47: the mark is used by this showing only (a new document opens on its items).
+    // The mark is used by this showing only (a new document opens on its items).
     if (encontrouDivergencia) {
         encontrouDivergencia = false;
         PageControl1->setActivePage(TabSheetConferencia);
         PageControl1Change(PageControl1);
     }
-    // 48 to 50
+    // The document opens for analysis unless its situation locks it.
     V_Carrega_CPF_CNPJ = true;
     if (!policy().locksForAnalysis(situacao())) {
         habilitaTelaAnalise(true);

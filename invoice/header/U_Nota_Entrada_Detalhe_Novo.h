@@ -424,8 +424,8 @@ public:
     void habilitaDesabilitaCampos() override;
     void habilitaTelaAnalise(bool enable);
 
-    // Routines whose rules come with the fields, close, divergences and child rows; the showing
-    // and the tab change call them at their places.
+    // Routines of the fields, close, divergences and child rows the showing and the tab change
+    // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
     void DBEdit28Exit(QObject *Sender);
     void Edit1Exit();
     void verifica_conta_contabil(double codigo_empenho);
@@ -522,8 +522,8 @@ public:
     /// there is none.
     QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
                                 double Codigo_empresa);
-    /// The import data of an item of an import category (refuses the post on its own); neutral
-    /// until the import-declaration check comes.
+    /// The import data of an item of an import category; neutral: checks nothing and never
+    /// refuses the post.
     void validaDadosImportacao();
 
     // Close, reopen and save of the document.
@@ -548,7 +548,8 @@ public:
     /// The framework's save of the row; a row holding a move into "F" that the close or the
     /// discharge did not save gets its stored situation back first.
     void Grava() override;
-    // Rules that come with their own parts; until then they leave the close as it is.
+    // Routines the close and the showing call; verificaRegraFinanceira is neutral (the close
+    // goes on).
     void verificaRegraFinanceira();
     void b_gera_tributacaoClick();
     void controlaBotoesTitulosPagar();
@@ -746,7 +747,7 @@ private:
     void applyRequesterPanel();
     /// The divergence and protocol commands (and the close button, withClose) by situation.
     void applyButtonsOfSituation(bool withClose);
-    /// A lookup button with no search behind it yet is never offered.
+    /// A lookup button with no search behind it is never offered.
     void withdrawLookupsWithoutSearch();
     void applyImportedDocumentLocks(bool status);
     /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the

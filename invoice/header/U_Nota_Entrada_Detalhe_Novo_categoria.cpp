@@ -114,7 +114,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
                    ? QVariant()
                    : Q_Parametros->fieldByName(QString::fromLatin1(coluna)).value();
     };
-    // 1, 2
+    // The parameters and the category's row.
     reabreParametros();
     db::Field &categoria = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
     const std::optional<QVariantMap> c =
@@ -135,9 +135,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         if (f.value() != v || f.isNull() != v.isNull())
             f.setValue(v);
     };
-    // 3
+    // A new or changed category's name and permission.
     tsDocumentosRelacionados->setTabVisible(false);
-    // 4: the complement flag stays on the form; the row's column holds the origin's number.
+    // The complement flag stays on the form; the row's column holds the origin's number.
     if (inserting() || categoria.value() != categoria.oldValue()) {
         const std::optional<QVariantMap> permitida =
             vazio(categoria) ? std::nullopt
@@ -150,10 +150,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
     } else {
         vCategoriaNotaComplemento = flag("NOTA_COMPLEMENTO");
     }
-    // 6
+    // The category's flags, reset first.
     vInformarQtdeAuxMovEstoque = 0;
     if (c) {
-        // 8
         vNFE_Produtor_Rural = flag("NFE_PRODUTOR_RURAL");
         utiliza_registroc100 = flag("EFD_REGISTROC100");
         vObrigatorioTituloPagar = flag("OBRIGATORIO_TITULO_PAGAR");
@@ -163,7 +162,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         valida_comissao_compra = flag("VALIDA_COMISSAO_COMPRA") == 1;
         valida_fechamento_frete_compra = flag("VALIDA_FECHAMENTO_FRETE_COMPRA") == 1;
         FsolicitarBoletimOcorrencia = flag("SOLICITAR_BOLETIM_OCORRENCIA");
-        // 9, 10
+        // A new document takes the category's freight, CIAP and work-order marks.
         if (inserting()) {
             muda(campo("EH_FRETE"), valor("FRETE"));
             muda(campo("CREDITO_CIAP"), valor("CREDITO_CIAP"));
@@ -177,7 +176,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
             muda(campo("SERIE"), valor("SERIE_PADRAO"));
             v_codigo_modelo_documento_old = valor("CODIGO_MODELO_DOCUMENTO_EFD").toString();
         }
-        // 11, 12, 13
+        // The access key, the fixed-asset credit and a rural producer's species.
         ExibeChaveAcesso();
         v_credito_icms_ativo_permanente = flag("CREDITO_ICMS_ATIVO_PERMANENTE");
         if (vNFE_Produtor_Rural == 1) {
@@ -185,7 +184,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
             muda(campo("ESPECIE"), parametro("especie_nfe_ent_produtor_rural"));
             muda(campo("SERIE"), parametro("serie_nfe_ent_produtor_rural"));
         }
-        // 14: a fixed-asset ICMS credit has no totals and no payables of its own.
+        // A fixed-asset ICMS credit has no totals and no payables of its own.
         const bool ativoPermanente = v_credito_icms_ativo_permanente == 1;
         for (ui::DBEdit *total : {DBEdit7, DBEdit8, DBEdit9, DBEdit26, DBEdit10}) {
             if (ativoPermanente)
@@ -202,7 +201,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
                 m->setEnabled(false);
         }
         grd_Titulo_Pagar->setEnabled(true);
-        // 15, 16
+        // Reception number, stock and the freight tab.
         PnRecepcao->setVisible(flag("SOLICITA_NUMERO_RECEPCAO") == 1);
         Estoque = flag("ESTOQUE");
         TabSheetFrete->setTabVisible(false);
@@ -219,14 +218,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
             if (!campo("UF_DESTINO").isNull())
                 campo("UF_DESTINO").clear();
         }
-        // 17, 18
+        // The tax, equipment and other tabs the category shows.
         const bool livroFiscal = flag("LIVRO_FISCAL") == 1, contaDebito = flag("CONTA_DEBITO") == 1;
         TabSheetImpostos->setTabVisible(livroFiscal || contaDebito);
         GrIcmsIpi->setVisible(livroFiscal || flag("INCLUIR_ESC_PIS_COFINS") == 1);
         GrOutrosImpostos->setVisible(contaDebito);
         TabSheetEquipamento->setTabVisible(flag("INFORMAR_EQUIPAMENTO_ITEM") == 1);
         TabInvoice->setTabVisible(flag("UTILIZA_INVOICE") == 1);
-        // 19: the right header groups, first match wins.
+        // The right header groups, first match wins.
         if (flag("SOLICITAR_BOLETIM_OCORRENCIA") == 1) {
             GroupBox6->setVisible(true);
             GroupBox1->setVisible(false);
@@ -267,7 +266,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         } else {
             groupOrdemCompraAnimais->setVisible(false);
         }
-        // 20, 21, 22
+        // The accounting and transport tabs.
         tbsContabil->setTabVisible(configInt("Utiliza_Objeto_Custo_Entrada") == 1);
         const QString modelo = campo("CODIGO_MODELO_DOCUMENTO").asString();
         const bool semTransporte = flag("REGISTRO_88_GRF") != 1 && flag("IMPORTACAO") != 1 &&
@@ -281,7 +280,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
             Q_ModalidadeFrete->close();
             Q_ModalidadeFrete->open();
         }
-        // 23: the party side.
+        // The party side.
         const bool devolucao = flag("DEVOLUCAO") == 1;
         HabilitaFornecedorOuCliente(devolucao ? 1 : 0);
         if (devolucao) {
@@ -305,7 +304,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         } else if (!campo("CODIGO_CLIENTE").isNull()) {
             campo("CODIGO_CLIENTE").clear();
         }
-        // 24: the origin of a complement.
+        // The origin of a complement.
         const bool complemento = vCategoriaNotaComplemento == 1;
         dbNFOrigem->setVisible(complemento);
         b_NF_Origem->setVisible(complemento);
@@ -315,7 +314,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
                 if (!campo(o).isNull())
                     campo(o).clear();
         }
-        // 25: an own-issued document gets origin "D" and its number at the save, under the
+        // An own-issued document gets origin "D" and its number at the save, under the
         // save's lock (drawing it here too would burn a fiscal number per document).
         const bool propria = m_browse.utilizaNfe() == 1 && flag("IMPRIME_NOTA_DEVOLUCAO") == 1;
         if (propria) {
@@ -354,7 +353,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         }
         for (ui::DBEdit *ed : {DBEdit2, DBEdit3, DBEdit4, DBEdit25, DBEdit30})
             ed->setEnabled(!propria);
-        // 26, 27
+        // Related documents and the physical reception.
         tsDocumentosRelacionados->setTabVisible(flag("RELACIONAR_DOCUMENTOS") == 1);
         const bool recepcao = flag("POSSUI_RECEPCAO_FISICA") == 1 ||
                               flag("SOLICITAR_BOLETIM_OCORRENCIA") == 1 ||
@@ -366,7 +365,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         }
         v_nf_importacao_cat108 = flag("IMPORTACAO") == 1 && flag("PORTARIA_CAT108_2013") == 1;
     }
-    // 28 to 30
+    // The purchase-order duty and the requester and commission panels.
     if (c && !valor("OBRIGATORIO_ORDEM_COMPRA").isNull())
         obriga_ordem_compra = flag("OBRIGATORIO_ORDEM_COMPRA");
     applyRequesterPanel();
@@ -374,10 +373,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
     applyCommissionPanels();
     SpeedButton8->setEnabled(solicita_boletim_ocorrencia == 1);
     SpeedButton9->setEnabled(solicita_boletim_ocorrencia == 1);
-    // 31 (the focus stays where the user put it)
+    // The focus stays where the user put it.
     if (campo("CODIGO_MODELO_DOCUMENTO").asString() == QLatin1String("55") && inserting())
         muda(campo("ESPECIE"), QStringLiteral("NFe"));
-    // 33
+    // The energy, lower page and transport tabs follow the category.
     configuraAbaEnergia();
     exibePageControlInferior();
     configuraAbaTransporte();

@@ -158,27 +158,27 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick(QObject *)
 {
     db::Query *nota = documento();
     db::Database &db = nota->database();
-    // 1
+    // No webhook for a discharge.
     EnviaWebHooks = QStringLiteral("N");
-    // 2
+    // Physical-reception divergences are not discharged here.
     reopenByKey(Q_Divergencias);
     if (!Q_Divergencias->isEmpty() &&
         LeConfiguracao(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")).toInt() == 2)
         refuse(QStringLiteral("Não é possível baixar divergências do tipo Recepção Física."),
                ui::MessageKind::Warning);
-    // 3
+    // The user must be allowed to discharge.
     confirmaUsuarioBaixa();
-    // 4
+    // By justification or by workflow.
     const int forma = formaBaixarDivergencia();
     // The validation, the request row, the discharge columns and the save: one unit.
     db::SaveScope unidade(db);
     try {
         if (forma != 0) {
-            // 5
+            // The workflow's request.
             verificaAdvertencia();
             unidade.commit();
         } else {
-            // 6
+            // The justification dialog.
             verificaAdvertenciaObrigatoria();
             header::JustificativaServices *dialogo = header::createJustificativa();
             Libera libera{dialogo->form()};
@@ -220,7 +220,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick(QObject *)
 
 void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow()
 {
-    // 1
+    // Without a workflow the reopen button stays hidden.
     if (formaBaixarDivergencia() == 0) {
         b_reabrir->setEnabled(false);
         b_reabrir->setVisible(false);
@@ -228,15 +228,15 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow()
         ReabrirDivergncias1->setEnabled(false);
         return;
     }
-    // 2
+    // The workflow's request of the document.
     b_reabrir->setVisible(true);
     reopenByKey(qryWorkflow);
-    // 3
+    // Only a closed document may ask to reopen.
     if (b_conferir_nota->caption() != kFecharNota) {
         b_reabrir->setEnabled(false);
         return;
     }
-    // 4
+    // A pending or endorsed request keeps the button off.
     const QString pedido =
         qryWorkflow->isEmpty()
             ? QString()

@@ -56,7 +56,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
     ui::TabSheet *ativa = PageControl1->activePage();
     const bool fechada = situacao() == QLatin1String("F");
     const QVariant chave = documentKey();
-    // 1, 2
+    // The referenced documents; the tax tab asks whether the document has tax lines.
     reopenByKey(Q_VerificaNotasReferenciadas);
     if (ativa == TabSheetImpostos && GrIcmsIpi->isVisibleTo(TabSheetImpostos)) {
         if (database
@@ -80,7 +80,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
         }
         atualizaGridTributacao();
     }
-    // 3
+    // The items tab reads the items, generating them when the category asks.
     if (ativa == TabSheetItens) {
         reabreItens();
         if (Q_Item_Entrada->isEmpty() && GERAR_ITEM_ENTRADA == 1) {
@@ -96,13 +96,13 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
         if (ui::GridColumn *c = grd_ItensEntrada->columnByField(QStringLiteral("NOTA_REMESSA")))
             c->setVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
     }
-    // 4, 5
+    // The physical reception's column width and layout.
     ui::GridColumn *produto =
         view_RecepcaoFisica->columnByName(QStringLiteral("view_RecepcaoFisicaPRODUTO"));
     produto->setWidth(v_larguracoluna);
     habilitaDesabilitaCampos();
     layRecepcaoFisica(solicita_boletim_ocorrencia == 1 && ativa == TabSheetConferencia);
-    // 6, 7
+    // The conference tab and its divergences.
     if (ativa == TabSheetConferencia) {
         TabSheetConferenciaShow();
         reabreConferenciaCompra();
@@ -113,7 +113,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
     }
     if (ativa == TabSheetEquipamento)
         reopenByKey(Q_HistoricoEquip);
-    // 8
+    // The cost tab.
     if (ativa == TabSheetCusto) {
         if (!fechada)
             saveAndEdit();
@@ -128,7 +128,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
     }
     if (ativa == TabInvoice)
         somaInvoices();
-    // 9, 10
+    // Automatic tax lines cannot be deleted.
     if (!Q_Grid_Tributacao->isEmpty()) {
         const bool manual = Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() !=
                             QLatin1String("A");
@@ -140,7 +140,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
         DBDateEdit1->setEnabled(!comTitulos);
         DBDateEdit1->setReadOnly(comTitulos);
     }
-    // 11 to 13
+    // The other taxes are read again on their tab.
     if (ativa == TabSheetImpostos) {
         Q_Outra_Tributacao->close();
         reopenByKey(Q_Outra_Tributacao);
@@ -151,7 +151,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
         reopenByKey(Q_Titulo_Pagar);
         aplicaRegrasTitulosPagar();
     }
-    // 14 to 16
+    // The related documents' tab.
     if (ativa == tsDocumentosRelacionados) {
         if (!Q_Parametros->isActive()) {
             Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
@@ -236,12 +236,12 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
 {
     db::Query *nota = m_browse.notaEntrada();
     const QString s = situacao();
-    // 1
+    // The close button's caption follows the situation.
     const bool fecha = status || s == QLatin1String("O");
     b_conferir_nota->setCaption(fecha ? QStringLiteral("&Fechar Nota")
                                       : QStringLiteral("&Reabrir Nota"));
     FecharNota1->setCaption(fecha ? QStringLiteral("Fechar Nota") : QStringLiteral("Reabrir Nota"));
-    // 2, 3
+    // Every panel and grid follows the state.
     for (QWidget *c : std::initializer_list<QWidget *>{
              Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13,
              grd_OutrosImpostos, Panel12, grd_FreteNota, panelFrete, pnDistribuicaoFinanceiraTopo,
@@ -262,7 +262,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
     for (QWidget *c : std::initializer_list<QWidget *>{TabSheetConferencia, TabSheetEquipamento,
                                                        TabInvoice, Panel26})
         HabilitaControles(c, status);
-    // 4
+    // A category that refuses manual typing locks its fields.
     const QVariant categoria =
         nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value();
     if (!categoria.isNull() && s != QLatin1String("F")) {
@@ -273,7 +273,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
             c ? c->value(QStringLiteral("permitir_digitacao_manual")) : QVariant();
         HabilitaControles(tsDocumentosRelacionados, manual.toString() == QLatin1String("1"));
     }
-    // 5, 6
+    // A locked document keeps its modify buttons.
     pnTopoEsquerdo->setEnabled(status);
     HabilitaControles(Panel22, status);
     if (!status) {
@@ -281,22 +281,21 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
         b_ModificaCusto->setEnabled(true);
         b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);
     }
-    // 7, 8
+    // The expense contract's fields only for situations "A" and "D".
     applyButtonsOfSituation(false);
     const bool contrato = s == QLatin1String("A") || s == QLatin1String("D");
     for (QWidget *w : std::initializer_list<QWidget *>{edtContrato, btnContrato, edtParcela,
                                                        btnParcela, edtDataVencimento})
         w->setEnabled(contrato);
-    // 9
+    // Automatic other-tax lines cannot be changed or deleted.
     if (Q_Outra_Tributacao->isActive() && !Q_Outra_Tributacao->isEmpty()) {
         const bool manual = Q_Outra_Tributacao->fieldByName(QStringLiteral("ORIGEM")).asString() !=
                             QLatin1String("A");
         b_modifica_tributacao->setEnabled(manual);
         b_del_tributacao->setEnabled(manual && b_del_tributacao->isEnabled());
     }
-    // 10, 11
     applyImportedDocumentLocks(status);
-    // 12
+    // A card order's occurrence report fixes the financial rule.
     if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
         cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
     withdrawLookupsWithoutSearch();

@@ -321,12 +321,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia()
 void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, bool podeFechar)
 {
     db::Database &db = documento()->database();
-    // 1, 2
+    // The database's checks of the document and the titles' observation.
     db.runBlock(QString::fromUtf8(fsql::ValidarNota),
                 db::Binds{{QStringLiteral("SEQUENCIAL_NOTA"), documentKey()}});
     db.runBlock(QString::fromUtf8(fsql::ConcatenaObsTitulo),
                 db::Binds{{QStringLiteral("sequencial_nota"), chave}});
-    // 3, 4
+    // The divergences and warnings the checks left.
     const std::optional<QVariantMap> contagem =
         db.optionalRow(QString::fromUtf8(fsql::ContaDivergencias),
                        {{QStringLiteral("sequencial_nota_entrada"), chave}});
@@ -344,7 +344,7 @@ void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, boo
             advertencia = true;
         }
     }
-    // 5, 6
+    // The situation they give.
     emEdicao();
     if (divergencias > 0) {
         campo("SITUACAO").setValue(QStringLiteral("D"));
@@ -358,7 +358,7 @@ void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, boo
         reabreConferenciaCompra();
         EnviaWebHooks = QStringLiteral("S");
     }
-    // 7
+    // Divergences are listed, or only marked during an import.
     if (divergencias > 0 || advertencia) {
         if (importacao().FechamentoViaImportacao) {
             encontrouDivergencia = true;
@@ -372,7 +372,7 @@ void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, boo
         }
         reabreConferenciaCompra();
     }
-    // 8
+    // The divergence menu follows the situation.
     const QString s = situacao();
     if (s == QLatin1String("V") && !b_reabrir->isEnabled())
         b_baixar->setEnabled(true);
@@ -427,7 +427,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::verificaApuracaoFechada(double sequencial)
 void TF_Nota_Entrada_Detalhe_Novo::verificaAprovacaoTitulos()
 {
     db::Database &db = documento()->database();
-    // 1, 2
+    // The titles of the document that need approval.
     LimpaClausulaIn(10);
     db::Query titulos;
     titulos.setSql(QString::fromUtf8(fsql::TitulosAprovacao));
@@ -440,10 +440,10 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaAprovacaoTitulos()
         if (titulos.fieldByName(QStringLiteral("necessita_aprovacao")).asInteger() == 1)
             especieAprova = true;
     }
-    // 3
+    // Whether one of them was approved.
     const bool aprovado =
         !titulos.isEmpty() && db.value(QString::fromUtf8(fsql::TituloAprovado)).toInt() == 1;
-    // 4, 5
+    // The financial parameters decide whether that refuses the reopening.
     auto parametro = [this](const char *coluna) {
         return Q_ParametrosFinanceiro->isActive() && !Q_ParametrosFinanceiro->isEmpty()
                    ? Q_ParametrosFinanceiro->fieldByName(QString::fromLatin1(coluna)).asInteger()
@@ -456,7 +456,6 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaAprovacaoTitulos()
         recusa = aprovado;
     else if (aprovaNoFechamento == 0 && permiteCriador == 1 && especieAprova && aprovado)
         recusa = db.value(QString::fromUtf8(fsql::UsuarioNaAlcada)).toInt() == 0;
-    // 6
     if (recusa)
         refuse(QStringLiteral(
             "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue "
@@ -470,7 +469,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
     db::Query *nota = documento();
     db::Database &db = nota->database();
     const bool viaImportacao = importacao().FechamentoViaImportacao;
-    // 1
+    // The operation starts as none.
     Tipo_Operacao = QStringLiteral("N");
     EnviaWebHooks = QStringLiteral("N");
     const QVariant chave = viaImportacao ? QVariant(SequenceNotaEntradaImportacao) : documentKey();
@@ -481,27 +480,26 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
     if (gravada)
         confereSituacaoMostrada(gravada);
     const bool fechar = !closedForGood(gravada.value_or(situacao()));
-    // 2, 3
+    // A closing may first ask the tax authority.
     if (fechar && LeConfiguracao(QStringLiteral("valida_situacao_ne_fechamento")).toInt() == 1)
         confereSituacaoSefaz(viaImportacao);
-    // 4
+    // The physical reception must match before a close.
     if (fechar && visible(GroupBox6))
         confereRecepcaoFisica(chave, viaImportacao);
-    // 5
+    // A document of the accounting API is kept by its own maintenance.
     if (!campo("IMPORTACAO_QUINTARA_API").isNull())
         refuse(QStringLiteral("Esse Documento foi importado pela API Contábil e não pode ser "
                               "Reaberto! Para manutenção utilizar o cadastro de Manutenção Nota "
                               "Entrada! "));
-    // 6
     verificaRegraFinanceira();
-    // 7
+    // A close needs the issue date.
     if (campo("DATA_EMISSAO").isNull() && !viaImportacao)
         refuse(QStringLiteral("Data de Emissão deve ser preenchida! "));
-    // 8: a pending edit is saved on its own.
+    // A pending edit is saved on its own.
     if (nota->state() == db::DataSetState::Edit || nota->state() == db::DataSetState::Insert)
         saveAndEdit();
 
-    // 9 to 16: one unit; a refusal rolls every statement of it back. Its first statement locks
+    // One unit; a refusal rolls every statement of it back. Its first statement locks
     // the row: a close or reopen of another user waits for this one, or this one for it, and
     // finds the situation that one stored.
     db::SaveScope unidade(db);
@@ -509,15 +507,15 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
     const QVariant importadaAntes = campo("IMPORTADA").value();
     std::optional<KeptSituation> mantida;
     try {
-        // 9
+        // An imported document gets its tax lines first.
         if (campo("IMPORTADA").asInteger() == 1)
             b_gera_tributacaoClick();
-        // 10
+        // An automatic document is never reopened.
         if (campo("ORIGEM").asString() == QLatin1String("A"))
             refuse(QStringLiteral("Essa Nota de Entrada foi gerada automaticamente pelo sistema e "
                                   "não poderá ser reaberta. Por favor Verifique."),
                    ui::MessageKind::Warning);
-        // 11
+        // A linked return must be cancelled first.
         const std::optional<QVariantMap> devolucao =
             db.optionalRow(QString::fromUtf8(fsql::DevolucaoVinculada), {{kKey.toLower(), chave}});
         if (devolucao) {
@@ -531,12 +529,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
                 campo("IMPORTADA").setValue(0);
             }
         }
-        // 12
+        // Return batches are marked.
         marcaLotesDevolucao(chave, true);
-        // 13
+        // The situation as it was, for a rollback.
         mantida = KeptSituation::of(*nota);
         if (!fechar) {
-            // 14
+            // A reopening: inventory and tax periods must be open.
             if (verificaInventarioFechado(QStringLiteral("Reabrir")))
                 throw db::Abort();
             if (verificaApuracaoFechada(documentKey().toDouble()))
@@ -569,7 +567,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
             Tipo_Operacao = QStringLiteral("D");
             EnviaWebHooks = QStringLiteral("S");
         } else {
-            // 15
+            // A close: the inventory must be open; the divergences are evaluated.
             if (verificaInventarioFechado(QStringLiteral("Fechar")))
                 throw db::Abort();
             avaliaDivergencias(chave, true);
@@ -590,7 +588,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
         }
         throw;
     }
-    // 16
+    // The save of the close, as one unit with the routine's statements.
     try {
         gravaFechamento();
         unidade.commit();
@@ -604,7 +602,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
         saveAndEdit();
         std::rethrow_exception(primeiro);
     }
-    // 17
+    // The datasets and the screen follow the new situation.
     reopenByKey(Q_DivergenciaRecepcaoFisica, QStringLiteral("p_sequencial_nota_entrada"));
     reopenByKey(Q_DivergenciaRecepcaoFisicaDet, QStringLiteral("p_sequencial_nota"));
     const QString s = situacao();
@@ -637,11 +635,11 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick()
     std::optional<db::SaveScope> unidade;
     if (!rodaFechamento) {
         unidade.emplace(nota->database());
-        // 1: a bare evaluation never closes a document: only the close routine's guards do.
+        // A bare evaluation never closes a document: only the close routine's guards do.
         if (!closedForGood(situacao()))
             avaliaDivergencias(documentKey(), false);
     }
-    // 2
+    // An open document checks its requester and items before saving.
     if (!closedForGood(situacao())) {
         if (visible(GroupBox1) && visible(panel_Solicitante) &&
             (!Q_Ordem_Compra_Entregue->isActive() || Q_Ordem_Compra_Entregue->isEmpty()) &&
@@ -674,7 +672,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick()
     }
     if (!unidade)
         unidade.emplace(nota->database());
-    // 3
+    // The save and its commit, then the form closes.
     Grava();
     unidade->commit();
     close();
@@ -682,7 +680,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick()
 
 void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick()
 {
-    // 1
+    // A new document starts with the party fields open.
     if (!closedForGood(situacao())) {
         DBEdit1->setEnabled(true);
         DBEdtCNPJPessoa->setEnabled(true);
@@ -696,7 +694,6 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick()
             throw db::Abort();
         }
     }
-    // 2
     ativaDesativaTela(true);
     TF_DetailGrid2::B_NovoClick();
     DBEdit5->setColor(ui::clWindow);
@@ -716,7 +713,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::existemItensEntradaComposto(double sequencial
 void TF_Nota_Entrada_Detalhe_Novo::enviaWebhookReclassificacao(bool deleting)
 {
     TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo;
-    // 1, 2
+    // Only a save that is no delete, with the integration set up.
     if (deleting || !h)
         return;
     if (!IntegracaoConfigurada(QStringLiteral("QuintaraWebhooks"),
@@ -729,7 +726,7 @@ void TF_Nota_Entrada_Detalhe_Novo::enviaWebhookReclassificacao(bool deleting)
     const QVariant chave = h->documentKey();
     if (!h->existemItensEntradaComposto(chave.toDouble()))
         return;
-    // 3, 4
+    // One client per send, forgotten afterwards.
     struct Instancia
     {
         std::unique_ptr<header::ReclassificacaoService> cliente;

@@ -114,7 +114,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
     VerificacaoItem v(*this, q, m_subForms ? m_subForms->item() : nullptr);
     auto f = [&v](const char *name) -> db::Field & { return v.f(name); };
     header::ItemServices *item = v.item;
-    // 1: a tick in the grid, a bulk refresh, or a row without material
+    // A tick in the grid, a bulk refresh, or a row without material
     if (soMarcouSelecao(q) || vSelecao || f("CODIGO_MATERIAL").isNull())
         return;
     if (!item)
@@ -128,7 +128,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         return categoria.value(QString::fromLatin1(coluna).toLower()).toInt();
     };
 
-    // 2
+    // The category of the item editor.
     item->Q_Categoria->close();
     item->Q_Categoria->paramByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"))
         .setValue(categoriaKey);
@@ -147,11 +147,11 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
                            "medida informada!"),
             item->DBEdit13);
 
-    // 3: the Brazilian taxes
+    // The Brazilian taxes
     if (!header::validaImpostosItem(*item, q, *documento(), NFE_transferenciaICMS, v.multiCte()))
         throw db::Abort();
 
-    // 4 and 5: the item's assets and CIAP instalments
+    // The item's assets and CIAP instalments
     if (!item->validaSomaParcelaCIAPBem())
         throw db::Abort();
     if (v.gravado())
@@ -159,7 +159,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
     else
         item->GerarBem();
 
-    // 6
+    // An import's clearance state cannot be abroad.
     if (f("UF_DESEMBARACO").asString() == QLatin1String("EX")) {
         if (v.multiCte())
             throw shell::Error(multiCteInconsistente);
@@ -168,19 +168,19 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
                  ui::MessageKind::Warning);
     }
 
-    // 7
+    // The unit value and the tax situations are computed again.
     item->Valor_Unitario(this);
     item->verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(),
                             f("SITUACAO_TRIBUTARIA_IPI").asString(),
                             f("SITUACAO_TRIBUTARIA_PIS").asString(), false, {});
 
-    // 8
+    // A distribution the category or a direct application asks for must match.
     if ((flagCategoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") == 1 ||
          f("APLICACAO_DIRETA").asFloat() == 1) &&
         !Verifica_RateioItem())
         throw db::Abort();
 
-    // 9: the asset the item is attached to, by its code
+    // The asset the item is attached to, by its code
     db::Field &agregado = f("CODIGO_AGREGADO");
     if (agregado.isNull()) {
         f("DESC_AGREGADO").setAsString(QString());
@@ -196,21 +196,21 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         }
     }
 
-    // 10
+    // An import's data.
     if (flagCategoria("IMPORTACAO") == 1)
         validaDadosImportacao();
 
-    // 11
+    // The average unit cost cannot be negative.
     if (f("VALOR_UNITARIO").asFloat() < 0)
         v.recusaOuLevanta(QStringLiteral("O Custo Médio Unitário não pode ficar negativo!  Por "
                                          "favor, verifique se o o valor de desconto do item não "
                                          "está maior que o Total de Produtos/Serviços!"),
                           nullptr, ui::MessageKind::Warning);
 
-    // 12
+    // The item editor's own checks.
     BeforePostItemEntrada();
 
-    // 13: the return occurrence report
+    // The return occurrence report
     quebraPeso = 0;
     if (solicita_boletim_ocorrencia == 1) {
         const auto boletim =
@@ -223,7 +223,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         quebraPeso = boletim->value(QStringLiteral("quebra_peso")).toInt();
     }
 
-    // 14: CIAP
+    // CIAP
     if (f("GERAR_CIAP_BEM").asFloat() != 1) {
         f("VALOR_ORIGINAL_CIAP_BEM").setAsFloat(0);
     } else if (item->controle_patrimonial == 1) {
@@ -243,7 +243,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         }
     }
 
-    // 15: the supplier's ICMS in the books' observation
+    // The supplier's ICMS in the books' observation
     if (f("IMPRIME_OBS_LIVROS").asFloat() == 1 &&
         (f("IMPRIME_OBS_CST_ICMS_NOTA").isNull() || f("IMPRIME_OBS_ALIQUOTA_ICMS").isNull() ||
          f("IMPRIME_OBS_ALIQUOTA_REDUCAO").isNull() ||
@@ -251,7 +251,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         v.recusa(QStringLiteral("Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório "
                                 "preencher os campos referente ao ICMS da nota do fornecedor!"));
 
-    // 16: boxes / pieces
+    // Boxes / pieces
     bool caixas = quebraPeso == 0 && utilizaQuantidadeCaixa == 1;
     if (caixas && vInformarQtdeAuxMovEstoque == 1) {
         reopenByKey(Q_ItemPedidoBO);
@@ -266,7 +266,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
                 : QStringLiteral(
                       "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!"));
 
-    // 17
+    // The warehouse must suit the company and the material.
     db::Query *empresa = m_browse.empresa();
     const QString almoxarifado =
         ValidaAlmoxarifado(f("CODIGO_ALMOXARIFADO").asFloat(),
@@ -276,7 +276,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         throw db::Abort();
     f("NOME_ALMOXARIFADO").setAsString(almoxarifado);
 
-    // 18: the import intermediary
+    // The import intermediary
     const QStringList tipos = item->rgTipoIntermediador->items();
     const int tipo = item->rgTipoIntermediador->itemIndex();
     const QString intermediacao = tipo >= 0 && tipo < tipos.size() ? tipos.at(tipo) : QString();
@@ -292,7 +292,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         throw db::Abort();
     }
 
-    // 19: the remittance note the item returns
+    // The remittance note the item returns
     if (vRealizaApontamentoRetornoNotaRemessa == 1) {
         if (f("SEQUENCIAL_NOTA_SAIDA").asFloat() == 0)
             v.recusa(QStringLiteral("Operação não permitida! A Categoria Nota Entrada está "
@@ -304,7 +304,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
         f("SEQUENCIAL_NOTA_SAIDA").clear();
     }
 
-    // 20: a new CFOP gives the DIEF operation unless that was changed by hand too
+    // A new CFOP gives the DIEF operation unless that was changed by hand too
     db::Field &cfop = f("CODIGO_NATUREZA_OPERACAO");
     db::Field &dief = f("OPERACAO_ST_DIEF");
     if (ouZero(cfop.oldValue()) != ouZero(cfop.value()) &&
@@ -313,7 +313,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
             QStringLiteral("'DE','FE'"),
             f("VALOR_ICMS_ST").asFloat() + f("VALOR_ICMS_ST_RETIDO").asFloat(), cfop.asFloat()));
 
-    // 21: the ICMS situation
+    // The ICMS situation
     if (!f("CODIGO_SITUACAO_TRIBUTARIA").isNull()) {
         const auto situacao = v.row(header::itemchecksql::SituacaoIcms,
                                     {{QStringLiteral("codigo_situacao_tributaria"),
@@ -328,7 +328,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
                 item->DBEdit16);
     }
 
-    // 22: DIFAL on a double base
+    // DIFAL on a double base
     if (v.doc("FORMA_CALCULO_DIFAL").asString() == QLatin1String("D") &&
         f("DIFERENCIAL_ALIQUOTA").asFloat() > 0 &&
         (f("ALIQUOTA_ICMS_INTERNO").isNull() || f("ALIQUOTA_ICMS_INTERNO").asFloat() <= 0))
@@ -347,7 +347,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
     VerificacaoItem v(*this, q, item);
     auto f = [&v](const char *name) -> db::Field & { return v.f(name); };
 
-    // 1: the stock quantity
+    // The stock quantity
     const auto convertida = v.row(header::itemchecksql::QuantidadeConvertida,
                                   {{QStringLiteral("MATERIAL"), f("CODIGO_MATERIAL").value()},
                                    {QStringLiteral("QUANTIDADE"), f("QUANTIDADE_UND").value()},
@@ -359,7 +359,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
     else
         f("QUANTIDADE").setAsFloat(quantidade);
 
-    // 2: lots and validity
+    // Lots and validity
     if (f("UTILIZA_LOTE_VALIDADE").asString() == QLatin1String("S") && v.gravado() &&
         !item->ClickAdiciona) {
         item->Q_TotalLote->close();
@@ -376,7 +376,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         }
     }
 
-    // 3: the asset's brand and model by their codes; a model only of that brand, bound rather
+    // The asset's brand and model by their codes; a model only of that brand, bound rather
     // than spliced, so that an item without brand finds no model
     if (!f("CODIGO_MARCA_BEM").isNull()) {
         const auto id =
@@ -392,7 +392,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         f("ID_MODELO_BEM").setValue(id ? id->value(QStringLiteral("id_modelo_bem")) : QVariant());
     }
 
-    // 4: asset control
+    // Asset control
     if (item->controle_patrimonial == 1) {
         const bool semBem = f("CODIGO_BEM").isNull();
         item->DBEdit29->setEnabled(semBem);
@@ -410,7 +410,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
             f("VALOR_BASE_CIAP_BEM").setAsFloat(0);
     }
 
-    // 5: ICMS ST, unless the category refunds it
+    // ICMS ST, unless the category refunds it
     const QVariantMap categoria = v.row(header::itemchecksql::CategoriaItem,
                                         {{QStringLiteral("sequencial_categoria_entrada"),
                                           v.doc("SEQUENCIAL_CATEGORIA_ENTRADA").value()}})
@@ -468,7 +468,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         }
     }
 
-    // 6 and 7: PIS and COFINS go together
+    // PIS and COFINS go together
     f("SITUACAO_TRIBUTARIA_COFINS").setValue(f("SITUACAO_TRIBUTARIA_PIS").value());
     f("ALIQUOTA_PIS").setValue(f("ALIQUOTA_PERCENTUAL_PIS").value());
     f("ALIQUOTA_COFINS").setValue(f("ALIQUOTA_PERCENTUAL_COFINS").value());

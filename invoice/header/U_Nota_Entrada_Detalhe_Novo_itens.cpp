@@ -81,7 +81,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     const QVariant chave = documentKey();
     const QVariant categoria = documento("SEQUENCIAL_CATEGORIA_ENTRADA").value();
-    // 1
+    // The material may be typed in a new item.
     q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(chave);
     field("CODIGO_MATERIAL").setReadOnly(false);
     if (item) {
@@ -89,7 +89,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
         item->DBEdit11->setEnabled(true);
         item->b_almoxarifado->setEnabled(true);
     }
-    // 2
+    // The credits the category grants.
     const auto creditos =
         q.database().optionalRow(QString::fromUtf8(header::sql::CreditosCategoria),
                                  {{QStringLiteral("sequencial_categoria_entrada"), categoria}});
@@ -100,13 +100,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
         field("CREDITA_ICMS").setAsFloat(1);
         field("CREDITA_IPI").setAsFloat(0);
     }
-    // 3
+    // The keys of the new item.
     field("CREDITA_PIS").setAsFloat(0);
     field("CREDITA_COFINS").setAsFloat(0);
     field("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
     field("SEQUENCIAL_ITEM_ENTRADA")
         .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
-    // 4
+    // Values start at zero.
     setZero(q, {"VALOR_UNITARIO_ITEM",
                 "PERCENTUAL_DESCONTO_ITEM",
                 "VALOR_DESCONTO_ITEM",
@@ -163,7 +163,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
                 "ALIQUOTA_ESTADO_ORIGEM",
                 "VALOR_DIFERENCIAL_ALIQUOTA",
                 "PREV_POSSUI_CONTRIBUICAO"});
-    // 5
+    // Defaults: depreciation, intermediary and the category's DIFAL credit.
     field("CALCULAR_DEPRECIACAO").setAsFloat(1);
     field("TPVIA_TRANSPORTE_INTERMEDIARIO").setAsFloat(1);
     field("IMPORT_TIPO_INTERMEDIADOR").setAsFloat(1);
@@ -171,13 +171,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
         .setValue(BuscaValor(QStringLiteral("NORVA_MAT.CATEGORIA_NOTA_ENTRADA"),
                              QStringLiteral("CREDITA_DIFERENCIAL_ALIQUOTA"),
                              QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), categoria));
-    // 6
+    // An import's item starts without its DI type.
     if (documento("importacao").asFloat() == 1) {
         field("TIPO_DI").setAsFloat(0);
         if (item)
             item->cxDBRadioGroup2->setItemIndex(0);
     }
-    // 7
+    // The last item's CFOP and situations carry over.
     const auto ultimo =
         q.database().optionalRow(QString::fromUtf8(header::sql::UltimoItem),
                                  {{QStringLiteral("sequencial_nota_entrada"), chave}});
@@ -192,14 +192,14 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
         if (!st.isNull())
             field("CODIGO_SITUACAO_TRIBUTARIA").setAsString(st.toString());
     }
-    // 8
+    // PIS and COFINS situations, by the company's country.
     field("SITUACAO_TRIBUTARIA_PIS").setAsString(QStringLiteral("72"));
     field("SITUACAO_TRIBUTARIA_COFINS").setAsString(QStringLiteral("72"));
     db::Query *config = m_browse.configNorva();
     if (config && config->isActive() && !config->isEmpty() &&
         config->fieldByName(QStringLiteral("CODIGO_PAIS_EMPRESA")).asFloat() == 5860)
         field("SITUACAO_TRIBUTARIA_IPI").setAsString(QStringLiteral("003"));
-    // 9
+    // The item editor's fields open for typing.
     if (item) {
         item->DBEdit1->setReadOnly(false);
         item->DBEdit1->setEnabled(true);
@@ -319,43 +319,43 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     auto field = [&q](const char *name) -> db::Field & {
         return q.fieldByName(QLatin1String(name));
     };
-    // 1: the post only recorded a tick in the grid.
+    // The post only recorded a tick in the grid.
     if (soMarcouSelecao(q))
         return;
-    // 2: an incomplete item waits in the cache for the item editor's own apply.
+    // An incomplete item waits in the cache for the item editor's own apply.
     if (field("CODIGO_MATERIAL").isNull() || field("VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
         field("VALOR_MERCADORIA").asFloat() <= 0)
         return;
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     db::Database &database = q.database();
     db::Query *nota = m_browse.notaEntrada();
-    // 3 to 9: the item row, the removal of the automatic lines and the new ones are one unit; in
+    // The item row, the removal of the automatic lines and the new ones are one unit; in
     // the item editor's save it is the save's, and a failure leaves the row pending for a retry.
     db::SaveScope unidade(database);
-    // 3
+    // The item row.
     q.applyUpdates();
     if (!unidade.isOutermost())
         q.commitUpdatesInUnit(unidade);
-    // 4
+    // The discount field is set up again.
     if (item && !ui::ownEnabled(DBEdit8))
         item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
-    // 5
+    // The document's totals, unless an import's close redoes them once after the last item.
     if (!m_notaRefeitaNoFim) {
         AtualizaValorNota();
         Valor_Total();
     }
-    // 6
+    // Buying by grid keeps the material's code locked.
     const bool compraGrade = LeConfiguracao(QStringLiteral("compra_grade")).toInt() == 1;
     if (item) {
         item->DBEdit1->setReadOnly(compraGrade);
         item->b_fornecedor->setEnabled(!compraGrade);
     }
-    // 7
+    // The cost date is typed only from the cost system's start.
     const QVariant inicioCusto = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
     const db::Field &entrada = nota->fieldByName(QStringLiteral("Data_Entrada"));
     DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
                             inicioCusto.toDateTime() <= entrada.asDateTime());
-    // 8, 9
+    // The automatic tax lines are rebuilt.
     if (!m_notaRefeitaNoFim) {
         database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
                       {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
@@ -364,14 +364,14 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     unidade.commit();
     if (unidade.isOutermost())
         q.commitUpdates();
-    // 10
+    // The serial numbers and plates follow the item.
     if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
         item->Q_SeriePlaca->close();
         item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
             .setValue(field("SEQUENCIAL_ITEM_ENTRADA").value());
         item->Q_SeriePlaca->open();
     }
-    // 11
+    // The document read again with what the item changed.
     if (!m_notaRefeitaNoFim)
         AtualizaValorNota();
 }
@@ -393,9 +393,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
 {
     db::Database &database = q.database();
     const QVariant chaveItem = q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();
-    // 1
+    // The selection is dropped.
     vSelecao = false;
-    // 2
+    // Batches and validity of the item.
     Q_VerificaLoteValidade->close();
     Q_VerificaLoteValidade->paramByName(QStringLiteral("sequencial_item_entrada"))
         .setValue(chaveItem);
@@ -405,7 +405,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
                                     "Se confirmar a exclusão as etiquetas deverão ser "
                                     "substituídas!Deseja continuar?")))
         throw db::Abort();
-    // 3
+    // A physical reception's adjustment is deleted with the item, after a question.
     if (database.value(QString::fromUtf8(header::itemeventssql::AjustesRecepcaoFisica),
                        {{QStringLiteral("codigo_material"),
                          q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value()},
@@ -415,7 +415,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
                                     "seja excluído o ajuste será excluído também. Deseja "
                                     "Continuar?")))
         throw db::Abort();
-    // 4, 5: no commit of their own, so that a failing delete of the item keeps them.
+    // No commit of their own, so that a failing delete of the item keeps them.
     for (const char *sql : {header::itemeventssql::ExcluiAdicoes, header::itemeventssql::ExcluiBens,
                             header::itemeventssql::ExcluiLocalizacoes})
         database.exec(QString::fromUtf8(sql),
@@ -423,7 +423,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     if (item)
         item->excluirCiapItem(chaveItem.toDouble());
-    // 6
+    // The discount field gives the item's discount back.
     if (item && !ui::ownEnabled(DBEdit8))
         item->configurarCampoDesconto(
             0, -q.fieldByName(QStringLiteral("VALOR_DESCONTO_ITEM")).oldValue().toDouble(),
@@ -498,20 +498,19 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick()
 {
     if (!ui::ownEnabled(b_modifica_item))
         return;
-    // 1
+    // Nothing to modify without an item.
     if (!Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
         return;
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
-    // 2: the material of an existing item cannot change.
+    // The material of an existing item cannot change.
     if (item) {
         item->b_almoxarifado->setEnabled(true);
         item->DBEdit11->setEnabled(true);
         item->b_fornecedor->setEnabled(false);
     }
     Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(true);
-    // 3
     importacao().FechamentoViaImportacao = false;
-    // 4
+    // The item editor opens on the row.
     if (item)
         item->editor()->AlteraRegistro(Q_Item_Entrada);
     reopenByKey(Q_Item_Entrada);
@@ -522,7 +521,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
     if (!ui::ownEnabled(b_exclui_item) || !Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
         return;
     db::Query &q = *Q_Item_Entrada;
-    // 1
+    // The items of an imported document are deleted all together.
     if (m_browse.notaEntrada()->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
         QuantidadeItensSelecionados() != q.recordCount()) {
         ui::showWarning(QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
@@ -530,12 +529,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
                                        "quando a Nota Fiscal for importada por XML"));
         throw db::Abort();
     }
-    // 2
     if (QuantidadeItensSelecionados() == 0) {
         ui::showInformation(QStringLiteral("Não há ítens selecionados!"));
         return;
     }
-    // 3
     if (!ui::confirm(QStringLiteral("Deseja excluir todos os registros selecionados?")))
         return;
     const db::ControlsDisabled reativa(q);

@@ -28,7 +28,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double descontos, d
 {
     db::Query *nota = m_browse.notaEntrada();
     db::Database &database = nota->database();
-    // 1
+    // The item that takes the rounding difference of discounts and expenses.
     const std::optional<QVariantMap> item =
         database.optionalRow(QString::fromUtf8(rsql::ItemDiferencaRateio),
                              {{QStringLiteral("descontos"), descontos},
@@ -40,7 +40,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double descontos, d
             item->value(QStringLiteral("diferenca_desconto")).toDouble();
         const double diferencaDespesas =
             item->value(QStringLiteral("diferenca_despesas_acessorias")).toDouble();
-        // 2: the blocks' COMMIT is the reprocessing unit's.
+        // The blocks' COMMIT is the reprocessing unit's.
         if (diferencaDesconto != 0 || diferencaDespesas != 0)
             database.runBlock(
                 QString::fromUtf8(rsql::AjustaItemRateio),
@@ -48,7 +48,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double descontos, d
                           {QStringLiteral("diferenca_acrescimo"), diferencaDespesas},
                           {QStringLiteral("sequencial_item_entrada"), chaveItem},
                           {QStringLiteral("sequencial_nota_entrada"), sequencial_nota}});
-        // 3
+        // Its cost objects take their own difference.
         const std::optional<QVariantMap> objeto =
             database.optionalRow(QString::fromUtf8(rsql::DiferencaObjetoCusto),
                                  {{QStringLiteral("sequencial_item_entrada"), chaveItem}});
@@ -60,7 +60,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double descontos, d
                           {QStringLiteral("id_objeto_custo_item_entrada"),
                            objeto->value(QStringLiteral("id_objeto_custo_item_entrada"))}});
     }
-    // 4
+    // The document's discount on each item's corrected unit value.
     const double descontosNota = nota->fieldByName(QStringLiteral("DESCONTOS")).asFloat();
     if (descontosNota <= 0)
         return;
@@ -84,11 +84,11 @@ void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double descontos, d
 void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
 {
     db::Query &itens = *Q_Item_Entrada;
-    // 1
+    // Nothing to do without items.
     reabreItens();
     if (itens.isEmpty())
         return;
-    // 2
+    // The first item's codes decide whether the average cost is computed again.
     itens.first();
     auto codigo = [&itens](const char *nome) {
         return itens.fieldByName(QString::fromLatin1(nome)).value();
@@ -103,7 +103,7 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     if (!item)
         return;
-    // 3: by key, since an item's post may open the items again.
+    // By key, since an item's post may open the items again.
     reabreItens();
     solicita_boletim_ocorrencia = 0;
     const QString kChave = QStringLiteral("SEQUENCIAL_ITEM_ENTRADA");

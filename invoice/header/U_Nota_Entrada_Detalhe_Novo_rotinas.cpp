@@ -1,6 +1,6 @@
-// Routines of the unified header whose rules come with the header fields, the close, the
-// divergences and the child rows. The showing and the tab change call them at their places; until
-// their rules are built they leave the form as it is.
+// Neutral routines of the unified header (header fields, close, divergences, child rows): the
+// showing and the tab change call them at their places and they leave the form as it is; the
+// removal of an order link and the account check forward to their editors.
 #include "U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "subformservices.h"

@@ -223,27 +223,27 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()
     db::Query &nota = *m_browse.notaEntrada();
     db::Database &database = nota.database();
     const Documento doc{nota};
-    // 1, 2
+    // The distribution per item and the retained taxes must allow new titles.
     verificaDivergenciaRateioItem();
     if (!Valida_GeracaoTitPagar_ImpostosRetidos(documentKey().toDouble()))
         return;
-    // 3
+    // The document is saved first.
     flag = QStringLiteral("Adiciona");
     saveAndEdit();
     const QVariant chaveNota = documentKey();
     const db::Binds porNota{{QStringLiteral("sequencial_nota_entrada"), chaveNota}};
-    // 4
+    // The commitments of the typed supplier.
     Q_Empenho->close();
     const QString fornecedorDigitado = DBEdit1->text().trimmed();
     Q_Empenho->paramByName(QStringLiteral("CODIGO_FORNECEDOR"))
         .setValue(fornecedorDigitado.isEmpty() ? QVariant()
                                                : QVariant(fornecedorDigitado.toDouble()));
     Q_Empenho->open();
-    // 5
+    // Open advances are offered while the document is not covered.
     const double valorTotal = asDouble(doc("VALOR_TOTAL").value());
     if (valorTotal > asDouble(database.value(s(tsql::ValorVinculado), porNota)))
         mostraTitulosAdiantamento();
-    // 6
+    // What titles already cover, against the document's total.
     const double vinculado =
         asDouble(database.value(s(tsql::ValorVinculadoSemImpostoRetido), porNota));
     if (vinculado == 0 && valorTotal == 0) {
@@ -257,11 +257,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()
         return;
     }
     const double restante = valorTotal - vinculado;
-    // 7
+    // The retained taxes.
     const double retido = asDouble(database.value(s(tsql::ImpostoRetido), porNota));
-    // 8
+    // Titles only for what is left after them.
     if (ArredondaDecimais(2, restante) - ArredondaDecimais(2, retido) > 0) {
-        // 9
+        // The company the titles are booked to.
         const QVariant empresaNota = doc("CODIGO_EMPRESA").value();
         QVariant empresaLocal;
         if (auto p = database.optionalRow(s(tsql::EmpresaLocalParametros),
@@ -274,7 +274,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()
         }
         if (empresaLocal.isNull())
             empresaLocal = EmpresaAtual();
-        // 10
+        // Without a supplier, the customer's supplier row.
         QVariant fornecedor = doc("CODIGO_FORNECEDOR").value();
         if (fornecedor.isNull() || fornecedor.toDouble() == 0) {
             const QVariant cliente = doc("CODIGO_CLIENTE").value();
@@ -285,7 +285,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()
             }
             fornecedor = cliente;
         }
-        // 11
+        // A carrier's automatic freight titles, else the payment condition's instalments.
         reopenByKey(Q_VerificaTransportadora);
         const NovosTitulos novos{restante, retido, empresaLocal, fornecedor};
         if (Q_VerificaTransportadora->fieldByName(QStringLiteral("gera_titulo_frete_auto"))
@@ -294,7 +294,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()
         else
             adicionaTituloPeloHost(novos);
     }
-    // 12
+    // The list of titles follows.
     MainTable = &nota;
     reopenByKey(Q_Titulo_Pagar);
     habilitaDesabilitaCampos();
@@ -342,7 +342,7 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
     db::Query &nota = *m_browse.notaEntrada();
     db::Database &database = nota.database();
     const Documento doc{nota};
-    // 1
+    // The category must give the user a title species.
     if (!database.optionalRow(s(tsql::EspecieCategoria),
                               {{QStringLiteral("sequencial_categoria_entrada"),
                                 doc("SEQUENCIAL_CATEGORIA_ENTRADA").value()},
@@ -351,7 +351,7 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
             "Espécie de Título não permitida para o usuário! Por favor, verifique!"));
         throw db::Abort();
     }
-    // 2
+    // The instalments of the condition, one unit.
     const double base = ArredondaDecimais(2, novos.restante) - ArredondaDecimais(2, novos.retido);
     const QDateTime entrada = doc("DATA_ENTRADA").asDateTime();
     double acumulado = 0;
@@ -364,11 +364,10 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
             };
             const int numero = campo("numero").asInteger();
             const int ultima = campo("ultima_parcela").asInteger();
-            // 3.1
             const double chave = ProximoSequencial(QStringLiteral("NORVA_FIN.SQ_TITULO_PAGAR"));
-            // 3.2
+            // The due date by the instalment's days.
             const QDateTime vencimento = entrada.addDays(campo("dias_vencimento").asInteger());
-            // 3.3, 3.4
+            // Each share by its percentage; the last takes what is left.
             double valor;
             if (ultima != numero) {
                 valor = ArredondaDecimais(2, campo("percentual").asFloat() * base / 100);
@@ -376,7 +375,7 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
             } else {
                 valor = ArredondaDecimais(2, base - acumulado);
             }
-            // 3.5 to 3.7
+            // The title row.
             Q_GeraTituloPagar->close();
             const db::Binds titulo{
                 {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave},
@@ -390,7 +389,7 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
                 {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()},
                 {QStringLiteral("CODIGO_EMPRESA_LOCAL"), novos.empresaLocal}};
             database.exec(Q_GeraTituloPagar->sql().text(), titulo);
-            // 3.8
+            // Its cost block; the first of several instalments may be approved by the criterion.
             const bool aprova =
                 campo("criterio_aprovacao_parcelas").asString() == QLatin1String("S") &&
                 numero == 1 && ultima > 1;
@@ -410,7 +409,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
     db::Database &database = nota.database();
     const Documento doc{nota};
     const QString usuario = UsuarioAtual().trimmed().toUpper();
-    // 1
+    // The category must give the user a title species.
     const std::optional<QVariantMap> especie = database.optionalRow(
         s(tsql::EspecieCategoria), {{QStringLiteral("sequencial_categoria_entrada"),
                                      doc("SEQUENCIAL_CATEGORIA_ENTRADA").value()},
@@ -427,7 +426,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
             throw db::Abort();
         }
     }
-    // 2
+    // The number suggested from the occurrence reports.
     QString sugerido;
     LimpaClausulaIn(70);
     if (!Q_BO->isActive())
@@ -439,7 +438,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
     } else if (Q_Ordem_Compra_Entregue->isActive() && !Q_Ordem_Compra_Entregue->isEmpty()) {
         BuscaVencimentoPedido(1, sugerido);
     }
-    // 3
+    // The payables editor over a new title.
     HostDaAcao host;
     abreTitulos(*host.host, 1);
     host->titulo = true;
@@ -448,11 +447,11 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
         return titulo.fieldByName(QString::fromLatin1(nome));
     };
     titulo.insert();
-    // 4
+    // The document's keys.
     campo("SEQUENCIAL_NOTA_ENTRADA").setValue(documentKey());
     campo("CODIGO_EMPRESA").setValue(doc("CODIGO_EMPRESA").value());
     campo("CODIGO_EMPRESA_LOCAL").setValue(novos.empresaLocal);
-    // 5
+    // The financial parameters of the company at the entry date.
     const QDateTime entrada = doc("DATA_ENTRADA").asDateTime();
     Q_ParametrosFinanceiro->close();
     Q_ParametrosFinanceiro->paramByName(QStringLiteral("codigo_empresa"))
@@ -476,7 +475,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
                 ArredondaDecimais(2, asDouble(doc("VALOR_TOTAL").value()) * taxaDesconto / 100);
         }
     }
-    // 6
+    // The due date: the minimum days of the parameters when there are.
     QDateTime vencimento = entrada;
     if (!Q_ParametrosFinanceiro->isEmpty() &&
         Q_ParametrosFinanceiro->fieldByName(QStringLiteral("dias_minimo_vencimento")).asFloat() > 0)
@@ -492,7 +491,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
     } else {
         InsereDataVencimentoTitulo.clear();
     }
-    // 7
+    // The title's fields from the document.
     campo("CODIGO_FORNECEDOR").setValue(novos.fornecedor);
     campo("DATA_EMISSAO").setValue(entrada);
     campo("DATA_VENCIMENTO_ORIGINAL").setValue(vencimento);
@@ -505,7 +504,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
                                  : Q_Empenho->fieldByName(QStringLiteral("CODIGO_EMPENHO")).value();
     campo("CODIGO_EMPENHO").setValue(empenho.isNull() ? QVariant(0) : empenho);
     campo("CODIGO_INDICE").setValue(doc("CODIGO_INDICE").value());
-    // 8
+    // A discount of the condition.
     if (desconto > 0) {
         campo("DESCONTO").setValue(taxaDesconto);
         if (db::Field *tipo = titulo.findField(QStringLiteral("DESC_TIPO_DESCONTO")))
@@ -513,7 +512,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
         const QDateTime servidor(DataHoraServidor().date(), QTime(0, 0));
         campo("DATA_DESCONTO").setValue(servidor > vencimento ? servidor : vencimento);
     }
-    // 9
+    // Index and title number.
     if (db::Field *indice = titulo.findField(QStringLiteral("DESCRICAO_INDICE")))
         indice->setValue(nota.findField(QStringLiteral("DESCRICAO_INDICE"))
                              ? doc("DESCRICAO_INDICE").value()
@@ -523,7 +522,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
         razao->setValue(BuscaValor(QStringLiteral("NORVA_MAT.Fornecedor"),
                                    QStringLiteral("Razao_Social"),
                                    QStringLiteral("Codigo_Fornecedor"), novos.fornecedor));
-    // 10
+    // Stored at once when the configuration inserts titles automatically.
     QVariant inseridoAntes;
     if (LeConfiguracao(QStringLiteral("insere_titulo_automatico_nf")).toInt() == 1) {
         if (campo("VALOR").asFloat() <= 0) {
@@ -532,7 +531,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
             inseridoAntes = gravaTituloAutomatico(*host.host);
         }
     }
-    // 11
+    // The editor, modal.
     header::TituloPagarDetalheServices &detalhe = *host->detalhe();
     detalhe.AtivaOuDesativa = true;
     detalhe.nao_gravou = false;
@@ -546,7 +545,6 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
         database.exec(s(tsql::ExcluiTitulo), porTitulo);
         unit.commit();
     }
-    // 12
     host.libera();
 }
 
@@ -624,21 +622,20 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick()
         Q_Titulo_Pagar->isEmpty())
         return;
     db::Query &nota = *m_browse.notaEntrada();
-    // 1
     flag = QStringLiteral("Modifica");
     importacao().FechamentoViaImportacao = false;
     {
-        // 2
+        // The payables editor over the chosen title.
         HostDaAcao host;
         abreTitulos(
             *host.host,
             Q_Titulo_Pagar->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).asFloat());
-        // 3
+        // A title the user cannot see is a title they cannot change.
         if (host->tituloPagar()->isEmpty()) {
             informacao(
                 QStringLiteral("Usuário não possui direitos para alterar este vencimento !"));
         } else {
-            // 4
+            // A closed document's title opens read-only.
             header::TituloPagarDetalheServices &detalhe = *host->detalhe();
             preparaEditor(detalhe);
             const QString s = situacao();
@@ -653,7 +650,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick()
             host->botaoAltera()->click();
         }
     }
-    // 5
+    // The list of titles follows.
     MainTable = &nota;
     reopenByKey(Q_Titulo_Pagar);
 }
@@ -665,7 +662,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick()
     if (!ui::ownEnabled(b_exclui_vencimento) || !Q_Titulo_Pagar->isActive() ||
         Q_Titulo_Pagar->isEmpty())
         return;
-    // 1, 5: enabled again by the rule, also after an error
+    // Enabled again by the rule, also after an error
     b_exclui_vencimento->setEnabled(false);
     struct Reabilita
     {
@@ -678,7 +675,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick()
     } reabilita{*this};
     db::Query &nota = *m_browse.notaEntrada();
     db::Database &database = nota.database();
-    // 2
+    // A carrier's automatic freight titles go together.
     reopenByKey(Q_VerificaTransportadora);
     if (Q_VerificaTransportadora->fieldByName(QStringLiteral("gera_titulo_frete_auto"))
             .asInteger() != 0) {
@@ -693,7 +690,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick()
     const QVariant chave =
         Q_Titulo_Pagar->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
     if (origem != QLatin1String("A") && origem != QLatin1String("T")) {
-        // 3
+        // A tax line's title.
         const QVariant tributacao =
             Q_Titulo_Pagar->fieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).value();
         // The removed title's company, read before it goes.
@@ -724,7 +721,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick()
         habilitaDesabilitaCampos();
         return;
     }
-    // 4
+    // An advance is unlinked after a question.
     if (origem == QLatin1String("A") &&
         ui::dialogs().message(
             ui::MessageKind::Confirmation,

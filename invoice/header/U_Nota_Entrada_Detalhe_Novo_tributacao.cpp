@@ -126,13 +126,13 @@ QVariant TF_Nota_Entrada_Detalhe_Novo::codigoPaisEmpresa()
 
 void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick()
 {
-    // 1
+    // The document the lines belong to: the imported one while an import closes.
     const TF_Nota_Entrada_Detalhe_Novo *global =
         F_Nota_Entrada_Detalhe_Novo ? F_Nota_Entrada_Detalhe_Novo : this;
     const QVariant chave = importacao().FechamentoViaImportacao
                                ? QVariant(global->SequenceNotaEntradaImportacao)
                                : documentKey();
-    // 2, 3: one unit, so a failed regeneration keeps the lines there were.
+    // One unit, so a failed regeneration keeps the lines there were.
     db::Database &database = m_browse.notaEntrada()->database();
     db::SaveScope unidade(database);
     database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
@@ -140,7 +140,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick()
     database.runBlock(QString::fromUtf8(header::sql::GeraTributacaoItem),
                       db::Binds{{QStringLiteral("sequencial_nota"), chave}});
     unidade.commit();
-    // 4
+    // The grids show the new lines.
     atualizaGridTributacao();
 }
 
@@ -149,23 +149,23 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
     if (Edit1->text().trimmed().isEmpty())
         return;
     const QVariant frete = m_browse.notaEntrada()->fieldByName(QStringLiteral("EH_FRETE")).value();
-    // 1
+    // The tax lines of the document.
     Q_Grid_Tributacao->close();
     Q_Grid_Tributacao->paramByName(QStringLiteral("frete")).setValue(frete);
     reopenByKey(Q_Grid_Tributacao);
-    // 2
+    // The other taxes, by the company's country.
     Q_Outra_Tributacao->close();
     Q_Outra_Tributacao->paramByName(QStringLiteral("codigo_pais")).setValue(codigoPaisEmpresa());
     Q_Outra_Tributacao->paramByName(QStringLiteral("frete")).setValue(frete);
     reopenByKey(Q_Outra_Tributacao);
-    // 3 (the rates and the other taxes get theirs after every open)
+    // The rates and the other taxes get their formats after every open.
     formato(*Q_Grid_Tributacao, "Base_Calculo", "#,###,###,##0.00");
     formato(*Q_Grid_Tributacao, "Imposto_Creditado", "#,###,###,##0.00");
     formato(*Q_Grid_Tributacao, "Aliquota", "#,###,###,##0.0000");
-    // 4
+    // Generating needs a nature of operation.
     const QString natureza = Edit1->text();
     b_gera_tributacao->setEnabled(!natureza.isEmpty() && natureza != QLatin1String("0"));
-    // 5
+    // The nature follows the first tax line.
     if (!Q_Grid_Tributacao->isEmpty()) {
         Edit1->setText(
             Q_Grid_Tributacao->fieldByName(QStringLiteral("Codigo_Natureza_Operacao")).asString());
@@ -181,7 +181,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick()
 {
     if (!ui::ownEnabled(b_add_tributacao))
         return;
-    // 1
+    // No new line without a nature of operation.
     if (Edit1->text().trimmed().isEmpty()) {
         ui::dialogs().message(ui::MessageKind::Error,
                               QStringLiteral("Informe a Natureza de Operação!"), ui::Buttons::Ok);
@@ -189,16 +189,16 @@ void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick()
             setActiveControl(Edit1);
         return;
     }
-    // 2
+    // The document is saved first.
     saveAndEdit();
-    // 3
+    // The tax editor over a new line.
     header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr;
     if (editor) {
         editor->rtipoimposto->setEnabled(true);
         editor->PnlTributacao->setVisible(true);
         editor->editor()->NovoRegistro(Q_Grid_Tributacao);
     }
-    // 4
+    // The pages follow.
     PageControl1Change(this);
 }
 
@@ -221,7 +221,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(db::Query &q)
     auto campo = [&q](const char *nome) -> db::Field & {
         return q.fieldByName(QString::fromLatin1(nome));
     };
-    // 1: a box text that is no number is refused here, not by the conversion.
+    // A box text that is no number is refused here, not by the conversion.
     const std::optional<double> cfop = cfopDaCaixa(Edit1->text());
     if (!cfop) {
         ui::dialogs().message(ui::MessageKind::Error,
@@ -230,12 +230,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(db::Query &q)
     }
     campo("CODIGO_NATUREZA_OPERACAO").setValue(*cfop);
     campo("DESCRICAO_NATUREZA_OPERACAO").setValue(Label32->caption());
-    // 2
+    // The type's caption.
     static const char *const tributacoes[] = {"Tributado", "Isentas", "Outras", "Diferença"};
     const int tipo = campo("CODIGO_TIPO_TRIBUTACAO").asInteger();
     if (tipo >= 1 && tipo <= 4)
         campo("TRIBUTACAO").setValue(QString::fromUtf8(tributacoes[tipo - 1]));
-    // 3
+    // A new line's observation comes from the nature and the tax.
     header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr;
     if (q.state() == db::DataSetState::Insert && campo("OBSERVACOES").isNull() && editor) {
         const QVariant observacao = Observacao_Imposto(
@@ -364,7 +364,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
         if (controle && ui::control(controle)->canFocus())
             controle->setFocus(Qt::OtherFocusReason);
     };
-    // 1
+    // The tax type must be allowed for the country and the category.
     const std::optional<QVariantMap> tipo = database.optionalRow(
         QString::fromUtf8(tsql::TipoImpostoPermitido),
         {{QStringLiteral("codigo_tipo_imposto"), campo("CODIGO_TIPO_IMPOSTO").value()},
@@ -378,10 +378,10 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
         foca(editor ? editor->DBEdit4 : nullptr);
         throw db::Abort();
     }
-    // 2
+    // A tax retained at source is not shown on the document.
     if (numero(tipo->value(QStringLiteral("retencao_fonte"))) == 1)
         campo("Destacado").setValue(0);
-    // 3
+    // A visible retention code must be given.
     const db::Field &retencao = campo("codigo_retencao");
     if (editor && editor->PanelCodigoRetencao->isVisibleTo(editor->form()) && retencao.isNull()) {
         ui::dialogs().message(ui::MessageKind::Warning,
@@ -390,7 +390,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
                               ui::Buttons::Ok);
         throw db::Abort();
     }
-    // 4
+    // The retention type follows the code.
     if (retencao.isNull() || retencao.asString().isEmpty()) {
         campo("id_tipo_retencao_irrf").clear();
     } else {
@@ -409,7 +409,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
         campo("ID_TIPO_RETENCAO_IRRF")
             .setValue(permitida->value(QStringLiteral("id_tipo_retencao_irrf")));
     }
-    // 5: both rounded to the cent, halves to even, so a base equal to the total passes.
+    // Both rounded to the cent, halves to even, so a base equal to the total passes.
     if (numero(tipo->value(QStringLiteral("base_calculo_cumulativa"))) == 0) {
         const double base = ArredondaDecimais(2, campo("BASE_CALCULO").asFloat());
         const double total =
@@ -430,12 +430,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterPost(db::Query &)
 {
-    // 1
+    // The cost date is typed only from the cost system's start.
     const QVariant inicioCusto = inicioSistemaCusto();
     const db::Field &entrada = m_browse.notaEntrada()->fieldByName(QStringLiteral("Data_Entrada"));
     DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
                             inicioCusto.toDateTime() <= entrada.asDateTime());
-    // 2: inside the editor's save unit, whose commit the block's COMMIT stands for.
+    // Inside the editor's save unit, whose commit the block's COMMIT stands for.
     runCommittingBlock(header::sql::GeraTributacaoItem);
 }
 
@@ -471,7 +471,7 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
     auto campo = [nota](const char *nome) -> db::Field & {
         return nota->fieldByName(QString::fromLatin1(nome));
     };
-    // 1
+    // Expenses need a product value.
     if (new_despesas_acessorias > 0 && new_total_produtos == 0 &&
         campo("VALOR_SERVICO").asFloat() == 0) {
         ui::dialogs().message(ui::MessageKind::Error,
@@ -482,14 +482,14 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
             setActiveControl(DBEdit7);
         throw db::Abort();
     }
-    // 2
+    // Nothing to spread when the totals did not change.
     if (new_total_produtos == old_total_produtos && new_descontos == old_descontos &&
         new_despesas_acessorias == old_despesas_acessorias)
         return;
     if (new_despesas_acessorias <= 0 && old_despesas_acessorias <= 0 && new_descontos <= 0 &&
         old_descontos <= 0)
         return;
-    // 3
+    // Items with manual tax lines are asked about.
     const QVariant chave = documentKey();
     const QVariantMap manual =
         database
@@ -517,7 +517,7 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
             Valor_Total();
         return;
     }
-    // 4: the whole run is one unit; a failure midway leaves every item as it was.
+    // The whole run is one unit; a failure midway leaves every item as it was.
     {
         db::SaveScope unidade(database);
         reabreItens();
@@ -583,13 +583,13 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
                           {QStringLiteral("NEW_DESCONTO_NOTA"), v.descontoItem},
                           {QStringLiteral("NEW_DESPESAS_ACESSORIAS"), v.despesasItem}});
         }
-        // 5, 6
+        // The rounding difference goes to the document, then the tax lines are generated again.
         AjustaDiferencaRateioNota(campo("DESCONTOS").asFloat(), despesasNota, numero(chave));
         reabreItens();
         b_gera_tributacaoClick();
         unidade.commit();
     }
-    // 7
+    // The totals as spread, for the next comparison.
     old_total_produtos = new_total_produtos;
     old_descontos = new_descontos;
     old_despesas_acessorias = new_despesas_acessorias;

@@ -44,7 +44,7 @@ template <typename Editor> void disableExistingDocumentControls(Editor *editor)
 }
 
 /// The classic header's showing, per row. A row being inserted takes its category (enabled,
-/// white) and the focus goes to insertFocus on the data tab, where the classic stand-in keeps the
+/// white) and the focus goes to insertFocus on the data tab, where the classic header keeps the
 /// header fields. A stored row keeps its category (locked, clMenu) and the focus goes to the
 /// number, else to otherwiseTab. Lookup buttons without a lookup behind them stay disabled.
 template <typename Editor>

@@ -85,7 +85,7 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
         return nota->fieldByName(QLatin1String(nome)).asFloat();
     };
 
-    // 1
+    // The keys of the open distribution, else of the item.
     db::Query *distribuicao = item ? item->Q_Objeto_Custo_Empenho : nullptr;
     const bool distribuicaoAberta = distribuicao && distribuicao->isActive();
     db::Query *chaves = distribuicaoAberta && !distribuicao->isEmpty() ? distribuicao : itens;
@@ -97,7 +97,7 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
                            chaves->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).value()}};
     db::Database &database = nota->database();
 
-    // 2
+    // An item of value 0 has nothing to distribute.
     if (f("VALOR_MERCADORIA").asFloat() == 0) {
         const double total =
             database.value(QString::fromUtf8(rateiosql::TotalRateio), binds).toDouble();
@@ -106,17 +106,17 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
         return true;
     }
 
-    // 3: the amounts to the cent, so an item of value 0 matches a distribution of its amount.
+    // The amounts to the cent, so an item of value 0 matches a distribution of its amount.
     const ValorRateioItem v = ValorRateioItem::doItem(*itens, *nota);
 
-    // 4
+    // The distribution's total and its work orders' quantity.
     const std::optional<QVariantMap> somas =
         database.optionalRow(QString::fromUtf8(rateiosql::TotalRateioOrdemServico), binds);
     const double total = somas ? somas->value(QStringLiteral("total")).toDouble() : 0;
     const double quantidadeOs =
         somas ? somas->value(QStringLiteral("quantidade_os")).toDouble() : 0;
 
-    // 5
+    // The total must match the item's amount.
     if (!v.confere(total)) {
         const bool dialogoXml = browse::importDialogVisible();
         if (!dialogoXml || header.importacao().FechamentoViaImportacao) {
@@ -127,7 +127,7 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
         return false;
     }
 
-    // 6
+    // A direct application's work orders must cover the quantity.
     const double quantidade = f("QUANTIDADE_CONVERSAO").asFloat();
     if (quantidade != quantidadeOs && doc("EXIGE_OS_MNT_APLICACAO_DIRETA") == 1 &&
         nota->fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("F")) {

@@ -62,9 +62,9 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Still empty: the CFOP, asset and tax-situation routines come with the
-    // item editor's own screens; until then each accepts and changes nothing (those the item
-    // checks call record the call in `chamadas`, and `recusas` can make one answer false).
+    // Routines the item checks call: DBEdit18Exit does nothing; validaSomaParcelaCIAPBem and
+    // GerarBem only record their call in `chamadas` (`recusas` can make one answer false);
+    // excluirCiapItem deletes the item's CIAP rows.
     void DBEdit18Exit(QObject *Sender) override;
     void excluirCiapItem(double sequencialItemEntrada) override;
     bool validaSomaParcelaCIAPBem() override;
@@ -92,10 +92,10 @@ public:
                                  ui::DBCheckBox *liberadoCofins) override;
     bool ValidaPisCofinsPessoaFisica(const QString &situacao, double fornecedor) override;
 
-    /// Names of the still empty routines (validaSomaParcelaCIAPBem, GerarBem) that answer false
-    /// (without a message of their own) until their rules are built.
+    /// Names of the neutral routines (validaSomaParcelaCIAPBem, GerarBem) that answer false,
+    /// without a message of their own.
     QStringList recusas;
-    /// Every call of the routines that are still empty, as "name(arguments)", in order.
+    /// Every call of the neutral routines, as "name(arguments)", in order.
     QStringList chamadas;
 
     // ---- Editor state (lifecycle and save) ----
@@ -213,13 +213,13 @@ public:
     ui::DBCheckBox *chkLiberadoICMS = nullptr;
     ui::DBCheckBox *dbCheckImprimeObsLivros = nullptr; // "Imprime na OBS. dos Livros"
     ui::TabSheet *TabSheet10 = nullptr;                // the tax page "ICMS"
-    // Neutral until their screens come: each records its call in `chamadas`.
+    // Neutral: each records its call in `chamadas`.
     void dbCheckImprimeObsLivrosClick(QObject *Sender);
     void HabilitaCamposDesoneracao(ui::DBEdit *AliquotaEdit, ui::DBEdit *ValorEdit,
                                    ui::DBCheckBox *LiberaBox, double RegimeEspecial);
 
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
-    /// Steps 10 and 11 of the material exit, for a row in edit or insert whose material field
+    /// The entry-tax rules of the material exit, for a row in edit or insert whose material field
     /// shows a code (unified): the rule switch, then the ICMS, IPI and PIS/COFINS rules written
     /// into the row through the tax fields' handlers. False when the exit ends there (a family
     /// without a rule: the missing-rules dialog was shown and the rule fields cleared); a rule
@@ -229,7 +229,7 @@ public:
     /// neutral ones, rules off.
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
     // Handlers of the tax fields the rules write through (DBEdit18Exit and the ICMS situation's
-    // above too): still empty, each records its call in `chamadas` until its screen comes.
+    // above too): neutral, each records its call in `chamadas`.
     void DBEdit18Enter(QObject *Sender);
     void DBEdit4Enter(QObject *Sender);
     void DBEdit4Exit(QObject *Sender);
@@ -263,12 +263,12 @@ public:
     ui::TabSheet *tsObjetoCusto = nullptr;           // location page "Objeto Custo"
     ui::DBCheckBox *DBChkGerarCiap = nullptr;        // "Gerar CIAP"
     ui::DBCheckBox *chkPossuiContribuicao = nullptr; // PREV_POSSUI_CONTRIBUICAO
-    /// The batch grid's stand-in and its buttons.
+    /// The batch grid (no columns of its own) and its buttons.
     ui::DBGrid *DBGrid2 = nullptr;
     ui::SpeedButton *b_AdicionaLote = nullptr;
     ui::SpeedButton *b_ModificaLote = nullptr;
     ui::SpeedButton *b_ExcluiLote = nullptr;
-    /// The sub-editors made by FormCreate (stand-ins until their screens come).
+    /// The sub-editors made by FormCreate (empty forms of those names).
     ui::Form *F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe = nullptr;
     ui::Form *F_NotaEntradaDetalheItemAdicao = nullptr;
     /// Shared with the mapping forms, which may replace (and so release) it.
@@ -276,8 +276,8 @@ public:
 
     // --- The show sequence, the read-only modes and the window (itemshow.cpp) ---
 
-    /// One step of the show sequence by its name; executa is empty for a step whose rules come
-    /// with a later screen.
+    /// One step of the show sequence by its name; executa is empty for a step that does nothing
+    /// here.
     struct PassoExibicao
     {
         const char *nome;
@@ -289,7 +289,7 @@ public:
     void FormShow();
     /// The editor's height by its visible lower pages, and the window kept on the screen.
     void AjustaForm();
-    /// Enables the "ICMS Destacado Nota" edit by the taxation type (still neutral).
+    /// Enables the "ICMS Destacado Nota" edit by the taxation type (neutral: changes nothing).
     void HabilitaIcmsDestacado();
     /// Drawing of the material lookup's grid: blocked materials in red.
     void CorGridPesquisa(ui::DBGrid *Sender, int Row, ui::GridColumn *Column,
@@ -322,7 +322,7 @@ public:
     QString SituacaoMaterial(const QString &material);
     /// The units the material converts from: the purchase-unit combo's list.
     db::Query *Q_Unidade = nullptr;
-    // Neutral until their screens come: each records its call in `chamadas`.
+    // Neutral: each records its call in `chamadas`.
     void DBEditRubroExit(QObject *Sender);
     void VerificaAplicacaoDireta();
     void AtualizaDiferencialAliquota();
@@ -369,8 +369,8 @@ public:
     /// Classic "Outras Despesas": the average cost again (the value itself does not enter it).
     void DBEdit9Exit(QObject *Sender);
 
-    // Neutral until their screens come (the release boxes, DIFAL, the asset's depreciation
-    // base): each records its call in `chamadas`.
+    // Neutral (the release boxes, DIFAL, the asset's depreciation base): each records its call
+    // in `chamadas`.
     void chkLiberadoICMSClick(QObject *Sender);
     void AtualizaDifalItem();
     void Base_Depreciacao_Bem();
@@ -422,7 +422,7 @@ public:
                                 double Frete);
     /// ICMS value and relieved amount of the last relief computation (unified).
     double V_Valor_ICMS = 0, V_Valor_Desonerado = 0;
-    // Neutral until their screens come: each records its call in `chamadas`.
+    // Neutral: each records its call in `chamadas`.
     void cbIcmsClick(QObject *Sender);
     void CBICMSSTClick(QObject *Sender);
     void cbIpiClick(QObject *Sender);
@@ -441,7 +441,7 @@ private:
     void situacaoReducao(db::Query &linha, const DadosSituacao &dados, double P,
                          bool regrasAutomaticas);
     void situacaoST(db::Query &linha, const DadosSituacao &dados, bool regrasAutomaticas);
-    /// Step 7: the ICMS figures through the shell's CalculaICMSItem.
+    /// The ICMS figures through the shell's CalculaICMSItem.
     void situacaoICMS(db::Query &linha, const DadosSituacao &dados,
                       const header::AtualizaSituacao &atualiza, bool transferencia);
     void situacaoDesoneracao(db::Query &linha);

@@ -1,5 +1,5 @@
 // The item editor's form: its pages, each bound control on the header's item row, and the
-// datasets of its own (closed until the screen that uses them opens them).
+// datasets of its own (closed until a routine that reads them opens them).
 
 #include "itemeditor.h"
 #include "itemeditorsql.h"
@@ -688,7 +688,7 @@ void ItemEditor::buildControls()
             rows->addStretch(1);
     }
 
-    // The controls the header and the later screens reach by name.
+    // The controls the header and the other forms reach by name.
     auto edit = [this](const char *name) {
         return findChild<ui::DBEdit *>(QString::fromLatin1(name));
     };

@@ -1,7 +1,7 @@
 #pragma once
 
 // What tells the two item editors apart: their names, and the controls one generation has and
-// the other lacks. The rules of later screens add their differences here.
+// the other lacks. Every difference between the two is a member here.
 
 #include <QString>
 
@@ -37,7 +37,7 @@ struct ItemGeneration
     bool diferencialNoMaterial = false;
 
     // ---- Entry-tax rules of the material exit ----
-    /// The material exit resolves and writes the automatic entry-tax rules (steps 10 and 11).
+    /// The material exit resolves and writes the automatic entry-tax rules.
     bool regrasImpostoEntrada = false;
 
     // ---- Quantities, unit value and totals ----

@@ -33,7 +33,7 @@ bool emEdicao(const db::Query &q)
     return q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert;
 }
 
-/// A sub-editor whose screen comes later: a form of that name, no owner.
+/// A sub-editor without a screen of its own: an empty form of that name, no owner.
 ui::Form *standIn(const QString &name)
 {
     auto *form = new ui::Form(nullptr, name);
@@ -150,11 +150,11 @@ void ItemEditor::voltaParaEdicao()
 
 void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
 {
-    // 1. The CIAP instalments of the item's asset.
+    // The CIAP instalments of the item's asset.
     if (!validaSomaParcelaCIAPBem())
         throw db::Abort();
 
-    // 2. Asset locations: the hand-out of the assets comes with the location page.
+    // Asset locations: only the quantity is checked; the assets are not handed out here.
     if (tsObjetoCusto && tsObjetoCusto->tabVisible() && !qtde_objeto.isNull() &&
         !item(QStringLiteral("QUANTIDADE_CONVERSAO")).isNull() &&
         !mesmaQuantidade(qtde_objeto.toDouble(),
@@ -166,7 +166,7 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
             throw db::Abort();
     }
 
-    // 3. Batches: their total must be the stock quantity; empty ones go at once.
+    // Batches: their total must be the stock quantity; empty ones go at once.
     if (MainTable && !MainTable->isEmpty() && usaLoteValidade()) {
         reabrePorItem(Q_TotalLote);
         if (!mesmaQuantidade(Q_TotalLote->fieldByName(QStringLiteral("QUANTIDADE")).asFloat(),
@@ -183,7 +183,7 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
                        item(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value()}});
     }
 
-    // 4. Unsaved changes. A user without the update right who came by "Modifica" saves
+    // Unsaved changes. A user without the update right who came by "Modifica" saves
     // nothing; the framework cancels the row after the close.
     const bool semDireito =
         NO_Update && MainTable && MainTable->state() != db::DataSetState::Insert;
@@ -220,7 +220,7 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
         }
     }
 
-    // 5.
+    // The CIAP box's mark is cleared.
     if (DBChkGerarCiap)
         DBChkGerarCiap->setTag(0);
 }

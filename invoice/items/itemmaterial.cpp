@@ -46,7 +46,7 @@ QString nome(const QObject *o)
     return o ? o->objectName() : QStringLiteral("-");
 }
 
-/// Step 5 of the material exit: an empty purchase unit takes the one of the document's order
+/// The material exit: an empty purchase unit takes the one of the document's order
 /// line (else the material's). The unit is a convenience: a failure here leaves it empty.
 void unidadeCompra(db::Query &funcao, db::Query &item, const QVariant &nota)
 {
@@ -66,7 +66,7 @@ void unidadeCompra(db::Query &funcao, db::Query &item, const QVariant &nota)
     }
 }
 
-/// Step 6: the unit combo lists the material's conversion units.
+/// The unit combo lists the material's conversion units.
 void listaUnidades(db::Query &unidades, const db::Field &material)
 {
     unidades.close();
@@ -121,7 +121,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
     if (!vazio(material) && RegistroAlterado(&q)) {
         const double codigo = material.asFloat();
         const db::Binds porMaterial{{QStringLiteral("codigo_material"), codigo}};
-        // 1
+        // The code must name a material; a blocked one is only told.
         if (!database.optionalRow(QString::fromUtf8(sql::ExisteMaterial),
                                   {{QStringLiteral("P_CODIGO_MATERIAL"), material.asString()}}))
             recusa(QStringLiteral("Código Informado não é um material cadastrado!"));
@@ -129,7 +129,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
             ui::showInformation(
                 QStringLiteral("Código informado pertence a um material Bloqueado, verifique!"));
 
-        // 2 and 3
+        // The material's data for the document.
         const auto dados =
             database.optionalRow(QString::fromUtf8(sql::DadosMaterial),
                                  {{QStringLiteral("codigo_material"), codigo},
@@ -168,7 +168,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
                                       : QStringLiteral(",0"));
         }
 
-        // 4
+        // A country-specific unit.
         db::Query *config = m_header.configNorva();
         const db::Field *pais = config && config->isActive()
                                     ? config->findField(QStringLiteral("CODIGO_PAIS_EMPRESA"))
@@ -201,7 +201,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
             }
         }
 
-        // 5 and 6
+        // The purchase unit and the conversion units.
         unidadeCompra(
             *findChild<db::Query *>(QStringLiteral("F_UNIDADE_COMPRA"), Qt::FindDirectChildrenOnly),
             q, documento(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
@@ -211,7 +211,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
         const QVariant empresa = documento(QStringLiteral("CODIGO_EMPRESA")).value();
         const db::Binds porMaterialEmpresa{{QStringLiteral("codigo_material"), codigo},
                                            {QStringLiteral("codigo_empresa"), empresa}};
-        // 7
+        // A new item takes the material's own warehouse.
         if (novo && codigo != 0) {
             const auto proprio = database.optionalRow(QString::fromUtf8(sql::AlmoxarifadoMaterial),
                                                       porMaterialEmpresa);
@@ -233,7 +233,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
             }
         }
 
-        // 8
+        // A new item takes the material's automatic discount.
         if (novo) {
             const auto desconto = database.optionalRow(QString::fromUtf8(sql::DescontoAutomatico),
                                                        porMaterialEmpresa);
@@ -246,7 +246,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
                             : desconto->value(QStringLiteral("percentual_desconto_custo")));
         }
 
-        // 9
+        // Batches and validity, except in a transfer.
         if (emEdicao(q) && documento(QStringLiteral("TRANSFERENCIA")).asFloat() == 0) {
             const auto tipo =
                 database.optionalRow(QString::fromUtf8(sql::LoteTipoMaterial), porMaterial);
@@ -262,18 +262,18 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
         }
     }
 
-    // 10 and 11
+    // The automatic entry-tax rules of a typed code.
     if (emEdicao(q) && !DBEdit1->text().trimmed().isEmpty() && !aplicaRegrasImpostoEntrada(Sender))
         return;
 
-    // 12
+    // Direct application and the form's layout.
     VerificaAplicacaoDireta();
     AjustaForm();
     if (q.state() == db::DataSetState::Insert && TabSheet2->tabVisible()) {
         PageControl1->setActivePage(TabSheet2);
         Q_SeriePlaca->close();
     }
-    // 13
+    // The rate difference follows the material.
     if (m_generation.diferencialNoMaterial) {
         AtualizaDiferencialAliquota();
         MarcaCreditoDiferencial();
@@ -341,7 +341,7 @@ void ItemEditor::Edit1Exit(QObject *)
     db::Query &q = *MainTable;
     db::Database &database = q.database();
     db::Field &material = item(QStringLiteral("CODIGO_MATERIAL"));
-    // 1 and 2
+    // The supplier's code of the material.
     const auto achado =
         database.optionalRow(QString::fromUtf8(sql::MaterialFornecedor),
                              {{QStringLiteral("codigo_fornecedor"),
@@ -359,7 +359,7 @@ void ItemEditor::Edit1Exit(QObject *)
         ui::showError(QStringLiteral("Código Material Fornecedor não Cadastrado !"));
         setActiveControl(DBEdit1);
     }
-    // 3
+    // The material's unit of measure.
     try {
         const QVariant unidade = BuscaValor(QStringLiteral("NORVA_MAT.Material"),
                                             QStringLiteral("Codigo_Unidade_Medida"),
@@ -372,12 +372,12 @@ void ItemEditor::Edit1Exit(QObject *)
         item(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR")).setAsString(codigo);
     } catch (const db::Error &) {
     }
-    // 4
+    // The purchase unit and the conversion units.
     unidadeCompra(
         *findChild<db::Query *>(QStringLiteral("F_UNIDADE_COMPRA"), Qt::FindDirectChildrenOnly), q,
         documento(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
     listaUnidades(*Q_Unidade, material);
-    // 5: the warehouse exit does not run here
+    // The warehouse exit does not run here
     if (q.state() == db::DataSetState::Insert && material.asFloat() != 0) {
         const auto cadastro =
             database.optionalRow(QString::fromUtf8(sql::AlmoxarifadoCadastro),

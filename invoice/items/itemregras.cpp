@@ -357,7 +357,7 @@ bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
     return false;
 }
 
-// Handlers of the tax fields of later screens: each records its call.
+// Handlers of the tax fields the rules write through, neutral: each records its call.
 #define NORVA_HANDLER_NEUTRO(rotina)                                                               \
     void ItemEditor::rotina(QObject *Sender)                                                       \
     {                                                                                              \

@@ -49,7 +49,7 @@ public:
                            bool FaltaPISCOFINS) = 0;
 };
 
-/// The rules until their screens come: the switch answers "rules off" (nothing locked), every
+/// The neutral rules: the switch answers "rules off" (nothing locked), every
 /// lookup finds no rule, the clearing and the dialog do nothing.
 RegrasImpostoEntrada &regrasImpostoEntradaNeutras();
 

@@ -301,7 +301,7 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
               pergunta ? QStringLiteral("1") : QStringLiteral("0"),
               QString::fromLatin1(flags, qsizetype(sizeof flags))});
 
-    // 1. The routine writes the row: without one in edit or insert there is nothing to apply.
+    // The routine writes the row: without one in edit or insert there is nothing to apply.
     if (!executaVerificaSituacao || situacaoDocumento() == QLatin1String("F"))
         return;
     db::Query *q = MainTable;
@@ -328,14 +328,14 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     };
     const bool regrasAutomaticas = m_generation.situacaoRespeitaRegras && vImpostoEntradaAutomatico;
 
-    // 2. A transfer (or special-regime) "090" keeps the rate last typed.
+    // A transfer (or special-regime) "090" keeps the rate last typed.
     const bool transferencia =
         (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 ||
          (m_generation.situacaoRegimeEspecial && categoria("POSSUI_REGIME_ESPECIAL") == 1)) &&
         l.campo("CODIGO_SITUACAO_TRIBUTARIA").asString() == QLatin1String("090");
     const double P = transferencia ? aliq_New : 0;
 
-    // 3. The situation rows and the CFOP's nature, read once for the whole run.
+    // The situation rows and the CFOP's nature, read once for the whole run.
     const std::optional<LinhaLida> lido =
         linhaSituacao(linha.database(), situacaosql::Situacoes,
                       {{"situacao_icms", situacao_icms},
@@ -352,15 +352,15 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     }
     situacaoDiferencial(dados.tipoNatureza, regrasAutomaticas);
 
-    // 4 and 5
+    // Reduction and substitution.
     situacaoReducao(linha, dados, P, regrasAutomaticas);
     situacaoST(linha, dados, regrasAutomaticas);
 
-    // 6
+    // The deferral field.
     HabilitaCampoDiferimento(l.campo("CODIGO_SITUACAO_TRIBUTARIA").asString(),
                              m_situacao.edtIcmsDiferido, dados.diferimento);
 
-    // 7. Without it (a CIAP category keeps its ICMS) the shares of steps 8 to 12 are 0.
+    // Without it (a CIAP category keeps its ICMS) the expense and discount shares below are 0.
     double E = 0, D = 0;
     if (doc("CREDITO_CIAP") == 0) {
         situacaoICMS(linha, dados, atualiza, transferencia);
@@ -369,7 +369,7 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
         VerificaCalculoDiferencialAliquota();
     }
 
-    // 8. IPI
+    // IPI
     const double M = l.num("VALOR_MERCADORIA"), F = l.num("VALOR_FRETE");
     const bool semDesconto = marcada(m_situacao.cbNaoConsideraDesconto);
     const double desconto = semDesconto ? 0 : D;
@@ -386,17 +386,17 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
             l.poe("VALOR_IPI_NFE", 0);
     }
 
-    // 9. The box "Não Considerar Desconto nos Impostos" is not consulted here.
+    // The box "Não Considerar Desconto nos Impostos" is not consulted here.
     if (atualiza.atualiza_base_pis_cofins && doc("CATEGORIA_NOTA_COMPLEMENTO") == 0) {
         l.poe("BASE_CALCULO_PIS", E + M - D + F);
         l.poe("BASE_CALCULO_COFINS", E + M - D + F);
     }
 
-    // 10. Whatever the flags.
+    // Whatever the flags.
     if (l.num("VALOR_ICMS_DESTACADO_NFE") > 0)
         DeduzIcmsBasePisCofins(M, E, D, F);
 
-    // 11. PIS/COFINS values
+    // PIS/COFINS values
     if (dados.tipoTributacaoPisCofins == 1 || dados.tipoTributacaoPisCofins == 3) {
         if (atualiza.atualiza_valor_pis)
             l.poe("VALOR_PIS_NFE",
@@ -412,13 +412,13 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
                 "VALOR_COFINS_NFE"});
     }
 
-    // 12. ISS (no freight)
+    // ISS (no freight)
     if (atualiza.atualiza_base_iss)
         l.poe("BASE_CALCULO_ISS", E + M - desconto);
     if (atualiza.atualiza_valor_iss)
         l.poe("VALOR_ISS", l.num("ALIQUOTA_ISS") * l.num("BASE_CALCULO_ISS") / 100);
 
-    // 13. The credit boxes follow a changed situation once: the first run after the change.
+    // The credit boxes follow a changed situation once: the first run after the change.
     if (sit_trib_Old != sit_trib_New || sit_trib_pis_cofins_old != sit_trib_pis_cofins_new ||
         sitTribIPIOld != sitTribIPINew)
         MarcaCreditosImpostos(dados.tipoTributacaoIcms, dados.substituicaoTributaria,
@@ -428,7 +428,7 @@ void ItemEditor::verifica_situacao(const QString &situacao_icms, const QString &
     sit_trib_pis_cofins_old = sit_trib_pis_cofins_new;
     sitTribIPIOld = sitTribIPINew;
 
-    // 14
+    // The relief of a special regime.
     if (m_generation.situacaoRegimeEspecial && atualiza.atualiza_valor_desoneracao &&
         categoria("POSSUI_REGIME_ESPECIAL") == 1 && emEdicao(linha))
         situacaoDesoneracao(linha);
@@ -644,7 +644,7 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
         return;
     db::Query &linha = *MainTable;
     const Linha l{linha, m_campos};
-    // 1. The situation's own exception, else the company's deductions.
+    // The situation's own exception, else the company's deductions.
     double icmsPis = 0, icmsCofins = 0, fecpPis = 0, fecpCofins = 0;
     if (l.num("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1) {
         icmsPis = l.num("DEDUZ_ICMS_BASE_PIS");
@@ -659,7 +659,7 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
         fecpPis = empresa->value("deduz_fecp_base_pis").toDouble();
         fecpCofins = empresa->value("deduz_fecp_base_cofins").toDouble();
     }
-    // 2 to 4
+    // The bases with and without the deductions.
     const double G = ValorMercadoria + Despesas - Desconto + Frete;
     const double destacado = l.num("VALOR_ICMS_DESTACADO_NFE");
     const double pobreza = l.num("DIFAL_VALOR_COMBATE_POBREZA");
@@ -671,7 +671,7 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
     l.poe("BASE_CALCULO_COFINS", base(icmsCofins, fecpCofins));
 }
 
-// Click handlers of the credit boxes and the DIFAL check of later screens: each records its call.
+// Click handlers of the credit boxes and the DIFAL check, neutral: each records its call.
 #define NORVA_NEUTRO_SITUACAO(rotina)                                                              \
     void ItemEditor::rotina(QObject *Sender)                                                       \
     {                                                                                              \

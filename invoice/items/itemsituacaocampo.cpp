@@ -156,20 +156,19 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
     if (!MainTable || !MainTable->isActive())
         return;
     db::Field &descricao = item("DESCRICAO_SITUACAO_TRIBUTARIA");
-    // 1
+    // An empty situation clears its description.
     if (DBEdit20->text().isEmpty()) {
         if (emEdicao(MainTable))
             descricao.clear();
         return;
     }
-    // 2
     const QString situacao = item("CODIGO_SITUACAO_TRIBUTARIA").asString();
     sit_trib_New = situacao;
     const bool mudou = sit_trib_New != sit_trib_Old;
-    // 3
+    // A changed situation withdraws the ICMS release.
     if (mudou)
         retiraLiberacao(chkLiberadoICMS);
-    // 4 and 5
+    // A transfer or special regime's "090" opens the rate.
     const bool regime = m_generation.situacaoRegimeEspecial;
     const double transferencia = categoria(Q_Categoria, "NOTA_TRANSFERENCIA_ICMS");
     const double regimeEspecial = regime ? categoria(Q_Categoria, "POSSUI_REGIME_ESPECIAL") : 0;
@@ -196,13 +195,13 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
             return;
         }
     }
-    // 6
+    // The relief fields.
     if (m_generation.unified)
         HabilitaCamposDesoneracao(
             findChild<ui::DBEdit *>(QStringLiteral("Edt_AliquotaDesoneracao")),
             findChild<ui::DBEdit *>(QStringLiteral("Edt_ValorDesoneracao")),
             m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")), regimeEspecial);
-    // 7
+    // The situation's own rows.
     db::Database &database = MainTable->database();
     auto leSituacao = [&database](const QString &codigo) {
         return database.optionalRow(QString::fromUtf8(situacaocamposql::SituacaoTributaria),
@@ -215,7 +214,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
         descricao.setAsString(nova ? nova->value(QStringLiteral("descricao")).toString()
                                    : QString());
     V_CodigoTipoTributacao = tipoNovo.toInt();
-    // 8
+    // The books' observation box.
     if (situacaoDocumento() == QLatin1String("F")) {
         dbCheckImprimeObsLivros->setEnabled(false);
     } else {
@@ -239,15 +238,15 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
             }
         }
     }
-    // 9
+    // A changed situation drops the stated ICMS.
     if (mudou)
         item("VALOR_ICMS_DESTACADO_NFE").setAsFloat(0);
-    // 10
+    // The situations apply and the values follow.
     aplicaSituacoes(ChamadorSituacao::DBEdit20Exit);
     Valor_Unitario(Sender);
     AtualizaDifalItem();
     HabilitaIcmsDestacado();
-    // 11
+    // Again for a changed situation under a court order.
     if (mudou && liminarFornecedor())
         aplicaSituacoes(ChamadorSituacao::DBEdit20ExitSegunda);
 }
@@ -274,7 +273,7 @@ void ItemEditor::AtualizaIcmsDestacado()
     aplicaSituacoes(ChamadorSituacao::AtualizaIcmsDestacado);
 }
 
-// --- neutral until their screens come ---
+// --- neutral: each records its call ---
 
 void ItemEditor::dbCheckImprimeObsLivrosClick(QObject *Sender)
 {

@@ -420,7 +420,7 @@ void ItemEditor::DBEdit9Exit(QObject *Sender)
         Valor_Unitario(Sender);
 }
 
-// --- neutral until their screens come ---
+// --- neutral: each records its call ---
 
 void ItemEditor::chkLiberadoICMSClick(QObject *Sender)
 {

@@ -2,8 +2,8 @@
 
 // Who asks verifica_situacao for what: one row per caller, each recompute flag a condition on the
 // release boxes, on the edited value having changed and on the supplier's court order. Every exit
-// reads its own row here, so a caller passes exactly its flags and a later screen adds no table of
-// its own.
+// reads its own row here, so a caller passes exactly its flags and no caller keeps a table of its
+// own.
 
 #include <invoice/header/subformservices.h>
 
@@ -31,7 +31,7 @@ enum class ChamadorSituacao {
     DBEdit16Exit,
     DBEdit43Exit,
     DBEdit20Exit,
-    DBEdit20ExitSegunda, // step 11: a changed situation under a court order
+    DBEdit20ExitSegunda, // again, for a changed situation under a court order
     Edt_ValorIcmsDestacadoNfeExit,
     AtualizaIcmsDestacado,
     Edt_AliquotaDesoneracaoExit,

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The layouts are not in this build yet: a print says so instead of printing nothing.
+// The firm layouts this build does not hold: a print says so instead of printing nothing.
 [[noreturn]] void naoDisponivel(const char *layout)
 {
     throw shell::Error(

@@ -227,13 +227,13 @@ QString observationOf(const db::Query &header)
 
 void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
 {
-    // 2. and 3.
+    // The header and the payables, and the printer's page.
     const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
     const auto titles = openQuery(owner, sql::payables(layout), kKeyParam, key);
     setPage(layout, printer);
     printer.open();
 
-    // 4. The key is the primary key: at most one row.
+    // The key is the primary key: at most one row.
     for (; !header->eof(); header->next()) {
         placeFields(printer, *header, layout.header);
         const int amountLine = layout.amountInWords.lines > 0
@@ -279,12 +279,12 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
                 footLine.place(printer, footLineNumber++);
         }
 
-        // 5.
+        // The page ends, the set-up shows once, and the document goes to the printer.
         printer.newPage();
         setupOnce(layout, printer);
         printer.close();
 
-        // 6.
+        // The printed mark.
         markPrinted(layout, *header, key);
     }
 }
@@ -376,7 +376,7 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
     if (!printer)
         throw shell::Error(QStringLiteral("Nenhuma impressora matricial foi informada para a "
                                           "impressão da nota."));
-    // 1. Family dispatch: the branch prints, and the family layout ends there in every case.
+    // Family dispatch: the branch prints, and the family layout ends there in every case.
     if (!layout.branches.empty() || layout.guardedCompanyLookup) {
         const int company = companyOf(layout, owner, key);
         for (const Branch &branch : layout.branches) {

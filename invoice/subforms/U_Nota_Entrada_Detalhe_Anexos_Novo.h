@@ -1,8 +1,8 @@
 #pragma once
 
 // The attachment editor over the header's Q_NotaEntradaAnexos (generation 5: the delete asks
-// its question). The header writes the chosen file into the row after the post; choosing the
-// file comes with the attachment screen.
+// its question). The header writes the chosen file into the row after the post; the editor
+// offers no file choice.
 
 #include <framework/forms/C_DetailGrid5.h>
 #include <invoice/header/headercontext.h>

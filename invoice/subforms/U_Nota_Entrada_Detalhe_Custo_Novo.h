@@ -1,7 +1,7 @@
 #pragma once
 
-// The cost-line editor over the header's Q_DistribuicaoCusto. The base form's save cycle stands
-// for now; the account check and the line's own rules come with the distribution screen.
+// The cost-line editor over the header's Q_DistribuicaoCusto. It saves through the base form's
+// save cycle, with no account check and no rules of the line's own.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-// A related-document record editor over the header's q_DocumentosRelacionados. The base form's save
-// cycle stands for now; the editor's own checks come with its screen.
+// A related-document record editor over the header's q_DocumentosRelacionados. It saves through
+// the base form's save cycle and has no checks of its own.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>

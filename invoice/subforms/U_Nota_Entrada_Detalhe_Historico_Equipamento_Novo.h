@@ -1,7 +1,7 @@
 #pragma once
 
-// The asset-history line editor over the header's Q_HistoricoEquip. The base form's save cycle
-// stands for now.
+// The asset-history line editor over the header's Q_HistoricoEquip; it saves through the base
+// form's save cycle.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>

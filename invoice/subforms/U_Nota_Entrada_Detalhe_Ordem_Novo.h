@@ -1,7 +1,7 @@
 #pragma once
 
 // The purchase-order links of the header's Q_Ordem_Compra_Entregue (NovoRegistro, ExcluiRegistro).
-// The base form's save cycle stands for now; the editor's own checks come with its screen.
+// It saves through the base form's save cycle and has no checks of its own.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>

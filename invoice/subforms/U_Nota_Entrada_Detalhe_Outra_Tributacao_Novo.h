@@ -1,8 +1,7 @@
 #pragma once
 
 // The other-tax editor over the header's Q_Outra_Tributacao (withholdings and the taxes that
-// are not tax lines). The base form's save cycle stands for now; the editor's own checks come
-// with its screen.
+// are not tax lines). It saves through the base form's save cycle and has no checks of its own.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>

@@ -1,7 +1,8 @@
 #pragma once
 
 // The tax-line editor over the header's Q_Grid_Tributacao. The header enables the tax-type
-// group and shows PnlTributacao before a manual add; the base form's save cycle stands for now.
+// group and shows PnlTributacao before a manual add; the editor saves through the base form's
+// save cycle.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>

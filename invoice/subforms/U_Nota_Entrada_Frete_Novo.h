@@ -1,7 +1,7 @@
 #pragma once
 
-// The carried-document rows of the header's Q_Frete_Nota (NovoRegistro, ExcluiRegistro). The base
-// form's save cycle stands for now; the editor's own checks come with its screen.
+// The carried-document rows of the header's Q_Frete_Nota (NovoRegistro, ExcluiRegistro). It saves
+// through the base form's save cycle and has no checks of its own.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/headercontext.h>
