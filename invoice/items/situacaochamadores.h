@@ -5,7 +5,7 @@
 // reads its own row here, so a caller passes exactly its flags and a later screen adds no table of
 // its own.
 
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
 
 #include <functional>
 

@@ -4,8 +4,8 @@
 // for now; the account check and the line's own rules come with the distribution screen.
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Custo_Novo : public TF_DetailGrid2, public header::CustoServices
 {

@@ -4,8 +4,8 @@
 // The base form's save cycle stands for now; the editor's own checks come with its screen.
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Ordem_Novo : public TF_DetailGrid2, public header::OrdemServices
 {
