@@ -49,7 +49,7 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     auto *body = new ui::Panel(this, QStringLiteral("pnDados"));
     body->setAlign(ui::Align::Client);
     auto *layout = new QVBoxLayout(body);
-    static_cast<header::HeaderControls &>(*this) = header::buildHeaderControls(body, dsNotaEntrada);
+    TabSheetDados = header::buildHeaderControls(*this, body, dsNotaEntrada);
     DBDateEdit2 = header::addBoundDate(TabSheetDados, QStringLiteral("DBDateEdit2"),
                                        QStringLiteral("Emissão"), dsNotaEntrada,
                                        QStringLiteral("DATA_EMISSAO"));

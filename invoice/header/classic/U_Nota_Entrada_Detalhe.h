@@ -68,23 +68,11 @@ public:
     /// `SITUACAO` of the NF-e linked to the document, "D" when there is none.
     QString retornaSituacaoNfe(double sequencial_nota_entrada) override;
 
+    ui::TabSheet *TabSheetDados;
     ui::DBDateEdit *DBDateEdit2;
-    ui::DBEdit *DBEdtModeloDocumento;
-    ui::DBEdit *DBEdit24;
-    ui::DBEdit *DBEdit_ChaveAcessoNFe;
-    ui::SpeedButton *b_conferir_nota;
-
-    db::Query *Q_NumeroNFe;
-    db::Query *qryOrdCompAnimais;
-    db::Query *Q_ContaContabil;
 
     // The items tab: the document's items (cached updates), edited only by the item editor.
-    db::Query *Q_Item_Entrada;
-    db::UpdateSql *Upd_Item_Entrada;
-    db::DataSource *DS_Item_Entrada;
     ui::DBGrid *DBGrid3;
-    ui::SpeedButton *b_add_item;
-    ui::SpeedButton *b_modifica_item;
     /// "Adiciona": the document saved first, then the item editor on a new item row.
     void b_add_itemClick();
     /// "Modifica" (and a double click on the list): the item editor on the current item, its

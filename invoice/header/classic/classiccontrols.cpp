@@ -61,17 +61,15 @@ ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString
     return addRow<ui::DBDateEdit>(parent, name, label, ds, field);
 }
 
-HeaderControls buildHeaderControls(QWidget *form, db::DataSource *ds)
+ui::TabSheet *buildHeaderControls(HeaderControls &c, QWidget *form, db::DataSource *ds)
 {
-    HeaderControls c{};
     c.PageControl1 = new ui::PageControl(form, QStringLiteral("PageControl1"));
     if (auto *v = qobject_cast<QVBoxLayout *>(form->layout()))
         v->addWidget(c.PageControl1);
-    c.TabSheetDados =
+    auto *dados =
         new ui::TabSheet(c.PageControl1, QStringLiteral("TabSheetDados"), QStringLiteral("Dados"));
     c.TabSheetItens =
         new ui::TabSheet(c.PageControl1, QStringLiteral("TabSheetItens"), QStringLiteral("Itens"));
-    QWidget *dados = c.TabSheetDados;
     c.b_empresa = new ui::SpeedButton(dados, QStringLiteral("b_empresa"), QStringLiteral("..."));
     c.DBEdit5 = addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit5"), QStringLiteral("Empresa"), ds,
                                    QStringLiteral("CODIGO_EMPRESA"), c.b_empresa);
@@ -97,7 +95,7 @@ HeaderControls buildHeaderControls(QWidget *form, db::DataSource *ds)
     c.DBEdit10 =
         addRow<ui::DBEdit>(dados, QStringLiteral("DBEdit10"), QStringLiteral("Valor Total"), ds,
                            QStringLiteral("VALOR_TOTAL"));
-    return c;
+    return dados;
 }
 
 void bindParty(const HeaderControls &c, int devolucao)

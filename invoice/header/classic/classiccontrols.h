@@ -2,6 +2,8 @@
 
 // The classic header's controls, bound to the browse's row.
 
+#include <invoice/header/context/headercontrols.h>
+
 #include <QString>
 
 class QWidget;
@@ -20,28 +22,10 @@ class TabSheet;
 
 namespace header {
 
-struct HeaderControls
-{
-    ui::PageControl *PageControl1;
-    ui::TabSheet *TabSheetDados;
-    ui::TabSheet *TabSheetItens;
-    ui::DBEdit *DBEdit5;
-    ui::SpeedButton *b_empresa;
-    ui::DBDateEdit *DBDateEdit1;
-    ui::DBEdit *DBEdit28;
-    ui::SpeedButton *b_categoria;
-    ui::Label *Label1;
-    ui::DBEdit *DBEdit1;
-    /// The party's CPF/CNPJ (a `header::DBEditCpfCnpj`).
-    ui::DBEdit *DBEdtCNPJPessoa;
-    ui::DBEdit *DBEdit3;
-    ui::DBEdit *DBEdit4;
-    ui::DBEdit *DBEdit10;
-};
-
 /// Builds the shared controls on form: company, entry date, category, party and its tax id,
-/// series, number and total on the "Dados" tab of `PageControl1`, next to an "Itens" tab.
-HeaderControls buildHeaderControls(QWidget *form, db::DataSource *ds);
+/// series, number and total on the "Dados" tab of `PageControl1`, next to an "Itens" tab; returns
+/// the "Dados" tab.
+ui::TabSheet *buildHeaderControls(HeaderControls &c, QWidget *form, db::DataSource *ds);
 
 /// A data-aware edit on ds.field, labelled, on the next row of parent.
 ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &label,

@@ -5,6 +5,7 @@
 // and the display states by situation with the main tab change.
 
 #include <invoice/header/context/browseboundcontext.h>
+#include <invoice/header/context/headercontrols.h>
 #include <invoice/header/context/headerfields.h>
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -61,6 +62,7 @@ class SubFormSet;
 } // namespace header
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
+                                     public header::HeaderControls,
                                      public header::HeaderFields,
                                      public header::BrowseBoundContext
 {
@@ -73,7 +75,6 @@ public:
     ~TF_Nota_Entrada_Detalhe_Novo() override;
 
     // Tool bar and pop-up menu.
-    ui::SpeedButton *b_conferir_nota;
     ui::SpeedButton *btnProtocolo;
     ui::SpeedButton *b_EnviarAnalise;
     ui::MenuItem *FecharNota1;
@@ -87,21 +88,12 @@ public:
     ui::Panel *pnTopoEsquerdo;
     ui::Panel *pnTopoDireito;
     ui::GroupBox *GroupBox5;
-    ui::DBEdit *DBEdit5;
-    ui::SpeedButton *b_empresa;
     ui::DBText *DBText2;
-    ui::DBDateEdit *DBDateEdit1;
-    ui::DBEdit *DBEdit28;
-    ui::SpeedButton *b_categoria;
     ui::DBText *dbcategoria;
-    ui::DBEdit *DBEdtCNPJPessoa;
-    ui::Label *Label1;
-    ui::DBEdit *DBEdit1;
     ui::SpeedButton *b_fornecedor;
     ui::DBText *DBText1;
     ui::Panel *PnChaveAcesso;
     ui::Panel *Panel25;
-    ui::DBEdit *DBEdit_ChaveAcessoNFe;
     ui::Image *imgChaveValidaSefaz;
     ui::Image *imgChaveInvalidaSefaz;
     ui::SpeedButton *SBConsultaSEFAZ;
@@ -111,16 +103,13 @@ public:
     ui::SpeedButton *b_moeda;
     ui::DBText *DBText10;
     ui::DBEdit *DBEdit2;
-    ui::DBEdit *DBEdit3;
     ui::Label *Label63;
     ui::DBLookupComboBox *DBLookupComboBox1;
-    ui::DBEdit *DBEdtModeloDocumento;
     ui::DBDateEdit *dbDataEmissao;
     ui::Panel *panel_propriedade;
     ui::DBEdit *DBEdit32;
     ui::SpeedButton *b_propriedade;
     ui::DBText *DBText15;
-    ui::DBEdit *DBEdit4;
     ui::DBEdit *DBEdit25;
     ui::Label *Label29;
     ui::DBEdit *DBEdit30;
@@ -164,11 +153,7 @@ public:
     ui::DBText *DBText7;
 
     // Main page control.
-    ui::PageControl *PageControl1;
-    ui::TabSheet *TabSheetItens;
     ui::Panel *Panel7;
-    ui::SpeedButton *b_add_item;
-    ui::SpeedButton *b_modifica_item;
     ui::SpeedButton *b_exclui_item;
     ui::GroupBox *GroupBox2;
     ui::ComboBox *cbCampoPesq;
@@ -272,7 +257,6 @@ public:
     ui::Panel *PnlOBjCustoEmpenho;
     ui::DBEdit *DBEdit23;
     ui::DBText *DBText4;
-    ui::DBEdit *DBEdit24;
     ui::DBText *DBText5;
     ui::TabSheet *tbsEnergia;
     ui::Panel *pnlNotaEnergiaEletrica;
@@ -288,16 +272,12 @@ public:
     ui::DBEdit *DBEdit8;
     ui::DBEdit *DBEdit9;
     ui::DBEdit *DBEdit26;
-    ui::DBEdit *DBEdit10;
     ui::Panel *PnlPeso;
     ui::DBEdit *DBEdit20;
     ui::DBEdit *DBEdit21;
     ui::DBMemo *DBMemo1;
 
     // Child datasets (each with its data source and, where edited, its update object).
-    db::Query *Q_Item_Entrada;
-    db::DataSource *DS_Item_Entrada;
-    db::UpdateSql *Upd_Item_Entrada;
     db::Query *Q_VerificaLoteValidade;
     db::Query *Q_ItemPedidoBO;
     db::Query *Q_ItemNota;
@@ -321,7 +301,6 @@ public:
     db::Query *Q_Ordem_Compra_Entregue;
     db::DataSource *DS_Ordem_Compra_Entregue;
     db::UpdateSql *Upd_Ordem_Compra_Entregue;
-    db::Query *qryOrdCompAnimais;
     db::DataSource *dsOrdCompAnimais;
     db::UpdateSql *updOrdCompAnimais;
     db::Query *Q_OrdemAbastecimento;
@@ -333,7 +312,6 @@ public:
     db::UpdateSql *Upd_DistribuicaoCusto;
     db::Query *Q_Total_Custo;
     db::DataSource *DS_Total_Custo;
-    db::Query *Q_ContaContabil;
     db::Query *Q_validaAlteracaoDistribuicao;
     db::Query *Q_Frete_Nota;
     db::DataSource *DS_Frete_Nota;
@@ -378,7 +356,6 @@ public:
     db::DataSource *DS_BO;
     db::Query *Q_Parametros;
     db::Query *Q_EspecieSerie;
-    db::Query *Q_NumeroNFe;
     db::Query *Q_ModalidadeTransporte;
     db::Query *Q_UF;
     db::DataSource *DS_UF;
