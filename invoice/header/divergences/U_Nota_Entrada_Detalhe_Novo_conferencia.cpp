@@ -72,7 +72,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wireConferencia()
         view_ConferenciaCustomDrawCell(v, r, c, s);
     };
     view_Conferencia->onCustomDrawCell = divergencia;
-    view_DivergenciaCompra->onCustomDrawCell = divergencia;
+    gridDivergenciaCompra->onCustomDrawCell = divergencia;
     view_RecepcaoFisica->onCustomDrawCell = [this](ui::GridTableView *v, int r, ui::GridColumn *c,
                                                    ui::GridCellStyle &s) {
         RecepcaoFisicaDBDifPesoCustomDrawCell(v, r, c, s);

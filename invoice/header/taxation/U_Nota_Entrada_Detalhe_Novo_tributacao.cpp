@@ -68,11 +68,11 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
     b_gera_tributacao->setCaption(QStringLiteral("Processar"));
     b_gera_tributacao->setBounds(460, 4, 80, 22);
     b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
-    b_add_tributacao->setHint(QStringLiteral("Adiciona registro"));
+    b_adiciona_tributacao->setHint(QStringLiteral("Adiciona registro"));
     b_exclui_tributacao->setHint(QStringLiteral("Exclui registro"));
     MenuItem1 =
         PopupMenu2->addItem(QStringLiteral("MenuItem1"), QStringLiteral("Adiciona Imposto"));
-    b_add_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
+    b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
     MenuItem1->onClick = [this] { b_adiciona_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
     MenuItem11->onClick = [this] { b_exclui_tributacaoClick(); };
@@ -89,10 +89,10 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
     };
     Q_Grid_Tributacao->beforePost = [this](db::Query &q) { Q_Grid_TributacaoBeforePost(q); };
 
-    b_add_tributacao_outra->setHint(QStringLiteral("Adiciona registro "));
+    b_add_tributacao->setHint(QStringLiteral("Adiciona registro "));
     b_modifica_tributacao->setHint(QStringLiteral("Modifica registro "));
     b_del_tributacao->setHint(QStringLiteral("Exclui registro "));
-    b_add_tributacao_outra->onClick = [this] { b_add_tributacaoClick(); };
+    b_add_tributacao->onClick = [this] { b_add_tributacaoClick(); };
     b_modifica_tributacao->onClick = [this] { b_modifica_tributacaoClick(); };
     b_del_tributacao->onClick = [this] { b_del_tributacaoClick(); };
     grd_OutrosImpostos->onDblClick = [this] {
@@ -179,7 +179,7 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
 
 void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick()
 {
-    if (!ui::ownEnabled(b_add_tributacao))
+    if (!ui::ownEnabled(b_adiciona_tributacao))
         return;
     // 1
     if (Edit1->text().trimmed().isEmpty()) {
@@ -281,7 +281,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ds_grid_tributacaoDataChange()
     MenuItem11->setEnabled(true);
     if (vazia) {
         MenuItem1->setEnabled(true);
-        b_add_tributacao->setEnabled(true);
+        b_adiciona_tributacao->setEnabled(true);
     }
 }
 
@@ -304,7 +304,7 @@ void TF_Nota_Entrada_Detalhe_Novo::view_TributacaoCellClick()
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick()
 {
-    if (!ui::ownEnabled(b_add_tributacao_outra))
+    if (!ui::ownEnabled(b_add_tributacao))
         return;
     saveAndEdit();
     if (header::OutraTributacaoServices *editor =

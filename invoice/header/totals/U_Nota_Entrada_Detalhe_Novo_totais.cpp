@@ -150,13 +150,13 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit()
 
 void TF_Nota_Entrada_Detalhe_Novo::somaInvoices()
 {
-    ui::GridColumn *coluna = grd_Invoice->columnByName(QLatin1String(kValorInvoice));
+    ui::GridColumn *coluna = grd_NotaEntradaInvoice->columnByName(QLatin1String(kValorInvoice));
     if (!coluna || !Q_NotaEntradaInvoice->isActive()) {
         valor_total_invoice = QVariant();
         return;
     }
-    const double soma =
-        grd_Invoice->dataModel()->footerValue(grd_Invoice->columns().indexOf(coluna));
+    const double soma = grd_NotaEntradaInvoice->dataModel()->footerValue(
+        grd_NotaEntradaInvoice->columns().indexOf(coluna));
     valor_total_invoice = soma;
     if (soma > 0 &&
         soma > m_browse.notaEntrada()->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()) {
@@ -165,7 +165,7 @@ void TF_Nota_Entrada_Detalhe_Novo::somaInvoices()
                                              "o Valor Total da Nota! "),
                               ui::Buttons::Ok);
         // The grid takes the focus through its table.
-        QTableView *tabela = grd_Invoice->tableView();
+        QTableView *tabela = grd_NotaEntradaInvoice->tableView();
         if (tabela->isVisible() && tabela->isEnabled() && tabela->focusPolicy() != Qt::NoFocus)
             setActiveControl(tabela);
     }
@@ -188,17 +188,17 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTotais()
     // The expenses per invoice: the footer's sum under "Valor Despesa" is checked each time it is
     // shown again (after the event that changed it, never inside a dataset's change).
     ui::GridColumn *valor =
-        grd_Invoice->createColumn(QLatin1String(kValorInvoice), QStringLiteral("VALOR"),
-                                  QStringLiteral("Valor Despesa"), 100);
+        grd_NotaEntradaInvoice->createColumn(QLatin1String(kValorInvoice), QStringLiteral("VALOR"),
+                                             QStringLiteral("Valor Despesa"), 100);
     valor->setFooter(ui::FooterKind::Sum, QStringLiteral("0.00"));
-    grd_Invoice->setFooterVisible(true);
-    connect(grd_Invoice->dataModel(), &ui::DataSetModel::footerChanged, this, [this] {
+    grd_NotaEntradaInvoice->setFooterVisible(true);
+    connect(grd_NotaEntradaInvoice->dataModel(), &ui::DataSetModel::footerChanged, this, [this] {
         if (m_somaInvoicesPendente)
             return;
         m_somaInvoicesPendente = true;
         QTimer::singleShot(0, this, ui::guarded(this, [this] {
                                m_somaInvoicesPendente = false;
-                               if (grd_Invoice->isVisible())
+                               if (grd_NotaEntradaInvoice->isVisible())
                                    somaInvoices();
                            }));
     });

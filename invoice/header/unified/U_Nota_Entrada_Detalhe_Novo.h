@@ -143,7 +143,7 @@ public:
     ui::GroupBox *GroupBox1;
     ui::SpeedButton *b_add_ordem;
     ui::SpeedButton *b_exclui_ordem;
-    ui::SpeedButton *b_historico_ordem;
+    ui::SpeedButton *historicoOrdem;
     ui::Panel *panel_Solicitante;
     ui::DBEdit *DBEdit11;
     ui::SpeedButton *b_solicitante;
@@ -166,13 +166,13 @@ public:
     ui::Label *Label32;
     ui::GridTableView *grd_Tributacao;
     ui::Panel *Panel13;
-    ui::SpeedButton *b_add_tributacao;
+    ui::SpeedButton *b_adiciona_tributacao;
     ui::SpeedButton *b_exclui_tributacao;
     ui::MenuItem *MenuItem11;
     ui::GroupBox *GrOutrosImpostos;
     ui::GridTableView *grd_OutrosImpostos;
     ui::Panel *Panel12;
-    ui::SpeedButton *b_add_tributacao_outra;
+    ui::SpeedButton *b_add_tributacao;
     ui::SpeedButton *b_modifica_tributacao;
     ui::SpeedButton *b_del_tributacao;
     ui::TabSheet *TabSheetFrete;
@@ -183,7 +183,7 @@ public:
     ui::Panel *pnDistribuicaoFinanceiraTopo;
     ui::Label *L_Empenho;
     ui::Panel *Panel16;
-    ui::SpeedButton *b_AddCusto;
+    ui::SpeedButton *b_AdicionaCusto;
     ui::SpeedButton *b_ModificaCusto;
     ui::SpeedButton *b_ExcluiCusto;
     ui::MenuItem *ExcluiCusto1;
@@ -197,21 +197,21 @@ public:
     ui::MenuItem *Exclui2;
     ui::GridTableView *grd_Titulo_Pagar;
     ui::TabSheet *TabSheetEquipamento;
-    ui::GridTableView *grd_HistoricoEquip;
+    ui::GridTableView *view_HistoricoEquip;
     ui::TabSheet *TabInvoice;
-    ui::GridTableView *grd_Invoice;
+    ui::GridTableView *grd_NotaEntradaInvoice;
     ui::TabSheet *tsDocumentosRelacionados;
     ui::Panel *Panel22;
     ui::DBLookupComboBox *dbcomboTipo;
     ui::DBCheckBox *checkRateioManual;
-    ui::GridTableView *grd_DocumentosRelacionados;
+    ui::GridTableView *view_DocRelacionados;
     ui::GridColumn *view_DocRelacionadosRateio;
     ui::TabSheet *tabAnexos;
     ui::Panel *Panel26;
     ui::SpeedButton *B_AdicionaAnexos;
     ui::SpeedButton *B_ModificaAnexos;
     ui::SpeedButton *B_ExcluiAnexos;
-    ui::GridTableView *grd_Anexos;
+    ui::GridTableView *cxGridAnexosDBTV;
     ui::TabSheet *TabSheetConferencia;
     ui::PageControl *pgcConferencia;
     ui::TabSheet *tbsDivergenciaNota;
@@ -745,7 +745,7 @@ public:
     ui::SpeedButton *b_gera_tributacao = nullptr;
     /// "Adiciona" of the tax lines in the form's pop-up menu (MenuItem11 deletes).
     ui::MenuItem *MenuItem1 = nullptr;
-    /// Tax lines: add by hand (b_add_tributacao, MenuItem1), delete (b_exclui_tributacao,
+    /// Tax lines: add by hand (b_adiciona_tributacao, MenuItem1), delete (b_exclui_tributacao,
     /// MenuItem11), and what the grid's data change and cell click do.
     void b_adiciona_tributacaoClick();
     void b_exclui_tributacaoClick();
@@ -754,7 +754,7 @@ public:
     void Q_Grid_TributacaoAfterInsert(db::Query &q);
     /// Refuses a CFOP box text that is not a number ("Natureza de Operação inválida!").
     void Q_Grid_TributacaoBeforePost(db::Query &q);
-    /// Other taxes: add (b_add_tributacao_outra), change, delete.
+    /// Other taxes: add (b_add_tributacao), change, delete.
     void b_add_tributacaoClick();
     void b_modifica_tributacaoClick();
     void b_del_tributacaoClick();
@@ -820,7 +820,7 @@ public:
     void recarregaNotaEntrada();
 
     // Conference tabs
-    ui::GridTableView *view_DivergenciaCompra = nullptr;
+    ui::GridTableView *gridDivergenciaCompra = nullptr;
     ui::GridBandedTableView *view_ItensOcorrencias = nullptr;
     ui::DBText *lblIdOcorrencia = nullptr;
     ui::DBText *lblSituacaoOcorrencia = nullptr;

@@ -169,7 +169,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
                 ? nullptr
                 : Q_Parametros->findField(QStringLiteral("FECHAMENTO_FRETE_FATURAMENTO"));
         auto coluna = [this](const char *campo) {
-            return grd_DocumentosRelacionados->columnByField(QString::fromLatin1(campo));
+            return view_DocRelacionados->columnByField(QString::fromLatin1(campo));
         };
         if (ui::GridColumn *c = coluna("VALOR_FRETE"))
             c->setVisible(tipo == QLatin1String("NS") &&

@@ -234,7 +234,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
         place<ui::GroupBox>(p, "GroupBox1", 158, 58, 172, 84, QStringLiteral("Ordens de Compra"));
     b_add_ordem = button(GroupBox1, "b_add_ordem", "+", 8, 18);
     b_exclui_ordem = button(GroupBox1, "b_exclui_ordem", "-", 34, 18);
-    b_historico_ordem = button(GroupBox1, "b_historico_ordem", "H", 60, 18);
+    historicoOrdem = button(GroupBox1, "historicoOrdem", "H", 60, 18);
     panel_Solicitante = place<ui::Panel>(GroupBox1, "panel_Solicitante", 6, 42, 160, 38);
     labelAt(panel_Solicitante, "Label17", "Solicitante", 0, 0);
     DBEdit11 =
@@ -282,7 +282,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
     Label32 = labelAt(Panel8, "Label32", "", 156, 8);
     Label32->setWidth(300);
     Panel13 = aligned<ui::Panel>(GrIcmsIpi, "Panel13", ui::Align::Right, 90);
-    b_add_tributacao = button(Panel13, "b_add_tributacao", "Adiciona", 4, 4, 80);
+    b_adiciona_tributacao = button(Panel13, "b_adiciona_tributacao", "Adiciona", 4, 4, 80);
     b_exclui_tributacao = button(Panel13, "b_exclui_tributacao", "Exclui", 4, 30, 80);
     MenuItem11 =
         PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
@@ -294,7 +294,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildImpostosTab()
         aligned<ui::GroupBox>(TabSheetImpostos, "GrOutrosImpostos", ui::Align::Client, 0,
                               QStringLiteral("Outros Impostos"));
     Panel12 = aligned<ui::Panel>(GrOutrosImpostos, "Panel12", ui::Align::Right, 90);
-    b_add_tributacao_outra = button(Panel12, "b_add_tributacao_outra", "Adiciona", 4, 4, 80);
+    b_add_tributacao = button(Panel12, "b_add_tributacao", "Adiciona", 4, 4, 80);
     b_modifica_tributacao = button(Panel12, "b_modifica_tributacao", "Modifica", 4, 30, 80);
     b_del_tributacao = button(Panel12, "b_del_tributacao", "Exclui", 4, 56, 80);
     grd_OutrosImpostos = grid(GrOutrosImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
@@ -318,7 +318,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildCustoTab()
         aligned<ui::Panel>(GrCusto, "pnDistribuicaoFinanceiraTopo", ui::Align::Top, 30);
     L_Empenho = labelAt(pnDistribuicaoFinanceiraTopo, "L_Empenho", "Empenho", 4, 8);
     Panel16 = aligned<ui::Panel>(GrCusto, "Panel16", ui::Align::Right, 90);
-    b_AddCusto = button(Panel16, "b_AddCusto", "Adiciona", 4, 4, 80);
+    b_AdicionaCusto = button(Panel16, "b_AdicionaCusto", "Adiciona", 4, 4, 80);
     b_ModificaCusto = button(Panel16, "b_ModificaCusto", "Modifica", 4, 30, 80);
     b_ExcluiCusto = button(Panel16, "b_ExcluiCusto", "Exclui", 4, 56, 80);
     ExcluiCusto1 =
@@ -344,9 +344,9 @@ void TF_Nota_Entrada_Detalhe_Novo::buildCustoTab()
 void TF_Nota_Entrada_Detalhe_Novo::buildOtherTabs()
 {
     TabSheetEquipamento = sheet(PageControl1, "TabSheetEquipamento", "Histórico do Bem");
-    grd_HistoricoEquip = grid(TabSheetEquipamento, "grd_HistoricoEquip", DS_HistoricoEquip);
+    view_HistoricoEquip = grid(TabSheetEquipamento, "view_HistoricoEquip", DS_HistoricoEquip);
     TabInvoice = sheet(PageControl1, "TabInvoice", "Invoices");
-    grd_Invoice = grid(TabInvoice, "grd_Invoice", DS_NotaEntradaInvoice);
+    grd_NotaEntradaInvoice = grid(TabInvoice, "grd_NotaEntradaInvoice", DS_NotaEntradaInvoice);
     tsDocumentosRelacionados =
         sheet(PageControl1, "tsDocumentosRelacionados", "Documentos Relacionados");
     Panel22 = aligned<ui::Panel>(tsDocumentosRelacionados, "Panel22", ui::Align::Top, 30);
@@ -360,9 +360,9 @@ void TF_Nota_Entrada_Detalhe_Novo::buildOtherTabs()
     checkRateioManual->setCaption(QStringLiteral("Rateio Manual"));
     checkRateioManual->setValueChecked(QStringLiteral("1"));
     checkRateioManual->setValueUnchecked(QStringLiteral("0"));
-    grd_DocumentosRelacionados =
-        grid(tsDocumentosRelacionados, "grd_DocumentosRelacionados", ds_DocumentosRelacionados);
-    view_DocRelacionadosRateio = grd_DocumentosRelacionados->createColumn(
+    view_DocRelacionados =
+        grid(tsDocumentosRelacionados, "view_DocRelacionados", ds_DocumentosRelacionados);
+    view_DocRelacionadosRateio = view_DocRelacionados->createColumn(
         QStringLiteral("view_DocRelacionadosRateio"), QStringLiteral("PERCENTUAL_RATEIO"),
         QStringLiteral("Rateio"));
     tabAnexos = sheet(PageControl1, "tabAnexos", "Anexos");
@@ -370,7 +370,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildOtherTabs()
     B_AdicionaAnexos = button(Panel26, "B_AdicionaAnexos", "Adiciona", 4, 4, 80);
     B_ModificaAnexos = button(Panel26, "B_ModificaAnexos", "Modifica", 88, 4, 80);
     B_ExcluiAnexos = button(Panel26, "B_ExcluiAnexos", "Exclui", 172, 4, 80);
-    grd_Anexos = grid(tabAnexos, "grd_Anexos", DS_NotaEntradaAnexos);
+    cxGridAnexosDBTV = grid(tabAnexos, "cxGridAnexosDBTV", DS_NotaEntradaAnexos);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
@@ -475,9 +475,9 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     lblSituacaoOcorrencia =
         bound<ui::DBText>(ocorrencia, "lblSituacaoOcorrencia", DS_DivergenciaCompra,
                           "SITUACAO_OCORRENCIA", 252, 8, 160);
-    view_DivergenciaCompra =
-        grid(tbsDivergenciaCompra, "view_DivergenciaCompra", DS_DivergenciaCompra);
-    divergencias(view_DivergenciaCompra);
+    gridDivergenciaCompra =
+        grid(tbsDivergenciaCompra, "gridDivergenciaCompra", DS_DivergenciaCompra);
+    divergencias(gridDivergenciaCompra);
 
     view_ItensOcorrencias = new ui::GridBandedTableView(tbsDivergenciaResolvida,
                                                         QStringLiteral("view_ItensOcorrencias"));

@@ -171,7 +171,7 @@ TEST_F(Conferencia, aDivergenceMovesFromTheNoteToTheConsoleAndThenToTheResolvedO
         [&] {
             liga(11, 7, "P", "P");
             clickTab(e->tbsDivergenciaCompra);
-            compra1 = rows(e->view_DivergenciaCompra);
+            compra1 = rows(e->gridDivergenciaCompra);
             ocorrencia1 = e->lblIdOcorrencia->caption() + QLatin1Char(' ') +
                           e->lblSituacaoOcorrencia->caption();
         },
@@ -194,7 +194,7 @@ TEST_F(Conferencia, aDivergenceMovesFromTheNoteToTheConsoleAndThenToTheResolvedO
                 "id_nota_entrada_ocorrencia = 7; UPDATE norva_mat.nota_entrada_ocorr_item SET "
                 "situacao = 'R' WHERE id_nota_entrada_divergencia = 11"));
             clickTab(e->tbsDivergenciaCompra);
-            compra3 = rows(e->view_DivergenciaCompra);
+            compra3 = rows(e->gridDivergenciaCompra);
             clickTab(e->tbsDivergenciaResolvida);
             resolvidas3 = rows(e->view_ItensOcorrencias);
         },
@@ -264,7 +264,7 @@ TEST_F(Conferencia, mandatoryRowsAreRedAndTheSelectedRowWhiteOnNavy)
         },
         [&] {
             clickTab(e->tbsDivergenciaCompra);
-            ui::GridTableView *g = e->view_DivergenciaCompra;
+            ui::GridTableView *g = e->gridDivergenciaCompra;
             compra.push_back(g->cellStyle(0, 1));
         },
     });

@@ -126,7 +126,7 @@ TEST_F(Tributacao, ProcessarRegeneratesOnlyTheAutomaticLinesInOneUnit)
     onTaxes(
         {[this] {
              tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
-             click(e->b_add_tributacao_outra);
+             click(e->b_add_tributacao);
          },
          [this] {
              retype(outra()->DBEdit4, QStringLiteral("9"));
@@ -379,7 +379,7 @@ TEST_F(Tributacao, TheOtherTaxChecksRefuseOrCompleteTheRow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kFixture));
-        onTaxes({[this] { click(e->b_add_tributacao_outra); },
+        onTaxes({[this] { click(e->b_add_tributacao); },
                  [&] {
                      outra()->PanelCodigoRetencao->setVisible(c.panel);
                      retype(outra()->DBEdit4, c.tipo);

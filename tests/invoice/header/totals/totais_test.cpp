@@ -346,7 +346,7 @@ TEST_F(Totais, InvoiceExpensesAboveTheTotalAreShownAsAnError)
                     .arg(e->valor_total_invoice.toDouble())
                     .arg(dialogs().shown().size() - shownBefore)
                     .arg(QApplication::focusWidget() ==
-                                 static_cast<QWidget *>(e->grd_Invoice->tableView())
+                                 static_cast<QWidget *>(e->grd_NotaEntradaInvoice->tableView())
                              ? QStringLiteral("grid")
                              : QStringLiteral("elsewhere"));
         shownBefore = dialogs().shown().size();
