@@ -2,8 +2,8 @@
 
 #include <invoice/browse/U_Nota_Entrada.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <platform/db/query.h>
 #include <platform/ui/button.h>
 #include <platform/ui/pagecontrol.h>

@@ -4,7 +4,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "titulopagarsql.h"
 
-#include <invoice/header/headercontext.h>
+#include <invoice/header/context/headercontext.h>
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>

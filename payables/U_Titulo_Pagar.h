@@ -6,7 +6,7 @@
 // whoever inserts, edits or posts it.
 
 #include <framework/forms/C_EntryGrid2.h>
-#include <invoice/header/titulopagarhost.h>
+#include <invoice/header/context/services/titulopagarhost.h>
 
 #include <QDate>
 #include <QString>

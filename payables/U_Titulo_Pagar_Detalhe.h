@@ -6,7 +6,7 @@
 // sub-forms that edit the child rows.
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/titulopagarhost.h>
+#include <invoice/header/context/services/titulopagarhost.h>
 
 #include <QDate>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "titulopagardetalhecusto.h"
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
-#include <invoice/header/headerexit.h>
-#include <invoice/header/headerlayout.h>
+#include <invoice/header/context/controls/headerexit.h>
+#include <invoice/header/context/controls/headerlayout.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>

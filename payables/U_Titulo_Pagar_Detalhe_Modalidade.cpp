@@ -2,7 +2,7 @@
 
 #include "U_Titulo_Pagar.h"
 
-#include <invoice/header/headerlayout.h>
+#include <invoice/header/context/controls/headerlayout.h>
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>

@@ -5,7 +5,7 @@
 // distribution table, and the line editor's lookups and checks. Parameters bound by name; the user
 // always as :USUARIO.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // panel's and the "Documento" tab's exits, the collection location and the index value of the
 // server's date. Parameters are bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

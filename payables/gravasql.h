@@ -3,7 +3,7 @@
 // The SQL texts of the title editor's value step: the exchange row of a title. Parameters bound
 // by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

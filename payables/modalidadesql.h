@@ -4,7 +4,7 @@
 // payee's fallbacks and the title's totals, their update object, the totals and the lookups of
 // the new-row defaults. One text each, parameters bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
-#include <invoice/header/headerexit.h>
+#include <invoice/header/context/controls/headerexit.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>

@@ -2,7 +2,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 
 #include <framework/forms/formframe.h>
-#include <invoice/header/headerlayout.h>
+#include <invoice/header/context/controls/headerlayout.h>
 #include <platform/db/datasource.h>
 #include <platform/ui/edit.h>
 #include <platform/ui/groupbox.h>

@@ -6,8 +6,8 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "titulopagardetalhesql.h"
 
-#include <invoice/header/headercontext.h>
-#include <invoice/header/headerfields.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/headerfields.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>

@@ -4,7 +4,7 @@
 // summaries, the lookups of the show's rules, and the child lists opened by the title key. One
 // text each, parameters bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

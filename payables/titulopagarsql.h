@@ -4,7 +4,7 @@
 // named blocks, its update object, the company list and the queries of the title's checks. One
 // text each, parameters bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

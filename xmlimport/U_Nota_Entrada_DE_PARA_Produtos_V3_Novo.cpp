@@ -10,7 +10,7 @@
 #include <framework/reports/reportframe.h>
 #include <invoice/browse/importcontext.h>
 #include <invoice/browse/mapeamentounificado.h>
-#include <invoice/header/headerlayout.h>
+#include <invoice/header/context/controls/headerlayout.h>
 #include <shell/U_NORVA.h>
 
 #include <platform/db/field.h>

@@ -10,9 +10,9 @@
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/browse/importcontext.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
-#include <invoice/header/headerrowcontrols.h>
-#include <invoice/header/mastersave.h>
+#include <invoice/header/close/mastersave.h>
+#include <invoice/header/context/controls/headerrowcontrols.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <shell/U_Library.h>
 #include <shell/U_NORVA.h>
 #include <shell/error.h>

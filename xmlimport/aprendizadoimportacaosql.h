@@ -4,7 +4,7 @@
 // its table's unique key (a new pair inserted with a key from its sequence, a known one given the
 // new target), and a unit factor is only ever updated. Every value is bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

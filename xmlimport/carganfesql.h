@@ -3,7 +3,7 @@
 // The SQL texts of the document loader of the mapping forms: the emitter's entity and the
 // supplier's open advances. Every value the document gives is bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/importcontext.h>
 #include <invoice/browse/limitesxml.h>
-#include <invoice/header/headerlayout.h>
+#include <invoice/header/context/controls/headerlayout.h>
 #include <shell/U_NORVA.h>
 
 #include <platform/db/datasource.h>

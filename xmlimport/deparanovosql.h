@@ -4,7 +4,7 @@
 // of a row, the category lookup, the divergence report and the middleware settings of the
 // company. Every value is bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

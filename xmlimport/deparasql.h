@@ -4,7 +4,7 @@
 // payables and the cost distribution, and the queries the form opens when it shows. Every value
 // a user or a document gives is bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <platform/db/database.h>
 

@@ -5,7 +5,7 @@
 // reports, financial rule, cost objects, purchase orders), the XML and the box quantities. Every
 // value is bound by name; each text is built once, so the layer prepares it once per session.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // The SQL texts of the import's item rows: the three tax-situation lookups, the item insert and
 // what the ICMS calculation of an item under automatic rules reads. Every value is bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

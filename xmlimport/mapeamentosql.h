@@ -4,7 +4,7 @@
 // tax situations of an entry category, the newest earlier entry of a material and the CT-e
 // component parameters. Every value is bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // unit and warehouse checks. Every value a user or a document gives is bound by name; a list of
 // orders is one bound value per order (deparasql::comOrdens).
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // orders' checks, the card-paid occurrence report and the ratio queries of the cost distribution.
 // The listed orders reach the statements as bound values, one per order (:ordem_0 ...).
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <platform/db/database.h>
 

@@ -4,7 +4,7 @@
 #include "gravacaoimportacao.h"
 #include "titulosimportacaosql.h"
 
-#include <invoice/header/titulossql.h>
+#include <invoice/header/payables/titulossql.h>
 #include <shell/U_NORVA.h>
 #include <shell/error.h>
 

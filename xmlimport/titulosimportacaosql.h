@@ -5,7 +5,7 @@
 // cost and approval block are the unified header's texts (`header::titulossql`), which the import
 // runs as they stand. Every value is bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

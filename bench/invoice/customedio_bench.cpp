@@ -13,12 +13,12 @@
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
 #include <invoice/browse/notaentradasql.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/context/headersql.h>
+#include <invoice/header/distribution/rateiosql.h>
 #include <invoice/header/headereditors.h>
-#include <invoice/header/headersql.h>
-#include <invoice/header/itemeventssql.h>
-#include <invoice/header/rateiosql.h>
-#include <invoice/header/totaissql.h>
+#include <invoice/header/items/itemeventssql.h>
+#include <invoice/header/totals/totaissql.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/items/itemvaloressql.h>
 #include <invoice/subforms/subformfactories.h>

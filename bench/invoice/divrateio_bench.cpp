@@ -8,9 +8,9 @@
 
 #include "itembench.h"
 
+#include <invoice/header/distribution/rateiosql.h>
 #include <invoice/header/headereditors.h>
-#include <invoice/header/itemchecksql.h>
-#include <invoice/header/rateiosql.h>
+#include <invoice/header/items/itemchecksql.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
 

@@ -8,8 +8,8 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/header/headereditors.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
 

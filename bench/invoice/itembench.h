@@ -7,9 +7,9 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/context/headersql.h>
 #include <invoice/header/headereditors.h>
-#include <invoice/header/headersql.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
 

@@ -9,10 +9,10 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/close/mastersave.h>
+#include <invoice/header/close/mastersavesql.h>
 #include <invoice/header/headereditors.h>
-#include <invoice/header/mastersave.h>
-#include <invoice/header/mastersavesql.h>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>

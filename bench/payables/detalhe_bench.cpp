@@ -11,7 +11,7 @@
 
 #include <bench/support/benchsupport.h>
 
-#include <invoice/header/titulopagarhost.h>
+#include <invoice/header/context/services/titulopagarhost.h>
 #include <payables/U_Titulo_Pagar.h>
 #include <payables/U_Titulo_Pagar_Detalhe.h>
 #include <payables/titulopagardetalhesql.h>

@@ -7,7 +7,7 @@
 // leaves it.
 
 #include <bench/support/benchsupport.h>
-#include <invoice/header/titulopagarhost.h>
+#include <invoice/header/context/services/titulopagarhost.h>
 #include <payables/U_Titulo_Pagar.h>
 #include <payables/U_Titulo_Pagar_Detalhe.h>
 #include <payables/titulopagardetalhesql.h>

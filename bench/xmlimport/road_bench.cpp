@@ -15,8 +15,8 @@
 #include <tests/xmlimport/save/savescreen.h>
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/header/headereditors.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>

@@ -4,7 +4,7 @@
 // product to another (a production order, an incoming invoice, a billed load list, a deboning)
 // built as JSON from two queries on the host's session and posted through the webhook connection.
 
-#include <invoice/header/reclassificacao.h>
+#include <invoice/header/context/services/reclassificacao.h>
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 // The SQL texts of the reclassification webhook: the document's header and its items, each a union
 // of one branch per kind of document (:tipo "OP", "NF", "FAT", "EP"; :id_reclassificacao its key).
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

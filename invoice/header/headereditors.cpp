@@ -1,7 +1,7 @@
 #include "headereditors.h"
-#include "U_Nota_Entrada_Detalhe.h"
-#include "U_Nota_Entrada_Detalhe_Novo.h"
-#include "headerrowcontrols.h"
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/context/controls/headerrowcontrols.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <invoice/browse/headereditor.h>
 #include <platform/ui/pagecontrol.h>

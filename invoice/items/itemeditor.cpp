@@ -3,7 +3,7 @@
 #include "U_NotaEntradaRotinas.h"
 #include "itemnovosql.h"
 
-#include <invoice/header/itemeventssql.h>
+#include <invoice/header/items/itemeventssql.h>
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>

@@ -6,8 +6,8 @@
 // each one). The two generations are thin classes over it (U_Nota_Entrada_Detalhe_Item*.h).
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/camposnome.h>
 #include <invoice/items/itemgeneration.h>
 #include <invoice/items/itemregras.h>

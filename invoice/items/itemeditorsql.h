@@ -4,7 +4,7 @@
 // the category's distribution flag and the warehouse-against-reception check. Parameters are
 // bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "itemeditor.h"
 #include "itemeditorsql.h"
 
-#include <invoice/header/itemchecksql.h>
+#include <invoice/header/items/itemchecksql.h>
 
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>

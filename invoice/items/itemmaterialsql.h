@@ -4,7 +4,7 @@
 // data, its purchase unit and unit list, the default warehouse and cost discount, and the two
 // lookups. Parameters are bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

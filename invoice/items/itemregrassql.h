@@ -3,7 +3,7 @@
 // The SQL texts of the material exit's rule step: the document's entity, by its supplier or by
 // its customer. Parameters are bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

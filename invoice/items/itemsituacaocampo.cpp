@@ -9,7 +9,7 @@
 #include "situacaochamadores.h"
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
-#include <invoice/header/headerexit.h>
+#include <invoice/header/context/controls/headerexit.h>
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>

@@ -3,7 +3,7 @@
 // The SQL texts of the item's ICMS situation field: its lookup and the situation's description
 // and taxation type. Parameters are bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // nature in one read, the category's base rule, the company's PIS/COFINS deductions, the classic
 // category's ICMS credit and the supplier's injunction. Parameters are bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // database's rounding, the complement notes the average cost walks and the fuel-family test.
 // Parameters are bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // The SQL texts of the item's tax checks (U_NotaEntradaRotinas): one short read per check.
 // Parameters are bound by name.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

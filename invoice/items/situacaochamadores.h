@@ -5,7 +5,7 @@
 // reads its own row here, so a caller passes exactly its flags and no caller keeps a table of its
 // own.
 
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <framework/filters/C_Filter.h>
-#include <invoice/header/justificativa.h>
+#include <invoice/header/context/services/justificativa.h>
 
 namespace ui {
 class Memo;

@@ -4,8 +4,8 @@
 // warnings in black. The caller closes Q_Compra, sets its key, opens it and shows the form.
 
 #include <framework/forms/C_Form.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 
 namespace db {
 class DataSource;

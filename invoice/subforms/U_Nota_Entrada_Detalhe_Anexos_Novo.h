@@ -5,8 +5,8 @@
 // offers no file choice.
 
 #include <framework/forms/C_DetailGrid5.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Anexos_Novo : public TF_DetailGrid5, public header::AnexosServices
 {

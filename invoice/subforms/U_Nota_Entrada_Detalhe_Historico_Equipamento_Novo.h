@@ -4,8 +4,8 @@
 // form's save cycle.
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo
     : public TF_DetailGrid2,

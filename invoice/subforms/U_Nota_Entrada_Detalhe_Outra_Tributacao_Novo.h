@@ -4,8 +4,8 @@
 // are not tax lines). It saves through the base form's save cycle and has no checks of its own.
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo : public TF_DetailGrid2,
                                                       public header::OutraTributacaoServices

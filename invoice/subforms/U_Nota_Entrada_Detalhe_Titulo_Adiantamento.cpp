@@ -1,6 +1,6 @@
 #include "U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 
-#include <invoice/header/headercontext.h>
+#include <invoice/header/context/headercontext.h>
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>

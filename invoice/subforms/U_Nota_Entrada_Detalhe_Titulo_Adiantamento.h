@@ -1,7 +1,7 @@
 #pragma once
 
 #include <framework/forms/C_Form.h>
-#include <invoice/header/tituloadiantamento.h>
+#include <invoice/header/context/services/tituloadiantamento.h>
 
 namespace db {
 class DataSource;

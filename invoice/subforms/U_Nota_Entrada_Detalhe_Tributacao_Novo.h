@@ -5,8 +5,8 @@
 // save cycle.
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
 
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo : public TF_DetailGrid2,
                                                 public header::TributacaoServices

@@ -2,7 +2,7 @@
 // are accepted by the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/conferenciasql.h>
+#include <invoice/header/divergences/conferenciasql.h>
 
 #include <tests/support/db_environment.h>
 

@@ -2,7 +2,7 @@
 // sends them, are accepted by the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/divergenciassql.h>
+#include <invoice/header/divergences/divergenciassql.h>
 
 #include <tests/support/db_environment.h>
 

@@ -3,8 +3,8 @@
 // routine or a type the server cannot settle fails here instead of on the screen.
 #include "preparedtexts.h"
 
-#include <invoice/header/fechamentosql.h>
-#include <invoice/header/headersql.h>
+#include <invoice/header/close/fechamentosql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <tests/support/db_environment.h>
 

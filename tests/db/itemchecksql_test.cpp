@@ -2,7 +2,7 @@
 // is accepted by the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/itemchecksql.h>
+#include <invoice/header/items/itemchecksql.h>
 
 #include <tests/support/db_environment.h>
 

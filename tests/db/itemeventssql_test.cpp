@@ -2,7 +2,7 @@
 // the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/itemeventssql.h>
+#include <invoice/header/items/itemeventssql.h>
 
 #include <tests/support/db_environment.h>
 

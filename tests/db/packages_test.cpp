@@ -1,7 +1,7 @@
 // The stand-ins of the suite's database packages the header editor calls: what each one writes,
 // that it commits nothing itself, that each call is logged with its transaction, and the switch
 // that makes one fail.
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include "chamadas.h"
 

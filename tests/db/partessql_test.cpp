@@ -2,7 +2,7 @@
 // sends them, are accepted by the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/partessql.h>
+#include <invoice/header/parties/partessql.h>
 
 #include <tests/support/db_environment.h>
 

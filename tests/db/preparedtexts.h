@@ -2,7 +2,7 @@
 
 // SQL texts of the module prepared against the template, as the database layer sends them.
 
-#include <invoice/header/headersql.h>
+#include <invoice/header/context/headersql.h>
 
 #include <vector>
 

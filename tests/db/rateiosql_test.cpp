@@ -2,7 +2,7 @@
 // are accepted by the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/rateiosql.h>
+#include <invoice/header/distribution/rateiosql.h>
 
 #include <tests/support/db_environment.h>
 

@@ -2,7 +2,7 @@
 // sends them, are accepted by the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/titulossql.h>
+#include <invoice/header/payables/titulossql.h>
 
 #include <tests/support/db_environment.h>
 

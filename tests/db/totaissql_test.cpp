@@ -2,7 +2,7 @@
 // by the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/totaissql.h>
+#include <invoice/header/totals/totaissql.h>
 
 #include <tests/support/db_environment.h>
 

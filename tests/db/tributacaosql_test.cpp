@@ -2,7 +2,7 @@
 // the server against the template.
 #include "preparedtexts.h"
 
-#include <invoice/header/tributacaosql.h>
+#include <invoice/header/taxation/tributacaosql.h>
 
 #include <tests/support/db_environment.h>
 

@@ -4,8 +4,8 @@
 // generation, no configuration row, items tab shown, nothing saved or re-opened, every
 // distribution accepted. The warehouse check is the headers' own rule, over the database.
 
-#include <invoice/header/generationpolicy.h>
-#include <invoice/header/headercontext.h>
+#include <invoice/header/context/generationpolicy.h>
+#include <invoice/header/context/headercontext.h>
 
 namespace tests {
 

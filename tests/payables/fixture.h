@@ -11,8 +11,8 @@
 // today, 9005 open of species REC, 9006 open created by another user, 9007 open of company 2.
 
 #include <framework/forms/C_EntryGrid2.h>
-#include <invoice/header/headercontext.h>
-#include <invoice/header/headerfields.h>
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/headerfields.h>
 #include <tests/invoice/neutralheadercontext.h>
 
 #include <tests/support/ui_screentest.h>

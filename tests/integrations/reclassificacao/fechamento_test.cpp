@@ -10,7 +10,7 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/fakepeer.h>
 
-#include <invoice/header/reclassificacao.h>
+#include <invoice/header/context/services/reclassificacao.h>
 #include <platform/ui/speedbutton.h>
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include <invoice/browse/U_Nota_Entrada.h>
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <framework/reports/C_PesquisaGlobal5Report.h>
 

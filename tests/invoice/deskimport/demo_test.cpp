@@ -7,7 +7,7 @@
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/browse/importcontext.h>
 #include <invoice/browse/mapeamentounificado.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/xmlimportfactories.h>
 

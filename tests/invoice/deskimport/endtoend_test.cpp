@@ -4,7 +4,7 @@
 // it and the desk no longer does.
 #include "deskimportscreen.h"
 
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 
 #include <platform/ui/dateedit.h>

@@ -1,7 +1,7 @@
 #include "headerscreen.h"
 
 #include <invoice/browse/importcontext.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/pagecontrol.h>

@@ -10,8 +10,8 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <platform/db/database.h>
 

@@ -7,7 +7,7 @@
 // the database; the other child sources without a dataset. The header's routines do nothing here.
 
 #include <framework/forms/C_DetailGrid2.h>
-#include <invoice/header/headercontext.h>
+#include <invoice/header/context/headercontext.h>
 #include <tests/invoice/neutralheadercontext.h>
 
 #include <QStringList>

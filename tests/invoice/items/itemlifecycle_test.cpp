@@ -8,7 +8,7 @@
 
 #include <tests/invoice/header/headerscreen.h>
 
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
 

@@ -6,7 +6,7 @@
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal2.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
 #include <invoice/items/itemmaterialsql.h>

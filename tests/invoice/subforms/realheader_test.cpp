@@ -4,8 +4,8 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h>

@@ -3,7 +3,7 @@
 // Watching the header's forms come and go: the registered factory of one form wrapped so that
 // each creation ("+name") and destruction ("-name") is written to a log.
 
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 
 #include <tests/invoice/items/headerstandin.h>
 
-#include <invoice/header/subformservices.h>
+#include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>

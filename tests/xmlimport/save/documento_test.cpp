@@ -4,7 +4,7 @@
 // written, however "&Importar" is clicked afterwards.
 #include "savescreen.h"
 
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 // commit says the invoice is there and a second click is refused.
 #include "savescreen.h"
 
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include "savescreen.h"
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
-#include <invoice/header/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <shell/U_Library.h>
 #include <shell/error.h>
 

@@ -1,0 +1,145 @@
+#include "rateioitem.h"
+
+#include "rateiosql.h"
+#include <invoice/header/context/headercontext.h>
+#include <invoice/header/context/services/subformservices.h>
+
+#include <invoice/browse/importdialog.h>
+#include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/text/formats.h>
+#include <platform/ui/dialogs.h>
+#include <shell/rounding.h>
+
+namespace header {
+
+namespace {
+
+const QString kFormatoValor = QStringLiteral("##,###,###,##0.00");
+
+QString valor(double v)
+{
+    return text::formatFloat(kFormatoValor, v);
+}
+
+void aviso(ui::MessageKind kind, const QString &texto)
+{
+    ui::dialogs().message(kind, texto, ui::Buttons::Ok);
+}
+
+QString rateioNaoConfere(double total, const QString &esperado)
+{
+    return QStringLiteral("O total do rateio custo ( ") + valor(total) +
+           QStringLiteral(" ) não confere com o \nvalor da nota ( ") + esperado +
+           QStringLiteral(" ) !");
+}
+
+} // namespace
+
+ValorRateioItem ValorRateioItem::doItem(const db::Query &itens, const db::Query &nota)
+{
+    auto f = [&itens](const char *nome) {
+        return itens.fieldByName(QString::fromLatin1(nome)).asFloat();
+    };
+    auto doc = [&nota](const char *nome) {
+        return nota.fieldByName(QString::fromLatin1(nome)).asFloat();
+    };
+    ValorRateioItem v;
+    v.valorTotal = f("VALOR_TOTAL");
+    v.descontoNota = f("DESCONTO_NOTA");
+    v.valorFrete = f("VALOR_FRETE");
+    v.despesasAcessorias = f("DESPESAS_ACESSORIAS");
+    v.valorIcmsSt = f("VALOR_ICMS_ST");
+    v.valorIcmsStRetido = f("VALOR_ICMS_ST_RETIDO");
+    v.descontosDocumento = doc("DESCONTOS");
+    v.produtosServicosDocumento = doc("TOTAL_PRODUTOS") + doc("VALOR_SERVICO");
+    return v;
+}
+
+bool ValorRateioItem::confere(double rateado) const
+{
+    return shell::round2(rateado) == shell::round2(esperado());
+}
+
+double ValorRateioItem::esperado() const
+{
+    double v = descontosDocumento > 0 && produtosServicosDocumento > 0 ? valorTotal - descontoNota
+                                                                       : valorTotal;
+    v += valorFrete + despesasAcessorias;
+    if (valorIcmsSt <= 0)
+        v += valorIcmsStRetido;
+    return v;
+}
+
+bool verificaRateioItem(HeaderContext &header, ItemServices *item)
+{
+    db::Query *itens = header.query(QStringLiteral("Q_Item_Entrada"));
+    db::Query *nota = header.documento();
+    if (!itens || !nota || !itens->isActive() || itens->isEmpty())
+        return true;
+    auto f = [itens](const char *nome) -> db::Field & {
+        return itens->fieldByName(QString::fromLatin1(nome));
+    };
+    auto doc = [nota](const char *nome) {
+        return nota->fieldByName(QLatin1String(nome)).asFloat();
+    };
+
+    // The keys of the open distribution, else of the item.
+    db::Query *distribuicao = item ? item->Q_Objeto_Custo_Empenho : nullptr;
+    const bool distribuicaoAberta = distribuicao && distribuicao->isActive();
+    db::Query *chaves = distribuicaoAberta && !distribuicao->isEmpty() ? distribuicao : itens;
+    const db::Binds binds{{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"),
+                           chaves->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value()},
+                          {QStringLiteral("CODIGO_MATERIAL"),
+                           chaves->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value()},
+                          {QStringLiteral("CODIGO_ALMOXARIFADO"),
+                           chaves->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).value()}};
+    db::Database &database = nota->database();
+
+    // An item of value 0 has nothing to distribute.
+    if (f("VALOR_MERCADORIA").asFloat() == 0) {
+        const double total =
+            database.value(QString::fromUtf8(rateiosql::TotalRateio), binds).toDouble();
+        if (distribuicaoAberta && !distribuicao->isEmpty())
+            aviso(ui::MessageKind::Warning, rateioNaoConfere(total, QStringLiteral("0,00")));
+        return true;
+    }
+
+    // The amounts to the cent, so an item of value 0 matches a distribution of its amount.
+    const ValorRateioItem v = ValorRateioItem::doItem(*itens, *nota);
+
+    // The distribution's total and its work orders' quantity.
+    const std::optional<QVariantMap> somas =
+        database.optionalRow(QString::fromUtf8(rateiosql::TotalRateioOrdemServico), binds);
+    const double total = somas ? somas->value(QStringLiteral("total")).toDouble() : 0;
+    const double quantidadeOs =
+        somas ? somas->value(QStringLiteral("quantidade_os")).toDouble() : 0;
+
+    // The total must match the item's amount.
+    if (!v.confere(total)) {
+        const bool dialogoXml = browse::importDialogVisible();
+        if (!dialogoXml || header.importacao().FechamentoViaImportacao) {
+            aviso(ui::MessageKind::Warning,
+                  rateioNaoConfere(total, valor(shell::round2(v.esperado()))));
+            return true;
+        }
+        return false;
+    }
+
+    // A direct application's work orders must cover the quantity.
+    const double quantidade = f("QUANTIDADE_CONVERSAO").asFloat();
+    if (quantidade != quantidadeOs && doc("EXIGE_OS_MNT_APLICACAO_DIRETA") == 1 &&
+        nota->fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("F")) {
+        aviso(ui::MessageKind::Error,
+              QStringLiteral("A quantidade ( ") + text::formatFloat(QString(), quantidadeOs) +
+                  QStringLiteral(" ) da ordem de serviço na distribuição não confere com a \n"
+                                 "quantidade do item ( ") +
+                  text::formatFloat(QString(), quantidade) +
+                  QStringLiteral(" ) ! Por Favor verifique!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace header

@@ -1,0 +1,619 @@
+// The items tab of the unified header: adding, changing, selecting, deleting and searching
+// items, a new item's defaults, the item dataset's display formats and what a posted or deleted
+// item does to the document.
+
+#include "itemeventssql.h"
+#include <invoice/header/context/headersql.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <framework/forms/editorcycle.h>
+#include <invoice/browse/headereditor.h>
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/db/savescope.h>
+#include <platform/text/formats.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/label.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/popupmenu.h>
+#include <platform/ui/radiogroup.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/vclclass.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
+#include <shell/U_NORVA.h>
+
+#include <QDateTime>
+
+#include <initializer_list>
+
+namespace {
+
+void setZero(db::Query &q, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        q.fieldByName(QLatin1String(name)).setAsFloat(0);
+}
+
+void setFormat(db::Query &q, const QString &format, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        q.fieldByName(QLatin1String(name)).setDisplayFormat(format);
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick()
+{
+    if (!b_add_item->isEnabled())
+        return;
+    // The document exists in the database before its first item is written.
+    saveAndEdit();
+    // The document's save may leave the item rows closed; the new row needs them open.
+    if (!Q_Item_Entrada->isActive())
+        reabreItens();
+    if (header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr)
+        item->editor()->NovoRegistro(Q_Item_Entrada);
+    habilitaDesabilitaCampos();
+    reopenByKey(Q_Item_Entrada);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
+{
+    db::Query *nota = m_browse.notaEntrada();
+    auto documento = [nota](const char *name) -> db::Field & {
+        return nota->fieldByName(QLatin1String(name));
+    };
+    auto field = [&q](const char *name) -> db::Field & {
+        return q.fieldByName(QLatin1String(name));
+    };
+    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    const QVariant chave = documentKey();
+    const QVariant categoria = documento("SEQUENCIAL_CATEGORIA_ENTRADA").value();
+    // The material may be typed in a new item.
+    q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(chave);
+    field("CODIGO_MATERIAL").setReadOnly(false);
+    if (item) {
+        item->b_fornecedor->setEnabled(true);
+        item->DBEdit11->setEnabled(true);
+        item->b_almoxarifado->setEnabled(true);
+    }
+    // The credits the category grants.
+    const auto creditos =
+        q.database().optionalRow(QString::fromUtf8(header::sql::CreditosCategoria),
+                                 {{QStringLiteral("sequencial_categoria_entrada"), categoria}});
+    if (creditos) {
+        field("CREDITA_IPI").setValue(creditos->value(QStringLiteral("credita_ipi")));
+        field("CREDITA_ICMS").setValue(creditos->value(QStringLiteral("credita_icms")));
+    } else {
+        field("CREDITA_ICMS").setAsFloat(1);
+        field("CREDITA_IPI").setAsFloat(0);
+    }
+    // The keys of the new item.
+    field("CREDITA_PIS").setAsFloat(0);
+    field("CREDITA_COFINS").setAsFloat(0);
+    field("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+    field("SEQUENCIAL_ITEM_ENTRADA")
+        .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
+    // Values start at zero.
+    setZero(q, {"VALOR_UNITARIO_ITEM",
+                "PERCENTUAL_DESCONTO_ITEM",
+                "VALOR_DESCONTO_ITEM",
+                "VALOR_MERCADORIA",
+                "APLICACAO_DIRETA",
+                "VALOR_BASE_DEPRECIACAO_BEM",
+                "VIDA_UTIL_BEM",
+                "TAXA_DEPRECIACAO_BEM",
+                "VALOR_DEPRECIACAO_ACUMULADA",
+                "VALOR_BASE_CIAP_BEM",
+                "VALOR_ORIGINAL_CIAP_BEM",
+                "GERAR_CIAP_BEM",
+                "CREDITA_ICMS_ST",
+                "BASE_CALCULO_ICMS_ST",
+                "ALIQUOTA_ICMS_ST",
+                "ALIQUOTA_REDUCAO_ICMS_ST",
+                "VALOR_ICMS_ST",
+                "DESPESAS_ACESSORIAS",
+                "TRIBUTACAO_ALTERADA_MANUAL",
+                "ALIQUOTA_PERCENTUAL_PIS",
+                "ALIQUOTA_PERCENTUAL_COFINS",
+                "CREDITO_PRESUMIDO_PIS_COFINS",
+                "VALOR_PIS_NFE",
+                "VALOR_COFINS_NFE",
+                "BASE_CALCULO_PIS",
+                "BASE_CALCULO_COFINS",
+                "VALOR_ISS",
+                "ALIQUOTA_ISS",
+                "BASE_CALCULO_ISS",
+                "BASE_CALCULO_IMPORTACAO",
+                "VALOR_IMPOSTO_IMPORTACAO",
+                "DESPESAS_ADUANEIRAS",
+                "IOF",
+                "DESTACA_IPI_BASE_CALCULO_ICMS",
+                "DESCONTO_NOTA",
+                "VALOR_ICMS_ST_RETIDO",
+                "IMPRIME_OBS_LIVROS",
+                "IMPORT_VALOR_ADICIONAL_RENOV",
+                "NAO_CONSIDERA_DESCONTO",
+                "LIBERADO_VALOR_ICMS_NFE1",
+                "LIBERADO_VALOR_IPI_NFE1",
+                "LIBERADO_VALOR_PIS_NFE1",
+                "LIBERADO_VALOR_COFINS_NFE1",
+                "LIBERADO_VALOR_ISS1",
+                "LIBERA_RETENCAO_PRINCIPAL",
+                "LIBERA_RETENCAO_ADICIONAL",
+                "BASE_DIFERENCIAL_ALIQUOTA",
+                "LIBERA_BASE_DIF_ALIQUOTA",
+                "ICMS_DIFERIDO",
+                "ALIQUOTA_DESONERACAO",
+                "VALOR_DESONERACAO",
+                "LIBERA_VALOR_DESONERACAO1",
+                "VALOR_ICMS_DESTACADO_NFE",
+                "ALIQUOTA_ESTADO_ORIGEM",
+                "VALOR_DIFERENCIAL_ALIQUOTA",
+                "PREV_POSSUI_CONTRIBUICAO"});
+    // Defaults: depreciation, intermediary and the category's DIFAL credit.
+    field("CALCULAR_DEPRECIACAO").setAsFloat(1);
+    field("TPVIA_TRANSPORTE_INTERMEDIARIO").setAsFloat(1);
+    field("IMPORT_TIPO_INTERMEDIADOR").setAsFloat(1);
+    field("CREDITA_DIFERENCIAL_ALIQUOTA")
+        .setValue(BuscaValor(QStringLiteral("NORVA_MAT.CATEGORIA_NOTA_ENTRADA"),
+                             QStringLiteral("CREDITA_DIFERENCIAL_ALIQUOTA"),
+                             QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), categoria));
+    // An import's item starts without its DI type.
+    if (documento("importacao").asFloat() == 1) {
+        field("TIPO_DI").setAsFloat(0);
+        if (item)
+            item->cxDBRadioGroup2->setItemIndex(0);
+    }
+    // The last item's CFOP and situations carry over.
+    const auto ultimo =
+        q.database().optionalRow(QString::fromUtf8(header::sql::UltimoItem),
+                                 {{QStringLiteral("sequencial_nota_entrada"), chave}});
+    if (ultimo) {
+        const QVariant cfop = ultimo->value(QStringLiteral("codigo_natureza_operacao"));
+        if (!cfop.isNull()) {
+            field("CODIGO_NATUREZA_OPERACAO").setValue(cfop);
+            if (item)
+                item->DBEdit18Exit(item->DBEdit18);
+        }
+        const QVariant st = ultimo->value(QStringLiteral("codigo_situacao_tributaria"));
+        if (!st.isNull())
+            field("CODIGO_SITUACAO_TRIBUTARIA").setAsString(st.toString());
+    }
+    // PIS and COFINS situations, by the company's country.
+    field("SITUACAO_TRIBUTARIA_PIS").setAsString(QStringLiteral("72"));
+    field("SITUACAO_TRIBUTARIA_COFINS").setAsString(QStringLiteral("72"));
+    db::Query *config = m_browse.configNorva();
+    if (config && config->isActive() && !config->isEmpty() &&
+        config->fieldByName(QStringLiteral("CODIGO_PAIS_EMPRESA")).asFloat() == 5860)
+        field("SITUACAO_TRIBUTARIA_IPI").setAsString(QStringLiteral("003"));
+    // The item editor's fields open for typing.
+    if (item) {
+        item->DBEdit1->setReadOnly(false);
+        item->DBEdit1->setEnabled(true);
+        item->DBEdit1->setColor(ui::clWindow);
+        item->b_fornecedor->setEnabled(true);
+        const QStringList tipos = item->rgTipoIntermediador->items();
+        const int i = item->rgTipoIntermediador->itemIndex();
+        const QString tipo = i >= 0 && i < tipos.size() ? tipos.at(i) : QString();
+        const bool intermediador = tipo == QStringLiteral("Importação por conta e ordem") ||
+                                   tipo == QStringLiteral("Importação por encomenda");
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{item->lbIntermediador, item->DBIntermediador,
+                                              item->b_Intermediador, item->DBTxtIntermediador})
+            if (w)
+                w->setVisible(intermediador);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(db::Query &q)
+{
+    setFormat(q, QStringLiteral("###,###,##0.00"),
+              {"VALOR_TOTAL",
+               "I.VALOR_TOTAL",
+               "VALOR_IPI",
+               "VALOR_MERCADORIA",
+               "ICMS",
+               "IPI",
+               "PERCENTUAL_DESCONTO",
+               "PERCENTUAL_ACRESCIMO",
+               "VALOR_DESCONTO",
+               "VALOR_ACRESCIMO",
+               "VALOR_BASE_DEPRECIACAO_BEM",
+               "VALOR_DEPRECIACAO_ACUMULADA",
+               "BASE_CALCULO_ICMS_ST",
+               "VALOR_ICMS_ST",
+               "VALOR_ICMS_NFE",
+               "BASE_CALCULO_ICMS",
+               "DIFERENCIAL_ALIQUOTA",
+               "VALOR_FRETE",
+               "VALOR_IPI_NFE",
+               "BASE_CALCULO_IPI",
+               "BASE_CALCULO_PIS",
+               "BASE_CALCULO_COFINS",
+               "VALOR_PIS_NFE",
+               "VALOR_COFINS_NFE",
+               "BASE_CALCULO_ISS",
+               "VALOR_ISS",
+               "DESPESAS_ACESSORIAS",
+               "DESPESAS_ADUANEIRAS",
+               "IOF",
+               "BASE_CALCULO_IMPORTACAO",
+               "VALOR_IMPOSTO_IMPORTACAO",
+               "BASE_CALCULO_ICMS_ST_RETIDO",
+               "DESCONTO_NOTA",
+               "VALOR_ICMS_ST_RETIDO",
+               "IMPRIME_OBS_VALOR_ICMS",
+               "IMPRIME_OBS_BASE_CALCULO_ICMS",
+               "DIFAL_BASE_ICMS_DESTINO",
+               "DIFAL_VALOR_ICMS_INICIO",
+               "DIFAL_VALOR_ICMS_DESTINO",
+               "DIFAL_VALOR_COMBATE_POBREZA",
+               "BASE_DIFERENCIAL_ALIQUOTA",
+               "VALOR_DESONERACAO",
+               "VALOR_ICMS_DESTACADO_NFE",
+               "VALOR_DIFERENCIAL_ALIQUOTA"});
+    setFormat(q, QStringLiteral("###,###,##0.0000"),
+              {"QUANTIDADE_CONVERSAO", "REDUCAO_ICMS", "ALIQUOTA_REDUCAO_ICMS_ST"});
+    setFormat(q, QStringLiteral(",0.0000"), {"QUANTIDADE_UND", "ICMS_DIFERIDO"});
+    setFormat(q, QStringLiteral("###,##0.0000000"), {"VALOR_UNITARIO"});
+    setFormat(q, QStringLiteral(",0.0000000"), {"VALOR_UNITARIO_ITEM"});
+    setFormat(q, QStringLiteral("###,##0.000000"), {"CUSTO_MEDIO"});
+    setFormat(q, QStringLiteral(",0.00"),
+              {"PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "TAXA_DEPRECIACAO_BEM",
+               "VALOR_ORIGINAL_CIAP_BEM"});
+    setFormat(q, QStringLiteral(",0.000"), {"VALOR_BASE_CIAP_BEM"});
+    setFormat(q, QStringLiteral("#0.00"),
+              {"ALIQUOTA_ICMS_ST", "CREDITO_PRESUMIDO_PIS_COFINS", "ALIQUOTA_ICMS_INTERNO",
+               "ALIQUOTA_ISS", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO",
+               "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",
+               "IMPORT_VALOR_ADICIONAL_RENOV", "DIFAL_ALIQUOTA_ICMS_DESTINO",
+               "DIFAL_PERCENTUAL_PARTILHA", "DIFAL_ALIQUOTA_REDUCAO_DESTINO",
+               "DIFAL_ALIQUOTA_INTERESTADUAL", "DIFAL_PERCENTUAL_POBREZA", "ALIQUOTA_DESONERACAO",
+               "ALIQUOTA_ESTADO_ORIGEM"});
+    setFormat(q, QStringLiteral("#0.0000"),
+              {"ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"});
+    const bool composicao =
+        !q.isEmpty() && q.fieldByName(QStringLiteral("POSSUI_COMPOSICAO")).asFloat() != 0;
+    q.fieldByName(QStringLiteral("QUANTIDADE_CAIXA"))
+        .setDisplayFormat(composicao ? QStringLiteral(",0.00") : QStringLiteral(",0"));
+}
+
+// --- posted and deleted items -------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeEdit(db::Query &q)
+{
+    vSelecao = false;
+    m_selecionadoAoEditar = q.fieldByName(QStringLiteral("SELECIONADO")).value();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeInsert(db::Query &)
+{
+    vSelecao = false;
+    m_selecionadoAoEditar = QVariant();
+}
+
+// Compared with the value the edit began with, not with the fetched one, so that a ticked row
+// changed in the item editor is still checked, applied and its tax lines regenerated.
+bool TF_Nota_Entrada_Detalhe_Novo::soMarcouSelecao(db::Query &q) const
+{
+    const QVariant selecionado = q.fieldByName(QStringLiteral("SELECIONADO")).value();
+    return selecionado.isNull() != m_selecionadoAoEditar.isNull() ||
+           (!selecionado.isNull() && selecionado.toDouble() != m_selecionadoAoEditar.toDouble());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
+{
+    auto field = [&q](const char *name) -> db::Field & {
+        return q.fieldByName(QLatin1String(name));
+    };
+    // The post only recorded a tick in the grid.
+    if (soMarcouSelecao(q))
+        return;
+    // An incomplete item waits in the cache for the item editor's own apply.
+    if (field("CODIGO_MATERIAL").isNull() || field("VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
+        field("VALOR_MERCADORIA").asFloat() <= 0)
+        return;
+    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    db::Database &database = q.database();
+    db::Query *nota = m_browse.notaEntrada();
+    // The item row, the removal of the automatic lines and the new ones are one unit; in
+    // the item editor's save it is the save's, and a failure leaves the row pending for a retry.
+    db::SaveScope unidade(database);
+    // The item row.
+    q.applyUpdates();
+    if (!unidade.isOutermost())
+        q.commitUpdatesInUnit(unidade);
+    // The discount field is set up again.
+    if (item && !ui::ownEnabled(DBEdit8))
+        item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
+    // The document's totals, unless an import's close redoes them once after the last item.
+    if (!m_notaRefeitaNoFim) {
+        AtualizaValorNota();
+        Valor_Total();
+    }
+    // Buying by grid keeps the material's code locked.
+    const bool compraGrade = LeConfiguracao(QStringLiteral("compra_grade")).toInt() == 1;
+    if (item) {
+        item->DBEdit1->setReadOnly(compraGrade);
+        item->b_fornecedor->setEnabled(!compraGrade);
+    }
+    // The cost date is typed only from the cost system's start.
+    const QVariant inicioCusto = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
+    const db::Field &entrada = nota->fieldByName(QStringLiteral("Data_Entrada"));
+    DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
+                            inicioCusto.toDateTime() <= entrada.asDateTime());
+    // The automatic tax lines are rebuilt.
+    if (!m_notaRefeitaNoFim) {
+        database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+        runCommittingBlock(header::sql::GeraTributacaoItem);
+    }
+    unidade.commit();
+    if (unidade.isOutermost())
+        q.commitUpdates();
+    // The serial numbers and plates follow the item.
+    if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
+        item->Q_SeriePlaca->close();
+        item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
+            .setValue(field("SEQUENCIAL_ITEM_ENTRADA").value());
+        item->Q_SeriePlaca->open();
+    }
+    // The document read again with what the item changed.
+    if (!m_notaRefeitaNoFim)
+        AtualizaValorNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::refazNotaDosItens()
+{
+    db::Database &database = m_browse.notaEntrada()->database();
+    db::SaveScope unidade(database);
+    AtualizaValorNota();
+    Valor_Total();
+    database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                  {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+    runCommittingBlock(header::sql::GeraTributacaoItem);
+    unidade.commit();
+    AtualizaValorNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
+{
+    db::Database &database = q.database();
+    const QVariant chaveItem = q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();
+    // The selection is dropped.
+    vSelecao = false;
+    // Batches and validity of the item.
+    Q_VerificaLoteValidade->close();
+    Q_VerificaLoteValidade->paramByName(QStringLiteral("sequencial_item_entrada"))
+        .setValue(chaveItem);
+    Q_VerificaLoteValidade->open();
+    if (!Q_VerificaLoteValidade->isEmpty() &&
+        !ui::confirm(QStringLiteral("Atenção!Existem etiquetas impressas para o lote de validade!"
+                                    "Se confirmar a exclusão as etiquetas deverão ser "
+                                    "substituídas!Deseja continuar?")))
+        throw db::Abort();
+    // A physical reception's adjustment is deleted with the item, after a question.
+    if (database.value(QString::fromUtf8(header::itemeventssql::AjustesRecepcaoFisica),
+                       {{QStringLiteral("codigo_material"),
+                         q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value()},
+                        {QStringLiteral("sequencial_nota_entrada"), documentKey()}})
+                .toInt() > 0 &&
+        !ui::confirm(QStringLiteral("Atenção! Este item possui ajuste de recepção física, e caso "
+                                    "seja excluído o ajuste será excluído também. Deseja "
+                                    "Continuar?")))
+        throw db::Abort();
+    // No commit of their own, so that a failing delete of the item keeps them.
+    for (const char *sql : {header::itemeventssql::ExcluiAdicoes, header::itemeventssql::ExcluiBens,
+                            header::itemeventssql::ExcluiLocalizacoes})
+        database.exec(QString::fromUtf8(sql),
+                      {{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chaveItem}});
+    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    if (item)
+        item->excluirCiapItem(chaveItem.toDouble());
+    // The discount field gives the item's discount back.
+    if (item && !ui::ownEnabled(DBEdit8))
+        item->configurarCampoDesconto(
+            0, -q.fieldByName(QStringLiteral("VALOR_DESCONTO_ITEM")).oldValue().toDouble(),
+            QStringLiteral("S"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterDelete(db::Query &q)
+{
+    if (!q.isEmpty())
+        return;
+    db::Query *nota = m_browse.notaEntrada();
+    ExcluiTitulosDifal(nota->fieldByName(QStringLiteral("Codigo_Empresa")).asFloat(),
+                       documentKey().toDouble());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExcluiTitulosDifal(double codigo_empresa,
+                                                      double sequencial_nota_entrada)
+{
+    db::Database &database = Q_Item_Entrada->database();
+    const std::optional<QVariantMap> parametro =
+        database.optionalRow(QString::fromUtf8(header::itemeventssql::GeraTituloPagarDifal),
+                             {{QStringLiteral("codigo_empresa"), codigo_empresa}});
+    if (!parametro || parametro->value(QStringLiteral("gerar_titulo_pagar_difal")).toInt() != 1)
+        return;
+    database.exec(QString::fromUtf8(header::itemeventssql::ExcluiTitulosDifal),
+                  {{QStringLiteral("sequencial_nota_entrada"), sequencial_nota_entrada}});
+}
+
+// --- scrolling, selection and the grid ----------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeScroll(db::Query &)
+{
+    if (grd_ItensEntrada && grd_ItensEntrada->groupingColumn())
+        grd_ItensEntrada->fullCollapse();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterScroll(db::Query &q)
+{
+    if (vSelecao)
+        return;
+    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    const db::Field *fornecedor = q.findField(QStringLiteral("Codigo_Material_Fornecedor"));
+    if (item && item->Edit1)
+        item->Edit1->setText(fornecedor && !q.isEmpty() ? fornecedor->asString() : QString());
+    exibeHistoricoOrdemCompra();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange()
+{
+    if (!view_ItensEntradaSELECIONADO)
+        return;
+    const db::DataSetState estado = Q_Item_Entrada->state();
+    view_ItensEntradaSELECIONADO->setReadOnly(estado == db::DataSetState::Edit ||
+                                              estado == db::DataSetState::Insert);
+}
+
+int TF_Nota_Entrada_Detalhe_Novo::QuantidadeItensSelecionados()
+{
+    int selecionados = 0;
+    for (int i = 0; i < grd_ItensEntrada->displayedRecordCount(); ++i) {
+        const QVariant v = grd_ItensEntrada->displayedValue(
+            grd_ItensEntrada->displayedRecordIndex(i), QStringLiteral("SELECIONADO"));
+        if (!v.isNull() && v.toDouble() == 1)
+            ++selecionados;
+    }
+    return selecionados;
+}
+
+// --- the items tab's buttons --------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick()
+{
+    if (!ui::ownEnabled(b_modifica_item))
+        return;
+    // Nothing to modify without an item.
+    if (!Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
+        return;
+    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    // The material of an existing item cannot change.
+    if (item) {
+        item->b_almoxarifado->setEnabled(true);
+        item->DBEdit11->setEnabled(true);
+        item->b_fornecedor->setEnabled(false);
+    }
+    Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(true);
+    importacao().FechamentoViaImportacao = false;
+    // The item editor opens on the row.
+    if (item)
+        item->editor()->AlteraRegistro(Q_Item_Entrada);
+    reopenByKey(Q_Item_Entrada);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
+{
+    if (!ui::ownEnabled(b_exclui_item) || !Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
+        return;
+    db::Query &q = *Q_Item_Entrada;
+    // The items of an imported document are deleted all together.
+    if (m_browse.notaEntrada()->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
+        QuantidadeItensSelecionados() != q.recordCount()) {
+        ui::showWarning(QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
+                                       "exclusão.\r\nNão é permitido excluir itens individuais "
+                                       "quando a Nota Fiscal for importada por XML"));
+        throw db::Abort();
+    }
+    if (QuantidadeItensSelecionados() == 0) {
+        ui::showInformation(QStringLiteral("Não há ítens selecionados!"));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Deseja excluir todos os registros selecionados?")))
+        return;
+    const db::ControlsDisabled reativa(q);
+    q.first();
+    while (!q.eof()) {
+        if (q.fieldByName(QStringLiteral("SELECIONADO")).asFloat() != 1) {
+            q.next();
+            continue;
+        }
+        // Each row with its dependent rows is one unit: the rows deleted before a refusal or a
+        // failure stay deleted, the failing one keeps everything.
+        framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqClick()
+{
+    edtPesq->clear();
+    if (ui::control(edtPesq)->canFocus())
+        setActiveControl(edtPesq);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange()
+{
+    const QString texto = edtPesq->text();
+    if (texto.isEmpty() || !Q_Item_Entrada->isActive())
+        return;
+    const db::LocateOptions opcoes =
+        db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey;
+    if (cbCampoPesq->text() == QStringLiteral("Código")) {
+        const std::optional<double> codigo = text::parseFloat(texto);
+        if (!codigo) {
+            edtPesq->clear();
+            return;
+        }
+        Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA;CODIGO_MATERIAL"),
+                               QVariantList{documentKey(), *codigo}, opcoes);
+    } else if (cbCampoPesq->text() == QStringLiteral("Descrição")) {
+        Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA;NOME_MATERIAL"),
+                               QVariantList{documentKey(), texto}, opcoes);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::wireItensTab()
+{
+    // Only the check column takes a click; every other column shows.
+    grd_ItensEntrada->setReadOnly(false);
+    for (ui::GridColumn *c : grd_ItensEntrada->columns())
+        c->setReadOnly(true);
+    view_ItensEntradaSELECIONADO =
+        grd_ItensEntrada->createColumn(QStringLiteral("view_ItensEntradaSELECIONADO"),
+                                       QStringLiteral("SELECIONADO"), QStringLiteral(" "), 20);
+    view_ItensEntradaSELECIONADO->setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
+    // The tick is recorded without the item checks and without reacting to the scroll.
+    connect(Q_Item_Entrada, &db::Query::fieldChanged, this, [this](db::Field *f) {
+        if (f && f->fieldName().compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0)
+            vSelecao = true;
+    });
+    b_Historico_OC = new ui::SpeedButton(Panel7, QStringLiteral("b_Historico_OC"),
+                                         QStringLiteral("Histórico OC"));
+    b_Historico_OC->setBounds(664, 4, 90, 22);
+    b_Historico_OC->setVisible(false);
+    grd_ItensEntrada->onGroupRowCollapsed = [this](ui::GridTableView *, int) {
+        b_Historico_OC->setVisible(false);
+    };
+    b_add_item->setHint(QStringLiteral("Adiciona registro "));
+    b_modifica_item->setHint(QStringLiteral("Modifica registro "));
+    b_exclui_item->setHint(QStringLiteral("Exclui registro "));
+    b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
+    b_exclui_item->onClick = [this] { b_exclui_itemClick(); };
+    grd_ItensEntrada->onDblClick = [this] { b_modifica_itemClick(); };
+    PopupMenu4 = new ui::PopupMenu(this, QStringLiteral("PopupMenu4"));
+    Adiciona3 = PopupMenu4->addItem(QStringLiteral("Adiciona3"), QStringLiteral("Adiciona"));
+    Modifica3 = PopupMenu4->addItem(QStringLiteral("Modifica3"), QStringLiteral("Modifica"));
+    Exclui3 = PopupMenu4->addItem(QStringLiteral("Exclui3"), QStringLiteral("Exclui"));
+    Adiciona3->onClick = [this] { b_add_itemClick(); };
+    Modifica3->onClick = [this] { b_modifica_itemClick(); };
+    Exclui3->onClick = [this] { b_exclui_itemClick(); };
+    ui::setPopupMenu(grd_ItensEntrada, PopupMenu4);
+    cbCampoPesq->onChange = [this] { cbCampoPesqClick(); };
+    // The field is chosen from the list; keys typed into the box are dropped.
+    cbCampoPesq->onKeyPress = [](QObject *, QChar &key) { key = QChar(); };
+    edtPesq->onChange = [this] { edtPesqChange(); };
+}

@@ -1,0 +1,596 @@
+// The tax tab of the unified header: the tax lines and the other taxes, their regeneration
+// ("Processar"), the withheld-tax check before payables and the reprocessing of the items after
+// the document's products total, discount or accessory expenses change.
+#include "tributacaosql.h"
+#include <invoice/header/context/headersql.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/items/itemeventssql.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+
+#include <invoice/browse/headereditor.h>
+#include <invoice/browse/importcontext.h>
+#include <platform/db/database.h>
+#include <platform/db/datasource.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/db/savescope.h>
+#include <platform/text/formats.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/guard.h>
+#include <platform/ui/label.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/popupmenu.h>
+#include <platform/ui/radiogroup.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridtableview.h>
+#include <shell/Rotinas.h>
+#include <shell/U_NORVA.h>
+#include <shell/U_NORVA_Texto.h>
+
+#include <QTableView>
+
+#include <optional>
+
+namespace {
+
+namespace tsql = header::tributacaosql;
+
+double numero(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+void formato(db::Query &q, const char *campo, const char *formato)
+{
+    if (db::Field *f = q.findField(QString::fromLatin1(campo)))
+        f->setDisplayFormat(QString::fromLatin1(formato));
+}
+
+/// The CFOP box's text as a number; nothing when it is not one.
+std::optional<double> cfopDaCaixa(const QString &texto)
+{
+    bool ok = false;
+    const double valor = texto.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(valor) : std::nullopt;
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
+{
+    b_gera_tributacao = new ui::SpeedButton(Panel8, QStringLiteral("b_gera_tributacao"));
+    b_gera_tributacao->setCaption(QStringLiteral("Processar"));
+    b_gera_tributacao->setBounds(460, 4, 80, 22);
+    b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
+    b_adiciona_tributacao->setHint(QStringLiteral("Adiciona registro"));
+    b_exclui_tributacao->setHint(QStringLiteral("Exclui registro"));
+    MenuItem1 =
+        PopupMenu2->addItem(QStringLiteral("MenuItem1"), QStringLiteral("Adiciona Imposto"));
+    b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
+    MenuItem1->onClick = [this] { b_adiciona_tributacaoClick(); };
+    b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
+    MenuItem11->onClick = [this] { b_exclui_tributacaoClick(); };
+    // the grid has no click event of its own: its table's cell click
+    QObject::connect(grd_Tributacao->tableView(), &QAbstractItemView::clicked, this,
+                     ui::guarded(this, [this] { view_TributacaoCellClick(); }));
+    ds_grid_tributacao->onDataChange = [this](db::DataSource &, db::Field *) {
+        ds_grid_tributacaoDataChange();
+    };
+    Q_Grid_Tributacao->afterInsert = [this](db::Query &q) { Q_Grid_TributacaoAfterInsert(q); };
+    Q_Grid_Tributacao->afterOpen = [](db::Query &q) {
+        formato(q, "ALIQUOTA", "#,###,###,##0.0000");
+        formato(q, "ALIQUOTA_ICMS_CORRESP", "#,###,###,##0.0000");
+    };
+    Q_Grid_Tributacao->beforePost = [this](db::Query &q) { Q_Grid_TributacaoBeforePost(q); };
+
+    b_add_tributacao->setHint(QStringLiteral("Adiciona registro "));
+    b_modifica_tributacao->setHint(QStringLiteral("Modifica registro "));
+    b_del_tributacao->setHint(QStringLiteral("Exclui registro "));
+    b_add_tributacao->onClick = [this] { b_add_tributacaoClick(); };
+    b_modifica_tributacao->onClick = [this] { b_modifica_tributacaoClick(); };
+    b_del_tributacao->onClick = [this] { b_del_tributacaoClick(); };
+    grd_OutrosImpostos->onDblClick = [this] {
+        if (ui::ownEnabled(b_modifica_tributacao))
+            b_modifica_tributacaoClick();
+    };
+    Q_Outra_Tributacao->afterInsert = [this](db::Query &q) { Q_Outra_TributacaoAfterInsert(q); };
+    Q_Outra_Tributacao->afterOpen = [](db::Query &q) {
+        formato(q, "BASE_CALCULO", "##,###,##0.00");
+        formato(q, "IMPOSTO_CREDITADO", "##,###,##0.00");
+        formato(q, "ALIQUOTA", "##,###,##0.0000");
+    };
+    Q_Outra_Tributacao->afterScroll = [this](db::Query &q) { Q_Outra_TributacaoAfterScroll(q); };
+    Q_Outra_Tributacao->beforePost = [this](db::Query &q) { Q_Outra_TributacaoBeforePost(q); };
+    Q_Outra_Tributacao->afterPost = [this](db::Query &q) { Q_Outra_TributacaoAfterPost(q); };
+}
+
+QVariant TF_Nota_Entrada_Detalhe_Novo::codigoPaisEmpresa()
+{
+    // The country of the document's company by the lookup's join of the two tables: a fixed text
+    // with the company bound.
+    db::Query *nota = m_browse.notaEntrada();
+    const std::optional<QVariantMap> pais = nota->database().optionalRow(
+        QString::fromUtf8(header::sql::PaisEmpresa),
+        {{QStringLiteral("codigo_empresa"),
+          nota->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
+    return pais ? pais->value(QStringLiteral("codigo_pais")) : QVariant();
+}
+
+// --- "Processar" and the grids ----------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick()
+{
+    // The document the lines belong to: the imported one while an import closes.
+    const TF_Nota_Entrada_Detalhe_Novo *global =
+        F_Nota_Entrada_Detalhe_Novo ? F_Nota_Entrada_Detalhe_Novo : this;
+    const QVariant chave = importacao().FechamentoViaImportacao
+                               ? QVariant(global->SequenceNotaEntradaImportacao)
+                               : documentKey();
+    // One unit, so a failed regeneration keeps the lines there were.
+    db::Database &database = m_browse.notaEntrada()->database();
+    db::SaveScope unidade(database);
+    database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                  {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave}});
+    database.runBlock(QString::fromUtf8(header::sql::GeraTributacaoItem),
+                      db::Binds{{QStringLiteral("sequencial_nota"), chave}});
+    unidade.commit();
+    // The grids show the new lines.
+    atualizaGridTributacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
+{
+    if (Edit1->text().trimmed().isEmpty())
+        return;
+    const QVariant frete = m_browse.notaEntrada()->fieldByName(QStringLiteral("EH_FRETE")).value();
+    // The tax lines of the document.
+    Q_Grid_Tributacao->close();
+    Q_Grid_Tributacao->paramByName(QStringLiteral("frete")).setValue(frete);
+    reopenByKey(Q_Grid_Tributacao);
+    // The other taxes, by the company's country.
+    Q_Outra_Tributacao->close();
+    Q_Outra_Tributacao->paramByName(QStringLiteral("codigo_pais")).setValue(codigoPaisEmpresa());
+    Q_Outra_Tributacao->paramByName(QStringLiteral("frete")).setValue(frete);
+    reopenByKey(Q_Outra_Tributacao);
+    // The rates and the other taxes get their formats after every open.
+    formato(*Q_Grid_Tributacao, "Base_Calculo", "#,###,###,##0.00");
+    formato(*Q_Grid_Tributacao, "Imposto_Creditado", "#,###,###,##0.00");
+    formato(*Q_Grid_Tributacao, "Aliquota", "#,###,###,##0.0000");
+    // Generating needs a nature of operation.
+    const QString natureza = Edit1->text();
+    b_gera_tributacao->setEnabled(!natureza.isEmpty() && natureza != QLatin1String("0"));
+    // The nature follows the first tax line.
+    if (!Q_Grid_Tributacao->isEmpty()) {
+        Edit1->setText(
+            Q_Grid_Tributacao->fieldByName(QStringLiteral("Codigo_Natureza_Operacao")).asString());
+        Edit1Exit();
+    }
+    if (!Edit1->text().trimmed().isEmpty())
+        Edit1Exit();
+}
+
+// --- Tax lines ----------------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick()
+{
+    if (!ui::ownEnabled(b_adiciona_tributacao))
+        return;
+    // No new line without a nature of operation.
+    if (Edit1->text().trimmed().isEmpty()) {
+        ui::dialogs().message(ui::MessageKind::Error,
+                              QStringLiteral("Informe a Natureza de Operação!"), ui::Buttons::Ok);
+        if (ui::control(Edit1)->canFocus())
+            setActiveControl(Edit1);
+        return;
+    }
+    // The document is saved first.
+    saveAndEdit();
+    // The tax editor over a new line.
+    header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr;
+    if (editor) {
+        editor->rtipoimposto->setEnabled(true);
+        editor->PnlTributacao->setVisible(true);
+        editor->editor()->NovoRegistro(Q_Grid_Tributacao);
+    }
+    // The pages follow.
+    PageControl1Change(this);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoAfterInsert(db::Query &q)
+{
+    auto campo = [&q](const char *nome) -> db::Field & {
+        return q.fieldByName(QString::fromLatin1(nome));
+    };
+    campo("SEQUENCIAL_TRIBUTACAO_ENTRADA")
+        .setValue(ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_TRIBUTACAO_ENTRADA")));
+    campo("SEQUENCIAL_NOTA_ENTRADA").setValue(documentKey());
+    for (const char *nome : {"IMPOSTO_CREDITADO", "ALIQUOTA", "BASE_CALCULO", "REDUCAO_BASE_ICMS",
+                             "IMPOSTO_CALCULADO"})
+        campo(nome).setValue(0);
+    campo("ORIGEM").setValue(QStringLiteral("M"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(db::Query &q)
+{
+    auto campo = [&q](const char *nome) -> db::Field & {
+        return q.fieldByName(QString::fromLatin1(nome));
+    };
+    // A box text that is no number is refused here, not by the conversion.
+    const std::optional<double> cfop = cfopDaCaixa(Edit1->text());
+    if (!cfop) {
+        ui::dialogs().message(ui::MessageKind::Error,
+                              QStringLiteral("Natureza de Operação inválida!"), ui::Buttons::Ok);
+        throw db::Abort();
+    }
+    campo("CODIGO_NATUREZA_OPERACAO").setValue(*cfop);
+    campo("DESCRICAO_NATUREZA_OPERACAO").setValue(Label32->caption());
+    // The type's caption.
+    static const char *const tributacoes[] = {"Tributado", "Isentas", "Outras", "Diferença"};
+    const int tipo = campo("CODIGO_TIPO_TRIBUTACAO").asInteger();
+    if (tipo >= 1 && tipo <= 4)
+        campo("TRIBUTACAO").setValue(QString::fromUtf8(tributacoes[tipo - 1]));
+    // A new line's observation comes from the nature and the tax.
+    header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr;
+    if (q.state() == db::DataSetState::Insert && campo("OBSERVACOES").isNull() && editor) {
+        const QVariant observacao = Observacao_Imposto(
+            *cfop, editor->rtipoimposto->value().toDouble(), editor->cx->value().toDouble(),
+            m_browse.notaEntrada()->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        if (!observacao.isNull())
+            campo("OBSERVACOES").setValue(observacao);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick()
+{
+    if (!ui::ownEnabled(b_exclui_tributacao))
+        return;
+    if (Q_Grid_Tributacao->isEmpty()) {
+        ui::dialogs().message(ui::MessageKind::Warning,
+                              QStringLiteral("Não existe Tributação gerada para ser removida!"),
+                              ui::Buttons::Ok, QStringLiteral(".:: Advertência ::."));
+        throw db::Abort();
+    }
+    if (header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr)
+        editor->editor()->ExcluiRegistro(Q_Grid_Tributacao);
+    reopenByKey(Q_Grid_Tributacao);
+    PageControl1Change(this);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ds_grid_tributacaoDataChange()
+{
+    if (!Q_Grid_Tributacao->isActive())
+        return;
+    const bool vazia = Q_Grid_Tributacao->isEmpty();
+    if (itemsTabVisible()) {
+        if (!vazia) {
+            const bool manual =
+                Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() !=
+                QLatin1String("A");
+            b_exclui_tributacao->setEnabled(manual);
+            MenuItem11->setEnabled(manual);
+        }
+        return;
+    }
+    b_exclui_tributacao->setEnabled(true);
+    MenuItem11->setEnabled(true);
+    if (vazia) {
+        MenuItem1->setEnabled(true);
+        b_adiciona_tributacao->setEnabled(true);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::view_TributacaoCellClick()
+{
+    if (!Q_Grid_Tributacao->isActive() || Q_Grid_Tributacao->isEmpty())
+        return;
+    const db::Field &cfop =
+        Q_Grid_Tributacao->fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO"));
+    if (cfop.isNull() || cfop.asFloat() == cfopDaCaixa(Edit1->text()).value_or(0))
+        return;
+    Edit1->setText(cfop.asString());
+    Label32->setCaption(BuscaValor(QStringLiteral("NORVA_MAT.Natureza_Operacao"),
+                                   QStringLiteral("Nome"),
+                                   QStringLiteral("Codigo_Natureza_Operacao"), cfop.value())
+                            .toString());
+}
+
+// --- Other taxes ---------------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick()
+{
+    if (!ui::ownEnabled(b_add_tributacao))
+        return;
+    saveAndEdit();
+    if (header::OutraTributacaoServices *editor =
+            m_subForms ? m_subForms->outraTributacao() : nullptr)
+        editor->editor()->NovoRegistro(Q_Outra_Tributacao);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_tributacaoClick()
+{
+    if (!ui::ownEnabled(b_modifica_tributacao))
+        return;
+    importacao().FechamentoViaImportacao = false;
+    if (header::OutraTributacaoServices *editor =
+            m_subForms ? m_subForms->outraTributacao() : nullptr)
+        editor->editor()->AlteraRegistro(Q_Outra_Tributacao);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_del_tributacaoClick()
+{
+    if (!ui::ownEnabled(b_del_tributacao))
+        return;
+    if (header::OutraTributacaoServices *editor =
+            m_subForms ? m_subForms->outraTributacao() : nullptr)
+        editor->editor()->ExcluiRegistro(Q_Outra_Tributacao);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterInsert(db::Query &q)
+{
+    db::Database &database = q.database();
+    q.fieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"))
+        .setValue(database.value(QString::fromUtf8(tsql::ProximaTributacao)));
+    q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(documentKey());
+    if (!Edit1->text().trimmed().isEmpty())
+        if (const std::optional<double> cfop = cfopDaCaixa(Edit1->text()))
+            q.fieldByName(QStringLiteral("codigo_natureza_operacao")).setValue(*cfop);
+    q.fieldByName(QStringLiteral("destacado")).setValue(1);
+    q.fieldByName(QStringLiteral("LIBERADO_IMPOSTO_CREDITADO")).setValue(0);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterScroll(db::Query &q)
+{
+    const bool manual = q.fieldByName(QStringLiteral("ORIGEM")).asString() != QLatin1String("A");
+    const QString s = situacao();
+    b_modifica_tributacao->setEnabled(manual);
+    b_del_tributacao->setEnabled(manual && s != QLatin1String("C") && s != QLatin1String("F"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
+{
+    db::Database &database = q.database();
+    db::Query *nota = m_browse.notaEntrada();
+    header::OutraTributacaoServices *editor = m_subForms ? m_subForms->outraTributacao() : nullptr;
+    auto campo = [&q](const char *nome) -> db::Field & {
+        return q.fieldByName(QString::fromLatin1(nome));
+    };
+    auto foca = [this](QWidget *controle) {
+        if (controle && ui::control(controle)->canFocus())
+            controle->setFocus(Qt::OtherFocusReason);
+    };
+    // The tax type must be allowed for the country and the category.
+    const std::optional<QVariantMap> tipo = database.optionalRow(
+        QString::fromUtf8(tsql::TipoImpostoPermitido),
+        {{QStringLiteral("codigo_tipo_imposto"), campo("CODIGO_TIPO_IMPOSTO").value()},
+         {QStringLiteral("codigo_pais"), q.paramByName(QStringLiteral("codigo_pais")).value()},
+         {QStringLiteral("sequencial_categoria_entrada"),
+          nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value()},
+         {QStringLiteral("frete"), nota->fieldByName(QStringLiteral("EH_FRETE")).value()}});
+    if (!tipo) {
+        ui::dialogs().message(ui::MessageKind::Error, QStringLiteral("Tipo imposto inválido !"),
+                              ui::Buttons::Ok);
+        foca(editor ? editor->DBEdit4 : nullptr);
+        throw db::Abort();
+    }
+    // A tax retained at source is not shown on the document.
+    if (numero(tipo->value(QStringLiteral("retencao_fonte"))) == 1)
+        campo("Destacado").setValue(0);
+    // A visible retention code must be given.
+    const db::Field &retencao = campo("codigo_retencao");
+    if (editor && editor->PanelCodigoRetencao->isVisibleTo(editor->form()) && retencao.isNull()) {
+        ui::dialogs().message(ui::MessageKind::Warning,
+                              QStringLiteral("Atenção! É obrigatório informar o Código de "
+                                             "Retenção. Por favor verifique."),
+                              ui::Buttons::Ok);
+        throw db::Abort();
+    }
+    // The retention type follows the code.
+    if (retencao.isNull() || retencao.asString().isEmpty()) {
+        campo("id_tipo_retencao_irrf").clear();
+    } else {
+        const std::optional<QVariantMap> permitida = database.optionalRow(
+            QString::fromUtf8(tsql::RetencaoPermitida),
+            {{QStringLiteral("codigo_retencao"), retencao.asString()},
+             {QStringLiteral("codigo_tipo_imposto"), campo("CODIGO_TIPO_IMPOSTO").value()}});
+        if (!permitida) {
+            ui::dialogs().message(ui::MessageKind::Warning,
+                                  QStringLiteral("Atenção! Este tipo de retenção não é permitido "
+                                                 "para este imposto! Verifique o cadastro de "
+                                                 "Tipo Imposto!"),
+                                  ui::Buttons::Ok);
+            throw db::Abort();
+        }
+        campo("ID_TIPO_RETENCAO_IRRF")
+            .setValue(permitida->value(QStringLiteral("id_tipo_retencao_irrf")));
+    }
+    // Both rounded to the cent, halves to even, so a base equal to the total passes.
+    if (numero(tipo->value(QStringLiteral("base_calculo_cumulativa"))) == 0) {
+        const double base = ArredondaDecimais(2, campo("BASE_CALCULO").asFloat());
+        const double total =
+            ArredondaDecimais(2, nota->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
+        if (base > total) {
+            const QString formato = QStringLiteral("#.00########");
+            ui::dialogs().message(ui::MessageKind::Warning,
+                                  QStringLiteral("ATENÇÃO: a base de cálculo informada (") +
+                                      text::formatFloat(formato, base) +
+                                      QStringLiteral(") está maior que o total da nota (") +
+                                      text::formatFloat(formato, total) + QStringLiteral(")"),
+                                  ui::Buttons::Ok);
+            foca(editor ? editor->DBEdit1 : nullptr);
+            throw db::Abort();
+        }
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterPost(db::Query &)
+{
+    // The cost date is typed only from the cost system's start.
+    const QVariant inicioCusto = inicioSistemaCusto();
+    const db::Field &entrada = m_browse.notaEntrada()->fieldByName(QStringLiteral("Data_Entrada"));
+    DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
+                            inicioCusto.toDateTime() <= entrada.asDateTime());
+    // Inside the editor's save unit, whose commit the block's COMMIT stands for.
+    runCommittingBlock(header::sql::GeraTributacaoItem);
+}
+
+// --- Withheld taxes and payables ---------------------------------------------------------------
+
+bool TF_Nota_Entrada_Detalhe_Novo::Valida_GeracaoTitPagar_ImpostosRetidos(
+    double sequencial_nota_entrada)
+{
+    db::Query q(m_browse.notaEntrada()->database());
+    q.setSql(QString::fromUtf8(tsql::ImpostosRetidosSemTitulo));
+    q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(sequencial_nota_entrada);
+    q.open();
+    if (q.isEmpty())
+        return true;
+    QString texto = QStringLiteral("Configure os parâmetros para Geração do Título a Pagar Em "
+                                   "Detalhes do Cadastro Tipo Imposto!\nTipo Imposto: ");
+    for (q.first(); !q.eof(); q.next())
+        texto += QLatin1Char('\n') +
+                 q.fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asString() +
+                 QLatin1Char('-') + q.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    ui::dialogs().message(ui::MessageKind::Warning, texto, ui::Buttons::Ok,
+                          QStringLiteral("Atenção"));
+    return false;
+}
+
+// --- Reprocessing of the items
+// --------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
+{
+    db::Query *nota = m_browse.notaEntrada();
+    db::Database &database = nota->database();
+    auto campo = [nota](const char *nome) -> db::Field & {
+        return nota->fieldByName(QString::fromLatin1(nome));
+    };
+    // Expenses need a product value.
+    if (new_despesas_acessorias > 0 && new_total_produtos == 0 &&
+        campo("VALOR_SERVICO").asFloat() == 0) {
+        ui::dialogs().message(ui::MessageKind::Error,
+                              QStringLiteral("Para informar despesas acessórias o campo Valor "
+                                             "Produtos deve ser maior que zero!"),
+                              ui::Buttons::Ok);
+        if (ui::control(DBEdit7)->canFocus())
+            setActiveControl(DBEdit7);
+        throw db::Abort();
+    }
+    // Nothing to spread when the totals did not change.
+    if (new_total_produtos == old_total_produtos && new_descontos == old_descontos &&
+        new_despesas_acessorias == old_despesas_acessorias)
+        return;
+    if (new_despesas_acessorias <= 0 && old_despesas_acessorias <= 0 && new_descontos <= 0 &&
+        old_descontos <= 0)
+        return;
+    // Items with manual tax lines are asked about.
+    const QVariant chave = documentKey();
+    const QVariantMap manual =
+        database
+            .optionalRow(QString::fromUtf8(tsql::TributacaoManualItens),
+                         {{QStringLiteral("sequencial_nota_entrada"), chave}})
+            .value_or(QVariantMap());
+    if (numero(manual.value(QStringLiteral("quantidade"))) == 0)
+        return;
+    if (numero(manual.value(QStringLiteral("maximo"))) == 1 &&
+        ui::dialogs().message(ui::MessageKind::Warning,
+                              QStringLiteral("Existem tributações que foram alteradas "
+                                             "manualmente, devido a essa alteração as "
+                                             "tributações serão reprocessadas e as alterações "
+                                             "manuais serão perdidas, deseja continuar?"),
+                              ui::Buttons::YesNo) != ui::ModalResult::Yes) {
+        emEdicao();
+        campo("TOTAL_PRODUTOS").setValue(old_total_produtos);
+        campo("Descontos").setValue(old_descontos);
+        campo("DESPESAS_ACESSORIAS").setValue(old_despesas_acessorias);
+        new_total_produtos = old_total_produtos;
+        new_descontos = old_descontos;
+        new_despesas_acessorias = old_despesas_acessorias;
+        // The total the exit took from the declined values goes back with them.
+        if (campo("TOTAL_PRODUTOS").asFloat() > 0)
+            Valor_Total();
+        return;
+    }
+    // The whole run is one unit; a failure midway leaves every item as it was.
+    {
+        db::SaveScope unidade(database);
+        reabreItens();
+        const double descontoNota = numero(manual.value(QStringLiteral("desconto_itens"))) == 0
+                                        ? campo("DESCONTOS").asFloat()
+                                        : 0;
+        const double totalNota =
+            campo("TOTAL_PRODUTOS").asFloat() + campo("VALOR_SERVICO").asFloat();
+        const double despesasNota = campo("DESPESAS_ACESSORIAS").asFloat();
+        shell::IcmsItemContext contexto;
+        contexto.codigoPaisEmpresa =
+            static_cast<int>(numero(LeConfiguracao(QStringLiteral("codigo_pais_empresa"))));
+        if (contexto.codigoPaisEmpresa == 5860) {
+            const QVariant moeda = LeConfiguracao(QStringLiteral("moeda_nacional"));
+            const db::Field &indice = campo("CODIGO_INDICE");
+            contexto.notaEmMoedaNacional =
+                !indice.isNull() && !moeda.isNull() && indice.asFloat() == moeda.toDouble();
+        }
+        db::Query itens(database);
+        itens.setSql(QString::fromUtf8(tsql::ItensRecalculo));
+        itens.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(chave);
+        itens.open();
+        const QString atualiza = QString::fromUtf8(header::sql::Q_Atualiza_Item);
+        const QString distribuicao = QString::fromUtf8(tsql::AtualizarDistribuicaoFinanc);
+        for (itens.first(); !itens.eof(); itens.next()) {
+            auto item = [&itens](const char *nome) {
+                return itens.fieldByName(QString::fromLatin1(nome)).asFloat();
+            };
+            shell::IcmsItemValues v;
+            v.aliquota = item("ICMS");
+            v.reducao = item("REDUCAO_ICMS");
+            v.base = item("BASE_CALCULO_ICMS");
+            v.valorIcms = item("VALOR_ICMS_NFE");
+            v.descontoNota = descontoNota;
+            v.valorItem = item("VALOR_MERCADORIA");
+            v.totalNota = totalNota;
+            v.despesasNota = despesasNota;
+            v.frete = item("VALOR_FRETE");
+            v.ipi = item("DESTACA_IPI_BASE_CALCULO_ICMS") == 1 ? item("VALOR_IPI") : 0;
+            v.tipoTributacao = item("CODIGO_TIPO_TRIBUTACAO");
+            v.despesasItem = item("DESPESAS_ACESSORIAS");
+            v.atualizaBase = 1;
+            v.calculaValor = 1;
+            v.sequencialNota = numero(chave);
+            v.sequencialItem = item("SEQUENCIAL_ITEM_ENTRADA");
+            v.naoConsideraDesconto = item("NAO_CONSIDERA_DESCONTO");
+            CalculaICMSItem(v, contexto);
+            const QVariant chaveItem =
+                itens.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();
+            database.runBlock(atualiza,
+                              db::Binds{{QStringLiteral("DESPESAS_ACESSORIAS"), v.despesasItem},
+                                        {QStringLiteral("ICMS"), v.aliquota},
+                                        {QStringLiteral("REDUCAO_ICMS"), v.reducao},
+                                        {QStringLiteral("BASE_CALCULO_ICMS"), v.base},
+                                        {QStringLiteral("VALOR_ICMS_NFE"), v.valorIcms},
+                                        {QStringLiteral("DESCONTO_NOTA"), v.descontoItem},
+                                        {QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chaveItem}});
+            database.runBlock(
+                distribuicao,
+                db::Binds{{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chaveItem},
+                          {QStringLiteral("OLD_DESCONTO_NOTA"), item("DESCONTO_NOTA")},
+                          {QStringLiteral("OLD_DESPESAS_ACESSORIAS"), item("DESPESAS_ACESSORIAS")},
+                          {QStringLiteral("NEW_DESCONTO_NOTA"), v.descontoItem},
+                          {QStringLiteral("NEW_DESPESAS_ACESSORIAS"), v.despesasItem}});
+        }
+        // The rounding difference goes to the document, then the tax lines are generated again.
+        AjustaDiferencaRateioNota(campo("DESCONTOS").asFloat(), despesasNota, numero(chave));
+        reabreItens();
+        b_gera_tributacaoClick();
+        unidade.commit();
+    }
+    // The totals as spread, for the next comparison.
+    old_total_produtos = new_total_produtos;
+    old_descontos = new_descontos;
+    old_despesas_acessorias = new_despesas_acessorias;
+}

@@ -1,0 +1,205 @@
+// The document's totals and weight on the unified header: the total, the items' sums the
+// document takes over after an item save, the events of the totals panel (which hand a changed
+// products total, discount or expenses to the items' reprocessing), the weight from the items,
+// and the import-invoice expenses against the total.
+#include "totaissql.h"
+#include <invoice/header/context/controls/headerexit.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+
+#include <invoice/browse/headereditor.h>
+#include <platform/db/database.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/guard.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/datasetmodel.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
+#include <shell/rounding.h>
+
+#include <QTableView>
+#include <QTimer>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+namespace tsql = header::totaissql;
+
+constexpr const char *kValorInvoice = "view_NotaEntradaInvoiceVALOR";
+
+/// The value of a total's field (a null counts as 0).
+double valorCampoTotal(ui::DBEdit *edit)
+{
+    return edit->field() ? edit->field()->asFloat() : 0;
+}
+
+/// The columns of the one row sql gives for the document (its sums) into the document's fields,
+/// the row put into edit when needed.
+void copiaParaNota(db::Query &nota, const char *sql, const QVariant &chave,
+                   std::initializer_list<std::pair<const char *, const char *>> campos)
+{
+    const QVariantMap linha = nota.database()
+                                  .optionalRow(QString::fromUtf8(sql),
+                                               {{QStringLiteral("sequencial_nota_entrada"), chave}})
+                                  .value_or(QVariantMap());
+    if (nota.state() != db::DataSetState::Edit && nota.state() != db::DataSetState::Insert)
+        nota.edit();
+    for (const auto &[campo, coluna] : campos)
+        nota.fieldByName(QLatin1String(campo)).setValue(linha.value(QLatin1String(coluna), 0.0));
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
+{
+    if (v_nf_importacao_cat108)
+        return;
+    db::Query *nota = m_browse.notaEntrada();
+    emEdicao();
+    auto valor = [nota](const char *nome) {
+        return nota->fieldByName(QLatin1String(nome)).asFloat();
+    };
+    const double total =
+        shell::round2(valor("TOTAL_PRODUTOS") - valor("DESCONTOS") + valor("FRETE") +
+                      valor("DESPESAS_ACESSORIAS") + valor("VALOR_IPI") +
+                      valor("SUBSTITUICAO_ICMS") + valor("VALOR_SERVICO"));
+    db::Field &valorTotal = nota->fieldByName(QStringLiteral("VALOR_TOTAL"));
+    // Leaving a total edit without a change leaves the row unchanged. A total the column cannot
+    // hold raises here and leaves the shown total as it was.
+    if (valorTotal.isNull() || valorTotal.asFloat() != total)
+        valorTotal.setValue(total);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota()
+{
+    copiaParaNota(*m_browse.notaEntrada(), tsql::SomaItens, documentKey(),
+                  {{"SUBSTITUICAO_ICMS", "valor_total_icms_st"},
+                   {"FRETE", "valor_frete"},
+                   {"VALOR_IMPOSTO_IMPORTACAO", "valor_imposto_importacao"}});
+    saveAndEdit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PesoNota()
+{
+    copiaParaNota(*m_browse.notaEntrada(), tsql::PesoNota, documentKey(),
+                  {{"PESO_BRUTO", "peso_bruto"}, {"PESO_LIQUIDO", "peso_liquido"}});
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Enter()
+{
+    old_total_produtos = valorCampoTotal(DBEdit7);
+    if (FsolicitarBoletimOcorrencia != 1)
+        return;
+    if (Q_BO->isActive() && !Q_BO->isEmpty()) {
+        ui::showWarning(QStringLiteral("Não é possível alterar o \"Valor Produtos\", pois existe "
+                                       "Boletim de Ocorrencia vinculado na Nota de Entrada "));
+        // The edit takes no typing until it is left.
+        m_produtosRecusados = DBEdit7->isReadOnly() ? 1 : 2;
+        DBEdit7->setReadOnly(true);
+        throw db::Abort();
+    }
+    if (emEdicaoOuInsercao())
+        DBEdit7->field()->setValue(0.0);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit()
+{
+    if (m_produtosRecusados != 0) {
+        DBEdit7->setReadOnly(m_produtosRecusados == 1);
+        m_produtosRecusados = 0;
+    }
+    if (!emEdicaoOuInsercao())
+        return;
+    if (valorCampoTotal(DBEdit7) > 0)
+        Valor_Total();
+    new_total_produtos = valorCampoTotal(DBEdit7);
+    RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit()
+{
+    if (!emEdicaoOuInsercao())
+        return;
+    new_descontos = valorCampoTotal(DBEdit8);
+    // A document discount and item discounts exclude each other.
+    if (header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr) {
+        for (ui::DBEdit *desconto : {item->DBEdit12, item->DBEdit17})
+            if (desconto)
+                desconto->setEnabled(new_descontos <= 0);
+    }
+    if (valorCampoTotal(DBEdit7) > 0)
+        Valor_Total();
+    RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit()
+{
+    if (!emEdicaoOuInsercao())
+        return;
+    new_despesas_acessorias = valorCampoTotal(DBEdit9);
+    if (valorCampoTotal(DBEdit7) > 0)
+        Valor_Total();
+    RecalculaImpostoItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::somaInvoices()
+{
+    ui::GridColumn *coluna = grd_NotaEntradaInvoice->columnByName(QLatin1String(kValorInvoice));
+    if (!coluna || !Q_NotaEntradaInvoice->isActive()) {
+        valor_total_invoice = QVariant();
+        return;
+    }
+    const double soma = grd_NotaEntradaInvoice->dataModel()->footerValue(
+        grd_NotaEntradaInvoice->columns().indexOf(coluna));
+    valor_total_invoice = soma;
+    if (soma > 0 &&
+        soma > m_browse.notaEntrada()->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()) {
+        ui::dialogs().message(ui::MessageKind::Error,
+                              QStringLiteral("A soma das despesas por Invoice não pode ultrapassar "
+                                             "o Valor Total da Nota! "),
+                              ui::Buttons::Ok);
+        // The grid takes the focus through its table.
+        QTableView *tabela = grd_NotaEntradaInvoice->tableView();
+        if (tabela->isVisible() && tabela->isEnabled() && tabela->focusPolicy() != Qt::NoFocus)
+            setActiveControl(tabela);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::wireTotais()
+{
+    DBEdit7->onEnter = [this] { DBEdit7Enter(); };
+    header::aoSair(DBEdit7, [this] { DBEdit7Exit(); });
+    DBEdit9->onEnter = [this] { old_despesas_acessorias = valorCampoTotal(DBEdit9); };
+    header::aoSair(DBEdit9, [this] { DBEdit9Exit(); });
+    header::aoSair(DBEdit8, [this] { DBEdit8Exit(); });
+    for (ui::DBEdit *total : {DBEdit6, DBEdit27, DBEdit29, DBEdit26})
+        header::aoSair(total, [this] {
+            if (emEdicaoOuInsercao())
+                Valor_Total();
+        });
+    DBEdit10->onEnter = [this] { Valor_Total(); };
+
+    // The expenses per invoice: the footer's sum under "Valor Despesa" is checked each time it is
+    // shown again (after the event that changed it, never inside a dataset's change).
+    ui::GridColumn *valor =
+        grd_NotaEntradaInvoice->createColumn(QLatin1String(kValorInvoice), QStringLiteral("VALOR"),
+                                             QStringLiteral("Valor Despesa"), 100);
+    valor->setFooter(ui::FooterKind::Sum, QStringLiteral("0.00"));
+    grd_NotaEntradaInvoice->setFooterVisible(true);
+    connect(grd_NotaEntradaInvoice->dataModel(), &ui::DataSetModel::footerChanged, this, [this] {
+        if (m_somaInvoicesPendente)
+            return;
+        m_somaInvoicesPendente = true;
+        QTimer::singleShot(0, this, ui::guarded(this, [this] {
+                               m_somaInvoicesPendente = false;
+                               if (grd_NotaEntradaInvoice->isVisible())
+                                   somaInvoices();
+                           }));
+    });
+}

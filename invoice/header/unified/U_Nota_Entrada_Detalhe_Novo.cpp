@@ -1,0 +1,878 @@
+#include "U_Nota_Entrada_Detalhe_Novo.h"
+#include <invoice/header/context/headercoresql.h>
+#include <invoice/header/context/headersql.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/divergences/conferenciasql.h>
+
+#include <invoice/browse/headereditor.h>
+#include <platform/db/database.h>
+#include <platform/db/datasource.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/db/updatesql.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/control.h>
+#include <platform/ui/dialogs.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/image.h>
+#include <platform/ui/label.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/timer.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbradiogroup.h>
+#include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridtableview.h>
+#include <shell/U_NORVA.h>
+
+#include <QEvent>
+
+#include <algorithm>
+
+TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo = nullptr;
+
+namespace {
+
+const QString kKey = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
+
+/// The distribution group at half the height of its tab (truncated) and never lower than its
+/// rows need: the tab has no height yet when the form is made, so the group follows the tab.
+class HalfOfTheTab : public QObject
+{
+public:
+    HalfOfTheTab(QWidget *group, QWidget *tab) : QObject(group), m_group(group)
+    {
+        tab->installEventFilter(this);
+    }
+    bool eventFilter(QObject *tab, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int height = std::max(static_cast<QWidget *>(tab)->height() / 2, 115);
+            if (m_group->height() != height) {
+                m_group->resize(m_group->width(), height);
+                ui::realignChildren(static_cast<QWidget *>(tab));
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_group;
+};
+
+} // namespace
+
+TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
+                                                           browse::BrowseContext &browse)
+    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Novo")),
+      header::BrowseBoundContext(browse)
+{
+    setCaption(QStringLiteral("Detalhes Nota Entrada"));
+    resize(1083, 656);
+    createDataSets();
+    buildToolBar();
+    buildTopLeft();
+    buildTopRight();
+    buildBottom();
+    buildLowerPageControl();
+    PageControl1 = new ui::PageControl(this, QStringLiteral("PageControl1"));
+    PageControl1->setAlign(ui::Align::Client);
+    buildItensTab();
+    buildImpostosTab();
+    buildFreteTab();
+    buildCustoTab();
+    buildOtherTabs();
+    buildConferenciaTab();
+    PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
+    b_add_item->onClick = [this] { b_add_itemClick(); };
+    wireItensTab();
+    wireTributacaoTab();
+    b_add_ordem->onClick = [this] { b_add_ordemClick(); };
+    b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };
+    btnAdicionaOc->onClick = [this] { btnAdicionaOcClick(); };
+    btnExcluiOc->onClick = [this] { btnExcluiOcClick(); };
+    b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
+    btnProtocolo->onClick = [this] { btnProtocoloClick(); };
+    B_Grava->onClick = [this] { B_GravaClick(); };
+    B_Novo->onClick = [this] { B_NovoClick(); };
+    wirePartes();
+    wireCategoria();
+    wireSefaz();
+    wireTotais();
+    wireDivergencias();
+    wireTitulos();
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };
+    onDestroy = [this] { FormDestroy(); };
+}
+
+TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo()
+{
+    runDestroy();
+    PageControl1->onChange = {};
+    if (F_Nota_Entrada_Detalhe_Novo == this)
+        F_Nota_Entrada_Detalhe_Novo = nullptr;
+}
+
+// --- header::HeaderContext ---------------------------------------------------------------------
+
+const header::GenerationPolicy &TF_Nota_Entrada_Detalhe_Novo::policy() const
+{
+    return header::GenerationPolicy::unified();
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::itemsTabVisible()
+{
+    return TabSheetItens->tabVisible();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::gravaDocumento()
+{
+    saveAndEdit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::reabreItens()
+{
+    vSelecao = true;
+    try {
+        reopenByKey(Q_Item_Entrada);
+    } catch (...) {
+        vSelecao = false;
+        throw;
+    }
+    vSelecao = false;
+}
+
+// --- the document row ---------------------------------------------------------------------------
+
+QString TF_Nota_Entrada_Detalhe_Novo::situacao() const
+{
+    const db::Query *q = m_browse.notaEntrada();
+    const db::Field *f = q && q->isActive() ? q->findField(QStringLiteral("SITUACAO")) : nullptr;
+    return f ? f->asString() : QString();
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::inserting() const
+{
+    const db::Query *q = m_browse.notaEntrada();
+    return q && q->state() == db::DataSetState::Insert;
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::editing() const
+{
+    const db::Query *q = m_browse.notaEntrada();
+    return q && q->state() == db::DataSetState::Edit;
+}
+
+QVariant TF_Nota_Entrada_Detalhe_Novo::documentKey() const
+{
+    const db::Query *q = m_browse.notaEntrada();
+    const db::Field *f = q && q->isActive() ? q->findField(kKey) : nullptr;
+    return f ? f->value() : QVariant();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::reopenByKey(db::Query *q, const QString &param)
+{
+    q->close();
+    q->paramByName(param).setValue(documentKey());
+    q->open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::focaPrimeiroCampoNovo()
+{
+    for (QWidget *w : {static_cast<QWidget *>(DBEdit28), static_cast<QWidget *>(DBEdtCNPJPessoa),
+                       static_cast<QWidget *>(DBEdit4), static_cast<QWidget *>(DBEdit25),
+                       static_cast<QWidget *>(DBEdit30), static_cast<QWidget *>(dbNFOrigem),
+                       static_cast<QWidget *>(dbSerieOrigem)}) {
+        if (ui::control(w)->canFocus()) {
+            setActiveControl(w);
+            return;
+        }
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::saveAndEdit()
+{
+    header::gravaEmEdicao(*this, *m_browse.notaEntrada());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::runCommittingBlock(const char *sql)
+{
+    m_browse.notaEntrada()->database().runBlock(
+        QString::fromUtf8(sql), db::Binds{{QStringLiteral("sequencial_nota"), documentKey()}});
+}
+
+// --- child datasets -----------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
+{
+    auto query = [this](const char *name, const char *sql) {
+        auto *q = new db::Query(this);
+        q->setObjectName(QString::fromLatin1(name));
+        q->setSql(QString::fromUtf8(sql));
+        return q;
+    };
+    auto source = [this](const char *name, db::Query *q) {
+        auto *ds = new db::DataSource(this);
+        ds->setObjectName(QString::fromLatin1(name));
+        ds->setDataSet(q);
+        return ds;
+    };
+    auto update = [this](const char *name, db::Query *q, const header::sql::UpdateTexts &t) {
+        auto *u = new db::UpdateSql(this);
+        u->setObjectName(QString::fromLatin1(name));
+        u->setInsertSql(QString::fromUtf8(t.insertSql));
+        u->setModifySql(QString::fromUtf8(t.modifySql));
+        u->setDeleteSql(QString::fromUtf8(t.deleteSql));
+        q->setCachedUpdates(true);
+        q->setUpdateObject(u);
+        return u;
+    };
+    namespace sql = header::sql;
+    Q_Item_Entrada = query("Q_Item_Entrada", sql::Q_Item_Entrada);
+    DS_Item_Entrada = source("DS_Item_Entrada", Q_Item_Entrada);
+    Upd_Item_Entrada = update("Upd_Item_Entrada", Q_Item_Entrada, sql::Upd_Item_Entrada);
+    Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
+    Q_Item_Entrada->afterOpen = [](db::Query &q) { Q_Item_EntradaAfterOpen(q); };
+    Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
+    Q_Item_Entrada->afterPost = [this](db::Query &q) { Q_Item_EntradaAfterPost(q); };
+    Q_Item_Entrada->beforeEdit = [this](db::Query &q) { Q_Item_EntradaBeforeEdit(q); };
+    Q_Item_Entrada->beforeInsert = [this](db::Query &q) { Q_Item_EntradaBeforeInsert(q); };
+    Q_Item_Entrada->beforeDelete = [this](db::Query &q) { Q_Item_EntradaBeforeDelete(q); };
+    Q_Item_Entrada->afterDelete = [this](db::Query &q) { Q_Item_EntradaAfterDelete(q); };
+    Q_Item_Entrada->beforeScroll = [this](db::Query &q) { Q_Item_EntradaBeforeScroll(q); };
+    Q_Item_Entrada->afterScroll = [this](db::Query &q) { Q_Item_EntradaAfterScroll(q); };
+    DS_Item_Entrada->onStateChange = [this](db::DataSource &) { DS_Item_EntradaStateChange(); };
+    Q_VerificaLoteValidade = query("Q_VerificaLoteValidade", sql::Q_VerificaLoteValidade);
+    Q_ItemPedidoBO = query("Q_ItemPedidoBO", sql::Q_ItemPedidoBO);
+    Q_ItemNota = query("Q_ItemNota", sql::Q_ItemNota);
+    Q_Grid_Tributacao = query("Q_Grid_Tributacao", sql::Q_Grid_Tributacao);
+    ds_grid_tributacao = source("ds_grid_tributacao", Q_Grid_Tributacao);
+    UpdateSQL1 = update("UpdateSQL1", Q_Grid_Tributacao, sql::UpdateSQL1);
+    Q_Outra_Tributacao = query("Q_Outra_Tributacao", sql::Q_Outra_Tributacao);
+    DS_Outra_Tributacao = source("DS_Outra_Tributacao", Q_Outra_Tributacao);
+    Upd_Outra_Tributacao =
+        update("Upd_Outra_Tributacao", Q_Outra_Tributacao, sql::Upd_Outra_Tributacao);
+    Q_Atualiza_Item = query("Q_Atualiza_Item", sql::Q_Atualiza_Item);
+    Q_Titulo_Pagar = query("Q_Titulo_Pagar", sql::Q_Titulo_Pagar);
+    DS_Titulo_Pagar = source("DS_Titulo_Pagar", Q_Titulo_Pagar);
+    Upd_Titulo_Pagar = update("Upd_Titulo_Pagar", Q_Titulo_Pagar, sql::Upd_Titulo_Pagar);
+    Q_Empenho = query("Q_Empenho", sql::Q_Empenho);
+    DSQ_Empenho = source("DSQ_Empenho", Q_Empenho);
+    Q_ParametrosFinanceiro = query("Q_ParametrosFinanceiro", sql::Q_ParametrosFinanceiro);
+    Q_VerificaTransportadora = query("Q_VerificaTransportadora", sql::Q_VerificaTransportadora);
+    Q_GeraTituloPagar = query("Q_GeraTituloPagar", sql::Q_GeraTituloPagar);
+    Q_ExcluirTitulos = query("Q_ExcluirTitulos", sql::Q_ExcluirTitulos);
+    Q_TaxaDescontoContratual = query("Q_TaxaDescontoContratual", sql::Q_TaxaDescontoContratual);
+    Q_Ordem_Compra_Entregue = query("Q_Ordem_Compra_Entregue", sql::Q_Ordem_Compra_Entregue);
+    DS_Ordem_Compra_Entregue = source("DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
+    Upd_Ordem_Compra_Entregue = update("Upd_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue,
+                                       sql::Upd_Ordem_Compra_Entregue);
+    qryOrdCompAnimais = query("qryOrdCompAnimais", sql::qryOrdCompAnimais);
+    dsOrdCompAnimais = source("dsOrdCompAnimais", qryOrdCompAnimais);
+    updOrdCompAnimais = update("updOrdCompAnimais", qryOrdCompAnimais, sql::updOrdCompAnimais);
+    Q_OrdemAbastecimento = query("Q_OrdemAbastecimento", sql::Q_OrdemAbastecimento);
+    DS_OrdemAbastecimento = source("DS_OrdemAbastecimento", Q_OrdemAbastecimento);
+    Q_ItensOrdemCompra = query("Q_ItensOrdemCompra", sql::Q_ItensOrdemCompra);
+    DS_ItensOrdemCompra = source("DS_ItensOrdemCompra", Q_ItensOrdemCompra);
+    Q_DistribuicaoCusto = query("Q_DistribuicaoCusto", sql::Q_DistribuicaoCusto);
+    DS_DistribuicaoCusto = source("DS_DistribuicaoCusto", Q_DistribuicaoCusto);
+    Upd_DistribuicaoCusto =
+        update("Upd_DistribuicaoCusto", Q_DistribuicaoCusto, sql::Upd_DistribuicaoCusto);
+    Q_Total_Custo = query("Q_Total_Custo", sql::Q_Total_Custo);
+    DS_Total_Custo = source("DS_Total_Custo", Q_Total_Custo);
+    Q_ContaContabil = query("Q_ContaContabil", sql::Q_ContaContabil);
+    Q_validaAlteracaoDistribuicao =
+        query("Q_validaAlteracaoDistribuicao", sql::Q_validaAlteracaoDistribuicao);
+    Q_Frete_Nota = query("Q_Frete_Nota", sql::Q_Frete_Nota);
+    DS_Frete_Nota = source("DS_Frete_Nota", Q_Frete_Nota);
+    Upd_Frete_Nota = update("Upd_Frete_Nota", Q_Frete_Nota, sql::Upd_Frete_Nota);
+    Q_HistoricoEquip = query("Q_HistoricoEquip", sql::Q_HistoricoEquip);
+    DS_HistoricoEquip = source("DS_HistoricoEquip", Q_HistoricoEquip);
+    Upd_HistoricoEquip = update("Upd_HistoricoEquip", Q_HistoricoEquip, sql::Upd_HistoricoEquip);
+    Q_NotaEntradaInvoice = query("Q_NotaEntradaInvoice", sql::Q_NotaEntradaInvoice);
+    DS_NotaEntradaInvoice = source("DS_NotaEntradaInvoice", Q_NotaEntradaInvoice);
+    Upd_NotaEntradaInvoice =
+        update("Upd_NotaEntradaInvoice", Q_NotaEntradaInvoice, sql::Upd_NotaEntradaInvoice);
+    Q_Invoice = query("Q_Invoice", sql::Q_Invoice);
+    Q_NotaEntradaAnexos = query("Q_NotaEntradaAnexos", sql::Q_NotaEntradaAnexos);
+    DS_NotaEntradaAnexos = source("DS_NotaEntradaAnexos", Q_NotaEntradaAnexos);
+    UPD_NotaEntradaAnexos =
+        update("UPD_NotaEntradaAnexos", Q_NotaEntradaAnexos, sql::UPD_NotaEntradaAnexos);
+    Q_CartaFrete = query("Q_CartaFrete", sql::Q_CartaFrete);
+    DS_CartaFrete = source("DS_CartaFrete", Q_CartaFrete);
+    Q_ModalidadeFrete = query("Q_ModalidadeFrete", sql::Q_ModalidadeFrete);
+    DS_ModalidadeFrete = source("DS_ModalidadeFrete", Q_ModalidadeFrete);
+    Q_PermissaoBaixarDivergencias =
+        query("Q_PermissaoBaixarDivergencias", sql::Q_PermissaoBaixarDivergencias);
+    qryWorkflow = query("qryWorkflow", sql::qryWorkflow);
+    dsWorkflow = source("dsWorkflow", qryWorkflow);
+    Q_Compra = query("Q_Compra", header::conferenciasql::Q_Compra);
+    DS_Compra = source("DS_Compra", Q_Compra);
+    Q_DivergenciaRecepcaoFisica =
+        query("Q_DivergenciaRecepcaoFisica", header::conferenciasql::Q_DivergenciaRecepcaoFisica);
+    ds_DivergenciaRecepcaoFisica =
+        source("ds_DivergenciaRecepcaoFisica", Q_DivergenciaRecepcaoFisica);
+    Q_DivergenciaRecepcaoFisicaDet = query("Q_DivergenciaRecepcaoFisicaDet",
+                                           header::conferenciasql::Q_DivergenciaRecepcaoFisicaDet);
+    ds_DivergenciaRecepcaoFisicaDet =
+        source("ds_DivergenciaRecepcaoFisicaDet", Q_DivergenciaRecepcaoFisicaDet);
+    Q_Divergencias = query("Q_Divergencias", header::conferenciasql::Q_Divergencias);
+    Q_Protocolo = query("Q_Protocolo", sql::Q_Protocolo);
+    DS_Protocolo = source("DS_Protocolo", Q_Protocolo);
+    Q_ItensOcorencias = query("Q_ItensOcorencias", header::conferenciasql::Q_ItensOcorencias);
+    DS_ItensOcorencias = source("DS_ItensOcorencias", Q_ItensOcorencias);
+    Q_DivergenciaCompra = query("Q_DivergenciaCompra", header::conferenciasql::Q_DivergenciaCompra);
+    DS_DivergenciaCompra = source("DS_DivergenciaCompra", Q_DivergenciaCompra);
+    q_DocumentosRelacionados = query("q_DocumentosRelacionados", sql::q_DocumentosRelacionados);
+    ds_DocumentosRelacionados = source("ds_DocumentosRelacionados", q_DocumentosRelacionados);
+    UPD_DocumentosRelacionados = update("UPD_DocumentosRelacionados", q_DocumentosRelacionados,
+                                        sql::UPD_DocumentosRelacionados);
+    Q_TipoDocRelacionados = query("Q_TipoDocRelacionados", sql::Q_TipoDocRelacionados);
+    DS_TipoDocRelacionados = source("DS_TipoDocRelacionados", Q_TipoDocRelacionados);
+    Q_InsereNotasRomaneioRef = query("Q_InsereNotasRomaneioRef", sql::Q_InsereNotasRomaneioRef);
+    Q_BO = query("Q_BO", sql::Q_BO);
+    DS_BO = source("DS_BO", Q_BO);
+    Q_Parametros = query("Q_Parametros", sql::Q_Parametros);
+    Q_EspecieSerie = query("Q_EspecieSerie", sql::Q_EspecieSerie);
+    Q_NumeroNFe = query("Q_NumeroNFe", header::coresql::Q_NumeroNFe);
+    Q_ModalidadeTransporte = query("Q_ModalidadeTransporte", sql::Q_ModalidadeTransporte);
+    Q_UF = query("Q_UF", sql::Q_UF);
+    DS_UF = source("DS_UF", Q_UF);
+    Q_ParametrosEDoc = query("Q_ParametrosEDoc", sql::Q_ParametrosEDoc);
+    Q_VerificaNotasReferenciadas =
+        query("Q_VerificaNotasReferenciadas", sql::Q_VerificaNotasReferenciadas);
+    qryTipoLigacao = query("qryTipoLigacao", sql::qryTipoLigacao);
+    dsTipoLigacao = source("dsTipoLigacao", qryTipoLigacao);
+    qryGrupoTensao = query("qryGrupoTensao", sql::qryGrupoTensao);
+    dsGrupoTensao = source("dsGrupoTensao", qryGrupoTensao);
+}
+
+// --- life cycle ---------------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::FormCreate()
+{
+    TF_DetailGrid2::FormCreate();
+    LblResultadoSefaz->setCaption(QString());
+    m_subForms = header::createSubForms(*this);
+    view_Conferencia->setStyleSheetName(QStringLiteral("Default"));
+    view_RecepcaoFisica->setStyleSheetName(QStringLiteral("Default2"));
+    view_RecepcaoFisicaDet->setStyleSheetName(QStringLiteral("SubGrid"));
+    codigo_fornecedor_pesquisa_lupa = 0;
+    new HalfOfTheTab(GrCusto, TabSheetCusto);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormShow()
+{
+    db::Query *nota = m_browse.notaEntrada();
+    MainTable = nota;
+    auto field = [nota](const char *name) -> db::Field & {
+        return nota->fieldByName(QString::fromLatin1(name));
+    };
+    // The showing's flags and counters start over.
+    V_Carrega_CPF_CNPJ = false;
+    setMaximized(true);
+    v_credito_icms_ativo_permanente = 0;
+    nao_gravou_detalhe = false;
+    v_larguracoluna = 193;
+    utiliza_registroc100 = 0;
+    vObrigatorioTituloPagar = 0;
+    vRealizaApontamentoRetornoNotaRemessa = 0;
+    OnCommit = enviaWebhookReclassificacao;
+    FirstTabField = DBEdit1;
+    vCGCFornecedorold = field("CODIGO_FORNECEDOR").asString();
+    TF_DetailGrid2::FormShow();
+    // The remembered parties, for the exits that compare.
+    quebraPeso = 0;
+    utilizaQuantidadeCaixa = 0;
+    vNFE_Produtor_Rural = 0;
+    auxT = inserting() ? 0 : 1;
+    v_codigo_cliente_old = field("CODIGO_CLIENTE").asFloat();
+    v_codigo_fornecedor_old = field("CODIGO_FORNECEDOR").asFloat();
+    // The configuration the showing reads, in one round trip.
+    m_configuracao = nota->database()
+                         .optionalRow(QString::fromUtf8(header::coresql::ConfiguracaoCabecalho))
+                         .value_or(QVariantMap());
+    GERAR_ITEM_ENTRADA = configInt("GERAR_ITEM_ENTRADA");
+    Q_Parametros->close();
+    Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
+        .setValue(field("CODIGO_EMPRESA").value());
+    Q_Parametros->open();
+    // The datasets of the document, by its key.
+    reopenByKey(Q_NotaEntradaAnexos);
+    reopenByKey(Q_Ordem_Compra_Entregue);
+    reopenByKey(Q_Titulo_Pagar);
+    reabreItens();
+    reopenByKey(Q_Frete_Nota);
+    Q_Grid_Tributacao->close();
+    Q_Grid_Tributacao->paramByName(QStringLiteral("frete")).setValue(field("EH_FRETE").value());
+    reopenByKey(Q_Grid_Tributacao);
+    qryTipoLigacao->close();
+    qryTipoLigacao->open();
+    qryGrupoTensao->close();
+    qryGrupoTensao->open();
+    // The energy tab and the tax grid's formats.
+    configuraAbaEnergia();
+    for (const char *f : {"base_calculo", "valor_imposto"})
+        if (db::Field *c = Q_Grid_Tributacao->findField(QString::fromLatin1(f)))
+            c->setDisplayFormat(QStringLiteral("#,###,###,##0.00"));
+    if (db::Field *c = Q_Grid_Tributacao->findField(QStringLiteral("aliquota")))
+        c->setDisplayFormat(QStringLiteral("#,###,###,##0.0000"));
+    if (!Q_Grid_Tributacao->isEmpty())
+        Edit1->setText(
+            Q_Grid_Tributacao->fieldByName(QStringLiteral("codigo_natureza_operacao")).asString());
+    // The other taxes, by the company's country.
+    Q_Outra_Tributacao->close();
+    // The company's country, by the join the lookup names (a fixed text, bound company).
+    {
+        const std::optional<QVariantMap> pais = nota->database().optionalRow(
+            QString::fromUtf8(header::sql::PaisEmpresa),
+            {{QStringLiteral("codigo_empresa"), field("CODIGO_EMPRESA").value()}});
+        Q_Outra_Tributacao->paramByName(QStringLiteral("codigo_pais"))
+            .setValue(pais ? pais->value(QStringLiteral("codigo_pais")) : QVariant());
+    }
+    Q_Outra_Tributacao->paramByName(QStringLiteral("frete")).setValue(field("EH_FRETE").value());
+    reopenByKey(Q_Outra_Tributacao);
+    // Cost distribution and related documents; related documents fix the type.
+    reopenByKey(Q_DistribuicaoCusto);
+    reopenByKey(q_DocumentosRelacionados);
+    Q_TipoDocRelacionados->close();
+    Q_TipoDocRelacionados->open();
+    if (!q_DocumentosRelacionados->isEmpty()) {
+        dbcomboTipo->setEnabled(false);
+        checkRateioManual->setEnabled(false);
+    } else {
+        const bool ne = field("TIPO_DOCUMENTOS_RELACIONADOS").asString() == QLatin1String("NE");
+        checkRateioManual->setVisible(true);
+        checkRateioManual->setEnabled(ne);
+    }
+    view_DocRelacionadosRateio->setVisible(field("RATEIO_MANUAL").asInteger() != 0);
+    HabilitaControles(tsDocumentosRelacionados,
+                      !(situacao() == QLatin1String("F") || situacao() == QLatin1String("C")));
+    // An automatic cost line cannot be deleted.
+    const bool custoAutomatico =
+        !Q_DistribuicaoCusto->isEmpty() &&
+        Q_DistribuicaoCusto->fieldByName(QStringLiteral("ORIGEM")).asString() == QLatin1String("A");
+    b_ExcluiCusto->setEnabled(!custoAutomatico);
+    ExcluiCusto1->setEnabled(!custoAutomatico);
+    reopenByKey(Q_Total_Custo);
+    reopenByKey(Q_NotaEntradaInvoice);
+    // The tax situation's caption follows a typed code.
+    if (!Edit1->text().isEmpty() && editing()) {
+        if (ui::control(Edit1)->canFocus())
+            Edit1Exit();
+        else
+            Label32->setCaption(QString());
+    } else {
+        Label32->setCaption(QString());
+    }
+    PageControl1->setActivePage(TabSheetItens);
+    pgcConferencia->setActivePage(tbsDivergenciaNota);
+    // The document edits the configuration shows.
+    const bool complemento = configInt("VISUALIZA_NUMERO_COMPLEMENTO") == 1;
+    DBEdit30->setVisible(complemento);
+    Label29->setVisible(complemento);
+    applyDocumentEditConfiguration();
+    tbsContabil->setTabVisible(configInt("Utiliza_Objeto_Custo_Entrada") == 1);
+    const bool origemR = field("ORIGEM").asString() == QLatin1String("R");
+    for (ui::SpeedButton *b : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+        b->setEnabled(!origemR);
+    for (ui::MenuItem *m : {Adiciona2, Modifica2, Exclui2})
+        m->setEnabled(!origemR);
+    grd_Titulo_Pagar->setEnabled(true);
+    for (QWidget *w : {static_cast<QWidget *>(GroupBox1), static_cast<QWidget *>(b_add_item),
+                       static_cast<QWidget *>(b_exclui_item)})
+        w->setEnabled(!origemR);
+    // The category's exit, and the category edits of a new document.
+    DBEdit28Exit(this);
+    if (inserting()) {
+        DBEdit28->setEnabled(true);
+        DBEdit28->setColor(ui::clWindow);
+        DBEdit31->setEnabled(true);
+        DBEdit31->setColor(ui::clWindow);
+        // A lookup button with nothing behind it stays off.
+        b_categoria->setEnabled(bool(b_categoria->onClick));
+        b_moeda->setEnabled(bool(b_moeda->onClick));
+        focaPrimeiroCampoNovo();
+    } else {
+        DBEdit28->setEnabled(false);
+        DBEdit28->setColor(ui::clMenu);
+        b_categoria->setEnabled(false);
+        if (ui::control(DBEdit4)->canFocus())
+            setActiveControl(DBEdit4);
+        else
+            PageControl1->setActivePage(TabSheetItens);
+        DBEdit31->setEnabled(false);
+        DBEdit31->setColor(ui::clMenu);
+        b_moeda->setEnabled(false);
+    }
+    // The buttons of the situation; an edit remembers the number it had.
+    applyButtonsOfSituation(true);
+    if (editing())
+        numero_antigo = field("NOTA_ENTRADA").asFloat();
+    // The cost system's date and the chart of accounts' captions.
+    applyCostSystemDate();
+    plano_contas_unificado = configInt("plano_contas_unificado");
+    pnDistribuicaoFinanceiraTopo->setVisible(false);
+    const bool unificado = plano_contas_unificado == 1;
+    const QString conta = unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");
+    L_Empenho->setCaption(conta);
+    if (ui::GridColumn *c =
+            grd_DistribuicaoCusto->columnByField(QStringLiteral("DESCRICAO_EMPENHO")))
+        c->setCaption(conta);
+    for (const char *f : {"CONTA", "DESCRICAO_CONTA_CONTABIL"})
+        if (ui::GridColumn *c = grd_DistribuicaoCusto->columnByField(QString::fromLatin1(f)))
+            c->setVisible(!unificado);
+    if (editing() && unificado)
+        verifica_conta_contabil(field("CODIGO_EMPENHO").asFloat());
+    // The category's steps, the occurrence reports and the requester and commission panels.
+    showStepsOfCategory();
+    SpeedButton8->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
+    SpeedButton9->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
+    applyRequesterPanel();
+    if (tbsTransporte->tabVisible())
+        exibePlacaVeiculo(field("UTILIZA_PLACA").asInteger() == 1);
+    applyCommissionPanels();
+    reopenByKey(Q_BO);
+    reopenByKey(Q_OrdemAbastecimento);
+    reopenByKey(qryOrdCompAnimais);
+    valida_ordem_compra_animais = true;
+    // The totals as read, for the exits that compare.
+    new_despesas_acessorias = old_despesas_acessorias = field("DESPESAS_ACESSORIAS").asFloat();
+    new_total_produtos = old_total_produtos = field("TOTAL_PRODUTOS").asFloat();
+    new_descontos = old_descontos = field("DESCONTOS").asFloat();
+    if (header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr)
+        item->configurarCampoDesconto(0, 0, QStringLiteral("N"));
+    applyCountryCaptions();
+    if (field("tipo_entidade").asString() == QLatin1String("E")) {
+        db::Field &numero = field("nota_entrada");
+        numero.setDisplayFormat(QString());
+        numero.setEditMask(QString());
+    }
+    reopenByKey(Q_VerificaNotasReferenciadas);
+    if (field("SEQUENCIAL_CARTA_FRETE").isNull()) {
+        Q_CartaFrete->close();
+        gbCartaFrete->setVisible(false);
+    } else {
+        Q_CartaFrete->close();
+        Q_CartaFrete->paramByName(QStringLiteral("sequencial_carta_frete"))
+            .setValue(field("SEQUENCIAL_CARTA_FRETE").value());
+        Q_CartaFrete->open();
+        gbCartaFrete->setVisible(true);
+    }
+    // Workflow, field states and the lower page.
+    alternaCamposTransparentes();
+    verificaWorkflow();
+    habilitaDesabilitaCampos();
+    ativaDesativaTela(!policy().isReadOnlySituation(situacao()));
+    exibePageControlInferior();
+    Q_EspecieSerie->close();
+    Q_EspecieSerie->paramByName(QStringLiteral("CODIGO"))
+        .setValue(field("CODIGO_MODELO_DOCUMENTO").value());
+    Q_EspecieSerie->open();
+    if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
+        cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
+    v_codigo_modelo_documento_old = field("CODIGO_MODELO_DOCUMENTO").asString();
+    v_sequencial_categoria_entrada_old = field("SEQUENCIAL_CATEGORIA_ENTRADA").asFloat();
+    // The tax-authority check starts over.
+    ErroChaveAcessoSefaz = QStringLiteral("N");
+    v_ChaveAcessoNfe.clear();
+    SincronizaTecnoSpeed = 0;
+    imgChaveValidaSefaz->setVisible(false);
+    imgChaveInvalidaSefaz->setVisible(false);
+    SBResultadoSefazOk->setVisible(false);
+    SBResultadoSefazErro->setVisible(false);
+    SBSinconizaSEFAZ->setEnabled(false);
+    SBConsultaSEFAZ->setEnabled(false);
+    exibeConsultaSefaz();
+    exibeHistoricoOrdemCompra();
+    verificaPropriedadeRural();
+    // The mark is used by this showing only (a new document opens on its items).
+    if (encontrouDivergencia) {
+        encontrouDivergencia = false;
+        PageControl1->setActivePage(TabSheetConferencia);
+        PageControl1Change(PageControl1);
+    }
+    // The document opens for analysis unless its situation locks it.
+    V_Carrega_CPF_CNPJ = true;
+    if (!policy().locksForAnalysis(situacao())) {
+        habilitaTelaAnalise(true);
+        // The top panel may have been locked by the closed document shown before: only now can
+        // the new document's first field take the focus.
+        if (inserting())
+            focaPrimeiroCampoNovo();
+    } else {
+        habilitaTelaAnalise(false);
+        ativaDesativaTela(false);
+        b_conferir_nota->setCaption(QStringLiteral("&Fechar Nota"));
+        FecharNota1->setCaption(QStringLiteral("Fechar Nota"));
+    }
+    if (importacao().FechamentoViaImportacao && contrato_despesa == 1) {
+        if (nota->state() != db::DataSetState::Edit && nota->state() != db::DataSetState::Insert)
+            nota->edit();
+        field("NUMERO_TITULO").setValue(m_browse.numeroTitulo());
+        edtParcelaExit();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormClose(QObject *Sender, ui::CloseAction &Action)
+{
+    db::Query *nota = m_browse.notaEntrada();
+    if (TabInvoice->tabVisible() && !valor_total_invoice.isNull() &&
+        valor_total_invoice.toDouble() !=
+            nota->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()) {
+        if (!ui::confirm(QStringLiteral("A soma das despesas por Invoices deverá ser igual ao "
+                                        "Valor total da Nota! Deseja continuar?")))
+            throw db::Abort();
+    }
+    if (!m_browse.aprovacaoTituloPagar() && situacao() == QLatin1String("D")) {
+        if (!ui::confirm(QStringLiteral("Ainda possue(m) divergência(s) para esta nota. Deseja "
+                                        "realmente sair?"))) {
+            Action = ui::CloseAction::None;
+            if (nota->state() != db::DataSetState::Edit &&
+                nota->state() != db::DataSetState::Insert)
+                nota->edit();
+            return;
+        }
+    }
+    TF_DetailGrid2::FormClose(Sender, Action);
+    Q_Item_Entrada->close();
+    Q_DivergenciaRecepcaoFisica->close();
+    Q_DivergenciaRecepcaoFisicaDet->close();
+    if (Action != ui::CloseAction::None && nota->isActive() &&
+        nota->state() == db::DataSetState::Browse)
+        ReabreMantendoPosicao(*nota, kKey);
+    TimerSefaz->setEnabled(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormDestroy()
+{
+    if (m_subForms) {
+        m_subForms->release();
+        m_subForms.reset();
+    }
+}
+
+// --- energy tab, lower page control, plate, party -----------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::configuraAbaEnergia()
+{
+    db::Query *nota = m_browse.notaEntrada();
+    if (!nota->isActive() || nota->isEmpty())
+        return;
+    const QString modelo = nota->fieldByName(QStringLiteral("CODIGO_MODELO_DOCUMENTO")).asString();
+    const bool energia = modelo == QLatin1String("06") || modelo == QLatin1String("28") ||
+                         modelo == QLatin1String("29") || modelo == QLatin1String("66");
+    db::Field &ligacao = nota->fieldByName(QStringLiteral("CODIGO_TIPO_LIGACAO"));
+    db::Field &tensao = nota->fieldByName(QStringLiteral("CODIGO_GRUPO_TENSAO"));
+    auto writable = [nota] {
+        if (nota->state() != db::DataSetState::Edit && nota->state() != db::DataSetState::Insert)
+            nota->edit();
+    };
+    if (!energia) {
+        // An empty value already means none: only a stored one is cleared, so that opening a
+        // document changes nothing that the close would ask to save.
+        for (db::Field *campo : {&ligacao, &tensao}) {
+            if (!campo->isNull() && campo->asFloat() != 0) {
+                writable();
+                campo->setValue(0);
+            }
+        }
+        tbsEnergia->setTabVisible(false);
+    } else {
+        tbsEnergia->setTabVisible(true);
+        const std::optional<QVariantMap> padrao = nota->database().optionalRow(
+            QString::fromUtf8(header::sql::ParametroMateriaisEnergia),
+            {{QStringLiteral("codigo_empresa"),
+              nota->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()}});
+        if (padrao) {
+            const std::pair<db::Field *, const char *> pares[] = {{&ligacao, "codigo_tipo_ligacao"},
+                                                                  {&tensao, "codigo_grupo_tensao"}};
+            for (const auto &[campo, coluna] : pares) {
+                const double valor = padrao->value(QString::fromLatin1(coluna)).toDouble();
+                if ((campo->isNull() || campo->asFloat() == 0) && valor > 0) {
+                    writable();
+                    campo->setValue(valor);
+                }
+            }
+        }
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePageControlInferior()
+{
+    pnlPageControl2->setVisible(tbsTransporte->tabVisible() || tbsContabil->tabVisible() ||
+                                tbsEnergia->tabVisible());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePlacaVeiculo(bool visible)
+{
+    Label18->setVisible(visible);
+    DBEdit14->setVisible(visible);
+    DBEdit15->setVisible(visible);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao)
+{
+    const bool cliente = Devolucao == 1;
+    Label1->setCaption(cliente ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor"));
+    DBEdit1->setDataField(cliente ? QStringLiteral("CODIGO_CLIENTE")
+                                  : QStringLiteral("CODIGO_FORNECEDOR"));
+    DBEdtCNPJPessoa->setDataField(cliente ? QStringLiteral("CGC_CLIENTE")
+                                          : QStringLiteral("CGC_FORNECEDOR"));
+    DBText1->setDataField(cliente ? QStringLiteral("RAZAO_SOCIAL_CLIENTE")
+                                  : QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+}
+
+// --- pieces of the showing ----------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::applyDocumentEditConfiguration()
+{
+    if (configInt("Documento_Nota_Entrada") == 1) {
+        DBEdit25->setVisible(true);
+        DBEdit25->setLeft(240);
+        DBEdit30->setLeft(316);
+        setTabOrder(DBEdit4, DBEdit25);
+        setTabOrder(DBEdit25, DBEdit30);
+        Label29->setVisible(DBEdit30->isVisibleTo(pnTopoEsquerdo));
+    } else {
+        DBEdit25->setVisible(false);
+        Label29->setVisible(false);
+        DBEdit30->setLeft(240);
+        DBEdit25->setLeft(316);
+        setTabOrder(DBEdit4, DBEdit30);
+        setTabOrder(DBEdit30, DBEdit25);
+    }
+}
+
+int TF_Nota_Entrada_Detalhe_Novo::configInt(const char *coluna) const
+{
+    return m_configuracao.value(QString::fromLatin1(coluna).toLower()).toInt();
+}
+
+QVariant TF_Nota_Entrada_Detalhe_Novo::inicioSistemaCusto() const
+{
+    return m_configuracao.value(QStringLiteral("data_sistema_custo_ne"));
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::costSystemApplies() const
+{
+    const QVariant inicio = inicioSistemaCusto();
+    const db::Field &entrada = m_browse.notaEntrada()->fieldByName(QStringLiteral("DATA_ENTRADA"));
+    return !inicio.isNull() && !entrada.isNull() &&
+           inicio.toDateTime().date() <= entrada.asDateTime().date();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::applyCostSystemDate()
+{
+    if (inserting()) {
+        const bool definida = !inicioSistemaCusto().isNull();
+        GrCusto->setVisible(definida);
+        if (definida) {
+            grd_Titulo_Pagar->setEnabled(true);
+            for (ui::SpeedButton *b :
+                 {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+                b->setEnabled(false);
+            for (ui::MenuItem *m : {Adiciona2, Modifica2, Exclui2})
+                m->setEnabled(false);
+        }
+    } else {
+        GrCusto->setVisible(costSystemApplies());
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::showStepsOfCategory()
+{
+    const std::optional<QVariantMap> c = m_browse.notaEntrada()->database().optionalRow(
+        QString::fromUtf8(header::sql::CategoriaFlags),
+        {{QStringLiteral("CATEGORIA"),
+          m_browse.notaEntrada()
+              ->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"))
+              .value()}});
+    auto value = [&c](const char *coluna) {
+        return c ? c->value(QString::fromLatin1(coluna).toLower()) : QVariant();
+    };
+    obriga_ordem_compra =
+        value("OBRIGATORIO_ORDEM_COMPRA").isNull() ? 1 : value("OBRIGATORIO_ORDEM_COMPRA").toInt();
+    contrato_despesa = value("CONTRATO_DESPESA").toInt();
+    solicita_boletim_ocorrencia = value("SOLICITAR_BOLETIM_OCORRENCIA").toInt();
+    exige_ordem_abastecimento = value("EXIGE_ORDEM_ABASTECIMENTO").toInt();
+    utiliza_registroc100 = value("EFD_REGISTROC100").toInt();
+    vObrigatorioTituloPagar = value("OBRIGATORIO_TITULO_PAGAR").toInt();
+    vRealizaApontamentoRetornoNotaRemessa = value("REALIZAR_APONTAMENTO_RET_REM").toInt();
+    valida_comissao = value("VALIDA_COMISSAO").toInt() == 1;
+    valida_comissao_compra = value("VALIDA_COMISSAO_COMPRA").toInt() == 1;
+    valida_fechamento_frete_compra = value("VALIDA_FECHAMENTO_FRETE_COMPRA").toInt() == 1;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::applyRequesterPanel()
+{
+    const std::optional<QVariantMap> w = m_browse.notaEntrada()->database().optionalRow(
+        QString::fromUtf8(header::sql::GrupoWorkflow));
+    utiliza_workflow = w ? w->value(QStringLiteral("ativo")).toInt() : 0;
+    panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 &&
+                                  contrato_despesa == 0);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::applyCommissionPanels()
+{
+    if (valida_comissao) {
+        PnlContaCorrente->setVisible(true);
+        Pnl_FechamentoComissaEntidade->setVisible(false);
+    } else if (valida_comissao_compra || valida_fechamento_frete_compra) {
+        PnlContaCorrente->setVisible(false);
+        // at the top of the panel: in the place of the agent's account, under the reception
+        Pnl_FechamentoComissaEntidade->setVisible(true);
+        Lb_ComissaoEntidade->setCaption(valida_comissao_compra
+                                            ? QStringLiteral("Fechamento Comissão Compra")
+                                            : QStringLiteral("Fechamento Frete Compra"));
+    } else {
+        PnlContaCorrente->setVisible(false);
+        Pnl_FechamentoComissaEntidade->setVisible(false);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::applyCountryCaptions()
+{
+    db::Query *config = m_browse.configNorva();
+    if (!config->isActive())
+        config->open();
+    const db::Field *pais =
+        config->isEmpty() ? nullptr : config->findField(QStringLiteral("CODIGO_PAIS_EMPRESA"));
+    const bool iva = pais && pais->asInteger() == 5860;
+    GrIcmsIpi->setCaption(iva ? QStringLiteral("IVA") : QStringLiteral("ICMS/IPI/PIS/COFINS/ISS"));
+    if (iva)
+        if (ui::GridColumn *c = grd_ItensEntrada->columnByField(QStringLiteral("VALOR_TOTAL")))
+            c->setCaption(QStringLiteral("IVA"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::withdrawLookupsWithoutSearch()
+{
+    for (ui::SpeedButton *b :
+         {b_empresa, b_categoria, b_fornecedor, b_moeda, btnContrato, btnParcela})
+        if (!b->onClick)
+            b->setEnabled(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::applyButtonsOfSituation(bool withClose)
+{
+    const QString s = situacao();
+    b_baixar->setEnabled(s == QLatin1String("V") && !b_reabrir->isEnabled());
+    BaixarDivergncias1->setEnabled(s == QLatin1String("V"));
+    ReabrirDivergncias1->setEnabled(false);
+    if (withClose) {
+        b_conferir_nota->setEnabled(s != QLatin1String("C") && s != QLatin1String("R"));
+        FecharNota1->setEnabled(ui::ownEnabled(b_conferir_nota));
+    }
+    btnProtocolo->setEnabled(s == QLatin1String("F"));
+    Protocolo1->setEnabled(s == QLatin1String("F"));
+}

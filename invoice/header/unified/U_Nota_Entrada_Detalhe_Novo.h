@@ -1,0 +1,902 @@
+#pragma once
+
+// The unified header editor of an incoming document: every control bound to the browse's row,
+// the child datasets, the sub-forms it creates, what it does each time it is shown, the close,
+// and the display states by situation with the main tab change.
+
+#include <invoice/header/context/browseboundcontext.h>
+#include <invoice/header/context/headercontrols.h>
+#include <invoice/header/context/headerfields.h>
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <platform/ui/dialogs.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace browse {
+class BrowseContext;
+}
+namespace db {
+class DataSource;
+class Field;
+class Query;
+class UpdateSql;
+} // namespace db
+namespace ui {
+class CheckBox;
+class Clock;
+class ComboBox;
+class DBCheckBox;
+class DBDateEdit;
+class DBEdit;
+class DBLookupComboBox;
+class DBMemo;
+class DBRadioGroup;
+class DBText;
+class Edit;
+class GridBandedTableView;
+struct GridCellStyle;
+class GridColumn;
+class GridTableView;
+class GroupBox;
+class Image;
+class Label;
+class MenuItem;
+class PageControl;
+class PopupMenu;
+class Panel;
+class SpeedButton;
+class TabSheet;
+class Timer;
+} // namespace ui
+
+namespace report {
+class Report;
+}
+namespace header {
+class TituloPagarHost;
+class SubFormSet;
+} // namespace header
+
+class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
+                                     public header::HeaderControls,
+                                     public header::HeaderFields,
+                                     public header::BrowseBoundContext
+{
+    Q_OBJECT
+
+public:
+    /// The controls bind to the browse's `DS_Nota_Entrada`; the header reads the browse only
+    /// through browse.
+    TF_Nota_Entrada_Detalhe_Novo(QWidget *owner, browse::BrowseContext &browse);
+    ~TF_Nota_Entrada_Detalhe_Novo() override;
+
+    // Tool bar and pop-up menu.
+    ui::SpeedButton *btnProtocolo;
+    ui::SpeedButton *b_EnviarAnalise;
+    ui::MenuItem *FecharNota1;
+    ui::MenuItem *BaixarDivergncias1;
+    ui::MenuItem *ReabrirDivergncias1;
+    ui::MenuItem *Protocolo1;
+    ui::Timer *TimerSefaz;
+
+    // Top panel.
+    ui::Panel *Panel1;
+    ui::Panel *pnTopoEsquerdo;
+    ui::Panel *pnTopoDireito;
+    ui::GroupBox *GroupBox5;
+    ui::DBText *DBText2;
+    ui::DBText *dbcategoria;
+    ui::SpeedButton *b_fornecedor;
+    ui::DBText *DBText1;
+    ui::Panel *PnChaveAcesso;
+    ui::Panel *Panel25;
+    ui::Image *imgChaveValidaSefaz;
+    ui::Image *imgChaveInvalidaSefaz;
+    ui::SpeedButton *SBConsultaSEFAZ;
+    ui::SpeedButton *SBSinconizaSEFAZ;
+    ui::Label *LblResultadoSefaz;
+    ui::DBEdit *DBEdit31;
+    ui::SpeedButton *b_moeda;
+    ui::DBText *DBText10;
+    ui::DBEdit *DBEdit2;
+    ui::Label *Label63;
+    ui::DBLookupComboBox *DBLookupComboBox1;
+    ui::DBDateEdit *dbDataEmissao;
+    ui::Panel *panel_propriedade;
+    ui::DBEdit *DBEdit32;
+    ui::SpeedButton *b_propriedade;
+    ui::DBText *DBText15;
+    ui::DBEdit *DBEdit25;
+    ui::Label *Label29;
+    ui::DBEdit *DBEdit30;
+    ui::DBEdit *dbNFOrigem;
+    ui::SpeedButton *b_NF_Origem;
+    ui::DBEdit *dbSerieOrigem;
+    ui::Panel *PnRecepcao;
+    ui::DBEdit *DBEdit16;
+    ui::GroupBox *grbContratoDespesas;
+    ui::DBEdit *edtContrato;
+    ui::SpeedButton *btnContrato;
+    ui::DBText *txtContrato;
+    ui::DBEdit *edtParcela;
+    ui::SpeedButton *btnParcela;
+    ui::DBText *txtValor;
+    ui::DBDateEdit *edtDataVencimento;
+    ui::Panel *PnlContaCorrente;
+    ui::DBEdit *DBContaCorrente;
+    ui::Panel *Pnl_FechamentoComissaEntidade;
+    ui::Label *Lb_ComissaoEntidade;
+    ui::DBEdit *DBE_ComissaoEntidade;
+    ui::SpeedButton *b_comissaoentidade;
+    ui::GroupBox *GroupBox6;
+    ui::GroupBox *GRB_RegraFinanceira;
+    ui::DBRadioGroup *cxDB_RegraFinanceira;
+    ui::SpeedButton *SpeedButton8;
+    ui::SpeedButton *SpeedButton9;
+    ui::GroupBox *groupOrdemCompraAnimais;
+    ui::SpeedButton *btnAdicionaOc;
+    ui::SpeedButton *btnExcluiOc;
+    ui::GroupBox *GroupBox1;
+    ui::SpeedButton *b_add_ordem;
+    ui::SpeedButton *b_exclui_ordem;
+    ui::SpeedButton *historicoOrdem;
+    ui::Panel *panel_Solicitante;
+    ui::DBEdit *DBEdit11;
+    ui::SpeedButton *b_solicitante;
+    ui::DBText *DBText16;
+    ui::GroupBox *gbCartaFrete;
+    ui::DBText *DBText6;
+    ui::DBText *DBText7;
+
+    // Main page control.
+    ui::Panel *Panel7;
+    ui::SpeedButton *b_exclui_item;
+    ui::GroupBox *GroupBox2;
+    ui::ComboBox *cbCampoPesq;
+    ui::Edit *edtPesq;
+    ui::GridTableView *grd_ItensEntrada;
+    ui::TabSheet *TabSheetImpostos;
+    ui::GroupBox *GrIcmsIpi;
+    ui::Panel *Panel8;
+    ui::ComboBox *Edit1;
+    ui::Label *Label32;
+    ui::GridTableView *grd_Tributacao;
+    ui::Panel *Panel13;
+    ui::SpeedButton *b_adiciona_tributacao;
+    ui::SpeedButton *b_exclui_tributacao;
+    ui::MenuItem *MenuItem11;
+    ui::GroupBox *GrOutrosImpostos;
+    ui::GridTableView *grd_OutrosImpostos;
+    ui::Panel *Panel12;
+    ui::SpeedButton *b_add_tributacao;
+    ui::SpeedButton *b_modifica_tributacao;
+    ui::SpeedButton *b_del_tributacao;
+    ui::TabSheet *TabSheetFrete;
+    ui::Panel *panelFrete;
+    ui::GridTableView *grd_FreteNota;
+    ui::TabSheet *TabSheetCusto;
+    ui::GroupBox *GrCusto;
+    ui::Panel *pnDistribuicaoFinanceiraTopo;
+    ui::Label *L_Empenho;
+    ui::Panel *Panel16;
+    ui::SpeedButton *b_AdicionaCusto;
+    ui::SpeedButton *b_ModificaCusto;
+    ui::SpeedButton *b_ExcluiCusto;
+    ui::MenuItem *ExcluiCusto1;
+    ui::GridTableView *grd_DistribuicaoCusto;
+    ui::DBText *DBText14;
+    ui::SpeedButton *b_add_vencimento;
+    ui::SpeedButton *b_modifica_vencimento;
+    ui::SpeedButton *b_exclui_vencimento;
+    ui::MenuItem *Adiciona2;
+    ui::MenuItem *Modifica2;
+    ui::MenuItem *Exclui2;
+    ui::GridTableView *grd_Titulo_Pagar;
+    ui::TabSheet *TabSheetEquipamento;
+    ui::GridTableView *view_HistoricoEquip;
+    ui::TabSheet *TabInvoice;
+    ui::GridTableView *grd_NotaEntradaInvoice;
+    ui::TabSheet *tsDocumentosRelacionados;
+    ui::Panel *Panel22;
+    ui::DBLookupComboBox *dbcomboTipo;
+    ui::DBCheckBox *checkRateioManual;
+    ui::GridTableView *view_DocRelacionados;
+    ui::GridColumn *view_DocRelacionadosRateio;
+    ui::TabSheet *tabAnexos;
+    ui::Panel *Panel26;
+    ui::SpeedButton *B_AdicionaAnexos;
+    ui::SpeedButton *B_ModificaAnexos;
+    ui::SpeedButton *B_ExcluiAnexos;
+    ui::GridTableView *cxGridAnexosDBTV;
+    ui::TabSheet *TabSheetConferencia;
+    ui::PageControl *pgcConferencia;
+    ui::TabSheet *tbsDivergenciaNota;
+    ui::GroupBox *grpRecepcaoFisica;
+    ui::TabSheet *tbsDivergenciaCompra;
+    ui::TabSheet *tbsDivergenciaResolvida;
+    ui::SpeedButton *b_baixar;
+    ui::SpeedButton *b_reabrir;
+    ui::GridTableView *view_Conferencia;
+    ui::GridBandedTableView *view_RecepcaoFisica;
+    ui::GridTableView *view_RecepcaoFisicaDet;
+    ui::DBText *DBText8;
+    ui::DBText *DBText9;
+    ui::DBMemo *DBMemo2;
+
+    // Lower page control.
+    ui::Panel *pnlPageControl2;
+    ui::PageControl *PageControl2;
+    ui::TabSheet *tbsTransporte;
+    ui::Panel *PnlTransporte;
+    ui::Panel *Pn_ModalidadeFrete;
+    ui::DBLookupComboBox *DBLookupComboBox2;
+    ui::Panel *Pn_ModalidadeTransporte;
+    ui::DBEdit *DBEdit17;
+    ui::SpeedButton *b_modalidade;
+    ui::DBText *DBText19;
+    ui::DBEdit *DBEdit13;
+    ui::SpeedButton *b_transportadora;
+    ui::DBText *DBText18;
+    ui::Label *Label18;
+    ui::DBEdit *DBEdit14;
+    ui::DBEdit *DBEdit15;
+    ui::DBEdit *DBEdit19;
+    ui::SpeedButton *btnCidadeOrigem;
+    ui::DBText *DBText3;
+    ui::DBEdit *DBEdit22;
+    ui::SpeedButton *btnCidadeDestino;
+    ui::DBText *DBText20;
+    ui::Panel *PnlQuantVol;
+    ui::DBEdit *DBEdit12;
+    ui::DBEdit *DBEdit18;
+    ui::TabSheet *tbsContabil;
+    ui::Panel *PnlOBjCustoEmpenho;
+    ui::DBEdit *DBEdit23;
+    ui::DBText *DBText4;
+    ui::DBText *DBText5;
+    ui::TabSheet *tbsEnergia;
+    ui::Panel *pnlNotaEnergiaEletrica;
+    ui::DBLookupComboBox *cmbGrupoTensao;
+    ui::DBLookupComboBox *cmbTipoLigacao;
+
+    // Bottom panel.
+    ui::Panel *pnBottom;
+    ui::DBEdit *DBEdit7;
+    ui::DBEdit *DBEdit6;
+    ui::DBEdit *DBEdit27;
+    ui::DBEdit *DBEdit29;
+    ui::DBEdit *DBEdit8;
+    ui::DBEdit *DBEdit9;
+    ui::DBEdit *DBEdit26;
+    ui::Panel *PnlPeso;
+    ui::DBEdit *DBEdit20;
+    ui::DBEdit *DBEdit21;
+    ui::DBMemo *DBMemo1;
+
+    // Child datasets (each with its data source and, where edited, its update object).
+    db::Query *Q_VerificaLoteValidade;
+    db::Query *Q_ItemPedidoBO;
+    db::Query *Q_ItemNota;
+    db::Query *Q_Grid_Tributacao;
+    db::DataSource *ds_grid_tributacao;
+    db::UpdateSql *UpdateSQL1;
+    db::Query *Q_Outra_Tributacao;
+    db::DataSource *DS_Outra_Tributacao;
+    db::UpdateSql *Upd_Outra_Tributacao;
+    db::Query *Q_Atualiza_Item;
+    db::Query *Q_Titulo_Pagar;
+    db::DataSource *DS_Titulo_Pagar;
+    db::UpdateSql *Upd_Titulo_Pagar;
+    db::Query *Q_Empenho;
+    db::DataSource *DSQ_Empenho;
+    db::Query *Q_ParametrosFinanceiro;
+    db::Query *Q_VerificaTransportadora;
+    db::Query *Q_GeraTituloPagar;
+    db::Query *Q_ExcluirTitulos;
+    db::Query *Q_TaxaDescontoContratual;
+    db::Query *Q_Ordem_Compra_Entregue;
+    db::DataSource *DS_Ordem_Compra_Entregue;
+    db::UpdateSql *Upd_Ordem_Compra_Entregue;
+    db::DataSource *dsOrdCompAnimais;
+    db::UpdateSql *updOrdCompAnimais;
+    db::Query *Q_OrdemAbastecimento;
+    db::DataSource *DS_OrdemAbastecimento;
+    db::Query *Q_ItensOrdemCompra;
+    db::DataSource *DS_ItensOrdemCompra;
+    db::Query *Q_DistribuicaoCusto;
+    db::DataSource *DS_DistribuicaoCusto;
+    db::UpdateSql *Upd_DistribuicaoCusto;
+    db::Query *Q_Total_Custo;
+    db::DataSource *DS_Total_Custo;
+    db::Query *Q_validaAlteracaoDistribuicao;
+    db::Query *Q_Frete_Nota;
+    db::DataSource *DS_Frete_Nota;
+    db::UpdateSql *Upd_Frete_Nota;
+    db::Query *Q_HistoricoEquip;
+    db::DataSource *DS_HistoricoEquip;
+    db::UpdateSql *Upd_HistoricoEquip;
+    db::Query *Q_NotaEntradaInvoice;
+    db::DataSource *DS_NotaEntradaInvoice;
+    db::UpdateSql *Upd_NotaEntradaInvoice;
+    db::Query *Q_Invoice;
+    db::Query *Q_NotaEntradaAnexos;
+    db::DataSource *DS_NotaEntradaAnexos;
+    db::UpdateSql *UPD_NotaEntradaAnexos;
+    db::Query *Q_CartaFrete;
+    db::DataSource *DS_CartaFrete;
+    db::Query *Q_ModalidadeFrete;
+    db::DataSource *DS_ModalidadeFrete;
+    db::Query *Q_PermissaoBaixarDivergencias;
+    db::Query *qryWorkflow;
+    db::DataSource *dsWorkflow;
+    db::Query *Q_Compra;
+    db::DataSource *DS_Compra;
+    db::Query *Q_DivergenciaRecepcaoFisica;
+    db::DataSource *ds_DivergenciaRecepcaoFisica;
+    db::Query *Q_DivergenciaRecepcaoFisicaDet;
+    db::DataSource *ds_DivergenciaRecepcaoFisicaDet;
+    db::Query *Q_Divergencias;
+    db::Query *Q_Protocolo;
+    db::DataSource *DS_Protocolo;
+    db::Query *Q_ItensOcorencias;
+    db::DataSource *DS_ItensOcorencias;
+    db::Query *Q_DivergenciaCompra;
+    db::DataSource *DS_DivergenciaCompra;
+    db::Query *q_DocumentosRelacionados;
+    db::DataSource *ds_DocumentosRelacionados;
+    db::UpdateSql *UPD_DocumentosRelacionados;
+    db::Query *Q_TipoDocRelacionados;
+    db::DataSource *DS_TipoDocRelacionados;
+    db::Query *Q_InsereNotasRomaneioRef;
+    db::Query *Q_BO;
+    db::DataSource *DS_BO;
+    db::Query *Q_Parametros;
+    db::Query *Q_EspecieSerie;
+    db::Query *Q_ModalidadeTransporte;
+    db::Query *Q_UF;
+    db::DataSource *DS_UF;
+    db::Query *Q_ParametrosEDoc;
+    db::Query *Q_VerificaNotasReferenciadas;
+    db::Query *qryTipoLigacao;
+    db::DataSource *dsTipoLigacao;
+    db::Query *qryGrupoTensao;
+    db::DataSource *dsGrupoTensao;
+
+    // State fields of the form's own (the shared ones are in HeaderFields).
+    bool V_Carrega_CPF_CNPJ = false;
+    QString vCGCFornecedorold;
+    double v_codigo_fornecedor_old = 0;
+    double v_codigo_cliente_old = 0;
+    double codigo_fornecedor_pesquisa_lupa = 0;
+    QString v_codigo_modelo_documento_old;
+    double v_sequencial_categoria_entrada_old = 0;
+    /// 0 while the row is being inserted, 1 otherwise.
+    int auxT = 0;
+    double numero_antigo = 0;
+    int v_larguracoluna = 193;
+    double new_total_produtos = 0;
+    double old_total_produtos = 0;
+    double new_descontos = 0;
+    double old_descontos = 0;
+    double new_despesas_acessorias = 0;
+    double old_despesas_acessorias = 0;
+
+    void FormCreate();
+    void FormShow();
+    void FormClose(QObject *Sender, ui::CloseAction &Action);
+    void FormDestroy();
+
+    void configuraAbaEnergia();
+    void exibePageControlInferior();
+    void exibePlacaVeiculo(bool visible);
+    /// The party edits on the supplier (Devolucao other than 1) or on the customer (1).
+    void HabilitaFornecedorOuCliente(int Devolucao);
+
+    void PageControl1Change(QObject *Sender);
+    void ativaDesativaTela(bool status);
+    void habilitaDesabilitaCampos() override;
+    void habilitaTelaAnalise(bool enable);
+
+    // Routines of the fields, close, divergences and child rows the showing and the tab change
+    // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
+    void DBEdit28Exit(QObject *Sender);
+    void Edit1Exit();
+    void verifica_conta_contabil(double codigo_empenho);
+    void alternaCamposTransparentes();
+    void verificaWorkflow();
+    void exibeConsultaSefaz();
+    void exibeHistoricoOrdemCompra();
+    void verificaPropriedadeRural();
+    bool boletimPedidoCartao();
+    bool existemItensCompostos();
+    void edtParcelaExit();
+    void aplicaRegrasTitulosPagar();
+    void atualizaGridTributacao();
+    /// The commit hook: posts the reclassification webhook of a closed or reopened document with
+    /// composed items; a failed post fails the save.
+    static void enviaWebhookReclassificacao(bool deleting);
+    /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
+    /// error and the focus on the grid.
+    void somaInvoices();
+    // The items tab.
+    void b_add_itemClick();
+    void Q_Item_EntradaAfterInsert(db::Query &q);
+    /// The display formats of the item dataset, set at each opening (the classic header's item
+    /// dataset takes the same).
+    static void Q_Item_EntradaAfterOpen(db::Query &q);
+    // The item events, selecting, changing, deleting and searching items.
+    ui::SpeedButton *b_Historico_OC = nullptr;
+    ui::PopupMenu *PopupMenu4 = nullptr;
+    ui::MenuItem *Adiciona3 = nullptr;
+    ui::MenuItem *Modifica3 = nullptr;
+    ui::MenuItem *Exclui3 = nullptr;
+    /// The check column of the items grid that selects rows for the delete.
+    ui::GridColumn *view_ItensEntradaSELECIONADO = nullptr;
+    /// Applies the posted item and regenerates the automatic tax lines: inside the item editor's
+    /// save it joins the save's unit, otherwise it is a unit of its own.
+    void Q_Item_EntradaAfterPost(db::Query &q);
+    void Q_Item_EntradaBeforeEdit(db::Query &q);
+    void Q_Item_EntradaBeforeInsert(db::Query &q);
+    /// The questions, then the item's dependent rows, in the unit of the delete that runs it.
+    void Q_Item_EntradaBeforeDelete(db::Query &q);
+    void Q_Item_EntradaAfterDelete(db::Query &q);
+    void Q_Item_EntradaBeforeScroll(db::Query &q);
+    void Q_Item_EntradaAfterScroll(db::Query &q);
+    void DS_Item_EntradaStateChange();
+    void ExcluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada);
+    void b_modifica_itemClick();
+    void b_exclui_itemClick();
+    int QuantidadeItensSelecionados();
+    void cbCampoPesqClick();
+    void edtPesqChange();
+    // The document's totals
+    /// The items' ICMS ST, freight and import-tax sums into the document, then `Grava` and back
+    /// into edit.
+    void AtualizaValorNota();
+    /// VALOR_TOTAL from the other totals (nothing while v_nf_importacao_cat108); raises, leaving
+    /// the total as it was, when the row cannot take it.
+    void Valor_Total();
+    /// PESO_BRUTO and PESO_LIQUIDO of the document from its items.
+    void PesoNota();
+    /// "Valor Produtos" entered: refused while a return report is linked, cleared when the
+    /// category asks for one.
+    void DBEdit7Enter();
+    void DBEdit7Exit();
+    void DBEdit8Exit();
+    void DBEdit9Exit();
+    /// The totals panel's events and the import-invoice expenses' footer.
+    void wireTotais();
+    /// 1 or 2 while "Valor Produtos" refuses typing after its warning (the read-only it had, plus
+    /// one).
+    int m_produtosRecusados = 0;
+    /// The footer check of the invoice expenses is queued.
+    bool m_somaInvoicesPendente = false;
+    /// Builds the items tab's check column, menu and history button and wires their events.
+    void wireItensTab();
+    /// SELECIONADO as the row had it when its edit or insert began.
+    QVariant m_selecionadoAoEditar;
+    /// Whether the post only records a tick of SELECIONADO in the grid.
+    bool soMarcouSelecao(db::Query &q) const;
+    /// What a posted item changes of the whole document: its totals from the items and its
+    /// automatic tax lines made again, in one unit.
+    void refazNotaDosItens();
+    /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item.
+    bool m_notaRefeitaNoFim = false;
+    void b_add_ordemClick();
+    void b_exclui_ordemClick();
+    void btnAdicionaOcClick();
+    void btnExcluiOcClick();
+    // The item save checks.
+    /// Checks and completes an item row before its post; aborts (after the refusal's message) to
+    /// refuse it. During a Multi-CTe import most refusals raise instead.
+    void Q_Item_EntradaBeforePost(db::Query &q);
+    bool validar_emissao_compra() override;
+    /// The fixed observation text of a CFOP, tax and taxation type for a company; empty when
+    /// there is none.
+    QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
+                                double Codigo_empresa);
+    /// The import data of an item of an import category; neutral: checks nothing and never
+    /// refuses the post.
+    void validaDadosImportacao();
+
+    // Close, reopen and save of the document.
+    /// Database user and text of the audit row of a number change.
+    QString Usuario;
+    QString Log_Norva;
+    /// Closes ("&Fechar Nota") or reopens (any other caption) the document.
+    void b_conferir_notaClick(QObject *Sender);
+    /// The evaluation of a close: the server's validation, the counts, the situation.
+    void Verifica_Divergencia();
+    /// True after its message when a finished inventory blocks "Fechar" or "Reabrir".
+    bool verificaInventarioFechado(const QString &acao);
+    /// True after its message when a closed apuração blocks a reopen.
+    bool verificaApuracaoFechada(double sequencial);
+    /// Aborts after its message when the payables were already approved.
+    void verificaAprovacaoTitulos();
+    /// The text after the last "|" of the tax authority's reply.
+    static QString extraiSituacaoSefaz(const QString &retorno);
+    bool existemItensEntradaComposto(double sequencial);
+    void B_GravaClick();
+    void B_NovoClick();
+    /// The framework's save of the row; a row holding a move into "F" that the close or the
+    /// discharge did not save gets its stored situation back first.
+    void Grava() override;
+    // Routines the close and the showing call; verificaRegraFinanceira is neutral (the close
+    // goes on).
+    void verificaRegraFinanceira();
+    void b_gera_tributacaoClick();
+    void controlaBotoesTitulosPagar();
+    void configuraAbaTransporte();
+
+    // Item apportionment and average cost.
+    /// The distribution check of the current item (header::verificaRateioItem).
+    bool Verifica_RateioItem() override;
+    /// After the items' shares were re-apportioned (inside the reprocessing's unit): the
+    /// remainder of the discount and expenses to the largest item, that item's cost objects
+    /// aligned, and with a discount every item's unit value again.
+    void AjustaDiferencaRateioNota(double descontos, double despesas, double sequencial_nota);
+    /// An imported document's items re-posted with their unit cost recomputed, when the first
+    /// item's situations make the cost depend on a credited tax. A refused item raises out; the
+    /// item row refused is left as stored.
+    void atualizaDadosCustoMedioUnitario();
+
+    // Parties of the document: supplier or customer, rural property, the carrier a CT-e
+    // proposes, company, requester, carrier, transport modality and reception.
+    /// The party edit whose exit resolves the party: the code edit by code, the other by tax id.
+    QWidget *ctrl = nullptr;
+    void DBEdit1Enter();
+    /// Both party edits' exit (Sender: the edit left).
+    void DBEdit1Exit(QObject *Sender);
+    void DBEdit1Change();
+    void carregaFornecedor();
+    void carregaCliente();
+    /// The supplier chosen among those of the tax id CNPJ: code, state and name (Null on cancel).
+    void escolheFornecedorCNPJ(const QString &CNPJ, QVariant &codigo, QVariant &uf, QVariant &nome);
+    void b_fornecedorClick();
+    void verificaPropriedadeRuralFornecedor();
+    void verificaPropriedadeRuralCliente();
+    void habilitaPropriedadeRural(bool visible);
+    /// The carrier of the party of a CT-e: the one whose entity is the party's ID_ENTIDADE.
+    void sugereTransportadora();
+    void DBEdit5Exit();
+    void DBEdit11Exit();
+    void DBEdit13Exit();
+    void DBEdit17Exit();
+    void DBEdit16Exit();
+    void b_solicitanteClick();
+    void b_transportadoraClick();
+    void b_modalidadeClick();
+    void b_empresaClick();
+    void b_moedaClick();
+    /// The open commission or freight settlement entries of the document's supplier.
+    void b_comissaoentidadeClick();
+    void DBE_ComissaoEntidadeExit();
+
+    // Category and document fields: model, series, access key, currency, rural property,
+    // freight cities, dates.
+    /// The category's complement flag (NOTA_COMPLEMENTO of the row holds the origin's number).
+    int vCategoriaNotaComplemento = 0;
+    /// Whether the tax-authority query of the typed key is offered (a new document of a company
+    /// that checks keys).
+    bool vConsultaChaveVisivel = false;
+    void b_categoriaClick();
+    void DBEdtModeloDocumentoExit();
+    void DBEdit3Exit();
+    void DBEdit_ChaveAcessoNFeExit();
+    void DBEdit31Exit();
+    void DBEdit32Exit();
+    void DBEdit19Exit();
+    void DBEdit22Exit();
+    void b_propriedadeClick();
+    void b_NF_OrigemClick();
+    /// The city lookup of a freight edit (DBEdit19 origin, DBEdit22 destination).
+    void cidadeFreteClick(ui::DBEdit *edit);
+    void ExibeChaveAcesso();
+    bool consultaChaveSefazAtiva();
+    bool novaDevolucaoFinanceira();
+
+    // Tax-authority checks: the typed key against the XML document service, the fiscal
+    // middleware's synchronisation of destined documents, the result label and its timer.
+    /// The result icons beside the key (hidden at first).
+    ui::SpeedButton *SBResultadoSefazOk = nullptr;
+    ui::SpeedButton *SBResultadoSefazErro = nullptr;
+    /// The middleware's address, as ConfiguraCookieEDoc last prepared it.
+    QString ServerURL;
+    /// Hides the result, then the synchronisation (which checks again).
+    void SBConsultaSEFAZClick();
+    /// Hides the result, then the check (which may synchronise).
+    void SBSinconizaSEFAZClick();
+    /// Reads `Q_ParametrosEDoc` into ServerURL and the cookie of the middleware's requests.
+    /// @throw shell::Error after the last missing setting's label: nothing is sent then.
+    void ConfiguraCookieEDoc();
+    /// The key of the document's row against the destined documents the service knows.
+    void ConsultaSituacaoSefaz();
+    /// The middleware's synchronisation, then the check again when the reply asks for it.
+    void SincronizaSefaz();
+    /// Clears the result label (the icons stay).
+    void TimerSefazTimer();
+    QString retornaSituacaoNfe(double sequencial_nota) override;
+    /// TimerSefaz counts and the pauses wait on clock (tests); nullptr: real time.
+    void setClock(ui::Clock *clock);
+
+private:
+    void wireSefaz();
+    /// Both icons and the label hidden, the label emptied.
+    void limpaResultadoSefaz();
+    void resultadoSefaz(const QString &texto, int cor);
+    ui::Clock *m_clock = nullptr;
+    /// The middleware's cookie line (holds its login: never logged nor shown).
+    QByteArray m_cookieEDoc;
+
+public:
+    // header::HeaderContext
+    ui::Form *headerForm() override { return this; }
+    const header::GenerationPolicy &policy() const override;
+    header::HeaderFields &fields() override { return *this; }
+    ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
+    bool itemsTabVisible() override;
+    void gravaDocumento() override;
+    void reabreItens() override;
+    void BeforePostItemEntrada() override;
+
+    /// The forms created by FormCreate (null before it and after FormDestroy).
+    header::SubFormSet *subForms() const { return m_subForms.get(); }
+
+private:
+    void buildToolBar();
+    void buildTopLeft();
+    void buildTopRight();
+    void buildItensTab();
+    void buildImpostosTab();
+    void buildFreteTab();
+    void buildCustoTab();
+    void buildOtherTabs();
+    void buildConferenciaTab();
+    void buildLowerPageControl();
+    void buildBottom();
+    void createDataSets();
+    void wirePartes();
+    void wireCategoria();
+    bool emEdicaoOuInsercao() const;
+    /// A lookup button's work: focus edit, run pesquisa, and a choice goes to the edit's field
+    /// before its exit (sair) checks it like a typed value.
+    void pesquisaCampo(ui::DBEdit *edit, const std::function<QVariant()> &pesquisa,
+                       const std::function<void()> &sair);
+    void bloqueiaTransporte();
+    void liberaTransporte();
+
+    // Pieces of the close.
+    db::Field &campo(const char *name);
+    /// The document row into edit unless it is in edit or insert.
+    void emEdicao();
+    /// The refusal's message (raised instead during an import run).
+    void avisaRecusa(const QString &mensagem, ui::MessageKind icone = ui::MessageKind::Error);
+    /// The refusal's message, then the silent abort.
+    [[noreturn]] void refuse(const QString &mensagem,
+                             ui::MessageKind icone = ui::MessageKind::Error);
+    void confereSituacaoSefaz(bool viaImportacao);
+    void confereRecepcaoFisica(const QVariant &chave, bool viaImportacao);
+    QList<QVariant> lotesDevolucao(const QVariant &chave);
+    /// The return lots of the document's occurrence reports marked processed, or unmarked.
+    void marcaLotesDevolucao(const QVariant &chave, bool marcar);
+    /// podeFechar false: divergences and warnings give "D" and "V", a clean document keeps its
+    /// situation.
+    void avaliaDivergencias(const QVariant &chave, bool podeFechar);
+    /// The conference tab's list of the document's divergences.
+    void reabreConferenciaCompra();
+    /// The close routine would run on "&Grava" and "&Novo": no discharge and the button enabled.
+    bool fechamentoPendente();
+    /// The document's stored situation (none when it is not stored), read under the row's lock:
+    /// inside a unit it is held until the unit ends.
+    std::optional<QString> situacaoGravada(const QVariant &chave);
+    /// A document another user closed, reopened or removed since it was shown is refused: the
+    /// screen shows it again as stored, then the message and the silent abort.
+    void confereSituacaoMostrada(const std::optional<QString> &gravada);
+    /// The current row read again from the database; what the user typed stays on it.
+    void mostraDocumentoGravado();
+    /// `saveAndEdit` of a close or a discharge: the only saves that may store a move into "F".
+    void gravaFechamento();
+    bool m_gravandoFechamento = false;
+
+    QString situacao() const;
+    bool inserting() const;
+    /// A new document's first field that can take the focus (category, party, number...).
+    void focaPrimeiroCampoNovo();
+    bool editing() const;
+    QVariant documentKey() const;
+    /// Closes q, binds the document key to its key parameter and opens it.
+    void reopenByKey(db::Query *q,
+                     const QString &param = QStringLiteral("sequencial_nota_entrada"));
+    /// `Grava` of the document row (from edit) and back into edit.
+    void saveAndEdit();
+    void runCommittingBlock(const char *sql);
+    void showStepsOfCategory();
+    void applyCostSystemDate();
+    void applyDocumentEditConfiguration();
+    void applyCountryCaptions();
+    void applyCommissionPanels();
+    /// The requester of a purchase approved by workflow, asked for when the category requires
+    /// neither purchase orders nor an expense contract.
+    void applyRequesterPanel();
+    /// The divergence and protocol commands (and the close button, withClose) by situation.
+    void applyButtonsOfSituation(bool withClose);
+    /// A lookup button with no search behind it is never offered.
+    void withdrawLookupsWithoutSearch();
+    void applyImportedDocumentLocks(bool status);
+    /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the
+    /// conference tab, the complement's and return's otherwise.
+    void layRecepcaoFisica(bool comBoletim);
+    /// A category of material reception counts pieces, not weights: the quantity columns of the
+    /// note, reception, complement, return and difference go, their weight columns read
+    /// "Quantidade".
+    bool vRecepcaoMaterial = false;
+    void colunasRecepcaoMaterial();
+    bool costSystemApplies() const;
+    /// A configuration column as the showing read it (0 when empty).
+    int configInt(const char *coluna) const;
+    /// "Data_Sistema_Custo_NE" as the showing read it.
+    QVariant inicioSistemaCusto() const;
+
+    /// The configuration row read by the showing.
+    QVariantMap m_configuracao;
+    std::unique_ptr<header::SubFormSet> m_subForms;
+
+    // --- The tax tab: tax lines, other taxes, their regeneration, the items' reprocessing ---
+public:
+    /// "Processar" of the CFOP panel.
+    ui::SpeedButton *b_gera_tributacao = nullptr;
+    /// "Adiciona" of the tax lines in the form's pop-up menu (MenuItem11 deletes).
+    ui::MenuItem *MenuItem1 = nullptr;
+    /// Tax lines: add by hand (b_adiciona_tributacao, MenuItem1), delete (b_exclui_tributacao,
+    /// MenuItem11), and what the grid's data change and cell click do.
+    void b_adiciona_tributacaoClick();
+    void b_exclui_tributacaoClick();
+    void ds_grid_tributacaoDataChange();
+    void view_TributacaoCellClick();
+    void Q_Grid_TributacaoAfterInsert(db::Query &q);
+    /// Refuses a CFOP box text that is not a number ("Natureza de Operação inválida!").
+    void Q_Grid_TributacaoBeforePost(db::Query &q);
+    /// Other taxes: add (b_add_tributacao), change, delete.
+    void b_add_tributacaoClick();
+    void b_modifica_tributacaoClick();
+    void b_del_tributacaoClick();
+    void Q_Outra_TributacaoAfterInsert(db::Query &q);
+    void Q_Outra_TributacaoAfterScroll(db::Query &q);
+    /// The five checks of an other tax; a refusal aborts with the row in edit.
+    void Q_Outra_TributacaoBeforePost(db::Query &q);
+    /// Regenerates the automatic lines inside the editor's save unit.
+    void Q_Outra_TributacaoAfterPost(db::Query &q);
+    /// False (after its message) when a withheld tax that makes payables has no parameters for
+    /// the document's company.
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada);
+    /// After a change of the products total, discount or accessory expenses: the items' shares
+    /// and ICMS again and "Processar", all in one unit.
+    void RecalculaImpostoItens();
+
+    // Divergence of the items' distribution
+    /// Before payables are added: every item whose category or direct application asks for cost
+    /// objects and whose distribution diverges is listed in one message, then aborts. The items
+    /// end on the first.
+    void verificaDivergenciaRateioItem();
+    /// Whether the distribution of the current item of Q_Item_Entrada differs from its value (the
+    /// value less the note's discount share, plus freight and accessory expenses) by a cent.
+    bool divergenciaRateioItem();
+
+private:
+    void wireTributacaoTab();
+    /// The country code of the document's company.
+    QVariant codigoPaisEmpresa();
+
+public:
+    // Payment protocol
+    /// The payment protocol of the document's payable titles (also `Protocolo1`): the warning
+    /// "Não existe Protocolo a ser impresso!" without titles, else `ppProtocolo` in the preview;
+    /// `Q_Protocolo` is closed afterwards, also when the preview fails.
+    void btnProtocoloClick();
+    /// The document and title number masks of the company's country.
+    void ppProtocoloBeforePrint();
+    /// The separator, the seller and the bank region of one title's block.
+    void ppDetailBand1BeforePrint(bool &print);
+    /// Built on the first print (A4, one block per title over `Q_Protocolo`).
+    report::Report *ppProtocolo = nullptr;
+
+private:
+    void buildProtocolo();
+    struct Protocolo;
+    // shared: the destructor lives where the struct is unknown
+    std::shared_ptr<Protocolo> m_protocolo;
+
+public:
+    // Divergence discharge, workflow lock and analysis
+    /// "&Baixar Divergências": a justification closes the document, the workflow asks approval.
+    void b_baixarClick(QObject *Sender);
+    /// "Rea&brir Divergências": validates again and applies what the request decides now.
+    void b_reabrirClick(QObject *Sender);
+    /// "Enviar para Análise" or "Desfazer Envio", by the button's caption.
+    void b_EnviarAnaliseClick(QObject *Sender);
+    /// The workflow's validation: no "O" row; warnings get a justification and a request "P".
+    void verificaAdvertencia();
+    /// The justification's validation: no "O" row.
+    void verificaAdvertenciaObrigatoria();
+    /// The browse's master rows read again, positioned back on the document.
+    void recarregaNotaEntrada();
+
+    // Conference tabs
+    ui::GridTableView *gridDivergenciaCompra = nullptr;
+    ui::GridBandedTableView *view_ItensOcorrencias = nullptr;
+    ui::DBText *lblIdOcorrencia = nullptr;
+    ui::DBText *lblSituacaoOcorrencia = nullptr;
+    ui::DBMemo *DBMemoComoResolver = nullptr;
+    /// "Conferência" shown: the console's sub-tabs by the company's parameter, then the sub-tab's.
+    void TabSheetConferenciaShow();
+    void tbsDivergenciaNotaShow();
+    void tbsDivergenciaCompraShow();
+    void tbsDivergenciaResolvidaShow();
+    void pgcConferenciaChange(QObject *Sender);
+    void Q_DivergenciasBeforeOpen(db::Query &DataSet);
+    void Q_DivergenciaRecepcaoFisicaAfterOpen(db::Query &DataSet);
+    void Q_DivergenciaRecepcaoFisicaDetAfterOpen(db::Query &DataSet);
+    /// Red "O" rows; a selected row white on navy (both divergence grids).
+    void view_ConferenciaCustomDrawCell(ui::GridTableView *Sender, int record,
+                                        ui::GridColumn *column, ui::GridCellStyle &style);
+    /// The weight difference red and bold when negative as a whole number.
+    void RecepcaoFisicaDBDifPesoCustomDrawCell(ui::GridTableView *Sender, int record,
+                                               ui::GridColumn *column, ui::GridCellStyle &style);
+    /// `utiliza_console_divergencia` of the document's company is 1.
+    bool utilizaConsoleDivergencia();
+
+private:
+    void wireDivergencias();
+    void wireConferencia();
+    /// The company's FORMA_BAIXAR_DIVERGENCIA (0 justification).
+    int formaBaixarDivergencia();
+    /// VALIDAR_NOTA, then the rows of each type whatever their situation.
+    std::pair<int, int> validaTiposDivergencia();
+    /// The re-login and the typed user's right, when the company asks for them; aborts otherwise.
+    void confirmaUsuarioBaixa();
+    void bloqueiaWorkflow();
+    void liberaWorkflow();
+
+public:
+    // Payables of a document
+    /// Add (the carrier's freight instalments, or one title through the payables host and its
+    /// editor), change and remove; each does nothing while its button is disabled.
+    void b_add_vencimentoClick();
+    void b_modifica_vencimentoClick();
+    void b_exclui_vencimentoClick();
+    /// The grid's double click and its menu (PopupMenu3) click the buttons when enabled.
+    void view_Titulo_PagarDblClick();
+    void Adiciona2Click();
+    void Modifica2Click();
+    void Exclui2Click();
+    void Q_Titulo_PagarAfterOpen(db::Query &q);
+    /// Modify and remove by the current title (a withheld-tax title is not removed here).
+    void Q_Titulo_PagarAfterScroll(db::Query &q);
+    /// The suggested due date of a new title as "dd/MM/yyyy", empty when none: from the
+    /// document's delivered orders (FromOrders 1) or the sales orders staged under key 70 (0).
+    void BuscaVencimentoPedido(int FromOrders, QString &Vencimento);
+    ui::GridTableView *view_Titulo_Pagar = nullptr;
+    ui::PopupMenu *PopupMenu3 = nullptr;
+
+private:
+    struct NovosTitulos
+    {
+        double restante; // R: the document's total less what is linked
+        double retido;   // W: the withheld taxes
+        QVariant empresaLocal;
+        QVariant fornecedor;
+    };
+    void wireTitulos();
+    void mostraTitulosAdiantamento();
+    /// The title number of the document (NORVA_FIN.COMPLEMENTO_TITULO).
+    QString numeroTitulo();
+    void geraParcelasFrete(const NovosTitulos &novos);
+    void adicionaTituloPeloHost(const NovosTitulos &novos);
+    QVariant gravaTituloAutomatico(header::TituloPagarHost &host);
+};
+
+extern TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo;

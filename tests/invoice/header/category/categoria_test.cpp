@@ -1,0 +1,433 @@
+// The category exit of the unified header on a new document, as the user types the category: the
+// party side and the numbering of returns and own-issued documents (whose number only the save
+// draws), the fixed-asset credit, the groups, the model's species; the model changed from a
+// CT-e and back; an origin document surviving a second category exit; the formatted series.
+#include <tests/invoice/header/headerscreen.h>
+
+#include <framework/lookups/C_PesquisaGlobal.h>
+
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/label.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_driver.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace ui::test;
+
+const char *const categorias = R"SQL(
+INSERT INTO norva_ven.parametros (codigo_empresa, utiliza_nfe, serie_materia_prima, especie_materia_prima,
+       controla_numeracao_nota, serie_devolucao_saida, especie_devolucao_saida)
+VALUES (1, 1, '7', 'NFE', 1, '8', 'NFD');
+DELETE FROM norva_mat.modalidade_transporte WHERE id_modalidade_transporte = 1;
+INSERT INTO norva_mat.modalidade_transporte (id_modalidade_transporte, codigo_modalidade_transporte, descricao_modalidade_transp, utiliza_placa)
+VALUES (1, '1', 'RODOVIARIO', 1);
+UPDATE norva_fis.modelo_documento_efd SET formato_serie = '000' WHERE codigo = '55';
+DELETE FROM norva_mat.nota_saida WHERE sequencial_nota_saida = 900;
+INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, especie, situacao)
+VALUES (900, 1, 40, '7', 'NFE', 'A');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, ativa,
+       imprime_nota_devolucao, devolucao, credito_icms_ativo_permanente, solicitar_boletim_ocorrencia,
+       exige_ordem_compra_animais, id_modelo_documento_efd, tipo_frete, id_modalidade_transporte, nota_complemento)
+VALUES (20, 'Devolução numerada', 0, 1, 1, 1, 0, 0, 0, NULL, NULL, NULL, 0),
+       (21, 'Emissão própria', 0, 1, 1, 0, 0, 0, 0, NULL, NULL, NULL, 0),
+       (22, 'Ativo permanente', 0, 1, 0, 0, 1, 0, 0, NULL, NULL, NULL, 0),
+       (23, 'Gado com boletim', 0, 1, 0, 0, 0, 1, 1, NULL, NULL, NULL, 0),
+       (24, 'NF-e', 0, 1, 0, 0, 0, 0, 0, 1, NULL, NULL, 0),
+       (25, 'Frete CT-e', 0, 1, 0, 0, 0, 0, 0, 2, 'C', 1, 0),
+       (26, 'Complemento', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 1),
+       (27, 'Compra sem ordem', 0, 1, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0);
+UPDATE norva_mat.categoria_nota_entrada SET obrigatorio_ordem_compra = 0 WHERE sequencial_categoria_entrada = 27;
+)SQL";
+
+class Categoria : public headertest::HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(categorias));
+    }
+    QString text(const char *name)
+    {
+        const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
+        return f.isNull() ? QStringLiteral("<null>") : f.asString();
+    }
+    /// A new document on which steps run; it is left unsaved unless a step saves it.
+    void onNew(std::vector<Step> steps)
+    {
+        steps.push_back([&] {
+            if (!e->isShowingModal())
+                return;
+            m_data->notaEntrada().cancel();
+            click(e->B_Sair);
+        });
+        m_header->enableNewDocumentControls();
+        duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
+    }
+    /// Purchases approved by workflow, for this test only.
+    void approvePurchasesByWorkflow()
+    {
+        tests::adminExec(QStringLiteral("INSERT INTO norva_ger.grupo_workflow (id_grupo_workflow, "
+                                        "id_tabela_base, descricao, ativo) VALUES (1, 1, "
+                                        "'Aprovação de compras', 1)"));
+        m_workflow = true;
+    }
+    void TearDown() override
+    {
+        if (m_workflow)
+            tests::adminExec(QStringLiteral("DELETE FROM norva_ger.grupo_workflow WHERE "
+                                            "id_grupo_workflow = 1"));
+        HeaderScreen::TearDown();
+    }
+    bool m_workflow = false;
+
+    void type(ui::DBEdit *edit, const QString &typed)
+    {
+        retype(edit, typed);
+        pressKey(edit, Qt::Key_Tab);
+    }
+};
+
+TEST_F(Categoria, ExitOnANewDocument)
+{
+    struct
+    {
+        const char *name;
+        const char *categoria;
+        int utilizaNfe;
+        /// Row columns afterwards, "COLUMN=text" each.
+        std::vector<const char *> columns;
+        std::function<void(TF_Nota_Entrada_Detalhe_Novo *)> screen;
+    } cases[] = {
+        {"return with controlled numbering",
+         "20",
+         0,
+         {"SERIE=7", "ESPECIE=NFE", "NOTA_ENTRADA=41", "ORIGEM=M", "IMPRIME_NOTA=1"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_EQ(e->Label1->caption(), QStringLiteral("Cliente"));
+             EXPECT_EQ(e->DBEdit1->dataField(), QStringLiteral("CODIGO_CLIENTE"));
+         }},
+        {"own-issued with NF-e: origin D, locked, nothing drawn",
+         "21",
+         1,
+         {"SERIE=7", "ESPECIE=NFE", "NOTA_ENTRADA=<null>", "ORIGEM=D"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_EQ(e->Label1->caption(), QStringLiteral("Fornecedor"));
+             EXPECT_FALSE(e->DBEdit4->isEnabled());
+             EXPECT_FALSE(e->DBEdit3->isEnabled());
+         }},
+        {"own-issued without NF-e stays typed",
+         "21",
+         0,
+         {"NOTA_ENTRADA=<null>", "ORIGEM=M"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) { EXPECT_TRUE(e->DBEdit3->isEnabled()); }},
+        {"fixed-asset credit locks the totals",
+         "22",
+         0,
+         {"TOTAL_PRODUTOS=0", "VALOR_TOTAL=0", "DESCONTOS=0"},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_FALSE(e->DBEdit10->isEnabled());
+             EXPECT_FALSE(e->b_add_vencimento->isEnabled());
+         }},
+        {"report and cattle orders show only the cattle group",
+         "23",
+         0,
+         {},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_TRUE(e->groupOrdemCompraAnimais->isVisibleTo(e));
+             EXPECT_FALSE(e->GroupBox6->isVisibleTo(e));
+             EXPECT_FALSE(e->GroupBox1->isVisibleTo(e));
+         }},
+        {"model 55 gives the species NFe",
+         "24",
+         0,
+         {"CODIGO_MODELO_DOCUMENTO=55", "ESPECIE=NFe", "ID_MODELO_DOCUMENTO_EFD=1"},
+         nullptr},
+        {"no purchase orders: the requester is asked for",
+         "27",
+         0,
+         {},
+         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+             EXPECT_TRUE(e->panel_Solicitante->isVisibleTo(e->GroupBox1));
+         }},
+        {"a purchase-order flag unset keeps the last category's",
+         "27",
+         0,
+         {},
+         [this](TF_Nota_Entrada_Detalhe_Novo *e) {
+             type(e->DBEdit28, QStringLiteral("24"));
+             EXPECT_EQ(e->obriga_ordem_compra, 0);
+             EXPECT_TRUE(e->panel_Solicitante->isVisibleTo(e->GroupBox1));
+         }},
+    };
+    // the requester goes with a category without purchase orders
+    approvePurchasesByWorkflow();
+    listCompany(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_utilizaNfe = c.utilizaNfe;
+        onNew({[&] {
+            type(e->DBEdit28, QString::fromLatin1(c.categoria));
+            for (const char *column : c.columns) {
+                const QString pair = QString::fromUtf8(column);
+                const qsizetype eq = pair.indexOf(QLatin1Char('='));
+                EXPECT_EQ(text(pair.left(eq).toLatin1().constData()), pair.mid(eq + 1)) << column;
+            }
+            if (c.screen)
+                c.screen(e);
+        }});
+    }
+    EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")), QString());
+}
+
+// The own-issued document gets its one number from the save.
+TEST_F(Categoria, OwnIssuedNumberIsDrawnOnlyByTheSave)
+{
+    m_utilizaNfe = 1;
+    listCompany(1);
+    onNew({[&] {
+        type(e->DBEdit28, QStringLiteral("21"));
+        type(e->DBEdit1, QStringLiteral("10"));
+        EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")), QString());
+        type(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+        click(e->B_Grava);
+    }});
+    EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")).count(QLatin1Char('\n')), 0);
+    EXPECT_FALSE(calls(QStringLiteral("norva_mat.gerar_numero_nfe")).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_categoria_entrada = 21 AND origem = 'D' AND "
+                                   "nota_entrada IS NOT NULL"))
+                  .toInt(),
+              1);
+}
+
+// A CT-e's model changed to 55 hides the transport tab and clears its modalities; back to 57 the
+// category's transport defaults return.
+TEST_F(Categoria, ModelFromCteTo55AndBack)
+{
+    listCompany(1);
+    onNew({[&] {
+        type(e->DBEdit28, QStringLiteral("25"));
+        EXPECT_TRUE(e->tbsTransporte->tabVisible());
+        EXPECT_EQ(text("TIPO_FRETE"), QStringLiteral("C"));
+        EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("1"));
+        EXPECT_EQ(text("DESCRICAO_MODALIDADE_TRANSP"), QStringLiteral("RODOVIARIO"));
+        type(e->DBEdtModeloDocumento, QStringLiteral("55"));
+        EXPECT_FALSE(e->tbsTransporte->tabVisible());
+        EXPECT_EQ(text("TIPO_FRETE"), QStringLiteral("<null>"));
+        EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("<null>"));
+        type(e->DBEdtModeloDocumento, QStringLiteral("57"));
+        EXPECT_TRUE(e->tbsTransporte->tabVisible());
+        EXPECT_EQ(text("TIPO_FRETE"), QStringLiteral("C"));
+        EXPECT_EQ(text("CODIGO_MODALIDADE_TRANSPORTE"), QStringLiteral("1"));
+    }});
+}
+
+// The complement's origin number typed after the category stays when the category edit is left
+// again: the category's flag is not copied into the column.
+TEST_F(Categoria, ChosenOriginSurvivesASecondCategoryExit)
+{
+    listCompany(1);
+    onNew({[&] {
+        type(e->DBEdit28, QStringLiteral("26"));
+        EXPECT_EQ(text("NOTA_COMPLEMENTO"), QStringLiteral("<null>"));
+        ASSERT_TRUE(e->dbNFOrigem->isVisibleTo(e));
+        type(e->dbNFOrigem, QStringLiteral("120"));
+        type(e->DBEdit28, QStringLiteral("26"));
+        EXPECT_EQ(text("NOTA_COMPLEMENTO"), QStringLiteral("120"));
+    }});
+}
+
+// A model with a series format: "1" becomes "001"; a series that is no number is refused in
+// Portuguese and the row keeps what it had.
+TEST_F(Categoria, SeriesOfAModelWithAFormat)
+{
+    listCompany(1);
+    alter(1, {[&] {
+              type(e->DBEdit3, QStringLiteral("1"));
+              EXPECT_EQ(text("SERIE"), QStringLiteral("001"));
+              dialogs().expectMessage(ui::MessageKind::Warning, ui::ModalResult::Ok,
+                                      QStringLiteral("Série inválida!"));
+              type(e->DBEdit3, QStringLiteral("A1"));
+              EXPECT_TRUE(e->DBEdit3->hasFocus());
+              EXPECT_EQ(m_data->notaEntrada().state(), db::DataSetState::Edit);
+              m_data->notaEntrada().cancel();
+          }});
+    dialogs().verifyAllShown();
+    EXPECT_EQ(value(QStringLiteral("SELECT serie FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("1"));
+}
+
+// The tabs and groups document 1's category gives, when shown: taxes (fiscal book, debit
+// account, PIS/COFINS bookkeeping), equipment history, invoices, the destination state of a
+// freight document, the reception details (weights read as quantities for a material
+// reception), and the requester of a purchase approved by workflow, asked for only when the
+// category requires no purchase order (a flag left unset requires them).
+TEST_F(Categoria, TabsAndGroupsOfTheCategory)
+{
+    struct
+    {
+        const char *name;
+        const char *flags; // SET list for category 1
+        const char *shown;
+    } cases[] = {
+        {"nothing", "nfe_estorno = 0",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
+        {"fiscal book", "livro_fiscal = 1",
+         "impostos=1 icms=1 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
+        {"debit account only", "conta_debito = 1",
+         "impostos=1 icms=0 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
+        {"debit account with PIS/COFINS", "conta_debito = 1, incluir_esc_pis_cofins = 1",
+         "impostos=1 icms=1 outros=1 equipamento=0 invoice=0 ufDestino=0 recepcao=0 solicitante=1"},
+        {"equipment and invoices", "informar_equipamento_item = 1, utiliza_invoice = 1",
+         "impostos=0 icms=0 outros=0 equipamento=1 invoice=1 ufDestino=0 recepcao=0 solicitante=1"},
+        {"freight", "frete = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=1 recepcao=0 solicitante=1"},
+        {"physical reception", "possui_recepcao_fisica = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 solicitante=1 "
+         "nota=Pç/Kg devolucao=Pç/Kg"},
+        {"material reception", "possui_recepcao_material = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=1 solicitante=1 "
+         "nota=-/Quantidade devolucao=-/Quantidade"},
+        {"purchase orders required", "obrigatorio_ordem_compra = 1",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 "
+         "solicitante=0"},
+        {"purchase-order flag unset, read as required", "obrigatorio_ordem_compra = NULL",
+         "impostos=0 icms=0 outros=0 equipamento=0 invoice=0 ufDestino=0 recepcao=0 "
+         "solicitante=0"},
+    };
+    auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    approvePurchasesByWorkflow();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                           "livro_fiscal = 0, conta_debito = 0, "
+                           "incluir_esc_pis_cofins = 0, informar_equipamento_item = 0, "
+                           "utiliza_invoice = 0, frete = 0, possui_recepcao_fisica = 0, "
+                           "possui_recepcao_material = 0, obrigatorio_ordem_compra = 0; "
+                           "UPDATE norva_mat.categoria_nota_entrada SET %1 "
+                           "WHERE sequencial_categoria_entrada = 1")
+                .arg(QLatin1String(c.flags)));
+        listCompany(1);
+        alter(1, {[&] {
+                  QStringList shown{
+                      QStringLiteral("impostos=") + flag(e->TabSheetImpostos->tabVisible()),
+                      QStringLiteral("icms=") +
+                          flag(e->GrIcmsIpi->isVisibleTo(e->GrIcmsIpi->parentWidget())),
+                      QStringLiteral("outros=") + flag(e->GrOutrosImpostos->isVisibleTo(
+                                                      e->GrOutrosImpostos->parentWidget())),
+                      QStringLiteral("equipamento=") + flag(e->TabSheetEquipamento->tabVisible()),
+                      QStringLiteral("invoice=") + flag(e->TabInvoice->tabVisible()),
+                      QStringLiteral("ufDestino=") +
+                          flag(e->Label63->isVisibleTo(e) && e->DBLookupComboBox1->isVisibleTo(e)),
+                      QStringLiteral("recepcao=") + flag(e->grpRecepcaoFisica->isVisibleTo(
+                                                        e->grpRecepcaoFisica->parentWidget())),
+                      QStringLiteral("solicitante=") +
+                          flag(e->panel_Solicitante->isVisibleTo(e->GroupBox1))};
+                  if (e->grpRecepcaoFisica->isVisibleTo(e->grpRecepcaoFisica->parentWidget())) {
+                      for (const char *medida : {"NOTA", "NF_DEV"}) {
+                          ui::GridColumn *q = e->view_RecepcaoFisica->columnByName(
+                              QStringLiteral("view_RecepcaoFisicaQTDE_") + QLatin1String(medida));
+                          ui::GridColumn *p = e->view_RecepcaoFisica->columnByName(
+                              QStringLiteral("view_RecepcaoFisicaPESO_") + QLatin1String(medida));
+                          shown << QLatin1String(medida == QLatin1String("NOTA") ? "nota="
+                                                                                 : "devolucao=") +
+                                       (q->isVisible() ? q->caption() : QStringLiteral("-")) +
+                                       QLatin1Char('/') + p->caption();
+                      }
+                  }
+                  EXPECT_EQ(shown.join(QLatin1Char(' ')), QString::fromUtf8(c.shown));
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+}
+
+// The financial rule of a return shows for an entry date on or after the configured start of the
+// new return rule, and never while none is configured.
+TEST_F(Categoria, FinancialRuleOfAReturnFollowsTheConfiguredStart)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada "
+                                    "SET solicitar_boletim_ocorrencia = 1 "
+                                    "WHERE sequencial_categoria_entrada = 1"));
+    struct
+    {
+        const char *inicio;
+        bool shown;
+    } cases[] = {
+        {"NULL", false},
+        {"CAST(current_date - 200 AS timestamp)", true},
+        {"(SELECT data_entrada FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1)",
+         true},
+        {"CAST(current_date AS timestamp)", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inicio);
+        tests::adminExec(
+            QStringLiteral("UPDATE norva.config_norva SET inicio_nova_dev_financeira = %1")
+                .arg(QLatin1String(c.inicio)));
+        listCompany(1);
+        alter(1, {[&] {
+                  EXPECT_EQ(e->GRB_RegraFinanceira->isVisibleTo(e->GroupBox6), c.shown);
+                  m_data->notaEntrada().cancel();
+              }});
+    }
+}
+
+// The company and currency lookups of a new document, by button and by F3: the choice passes the
+// edit's exit like a typed value.
+TEST_F(Categoria, CompanyAndCurrencyLookupsOfANewDocument)
+{
+    std::unique_ptr<TF_PesquisaGlobal> global;
+    if (!F_PesquisaGlobal) {
+        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        F_PesquisaGlobal = global.get();
+    }
+    listCompany(1);
+    onNew({[&] {
+               EXPECT_TRUE(e->b_empresa->isEnabled());
+               EXPECT_TRUE(e->b_moeda->isEnabled());
+               click(e->b_empresa);
+           },
+           [&] {
+               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código Empresa"), 1.0));
+               click(F_PesquisaGlobal->B_OK);
+           },
+           [&] {
+               EXPECT_EQ(text("CODIGO_EMPRESA"), QStringLiteral("1"));
+               EXPECT_FALSE(text("RAZAO_SOCIAL_EMPRESA").startsWith(QLatin1Char('<')));
+               m_data->notaEntrada().fieldByName(QStringLiteral("CODIGO_INDICE")).clear();
+               click(e->DBEdit31);
+               pressKey(e->DBEdit31, Qt::Key_F3);
+           },
+           [&] {
+               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código"), 1.0));
+               click(F_PesquisaGlobal->B_OK);
+           },
+           [&] { EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("1")); }});
+    if (global)
+        F_PesquisaGlobal = nullptr;
+}
+
+} // namespace

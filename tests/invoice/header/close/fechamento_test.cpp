@@ -1,0 +1,876 @@
+// Close, reopen and save of a document on the real unified header: the close button, "&Grava" and
+// "&Novo" clicked, their dialogs answered by the script, the rows read back from the database.
+#include "fechamento_webhookfake.h"
+#include <tests/invoice/header/headerscreen.h>
+
+#include <invoice/browse/importcontext.h>
+#include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
+#include <platform/db/query.h>
+#include <platform/db/savescope.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbedit.h>
+#include <shell/U_NORVA.h>
+#include <shell/error.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+using ui::MessageKind;
+using ui::ModalResult;
+
+// Document 1 of the browse fixture (company 1, supplier 10, number 120, series "1", entered
+// yesterday) is the one closed and reopened here.
+constexpr double kDoc = 1;
+
+const QString kItem = kItemDocumento1;
+// A finished inventory of the item's product counted until tomorrow.
+const QString kInventario = kItem + QStringLiteral(R"SQL(
+UPDATE norva_mat.categoria_nota_entrada SET atualiza_estoque_entrada = 'N' WHERE sequencial_categoria_entrada = 1;
+INSERT INTO norva_pcp.parametros (codigo_empresa, utiliza_data_base_inventario) VALUES (1, 0);
+INSERT INTO norva_pcp.inventario (id_inventario, codigo_almoxarifado, situacao, data_fim_contagem) VALUES (7, 31, 2, current_date + 1);
+INSERT INTO norva_pcp.inventario_produto (id_inventario, sequencial_produto) VALUES (7, 601);
+)SQL");
+const QString kApuracaoIcms =
+    QStringLiteral("INSERT INTO norva_fis.apuracao_icms (codigo_empresa, data_inicial, data_final, "
+                   "data_fechamento) VALUES (1, current_date - 30, current_date, current_date);");
+const QString kApuracaoPisCofins = QStringLiteral(
+    "INSERT INTO norva_fis.apuracao_pis_cofins (codigo_empresa, data_inicial, data_final, "
+    "data_fechamento) VALUES (1, current_date - 30, current_date, current_date);");
+// The document returns goods of an outgoing note whose NF-e is in situation :nfe.
+const QString kDevolucao = QStringLiteral(R"SQL(
+INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) VALUES (50, 50, 1, '%1');
+INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, id_nota_fiscal) VALUES (40, 1, 40, '1', 50);
+INSERT INTO norva_mat.nota_devolucao (id_nota_devolucao, sequencial_nota_saida) VALUES (30, 40);
+INSERT INTO norva_mat.entrada_nota_devolucao (id_entrada_nota_devolucao, id_nota_devolucao, sequencial_nota_entrada) VALUES (20, 30, 1);
+)SQL");
+// Title 801 of the document, species 1 in approval type 1 whose approvers are employee 1.
+const QString kTitulo = QStringLiteral(R"SQL(
+UPDATE norva.config_norva SET aprovacao_pagamento = 1;
+INSERT INTO norva_fin.parametros (codigo_empresa, aprova_titulo_fechamento_nota, permite_aprovacao_criador) VALUES (1, %1, %2);
+INSERT INTO norva_fin.especie_titulo (sequencial_especie_titulo, necessita_aprovacao, id_tipo_alcada) VALUES (1, %3, 1);
+INSERT INTO norva_ger.tipo_alcada (id_tipo_alcada) VALUES (1);
+INSERT INTO norva_ger.alcada (id_alcada, id_tipo_alcada) VALUES (1, 1);
+INSERT INTO norva_ger.alcada_hierarquia (id_alcada_hierarquia, id_alcada, codigo_funcionario, tipo) VALUES (1, 1, 1, 'A');
+INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, username) VALUES (1, 'Aprovador', '%5');
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, sequencial_especie_titulo, origem, situacao_aprovacao, observacao)
+VALUES (801, 1, 1, 'M', '%4', E'Pagar no banco\n[Itens da nota] 501 - lote 3');
+)SQL");
+
+class Fechamento : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        reset();
+    }
+
+    /// The browse fixture again, without any of the rows a case added.
+    virtual void reset()
+    {
+        browsetest::loadFixture();
+        tests::adminExec(QStringLiteral(R"SQL(
+TRUNCATE norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_pacote, norva.situacao_chave_pacote, norva_mat.nota_entrada_divergencia,
+         norva_mat.material, norva_ven.produto, norva_mat.almoxarifado, norva_pcp.parametros,
+         norva_pcp.inventario, norva_pcp.inventario_produto, norva_fis.apuracao_icms,
+         norva_fis.apuracao_pis_cofins, norva_mat.nota_saida, norva_mat.nota_devolucao,
+         norva_mat.entrada_nota_devolucao, norva_fin.parametros, norva_fin.especie_titulo,
+         norva_ger.tipo_alcada, norva_ger.alcada, norva_ger.alcada_hierarquia, norva_rh.funcionario,
+         norva_fin.titulo_pagar, norva_ven.lote_devolucao, norva_ven.recepcao_produto,
+         norva_mat.conta_corrente_estoque, norva_mat.item_entrada_composto, norva_fis.tipo_item_efd,
+         norva_mat.integracao_recurso, norva_mat.integracao_api, norva_ven.motivo_devolucao_venda,
+         norva_ven.boletim_ocorrencia_dev, norva_ven.parametros, norva.log_norva CASCADE;
+DELETE FROM norva_nfe.nota_fiscal WHERE id_nota_fiscal <> 1;
+UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada, especie = 'NFE';
+UPDATE norva_mat.fornecedor SET id_entidade = 1100 + codigo_fornecedor;
+UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagamento = 0;
+)SQL"));
+    }
+
+    static void sql(const QString &text)
+    {
+        if (!text.isEmpty())
+            tests::adminExec(text);
+    }
+
+    /// Document 1 in situation s ("F" closed, "A" open), with no discharge.
+    static void situation(const char *s)
+    {
+        sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = '%1', "
+                           "usuario_baixa_divergencia = NULL, data_baixa_divergencia = NULL, "
+                           "justificativa_baixa_divergen = NULL WHERE sequencial_nota_entrada = 1")
+                .arg(QLatin1String(s)));
+    }
+
+    /// Rows the server's validation records for the document: type "O" or "A", pending or resolved.
+    static void divergences(std::initializer_list<std::pair<const char *, const char *>> rows)
+    {
+        sql(QStringLiteral("DELETE FROM norva.validacao_nota_pacote"));
+        int n = 0;
+        for (const auto &[tipo, situacao] : rows)
+            sql(QStringLiteral("INSERT INTO norva.validacao_nota_pacote (sequencial_nota_entrada, "
+                               "tipo, situacao, descricao) VALUES (1, '%1', '%2', 'Ocorrência %3')")
+                    .arg(QLatin1String(tipo), QLatin1String(situacao))
+                    .arg(++n));
+    }
+
+    /// Situation and the three discharge columns as stored.
+    QString stored(double key = kDoc)
+    {
+        return value(QStringLiteral("SELECT concat_ws('|', situacao, usuario_baixa_divergencia, "
+                                    "to_char(data_baixa_divergencia, 'DD/MM/YYYY'), "
+                                    "justificativa_baixa_divergen) FROM norva_mat.nota_entrada "
+                                    "WHERE sequencial_nota_entrada = %1")
+                         .arg(key))
+            .toString();
+    }
+
+    int validations()
+    {
+        return calls(QStringLiteral("pkg_nota_entrada.validar_nota")).count(QLatin1Char('('));
+    }
+
+    static Step closeDivergenceList()
+    {
+        return [] {
+            ASSERT_TRUE(F_Consulta_Divergencia_Detalhe_Novo->isShowingModal());
+            click(F_Consulta_Divergencia_Detalhe_Novo->B_Sair);
+        };
+    }
+
+    /// Opens document 1 of company 1 and clicks button, then runs the steps.
+    void clickOn(ui::SpeedButton *TF_Nota_Entrada_Detalhe_Novo::*button,
+                 std::vector<Step> after = {})
+    {
+        listCompany(1);
+        std::vector<Step> steps{[this, button] { click(e->*button); }};
+        steps.insert(steps.end(), after.begin(), after.end());
+        alter(kDoc, steps);
+    }
+
+    FakeReclassificacao webhook;
+};
+
+// The close ends "D", "V" or "F" from the rows the validation recorded: a divergence outweighs a
+// warning, a resolved row counts for nothing; the list is shown only when something is left.
+TEST_F(Fechamento, CloseOutcomeFollowsTheDivergenceRows)
+{
+    const struct
+    {
+        const char *name;
+        std::initializer_list<std::pair<const char *, const char *>> rows;
+        const char *stored;
+        const char *descricao;
+        bool listShown;
+    } cases[] = {
+        {"divergence and warning", {{"O", "P"}, {"A", "P"}}, "D", "DIVERGÊNCIAS", true},
+        {"warning only", {{"A", "P"}}, "V", "ADVERTÊNCIAS", true},
+        {"resolved divergence", {{"O", "R"}}, "F", "FECHADA", false},
+        {"nothing", {}, "F", "FECHADA", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        divergences(c.rows);
+        const bool fechada = QString::fromUtf8(c.stored).startsWith(QLatin1Char('F'));
+        std::vector<Step> after;
+        if (c.listShown)
+            after.push_back(closeDivergenceList());
+        after.push_back([&] {
+            EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+            EXPECT_EQ(
+                m_data->notaEntrada().fieldByName(QStringLiteral("DESCRICAO_SITUACAO")).asString(),
+                QString::fromUtf8(c.descricao));
+            EXPECT_EQ(e->Tipo_Operacao, QStringLiteral("I"));
+            EXPECT_EQ(e->b_conferir_nota->caption(),
+                      fechada ? QStringLiteral("&Reabrir Nota") : QStringLiteral("&Fechar Nota"));
+        });
+        if (QString::fromUtf8(c.stored).startsWith(QLatin1Char('D')))
+            dialogs().expectMessage(
+                MessageKind::Confirmation, ModalResult::Yes,
+                QStringLiteral(
+                    "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota, after);
+        dialogs().verifyAllShown();
+    }
+    EXPECT_TRUE(webhook.posts.isEmpty());
+}
+
+// Each guard of the reopen refuses with its message; the document stays closed in the database.
+TEST_F(Fechamento, ReopenGuardsRefuseWithTheirMessage)
+{
+    const struct
+    {
+        const char *name;
+        QString setup;
+        MessageKind kind;
+        const char *message;
+    } cases[] = {
+        {"generated by the system",
+         QStringLiteral(
+             "UPDATE norva_mat.nota_entrada SET origem = 'A' WHERE sequencial_nota_entrada = 1"),
+         MessageKind::Warning,
+         "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. "
+         "Por favor Verifique."},
+        {"imported by the accounting API",
+         QStringLiteral("UPDATE norva_mat.nota_entrada SET importacao_quintara_api = current_date "
+                        "WHERE sequencial_nota_entrada = 1"),
+         MessageKind::Error,
+         "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção "
+         "utilizar o cadastro de Manutenção Nota Entrada! "},
+        {"finished inventory", kInventario, MessageKind::Error,
+         "Atenção! Não é possível Reabrir a Nota pois existe o Inventário 7 finalizado com data "
+         "posterior a data de Entrada da Nota."},
+        {"both apurações closed", kItem + kApuracaoIcms + kApuracaoPisCofins, MessageKind::Error,
+         "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período já "
+         "estão fechadas. Por favor, reabra as apurações para prosseguir com a reabertura da "
+         "Nota!"},
+        {"ICMS/IPI apuração closed", kItem + kApuracaoIcms, MessageKind::Error,
+         "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está fechada. "
+         "Por favor, reabra a apuração para prosseguir com a reabertura da Nota!"},
+        {"PIS/COFINS apuração closed", kItem + kApuracaoPisCofins, MessageKind::Error,
+         "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está "
+         "fechada. Por favor, reabra a apuração para prosseguir com a reabertura da Nota!"},
+        {"linked return not cancelled", kDevolucao.arg(QLatin1Char('A')), MessageKind::Error,
+         "Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de "
+         "Devolução. \nPor favor, verifique!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("F");
+        sql(c.setup);
+        dialogs().expectMessage(c.kind, ModalResult::Ok, QString::fromUtf8(c.message));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        dialogs().verifyAllShown();
+        ASSERT_FALSE(dialogs().shown().empty());
+        EXPECT_EQ(dialogs().shown().back().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(stored(), QStringLiteral("F"));
+    }
+}
+
+// The linked return on a close and on a reopen: a return whose NF-e was cancelled no longer
+// holds the document, which stops counting as imported and goes on; one still valid refuses only
+// the reopen of a closed document (in the table of refusals), a close of an open one goes on.
+TEST_F(Fechamento, ALinkedReturnOnACloseAndOnAReopen)
+{
+    const struct
+    {
+        const char *name;
+        const char *shown;
+        char nfe;
+        const char *stored;
+        int importada;
+    } cases[] = {
+        {"close, return cancelled", "A", 'C', "F", 0},
+        {"close, return valid", "A", 'A', "F", 1},
+        {"reopen, return cancelled", "F", 'C', "A", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.shown);
+        sql(kDevolucao.arg(QLatin1Char(c.nfe)) +
+            QStringLiteral("UPDATE norva_mat.nota_entrada SET importada = 1 WHERE "
+                           "sequencial_nota_entrada = 1;"));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(value(QStringLiteral("SELECT importada FROM norva_mat.nota_entrada WHERE "
+                                       "sequencial_nota_entrada = 1"))
+                      .toInt(),
+                  c.importada);
+    }
+}
+
+// The payables approval guard: which combinations of the company's rule, the species and the
+// titles' approval refuse the reopen.
+TEST_F(Fechamento, PayablesApprovalGuard)
+{
+    const QString me = browsetest::loginName();
+    const struct
+    {
+        const char *name;
+        int aprovaNoFechamento, permiteCriador, especieAprova;
+        const char *situacaoTitulo;
+        QString aprovador;
+        bool refused;
+    } cases[] = {
+        {"approved, no rule", 0, 0, 0, "V", me, true},
+        {"approved in part, no rule", 0, 0, 0, "A", me, true},
+        {"awaiting approval", 0, 0, 0, "P", me, false},
+        {"cancelled title is not counted", 0, 0, 0, "C", me, false},
+        {"approved at the close", 1, 0, 0, "V", me, false},
+        {"species approves, creator may not", 0, 0, 1, "V", me, false},
+        {"approver reopens", 0, 1, 1, "A", me, false},
+        {"someone else's approval", 0, 1, 1, "A", QStringLiteral("OUTRO"), true},
+    };
+    const QString message = QStringLiteral(
+        "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o "
+        "cancelamento da aprovação para depois reabrir a nota!");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("F");
+        sql(kTitulo.arg(c.aprovaNoFechamento)
+                .arg(c.permiteCriador)
+                .arg(c.especieAprova)
+                .arg(QLatin1String(c.situacaoTitulo), c.aprovador));
+        if (c.refused)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, message);
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), c.refused ? QStringLiteral("F") : QStringLiteral("A"));
+    }
+}
+
+// A reopen refused after it marked the return lots, removed the payables notes and reset the
+// receptions leaves all of them as they were; the reopen that goes through resets only the
+// document's own reception (its company, its supplier's entity), not those of the same number.
+TEST_F(Fechamento, RefusedReopenUndoesItsEffectsAndTheReopenResetsOnlyItsReception)
+{
+    situation("F");
+    sql(kTitulo.arg(0).arg(0).arg(0).arg(QStringLiteral("V"), browsetest::loginName()) +
+        QStringLiteral(R"SQL(
+INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_pedido, sequencial_nota_entrada) VALUES (1, 90, 1);
+INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequencial_pedido) VALUES (41, 1, 90);
+INSERT INTO norva_ven.lote_devolucao (id_lote_devolucao, id_boletim_ocorrencia_dev, data_fim_processo, usuario_fim_processo)
+VALUES (61, 1, '2026-01-05', 'EXPEDICAO');
+INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade, numero_nota_entrada, serie, data_fim_processo, usuario_fim_processo)
+VALUES (1, 1, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
+       (2, 2, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
+       (3, 1, 1111, 120, '1', '2026-01-05', 'RECEPCAO');
+)SQL"));
+    const auto effects = [this] {
+        return value(QStringLiteral(
+                         "SELECT (SELECT concat_ws('/', to_char(data_fim_processo, 'DD/MM/YYYY'), "
+                         "usuario_fim_processo) FROM norva_ven.lote_devolucao) || ' | ' || "
+                         "(SELECT replace(observacao, E'\\n', '//') FROM norva_fin.titulo_pagar) "
+                         "|| ' | ' || (SELECT string_agg(id_recepcao_produto || '=' || "
+                         "coalesce(usuario_fim_processo, '-'), ' ' ORDER BY id_recepcao_produto) "
+                         "FROM norva_ven.recepcao_produto)"))
+            .toString();
+    };
+    const QString before = effects();
+    EXPECT_EQ(before, QStringLiteral("05/01/2026/EXPEDICAO | Pagar no banco//[Itens da nota] 501 "
+                                     "- lote 3 | 1=RECEPCAO 2=RECEPCAO 3=RECEPCAO"));
+    dialogs().expectMessage(
+        MessageKind::Error, ModalResult::Ok,
+        QStringLiteral("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por "
+                       "favor efetue o cancelamento da aprovação para depois reabrir a nota!"));
+    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+    dialogs().verifyAllShown();
+    EXPECT_EQ(stored(), QStringLiteral("F"));
+    EXPECT_EQ(effects(), before);
+
+    sql(QStringLiteral("UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'P'"));
+    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+    EXPECT_EQ(stored(), QStringLiteral("A"));
+    EXPECT_EQ(effects(), QStringLiteral(" | Pagar no banco | 1=- 2=RECEPCAO 3=RECEPCAO"));
+}
+
+class FechamentoWebhook : public Fechamento
+{
+protected:
+    void reset() override
+    {
+        Fechamento::reset();
+        sql(kWebhookDocumento1);
+    }
+};
+
+// The webhook of a close or reopen of a document with composed items: posted inside the save; a
+// receiver's refusal or a failing post fails the save, and the document keeps its situation and
+// discharge columns, with nothing left to post.
+TEST_F(FechamentoWebhook, PostedWithTheSaveOrTheSaveIsUndone)
+{
+    const struct
+    {
+        const char *name;
+        bool reopen;
+        const char *answer;
+        const char *raises;
+        const char *error; // empty: the save goes through
+        const char *stored;
+    } cases[] = {
+        {"close posted", false, "OK", "", "", "F"},
+        {"close refused by the receiver", false, "Estoque bloqueado", "",
+         "Erro ao comunicar com o WebHooks Estoque bloqueado", "A"},
+        {"close with the receiver unreachable", false, "OK", "Conexão recusada",
+         "Erro ao comunicar com o WebHooks Conexão recusada", "A"},
+        {"reopen posted", true, "OK", "", "", "A"},
+        {"reopen refused by the receiver", true, "Estoque bloqueado", "",
+         "Erro ao comunicar com o WebHooks Estoque bloqueado",
+         "F|SUPERVISOR|10/01/2026|Conferido com o fornecedor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.reopen ? "F" : "A");
+        sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET usuario_baixa_divergencia = "
+                           "'SUPERVISOR', data_baixa_divergencia = '2026-01-10', "
+                           "justificativa_baixa_divergen = 'Conferido com o fornecedor' WHERE "
+                           "sequencial_nota_entrada = 1 AND situacao = 'F'"));
+        webhook.posts.clear();
+        webhook.answer = QString::fromUtf8(c.answer);
+        webhook.raises = QString::fromUtf8(c.raises);
+        if (*c.error)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                    QString::fromUtf8(c.error));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota,
+                {[&] { EXPECT_EQ(e->EnviaWebHooks, QStringLiteral("N")); }});
+        dialogs().verifyAllShown();
+        if (*c.error) {
+            EXPECT_EQ(dialogs().shown().back().text, QString::fromUtf8(c.error));
+        }
+        EXPECT_EQ(webhook.posts,
+                  QStringList{c.reopen ? QStringLiteral("1|D|NF|N") : QStringLiteral("1|I|NF|N")});
+        EXPECT_EQ(webhook.alive, 0);
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+    }
+}
+
+// A close that fails after the evaluation gave "F" (the conference list waiting on another
+// session's lock, the receiver refusing the webhook, the database refusing the write) puts
+// the kept situation back on the screen: the next "&Grava" closes it through the routine, with
+// its validation and its webhook, and nothing of the failed close is stored.
+TEST_F(FechamentoWebhook, AFailureAfterTheEvaluationLeavesTheKeptSituation)
+{
+    std::unique_ptr<db::Database> other = tests::openDatabase({}, QStringLiteral("Outra"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> fault;
+        std::function<void()> mend;
+        std::vector<std::pair<MessageKind, QString>> messages;
+        /// Posts the failed close made.
+        int failedPosts = 0;
+    } cases[] = {
+        {"the conference list waits on a lock",
+         [&] {
+             m_db->exec(QStringLiteral("SET lock_timeout = '300ms'"));
+             other->startTransaction();
+             other->exec(QStringLiteral(
+                 "LOCK TABLE norva_mat.nota_entrada_ocorr_item IN ACCESS EXCLUSIVE MODE"));
+         },
+         [&] {
+             other->rollback();
+             m_db->exec(QStringLiteral("RESET lock_timeout"));
+         },
+         {{MessageKind::Error, QStringLiteral("canceling statement due to lock timeout")}}},
+        {"the receiver refuses the webhook",
+         [&] { webhook.answer = QStringLiteral("Estoque bloqueado"); },
+         [&] { webhook.answer = QStringLiteral("OK"); },
+         {{MessageKind::Error,
+           QStringLiteral("Erro ao comunicar com o WebHooks Estoque bloqueado")}},
+         1},
+        {"the database refuses the write",
+         [] {
+             failWrites(QStringLiteral("norva_mat.nota_entrada"),
+                        QStringLiteral("Gravação recusada"));
+         },
+         [] { stopFailingWrites(); },
+         {{MessageKind::Error, QStringLiteral("Gravação recusada")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        webhook.posts.clear();
+        listCompany(1);
+        alter(kDoc, {[&] {
+                  c.fault();
+                  for (const auto &[kind, text] : c.messages)
+                      dialogs().expectMessage(kind, ModalResult::Ok, text);
+                  click(e->b_conferir_nota);
+                  c.mend();
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(
+                      m_data->notaEntrada().fieldByName(QStringLiteral("SITUACAO")).asString(),
+                      QStringLiteral("A"));
+                  EXPECT_EQ(e->b_conferir_nota->caption(), QStringLiteral("&Fechar Nota"));
+                  EXPECT_EQ(stored(), QStringLiteral("A"));
+                  EXPECT_EQ(validations(), 0);
+                  EXPECT_EQ(webhook.posts.size(), c.failedPosts);
+                  click(e->B_Grava);
+              }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), QStringLiteral("F"));
+        EXPECT_EQ(validations(), 1);
+        EXPECT_EQ(webhook.posts.size(), c.failedPosts + 1);
+        EXPECT_EQ(webhook.posts.value(c.failedPosts), QStringLiteral("1|I|NF|N"));
+    }
+}
+
+// User A shows document 1 open; user B, on a connection of his own, closes it (or reopens it
+// after A showed it closed). A's click on the button his stale screen still shows is refused:
+// nothing runs again, no validation, no webhook; the screen shows the document as stored.
+// Another user's close still in progress holds A's close until it ends, and A finds it closed.
+TEST_F(FechamentoWebhook, AStaleScreenNeitherClosesNorReopensAgain)
+{
+    const QString message =
+        QStringLiteral("A nota foi alterada por outro usuário e a tela foi atualizada com a "
+                       "situação gravada. Verifique a nota e tente novamente.");
+    std::unique_ptr<db::Database> other = tests::openDatabase({}, QStringLiteral("Outra"));
+    const struct
+    {
+        const char *name;
+        const char *shown;
+        const char *byOther;
+        bool otherStillSaving;
+        const char *caption;
+    } cases[] = {
+        {"closed by another user", "A", "F", false, "&Reabrir Nota"},
+        {"reopened by another user", "F", "A", false, "&Fechar Nota"},
+        {"another user's close ends while this one waits", "A", "F", true, "&Reabrir Nota"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.shown);
+        webhook.posts.clear();
+        listCompany(1);
+        alter(kDoc, {[&] {
+                  const QString byOther =
+                      QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = '%1' WHERE "
+                                     "sequencial_nota_entrada = 1")
+                          .arg(QLatin1String(c.byOther));
+                  std::thread commitsLater;
+                  if (c.otherStillSaving) {
+                      other->startTransaction();
+                      other->exec(byOther);
+                      commitsLater = std::thread([&] {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                          other->commit();
+                      });
+                  } else {
+                      other->exec(byOther);
+                  }
+                  dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok, message);
+                  click(e->b_conferir_nota);
+                  if (commitsLater.joinable())
+                      commitsLater.join();
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(
+                      m_data->notaEntrada().fieldByName(QStringLiteral("SITUACAO")).asString(),
+                      QString::fromUtf8(c.byOther));
+                  EXPECT_EQ(e->b_conferir_nota->caption(), QString::fromUtf8(c.caption));
+              }});
+        EXPECT_EQ(stored(), QString::fromUtf8(c.byOther));
+        EXPECT_EQ(validations(), 0);
+        EXPECT_TRUE(webhook.posts.isEmpty());
+    }
+}
+
+// "&Grava" per situation: an open document without discharge is closed through the close
+// routine and its guards; with a discharge the bare evaluation may give "D" or "V" but never
+// closes it; a closed, cancelled or refused document is saved without any evaluation.
+TEST_F(Fechamento, GravaPerSituation)
+{
+    const struct
+    {
+        const char *name;
+        QString setup;
+        std::vector<Step> dialogSteps;
+        const char *refusal;
+        const char *stored;
+        int validations;
+    } cases[] = {
+        {"open: closed by the routine", QStringLiteral(""), {}, "", "F", 1},
+        {"open: the close's inventory guard holds",
+         kInventario,
+         {},
+         "Atenção! Não é possível Fechar a Nota pois existe o Inventário 7 finalizado com data "
+         "posterior a data de Entrada da Nota.",
+         "A",
+         0},
+        {"discharged, clean: stays open",
+         QStringLiteral("UPDATE norva_mat.nota_entrada SET data_baixa_divergencia = "
+                        "'2026-01-10' WHERE sequencial_nota_entrada = 1"),
+         {},
+         "",
+         "A|10/01/2026",
+         1},
+        {"discharged, with a warning: V",
+         QStringLiteral("UPDATE norva_mat.nota_entrada SET data_baixa_divergencia = "
+                        "'2026-01-10' WHERE sequencial_nota_entrada = 1; INSERT INTO "
+                        "norva.validacao_nota_pacote (sequencial_nota_entrada, tipo, situacao, "
+                        "descricao) VALUES (1, 'A', 'P', 'Advertência')"),
+         {closeDivergenceList()},
+         "",
+         "V|10/01/2026",
+         1},
+        {"closed: no evaluation",
+         QStringLiteral(
+             "UPDATE norva_mat.nota_entrada SET situacao = 'F' WHERE sequencial_nota_entrada = 1"),
+         {},
+         "",
+         "F",
+         0},
+        {"cancelled: no evaluation",
+         QStringLiteral(
+             "UPDATE norva_mat.nota_entrada SET situacao = 'C' WHERE sequencial_nota_entrada = 1"),
+         {},
+         "",
+         "C",
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        sql(c.setup);
+        if (*c.refusal)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                    QString::fromUtf8(c.refusal));
+        // A step after the click runs only while the header is still open.
+        bool stillOpen = false;
+        std::vector<Step> after = c.dialogSteps;
+        after.push_back([&] { stillOpen = true; });
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::B_Grava, after);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stillOpen, bool(*c.refusal));
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(validations(), c.validations);
+    }
+}
+
+// "&Novo" per situation: a document that closes to "D" keeps the header on it; one that closes
+// to "V" or "F", or is already closed, is saved and a new document begins.
+TEST_F(Fechamento, NovoPerSituation)
+{
+    const struct
+    {
+        const char *name;
+        const char *situacao;
+        std::initializer_list<std::pair<const char *, const char *>> rows;
+        const char *stored;
+        bool staysOnTheDocument;
+    } cases[] = {
+        {"closes with a divergence", "A", {{"O", "P"}}, "D", true},
+        {"closes with a warning", "A", {{"A", "P"}}, "V", false},
+        {"closes clean", "A", {}, "F", false},
+        {"already closed", "F", {{"O", "P"}}, "F", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation(c.situacao);
+        divergences(c.rows);
+        const bool listShown = QLatin1String(c.situacao) == QLatin1String("A") && c.rows.size();
+        std::vector<Step> after;
+        if (listShown)
+            after.push_back(closeDivergenceList());
+        db::DataSetState state = db::DataSetState::Browse;
+        QVariant key;
+        after.push_back([&] {
+            state = m_data->notaEntrada().state();
+            key = m_data->notaEntrada()
+                      .fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+                      .value();
+        });
+        if (c.staysOnTheDocument)
+            dialogs().expectMessage(
+                MessageKind::Confirmation, ModalResult::Yes,
+                QStringLiteral(
+                    "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
+        else // leaving the new document unsaved
+            dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::B_Novo, after);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        if (c.staysOnTheDocument) {
+            EXPECT_EQ(state, db::DataSetState::Edit);
+            EXPECT_EQ(key.toDouble(), kDoc);
+        } else {
+            EXPECT_EQ(state, db::DataSetState::Insert);
+            EXPECT_NE(key.toDouble(), kDoc);
+        }
+    }
+}
+
+// A return whose occurrence report counts a weight loss, without a physical reception of its
+// own, is not closed while its reception shows a difference; an import run only marks it.
+TEST_F(Fechamento, ReceptionDifferenceOfAWeightLossReturn)
+{
+    const QString message = QStringLiteral(
+        "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física "
+        "(Diferença)!");
+    const struct
+    {
+        const char *name;
+        const char *conferida;
+        double limite;
+        bool refused;
+    } cases[] = {
+        {"counted less than the note", "0.5", 1, true},
+        {"counted in full", "1", 1, false},
+        {"no weight-loss limit for the company", "0.5", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        sql(kItem + QStringLiteral(R"SQL(
+UPDATE norva_mat.item_entrada SET quantidade = 2, quantidade_conferida = 2 * %1 WHERE sequencial_item_entrada = 701;
+INSERT INTO norva_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, descricao, quebra_peso) VALUES (3, 'Quebra de peso', 1);
+INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_nota_entrada, gera_recepcao_fisica, codigo_motivo_devolucao_venda)
+VALUES (1, 1, 0, 3);
+INSERT INTO norva_ven.parametros (codigo_empresa, limite_quebra_peso) VALUES (1, %2);
+UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1 WHERE sequencial_categoria_entrada = 1;
+)SQL")
+                        .arg(QLatin1String(c.conferida))
+                        .arg(c.limite));
+        if (c.refused)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, message);
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(stored(), c.refused ? QStringLiteral("A") : QStringLiteral("F"));
+    }
+}
+
+// With the tax authority's check on, a key whose situation is not authorised refuses the close
+// with the situation the reply ends with (the whole reply without "|"); an authorised NF-e key
+// gets its confirmation manifest once.
+TEST_F(Fechamento, TaxAuthoritySituationAndConfirmationManifest)
+{
+    const QString chave = QStringLiteral("50261212345678000195550010000001201000000010");
+    const QString prefixo = QStringLiteral("Nota de Entrada 120, Chave de Acesso ") + chave +
+                            QStringLiteral(" não pode ser fechada, pois encontra-se com a "
+                                           "situação na sefaz de: ");
+    const struct
+    {
+        const char *name;
+        const char *resposta;
+        const char *situacao; // empty: authorised
+    } cases[] = {
+        {"cancelled", "101|CANCELADA", "CANCELADA"},
+        {"several fields", "110|DENEGADA|USO", "USO"},
+        {"reply without a bar", "SEM RESPOSTA", "SEM RESPOSTA"},
+        {"authorised", "100|AUTORIZADA", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        situation("A");
+        sql(QStringLiteral("UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 1; "
+                           "INSERT INTO norva.situacao_chave_pacote (chave, resposta) VALUES "
+                           "('%1', '%2')")
+                .arg(chave, QLatin1String(c.resposta)));
+        if (*c.situacao)
+            dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                    prefixo + QString::fromUtf8(c.situacao) + QLatin1Char('!'));
+        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        dialogs().verifyAllShown();
+        if (*c.situacao) {
+            EXPECT_EQ(dialogs().shown().back().text,
+                      prefixo + QString::fromUtf8(c.situacao) + QLatin1Char('!'));
+        }
+        EXPECT_EQ(stored(), *c.situacao ? QStringLiteral("A") : QStringLiteral("F"));
+        EXPECT_EQ(calls(QStringLiteral("pkg_mde.manifesto_mde_individual")),
+                  *c.situacao ? QString()
+                              : QStringLiteral("pkg_mde.manifesto_mde_individual(1, NFE, ") +
+                                    chave + QStringLiteral(", 1)"));
+    }
+    // A second close finds the confirmation and sends none.
+    situation("A");
+    sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = '%1' WHERE "
+                       "sequencial_nota_entrada = 1")
+            .arg(chave));
+    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+    EXPECT_EQ(stored(), QStringLiteral("F"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_nfe.historico_manifesto WHERE "
+                                   "evento = '1' AND chave_acesso = '%1'")
+                        .arg(chave))
+                  .toInt(),
+              1);
+}
+
+// The import closes the document it just wrote inside its own unit, without the header on
+// screen: no dialog, the remaining warnings marked for the next showing, a refusal raised with
+// its text, nothing committed by the close itself.
+TEST_F(Fechamento, CloseDuringAnImport)
+{
+    situation("A");
+    sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET data_emissao = NULL WHERE "
+                       "sequencial_nota_entrada = 1"));
+    divergences({{"A", "P"}});
+    listCompany(1);
+    db::Query &nota = m_data->notaEntrada();
+    ASSERT_TRUE(nota.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), kDoc));
+    browse::importContext().FechamentoViaImportacao = true;
+    e->SequenceNotaEntradaImportacao = kDoc;
+    e->encontrouDivergencia = false;
+    {
+        db::SaveScope importacao(nota.database());
+        e->b_conferir_notaClick(e->b_conferir_nota);
+        // No emission-date refusal: the server's validation records the missing date instead.
+        EXPECT_TRUE(e->encontrouDivergencia);
+        EXPECT_EQ(nota.fieldByName(QStringLiteral("SITUACAO")).asString(), QStringLiteral("D"));
+        // the import gives up: the close kept nothing of its own
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(stored(), QStringLiteral("A"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT count(*) FROM norva_mat.nota_entrada_divergencia")).toInt(),
+        0);
+
+    sql(QStringLiteral("UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 1; INSERT "
+                       "INTO norva.situacao_chave_pacote (chave, resposta) SELECT "
+                       "chave_acesso_nfe, '101|CANCELADA' FROM norva_mat.nota_entrada WHERE "
+                       "sequencial_nota_entrada = 1"));
+    listCompany(1);
+    ASSERT_TRUE(nota.locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), kDoc));
+    try {
+        db::SaveScope importacao(nota.database());
+        e->b_conferir_notaClick(e->b_conferir_nota);
+        ADD_FAILURE() << "the close went on";
+    } catch (const shell::Error &erro) {
+        EXPECT_TRUE(erro.message().endsWith(QStringLiteral("situação na sefaz de: CANCELADA!")))
+            << erro.message().toStdString();
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+// "&Grava" on a stored document whose number changed writes one audit row with the old and the
+// new number. No control of a stored document's header offers its number, so the test changes it
+// in the row.
+TEST_F(Fechamento, NumberChangeWritesOneAuditRow)
+{
+    LogAuditoriaAtivo = true;
+    sql(QStringLiteral("UPDATE norva.config_norva SET ativa_log_auditoria = 0"));
+    situation("A");
+    listCompany(1);
+    alter(kDoc, {[this] {
+              EXPECT_FALSE(e->DBEdit4->isEnabled());
+              m_data->notaEntrada().fieldByName(QStringLiteral("NOTA_ENTRADA")).setValue(4321);
+              click(e->B_Grava);
+          }});
+    EXPECT_EQ(stored(), QStringLiteral("F"));
+    EXPECT_EQ(value(QStringLiteral("SELECT nota_entrada FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toInt(),
+              4321);
+    const QString today =
+        value(QStringLiteral("SELECT to_char(current_date, 'DD/MM/YYYY')")).toString();
+    EXPECT_EQ(value(QStringLiteral("SELECT string_agg(action || ': ' || observacao, E'\\n') FROM "
+                                   "norva.log_norva WHERE form = 'F_Nota_Entrada_Detalhe'"))
+                  .toString(),
+              QStringLiteral("update: (Alteração) Numero Antigo da Nota: 120 - Numero Novo da "
+                             "Nota: 4321 - Usuário: %1 - Data: %2")
+                  .arg(browsetest::loginName(), today));
+}
+
+} // namespace
+} // namespace headertest

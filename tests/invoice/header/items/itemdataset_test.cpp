@@ -1,0 +1,174 @@
+// The item rows of the unified header: a new item's defaults, as "Adiciona" gives them to the
+// item editor, and a stored row with empty values written back.
+#include <tests/invoice/header/headerscreen.h>
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <gtest/gtest.h>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+
+class ItemDataSet : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo')
+    ON CONFLICT (codigo_material) DO NOTHING;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central')
+    ON CONFLICT (codigo_almoxarifado) DO NOTHING;
+)SQL"));
+    }
+    /// The defaults of the row "Adiciona" puts into the item editor on document 1 (afterList
+    /// runs once the browse lists it).
+    QString newItemDefaults(const char *afterList)
+    {
+        if (m_data)
+            m_data->configNorva().close();
+        listCompany(1);
+        if (afterList)
+            tests::adminExec(QString::fromUtf8(afterList));
+        QString shown;
+        alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  TF_DetailGrid2 *editor = e->subForms()->item()->editor();
+                  duringModal([&] { click(e->b_add_item); }, {[&] {
+                                  db::Query *q = e->Q_Item_Entrada;
+                                  QStringList parts;
+                                  for (const char *name :
+                                       {"SEQUENCIAL_NOTA_ENTRADA", "CREDITA_ICMS", "CREDITA_IPI",
+                                        "CREDITA_PIS", "CREDITA_DIFERENCIAL_ALIQUOTA", "TIPO_DI",
+                                        "CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA",
+                                        "SITUACAO_TRIBUTARIA_IPI", "SITUACAO_TRIBUTARIA_PIS",
+                                        "VALOR_MERCADORIA", "CALCULAR_DEPRECIACAO"})
+                                      parts << QString::fromLatin1(name) + QLatin1Char('=') +
+                                                   q->fieldByName(QLatin1String(name)).asString();
+                                  shown = parts.join(QLatin1Char(' '));
+                                  EXPECT_EQ(q->state(), db::DataSetState::Insert);
+                                  dialogs().expectMessage(
+                                      ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                      QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                                  click(editor->B_Sair);
+                              }});
+              }});
+        return shown;
+    }
+};
+
+TEST_F(ItemDataSet, ANewItemStartsFromItsCategoryTheLastItemAndTheCountry)
+{
+    const char *const reset = R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao,
+       utiliza_permissao_usuario, imprime_nota_devolucao, ativa)
+VALUES (1, 'Compra', 0, 0, 1) ON CONFLICT (sequencial_categoria_entrada) DO NOTHING;
+UPDATE norva_mat.categoria_nota_entrada
+   SET credita_icms = NULL, credita_ipi = NULL, credita_diferencial_aliquota = NULL, importacao = 0;
+UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
+)SQL";
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *afterList;
+        const char *expected;
+    } cases[] = {
+        {"category with its credits, first item",
+         "UPDATE norva_mat.categoria_nota_entrada SET credita_icms = 0, credita_ipi = 1, "
+         "credita_diferencial_aliquota = 1 WHERE sequencial_categoria_entrada = 1",
+         nullptr,
+         "CREDITA_ICMS=0 CREDITA_IPI=1 CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA=1 TIPO_DI= "
+         "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA= SITUACAO_TRIBUTARIA_IPI= "
+         "SITUACAO_TRIBUTARIA_PIS=72"},
+        {"import category",
+         "UPDATE norva_mat.categoria_nota_entrada SET importacao = 1 "
+         "WHERE sequencial_categoria_entrada = 1",
+         nullptr,
+         "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI=0 "
+         "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA= SITUACAO_TRIBUTARIA_IPI= "
+         "SITUACAO_TRIBUTARIA_PIS=72"},
+        {"country 5860", "UPDATE norva.config_norva SET codigo_pais_empresa = 5860", nullptr,
+         "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
+         "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA= SITUACAO_TRIBUTARIA_IPI=003 "
+         "SITUACAO_TRIBUTARIA_PIS=72"},
+        {"CFOP and situation of the item with the highest key",
+         "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
+         "codigo_material, codigo_natureza_operacao, codigo_situacao_tributaria) VALUES "
+         "(920, 1, 501, 2102, '060'), (910, 1, 501, 1102, '000'), (930, 1, 501, NULL, '090')",
+         nullptr,
+         "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
+         "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA=090 SITUACAO_TRIBUTARIA_IPI= "
+         "SITUACAO_TRIBUTARIA_PIS=72"},
+        {"CFOP copied",
+         "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
+         "codigo_material, codigo_natureza_operacao, codigo_situacao_tributaria) VALUES "
+         "(910, 1, 501, 1102, '000'), (920, 1, 501, 2102, '060')",
+         nullptr,
+         "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
+         "CODIGO_NATUREZA_OPERACAO=2102 CODIGO_SITUACAO_TRIBUTARIA=060 SITUACAO_TRIBUTARIA_IPI= "
+         "SITUACAO_TRIBUTARIA_PIS=72"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(reset));
+        tests::adminExec(QString::fromUtf8(c.sql));
+        EXPECT_EQ(newItemDefaults(c.afterList),
+                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA=1 ") + QString::fromUtf8(c.expected) +
+                      QStringLiteral(" VALOR_MERCADORIA=0 CALCULAR_DEPRECIACAO=1"));
+    }
+}
+
+TEST_F(ItemDataSet, AStoredRowWithEmptyValuesIsSavedBackWithZeros)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
+        "codigo_material, codigo_almoxarifado, detalhes) VALUES (950, 1, 501, 1, 'antes')"));
+    listCompany(1);
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              db::Query *q = e->Q_Item_Entrada;
+              ASSERT_EQ(q->recordCount(), 1);
+              EXPECT_EQ(q->fieldByName(QStringLiteral("MATERIAL")).asString(),
+                        QStringLiteral("000501 - Boi gordo"));
+              EXPECT_TRUE(q->fieldByName(QStringLiteral("I.VALOR_TOTAL")).isNull());
+              q->edit();
+              q->fieldByName(QStringLiteral("DETALHES")).setAsString(QStringLiteral("depois"));
+              // The row is written as it is: the item checks stand aside, as for a bulk refresh.
+              e->vSelecao = true;
+              q->post();
+              e->vSelecao = false;
+              q->applyUpdates();
+              q->commitUpdates();
+          }});
+    const QString zeros = QStringLiteral(
+        "valor_total, icms, ipi, quantidade, quantidade_conferida, valor_unitario, "
+        "percentual_desconto, percentual_acrescimo, valor_desconto, valor_acrescimo, reducao_icms, "
+        "credita_icms, credita_ipi, quantidade_conversao, valor_mercadoria, valor_ipi, "
+        "quantidade_und, aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao");
+    // The listed columns become 0; every other one is written as given, nulls included.
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT detalhes || CASE WHEN 0 = ALL (ARRAY[%1]) THEN ' zeros' "
+                             "ELSE ' not zeros' END || CASE WHEN aliquota_icms_nfe IS NULL "
+                             "AND valor_frete IS NULL THEN ' nulls' ELSE '' END "
+                             "FROM norva_mat.item_entrada WHERE sequencial_item_entrada = 950")
+                  .arg(zeros))
+            .toString(),
+        QStringLiteral("depois zeros nulls"));
+}
+
+} // namespace
+} // namespace headertest

@@ -1,0 +1,706 @@
+// What a posted or deleted item does to its document on the unified header, driven through the
+// items tab and the item editor: the item's apply with the regeneration of the automatic tax lines
+// as one unit, the delete questions, the multi-delete of ticked rows (each row with its dependent
+// rows one unit), the DIFAL payables of the last item and the incremental search.
+#include <tests/invoice/header/headerscreen.h>
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/control.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+
+const char *const kFixture = R"SQL(
+UPDATE norva.config_norva SET gerar_item_entrada = 0, data_sistema_custo_ne = NULL;
+UPDATE norva_mat.nota_entrada SET importada = 0, total_produtos = 100, descontos = 0 WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_fin.titulo_pagar WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.parametro_materiais WHERE codigo_empresa = 1;
+DELETE FROM norva_mat.lote_validade WHERE sequencial_item_entrada IN (961, 962, 963);
+DELETE FROM norva_mat.conta_corrente_estoque_ajuste WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.item_entrada_adicao WHERE sequencial_item_entrada IN (961, 962, 963);
+DELETE FROM norva_mat.item_entrada_bem WHERE sequencial_item_entrada IN (961, 962, 963);
+DELETE FROM norva_fis.localizacao_bem WHERE sequencial_item_entrada IN (961, 962, 963);
+DELETE FROM norva_mat.item_entrada_bem_ciap WHERE sequencial_item_entrada IN (961, 962, 963);
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'), (572, 'Vaca magra'),
+       (573, 'Novilha precoce') ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+VALUES (71, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
+VALUES (571, 71, 1), (572, 71, 1), (573, 71, 1) ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1)
+    ON CONFLICT (codigo_situacao_tributaria) DO UPDATE SET codigo_tipo_tributacao = 1;
+-- two complete items and one without a unit value
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_natureza_operacao, quantidade_und, quantidade_conversao,
+       valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe,
+       codigo_situacao_tributaria)
+VALUES (961, 1, 571, 71, 1102, 10, 10, 10, 100, 100, 100, 12, 12, '000'),
+       (962, 1, 572, 71, 1102, 5, 5, 20, 100, 100, 100, 12, 12, '000'),
+       (963, 1, 573, 71, 2102, 1, 1, 0, 0, 0, 0, 0, 0, '000');
+-- an automatic line out of date and a line typed by hand
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
+       codigo_tipo_imposto, codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo,
+       imposto_creditado, origem)
+VALUES (9001, 1, 1, 1, 1102, 999, 99, 'A'), (9002, 1, 5, 1, 1102, 10, 1, 'M');
+)SQL";
+
+// Every item of the fixture with one row in each table its delete takes with it.
+const char *const kDependants = R"SQL(
+INSERT INTO norva_mat.item_entrada_adicao (id_item_entrada_adicao, sequencial_item_entrada)
+VALUES (1961, 961), (1962, 962), (1963, 963);
+INSERT INTO norva_mat.item_entrada_bem (id_item_entrada_bem, sequencial_item_entrada)
+VALUES (1961, 961), (1962, 962), (1963, 963);
+INSERT INTO norva_fis.localizacao_bem (id_localizacao_bem, sequencial_item_entrada)
+VALUES (1961, 961), (1962, 962), (1963, 963);
+INSERT INTO norva_mat.item_entrada_bem_ciap (id_item_entrada_bem_ciap, sequencial_item_entrada)
+VALUES (1961, 961), (1962, 962), (1963, 963);
+)SQL";
+
+// The lines after 961 is posted with 8: its ICMS taken again on 80 and 962's summed, 963's CFOP
+// with nothing, the typed line kept.
+const QString kRegeneradas =
+    QStringLiteral("A/1/1102/180.00/21.60|A/1/2102/0.00/0.00|M/5/1102/10.00/1.00");
+
+class ItemEvents : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(kFixture));
+    }
+
+    header::ItemServices *item() { return e->subForms()->item(); }
+    TF_DetailGrid2 *editor() { return item()->editor(); }
+
+    /// Automatic (A) and typed (M) ICMS lines and the typed line of document 1, "origin/tax/CFOP/
+    /// base/tax" joined by "|".
+    QString taxLines()
+    {
+        return value(QStringLiteral(
+                         "SELECT string_agg(concat_ws('/', origem, codigo_tipo_imposto, "
+                         "codigo_natureza_operacao, base_calculo, imposto_creditado), '|' "
+                         "ORDER BY origem, codigo_tipo_imposto, codigo_natureza_operacao) "
+                         "FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1 "
+                         "AND codigo_tipo_imposto IN (1, 5)"))
+            .toString();
+    }
+    /// The stored items of document 1 as "key:converted quantity" joined by " ".
+    QString storedItems()
+    {
+        return value(QStringLiteral(
+                         "SELECT coalesce(string_agg(sequencial_item_entrada || ':' || "
+                         "quantidade_conversao, ' ' ORDER BY sequencial_item_entrada), '-') "
+                         "FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    }
+    /// The keys of the items that still have a row in each dependent table, per table.
+    QString dependants()
+    {
+        QStringList out;
+        for (const char *table : {"norva_mat.item_entrada_adicao", "norva_mat.item_entrada_bem",
+                                  "norva_fis.localizacao_bem", "norva_mat.item_entrada_bem_ciap"}) {
+            out << value(QStringLiteral("SELECT coalesce(string_agg(CAST(sequencial_item_entrada "
+                                        "AS text), ',' ORDER BY sequencial_item_entrada), '-') "
+                                        "FROM %1")
+                             .arg(QString::fromLatin1(table)))
+                       .toString();
+        }
+        return out.join(QLatin1Char(' '));
+    }
+    /// Calls of the regeneration that were committed.
+    int generations()
+    {
+        return value(QStringLiteral("SELECT count(*) FROM norva.chamada_pacote WHERE rotina = "
+                                    "'pkg_tributacao_entrada.gera_tributacao_item'"))
+            .toInt();
+    }
+
+    /// Makes the item current and returns its grid row.
+    int rowOf(int key)
+    {
+        EXPECT_TRUE(e->Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), key));
+        return e->Q_Item_Entrada->currentRow();
+    }
+    /// A click on the check box of the item's grid row.
+    void tick(int key)
+    {
+        const int row = rowOf(key);
+        QTableView *t = e->grd_ItensEntrada->tableView();
+        const QModelIndex cell = t->model()->index(row, e->view_ItensEntradaSELECIONADO->index());
+        t->scrollTo(cell);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(cell).center());
+    }
+    /// The steps of "Modifica" on the item, the converted quantity typed in the item editor and
+    /// "Grava" (the steps of a header run in the innermost modal form: the editor's); more runs
+    /// inside the editor after the click.
+    std::vector<Step> changeQuantity(int key, const QString &quantidade, const Step &afterSave = {})
+    {
+        return {[this, key] {
+                    rowOf(key);
+                    click(e->b_modifica_item);
+                },
+                [this, quantidade, afterSave] {
+                    retype(item()->DBEdit13, quantidade);
+                    click(editor()->B_Grava);
+                    if (afterSave)
+                        afterSave();
+                }};
+    }
+    /// The header's steps on document 1: the items tab, then steps.
+    void onItems(std::vector<Step> steps)
+    {
+        steps.insert(steps.begin(), [this] { clickTab(e->TabSheetItens); });
+        alter(1, std::move(steps));
+    }
+    /// The regeneration raises "Tributação indisponível" until the switch is cleared.
+    static void failRegeneration()
+    {
+        tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
+                                        "('pkg_tributacao_entrada.gera_tributacao_item', "
+                                        "'Tributação indisponível')"));
+    }
+    /// "Exclui" answered Yes.
+    void deleteTicked(const std::function<void()> &thenExpect = {})
+    {
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                QStringLiteral("Deseja excluir todos os registros selecionados?"));
+        if (thenExpect)
+            thenExpect();
+        click(e->b_exclui_item);
+    }
+};
+
+// A tick only records the selection; an item without a unit value, or whose discount takes its
+// whole merchandise value, is written by the editor's own save and regenerates nothing; a complete
+// item replaces the automatic lines and keeps the typed one; a ticked item changed in the editor is
+// still a complete item.
+TEST_F(ItemEvents, APostAppliesAndRegeneratesOnlyACompleteItem)
+{
+    const QString antes = QStringLiteral("A/1/1102/999.00/99.00|M/5/1102/10.00/1.00");
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+        QString items;
+        QString lines;
+        int generations;
+        /// Run as the schema owner after the fixture.
+        const char *sql = nullptr;
+    } cases[] = {
+        {"a tick",
+         {[this] { tick(961); }},
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
+         antes,
+         0},
+        {"unit value 0", changeQuantity(963, QStringLiteral("3")),
+         QStringLiteral("961:10.0000 962:5.0000 963:3.0000"), antes, 0},
+        {"merchandise 0 with a unit value (a 100 % discount)",
+         changeQuantity(
+             962, QStringLiteral("6"),
+             [this] {
+                 // the row the editor's save left: the discount takes it all
+                 db::Query &q = *e->Q_Item_Entrada;
+                 EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).asFloat(), 0.0);
+                 EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).asFloat(), 20.0);
+             }),
+         QStringLiteral("961:10.0000 962:6.0000 963:1.0000"), antes, 0,
+         "UPDATE norva_mat.item_entrada SET percentual_desconto_item = 100 "
+         "WHERE sequencial_item_entrada = 962"},
+        {"a complete item", changeQuantity(961, QStringLiteral("8")),
+         QStringLiteral("961:8.0000 962:5.0000 963:1.0000"), kRegeneradas, 1},
+        {"a ticked item changed",
+         {[this] { tick(961); }, changeQuantity(961, QStringLiteral("8"))[0],
+          changeQuantity(961, QStringLiteral("8"))[1]},
+         QStringLiteral("961:8.0000 962:5.0000 963:1.0000"),
+         kRegeneradas,
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) +
+                         QStringLiteral("TRUNCATE norva.chamada_pacote;"));
+        if (c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        listCompany(1);
+        std::vector<Step> steps = c.steps;
+        steps.push_back([this] { EXPECT_FALSE(editor()->isShowingModal()); });
+        onItems(steps);
+        EXPECT_EQ(storedItems(), c.items);
+        EXPECT_EQ(taxLines(), c.lines);
+        EXPECT_EQ(generations(), c.generations);
+    }
+}
+
+// The regeneration made to fail inside the editor's save: the item, the old lines and the row in
+// edit stay as they were, the failed call leaves no trace; a second "Grava" saves it all.
+TEST_F(ItemEvents, AFailedRegenerationKeepsTheLinesAndTheRowForARetry)
+{
+    failRegeneration();
+    const QString antes = taxLines();
+    listCompany(1);
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Tributação indisponível"));
+    onItems(changeQuantity(961, QStringLiteral("8"), [&] {
+        EXPECT_TRUE(editor()->isShowingModal());
+        EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Edit);
+        EXPECT_EQ(e->Q_Item_Entrada->fieldByName(QStringLiteral("QUANTIDADE_CONVERSAO")).asFloat(),
+                  8.0);
+        EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+        EXPECT_EQ(taxLines(), antes);
+        tests::adminExec(QStringLiteral("DELETE FROM norva.falha_pacote"));
+        click(editor()->B_Grava);
+    }));
+    EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
+    EXPECT_EQ(taxLines(), kRegeneradas);
+    EXPECT_EQ(generations(), 1);
+}
+
+// A post outside the editor's save (the re-posts of the tax and totals screens) is a unit of its
+// own: a failed regeneration writes nothing and leaves the row pending; the next post writes it.
+TEST_F(ItemEvents, APostOutsideASaveIsAUnitOfItsOwn)
+{
+    failRegeneration();
+    const QString antes = taxLines();
+    listCompany(1);
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              db::Query *q = e->Q_Item_Entrada;
+              rowOf(961);
+              q->edit();
+              q->fieldByName(QStringLiteral("QUANTIDADE_CONVERSAO")).setAsFloat(8);
+              EXPECT_THROW(q->post(), db::Error);
+              EXPECT_TRUE(q->updatesPending());
+              EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+              EXPECT_EQ(taxLines(), antes);
+              tests::adminExec(QStringLiteral("DELETE FROM norva.falha_pacote"));
+              q->edit();
+              q->post();
+              EXPECT_FALSE(q->updatesPending());
+          }});
+    EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
+    // no exit of the editor ran: 961 keeps its ICMS
+    EXPECT_EQ(taxLines(),
+              QStringLiteral("A/1/1102/200.00/24.00|A/1/2102/0.00/0.00|M/5/1102/10.00/1.00"));
+}
+
+// The two questions before an item's delete: No keeps the item and every dependent row; Yes
+// deletes them with it.
+TEST_F(ItemEvents, TheDeleteQuestionsKeepOrDeleteTheItemWithItsRows)
+{
+    const QString etiquetas =
+        QStringLiteral("Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a "
+                       "exclusão as etiquetas deverão ser substituídas!Deseja continuar?");
+    const QString ajuste =
+        QStringLiteral("Atenção! Este item possui ajuste de recepção física, e caso seja excluído "
+                       "o ajuste será excluído também. Deseja Continuar?");
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        QString question;
+        ui::ModalResult answer;
+        QString items;
+        QString dependants;
+    } cases[] = {
+        {"printed labels, No",
+         "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+         "etiqueta_impressa) VALUES (1, 961, 1)",
+         etiquetas, ui::ModalResult::No, QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
+         QStringLiteral("961,962,963 961,962,963 961,962,963 961,962,963")},
+        {"reception adjustment, No",
+         "INSERT INTO norva_mat.conta_corrente_estoque_ajuste (id_conta_corrente_estoque_ajuste, "
+         "codigo_material, sequencial_nota_entrada) VALUES (1, 571, 1)",
+         ajuste, ui::ModalResult::No, QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
+         QStringLiteral("961,962,963 961,962,963 961,962,963 961,962,963")},
+        {"printed labels, Yes",
+         "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+         "etiqueta_impressa) VALUES (1, 961, 1)",
+         etiquetas, ui::ModalResult::Yes, QStringLiteral("962:5.0000 963:1.0000"),
+         QStringLiteral("962,963 962,963 962,963 962,963")},
+        {"labels not printed, no question",
+         "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+         "etiqueta_impressa) VALUES (1, 961, 0)",
+         QString(), ui::ModalResult::None, QStringLiteral("962:5.0000 963:1.0000"),
+         QStringLiteral("962,963 962,963 962,963 962,963")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kDependants) +
+                         QString::fromUtf8(c.sql));
+        listCompany(1);
+        alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  tick(961);
+                  deleteTicked([&] {
+                      if (!c.question.isEmpty())
+                          dialogs().expectMessage(ui::MessageKind::Confirmation, c.answer,
+                                                  c.question);
+                  });
+              }});
+        EXPECT_EQ(storedItems(), c.items);
+        EXPECT_EQ(dependants(), c.dependants);
+    }
+}
+
+// The multi-delete: each ticked row with its dependent rows is one unit. A row whose delete
+// fails keeps every dependent row; rows deleted before a No stay deleted, the rest stay.
+TEST_F(ItemEvents, EachTickedRowIsDeletedInAUnitOfItsOwn)
+{
+    tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kDependants) +
+                     QStringLiteral(R"SQL(
+CREATE OR REPLACE FUNCTION norva.recusa_exclusao_item() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Item bloqueado';
+END
+$$;
+DROP TRIGGER IF EXISTS recusa_exclusao_item ON norva_mat.item_entrada;
+CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
+    FOR EACH ROW WHEN (OLD.sequencial_item_entrada = 962) EXECUTE FUNCTION norva.recusa_exclusao_item();
+)SQL"));
+    listCompany(1);
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              tick(962);
+              deleteTicked([&] {
+                  dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                          QStringLiteral("Item bloqueado"));
+              });
+              EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 3);
+          }});
+    tests::adminExec(QStringLiteral("DROP TRIGGER recusa_exclusao_item ON norva_mat.item_entrada"));
+    EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+    EXPECT_EQ(dependants(), QStringLiteral("961,962,963 961,962,963 961,962,963 961,962,963"));
+
+    // Two rows ticked, the later one answered No: the earlier is gone with its rows.
+    listCompany(1);
+    QString primeiro, segundo;
+    alter(
+        1, {[&] {
+            clickTab(e->TabSheetItens);
+            const int a = rowOf(961), b = rowOf(963);
+            const int first = a < b ? 961 : 963, second = a < b ? 963 : 961;
+            primeiro = QString::number(first);
+            segundo = QString::number(second);
+            tests::adminExec(QStringLiteral("INSERT INTO norva_mat.lote_validade "
+                                            "(id_lote_validade, sequencial_item_entrada, "
+                                            "etiqueta_impressa) VALUES (2, %1, 1)")
+                                 .arg(second));
+            tick(961);
+            tick(963);
+            deleteTicked([&] {
+                dialogs().expectMessage(
+                    ui::MessageKind::Confirmation, ui::ModalResult::No,
+                    QStringLiteral(
+                        "Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar "
+                        "a exclusão as etiquetas deverão ser substituídas!Deseja continuar?"));
+            });
+        }});
+    EXPECT_FALSE(storedItems().contains(primeiro));
+    EXPECT_TRUE(storedItems().contains(segundo));
+    EXPECT_EQ(dependants().count(segundo), 4);
+    EXPECT_EQ(dependants().count(primeiro), 0);
+}
+
+// An imported document deletes only with every row ticked.
+TEST_F(ItemEvents, AnImportedDocumentDeletesOnlyWithEveryRowTicked)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 1"));
+    listCompany(1);
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              for (int key : {0, 961, 962}) {
+                  if (key)
+                      tick(key);
+                  dialogs().expectMessage(
+                      ui::MessageKind::Warning, ui::ModalResult::Ok,
+                      QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
+                                     "exclusão.\r\nNão é permitido excluir itens individuais "
+                                     "quando a Nota Fiscal for importada por XML"));
+                  click(e->b_exclui_item);
+              }
+              EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+              tick(963);
+              deleteTicked();
+              EXPECT_TRUE(e->Q_Item_Entrada->isEmpty());
+          }});
+    EXPECT_EQ(storedItems(), QStringLiteral("-"));
+}
+
+// The document's DIFAL payables go with its last item, only where the company generates them.
+TEST_F(ItemEvents, DifalPayablesGoWithTheLastItemOnly)
+{
+    const char *const titulos = R"SQL(
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
+       codigo_tipo_imposto, codigo_tipo_tributacao, diferencial_aliquota, origem)
+VALUES (9003, 1, 1, 4, 6, 'A'), (9004, 1, 1, 4, NULL, 'A');
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada,
+       sequencial_tributacao_entrada, codigo_empresa)
+VALUES (7001, 1, 9003, 1), (7002, 1, 9004, 1), (7003, 1, NULL, 1);
+)SQL";
+    const auto payables = [&] {
+        return value(QStringLiteral("SELECT string_agg(CAST(sequencial_titulo_pagar AS text), ',' "
+                                    "ORDER BY 1) FROM norva_fin.titulo_pagar "
+                                    "WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    };
+    const struct
+    {
+        const char *name;
+        const char *parametro;
+        QString afterTwo;
+        QString afterLast;
+    } cases[] = {
+        {"generated by the company",
+         "INSERT INTO norva_mat.parametro_materiais (codigo_empresa, gerar_titulo_pagar_difal) "
+         "VALUES (1, 1)",
+         QStringLiteral("7001,7002,7003"), QStringLiteral("7002,7003")},
+        {"not generated", "", QStringLiteral("7001,7002,7003"), QStringLiteral("7001,7002,7003")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(titulos) +
+                         QString::fromUtf8(c.parametro));
+        listCompany(1);
+        QString afterTwo;
+        alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  tick(961);
+                  tick(962);
+                  deleteTicked();
+                  afterTwo = payables();
+                  tick(963);
+                  deleteTicked();
+              }});
+        EXPECT_EQ(afterTwo, c.afterTwo);
+        EXPECT_EQ(payables(), c.afterLast);
+    }
+}
+
+// The incremental search: by code (a non-number empties the box) and by a part of the
+// description in any case; choosing the field empties the box, keys typed into the choice are
+// dropped.
+TEST_F(ItemEvents, TheSearchFindsByCodeOrDescription)
+{
+    const struct
+    {
+        int campo;
+        const char *typed;
+        int current; // material of the current row afterwards
+        const char *box;
+    } cases[] = {
+        {0, "572", 572, "572"},   {0, "57x", 0, ""},
+        {1, "vACA", 572, "vACA"}, {1, "novilha p", 573, "novilha p"},
+        {1, "touro", 0, "touro"},
+    };
+    listCompany(1);
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              for (const auto &c : cases) {
+                  SCOPED_TRACE(c.typed);
+                  rowOf(961);
+                  retype(e->edtPesq, QStringLiteral("x"));
+                  chooseItem(e->cbCampoPesq, c.campo);
+                  EXPECT_EQ(e->edtPesq->text(), QString());
+                  QApplication::processEvents();
+                  EXPECT_EQ(e->focusWidget(), e->edtPesq);
+                  typeInto(e->edtPesq, QString::fromUtf8(c.typed));
+                  EXPECT_EQ(e->edtPesq->text(), QString::fromUtf8(c.box));
+                  EXPECT_EQ(
+                      e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(),
+                      c.current ? c.current : 571);
+              }
+              typeInto(e->cbCampoPesq, QStringLiteral("C"));
+              EXPECT_EQ(e->cbCampoPesq->itemIndex(), 1);
+          }});
+}
+
+// With discounts on the items the document's discount is theirs: a post and a delete of an item
+// write the sum of the stored items' discounts into it (a post saves the document with its
+// totals; after a delete leaving asks).
+TEST_F(ItemEvents, TheItemsDiscountsMakeTheDocumentsDiscount)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+        double descontos;
+        bool asksToSave;
+    } cases[] = {
+        {"a post",
+         {[this] {
+              rowOf(961);
+              click(e->b_modifica_item);
+          },
+          [this] {
+              retype(item()->DBEdit17, QStringLiteral("4"));
+              click(editor()->B_Grava);
+          }},
+         7,
+         false},
+        {"a delete",
+         {[this] {
+             tick(961);
+             deleteTicked();
+         }},
+         3,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) +
+                         QStringLiteral("UPDATE norva_mat.item_entrada SET valor_desconto_item = "
+                                        "CASE sequencial_item_entrada WHEN 961 THEN 2 WHEN 962 "
+                                        "THEN 3 END WHERE sequencial_nota_entrada = 1;"));
+        listCompany(1);
+        double descontos = -1;
+        std::vector<Step> steps = c.steps;
+        steps.insert(steps.begin(), [this] { EXPECT_FALSE(ui::ownEnabled(e->DBEdit8)); });
+        steps.push_back([&] {
+            descontos = m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
+            if (c.asksToSave)
+                dialogs().expectMessage(
+                    ui::MessageKind::Confirmation, ui::ModalResult::No,
+                    QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        });
+        onItems(steps);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(descontos, c.descontos);
+    }
+}
+
+// A scroll shows the supplier's code of the item's material in the item editor, except after a
+// tick (until the next edit).
+TEST_F(ItemEvents, AScrollShowsTheSuppliersCodeOfTheItem)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.material_fornecedor WHERE codigo_material IN (571, 572);"
+        "INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, "
+        "codigo_material, "
+        "codigo_fornecedor, codigo_material_fornecedor) VALUES (9571, 571, 10, 'BOI-01'), "
+        "(9572, 572, 10, 'VACA-02')"));
+    listCompany(1);
+    onItems({[this] {
+        ui::Edit *codigo = item()->Edit1;
+        rowOf(962);
+        EXPECT_EQ(codigo->text(), QStringLiteral("VACA-02"));
+        rowOf(961);
+        EXPECT_EQ(codigo->text(), QStringLiteral("BOI-01"));
+        rowOf(963);
+        EXPECT_EQ(codigo->text(), QString());
+        tick(962); // the click's scroll shows it, the tick then holds the box
+        EXPECT_EQ(codigo->text(), QStringLiteral("VACA-02"));
+        rowOf(963);
+        EXPECT_EQ(codigo->text(), QStringLiteral("VACA-02"));
+    }});
+}
+
+// Grouped items: every scroll collapses the groups first, and a group the user collapses hides
+// the order history button.
+TEST_F(ItemEvents, AScrollCollapsesTheGroupsOfTheItems)
+{
+    listCompany(1);
+    onItems({[this] {
+        ui::GridTableView *g = e->grd_ItensEntrada;
+        g->columnByField(QStringLiteral("CODIGO_MATERIAL"))->setGroupIndex(0);
+        const auto collapsed = [g] {
+            QStringList out;
+            for (int i = 0; i < g->groupCount(); ++i)
+                if (!g->isGroupExpanded(i))
+                    out << g->groupCaption(i);
+            return out.join(QLatin1Char('|'));
+        };
+        g->fullExpand();
+        EXPECT_EQ(collapsed(), QString());
+        chooseItem(e->cbCampoPesq, 1);
+        typeInto(e->edtPesq, QStringLiteral("vaca"));
+        EXPECT_TRUE(collapsed().contains(QStringLiteral("Código : 571")));
+        EXPECT_TRUE(collapsed().contains(QStringLiteral("Código : 573")));
+
+        g->fullExpand();
+        e->b_Historico_OC->setVisible(true);
+        QTableView *t = g->tableView();
+        const QRect box = t->visualRect(t->model()->index(0, 1)); // the grouped column is hidden
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          QPoint(box.left() + 7, box.center().y()));
+        EXPECT_EQ(collapsed(), QStringLiteral("Código : 571"));
+        EXPECT_FALSE(e->b_Historico_OC->isVisible());
+        g->columnByField(QStringLiteral("CODIGO_MATERIAL"))->setGroupIndex(-1);
+    }});
+}
+
+// The pop-up menu and the double click run the buttons; while the editor has the row in edit
+// the check column takes no tick.
+TEST_F(ItemEvents, TheMenuAndTheDoubleClickRunTheButtons)
+{
+    listCompany(1);
+    const auto inTheEditorOn962 = [this] {
+        EXPECT_TRUE(editor()->isShowingModal());
+        EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Edit);
+        EXPECT_EQ(
+            e->Q_Item_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asInteger(),
+            962);
+        EXPECT_TRUE(e->view_ItensEntradaSELECIONADO->isReadOnly());
+        EXPECT_TRUE(e->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).isReadOnly());
+        EXPECT_FALSE(ui::ownEnabled(item()->b_fornecedor));
+        // a row left in edit is asked about
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No,
+                                QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        click(editor()->B_Sair);
+    };
+    onItems({[this] {
+                 QTableView *t = e->grd_ItensEntrada->tableView();
+                 doubleClick(t->viewport(),
+                             t->visualRect(t->model()->index(rowOf(962), 0)).center());
+             },
+             inTheEditorOn962,
+             [this] {
+                 EXPECT_FALSE(e->view_ItensEntradaSELECIONADO->isReadOnly());
+                 rowOf(962);
+                 click(e->Modifica3);
+             },
+             inTheEditorOn962,
+             [this] {
+                 dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                         QStringLiteral("Não há ítens selecionados!"));
+                 click(e->Exclui3);
+                 tick(963);
+                 dialogs().expectMessage(
+                     ui::MessageKind::Confirmation, ui::ModalResult::No,
+                     QStringLiteral("Deseja excluir todos os registros selecionados?"));
+                 click(e->Exclui3);
+             }});
+    EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+}
+
+} // namespace
+} // namespace headertest

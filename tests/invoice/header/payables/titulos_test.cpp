@@ -1,0 +1,720 @@
+// The payables of a document on the unified header, driven by the buttons of its "Títulos a
+// Pagar" box: the freight instalments of a carrier's rule, the refusals before any title, the
+// removal of created, advance and carrier titles, the advance-title picker and the buttons'
+// states. Rows are written in the database and read back from it.
+#include "novotitulo.h"
+#include <tests/invoice/header/headerscreen.h>
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/context/services/titulopagarhost.h>
+#include <invoice/subforms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h>
+#include <payables/U_Titulo_Pagar.h>
+#include <payables/U_Titulo_Pagar_Detalhe.h>
+#include <payables/titulopagarfactory.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/control.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbdateedit.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridtableview.h>
+#include <shell/U_NORVA.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <gtest/gtest.h>
+
+#include <QTableView>
+#include <QTest>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+using ui::MessageKind;
+using ui::ModalResult;
+
+// Document 1 (company 1, supplier 10 of entity 1110, category 1) at a total of 1000 with a
+// withheld tax of 10 that counts in the payables; the category's species 10 is the user's, who
+// sees every user's titles; the freight closing is on.
+const QString kDocumento = QStringLiteral(R"SQL(
+DELETE FROM norva_ven.transportadora WHERE sequencial_transportadora = 31;
+DELETE FROM norva_ven.transp_parametros_parcelas WHERE id_transp_parametros_regras = 5;
+DELETE FROM norva_ven.relacionamento_entidade;
+DELETE FROM norva_ven.tipo_entidade;
+DELETE FROM norva_mat.vencimentos_nota WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_fin.custo_titulo_pagar;
+DELETE FROM norva_mat.pagamento_compra;
+DELETE FROM norva_mat.forma_pagamento;
+DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1;
+UPDATE norva_fin.parametros SET dias_minimo_vencimento = NULL WHERE codigo_empresa = 1;
+UPDATE norva.config_norva SET insere_titulo_automatico_nf = 0;
+DELETE FROM norva_fin.titulo_pagar WHERE sequencial_nota_entrada = 1 OR sequencial_titulo_pagar BETWEEN 8800 AND 8899;
+UPDATE norva.config_norva SET utiliza_fechamento_fin_frete = 1, data_sistema_custo_ne = NULL;
+UPDATE norva_mat.nota_entrada SET valor_total = 1000, total_produtos = 1000, descontos = 0,
+       despesas_acessorias = 0, valor_servico = 0, numero_complemento = NULL,
+       codigo_fornecedor = 10, codigo_cliente = NULL
+ WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.categoria_nota_entrada SET frete = 1, sequencial_especie_titulo = 10,
+       credito_icms_ativo_permanente = 0 WHERE sequencial_categoria_entrada = 1;
+INSERT INTO norva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao)
+VALUES (10, 'DUP', 'DUPLICATA'), (13, 'REC', 'RECIBO') ON CONFLICT DO NOTHING;
+INSERT INTO norva_fin.especie_titulo_usuario (id_especie_titulo, usuario) VALUES (10, '{USER}')
+    ON CONFLICT DO NOTHING;
+INSERT INTO norva_mat.parametro_materiais (codigo_empresa, complemento_titulo, sequencial_especie_default)
+VALUES (1, '/F', 10) ON CONFLICT (codigo_empresa) DO UPDATE SET complemento_titulo = '/F',
+       sequencial_especie_default = 10;
+INSERT INTO norva_fis.tipo_imposto (codigo_tipo_imposto, descricao, retencao_fonte, gera_titulo_pagar,
+       considera_valor_financeiro)
+VALUES (77, 'INSS RETIDO', 1, 0, 0) ON CONFLICT (codigo_tipo_imposto) DO UPDATE SET retencao_fonte = 1,
+       gera_titulo_pagar = 0;
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
+       codigo_tipo_imposto, imposto_creditado)
+VALUES (901, 1, 77, 10);
+DELETE FROM norva_rh.funcionario WHERE codigo_funcionario = 881;
+INSERT INTO norva_rh.funcionario (codigo_funcionario, username, visualizar_titulo_pagar)
+VALUES (881, '{LOGIN}', 1);
+TRUNCATE norva.chamada_pacote, norva.falha_pacote;
+)SQL");
+
+// Supplier 10's entity as a carrier with freight rule 5 (its instalments are the case's).
+const char *const kTransportadora = R"SQL(
+INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade,
+       id_transp_parametros_regras)
+VALUES (31, 'D''AVILA CARNES LTDA', 1110, 5);
+)SQL";
+
+class Titulos : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        payables::registerTituloPagar();
+        m_usuario = UsuarioAtual().trimmed().toUpper();
+    }
+    void fixture(const QString &more = {})
+    {
+        tests::adminExec(QString(kDocumento + more)
+                             .replace(QStringLiteral("{USER}"), m_usuario)
+                             .replace(QStringLiteral("{LOGIN}"), UsuarioAtual().trimmed()));
+    }
+    /// Document 1's titles as "value/days after the entry/approval" in due-date order.
+    QString titulos()
+    {
+        return value(QStringLiteral(
+                         "SELECT string_agg(t.valor || '/' || "
+                         "EXTRACT(DAY FROM t.data_vencimento - n.data_entrada) || '/' || "
+                         "coalesce(t.situacao_aprovacao, '-'), ' ' ORDER BY t.data_vencimento, "
+                         "t.sequencial_titulo_pagar) FROM norva_fin.titulo_pagar t JOIN "
+                         "norva_mat.nota_entrada n ON n.sequencial_nota_entrada = "
+                         "t.sequencial_nota_entrada WHERE n.sequencial_nota_entrada = 1"))
+            .toString();
+    }
+    void abreTitulos() { clickTab(e->TabSheetCusto); }
+    QString m_usuario;
+};
+
+// The carrier's rule makes one title per instalment in one unit: the withheld 10 comes off the
+// remainder once (the shares are of 990, the last takes the rest), only the first of several
+// instalments is approved at once under criterion "S", a rule whose percentages miss 100 still
+// ends at 990, and a failure at any instalment leaves none.
+TEST_F(Titulos, FreightInstalmentsOfTheCarrierRule)
+{
+    const struct
+    {
+        const char *name;
+        const char *regra; // instalments of rule 5: (number, percent, days, criterion)
+        const char *falha; // message of a failing distribution, or none
+        const char *titulos;
+    } cases[] = {
+        {"30/30/40 approving the first", "(1, 30, 30, 'S'), (2, 30, 60, 'S'), (3, 40, 90, 'S')",
+         nullptr, "297.00/30/A 297.00/60/- 396.00/90/-"},
+        {"every instalment approved later", "(1, 30, 30, 'T'), (2, 30, 60, 'T'), (3, 40, 90, 'T')",
+         nullptr, "297.00/30/- 297.00/60/- 396.00/90/-"},
+        {"percentages short of 100", "(1, 20, 10, NULL), (2, 30, 20, NULL), (3, 40, 30, NULL)",
+         nullptr, "198.00/10/- 297.00/20/- 495.00/30/-"},
+        {"a single instalment is not approved at once", "(1, 100, 15, 'S')", nullptr,
+         "990.00/15/-"},
+        {"a failing instalment leaves none", "(1, 30, 30, 'S'), (2, 30, 60, 'S'), (3, 40, 90, 'S')",
+         "Centro de custo indisponível", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QString::fromUtf8(kTransportadora) +
+                QStringLiteral("INSERT INTO norva_ven.transp_parametros_parcelas "
+                               "(id_transp_parametros_regras, numero, percentual, "
+                               "dias_vencimento, criterio_aprovacao_parcelas) SELECT 5, * FROM "
+                               "(VALUES %1) v;")
+                    .arg(QString::fromLatin1(c.regra)));
+        if (c.falha)
+            tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) "
+                                            "VALUES ('pkg_nota_entrada_custo.gera_custo_titulo_"
+                                            "pagar', '%1')")
+                                 .arg(QString::fromUtf8(c.falha)));
+        listCompany(1);
+        alter(1, {[&] {
+                  abreTitulos();
+                  if (c.falha)
+                      dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                              QString::fromUtf8(c.falha));
+                  click(e->b_add_vencimento);
+                  dialogs().verifyAllShown();
+                  // the grid reads the stored titles again
+                  EXPECT_EQ(e->Q_Titulo_Pagar->rowCount(),
+                            QString::fromUtf8(c.titulos)
+                                .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                .size());
+              }});
+        EXPECT_EQ(titulos(), QString::fromUtf8(c.titulos));
+        if (!c.falha) {
+            EXPECT_EQ(value(QStringLiteral("SELECT string_agg(DISTINCT numero_titulo, ' ') FROM "
+                                           "norva_fin.titulo_pagar WHERE "
+                                           "sequencial_nota_entrada = 1"))
+                          .toString(),
+                      QStringLiteral("120/F"));
+        }
+    }
+}
+
+// Before any title: the amounts already linked and the withheld taxes decide whether a title is
+// made. No title is written.
+TEST_F(Titulos, NothingToAdd)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;     // after the fixture
+        const char *warning; // none: no message
+    } cases[] = {
+        {"a zero total with nothing linked",
+         "UPDATE norva_mat.nota_entrada SET valor_total = 0, total_produtos = 0 WHERE "
+         "sequencial_nota_entrada = 1;",
+         "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!"},
+        {"linked amount equal to the total",
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+         "codigo_fornecedor, valor, origem, data_vencimento) VALUES (8801, 1, 10, 1000, 'D', "
+         "current_date); INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8801, 1000);",
+         nullptr},
+        {"linked amount above the total",
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+         "codigo_fornecedor, valor, origem, data_vencimento) VALUES (8801, 1, 10, 1200, 'D', "
+         "current_date); INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8801, 1200);",
+         "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao "
+         "valor total da nota!"},
+        {"withheld taxes equal to the remainder",
+         "UPDATE norva_mat.tributacao_entrada SET imposto_creditado = 1000 WHERE "
+         "sequencial_tributacao_entrada = 901;",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QString::fromUtf8(c.sql));
+        listCompany(1);
+        alter(1, {[&] {
+                  abreTitulos();
+                  if (c.warning)
+                      dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                              QString::fromUtf8(c.warning));
+                  click(e->b_add_vencimento);
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = 1"))
+                      .toInt(),
+                  0);
+    }
+}
+
+// Titles of document 1 for the removals: 8801 (company 2, due first) and 8802 (company 1)
+// created by the document, 8803 an advance title allotted to it, 8804 of a species the user may
+// not use.
+const char *const kTitulosDaNota = R"SQL(
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,
+       codigo_fornecedor, sequencial_especie_titulo, codigo_indice, numero_titulo, origem,
+       data_emissao, data_vencimento, valor, sequencial_nota_entrada, situacao_aprovacao)
+VALUES (8801, 2, 2, 10, 10, 1, '8801', 'M', current_date, current_date + 10, 400, 1, 'N'),
+       (8802, 1, 1, 10, 10, 1, '8802', 'M', current_date, current_date + 20, 300, 1, 'N'),
+       (8803, 1, 1, 10, 10, 1, '8803', 'A', current_date, current_date + 30, 500, NULL, 'N'),
+       (8804, 1, 1, 10, 13, 1, '8804', 'M', current_date, current_date + 40, 100, 1, 'N');
+INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8803, 200);
+)SQL";
+
+class Exclusao : public Titulos
+{
+protected:
+    QString deixa()
+    {
+        return value(QStringLiteral(
+                         "SELECT concat_ws(' | ', (SELECT string_agg(t.sequencial_titulo_pagar "
+                         "|| ':' || t.origem, ' ' ORDER BY t.sequencial_titulo_pagar) FROM "
+                         "norva_fin.titulo_pagar t WHERE t.sequencial_nota_entrada = 1 OR EXISTS "
+                         "(SELECT 1 FROM norva_mat.vencimentos_nota v WHERE "
+                         "v.sequencial_titulo_pagar = t.sequencial_titulo_pagar AND "
+                         "v.sequencial_nota_entrada = 1)), (SELECT string_agg('vn' || "
+                         "sequencial_titulo_pagar, ' ') FROM norva_mat.vencimentos_nota WHERE "
+                         "sequencial_nota_entrada = 1))"))
+                   .toString() +
+               QLatin1Char('\n') +
+               calls(QStringLiteral("pkg_titulo_pagar.atualizaimpostotitulodatapgto"));
+    }
+};
+
+// "Exclui" on the current title: a created title goes after the record question, and the
+// withheld-tax titles are updated with the removed title's company (2, not that of the title
+// current next); a No or a title the user may not see leaves everything; an advance title is
+// unlinked after its own question; under a carrier rule every title goes without a question.
+TEST_F(Exclusao, RemovingATitle)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;  // after the fixture
+        int titulo;       // the current title
+        MessageKind kind; // the question or information shown
+        const char *text;
+        ModalResult answer;
+        const char *leaves;
+    } cases[] = {
+        {"a created title, Yes", "", 8801, MessageKind::Confirmation, "Deseja excluir registro?",
+         ModalResult::Yes,
+         "8802:M 8803:A 8804:M | vn8803\n"
+         "pkg_titulo_pagar.atualizaimpostotitulodatapgto(1, null, 2)"},
+        {"a created title, No", "", 8801, MessageKind::Confirmation, "Deseja excluir registro?",
+         ModalResult::No,
+         "8801:M 8802:M 8803:A 8804:M | vn8803\n"
+         "pkg_titulo_pagar.atualizaimpostotitulodatapgto(1, null, 2)"},
+        {"a title the user may not see", "", 8804, MessageKind::Information,
+         "Usuário não possui direitos para excluir este vencimento !", ModalResult::Ok,
+         "8801:M 8802:M 8803:A 8804:M | vn8803\n"},
+        {"an advance title, No", "", 8803, MessageKind::Confirmation,
+         "Deseja DESVINCULAR o título de adiantamento da Nota?", ModalResult::No,
+         "8801:M 8802:M 8803:A 8804:M | vn8803\n"},
+        {"an advance title, Yes", "", 8803, MessageKind::Confirmation,
+         "Deseja DESVINCULAR o título de adiantamento da Nota?", ModalResult::Yes,
+         "8801:M 8802:M 8804:M\n"},
+        {"under a carrier rule",
+         "INSERT INTO norva_ven.transportadora (sequencial_transportadora, id_entidade, "
+         "id_transp_parametros_regras) VALUES (31, 1110, 5);"
+         "INSERT INTO norva_ven.transp_parametros_parcelas VALUES (5, 1, 100, 10, 'T');",
+         8802, MessageKind::Plain, nullptr, ModalResult::Ok, "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QString::fromUtf8(kTitulosDaNota) + QString::fromUtf8(c.sql));
+        listCompany(1);
+        alter(1, {[&] {
+                  abreTitulos();
+                  ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"),
+                                                        c.titulo));
+                  if (c.text)
+                      dialogs().expectMessage(c.kind, c.answer, QString::fromUtf8(c.text));
+                  click(e->b_exclui_vencimento);
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(deixa(), QString::fromUtf8(c.leaves));
+    }
+}
+
+// A title locks the identifying fields as an item does; removing the last one frees them again.
+TEST_F(Exclusao, TheLastTitleLocksAndItsRemovalFreesTheIdentifyingFields)
+{
+    fixture(QStringLiteral(
+        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+        "codigo_empresa_local, codigo_fornecedor, sequencial_especie_titulo, codigo_indice, "
+        "numero_titulo, origem, data_emissao, data_vencimento, valor, sequencial_nota_entrada, "
+        "situacao_aprovacao) VALUES (8802, 1, 1, 10, 10, 1, '8802', 'M', current_date, "
+        "current_date + 20, 300, 1, 'N');"));
+    auto campos = [this] {
+        QStringList s;
+        for (QWidget *w : std::initializer_list<QWidget *>{e->DBEdit3, e->DBEdit2, e->DBDateEdit1,
+                                                           e->dbDataEmissao}) {
+            const bool livre = w->isEnabled() && !ui::control(w)->isReadOnly();
+            s << w->objectName() + QLatin1Char('=') + QLatin1String(livre ? "edit" : "locked");
+        }
+        return s.join(QLatin1Char(' '));
+    };
+    QStringList seen;
+    listCompany(1);
+    alter(1, {[&] {
+              seen << campos();
+              abreTitulos();
+              dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                      QStringLiteral("Deseja excluir registro?"));
+              click(e->b_exclui_vencimento);
+              dialogs().verifyAllShown();
+              seen << campos();
+          }});
+    EXPECT_EQ(
+        seen.join(QLatin1Char('\n')),
+        QStringLiteral("DBEdit3=locked DBEdit2=locked DBDateEdit1=locked dbDataEmissao=locked\n"
+                       "DBEdit3=edit DBEdit2=edit DBDateEdit1=edit dbDataEmissao=edit"));
+}
+
+// "Modifica" on a title of a species the user may not use tells him so and changes nothing.
+TEST_F(Exclusao, ModifyingATitleTheUserMayNotSee)
+{
+    fixture(QString::fromUtf8(kTitulosDaNota));
+    listCompany(1);
+    alter(1, {[&] {
+              abreTitulos();
+              ASSERT_TRUE(
+                  e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8804));
+              dialogs().expectMessage(
+                  MessageKind::Information, ModalResult::Ok,
+                  QStringLiteral("Usuário não possui direitos para alterar este vencimento !"));
+              doubleClick(e->view_Titulo_Pagar->tableView()->viewport(),
+                          e->view_Titulo_Pagar->tableView()
+                              ->visualRect(e->view_Titulo_Pagar->tableView()->model()->index(
+                                  e->Q_Titulo_Pagar->recNo() - 1, 0))
+                              .center());
+              dialogs().verifyAllShown();
+          }});
+    EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
+}
+
+// "Modifica" opens the current title in its editor; a value typed there and saved is the
+// title's, and the box shows it.
+TEST_F(Exclusao, ModifyingATitleThroughItsEditor)
+{
+    fixture(QString::fromUtf8(kTitulosDaNota));
+    listCompany(1);
+    bool aberto = true;
+    alter(
+        1, {[&] {
+            abreTitulos();
+            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+            duringModal([&] { click(e->b_modifica_vencimento); }, {[&] {
+                            ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+                            retype(F_Titulo_Pagar_Detalhe->DBEdit7, QStringLiteral("350"));
+                            click(F_Titulo_Pagar_Detalhe->B_Grava);
+                            aberto = F_Titulo_Pagar_Detalhe->isVisible();
+                            if (aberto)
+                                F_Titulo_Pagar_Detalhe->close();
+                        }});
+            dialogs().verifyAllShown();
+            EXPECT_FALSE(aberto);
+            ASSERT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8802));
+            EXPECT_EQ(e->Q_Titulo_Pagar->fieldByName(QStringLiteral("VALOR_TITULO")).asFloat(),
+                      350.0);
+        }});
+    EXPECT_EQ(value(QStringLiteral("SELECT valor FROM norva_fin.titulo_pagar WHERE "
+                                   "sequencial_titulo_pagar = 8802"))
+                  .toDouble(),
+              350.0);
+    EXPECT_EQ(deixa(), QStringLiteral("8801:M 8802:M 8803:A 8804:M | vn8803\n"));
+}
+
+// The box's buttons follow the current title: a withheld-tax title is not removed here, and a
+// category that credits ICMS on fixed assets keeps modify and remove off; the menu's Ctrl+Del
+// does nothing while remove is off.
+TEST_F(Titulos, ButtonsFollowTheCurrentTitle)
+{
+    const struct
+    {
+        const char *name;
+        int ativoPermanente;
+        const char *tributacao; // the title's tax line
+        bool modifica;
+        bool exclui;
+    } cases[] = {
+        {"a title", 0, "NULL", true, true},
+        {"a withheld-tax title", 0, "901", true, false},
+        {"fixed-asset ICMS credit", 1, "NULL", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                               "credito_icms_ativo_permanente = %1 WHERE "
+                               "sequencial_categoria_entrada = 1;"
+                               "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, "
+                               "codigo_empresa, codigo_fornecedor, sequencial_especie_titulo, "
+                               "origem, data_vencimento, valor, sequencial_nota_entrada, "
+                               "sequencial_tributacao_entrada) VALUES (8800, 1, 10, 10, 'M', "
+                               "current_date, 500, 1, NULL), (8801, 1, 10, 10, 'M', "
+                               "current_date + 1, 490, 1, %2);")
+                    .arg(c.ativoPermanente)
+                    .arg(QString::fromLatin1(c.tributacao)));
+        listCompany(1);
+        alter(1, {[&] {
+                  abreTitulos();
+                  // the second row of the grid, as the user moves to it
+                  e->view_Titulo_Pagar->setFocusedRecordIndex(1);
+                  ASSERT_EQ(
+                      e->Q_Titulo_Pagar->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
+                          .asInteger(),
+                      8801);
+                  EXPECT_EQ(ui::ownEnabled(e->b_modifica_vencimento), c.modifica);
+                  EXPECT_EQ(ui::ownEnabled(e->b_exclui_vencimento), c.exclui);
+                  if (!c.exclui)
+                      click(e->Exclui2);
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_titulo_pagar = 8801"))
+                      .toInt(),
+                  1);
+    }
+}
+
+// On the financial tab the category rules the box: titles required by hand only elsewhere (2)
+// switch all three buttons off; an expense-contract category only lets its titles be modified.
+TEST_F(Titulos, CategoryRulesTheButtonsOnTheFinancialTab)
+{
+    const struct
+    {
+        const char *name;
+        int obrigatorio;
+        int contrato;
+        bool comTitulo;
+        bool adiciona, modifica, exclui;
+    } cases[] = {
+        {"titles not made here", 2, 0, true, false, false, false},
+        {"expense contract with a title", 0, 1, true, false, true, false},
+        {"expense contract without titles", 0, 1, false, false, false, false},
+        {"another category", 0, 0, true, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                               "obrigatorio_titulo_pagar = %1, contrato_despesa = %2 WHERE "
+                               "sequencial_categoria_entrada = 1;")
+                    .arg(c.obrigatorio)
+                    .arg(c.contrato) +
+                (c.comTitulo ? QStringLiteral(
+                                   "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, "
+                                   "codigo_empresa, codigo_fornecedor, sequencial_especie_titulo, "
+                                   "origem, data_vencimento, valor, sequencial_nota_entrada) "
+                                   "VALUES (8800, 1, 10, 10, 'M', current_date, 990, 1);")
+                             : QString()));
+        listCompany(1);
+        alter(1, {[&] {
+                  abreTitulos();
+                  EXPECT_EQ(ui::ownEnabled(e->b_add_vencimento), c.adiciona);
+                  EXPECT_EQ(ui::ownEnabled(e->b_modifica_vencimento), c.modifica);
+                  EXPECT_EQ(ui::ownEnabled(e->b_exclui_vencimento), c.exclui);
+              }});
+    }
+}
+
+// An advance title of the supplier's tax id for the company is offered before the titles are
+// made; the one the user ticks is linked to the document and the grid lists it.
+TEST_F(Titulos, AdvanceTitlePickerLinksTheTickedTitle)
+{
+    fixture(QStringLiteral(
+        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+        "codigo_fornecedor, sequencial_especie_titulo, numero_titulo, origem, data_vencimento, "
+        "valor) VALUES (8805, 1, 10, 10, 'AD-1', 'A', current_date + 5, 250), (8806, 1, 10, 10, "
+        "'AD-2', 'A', current_date + 6, 80), (8807, 2, 10, 10, 'AD-3', 'A', current_date, 50);"
+        "INSERT INTO norva_ven.transportadora (sequencial_transportadora, id_entidade, "
+        "id_transp_parametros_regras) VALUES (31, 1110, 5);"
+        "INSERT INTO norva_ven.transp_parametros_parcelas VALUES (5, 1, 100, 10, 'T');"));
+    listCompany(1);
+    alter(
+        1, {[&] {
+            abreTitulos();
+            duringModal([&] { click(e->b_add_vencimento); }, {[&] {
+                            auto *picker = F_Nota_Entrada_Detalhe_Titulo_Adiantamento;
+                            ASSERT_NE(picker, nullptr);
+                            // company 2's title is not offered
+                            ASSERT_EQ(picker->Q_Titulo_Adiantamento->rowCount(), 2);
+                            QTableView *view = picker->view_Titulo_Adiantamento->tableView();
+                            const QRect cell = view->visualRect(view->model()->index(1, 0));
+                            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                            click(picker->B_Confirma);
+                        }});
+            EXPECT_TRUE(e->Q_Titulo_Pagar->locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 8806));
+        }});
+    EXPECT_EQ(value(QStringLiteral("SELECT string_agg(sequencial_titulo_pagar || ':' || "
+                                   "coalesce(CAST(sequencial_nota_entrada AS varchar), '-'), ' ' "
+                                   "ORDER BY sequencial_titulo_pagar) FROM norva_fin.titulo_pagar "
+                                   "WHERE sequencial_titulo_pagar IN (8805, 8806, 8807)"))
+                  .toString(),
+              QStringLiteral("8805:- 8806:1 8807:-"));
+}
+
+// The new title's due date through the payables host: a delivered order's payment term later
+// than the company's minimum days wins, an earlier one keeps the minimum-days date, and either
+// way the editor keeps the date ("S"); without orders the editor clears the date for the user.
+TEST_F(Titulos, DueDateOfANewTitleFromTheOrders)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql; // after the fixture
+        const char *insere;
+        int dias; // the due date's days after the entry; -1: cleared
+    } cases[] = {
+        {"an order's term later than the minimum days",
+         "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
+         "INSERT INTO norva_mat.forma_pagamento VALUES (3, '40 dias', 40);"
+         "INSERT INTO norva_mat.pagamento_compra VALUES (1, 2026, 12, 10, 3, current_date);",
+         "S", 40},
+        {"an order's term earlier than the minimum days",
+         "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
+         "INSERT INTO norva_mat.forma_pagamento VALUES (3, '5 dias', 5);"
+         "INSERT INTO norva_mat.pagamento_compra VALUES (1, 2026, 12, 10, 3, current_date);",
+         "S", 10},
+        {"no order", "", "", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral(
+                    "UPDATE norva.config_norva SET insere_titulo_automatico_nf = 0;"
+                    "DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1;"
+                    "DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND "
+                    "numero_ordem_compra = 77;"
+                    "DELETE FROM norva_mat.pagamento_compra; DELETE FROM norva_mat.forma_pagamento;"
+                    "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+                    "codigo_fornecedor, valor_total, ano_processo, numero_processo) VALUES "
+                    "(2026, 77, 10, 600, 2026, 12);"
+                    "INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento) "
+                    "VALUES (1, 10) ON CONFLICT (codigo_empresa) DO UPDATE SET "
+                    "dias_minimo_vencimento = 10;"
+                    "UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada WHERE "
+                    "sequencial_nota_entrada = 1;") +
+                QString::fromUtf8(c.sql));
+        listCompany(1);
+        const QDate entrada =
+            value(QStringLiteral("SELECT data_entrada FROM norva_mat.nota_entrada WHERE "
+                                 "sequencial_nota_entrada = 1"))
+                .toDateTime()
+                .date();
+        alter(1, {[&] {
+                  abreTitulos();
+                  duringModal(
+                      [&] { click(e->b_add_vencimento); }, {[&] {
+                          EXPECT_EQ(e->InsereDataVencimentoTitulo, QString::fromLatin1(c.insere));
+                          const QVariant vencimento =
+                              F_Titulo_Pagar->Q_TituloPagar
+                                  ->fieldByName(QStringLiteral("DATA_VENCIMENTO"))
+                                  .value();
+                          if (c.dias < 0)
+                              EXPECT_TRUE(vencimento.isNull());
+                          else
+                              EXPECT_EQ(vencimento.toDateTime().date(), entrada.addDays(c.dias));
+                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                                  QStringLiteral("Dados alterados. Deseja "
+                                                                 "gravar o registro?"));
+                          click(F_Titulo_Pagar_Detalhe->B_Sair);
+                      }});
+                  dialogs().verifyAllShown();
+              }});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = 1"))
+                      .toInt(),
+                  0);
+    }
+}
+
+// "Adiciona" opens the new title of the remainder in its editor with the header's number,
+// supplier and due date; saving it there stores it for the document, and the box lists it.
+TEST_F(Titulos, AddingATitleThroughItsEditor)
+{
+    fixture(QStringLiteral(
+        "UPDATE norva.config_norva SET insere_titulo_automatico_nf = 0;"
+        "INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento) VALUES (1, 10) "
+        "ON CONFLICT (codigo_empresa) DO UPDATE SET dias_minimo_vencimento = 10;"));
+    listCompany(1);
+    alter(1, {[&] {
+              abreTitulos();
+              EXPECT_TRUE(gravaNovoTitulo(*e));
+              dialogs().verifyAllShown();
+              EXPECT_EQ(e->Q_Titulo_Pagar->rowCount(), 1);
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                   "sequencial_nota_entrada = 1 AND codigo_fornecedor = 10"))
+                  .toInt(),
+              1);
+}
+
+// With automatic titles on, the new title of the remainder (990) is stored before its editor
+// opens with one distribution: the rows its post's regeneration wrote from the document's cost
+// lines, or else one row of the document's first order (600 of 1000, 594.00). Leaving the editor
+// without saving takes the title and its rows away again.
+TEST_F(Titulos, AutomaticTitleLeftUnsavedLeavesNothing)
+{
+    const struct
+    {
+        const char *name;
+        bool regenera; // the post's regeneration writes the cost lines' rows
+        const char *distribuicao;
+    } cases[] = {
+        {"no regeneration rows: the order's row", false, "M:5/9/594.00"},
+        {"regenerated rows only", true, "A:6/8/990.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture(QStringLiteral(
+            "UPDATE norva.config_norva SET insere_titulo_automatico_nf = 1, "
+            "data_sistema_custo_ne = current_date - 400;"
+            "UPDATE norva_fis.empresa SET codigo_objeto_custo = 9 WHERE codigo_empresa = 1;"
+            "DELETE FROM norva_mat.ordem_compra_entregue WHERE sequencial_nota_entrada = 1;"
+            "DELETE FROM norva_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND "
+            "numero_ordem_compra = 77;"
+            "INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, "
+            "codigo_fornecedor, codigo_empenho, valor_total, codigo_indice) VALUES (2026, 77, 10, "
+            "5, 600, 1);"
+            "INSERT INTO norva_mat.ordem_compra_entregue VALUES (1, 1, 2026, 77);"
+            "DELETE FROM norva_mat.nota_entrada_custo WHERE sequencial_nota_entrada = 1;"
+            // the commitments the rows name, so that the editor's distribution list shows them
+            "INSERT INTO norva_ger.empenho (codigo_empenho, descricao) VALUES (5, 'EMPENHO 5'), "
+            "(6, 'EMPENHO 6') ON CONFLICT (codigo_empenho) DO NOTHING;"));
+        // the editor's own regeneration finds the document's cost lines only when it should
+        if (c.regenera)
+            tests::adminExec(QStringLiteral("INSERT INTO norva_mat.nota_entrada_custo "
+                                            "(id_nota_entrada_custo, sequencial_nota_entrada, "
+                                            "codigo_objeto_custo, codigo_empenho, valor) VALUES "
+                                            "(71, 1, 8, 6, 1000);"));
+        listCompany(1);
+        const header::TituloPagarFactory original = header::detail::tituloPagarFactory();
+        db::Database &sessao = m_data->notaEntrada().database();
+        header::registerTituloPagarFactory([&, original](QWidget *owner) {
+            header::TituloPagarHost *host = original(owner);
+            if (c.regenera)
+                F_Titulo_Pagar_Detalhe->geraCusto = [host, &sessao] {
+                    sessao.exec(QStringLiteral("CALL pkg_nota_entrada_custo.gera_custo_titulo_"
+                                               "pagar(1, CAST(:t AS NUMERIC))"),
+                                {{QStringLiteral("t"),
+                                  host->tituloPagar()
+                                      ->fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
+                                      .value()}});
+                };
+            return host;
+        });
+        alter(1, {[&] {
+                  abreTitulos();
+                  duringModal(
+                      [&] { click(e->b_add_vencimento); }, {[&] {
+                          EXPECT_EQ(value(QStringLiteral(
+                                              "SELECT string_agg(c.origem || ':' || "
+                                              "c.codigo_empenho || '/' || c.codigo_objeto_custo "
+                                              "|| '/' || c.valor, ' ') FROM "
+                                              "norva_fin.custo_titulo_pagar c JOIN "
+                                              "norva_fin.titulo_pagar t ON "
+                                              "t.sequencial_titulo_pagar = "
+                                              "c.sequencial_titulo_pagar WHERE "
+                                              "t.sequencial_nota_entrada = 1 AND t.valor = 990"))
+                                        .toString(),
+                                    QString::fromUtf8(c.distribuicao));
+                          dialogs().expectMessage(MessageKind::Confirmation, ModalResult::No,
+                                                  QStringLiteral("Dados alterados. Deseja "
+                                                                 "gravar o registro?"));
+                          click(F_Titulo_Pagar_Detalhe->B_Sair);
+                      }});
+                  dialogs().verifyAllShown();
+              }});
+        header::registerTituloPagarFactory(original);
+        EXPECT_EQ(value(QStringLiteral("SELECT (SELECT count(*) FROM norva_fin.titulo_pagar WHERE "
+                                       "sequencial_nota_entrada = 1) + (SELECT count(*) FROM "
+                                       "norva_fin.custo_titulo_pagar)"))
+                      .toInt(),
+                  0);
+    }
+}
+
+} // namespace
+} // namespace headertest

@@ -1,0 +1,547 @@
+// The tax tab of the unified header driven through its screen: "Processar", a tax line typed by
+// hand and its delete, the cell click, the other taxes through their editor and its checks, the
+// withheld-tax check before payables, and the reprocessing of the items after the document's
+// discount or expenses change. Rows are read back from the database.
+#include <tests/invoice/header/headerscreen.h>
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/browse/importcontext.h>
+#include <invoice/header/context/services/subformservices.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/label.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbmemo.h>
+#include <platform/uidata/gridtableview.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+using ui::MessageKind;
+using ui::ModalResult;
+
+// Document 1 (company 1, Brazil as country 55, category 1) with two items of CFOP 1102, a stale
+// automatic line and a line typed by hand; tax types for the other taxes: 5 IRRF withheld with
+// payables, 6 INSS allowed only for category 2, 7 not linked to the country, 9 ISSQN with a
+// cumulative base.
+const char *const kFixture = R"SQL(
+UPDATE norva.config_norva SET gerar_item_entrada = 0, data_sistema_custo_ne = NULL, codigo_pais_empresa = 55;
+UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1;
+UPDATE norva_mat.nota_entrada SET importada = 0, total_produtos = 200, descontos = 0, despesas_acessorias = 0,
+       valor_servico = 0, valor_total = 200 WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada IN (1, 2);
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada IN (1, 2);
+TRUNCATE norva_fis.tipo_imposto, norva_fis.pais_tipo_imposto, norva_fis.tipo_imposto_categoria_entrada,
+         norva_fis.tipo_retencao_irrf, norva_fis.tipo_imposto_ret_permitido, norva_fis.tipo_imposto_titulo;
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'), (572, 'Vaca magra')
+    ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+VALUES (71, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1) ON CONFLICT (codigo_situacao_tributaria) DO UPDATE SET codigo_tipo_tributacao = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_natureza_operacao, codigo_situacao_tributaria, quantidade_und,
+       valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe,
+       desconto_nota, despesas_acessorias, tributacao_alterada_manual)
+VALUES (961, 1, 571, 71, 1102, '000', 10, 15, 150, 150, 150, 12, 18, 0, 0, 0),
+       (962, 1, 572, 71, 1102, '000', 5, 10, 50, 50, 50, 12, 6, 0, 0, 1);
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
+       codigo_tipo_imposto, codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo,
+       imposto_creditado, origem)
+VALUES (9001, 1, 1, 1, 1102, 999, 99, 'A'), (9002, 1, 2, 1, 1102, 10, 1, 'M');
+INSERT INTO norva_fis.tipo_imposto (codigo_tipo_imposto, descricao, retencao_fonte, base_calculo_cumulativa,
+       entrada, permitir_todas_categorias, gera_titulo_pagar)
+VALUES (1, 'ICMS', 0, 0, 1, 1, 0), (2, 'IPI', 0, 0, 1, 1, 0), (5, 'IRRF', 1, 0, 1, NULL, 1),
+       (6, 'INSS', 1, 0, 1, 0, 1), (7, 'CSLL', 0, 0, 1, 1, 0), (9, 'ISSQN', 0, 1, 1, 1, 0),
+       (11, 'ISS', 0, 0, 1, 1, 0);
+INSERT INTO norva_fis.pais_tipo_imposto (id_pais, codigo_tipo_imposto) VALUES (1, 1), (1, 2), (1, 5), (1, 6), (1, 9), (1, 11);
+INSERT INTO norva_fis.tipo_imposto_categoria_entrada (sequencial_categoria_entrada, codigo_tipo_imposto) VALUES (2, 6);
+INSERT INTO norva_fis.tipo_retencao_irrf (id_tipo_retencao_irrf, codigo_retencao, descricao)
+VALUES (41, '1708', 'Serviços profissionais'), (42, '5952', 'CSRF');
+INSERT INTO norva_fis.tipo_imposto_ret_permitido (codigo_tipo_imposto, id_tipo_retencao_irrf) VALUES (5, 41);
+TRUNCATE norva.chamada_pacote, norva.falha_pacote;
+)SQL";
+
+class Tributacao : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(kFixture));
+    }
+
+    TF_DetailGrid2 *outraEditor() { return e->subForms()->outraTributacao()->editor(); }
+    header::OutraTributacaoServices *outra() { return e->subForms()->outraTributacao(); }
+    TF_DetailGrid2 *linhaEditor() { return e->subForms()->tributacao()->editor(); }
+
+    /// The lines of document 1 as "origin/tax/CFOP/base" joined by "|".
+    QString lines(int documento = 1)
+    {
+        return value(QStringLiteral("SELECT coalesce(string_agg(concat_ws('/', origem, "
+                                    "codigo_tipo_imposto, codigo_natureza_operacao, base_calculo), "
+                                    "'|' ORDER BY origem, codigo_tipo_imposto, base_calculo), '-') "
+                                    "FROM norva_mat.tributacao_entrada "
+                                    "WHERE sequencial_nota_entrada = %1")
+                         .arg(documento))
+            .toString();
+    }
+    static void fail(const char *rotina)
+    {
+        tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
+                                        "('%1', 'Tributação indisponível')")
+                             .arg(QLatin1String(rotina)));
+    }
+    /// Document 1 open on the tax tab, then steps.
+    void onTaxes(std::vector<Step> steps)
+    {
+        steps.insert(steps.begin(), [this] { clickTab(e->TabSheetImpostos); });
+        listCompany(1);
+        alter(1, std::move(steps));
+    }
+};
+
+// Lines typed by hand, a grid line and an other tax typed in its editor, survive "Processar";
+// a regeneration made to fail keeps every old line; during an import close "Processar" works on
+// the import's document even with document 1 on the screen.
+TEST_F(Tributacao, ProcessarRegeneratesOnlyTheAutomaticLinesInOneUnit)
+{
+    const QString gerada = QStringLiteral("A/1/1102/200.00|A/2/1102/0.00|A/3/1102/0.00|"
+                                          "A/4/1102/0.00");
+    // an other tax typed in its editor, then "Processar"
+    onTaxes(
+        {[this] {
+             tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
+             click(e->b_add_tributacao);
+         },
+         [this] {
+             retype(outra()->DBEdit4, QStringLiteral("9"));
+             retype(outra()->DBEdit1, QStringLiteral("50"));
+             click(outraEditor()->B_Grava);
+         },
+         [this] {
+             EXPECT_FALSE(outraEditor()->isShowingModal());
+             click(e->b_gera_tributacao);
+             ASSERT_TRUE(e->Q_Outra_Tributacao->locate(QStringLiteral("CODIGO_TIPO_IMPOSTO"), 9));
+             EXPECT_EQ(
+                 e->Q_Outra_Tributacao->fieldByName(QStringLiteral("BASE_CALCULO")).displayText(),
+                 QStringLiteral("50,00"));
+         }});
+    EXPECT_EQ(lines(), gerada + QStringLiteral("|M/2/1102/10.00|M/9/1102/50.00"));
+
+    // a regeneration that fails
+    tests::adminExec(QString::fromUtf8(kFixture));
+    const QString antes = QStringLiteral("A/1/1102/999.00|M/2/1102/10.00");
+    onTaxes({[&] {
+        fail("pkg_tributacao_entrada.gera_tributacao_item");
+        dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                QStringLiteral("Tributação indisponível"));
+        click(e->b_gera_tributacao);
+        EXPECT_EQ(lines(), antes);
+    }});
+    EXPECT_EQ(lines(), antes);
+
+    // an import close: the import's key
+    tests::adminExec(
+        QString::fromUtf8(kFixture) +
+        QStringLiteral("INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_"
+                       "entrada, sequencial_nota_entrada, codigo_tipo_imposto, origem) "
+                       "VALUES (9101, 2, 1, 'A');"));
+    onTaxes({[this] {
+        tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
+        browse::importContext().FechamentoViaImportacao = true;
+        e->SequenceNotaEntradaImportacao = 2;
+        click(e->b_gera_tributacao);
+        browse::importContext().FechamentoViaImportacao = false;
+    }});
+    EXPECT_EQ(calls(QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item")),
+              QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item(2)"));
+    EXPECT_EQ(lines(2), QStringLiteral("-"));
+    EXPECT_EQ(lines(), antes);
+}
+
+// A tax line added by hand takes the CFOP box's number and is stored typed ("M"); a box text that
+// is no number is refused with its message, nothing written and the row left in edit.
+TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
+{
+    const struct
+    {
+        const char *name;
+        QString cfop;
+        QString message;
+        QString stored;
+    } cases[] = {
+        {"a number", QStringLiteral("1102"), QString(),
+         QStringLiteral("A/1/1102/999.00|M/1/1102/0.00|M/2/1102/10.00")},
+        {"no number", QStringLiteral("11o2"), QStringLiteral("Natureza de Operação inválida!"),
+         QStringLiteral("A/1/1102/999.00|M/2/1102/10.00")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        onTaxes({[&] {
+                     e->Edit1->setText(c.cfop);
+                     click(e->MenuItem1);
+                 },
+                 [&] {
+                     // the tax and taxation types the editor's radio groups stand for
+                     e->Q_Grid_Tributacao->fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO"))
+                         .setValue(1);
+                     e->Q_Grid_Tributacao->fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"))
+                         .setValue(1);
+                     if (!c.message.isEmpty())
+                         dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, c.message);
+                     click(linhaEditor()->B_Grava);
+                     if (!c.message.isEmpty()) {
+                         EXPECT_EQ(e->Q_Grid_Tributacao->state(), db::DataSetState::Insert);
+                         EXPECT_EQ(lines(), c.stored);
+                         dialogs().expectMessage(
+                             MessageKind::Confirmation, ModalResult::No,
+                             QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                         click(linhaEditor()->B_Sair);
+                     }
+                 }});
+        EXPECT_EQ(lines(), c.stored);
+    }
+}
+
+// While the items tab is shown a generated line cannot be deleted, a typed one can (after the
+// delete's question); with no line the delete says so. A click on a line of another CFOP takes
+// it into the CFOP box with its name.
+TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
+{
+    const QString linha2102 = QStringLiteral(
+        "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome) "
+        "VALUES (2102, 'Compra de outro estado', 'Compra interestadual') ON CONFLICT "
+        "(codigo_natureza_operacao) DO UPDATE SET nome = EXCLUDED.nome;"
+        "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
+        "sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao, "
+        "codigo_natureza_operacao, base_calculo, origem) VALUES (9003, 1, 3, 1, 2102, 7, 'M')");
+    auto clickLine = [this](int key) {
+        ASSERT_TRUE(
+            e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), key));
+        QTableView *t = e->grd_Tributacao->tableView();
+        const QModelIndex cell = t->model()->index(e->Q_Grid_Tributacao->currentRow(), 0);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(cell).center());
+    };
+    // no line at all (no item to generate them from either)
+    tests::adminExec(QStringLiteral("DELETE FROM norva_mat.tributacao_entrada WHERE "
+                                    "sequencial_nota_entrada = 1; DELETE FROM "
+                                    "norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;"));
+    onTaxes({[this] {
+        ASSERT_TRUE(e->Q_Grid_Tributacao->isEmpty());
+        dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                QStringLiteral("Não existe Tributação gerada para ser removida!"));
+        click(e->MenuItem11);
+        ASSERT_FALSE(dialogs().shown().empty());
+        EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Advertência ::."));
+    }});
+
+    tests::adminExec(QString::fromUtf8(kFixture) + linha2102);
+    onTaxes({[&] {
+        ASSERT_TRUE(e->TabSheetItens->tabVisible());
+        e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9001);
+        EXPECT_FALSE(e->MenuItem11->isEnabled());
+        click(e->MenuItem11);
+        EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00|M/3/2102/7.00"));
+        clickLine(9003);
+        EXPECT_EQ(e->Edit1->text(), QStringLiteral("2102"));
+        EXPECT_EQ(e->Label32->caption(), QStringLiteral("Compra interestadual"));
+        e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9003);
+        EXPECT_TRUE(e->MenuItem11->isEnabled());
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                QStringLiteral("Deseja excluir registro?"));
+        click(e->MenuItem11);
+        EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00"));
+    }});
+}
+
+// On a freight document the ISS line is an other tax, not a tax line.
+TEST_F(Tributacao, TheIssLineOfAFreightDocumentIsAnOtherTax)
+{
+    const struct
+    {
+        const char *name;
+        int frete;
+        QString linhas;
+        QString outras;
+    } cases[] = {
+        {"goods", 0, QStringLiteral("1 11 2"), QStringLiteral("-")},
+        {"freight", 1, QStringLiteral("1 2"), QStringLiteral("11")},
+    };
+    auto tipos = [](db::Query *q) {
+        QStringList out;
+        for (q->first(); !q->eof(); q->next())
+            out << q->fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asString();
+        out.sort(); // as texts
+        return out.isEmpty() ? QStringLiteral("-") : out.join(QLatin1Char(' '));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QString::fromUtf8(kFixture) +
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET frete = %1 WHERE "
+                           "sequencial_categoria_entrada = 1;"
+                           "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_"
+                           "entrada, sequencial_nota_entrada, codigo_tipo_imposto, "
+                           "codigo_tipo_tributacao, codigo_natureza_operacao, origem) "
+                           "VALUES (9004, 1, 11, 1, 1102, 'A');")
+                .arg(c.frete));
+        onTaxes({[&] {
+            EXPECT_EQ(tipos(e->Q_Grid_Tributacao), c.linhas);
+            EXPECT_EQ(tipos(e->Q_Outra_Tributacao), c.outras);
+        }});
+    }
+}
+
+// The checks of an other tax before its post, in their order; a refusal leaves the row in the
+// editor and writes nothing. A base equal to the total to the cent passes; a withheld tax is
+// not stated on the document; a permitted retention code gives its type.
+TEST_F(Tributacao, TheOtherTaxChecksRefuseOrCompleteTheRow)
+{
+    const struct
+    {
+        const char *name;
+        QString tipo;
+        QString base;
+        QString retencao;
+        bool panel;
+        MessageKind kind;
+        QString message;
+        QString stored; // tipo/base/destacado/retention type
+    } cases[] = {
+        {"type not of the country",
+         "7",
+         "10",
+         {},
+         false,
+         MessageKind::Error,
+         QStringLiteral("Tipo imposto inválido !"),
+         "-"},
+        {"type of another category",
+         "6",
+         "10",
+         {},
+         false,
+         MessageKind::Error,
+         QStringLiteral("Tipo imposto inválido !"),
+         "-"},
+        {"ICMS is a tax line",
+         "1",
+         "10",
+         {},
+         false,
+         MessageKind::Error,
+         QStringLiteral("Tipo imposto inválido !"),
+         "-"},
+        {"ISS of a document that is no freight",
+         "11",
+         "10",
+         {},
+         false,
+         MessageKind::Error,
+         QStringLiteral("Tipo imposto inválido !"),
+         "-"},
+        {"retention code required",
+         "5",
+         "10",
+         {},
+         true,
+         MessageKind::Warning,
+         QStringLiteral(
+             "Atenção! É obrigatório informar o Código de Retenção. Por favor verifique."),
+         "-"},
+        {"retention code not permitted", "5", "10", "5952", true, MessageKind::Warning,
+         QStringLiteral("Atenção! Este tipo de retenção não é permitido para este imposto! "
+                        "Verifique o cadastro de Tipo Imposto!"),
+         "-"},
+        {"base above the total", "5", "200,01", "1708", true, MessageKind::Warning,
+         QStringLiteral("ATENÇÃO: a base de cálculo informada (200,01) está maior que o total "
+                        "da nota (200,00)"),
+         "-"},
+        {"base equal to the total", "5", "200,00", "1708", true, {}, {}, "5/200.00/0/41"},
+        {"cumulative base above the total", "9", "500", {}, false, {}, {}, "9/500.00/1/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        onTaxes({[this] { click(e->b_add_tributacao); },
+                 [&] {
+                     outra()->PanelCodigoRetencao->setVisible(c.panel);
+                     retype(outra()->DBEdit4, c.tipo);
+                     retype(outra()->DBEdit1, c.base);
+                     // the retention code the editor's lookup stands for
+                     if (!c.retencao.isEmpty())
+                         e->Q_Outra_Tributacao->fieldByName(QStringLiteral("CODIGO_RETENCAO"))
+                             .setValue(c.retencao);
+                     if (!c.message.isEmpty())
+                         dialogs().expectMessage(c.kind, ModalResult::Ok, c.message);
+                     click(outraEditor()->B_Grava);
+                     if (!c.message.isEmpty()) {
+                         EXPECT_EQ(e->Q_Outra_Tributacao->state(), db::DataSetState::Insert);
+                         dialogs().expectMessage(
+                             MessageKind::Confirmation, ModalResult::No,
+                             QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                         click(outraEditor()->B_Sair);
+                     }
+                 }});
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT coalesce(string_agg(concat_ws('/', codigo_tipo_imposto, "
+                                 "base_calculo, destacado, coalesce(CAST(id_tipo_retencao_irrf AS "
+                                 "text), '')), '|'), '-') FROM norva_mat.tributacao_entrada WHERE "
+                                 "sequencial_nota_entrada = 1 AND origem = 'M' AND "
+                                 "codigo_tipo_imposto <> 2"))
+                .toString(),
+            c.stored);
+    }
+}
+
+// Withheld taxes that make payables need the company's parameters: without them the check lists
+// each such type and answers false.
+TEST_F(Tributacao, WithheldTaxesWithoutParametersBlockPayables)
+{
+    const struct
+    {
+        const char *name;
+        QString rows;
+        bool ok;
+    } cases[] = {
+        {"no withheld tax", QString(), true},
+        {"withheld without parameters",
+         QStringLiteral("INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
+                        "sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao, "
+                        "imposto_creditado) VALUES (9201, 1, 5, 1, 3), (9202, 1, 5, 1, 4), "
+                        "(9203, 1, 6, 1, 2);"),
+         false},
+        {"withheld with parameters",
+         QStringLiteral("INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
+                        "sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao, "
+                        "imposto_creditado) VALUES (9201, 1, 5, 1, 3);"
+                        "INSERT INTO norva_fis.tipo_imposto_titulo (codigo_empresa, "
+                        "codigo_tipo_imposto) VALUES (1, 5);"),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + c.rows);
+        listCompany(1);
+        if (!c.ok)
+            dialogs().expectMessage(
+                MessageKind::Warning, ModalResult::Ok,
+                QStringLiteral("Configure os parâmetros para Geração do Título a Pagar Em "
+                               "Detalhes do Cadastro Tipo Imposto!\nTipo Imposto: \n5-IRRF\n"
+                               "6-INSS"));
+        EXPECT_EQ(e->Valida_GeracaoTitPagar_ImpostosRetidos(1), c.ok);
+        dialogs().verifyAllShown();
+    }
+}
+
+// The reprocessing after the discount changes: nothing to do when only the products total changed
+// without discount or expenses; the hand-changed question answered Yes reprocesses every item and
+// regenerates the lines, No restores the fields and writes nothing (products typed over a
+// document with a discount are back as they were, and the total with them); a failure at the end
+// of the run leaves every item as it was.
+TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
+{
+    const QString intactos = QStringLiteral("961:0.00/150.00/18.00/0 962:0.00/50.00/6.00/1");
+    const QString reprocessados = QStringLiteral("961:15.00/135.00/16.20/0 962:5.00/45.00/5.40/0");
+    const struct
+    {
+        const char *name;
+        double descontos;
+        double despesas;
+        double produtos;
+        std::optional<ModalResult> answer;
+        const char *failing;
+        QString items;
+        double fieldAfter;
+        QString calls;
+        /// Typed into "Valor Produtos" of a document that has the discount already, instead of
+        /// the values the totals panel's exits hand over.
+        const char *typedProducts = nullptr;
+    } cases[] = {
+        {"products only", 0, 0, 300, std::nullopt, nullptr, intactos, 0, QString()},
+        {"expenses without products", 0, 10, 0, std::nullopt, nullptr, intactos, 0, QString()},
+        {"question No", 20, 0, 200, ModalResult::No, nullptr, intactos, 0, QString()},
+        {"question Yes", 20, 0, 200, ModalResult::Yes, nullptr, reprocessados, 20,
+         QStringLiteral("pkg_item_entrada.atualizar_distribuicao_financ(961, 0, 0, 15, 0)\n"
+                        "pkg_item_entrada.atualizar_distribuicao_financ(962, 0, 0, 5, 0)")},
+        {"a failure at the end", 20, 0, 200, ModalResult::Yes,
+         "pkg_tributacao_entrada.gera_tributacao_item", intactos, 20, QString()},
+        {"question No after the products changed", 20, 0, 300, ModalResult::No, nullptr, intactos,
+         20, QString(), "300,00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        if (c.failing)
+            fail(c.failing);
+        if (c.typedProducts)
+            tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET descontos = %1, "
+                                            "valor_total = 200 - %1 "
+                                            "WHERE sequencial_nota_entrada = 1")
+                                 .arg(c.descontos));
+        listCompany(1);
+        alter(1, {[&] {
+                  if (c.answer)
+                      dialogs().expectMessage(
+                          MessageKind::Warning, *c.answer,
+                          QStringLiteral("Existem tributações que foram alteradas manualmente, "
+                                         "devido a essa alteração as tributações serão "
+                                         "reprocessadas e as alterações manuais serão perdidas, "
+                                         "deseja continuar?"));
+                  if (c.typedProducts) {
+                      retype(e->DBEdit7, QString::fromLatin1(c.typedProducts));
+                      focus(e->DBMemo1);
+                      dialogs().verifyAllShown();
+                      EXPECT_EQ(e->DBEdit7->field()->asFloat(), 200.0);
+                      EXPECT_EQ(e->DBEdit10->field()->asFloat(), 200.0 - c.descontos);
+                      EXPECT_EQ(e->DBEdit8->field()->asFloat(), c.fieldAfter);
+                      EXPECT_EQ(e->old_total_produtos, 200.0);
+                      EXPECT_EQ(e->new_total_produtos, 200.0);
+                      m_data->notaEntrada().cancel();
+                      return;
+                  }
+                  // what the totals panel's exits hand over
+                  e->DBEdit8->field()->setValue(c.descontos);
+                  e->DBEdit7->field()->setValue(c.produtos);
+                  e->old_descontos = 0;
+                  e->new_descontos = c.descontos;
+                  e->old_total_produtos = 200;
+                  e->new_total_produtos = c.produtos;
+                  if (c.failing)
+                      EXPECT_THROW(e->RecalculaImpostoItens(), std::exception);
+                  else
+                      e->RecalculaImpostoItens();
+                  EXPECT_EQ(e->DBEdit8->field()->asFloat(), c.fieldAfter);
+                  EXPECT_EQ(e->old_descontos,
+                            c.answer == ModalResult::Yes && !c.failing ? c.descontos : 0.0);
+                  m_data->notaEntrada().cancel();
+              }});
+        EXPECT_EQ(value(QStringLiteral(
+                            "SELECT string_agg(sequencial_item_entrada || ':' || concat_ws('/', "
+                            "desconto_nota, base_calculo_icms, valor_icms_nfe, "
+                            "tributacao_alterada_manual), ' ' ORDER BY sequencial_item_entrada) "
+                            "FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
+                      .toString(),
+                  c.items);
+        EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.atualizar_distribuicao_financ")), c.calls);
+    }
+}
+
+} // namespace
+} // namespace headertest

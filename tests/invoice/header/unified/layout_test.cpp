@@ -1,0 +1,309 @@
+// Both headers as the user sees them: every control at its size in each situation, at the size the
+// header opens with and at 1024x768, and their look against references.
+#include <tests/invoice/header/headerscreen.h>
+
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_golden.h>
+#include <tests/support/ui_layoutcheck.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+
+class HeaderLayout : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        // fixed dates, so that what the header shows does not follow the day the suite runs
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.nota_entrada SET data_entrada = DATE '2026-03-02', "
+            "data_emissao = DATE '2026-03-01' WHERE sequencial_nota_entrada IN (1, 4)"));
+    }
+
+    /// Lists company 1 of generation from a day before the fixed dates.
+    void list(browse::Generation generation)
+    {
+        listCompany(1, generation);
+        m_data->notaEntrada().close();
+        m_data->setListParameters(1, browse::SituationFlags::all(), QDate(2026, 1, 1),
+                                  QDate::currentDate().addDays(1));
+        m_data->notaEntrada().open();
+    }
+
+    TF_DetailGrid2 *header(browse::Generation generation) const
+    {
+        return generation == browse::Generation::Classic ? static_cast<TF_DetailGrid2 *>(classic)
+                                                         : e;
+    }
+
+    /// Opens the header on a new document (key 0) or on document key as the browse does, runs
+    /// inside in it and leaves it with "&Sair", answering that nothing is saved.
+    void open(browse::Generation generation, double key,
+              const std::function<void(TF_DetailGrid2 &)> &inside)
+    {
+        TF_DetailGrid2 *h = header(generation);
+        std::vector<Step> steps{[&, h] {
+                                    ASSERT_TRUE(h->isShowingModal());
+                                    inside(*h);
+                                },
+                                [h] {
+                                    if (h->isShowingModal())
+                                        click(h->B_Sair);
+                                }};
+        if (key == 0) {
+            m_header->enableNewDocumentControls();
+            duringModal([&] { h->NovoRegistro(&m_data->notaEntrada()); }, steps);
+        } else {
+            ASSERT_TRUE(
+                m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
+            m_header->disableExistingDocumentControls();
+            m_header->selectItemsTab();
+            duringModal([&] { h->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+        }
+    }
+
+    /// Every control of the header at its size in each situation, at its own size and at
+    /// 1024x768; its look at its own size against the reference.
+    void expectLaidOut(browse::Generation generation, const QString &form)
+    {
+        list(generation);
+        // the unified header opens maximised: as on a 1280x1024 screen; the classic opens at its
+        // own size
+        const QSize ownSize =
+            generation == browse::Generation::Unified ? QSize(1280, 1024) : QSize(640, 480);
+        const struct
+        {
+            double key;
+            const char *what;
+        } situations[] = {{0, "new"}, {1, "open"}, {4, "closed"}};
+        for (const auto &s : situations) {
+            SCOPED_TRACE(s.what);
+            open(generation, s.key, [&](TF_DetailGrid2 &h) {
+                const QString name = form + QLatin1Char('_') + QLatin1String(s.what);
+                if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+                    h.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name +
+                                  QStringLiteral(".png"));
+                const struct
+                {
+                    const char *what;
+                    QSize size;
+                } sizes[] = {{"at its own size", ownSize}, {"at 1024x768", {1024, 768}}};
+                for (const auto &z : sizes) {
+                    if (z.size.isValid()) {
+                        h.showNormal();
+                        h.resize(z.size);
+                    }
+                    QCoreApplication::processEvents();
+                    const QStringList faults = checkLayout(&h);
+                    EXPECT_TRUE(faults.isEmpty())
+                        << "the " << name.toStdString() << " header " << z.what << " (" << h.width()
+                        << "x" << h.height() << "):\n"
+                        << faults.join(QLatin1Char('\n')).toStdString();
+                    if (z.size == ownSize && s.key != 0) {
+                        const int flash = QApplication::cursorFlashTime();
+                        QApplication::setCursorFlashTime(0);
+                        expectLooksLike(&h, QStringLiteral("invoice/header"),
+                                        QStringLiteral("header_") + name);
+                        QApplication::setCursorFlashTime(flash);
+                    }
+                }
+                m_data->notaEntrada().cancel();
+            });
+        }
+    }
+};
+
+TEST_F(HeaderLayout, TheUnifiedHeaderShowsEveryControlInEachSituation)
+{
+    expectLaidOut(browse::Generation::Unified, QStringLiteral("unified"));
+}
+
+// The commands of the tool bar stand in a row in the base's look, and stay where they are
+// whichever tab the user chooses.
+TEST_F(HeaderLayout, TheToolBarKeepsItsButtonsInPlaceOnEveryTab)
+{
+    list(browse::Generation::Unified);
+    open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &) {
+        e->resize(1024, 768);
+        QCoreApplication::processEvents();
+        const QList<ui::SpeedButton *> buttons{e->B_Novo,       e->B_Grava,
+                                               e->B_Sair,       e->b_conferir_nota,
+                                               e->btnProtocolo, e->b_EnviarAnalise};
+        const auto places = [&] {
+            QStringList s;
+            for (ui::SpeedButton *b : buttons)
+                if (b->isVisible())
+                    s << QStringLiteral("%1 (%2,%3 %4x%5)")
+                             .arg(b->objectName())
+                             .arg(b->x())
+                             .arg(b->y())
+                             .arg(b->width())
+                             .arg(b->height());
+            return s.join(QLatin1Char(' '));
+        };
+        for (ui::SpeedButton *b : buttons) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_EQ(b->font(), e->B_Grava->font());
+            EXPECT_EQ(b->isFlat(), e->B_Grava->isFlat());
+            EXPECT_EQ(b->y(), e->B_Grava->y());
+            EXPECT_EQ(b->height(), e->B_Grava->height());
+        }
+        const QString first = places();
+        for (ui::TabSheet *tab :
+             {e->TabSheetImpostos, e->TabSheetCusto, e->TabSheetConferencia, e->TabSheetItens}) {
+            if (!tab->tabVisible())
+                continue;
+            clickTab(tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(places(), first) << "on " << tab->objectName().toStdString();
+        }
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The edits a closed document keeps from the user look it (greyed), and an open one's look
+// editable again.
+TEST_F(HeaderLayout, TheReadOnlyEditsOfAClosedDocumentLookReadOnly)
+{
+    list(browse::Generation::Unified);
+    const QColor window = ui::colorFromVcl(ui::clWindow);
+    const struct
+    {
+        double key;
+        const char *what;
+        bool readOnly;
+    } openings[] = {{4, "closed", true}, {1, "open after the closed one", false}};
+    for (const auto &o : openings) {
+        SCOPED_TRACE(o.what);
+        open(browse::Generation::Unified, o.key, [&](TF_DetailGrid2 &) {
+            QCoreApplication::processEvents();
+            for (ui::DBEdit *edit : {e->DBEdit3, e->DBEdit2, e->DBEdit10, e->DBEdit8}) {
+                SCOPED_TRACE(edit->objectName().toStdString());
+                EXPECT_EQ(edit->isReadOnly(), o.readOnly);
+                EXPECT_EQ(edit->palette().color(QPalette::Base) != window, o.readOnly)
+                    << edit->palette().color(QPalette::Base).name().toStdString();
+            }
+            m_data->notaEntrada().cancel();
+        });
+    }
+}
+
+// With the cost system in force the "Financeiro" tab shows the financial distribution above the
+// payables: the group at its height, its title clear of its contents, at both screen sizes.
+TEST_F(HeaderLayout, TheFinanceiroTabShowsTheDistributionAboveThePayables)
+{
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET data_sistema_custo_ne = DATE '2026-01-01'"));
+    list(browse::Generation::Unified);
+    open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &h) {
+        clickTab(e->TabSheetCusto);
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            SCOPED_TRACE(size.width());
+            h.showNormal();
+            h.resize(size);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(e->GrCusto->isVisible());
+            EXPECT_GE(e->GrCusto->height(), 115);
+            // the group's title over its own contents only
+            const int title = e->GrCusto->fontMetrics().height();
+            for (QWidget *w : e->GrCusto->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (w->isVisible()) {
+                    EXPECT_GE(w->y(), title) << w->objectName().toStdString();
+                }
+            }
+            const QStringList faults = checkLayout(&h);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The classic header's items as the unified one shows them: the purchase quantity, the unit and
+// the values in the item dataset's display formats, every value whole.
+TEST_F(HeaderLayout, TheClassicItemListShowsQuantityUnitAndValuesFormatted)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.material WHERE codigo_material = 701;
+DELETE FROM norva_mat.almoxarifado WHERE codigo_almoxarifado = 1;
+DELETE FROM norva_mat.unidade_medida WHERE codigo_unidade_medida IN ('UN', 'CX');
+INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida)
+VALUES (701, 'Parafuso sextavado', 'UN');
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+INSERT INTO norva_mat.unidade_medida VALUES ('UN', 'Unidade'), ('CX', 'Caixa');
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_unidade_medida, unidade_entrada, quantidade, quantidade_conversao,
+       quantidade_und, valor_unitario_item, valor_unitario, valor_mercadoria, valor_total)
+VALUES (9101, 1, 701, 1, 'CX', 'UN', 1200, 100, 1200, 350, 29.1666667, 35000, 35000);
+)SQL"));
+    list(browse::Generation::Classic);
+    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &) {
+        clickTab(classic->TabSheetItens);
+        QCoreApplication::processEvents();
+        const QAbstractItemModel *m = classic->DBGrid3->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        QStringList shown;
+        for (int c = 0; c < m->columnCount(); ++c)
+            shown << m->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=') +
+                         m->index(0, c).data().toString();
+        EXPECT_EQ(shown.join(QLatin1String(" | ")),
+                  QStringLiteral("Produto=701 | Cód Fabricante= | Nome=Parafuso sextavado | "
+                                 "Nota Remessa= | Almox.=1 | Quantidade=100,0000 | Und=CX | "
+                                 "Unitário=350,0000000 | Valor Total=35.000,00"));
+        EXPECT_EQ(elidedGridValues(classic).join(QLatin1Char('\n')), QString());
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The classic header's party tax id: read with its mask beside the supplier, and a CNPJ typed on a
+// new document names its supplier.
+TEST_F(HeaderLayout, TheClassicHeaderShowsAndTakesThePartysTaxId)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.fornecedor SET cgc = '11222333000181' WHERE codigo_fornecedor = 11"));
+    list(browse::Generation::Classic);
+    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &h) {
+        auto *cnpj = qobject_cast<QLineEdit *>(fieldByCaption(&h, QStringLiteral("CPF/CNPJ")));
+        ASSERT_TRUE(cnpj);
+        EXPECT_EQ(cnpj->text(), QStringLiteral("12.345.678/0001-95"));
+        m_data->notaEntrada().cancel();
+    });
+    open(browse::Generation::Classic, 0, [&](TF_DetailGrid2 &h) {
+        auto *cnpj = qobject_cast<QLineEdit *>(fieldByCaption(&h, QStringLiteral("CPF/CNPJ")));
+        ASSERT_TRUE(cnpj);
+        typeInto(cnpj, QStringLiteral("11222333000181"));
+        focus(classic->DBEdit3);
+        EXPECT_EQ(classic->DBEdit1->text(), QStringLiteral("11"));
+        const db::Query &row = m_data->notaEntrada();
+        EXPECT_EQ(row.fieldByName(QStringLiteral("NOME_CLIENTE_FORNECEDOR")).asString(),
+                  QStringLiteral("BOA VISTA PECUARIA"));
+        EXPECT_EQ(row.fieldByName(QStringLiteral("CGC_FORNECEDOR")).asString(),
+                  QStringLiteral("11222333000181"));
+        m_data->notaEntrada().cancel();
+    });
+}
+
+TEST_F(HeaderLayout, TheClassicHeaderShowsEveryControlInEachSituation)
+{
+    expectLaidOut(browse::Generation::Classic, QStringLiteral("classic"));
+}
+
+} // namespace
+} // namespace headertest

@@ -1,0 +1,201 @@
+// The main tab change on the real header: items and tax lines generated once, the saves before
+// the blocks, the cost system's start date and a failing block after the saved header.
+#include <tests/invoice/header/headerscreen.h>
+
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/groupbox.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <gtest/gtest.h>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+
+class TabChange : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        // Document 1 (open) and 4 (closed) take two materials of one order of 2026.
+        tests::adminExec(QStringLiteral(R"SQL(
+TRUNCATE norva_mat.item_compra;
+UPDATE norva.config_norva SET gerar_item_entrada = 1;
+INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, codigo_almoxarifado, quantidade, valor_unitario)
+VALUES (2026, 7, 501, 1, 10, 2.5), (2026, 7, 502, 1, 4, 10);
+-- the items tab lists items of an existing material and warehouse
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo'), (502, 'Traseiro')
+    ON CONFLICT (codigo_material) DO NOTHING;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central')
+    ON CONFLICT (codigo_almoxarifado) DO NOTHING;
+INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
+VALUES (1, 2026, 7), (4, 2026, 7);
+)SQL"));
+        listCompany(1);
+    }
+    int items(double key)
+    {
+        return value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada "
+                                    "WHERE sequencial_nota_entrada = %1")
+                         .arg(key))
+            .toInt();
+    }
+};
+
+TEST_F(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
+{
+    alter(1, {[&] {
+              retype(e->DBEdit10, QStringLiteral("321,00"));
+              clickTab(e->TabSheetImpostos);
+              clickTab(e->TabSheetItens);
+              EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
+              // The typed total was saved before the block, and the row is in edit again.
+              EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
+                                             "WHERE sequencial_nota_entrada = 1"))
+                            .toDouble(),
+                        321.0);
+              EXPECT_EQ(e->MainTable->state(), db::DataSetState::Edit);
+              clickTab(e->TabSheetFrete);
+              clickTab(e->TabSheetItens);
+          }});
+    EXPECT_EQ(items(1), 2);
+    EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.gera_item_entrada")),
+              QStringLiteral("pkg_item_entrada.gera_item_entrada(1)"));
+}
+
+TEST_F(TabChange, AClosedDocumentGetsItsItemsWithoutASave)
+{
+    const QString versao = QStringLiteral("SELECT CAST(xmin AS text) FROM norva_mat.nota_entrada "
+                                          "WHERE sequencial_nota_entrada = 4");
+    const QString antes = value(versao).toString();
+    alter(4, {[&] {
+              clickTab(e->TabSheetImpostos);
+              clickTab(e->TabSheetItens);
+              EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
+          }});
+    EXPECT_EQ(items(4), 2);
+    EXPECT_EQ(value(versao).toString(), antes); // the row was not written
+}
+
+TEST_F(TabChange, AFailingBlockLeavesTheSavedHeaderAndShowsTheError)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
+                                    "('pkg_item_entrada.gera_item_entrada', 'Pedido bloqueado')"));
+    alter(1, {[&] {
+              retype(e->DBEdit10, QStringLiteral("654,00"));
+              clickTab(e->TabSheetImpostos);
+              dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                      QStringLiteral("Pedido bloqueado"));
+              clickTab(e->TabSheetItens);
+              EXPECT_TRUE(e->isShowingModal());
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
+                                   "WHERE sequencial_nota_entrada = 1"))
+                  .toDouble(),
+              654.0);
+    EXPECT_EQ(items(1), 0);
+    EXPECT_FALSE(m_db->inTransaction());
+}
+
+TEST_F(TabChange, TaxLinesAreGeneratedOnceAndTheirNaturesListed)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva.config_norva SET gerar_item_entrada = 0;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe)
+VALUES (1, 1, 501, 1102, 100, 12, 12), (2, 1, 502, 2102, 50, 7, 3.5);
+)SQL"));
+    QStringList naturezas;
+    alter(1, {[&] {
+              clickTab(e->TabSheetImpostos);
+              clickTab(e->TabSheetItens);
+              clickTab(e->TabSheetImpostos);
+              naturezas = e->Edit1->items();
+              naturezas << QStringLiteral("shown ") + e->Edit1->text();
+          }});
+    EXPECT_EQ(naturezas.join(QLatin1Char('|')), QStringLiteral("1102|2102|shown 1102"));
+    EXPECT_EQ(calls(QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item")),
+              QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item(1)"));
+    EXPECT_GT(value(QStringLiteral("SELECT count(*) FROM norva_mat.tributacao_entrada "
+                                   "WHERE sequencial_nota_entrada = 1 AND origem = 'A'"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(TabChange, TheCostSystemDateDecidesTheDistributionAndItsFreightCost)
+{
+    // Document 1 entered a day ago.
+    const struct
+    {
+        const char *name;
+        const char *inicio; // start of the cost system, SQL
+        bool shown;
+    } cases[] = {{"no start date", "NULL", false},
+                 {"started before the entry", "current_date - 30", true},
+                 {"starts after the entry", "current_date + 30", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote; UPDATE norva.config_norva "
+                                        "SET gerar_item_entrada = 0, data_sistema_custo_ne = %1")
+                             .arg(QLatin1String(c.inicio)));
+        bool visible = !c.shown;
+        alter(1, {[&] {
+                  clickTab(e->TabSheetCusto);
+                  visible = e->GrCusto->isVisibleTo(e->TabSheetCusto);
+              }});
+        EXPECT_EQ(visible, c.shown);
+        EXPECT_EQ(calls(QStringLiteral("pkg_nota_entrada_custo.gera_custo_nota_frete")).isEmpty(),
+                  !c.shown);
+    }
+}
+
+TEST_F(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
+{
+    const struct
+    {
+        const char *name;
+        int boletim;
+        const char *shown; // visible columns of the product's and the notes' bands, product width
+    } cases[] = {
+        // The reception's opening fits the widths to the texts (here the titles: no items).
+        {"category asking for a bulletin", 1, "PRODUTO UND QUANTIDADE_SAIDA PESO_SAIDA 54"},
+        {"category without bulletins", 0,
+         "PRODUTO UND TOLERANCIA_DESC QTDE_NF_COMPLEMENTO PESO_NF_COMPLEMENTO QTDE_NF_DEVOLUCAO "
+         "PESO_NF_DEVOLUCAO 54"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET gerar_item_entrada = 0; "
+                                        "UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "solicitar_boletim_ocorrencia = %1")
+                             .arg(c.boletim));
+        QStringList shown;
+        alter(1, {[&] {
+                  clickTab(e->TabSheetConferencia);
+                  int produto = 0;
+                  for (ui::GridColumn *col : e->view_RecepcaoFisica->columns()) {
+                      if (col->isVisible() &&
+                          (col->band() == 0 || (col->band() >= 6 && col->band() <= 8)))
+                          shown << col->fieldName();
+                      if (col->fieldName() == QLatin1String("PRODUTO"))
+                          produto = col->width();
+                  }
+                  shown << QString::number(produto);
+              }});
+        EXPECT_EQ(shown.join(QLatin1Char(' ')), QLatin1String(c.shown));
+    }
+}
+
+} // namespace
+} // namespace headertest
