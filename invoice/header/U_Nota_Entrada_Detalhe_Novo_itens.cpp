@@ -329,8 +329,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     db::Database &database = q.database();
     db::Query *nota = m_browse.notaEntrada();
-    // 3 to 9: the item row, the removal of the automatic lines and the new ones are one unit; in
-    // the item editor's save it is the save's, and a failure leaves the row pending for a retry.
+    // 3 to 11: the item row, the removal of the automatic lines, the new ones and the document's
+    // totals read again after them are one unit; in the item editor's save it is the save's, and
+    // a failure leaves the row pending for a retry.
     db::SaveScope unidade(database);
     // 3
     q.applyUpdates();
@@ -358,9 +359,6 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
                   {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
     // 9
     runCommittingBlock(header::sql::GeraTributacaoItem);
-    unidade.commit();
-    if (unidade.isOutermost())
-        q.commitUpdates();
     // 10
     if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
         item->Q_SeriePlaca->close();
@@ -370,6 +368,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     }
     // 11
     AtualizaValorNota();
+    unidade.commit();
+    if (unidade.isOutermost())
+        q.commitUpdates();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
