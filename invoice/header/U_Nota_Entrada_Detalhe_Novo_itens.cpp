@@ -331,43 +331,47 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     db::Query *nota = m_browse.notaEntrada();
     // 3 to 11: the item row, the removal of the automatic lines, the new ones and the document's
     // totals read again after them are one unit; in the item editor's save it is the save's, and
-    // a failure leaves the row pending for a retry.
+    // a failure leaves the row pending for a retry. Any failure fails it whole, so its statements
+    // need no savepoint each.
     db::SaveScope unidade(database);
-    // 3
-    q.applyUpdates();
-    if (!unidade.isOutermost())
-        q.commitUpdatesInUnit(unidade);
-    // 4
-    if (item && !ui::ownEnabled(DBEdit8))
-        item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
-    // 5
-    AtualizaValorNota();
-    Valor_Total();
-    // 6
-    const bool compraGrade = LeConfiguracao(QStringLiteral("compra_grade")).toInt() == 1;
-    if (item) {
-        item->DBEdit1->setReadOnly(compraGrade);
-        item->b_fornecedor->setEnabled(!compraGrade);
+    {
+        db::AllOrNothing inteira(database);
+        // 3
+        q.applyUpdates();
+        if (!unidade.isOutermost())
+            q.commitUpdatesInUnit(unidade);
+        // 4
+        if (item && !ui::ownEnabled(DBEdit8))
+            item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
+        // 5
+        AtualizaValorNota();
+        Valor_Total();
+        // 6
+        const bool compraGrade = LeConfiguracao(QStringLiteral("compra_grade")).toInt() == 1;
+        if (item) {
+            item->DBEdit1->setReadOnly(compraGrade);
+            item->b_fornecedor->setEnabled(!compraGrade);
+        }
+        // 7
+        const QVariant inicioCusto = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
+        const db::Field &entrada = nota->fieldByName(QStringLiteral("Data_Entrada"));
+        DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
+                                inicioCusto.toDateTime() <= entrada.asDateTime());
+        // 8
+        database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+        // 9
+        runCommittingBlock(header::sql::GeraTributacaoItem);
+        // 10
+        if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
+            item->Q_SeriePlaca->close();
+            item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
+                .setValue(field("SEQUENCIAL_ITEM_ENTRADA").value());
+            item->Q_SeriePlaca->open();
+        }
+        // 11
+        AtualizaValorNota();
     }
-    // 7
-    const QVariant inicioCusto = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
-    const db::Field &entrada = nota->fieldByName(QStringLiteral("Data_Entrada"));
-    DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
-                            inicioCusto.toDateTime() <= entrada.asDateTime());
-    // 8
-    database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
-                  {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
-    // 9
-    runCommittingBlock(header::sql::GeraTributacaoItem);
-    // 10
-    if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
-        item->Q_SeriePlaca->close();
-        item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
-            .setValue(field("SEQUENCIAL_ITEM_ENTRADA").value());
-        item->Q_SeriePlaca->open();
-    }
-    // 11
-    AtualizaValorNota();
     unidade.commit();
     if (unidade.isOutermost())
         q.commitUpdates();
