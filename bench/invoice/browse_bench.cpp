@@ -7,6 +7,7 @@
 // of its own, dropped at the end.
 
 #include <bench/support/benchsupport.h>
+#include <bench/support/replay.h>
 
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/browse/browsesearch.h>
@@ -230,6 +231,20 @@ void BM_BareKeySearchPrepared(benchmark::State &state)
     runBarePrepared(state, bench::statementOf(l.data.notaEntrada()));
 }
 BENCHMARK(BM_BareKeySearchPrepared)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// What one search sent (traced after a first search, so that its statements are kept prepared):
+// the list's statement and the company parameters the dataset reads after each open, replayed
+// bare.
+void BM_ReplayKeySearch(benchmark::State &state)
+{
+    List l;
+    const QString original = l.data.notaEntrada().sql().text();
+    browse::searchNotasEntrada(l.data, original, l.keySearch());
+    const bench::Replay replay = bench::replayOf(
+        *g_db, g_bare, [&] { browse::searchNotasEntrada(l.data, original, l.keySearch()); });
+    bench::timeReplay(state, replay);
+}
+BENCHMARK(BM_ReplayKeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ServerKeySearch(benchmark::State &state)
 {

@@ -2,11 +2,11 @@
 // (atualizaDadosCustoMedioUnitario inside one unit, as the close runs it): the items opened twice,
 // the first item's situations read, and for every item the item editor's unit cost (the note's
 // category and its complement chain both ways) and its post (apply, the delete of the automatic
-// tax lines and their regeneration); against the same statements with the same values sent by a
-// bare libpq loop between BEGIN and COMMIT, in the same run. The item checks that run before each
-// post are left out of both sides, as in the item post benchmark (they are the checks', not the
-// re-posts'). Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in
-// a clone of the template of its own, dropped at the end.
+// tax lines and their regeneration); against the statements the run sent (traced), each prepared
+// once on a bare session and replayed in the same order and round trips, in the same run. The item
+// checks that run before each post are left out of both sides, as in the item post benchmark (they
+// are the checks', not the re-posts'). Run with the libpq environment of a private server (.
+// $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
 
 #include "itembench.h"
 
@@ -29,6 +29,7 @@
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
 
+#include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 #include <tests/support/db_statementtrace.h>
 
@@ -83,14 +84,7 @@ struct Header : bench::UnifiedHeader
         form->atualizaDadosCustoMedioUnitario();
         unit.commit();
     }
-    /// The modify statement of the current item, bound as the update object binds it.
-    bench::Statement modifyStatement() { return bench::itemModifyStatement(*g_db, items); }
 };
-
-bench::Statement statement(const char *sql, const QVariantMap &binds)
-{
-    return bench::boundStatement(*g_db, sql, binds);
-}
 
 // Every post deletes and writes the document's automatic lines: their dead rows are vacuumed
 // before each run outside the timing, as the server's own vacuum would.
@@ -110,74 +104,22 @@ void BM_CustoMedioUnitario(benchmark::State &state)
     }
     state.counters["items"] = double(h.items.rowCount());
 }
-BENCHMARK(BM_CustoMedioUnitario)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_CustoMedioUnitario)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same statements bare (`--list` prints the layer's): the items twice, the situations, the
-// document's sums of the items and its update, the delete of the automatic lines and the
-// regeneration, the sums again; per item the category, the two complement reads and the two
-// configuration reads of the post; the document's sums, lines and sums again; one transaction.
-void BM_BareCustoMedioUnitarioStatements(benchmark::State &state)
+// The statements one run sent (traced after a first run, so that its statements are kept
+// prepared), each prepared once on a bare session and replayed in the same order and round trips.
+void BM_ReplayCustoMedioUnitario(benchmark::State &state)
 {
-    std::vector<bench::Statement> statements;
-    {
-        Header h;
-        const bench::Statement itens = bench::statementOf(h.items);
-        statements.push_back(itens);
-        h.items.first();
-        statements.push_back(
-            statement(header::rateiosql::RecalculaCustoMedio,
-                      {{QStringLiteral("situacao_ipi"),
-                        h.items.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).value()},
-                       {QStringLiteral("situacao_icms"),
-                        h.items.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).value()},
-                       {QStringLiteral("situacao_pis_cofins"),
-                        h.items.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).value()}}));
-        statements.push_back(itens);
-        const QVariantMap nota{{QStringLiteral("empresa"), 1.0},
-                               {QStringLiteral("sequencial_nota_entrada"), kDoc},
-                               {QStringLiteral("devolucao"), 0.0},
-                               {QStringLiteral("cli_for"), 10.0}};
-        const bench::Statement categoria{
-            "SELECT nvl(Devolucao,0) FROM Norva_Mat.Categoria_Nota_Entrada WHERE "
-            "Sequencial_Categoria_Entrada = 1",
-            {},
-            {}};
-        const bench::Statement complemento = statement(items::valoressql::Q_NF_Complementar, nota);
-        const bench::Statement origem = statement(items::valoressql::Q_NF_Origem, nota);
-        const bench::Statement apaga =
-            statement(header::itemeventssql::ApagaTributacaoAutomatica,
-                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), kDoc}});
-        const bench::Statement gera =
-            statement("CALL pkg_tributacao_entrada.gera_tributacao_item(:nota)",
-                      {{QStringLiteral("nota"), kDoc}});
-        const bench::Statement somas = statement(
-            header::totaissql::SomaItens, {{QStringLiteral("sequencial_nota_entrada"), kDoc}});
-        const bench::Statement documento =
-            bench::rowModifyStatement(*g_db, browse::notaEntradaModifySql(), h.data.notaEntrada());
-        // the document's sums of the items, its tax lines made again and the sums again, once
-        // before the first re-post (the document's update with them) and once after the last
-        for (const bench::Statement *s : {&somas, &documento, &apaga, &gera, &somas})
-            statements.push_back(*s);
-        // an item whose cost comes out as stored is not written again
-        for (h.items.first(); !h.items.eof(); h.items.next()) {
-            statements.push_back(categoria);
-            statements.push_back(complemento);
-            statements.push_back(origem);
-            statements.push_back({"SELECT compra_grade FROM NORVA.CONFIG_NORVA", {}, {}});
-            statements.push_back({"SELECT Data_Sistema_Custo_NE FROM NORVA.CONFIG_NORVA", {}, {}});
-        }
-        for (const bench::Statement *s : {&somas, &apaga, &gera, &somas})
-            statements.push_back(*s);
-    }
+    Header h;
+    h.reposts();
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.reposts(); });
     for (auto _ : state) {
         vacuum(state);
-        bench::exec(g_bare, "BEGIN");
-        bench::sendAll(g_bare, statements);
-        bench::exec(g_bare, "COMMIT");
+        replay.run();
     }
-    state.counters["statements"] = double(statements.size());
+    state.counters["statements"] = double(replay.statements());
 }
-BENCHMARK(BM_BareCustoMedioUnitarioStatements)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_ReplayCustoMedioUnitario)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

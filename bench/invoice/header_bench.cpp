@@ -1,10 +1,12 @@
-// Opening the unified header on a document with 300 items, 40 tax lines and 30 payables, up to
-// the first painted screen, against the same child queries with the same bound values read by a
-// bare libpq loop in the same process, and the server's own time of them. Run with the libpq
+// Opening the unified header on a document with 300 and one with 990 items, each with 40 tax
+// lines and 30 payables, up to the first painted screen, against the statements the opening sent
+// (traced), each prepared once on a bare session and replayed in the same order and round trips,
+// and the server's own time of the child queries. Run with the libpq
 // environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its
 // own, dropped at the end.
 
 #include <bench/support/benchsupport.h>
+#include <bench/support/replay.h>
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
@@ -41,20 +43,24 @@ INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALU
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
        importada, id_modelo_documento_efd)
-VALUES (1, 1, 4242, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 45000, 45000, 0, 1);
+VALUES (1, 1, 4242, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 45000, 45000, 0, 1),
+       (2, 1, 4243, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 148500, 148500, 0, 1);
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'CENTRAL');
 INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida)
-SELECT 1000 + i, 'MATERIAL ' || i, 'UN' FROM generate_series(1, 300) i;
+SELECT 1000 + i, 'MATERIAL ' || i, 'UN' FROM generate_series(1, 990) i;
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, quantidade, quantidade_und, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
        codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe)
-SELECT i, 1, 1000 + i, 1, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18 FROM generate_series(1, 300) i;
+SELECT d.n * 1000 + i, d.doc, 1000 + i, 1, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18
+  FROM (VALUES (1, 300), (2, 990)) d(doc, n), generate_series(1, d.n) i;
 INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto,
        codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo, aliquota, imposto_creditado, imposto_calculado, origem)
-SELECT t, 1, (ARRAY[1, 2, 3, 4])[1 + t % 4], 1, 1101 + t / 4, 4500, 12, 540, 540, 'A' FROM generate_series(0, 39) t;
+SELECT d * 100 + t, d, (ARRAY[1, 2, 3, 4])[1 + t % 4], 1, 1101 + t / 4, 4500, 12, 540, 540, 'A'
+  FROM generate_series(1, 2) d, generate_series(0, 39) t;
 INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, codigo_fornecedor, codigo_empresa,
        sequencial_nota_entrada, data_emissao, data_vencimento, valor, origem)
-SELECT p, '4242/' || p, 10, 1, 1, current_date, current_date + 30 * p, 1500, 'M' FROM generate_series(1, 30) p;
+SELECT d * 100 + p, (4241 + d) || '/' || p, 10, 1, d, current_date, current_date + 30 * p, 1500, 'M'
+  FROM generate_series(1, 2) d, generate_series(1, 30) p;
 ANALYZE;
 )SQL";
 
@@ -71,7 +77,8 @@ public:
     }
 };
 
-// The header of the unified browse's dataset, on document 1 in edit as "&Altera" leaves it.
+// The header of the unified browse's dataset, on document key (1: 300 items, 2: 990) in edit as
+// "&Altera" leaves it.
 struct Header
 {
     browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
@@ -81,7 +88,7 @@ struct Header
     TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
     ui::NotifyEvent showing;
 
-    Header()
+    explicit Header(double key)
     {
         const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
                                 .toDateTime()
@@ -90,7 +97,7 @@ struct Header
         data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
         data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
         data.notaEntrada().open();
-        data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0);
+        data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key);
         form->MainTable = &data.notaEntrada();
         data.notaEntrada().edit();
         showing = form->onShow.take(); // the iterations run the showing themselves
@@ -137,20 +144,20 @@ struct Header
 
 void BM_HeaderOpenAndPaint(benchmark::State &state)
 {
-    Header h;
+    Header h(double(state.range(0)));
     h.open();
     for (auto _ : state)
         h.open();
     state.counters["items"] = h.form->Q_Item_Entrada->rowCount();
     state.counters["queries"] = double(h.childStatements().size());
 }
-BENCHMARK(BM_HeaderOpenAndPaint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_HeaderOpenAndPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The honest opening: the hidden header shown as "&Altera" shows it, up to its first frame (the
 // paint of what is on the screen: hidden tabs are not painted). Hiding it again is not timed.
 void BM_HeaderShowToFirstFrame(benchmark::State &state)
 {
-    Header h;
+    Header h(double(state.range(0)));
     h.open();
     for (auto _ : state) {
         state.PauseTiming();
@@ -160,37 +167,33 @@ void BM_HeaderShowToFirstFrame(benchmark::State &state)
         h.showToFirstFrame();
     }
 }
-BENCHMARK(BM_HeaderShowToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_HeaderShowToFirstFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The paint alone of the shown header (a figure: how much of the opening is the screen's).
 void BM_HeaderPaintOnly(benchmark::State &state)
 {
-    Header h;
+    Header h(double(state.range(0)));
     h.open();
     for (auto _ : state)
         benchmark::DoNotOptimize(h.form->grab());
 }
-BENCHMARK(BM_HeaderPaintOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_HeaderPaintOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_BareChildQueries(benchmark::State &state)
+// What one opening sent (traced after a first opening, so that its statements are kept
+// prepared), replayed bare.
+void BM_ReplayHeaderOpen(benchmark::State &state)
 {
-    Header h;
+    Header h(double(state.range(0)));
     h.open();
-    const std::vector<bench::Statement> statements = h.childStatements();
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (const bench::Statement &s : statements)
-            rows += bench::readEveryCell(g_bare, s);
-    }
-    state.counters["rows"] = double(rows);
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.open(); });
+    bench::timeReplay(state, replay);
 }
-BENCHMARK(BM_BareChildQueries)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReplayHeaderOpen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The server's planning and execution of those statements: the floor of any client.
 void BM_ServerChildQueries(benchmark::State &state)
 {
-    Header h;
+    Header h(double(state.range(0)));
     h.open();
     const std::vector<bench::Statement> statements = h.childStatements();
     for (auto _ : state) {
@@ -200,7 +203,12 @@ void BM_ServerChildQueries(benchmark::State &state)
         state.SetIterationTime(ms / 1000);
     }
 }
-BENCHMARK(BM_ServerChildQueries)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
+BENCHMARK(BM_ServerChildQueries)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseManualTime();
 
 } // namespace
 

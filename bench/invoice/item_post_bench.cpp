@@ -1,9 +1,10 @@
-// Posting one changed item of a document of 100 and of 300 items on the unified header, as the
+// Posting one changed item of a document of 30, 300 and 990 items on the unified header, as the
 // re-posts of the tax and totals screens post it outside the item editor's save: the item's apply,
-// the delete of the document's automatic tax lines and their regeneration, in one unit; against
-// the same statements with the same values sent by a bare libpq loop between BEGIN and COMMIT, in
-// the same run. The item checks that run before the post are left out of both sides (they are
-// the checks', not the post's). Run with the libpq environment of a private server
+// the document's totals, the delete of the document's automatic tax lines and their regeneration,
+// in one unit; against the statements the post sent (traced), each prepared once on a bare
+// session and replayed in the same order and round trips, in the same run. The item checks that run
+// before the post are left out of both sides (they are the checks', not the post's). Run with the
+// libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
 
 #include "itembench.h"
@@ -22,6 +23,7 @@
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 
+#include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 
 #include <QApplication>
@@ -30,6 +32,8 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -37,7 +41,7 @@ namespace {
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
 
-// Documents 100 and 300 with as many items over ten CFOPs, their automatic tax lines and one
+// Documents 30, 300 and 990 with as many items over ten CFOPs, their automatic tax lines and one
 // typed by hand.
 const char *kFill = R"SQL(
 INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
@@ -48,13 +52,13 @@ INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, desc
 VALUES (1, 'Compra', 0);
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
-INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 300) m;
-INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 300) m;
+INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 990) m;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) SELECT 1000 + m, 1, 1 FROM generate_series(1, 990) m;
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
        situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
        importada, id_modelo_documento_efd)
 SELECT n, 1, n, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 150 * n, 150 * n, 0, 1
-  FROM (VALUES (100), (300)) d(n);
+  FROM (VALUES (30), (300), (990)) d(n);
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
        quantidade, quantidade_und, quantidade_conversao, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
        codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe, base_calculo_ipi, ipi, valor_ipi,
@@ -62,13 +66,15 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        valor_cofins_nfe)
 SELECT d.n * 1000 + i, d.n, 1000 + i, 1, 10, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18, 150, 5, 7.5,
        150, 1.65, 2.48, 150, 7.6, 11.4
-  FROM (VALUES (100), (300)) d(n), generate_series(1, d.n) i;
-CALL pkg_tributacao_entrada.gera_tributacao_item(100);
+  FROM (VALUES (30), (300), (990)) d(n), generate_series(1, d.n) i;
+CALL pkg_tributacao_entrada.gera_tributacao_item(30);
 CALL pkg_tributacao_entrada.gera_tributacao_item(300);
+CALL pkg_tributacao_entrada.gera_tributacao_item(990);
 INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto,
        codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo, imposto_creditado, origem)
-VALUES (nextval('norva_mat.sq_tributacao_entrada'), 100, 5, 1, 1101, 10, 1, 'M'),
-       (nextval('norva_mat.sq_tributacao_entrada'), 300, 5, 1, 1101, 10, 1, 'M');
+VALUES (nextval('norva_mat.sq_tributacao_entrada'), 30, 5, 1, 1101, 10, 1, 'M'),
+       (nextval('norva_mat.sq_tributacao_entrada'), 300, 5, 1, 1101, 10, 1, 'M'),
+       (nextval('norva_mat.sq_tributacao_entrada'), 990, 5, 1, 1101, 10, 1, 'M');
 ANALYZE;
 )SQL";
 
@@ -83,14 +89,7 @@ struct Header : bench::UnifiedHeader
         items.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(up ? 151 : 150);
         items.post();
     }
-    /// The modify statement of the current item, bound as the update object binds it.
-    bench::Statement modifyStatement() { return bench::itemModifyStatement(*g_db, items); }
 };
-
-bench::Statement statement(const char *sql, const QVariantMap &binds)
-{
-    return bench::boundStatement(*g_db, sql, binds);
-}
 
 // Every post deletes and writes the document's automatic lines: their dead rows are vacuumed
 // every 100 posts outside the timing, as the server's own vacuum would, so that neither side
@@ -121,37 +120,34 @@ void BM_PostItem(benchmark::State &state)
     }
     state.counters["items"] = double(h.items.rowCount());
 }
-BENCHMARK(BM_PostItem)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PostItem)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The same statements bare: the item's update, the two configuration reads of the post, the
-// delete of the automatic lines and the regeneration, in one transaction.
-void BM_BarePostItemStatements(benchmark::State &state)
+// The statements of a post up and of a post down as the layer sent them once its statements were
+// kept prepared (two posts each way first), replayed bare in turn.
+void BM_ReplayPostItem(benchmark::State &state)
 {
-    const double key = double(state.range(0));
-    std::vector<bench::Statement> statements;
+    std::vector<bench::Replay> replays;
     {
-        Header h(key);
-        statements.push_back(h.modifyStatement());
+        Header h(double(state.range(0)));
+        for (bool up : {true, false, true, false})
+            h.post(up);
+        for (bool up : {true, false})
+            replays.push_back(bench::replayOf(*g_db, g_bare, [&] { h.post(up); }));
     }
-    statements.push_back({"SELECT compra_grade FROM NORVA.CONFIG_NORVA", {}, {}});
-    statements.push_back({"SELECT Data_Sistema_Custo_NE FROM NORVA.CONFIG_NORVA", {}, {}});
-    statements.push_back(statement(header::itemeventssql::ApagaTributacaoAutomatica,
-                                   {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key}}));
-    statements.push_back(statement("CALL pkg_tributacao_entrada.gera_tributacao_item(:nota)",
-                                   {{QStringLiteral("nota"), key}}));
     vacuum();
     int64_t posts = 0;
+    size_t next = 0;
     for (auto _ : state) {
+        replays[next].run();
+        next = 1 - next;
         vacuumEvery100(state, posts);
-        bench::exec(g_bare, "BEGIN");
-        bench::sendAll(g_bare, statements);
-        bench::exec(g_bare, "COMMIT");
     }
-    state.counters["statements"] = double(statements.size());
+    state.counters["statements"] = double(replays.front().statements());
 }
-BENCHMARK(BM_BarePostItemStatements)
-    ->Arg(100)
+BENCHMARK(BM_ReplayPostItem)
+    ->Arg(30)
     ->Arg(300)
+    ->Arg(990)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
@@ -168,5 +164,15 @@ int main(int argc, char **argv)
     items::registerItemEditor();
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
+    if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+        // The statements one post of the 300-item document sends, in order.
+        Header h(300);
+        for (bool up : {true, false, true, false})
+            h.post(up);
+        const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.post(true); });
+        for (const QByteArray &t : replay.texts())
+            std::printf("%s\n", t.simplified().left(120).constData());
+        return 0;
+    }
     return bench::runBenchmarks(argc, argv, g_bare, g_db);
 }

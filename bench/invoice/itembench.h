@@ -83,29 +83,6 @@ inline Statement boundStatement(db::Database &db, const char *sql, const QVarian
     return statementOf(q);
 }
 
-/// The modify statement sql of the current row of rows, bound as an update object binds it.
-inline Statement rowModifyStatement(db::Database &db, const QString &sql, db::Query &rows)
-{
-    db::Query upd(db);
-    upd.setSql(sql);
-    for (int i = 0; i < upd.paramCount(); ++i) {
-        db::Param &p = upd.params()[i];
-        const QString name = p.name();
-        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        const db::Field &f = rows.fieldByName(old ? name.mid(4) : name);
-        p.setValue(old ? f.oldValue() : f.value());
-    }
-    return statementOf(upd);
-}
-
-/// The modify statement of the current row of the header's items, bound as the update object
-/// binds it.
-inline Statement itemModifyStatement(db::Database &db, db::Query &items)
-{
-    return rowModifyStatement(db, QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql),
-                              items);
-}
-
 /// Sends each statement with PQexecParams and touches every cell of its rows.
 inline void sendAll(PGconn *c, const std::vector<Statement> &statements)
 {

@@ -1,9 +1,10 @@
 // The master save validation of a stored document that reaches every check it can (the classic
 // header, which also reads the emission check and its NF-e's situation), inside a transaction as
-// the save runs it, against the same statements with the same values sent by a bare libpq loop in
-// one transaction, in the same run. The gate's statements are counted from the libpq trace of
-// one run. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in a
-// clone of the template of its own, dropped at the end.
+// the save runs it, against the statements it sent (traced), each prepared once on a bare session
+// and replayed in the same order and round trips, in the same run. The gate's statements are
+// counted from the libpq trace of one run (one per statement run). Run with the libpq environment
+// of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped
+// at the end.
 
 #include <bench/support/benchsupport.h>
 
@@ -20,7 +21,9 @@
 #include <platform/db/transaction.h>
 #include <shell/Rotinas.h>
 
+#include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
+#include <tests/support/db_statementtrace.h>
 
 #include <QApplication>
 #include <QLocale>
@@ -141,138 +144,22 @@ struct Gate
     }
 };
 
-/// Statements the layer parsed while fn ran, from libpq's trace (savepoints and transaction
-/// control left out).
+/// Statements the layer ran while fn ran, from libpq's trace (one per Bind, kept prepared or
+/// not; savepoints and transaction control left out).
 int statementsOf(const std::function<void()> &fn)
 {
-    char *buffer = nullptr;
-    size_t size = 0;
-    FILE *trace = open_memstream(&buffer, &size);
-    PQtrace(g_db->handle(), trace);
+    tests::StatementTrace trace(*g_db);
     fn();
-    PQuntrace(g_db->handle());
-    std::fclose(trace);
     int n = 0;
-    for (const QByteArray &line : QByteArray(buffer, qsizetype(size)).split('\n')) {
-        if (!line.contains("\tParse\t"))
-            continue;
-        const QByteArray text = line.mid(line.indexOf('"', line.indexOf('"') + 1) + 1).trimmed();
-        const QByteArray sql = text.mid(1).toUpper();
-        if (sql.startsWith("SAVEPOINT") || sql.startsWith("RELEASE") ||
-            sql.startsWith("ROLLBACK") || sql.startsWith("BEGIN") || sql.startsWith("COMMIT"))
-            continue;
-        ++n;
+    for (const QByteArray &text : trace.statements()) {
+        const QByteArray sql = text.trimmed().toUpper();
+        n += sql.startsWith("SAVEPOINT") || sql.startsWith("RELEASE") ||
+                     sql.startsWith("ROLLBACK") || sql.startsWith("BEGIN") ||
+                     sql.startsWith("COMMIT")
+                 ? 0
+                 : 1;
     }
-    std::free(buffer);
     return n;
-}
-
-bench::Statement statement(const QString &sql, const QVariantMap &binds)
-{
-    db::Query q(*g_db);
-    q.setSql(sql);
-    q.setParamValues(binds);
-    return bench::statementOf(q);
-}
-
-/// What the gate sends for document 1, each with its values, in its order.
-std::vector<bench::Statement> gateStatements()
-{
-    namespace sql = header::mastersavesql;
-    auto s = [](const char *text) { return QString::fromUtf8(text); };
-    const QString t = QStringLiteral("1");
-    const QVariant empty;
-    std::vector<bench::Statement> all;
-    all.push_back(
-        statement(s(sql::MesmoDocumento), {{QStringLiteral("CODIGO_EMPRESA"), 1.0},
-                                           {QStringLiteral("CODIGO_FORNECEDOR"), 10.0},
-                                           {QStringLiteral("CODIGO_CLIENTE"), 20.0},
-                                           {QStringLiteral("NOTA_ENTRADA"), 4242.0},
-                                           {QStringLiteral("SERIE"), QStringLiteral("920")},
-                                           {QStringLiteral("ESPECIE"), QStringLiteral("NFE")},
-                                           {QStringLiteral("ORIGEM"), QStringLiteral("M")},
-                                           {QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0},
-                                           {QStringLiteral("ID_PROPRIEDADE_RURAL"), 1.0}}));
-    const struct
-    {
-        const char *tabela, *chave, *valor, *entidade;
-    } partes[] = {{"NORVA_mat.fornecedor", "CODIGO_FORNECEDOR", "10", "1110"},
-                  {"NORVA_fin.cliente", "CODIGO_CLIENTE", "20", "1120"},
-                  {"NORVA_VEN.Transportadora", "SEQUENCIAL_TRANSPORTADORA", "5", "1130"},
-                  {"NORVA_RH.Funcionario", "CODIGO_FUNCIONARIO", "7", "1140"}};
-    for (const auto &p : partes) {
-        all.push_back(statement(QStringLiteral("SELECT id_entidade FROM %1 WHERE %2 = :1")
-                                    .arg(QLatin1String(p.tabela), QLatin1String(p.chave)),
-                                {{QStringLiteral("1"), QLatin1String(p.valor)}}));
-        all.push_back(statement(
-            QStringLiteral(" select ativa from NORVA_ven.entidade where id_entidade = "
-                           ":id_entidade"),
-            {{QStringLiteral("id_entidade"), QString::fromLatin1(p.entidade).toDouble()}}));
-    }
-    all.push_back(statement(s(sql::CategoriaDocumento),
-                            {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), 1.0}}));
-    all.push_back(
-        statement(s(sql::FornecedorAtivo), {{QStringLiteral("cgc"), QStringLiteral("10")}}));
-    all.push_back(statement(QStringLiteral("SELECT ELETRONICO FROM NORVA_FIS.MODELO_DOCUMENTO_EFD "
-                                           "WHERE ID_MODELO_DOCUMENTO_EFD = :1"),
-                            {{QStringLiteral("1"), t}}));
-    all.push_back(statement(s(sql::EstadoSefaz), {{QStringLiteral("uf"), QStringLiteral("MS")}}));
-    all.push_back(
-        statement(s(sql::CpfCnpjPropriedade), {{QStringLiteral("ID_PROPRIEDADE_RURAL"), 1.0}}));
-    all.push_back(statement(s(sql::CgcEmpresa), {{QStringLiteral("CODIGO_EMPRESA"), 1.0}}));
-    all.push_back(statement(QStringLiteral("SELECT /*PRG #1753*/ C.VALIDAR_EMISSAO_ORDEM_COMPRA\n"
-                                           "  FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA C\n"
-                                           " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = "
-                                           ":sequencial_categoria_entrada"),
-                            {{QStringLiteral("sequencial_categoria_entrada"), 1.0}}));
-    all.push_back(
-        statement(s(sql::OrdemEmitidaDepois),
-                  {{QStringLiteral("sequencial_nota_entrada"), 1.0},
-                   {QStringLiteral("data_emissao"), QDateTime(QDate(2026, 12, 1), QTime(0, 0))}}));
-    const QVariantMap busca1{{QStringLiteral("codigo_empresa"), 1.0},
-                             {QStringLiteral("nota_complemento"), 4000.0},
-                             {QStringLiteral("serie_complemento"), QStringLiteral("920")},
-                             {QStringLiteral("cli_for"), 10.0},
-                             {QStringLiteral("devolucao"), 0}};
-    QVariantMap busca2 = busca1;
-    busca2[QStringLiteral("nota_complemento")] = 0.0;
-    busca2[QStringLiteral("serie_complemento")] = empty;
-    all.push_back(statement(s(sql::Q_BuscaNFOrigem), busca1));
-    all.push_back(statement(s(sql::Q_BuscaNFOrigem), busca2));
-    all.push_back(statement(QStringLiteral("SELECT id_entidade FROM NORVA_mat.fornecedor WHERE "
-                                           "codigo_fornecedor = :1"),
-                            {{QStringLiteral("1"), QStringLiteral("10")}}));
-    all.push_back(
-        statement(s(sql::RecepcaoDocumento), {{QStringLiteral("numero_nota_entrada"), 4000.0},
-                                              {QStringLiteral("serie"), QStringLiteral("920")},
-                                              {QStringLiteral("id_entidade"), 1110.0}}));
-    all.push_back(statement(
-        F_Nota_Entrada_Detalhe->Q_ContaContabil->sql().text(),
-        {{QStringLiteral("codigo_empenho"), 500.0}, {QStringLiteral("codigo_empresa"), 1.0}}));
-    all.push_back(
-        statement(s(sql::ObjetoCustoConta), {{QStringLiteral("CODIGO_OBJETO_CUSTO"), 61.0},
-                                             {QStringLiteral("CODIGO_CONTA_CONTABIL"), 1.0}}));
-    all.push_back(
-        statement(s(sql::EmpenhoContaContabil), {{QStringLiteral("CODIGO_EMPENHO"), 500.0},
-                                                 {QStringLiteral("CODIGO_EMPRESA"), 1.0}}));
-    all.push_back(
-        statement(QStringLiteral("SELECT /*PRG #1753*/ NF.SITUACAO\n"
-                                 "  FROM NORVA_MAT.NOTA_ENTRADA NE, NORVA_NFE.NOTA_FISCAL NF\n"
-                                 " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
-                                 "   AND NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL"),
-                  {{QStringLiteral("sequencial_nota_entrada"), 1.0}}));
-    all.push_back(statement(s(sql::ControleTimbrado),
-                            {{QStringLiteral("NUMERO_TIMBRADO"), QStringLiteral("12345")},
-                             {QStringLiteral("CODIGO_FORNECEDOR"), 10.0},
-                             {QStringLiteral("CODIGO_CLIENTE"), 20.0}}));
-    all.push_back(statement(s(sql::PermissaoCategoria),
-                            {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), 1.0}}));
-    all.push_back(
-        statement(s(sql::RecepcaoFisica), {{QStringLiteral("NOTA_ENTRADA"), 4242.0},
-                                           {QStringLiteral("SERIE"), QStringLiteral("920")},
-                                           {QStringLiteral("CODIGO_EMPRESA"), 1.0},
-                                           {QStringLiteral("CODIGO_FORNECEDOR"), 10.0}}));
-    return all;
 }
 
 void BM_GateOnStoredDocument(benchmark::State &state)
@@ -285,22 +172,16 @@ void BM_GateOnStoredDocument(benchmark::State &state)
 }
 BENCHMARK(BM_GateOnStoredDocument)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_BareGateStatements(benchmark::State &state)
+// What one gate sent (traced after a first gate, so that its statements are kept prepared),
+// replayed bare.
+void BM_ReplayGate(benchmark::State &state)
 {
-    Gate g; // the header's queries exist for their texts
-    const std::vector<bench::Statement> statements = gateStatements();
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        bench::exec(g_bare, "BEGIN");
-        for (const bench::Statement &s : statements)
-            rows += bench::readEveryCell(g_bare, s);
-        bench::exec(g_bare, "ROLLBACK");
-    }
-    state.counters["statements"] = double(statements.size());
-    state.counters["rows"] = double(rows);
+    Gate g;
+    g.run();
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { g.run(); });
+    bench::timeReplay(state, replay);
 }
-BENCHMARK(BM_BareGateStatements)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReplayGate)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // RecalculaImpostoItens of the unified header on a document of 300 items after its discount
 // changed: every item's shares and ICMS written, its distribution call, the delete of the
-// automatic tax lines and their regeneration, in one unit; against the same statements with the
-// same values sent by a bare libpq loop between BEGIN and COMMIT, in the same run. Run with the
+// automatic tax lines and their regeneration, in one unit; against the statements the run sent
+// (traced), each prepared once on a bare session and replayed in the same order and round trips,
+// in the same run. Run with the
 // libpq environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template
 // of its own, dropped at the end.
 
@@ -22,6 +23,7 @@
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 
+#include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 
 #include <QApplication>
@@ -70,14 +72,6 @@ INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequenc
 VALUES (nextval('norva_mat.sq_tributacao_entrada'), 300, 5, 1, 1101, 10, 1, 'M');
 ANALYZE;
 )SQL";
-
-bench::Statement statement(const char *sql, const QVariantMap &binds)
-{
-    db::Query q(*g_db);
-    q.setSql(QString::fromUtf8(sql));
-    q.setParamValues(binds);
-    return bench::statementOf(q);
-}
 
 // The unified header on the document in edit as "&Altera" leaves it.
 struct Header
@@ -149,70 +143,32 @@ void BM_RecalculaImpostoItens(benchmark::State &state)
 }
 BENCHMARK(BM_RecalculaImpostoItens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same statements bare: the two reads of the run, the header's item query before and after,
-// the items read, per item its update and
-// its distribution call, the delete of the automatic lines and the regeneration.
-void BM_BareRecalculaStatements(benchmark::State &state)
+// What a run with the discount up and one with it down sent (traced after a first pair, so that
+// their statements are kept prepared), replayed bare in turn: the two reads of the run, the
+// header's item query before and after, the items read, per item its update and its
+// distribution call, the delete of the automatic lines and the regeneration.
+void BM_ReplayRecalcula(benchmark::State &state)
 {
-    const QVariantMap nota{{QStringLiteral("sequencial_nota_entrada"), 300.0}};
-    bool up = false;
+    std::vector<bench::Replay> replays;
+    {
+        Header h;
+        h.recalcula(300);
+        h.recalcula(150);
+        for (double desconto : {300.0, 150.0})
+            replays.push_back(bench::replayOf(*g_db, g_bare, [&] { h.recalcula(desconto); }));
+    }
     vacuum();
+    size_t next = 0;
     for (auto _ : state) {
-        const double desconto = (up = !up) ? 300 : 150;
-        bench::exec(g_bare, "BEGIN");
-        auto run = [](const bench::Statement &s) {
-            std::vector<const char *> values;
-            for (const QByteArray &v : s.values)
-                values.push_back(v.isNull() ? nullptr : v.constData());
-            PGresult *r = PQexecParams(g_bare, s.sql.constData(), int(values.size()),
-                                       s.types.data(), values.data(), nullptr, nullptr, 0);
-            return r;
-        };
-        bench::check(run(statement(header::tributacaosql::TributacaoManualItens, nota)));
-        const bench::Statement itensNota = statement(header::sql::Q_Item_Entrada, nota);
-        bench::readEveryCell(g_bare, itensNota);
-        PGresult *itens = run(statement(header::tributacaosql::ItensRecalculo, nota));
-        for (int row = 0; row < PQntuples(itens); ++row) {
-            const double chave = QByteArray(PQgetvalue(itens, row, 0)).toDouble();
-            const double share = 150.0 / 45000 * desconto;
-            bench::check(run(statement(
-                "UPDATE NORVA_MAT.ITEM_ENTRADA SET DESPESAS_ACESSORIAS = :DESPESAS_ACESSORIAS, "
-                "ACRESCIMO_NOTA = :DESPESAS_ACESSORIAS, ICMS = :ICMS, REDUCAO_ICMS = "
-                ":REDUCAO_ICMS, BASE_CALCULO_ICMS = :BASE_CALCULO_ICMS, VALOR_ICMS_NFE = "
-                ":VALOR_ICMS_NFE, DESCONTO_NOTA = :DESCONTO_NOTA, TRIBUTACAO_ALTERADA_MANUAL = 0, "
-                "LIBERADO_VALOR_ICMS_NFE = 0, LIBERADO_VALOR_IPI_NFE = 0, LIBERADO_VALOR_PIS_NFE "
-                "= 0, LIBERADO_VALOR_COFINS_NFE = 0, LIBERADO_VALOR_ISS = 0 WHERE "
-                "SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA",
-                {{QStringLiteral("DESPESAS_ACESSORIAS"), 0.0},
-                 {QStringLiteral("ICMS"), 12.0},
-                 {QStringLiteral("REDUCAO_ICMS"), 0.0},
-                 {QStringLiteral("BASE_CALCULO_ICMS"), 150 - share},
-                 {QStringLiteral("VALOR_ICMS_NFE"), (150 - share) * 0.12},
-                 {QStringLiteral("DESCONTO_NOTA"), share},
-                 {QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chave}})));
-            bench::check(run(statement(
-                "CALL pkg_item_entrada.atualizar_distribuicao_financ(CAST(:a AS NUMERIC), "
-                "CAST(:b AS NUMERIC), CAST(:c AS NUMERIC), CAST(:d AS NUMERIC), "
-                "CAST(:e AS NUMERIC))",
-                {{QStringLiteral("a"), chave},
-                 {QStringLiteral("b"), 0.0},
-                 {QStringLiteral("c"), 0.0},
-                 {QStringLiteral("d"), share},
-                 {QStringLiteral("e"), 0.0}})));
-        }
-        bench::check(itens);
-        bench::readEveryCell(g_bare, itensNota);
-        bench::check(run(statement(header::itemeventssql::ApagaTributacaoAutomatica,
-                                   {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 300.0}})));
-        bench::check(run(statement("CALL pkg_tributacao_entrada.gera_tributacao_item(:nota)",
-                                   {{QStringLiteral("nota"), 300.0}})));
-        bench::exec(g_bare, "COMMIT");
+        replays[next].run();
+        next = 1 - next;
         state.PauseTiming();
         vacuum();
         state.ResumeTiming();
     }
+    state.counters["statements"] = double(replays.front().statements());
 }
-BENCHMARK(BM_BareRecalculaStatements)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReplayRecalcula)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

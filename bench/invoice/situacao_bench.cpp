@@ -29,6 +29,7 @@
 #include <platform/db/query.h>
 #include <shell/U_NORVA_Texto.h>
 
+#include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 #include <tests/support/db_statementtrace.h>
 
@@ -168,14 +169,6 @@ QList<QByteArray> statementsOf(const std::function<void()> &fn)
     return trace.statements();
 }
 
-bench::Statement statement(const QString &sql, const QVariantMap &binds)
-{
-    db::Query q(*g_db);
-    q.setSql(sql);
-    q.setParamValues(binds);
-    return bench::statementOf(q);
-}
-
 void BM_VerificaSituacao(benchmark::State &state)
 {
     Header h;
@@ -191,53 +184,19 @@ void BM_VerificaSituacao(benchmark::State &state)
 }
 BENCHMARK(BM_VerificaSituacao)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The order the run sends them in (indexes of the statements below): the run up to its ICMS value;
-// the value's write brings about the nested run, which reads what the run has not read yet (the
-// supplier's order for its flags, the company's deductions) and finds the rest as the run read it;
-// the run goes on with what it has read.
-constexpr size_t kOrdem[] = {0, 1, 2, 3, 4, 5};
-
-// The same statements bare: the three situations and the CFOP's nature, the category's base rule,
-// the apportionment's difference and the largest item, the supplier's order, the company's
-// deductions.
-void BM_BareVerificaSituacaoStatements(benchmark::State &state)
+// What one run sent (traced after two runs, so that its statements are kept prepared), replayed
+// bare: the three situations and the CFOP's nature, the category's base rule, the apportionment's
+// difference and the largest item, the supplier's order, the company's deductions, in the order
+// the run and the run its ICMS value nests sent them.
+void BM_ReplayVerificaSituacao(benchmark::State &state)
 {
-    namespace s = items::situacaosql;
-    const std::vector<bench::Statement> statements = {
-        statement(QString::fromUtf8(s::Situacoes),
-                  {{QStringLiteral("situacao_icms"), QStringLiteral("000")},
-                   {QStringLiteral("situacao_ipi"), QStringLiteral("00")},
-                   {QStringLiteral("situacao_pis_cofins"), QStringLiteral("50")},
-                   {QStringLiteral("cfop"), 1102.0}}),
-        statement(QString::fromUtf8(s::BuscaBaseICMS),
-                  {{QStringLiteral("sequencial_nota_entrada"), 1.0}}),
-        statement(QString::fromUtf8(shell::icmssql::DiferencaRateio),
-                  {{QStringLiteral("p_desconto_nota"), 50.01},
-                   {QStringLiteral("p_valor_desconto"), 0.5},
-                   {QStringLiteral("p_acrescimo_nota"), 20.01},
-                   {QStringLiteral("p_valor_acrescimo"), 0.2},
-                   {QStringLiteral("p_sequencial_nota_entrada"), 1.0},
-                   {QStringLiteral("p_sequencial_item_entrada"), 101.0}}),
-        statement(QString::fromUtf8(shell::icmssql::MaiorItemDaNota),
-                  {{QStringLiteral("sequencial_nota_entrada"), 1.0}}),
-        statement(QString::fromUtf8(s::LiminarExcluirIcmsBasePis),
-                  {{QStringLiteral("codigo_fornecedor"), 10.0}}),
-        statement(QString::fromUtf8(s::DeducoesEmpresa), {{QStringLiteral("codigo_empresa"), 1.0}}),
-    };
-    const char *names[] = {"situacoes", "busca_base", "rateio", "maior", "liminar", "deducoes"};
-    bench::exec(g_bare, "DEALLOCATE ALL"); // the library runs this function more than once
-    for (size_t i = 0; i < statements.size(); ++i)
-        bench::prepare(g_bare, names[i], statements[i]);
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (size_t i : kOrdem)
-            rows += bench::readEveryCellPrepared(g_bare, names[i], statements[i]);
-    }
-    state.counters["statements"] = double(std::size(kOrdem));
-    state.counters["rows"] = double(rows);
+    Header h;
+    h.aplica(10);
+    h.aplica(0);
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.aplica(10); });
+    bench::timeReplay(state, replay);
 }
-BENCHMARK(BM_BareVerificaSituacaoStatements)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ReplayVerificaSituacao)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 

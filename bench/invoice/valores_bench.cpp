@@ -24,6 +24,7 @@
 #include <platform/db/query.h>
 #include <platform/uidata/dbedit.h>
 
+#include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 
 #include <QApplication>
@@ -145,22 +146,6 @@ int statementsOf(const std::function<void()> &fn)
     return n;
 }
 
-bench::Statement statement(const QString &sql, const QVariantMap &binds)
-{
-    db::Query q(*g_db);
-    q.setSql(sql);
-    q.setParamValues(binds);
-    return bench::statementOf(q);
-}
-
-QVariantMap vizinha(double nota)
-{
-    return {{QStringLiteral("empresa"), 1.0},
-            {QStringLiteral("sequencial_nota_entrada"), nota},
-            {QStringLiteral("devolucao"), 0.0},
-            {QStringLiteral("cli_for"), 10.0}};
-}
-
 void BM_QuantityExit(benchmark::State &state)
 {
     Header h;
@@ -174,44 +159,18 @@ void BM_QuantityExit(benchmark::State &state)
 }
 BENCHMARK(BM_QuantityExit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The same statements bare: the factor, the rounded total, the category's return flag, the
-// complements of note 101 (none), its origin (note 100), note 100's item of the material and
-// note 100's origin (none).
-void BM_BareQuantityExitStatements(benchmark::State &state)
+// What one exit sent (traced after two exits, so that its statements are kept prepared),
+// replayed bare: the factor, the rounded total, the category's return flag, the complements of
+// note 101 (none), its origin (note 100), note 100's item of the material and note 100's origin.
+void BM_ReplayQuantityExit(benchmark::State &state)
 {
-    const QString sqlBuscaValor =
-        QStringLiteral("SELECT nvl(Devolucao,0) FROM Norva_Mat.Categoria_Nota_Entrada WHERE "
-                       "Sequencial_Categoria_Entrada = :1");
-    const std::vector<bench::Statement> statements = {
-        statement(QString::fromUtf8(items::valoressql::FatorConversao),
-                  {{QStringLiteral("cod_material"), qlonglong(1001)},
-                   {QStringLiteral("unidade"), QStringLiteral("CX")}}),
-        statement(QString::fromUtf8(items::valoressql::Redonda),
-                  {{QStringLiteral("valor"), 150.0}, {QStringLiteral("casas_decimais"), 2.0}}),
-        statement(sqlBuscaValor, {{QStringLiteral("1"), QStringLiteral("1")}}),
-        statement(QString::fromUtf8(items::valoressql::Q_NF_Complementar), vizinha(2)),
-        statement(QString::fromUtf8(items::valoressql::Q_NF_Origem), vizinha(2)),
-        statement(QString::fromUtf8(items::valoressql::Q_NF_Item),
-                  {{QStringLiteral("sequencial_nota_entrada"), 1.0},
-                   {QStringLiteral("codigo_material"), 1001.0}}),
-        statement(QString::fromUtf8(items::valoressql::Q_NF_Origem), vizinha(1)),
-    };
-    // the two origin reads are one text: prepared once
-    const char *names[] = {"fator",  "redonda", "devolucao", "complementar",
-                           "origem", "item",    "origem"};
-    bench::exec(g_bare, "DEALLOCATE ALL"); // the library runs this function more than once
-    for (size_t i = 0; i + 1 < statements.size(); ++i)
-        bench::prepare(g_bare, names[i], statements[i]);
-    size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (size_t i = 0; i < statements.size(); ++i)
-            rows += bench::readEveryCellPrepared(g_bare, names[i], statements[i]);
-    }
-    state.counters["statements"] = double(statements.size());
-    state.counters["rows"] = double(rows);
+    Header h;
+    h.quantidade(2);
+    h.quantidade(3);
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.quantidade(2); });
+    bench::timeReplay(state, replay);
 }
-BENCHMARK(BM_BareQuantityExitStatements)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ReplayQuantityExit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 

@@ -5,13 +5,14 @@
 // does, the acceptance statements run and the information answered, up to the form ready to show
 // (the dialog asking for its window); the showing and closing of that window are not timed.
 // Against the bare work side by side in the same process: one libcurl GET with the same headers
-// and credentials, one pugixml parse with the same reads, the dialog's four statements through
-// libpq. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in a
-// clone of the template of its own.
+// and credentials, one pugixml parse with the same reads, the statements the dialog sent (traced
+// once), each prepared once on a bare session and replayed. Run with the libpq environment of a
+// private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
 #include <bench/support/marginal.h>
+#include <bench/support/replay.h>
 
 #include <xmlimport/U_Dados_XML.h>
 #include <xmlimport/mappingform.h>
@@ -40,6 +41,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -183,25 +185,11 @@ size_t toBytes(char *data, size_t size, size_t count, void *sink)
     return size * count;
 }
 
-const bench::Statement bareStatements[] = {
-    {"SELECT P.XML_USUARIO, P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_SENHA, "
-     "P.EDOC_SERIE_SCAN, P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, "
-     "P.IDENTIFICACAO_AMBIENTE_NFE, NORVA.SO_NUMERO(E.CGC) CNPJ FROM NORVA_NFE.PARAMETROS P "
-     "JOIN NORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = "
-     "$1",
-     {"71"},
-     {701}},
-    {"SELECT * FROM NORVA_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = $1 AND CHAVE_ACESSO_NFE = $2",
-     {"71", chave.toUtf8()},
-     {701, 25}},
-    {"SELECT CGC FROM NORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = $1", {"71"}, {701}},
-    {"SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, E.UF FROM NORVA_MAT.FORNECEDOR F JOIN "
-     "NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE WHERE E.CPF_CNPJ = $1",
-     {"12345678000195"},
-     {25}},
-};
+// The statements one import sent (traced in main), prepared once on the bare session.
+std::optional<bench::Replay> g_replay;
 
-// The bare work of one import: the GET, one parse with the same reads, the four statements.
+// The bare work of one import: the GET, one parse with the same reads, the statements the
+// import sent, replayed.
 bool bareUma()
 {
     const QByteArray url = g_fake->baseUrl().toUtf8() +
@@ -230,8 +218,7 @@ bool bareUma()
     const pugi::xml_node inf = document.child("nfeProc").child("NFe").child("infNFe");
     benchmark::DoNotOptimize(inf.child("dest").child("CNPJ").text().get());
     benchmark::DoNotOptimize(inf.child("emit").child("CNPJ").text().get());
-    for (const bench::Statement &statement : bareStatements)
-        benchmark::DoNotOptimize(bench::readEveryCell(g_bare, statement));
+    g_replay->run();
     return ok;
 }
 
@@ -308,6 +295,11 @@ int main(int argc, char **argv)
                                    });
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
+    g_fake->publish(chave, nfe(30));
+    comDialogoAberto([](TF_Dados_XML &dialog) {
+        importaUma(dialog); // its statements kept prepared from then on
+        g_replay.emplace(bench::replayOf(*g_db, g_bare, [&] { importaUma(dialog); }));
+    });
     if (argc > 1 && std::strcmp(argv[1], "--marginal") == 0) {
         printMarginal(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
         PQfinish(g_bare);

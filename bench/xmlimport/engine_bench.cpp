@@ -1,12 +1,13 @@
 // The mapping engine of the unified form on an NF-e 4.00 of 30, 300 and 990 items over 20 distinct
 // materials, every mapping learned: from the category's confirmation (the category exit) to the
 // rows ready; against the bare work side by side in the same process: a pugixml walk of the same
-// elements with their decimals read, and the same statements through libpq, once per distinct key
-// and per distinct material, in one connection. Run with the libpq environment of a private
-// server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
+// elements with their decimals read, and the statements the exit sent (traced), each prepared once
+// on a bare session and replayed in the same order and round trips. Run with the libpq environment
+// of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
+#include <bench/support/replay.h>
 
 #include <xmlimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h>
 #include <xmlimport/deparanovosql.h>
@@ -33,6 +34,8 @@
 #include <pugixml.hpp>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -82,24 +85,37 @@ public:
     void ChamaTela(double, double, double) override {}
 };
 
-void BM_Engine(benchmark::State &state)
+/// The mapping form on a document of items items, its date typed, ready for the category's exit.
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *mappingForm(SemRegras &regras, int items)
 {
-    SemRegras regras;
     auto *form = ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>();
     form->regrasImposto = &regras;
     form->CodigoEmpresa = 71;
     form->UfEmpresa = QStringLiteral("SP");
     form->nEspecie = QStringLiteral("NFE");
-    form->XMLDocument1 = nfe(int(state.range(0)));
+    form->XMLDocument1 = nfe(items);
     form->ExecutaWS(QStringLiteral("NFE"));
     form->CarregaDadosNotaFiscal();
     form->edt_Data->setDate(QDate(2026, 3, 10));
+    return form;
+}
+
+/// The rows emptied and the category typed again (not timed).
+void again(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *form)
+{
+    static_cast<db::MemoryTable *>(form->RxMemoryData)->emptyTable();
+    form->old_Categoria = 0;
+    form->edt_CategoriaEntrada->setText(QString::number(kCategoria));
+}
+
+void BM_Engine(benchmark::State &state)
+{
+    SemRegras regras;
+    auto *form = mappingForm(regras, int(state.range(0)));
     auto *linhas = static_cast<db::MemoryTable *>(form->RxMemoryData);
     for (auto _ : state) {
         state.PauseTiming();
-        linhas->emptyTable();
-        form->old_Categoria = 0;
-        form->edt_CategoriaEntrada->setText(QString::number(kCategoria));
+        again(form);
         state.ResumeTiming();
         form->edt_CategoriaEntradaExit(form);
         benchmark::DoNotOptimize(linhas->rowCount());
@@ -113,16 +129,6 @@ void BM_Engine(benchmark::State &state)
     delete form;
 }
 BENCHMARK(BM_Engine)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-/// The layer's statement of sql with its values bound as the engine binds them.
-bench::Statement statement(const QString &sql, const db::Binds &binds)
-{
-    db::Query q(*g_db);
-    q.sql().setText(sql);
-    for (auto i = binds.begin(); i != binds.end(); ++i)
-        q.params().byName(i.key()).setValue(i.value());
-    return bench::statementOf(q);
-}
 
 double numero(const pugi::xml_node &n, const char *nome)
 {
@@ -147,79 +153,17 @@ void grupo(const pugi::xml_node &tributo)
 void BM_Bare(benchmark::State &state)
 {
     const QByteArray bytes = nfe(int(state.range(0))).toUtf8();
-    const QString emitente = QString::fromLatin1(kEmitente);
-    const qint64 cat = kCategoria;
-    auto nome = [](const char *t) { return QString::fromLatin1(t); };
-    std::vector<bench::Statement> statements = {
-        statement(QStringLiteral("SELECT DESCRICAO FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA WHERE "
-                                 "SEQUENCIAL_CATEGORIA_ENTRADA = :chave"),
-                  {{nome("chave"), cat}}),
-        statement(QString::fromUtf8(xmlimport::deparanovosql::CategoriaEntrada),
-                  {{nome("sequencial_categoria_entrada"), cat}}),
-        statement(QString::fromUtf8(xmlimport::mapeamentosql::NatOperacao),
-                  {{nome("CODIGO_NATUREZA_OPERACAO_DE"), nome("5101")},
-                   {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat}}),
-        statement(
-            QString::fromUtf8(xmlimport::mapeamentosql::STIcmsPara),
-            {{nome("CODIGO_ST_DE"), nome("000")}, {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat}}),
-        statement(QString::fromUtf8(xmlimport::mapeamentosql::IPIPara),
-                  {{nome("CODIGO_SITUACAO_IPI_DE"), nome("050")},
-                   {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat}}),
-        statement(QString::fromUtf8(xmlimport::mapeamentosql::PISCofinsPara),
-                  {{nome("CODIGO_ST_PIS_COFINS_DE"), nome("01")},
-                   {nome("SEQUENCIAL_CATEGORIA_ENTRADA"), cat},
-                   {nome("CODIGO_EMPRESA"), 71.0}}),
-        statement(QString::fromUtf8(xmlimport::deparanovosql::SituacaoTributaria),
-                  {{nome("SITUACAO_ICMS"), 0.0}}),
-    };
-    const std::size_t fixas = statements.size();
-    // Per distinct material: the supplier's code learned, then the completion's reads (direct
-    // application, the material and its purchase unit, the unit's factor and conversion, the
-    // warehouse without orders), each prepared once under its own name.
-    const QString kg = nome("KG");
-    std::vector<QByteArray> nomes;
-    for (std::size_t i = 0; i < fixas; ++i)
-        nomes.push_back(QByteArray("motor_") + QByteArray::number(int(i)));
-    std::vector<std::size_t> primeiros; // the first statement of each name per material
-    for (int m = 0; m < kMateriais; ++m) {
-        const double codigo = 4100 + m;
-        const std::pair<const char *, bench::Statement> porMaterial[] = {
-            {"motor_material",
-             statement(QString::fromUtf8(xmlimport::mapeamentosql::MaterialFornecedor),
-                       {{nome("CODIGO_MATERIAL_FORNECEDOR"),
-                         QStringLiteral("EP9%1").arg(m, 2, 10, QLatin1Char('0'))},
-                        {nome("CGC"), emitente}})},
-            {"motor_aplicacao",
-             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::AplicacaoDireta),
-                       {{nome("codigo_material"), codigo}})},
-            {"motor_completa",
-             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::Material),
-                       {{nome("codigo_material"), codigo}, {nome("unidade"), kg}})},
-            {"motor_fator",
-             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::FatorConversao),
-                       {{nome("codigo_material"), codigo}, {nome("unidade"), kg}})},
-            {"motor_conversao",
-             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::ConversaoUnidade),
-                       {{nome("codigo_material"), codigo}, {nome("unidade"), kg}})},
-            {"motor_destino",
-             statement(QString::fromUtf8(xmlimport::resolucaomaterialsql::DestinoSemOrdens),
-                       {{nome("codigo_material"), codigo}, {nome("codigo_empresa"), 71.0}})},
-        };
-        for (const auto &[n, s] : porMaterial) {
-            if (m == 0)
-                primeiros.push_back(statements.size());
-            nomes.push_back(QByteArray(n));
-            statements.push_back(s);
-        }
-    }
-    // Prepared once, as the layer keeps the statements it runs again prepared.
-    static bool preparados = false;
-    if (!preparados) {
-        for (std::size_t i = 0; i < fixas; ++i)
-            bench::prepare(g_bare, nomes[i].constData(), statements[i]);
-        for (std::size_t i : primeiros)
-            bench::prepare(g_bare, nomes[i].constData(), statements[i]);
-        preparados = true;
+    // What one exit sent (traced after a first exit, so that its statements are kept prepared).
+    std::optional<bench::Replay> replay;
+    {
+        SemRegras regras;
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
+            mappingForm(regras, int(state.range(0))));
+        again(form.get());
+        form->edt_CategoriaEntradaExit(form.get());
+        again(form.get());
+        replay.emplace(
+            bench::replayOf(*g_db, g_bare, [&] { form->edt_CategoriaEntradaExit(form.get()); }));
     }
     pugi::xml_document document;
     document.load_buffer(bytes.constData(), size_t(bytes.size()));
@@ -238,11 +182,9 @@ void BM_Bare(benchmark::State &state)
             grupo(imposto.child("COFINS"));
             grupo(imposto.child("PIS"));
         }
-        for (std::size_t i = 0; i < statements.size(); ++i)
-            benchmark::DoNotOptimize(
-                bench::readEveryCellPrepared(g_bare, nomes[i].constData(), statements[i]));
+        replay->run();
     }
-    state.counters["statements"] = double(statements.size());
+    state.counters["statements"] = double(replay->statements());
     state.counters["items"] = double(state.range(0));
 }
 BENCHMARK(BM_Bare)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);

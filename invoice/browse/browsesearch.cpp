@@ -157,10 +157,14 @@ void applySearchCondition(db::Query &query, const QString &originalSql,
                           const SearchCondition &condition)
 {
     query.close();
+    // one new text, not the original first and the filtered one after it
+    query.sql().beginUpdate();
     query.sql().setText(originalSql);
+    if (!condition.sql.isEmpty())
+        SubstituiTextoSQL(query, QStringLiteral("/*FILTRO*/"), condition.sql);
+    query.sql().endUpdate();
     if (condition.sql.isEmpty())
         return;
-    SubstituiTextoSQL(query, QStringLiteral("/*FILTRO*/"), condition.sql);
     db::Param &p = query.paramByName(QLatin1String(kSearchParam));
     if (condition.value.typeId() == QMetaType::Double)
         p.setAsFloat(condition.value.toDouble());

@@ -180,12 +180,15 @@ void NotaEntradaDataSet::beforeOpen(db::Query &q)
 {
     const double chave = q.paramByName(QStringLiteral("CHAVE")).value().toDouble();
     const QStringList data{QStringLiteral("DATA")};
+    // the blocks switched as one change of the text
+    q.sql().beginUpdate();
     AlternaBlocosSQL(q, data, false);
     const bool datesApply = !dateRangeEnabled || dateRangeEnabled();
     if (chave == 0 && datesApply)
         AlternaBlocosSQL(q, data, true);
     if (chave != 0)
         AlternaBlocosSQL(q, {QStringLiteral("CHAVE")}, true);
+    q.sql().endUpdate();
     if (m_generation == Generation::Unified) {
         db::Param &seq = q.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
         seq.setDirection(db::ParamDirection::Input);

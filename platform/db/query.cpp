@@ -79,10 +79,10 @@ void Query::reparse()
 {
     close();
     // an echoed bind variable gets its column name here: the filter lists the fields by name
-    ParsedSql parsed = parsedSql(m_sql.text(), true);
-    m_parsedSql = parsed.sql;
-    m_statement = detail::StatementText(m_parsedSql);
-    m_params.rebuild(parsed.names);
+    const std::shared_ptr<const detail::ParsedStatement> parsed = detail::parsedQuery(m_sql.text());
+    m_parsedSql = parsed->sql;
+    m_statement = parsed->sent;
+    m_params.rebuild(parsed->names);
     m_parsed = true;
 }
 

@@ -370,6 +370,17 @@ std::shared_ptr<const ParsedStatement> parsedStatement(const QString &text)
     });
 }
 
+std::shared_ptr<const ParsedStatement> parsedQuery(const QString &text)
+{
+    static KeptByText<ParsedStatement> kept(64);
+    return kept.get(text, [](const QString &t) {
+        ParsedStatement p;
+        static_cast<ParsedSql &>(p) = parsedSql(t, true);
+        p.sent = StatementText(p.sql);
+        return p;
+    });
+}
+
 } // namespace detail
 
 } // namespace db

@@ -54,4 +54,9 @@ struct ParsedStatement : ParsedSql
 /// modify is read once, not at every row written.
 std::shared_ptr<const ParsedStatement> parsedStatement(const QString &text);
 
+/// The same for a query's text, its echoed bind variables named (parsedSql(text, true)): a
+/// search that rebuilds its long text, or a list whose blocks are switched at every open, makes
+/// its text to send once per distinct text (sqlparser.cpp).
+std::shared_ptr<const ParsedStatement> parsedQuery(const QString &text);
+
 } // namespace db::detail

@@ -148,12 +148,39 @@ void FieldLink::reload()
 {
     m_modified = false;
     m_stale = false;
-    if (load)
-        load();
+    show();
+}
+
+void FieldLink::show()
+{
+    if (!load)
+        return;
+    // taken before the load: a write the load itself causes (an OnChange) loads again and is
+    // then what the control shows
+    db::Field *f = field();
+    m_shownField = f;
+    m_shownSet = f ? dataSet()->fieldSetId() : 0;
+    m_shown = f ? f->value() : QVariant();
+    m_shownFormat = f ? f->displayFormat() : QString();
+    load();
+}
+
+bool FieldLink::showsCurrentValue() const
+{
+    db::Field *f = field();
+    if (!f || f != m_shownField || dataSet()->fieldSetId() != m_shownSet || m_modified || m_stale)
+        return false;
+    const QVariant v = f->value();
+    return f->displayFormat() == m_shownFormat && v.isNull() == m_shown.isNull() &&
+           v.metaType() == m_shown.metaType() && v == m_shown;
 }
 
 void FieldLink::fieldChanged()
 {
+    // A write of the value it shows, a post or a scroll to a row of the same value changes
+    // nothing on screen.
+    if (showsCurrentValue())
+        return;
     // A focused control is the one the user works in: it always shows what it holds.
     if (load && mayDefer && !m_widget->isVisible() && mayDefer() && !m_widget->hasFocus()) {
         m_modified = false;
@@ -171,8 +198,7 @@ void FieldLink::refresh()
     // Catching up on changes made while hidden is no change of its own: the control's change
     // events (OnChange) ran, or had no handler, when the field changed.
     const QSignalBlocker quiet(m_widget);
-    if (load)
-        load();
+    show();
 }
 
 void FieldLink::store()
@@ -192,8 +218,7 @@ void FieldLink::store()
     m_storing = false;
     m_modified = false;
     m_stale = false;
-    if (load)
-        load();
+    show();
 }
 
 bool FieldLink::eventFilter(QObject *watched, QEvent *event)
@@ -227,12 +252,11 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             m_stale = false;
-            if (load)
-                load(); // the display form of the value (formats differ while focused)
+            show(); // the display form of the value (formats differ while focused)
         } else if (event->type() == QEvent::FocusIn) {
             if (!m_modified && load) {
                 m_stale = false;
-                load();
+                show();
             } else {
                 refresh();
             }

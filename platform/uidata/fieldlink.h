@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -102,6 +103,10 @@ protected:
 private:
     /// The record or the field changed: reload, or mark the display stale (see above).
     void fieldChanged();
+    /// True when the control was loaded with the field's current value and not changed since.
+    bool showsCurrentValue() const;
+    /// Loads the control, noting what it shows.
+    void show();
     void connectSource();
     void leaveSource();
 
@@ -119,6 +124,11 @@ private:
     bool m_modified = false;
     bool m_storing = false;
     bool m_stale = false;
+    // what the last load showed
+    db::Field *m_shownField = nullptr;
+    quint64 m_shownSet = 0;
+    QVariant m_shown;
+    QString m_shownFormat;
 };
 
 } // namespace ui

@@ -329,51 +329,56 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     db::Database &database = q.database();
     db::Query *nota = m_browse.notaEntrada();
-    // The item row, the removal of the automatic lines and the new ones are one unit; in
-    // the item editor's save it is the save's, and a failure leaves the row pending for a retry.
+    // The item row, the removal of the automatic lines, the new ones and the document's totals
+    // read again after them are one unit; in the item editor's save it is the save's, and a
+    // failure leaves the row pending for a retry. Any failure fails it whole, so its statements
+    // need no savepoint each.
     db::SaveScope unidade(database);
-    // The item row.
-    q.applyUpdates();
-    if (!unidade.isOutermost())
-        q.commitUpdatesInUnit(unidade);
-    // The discount field is set up again.
-    if (item && !ui::ownEnabled(DBEdit8))
-        item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
-    // The document's totals, unless an import's close redoes them once after the last item.
-    if (!m_notaRefeitaNoFim) {
-        AtualizaValorNota();
-        Valor_Total();
-    }
-    // Buying by grid keeps the material's code locked.
-    const bool compraGrade = LeConfiguracao(QStringLiteral("compra_grade")).toInt() == 1;
-    if (item) {
-        item->DBEdit1->setReadOnly(compraGrade);
-        item->b_fornecedor->setEnabled(!compraGrade);
-    }
-    // The cost date is typed only from the cost system's start.
-    const QVariant inicioCusto = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
-    const db::Field &entrada = nota->fieldByName(QStringLiteral("Data_Entrada"));
-    DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
-                            inicioCusto.toDateTime() <= entrada.asDateTime());
-    // The automatic tax lines are rebuilt.
-    if (!m_notaRefeitaNoFim) {
-        database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
-                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
-        runCommittingBlock(header::sql::GeraTributacaoItem);
+    {
+        db::AllOrNothing inteira(database);
+        // The item row.
+        q.applyUpdates();
+        if (!unidade.isOutermost())
+            q.commitUpdatesInUnit(unidade);
+        // The discount field is set up again.
+        if (item && !ui::ownEnabled(DBEdit8))
+            item->configurarCampoDesconto(0, 0, QStringLiteral("S"));
+        // The document's totals, unless an import's close redoes them once after the last item.
+        if (!m_notaRefeitaNoFim) {
+            AtualizaValorNota();
+            Valor_Total();
+        }
+        // Buying by grid keeps the material's code locked.
+        const bool compraGrade = LeConfiguracao(QStringLiteral("compra_grade")).toInt() == 1;
+        if (item) {
+            item->DBEdit1->setReadOnly(compraGrade);
+            item->b_fornecedor->setEnabled(!compraGrade);
+        }
+        // The cost date is typed only from the cost system's start.
+        const QVariant inicioCusto = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
+        const db::Field &entrada = nota->fieldByName(QStringLiteral("Data_Entrada"));
+        DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
+                                inicioCusto.toDateTime() <= entrada.asDateTime());
+        // The automatic tax lines are rebuilt.
+        if (!m_notaRefeitaNoFim) {
+            database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                          {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+            runCommittingBlock(header::sql::GeraTributacaoItem);
+        }
+        // The serial numbers and plates follow the item.
+        if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
+            item->Q_SeriePlaca->close();
+            item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
+                .setValue(field("SEQUENCIAL_ITEM_ENTRADA").value());
+            item->Q_SeriePlaca->open();
+        }
+        // The document read again with what the item changed.
+        if (!m_notaRefeitaNoFim)
+            AtualizaValorNota();
     }
     unidade.commit();
     if (unidade.isOutermost())
         q.commitUpdates();
-    // The serial numbers and plates follow the item.
-    if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
-        item->Q_SeriePlaca->close();
-        item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
-            .setValue(field("SEQUENCIAL_ITEM_ENTRADA").value());
-        item->Q_SeriePlaca->open();
-    }
-    // The document read again with what the item changed.
-    if (!m_notaRefeitaNoFim)
-        AtualizaValorNota();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::refazNotaDosItens()

@@ -83,6 +83,38 @@ TEST_F(ControlsTest, AMemoShownAgainWithTheSameTextKeepsIt)
     EXPECT_EQ(memoTexts, 1);
 }
 
+// A focused edit whose value is written again unchanged, or whose row posts, keeps the cursor and
+// the selection where the user put them; a new value is shown.
+TEST_F(ControlsTest, AFocusedEditKeepsItsCursorWhenItsValueStays)
+{
+    auto *nome = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));
+    nome->setDataSource(ds.get());
+    nome->setDataField(QStringLiteral("nome"));
+    showForm();
+    nome->setFocus();
+    q->edit();
+    db::Field &field = q->fieldByName(QStringLiteral("nome"));
+    const struct
+    {
+        const char *name;
+        std::function<void()> step;
+    } cases[] = {
+        {"the same value written", [&] { field.setAsString(QStringLiteral("FORNECEDOR A")); }},
+        {"another field written", [&] { q->fieldByName(QStringLiteral("valor")).setAsFloat(7); }},
+        {"the row posted", [&] { q->post(); }},
+        {"the row in edit again", [&] { q->edit(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        nome->setSelection(2, 3);
+        c.step();
+        EXPECT_EQ(nome->selectedText(), QStringLiteral("RNE"));
+        EXPECT_EQ(nome->text(), QStringLiteral("FORNECEDOR A"));
+    }
+    field.setAsString(QStringLiteral("FORNECEDOR Z"));
+    EXPECT_EQ(nome->text(), QStringLiteral("FORNECEDOR Z"));
+}
+
 TEST_F(ControlsTest, PostAndHandOverTakeTheFocusedText)
 {
     auto *nome = new ui::DBEdit(form.get(), QStringLiteral("DBE_Nome"));

@@ -23,6 +23,7 @@
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -310,6 +311,83 @@ TEST_F(ItemEvents, APostOutsideASaveIsAUnitOfItsOwn)
     // no exit of the editor ran: 961 keeps its ICMS
     EXPECT_EQ(taxLines(),
               QStringLiteral("A/1/1102/200.00/24.00|A/1/2102/0.00/0.00|M/5/1102/10.00/1.00"));
+}
+
+// The document's totals read again after the regeneration are the post's too: the regeneration
+// made to change an item's freight (a trigger) and the document refusing that freight, the item,
+// the lines and the document stay as they were and the row pending; once the document takes it,
+// the next post writes it all.
+TEST_F(ItemEvents, ThePostsSecondSaveOfTheDocumentIsInItsUnit)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva_mat.nota_entrada SET frete = 0, substituicao_icms = 0, valor_imposto_importacao = 0
+ WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.item_entrada SET valor_frete = 0 WHERE sequencial_nota_entrada = 1;
+TRUNCATE norva.chamada_pacote;
+CREATE OR REPLACE FUNCTION norva.frete_na_geracao() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE norva_mat.item_entrada SET valor_frete = 5 WHERE sequencial_item_entrada = 962;
+    RETURN NULL;
+END
+$$;
+CREATE OR REPLACE FUNCTION norva.recusa_frete() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Frete recusado';
+END
+$$;
+DROP TRIGGER IF EXISTS frete_na_geracao ON norva_mat.tributacao_entrada;
+CREATE TRIGGER frete_na_geracao AFTER INSERT ON norva_mat.tributacao_entrada
+    FOR EACH STATEMENT EXECUTE FUNCTION norva.frete_na_geracao();
+DROP TRIGGER IF EXISTS recusa_frete ON norva_mat.nota_entrada;
+CREATE TRIGGER recusa_frete BEFORE UPDATE ON norva_mat.nota_entrada
+    FOR EACH ROW WHEN (NEW.frete = 5) EXECUTE FUNCTION norva.recusa_frete();
+)SQL"));
+    const auto semGatilhos = qScopeGuard([] {
+        tests::adminExec(QStringLiteral(
+            "DROP TRIGGER IF EXISTS frete_na_geracao ON norva_mat.tributacao_entrada; "
+            "DROP TRIGGER IF EXISTS recusa_frete ON norva_mat.nota_entrada"));
+    });
+    auto documento = [this] {
+        return value(QStringLiteral("SELECT concat_ws('/', frete, valor_total) FROM "
+                                    "norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    };
+    auto fretes = [this] {
+        return value(QStringLiteral("SELECT string_agg(CAST(valor_frete AS text), ' ' ORDER BY "
+                                    "sequencial_item_entrada) FROM norva_mat.item_entrada "
+                                    "WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    };
+    const QString antes = taxLines(), documentoAntes = documento();
+    listCompany(1);
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              db::Query *q = e->Q_Item_Entrada;
+              rowOf(961);
+              q->edit();
+              q->fieldByName(QStringLiteral("QUANTIDADE_CONVERSAO")).setAsFloat(8);
+              try {
+                  q->post();
+                  ADD_FAILURE() << "the post went through";
+              } catch (const db::Error &erro) {
+                  EXPECT_EQ(erro.message(), QStringLiteral("Frete recusado"));
+              }
+              EXPECT_TRUE(q->updatesPending());
+              EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+              EXPECT_EQ(fretes(), QStringLiteral("0.00 0.00 0.00"));
+              EXPECT_EQ(taxLines(), antes);
+              EXPECT_EQ(generations(), 0);
+              EXPECT_EQ(documento(), documentoAntes);
+              tests::adminExec(
+                  QStringLiteral("DROP TRIGGER recusa_frete ON norva_mat.nota_entrada"));
+              q->edit();
+              q->post();
+              EXPECT_FALSE(q->updatesPending());
+          }});
+    EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
+    EXPECT_EQ(fretes(), QStringLiteral("0.00 5.00 0.00"));
+    EXPECT_EQ(generations(), 1);
+    EXPECT_TRUE(documento().startsWith(QStringLiteral("5.00/")));
 }
 
 // The two questions before an item's delete: No keeps the item and every dependent row; Yes
