@@ -94,7 +94,7 @@ void registerMappingFormV3()
 TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
     QWidget *owner, xmlimport::ImportDialogServices *dialogo)
     : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3"),
-                            xmlimport::Geracao::Classica),
+                            xmlimport::Geracao::Classic),
       m_dialogo(dialogo)
 {
     if (m_dialogo)

@@ -54,7 +54,7 @@ const char *const kColunasRegra[] = {"CfopPara",    "IcmsPara",   "AliquotaIcms"
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(QWidget *owner)
     : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
-                            xmlimport::Geracao::Unificada)
+                            xmlimport::Geracao::Unified)
 {
     Q_RateioCusto = new db::Query(this);
     Q_RateioCusto->setObjectName(QStringLiteral("Q_RateioCusto"));

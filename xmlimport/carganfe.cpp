@@ -218,7 +218,7 @@ QString ufEmpresa(const QVariant &empresa)
 {
     const QString texto = QStringLiteral("Entidade não cadastrada");
     const ErrorSink sink = form.sink();
-    if (form.geracao() == Geracao::Unificada || sink.modo() == ModoRecusa::Levanta)
+    if (form.geracao() == Geracao::Unified || sink.modo() == ModoRecusa::Levanta)
         sink.levanta(texto);
     ui::showInformation(texto, QStringLiteral("Importação XML"));
     if (form.isShowingModal())
@@ -366,7 +366,7 @@ double DeParaForm::TotalAdiantamentos()
 
 void carregaNFe(DeParaForm &form)
 {
-    const bool unificada = form.geracao() == Geracao::Unificada;
+    const bool unificada = form.geracao() == Geracao::Unified;
     const xml::Document doc = form.DocXML.root() ? form.DocXML : xml::loadText(form.XMLDocument1);
     const xml::Node inf = doc.root().at("NFe/infNFe");
     const Blocos blocos = blocosDaNota(doc, inf);

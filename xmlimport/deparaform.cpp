@@ -171,7 +171,7 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     Q_parametros_cte = consulta("Q_parametros_cte", mapeamentosql::ParametrosCte);
     Q_Almoxarifado = new db::Query(this);
     Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
-    if (m_geracao == Geracao::Unificada) {
+    if (m_geracao == Geracao::Unified) {
         Q_Titulo_Adiantamento = new db::Query(this);
         Q_Titulo_Adiantamento->setObjectName(QStringLiteral("Q_Titulo_Adiantamento"));
         Q_Titulo_Adiantamento->sql().setText(QString::fromUtf8(carganfesql::TituloAdiantamento));
@@ -259,7 +259,7 @@ void DeParaForm::buildItemGrid()
     formato->setKeyField(QStringLiteral("CODIGO"));
     formato->setListField(QStringLiteral("DESCRICAO"));
     for (const Coluna &c : kColunasItens) {
-        if (c.soUnificada && m_geracao != Geracao::Unificada)
+        if (c.soUnificada && m_geracao != Geracao::Unified)
             continue;
         const QString campo = QString::fromLatin1(c.campo);
         ui::GridColumn *col = v->createColumn(QStringLiteral("cxGrid1DBBandedTableView1") + campo,
@@ -317,7 +317,7 @@ ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, 
     g->setReadOnly(somenteLeitura);
     g->setDataSource(ds);
     for (const Coluna *c = inicio; c != fim; ++c) {
-        if (c->soUnificada && geracao != Geracao::Unificada)
+        if (c->soUnificada && geracao != Geracao::Unified)
             continue;
         const QString campo = QString::fromLatin1(c->campo);
         ui::GridColumn *col = g->createColumn(QString::fromLatin1(name) + campo, campo,
@@ -343,7 +343,7 @@ void DeParaForm::buildLowerGrids()
     cxGrid2 = grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
                     std::end(kColunasTitulos), botaoPesquisa, false);
     for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
-        if (m_geracao != Geracao::Unificada && oculta != std::string_view("Aprovado"))
+        if (m_geracao != Geracao::Unified && oculta != std::string_view("Aprovado"))
             continue;
         const QString campo = QString::fromLatin1(oculta);
         cxGrid2->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
@@ -448,7 +448,7 @@ void DeParaForm::preparaCarga()
     q_CategoriaEntrada->close();
     Q_Almoxarifado->close();
     std::vector<db::Query *> vazias{RxMemoryData, RxMDistribuicaoCusto, RxMemoryOrdemCompra};
-    if (m_geracao == Geracao::Unificada) {
+    if (m_geracao == Geracao::Unified) {
         vazias.push_back(RxMemoryBO);
         vazias.push_back(RxMemoryOcAnimais);
     }
@@ -461,7 +461,7 @@ void DeParaForm::preparaCarga()
 
 const PoliticaMotor &DeParaForm::politicaMotor() const
 {
-    return m_geracao == Geracao::Unificada ? PoliticaMotor::unificada() : PoliticaMotor::classica();
+    return m_geracao == Geracao::Unified ? PoliticaMotor::unificada() : PoliticaMotor::classica();
 }
 
 bool DeParaForm::verificaItensMontados() const

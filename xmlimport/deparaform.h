@@ -9,6 +9,7 @@
 #include "motormapeamento.h"
 
 #include <framework/forms/C_DetailGrid5.h>
+#include <invoice/browse/generation.h>
 
 #include <platform/db/database.h>
 #include <platform/xml/document.h>
@@ -48,7 +49,7 @@ class ConsultasMaterial;
 struct PoliticaMaterial;
 
 /// The generation of a mapping form: the classic import dialog's, or the unified flow's.
-enum class Geracao { Classica, Unificada };
+using Geracao = browse::Generation;
 
 /// The numbers of the column lookups (`PesquisaColuna`).
 enum ColunaPesquisa {
@@ -77,7 +78,7 @@ struct Pesquisa
 /// checked without a screen.
 struct ContextoPesquisa
 {
-    Geracao geracao = Geracao::Classica;
+    Geracao geracao = Geracao::Classic;
     /// "NFe" or "CTe".
     QString tipoDocumento;
     QVariant empresa;
