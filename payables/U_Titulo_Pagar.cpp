@@ -13,6 +13,7 @@
 #include <platform/db/updatesql.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/ui/waitcursor.h>
@@ -54,10 +55,13 @@ db::Field &campo(db::Query &q, const char *name)
 [[noreturn]] void recusa(ui::MessageKind kind, const QString &texto, QWidget *foco = nullptr,
                          const QString &titulo = {})
 {
-    ui::dialogs().message(kind, texto, ui::Buttons::Ok, titulo);
-    if (foco && foco->isVisible() && foco->isEnabled())
-        foco->setFocus();
-    throw db::Abort();
+    ui::refuse(
+        kind, texto,
+        [foco] {
+            if (foco && foco->isVisible() && foco->isEnabled())
+                foco->setFocus();
+        },
+        titulo);
 }
 
 using payables::abre;

@@ -17,6 +17,7 @@
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbmemo.h>
@@ -147,9 +148,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::editaLinha()
 
 void TF_Titulo_Pagar_Detalhe_Custo::recusaSaida(const QString &texto, ui::DBEdit *edit)
 {
-    ui::dialogs().message(ui::MessageKind::Warning, texto, ui::Buttons::Ok);
-    devolveFoco(edit);
-    throw db::Abort();
+    ui::refuse(ui::MessageKind::Warning, texto, [&] { devolveFoco(edit); });
 }
 
 // Inside the save's unit, after the row's apply: the regeneration its post left due.
@@ -221,10 +220,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormClose(QObject *Sender, ui::CloseAction &
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick()
 {
     if (DBEdit3->text().trimmed().isEmpty()) {
-        ui::dialogs().message(ui::MessageKind::Information,
-                              QStringLiteral("Cadastre um empenho válido!"), ui::Buttons::Ok);
-        devolveFoco(DBEdit3);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Information, QStringLiteral("Cadastre um empenho válido!"),
+                   [&] { devolveFoco(DBEdit3); });
     }
     TF_DetailGrid2::B_GravaClick();
 }

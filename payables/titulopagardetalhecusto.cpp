@@ -21,6 +21,7 @@
 #include <platform/ui/edit.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/label.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
@@ -33,12 +34,6 @@
 #include <QTimer>
 
 namespace payables {
-
-void recusa(ui::MessageKind kind, const QString &texto)
-{
-    ui::dialogs().message(kind, texto, ui::Buttons::Ok);
-    throw db::Abort();
-}
 
 void devolveFoco(QWidget *controle)
 {
@@ -69,7 +64,6 @@ bool mesmoCodigo(const QVariant &a, const QVariant &b)
 
 using payables::custo::numero;
 using payables::custo::primeiro;
-using payables::custo::recusa;
 namespace csql = payables::custosql;
 
 namespace {
@@ -172,9 +166,9 @@ bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &acao)
     // 2.
     if (funcionario->isEmpty() ||
         campo(*funcionario, "PERMITE_EXCLUIR_DISTRIB_FIN").asInteger() == 0)
-        recusa(ui::MessageKind::Information, QStringLiteral("Usuário não possui permissão para ") +
-                                                 acao +
-                                                 QStringLiteral(" a Distribuição Financeira !"));
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("Usuário não possui permissão para ") + acao +
+                       QStringLiteral(" a Distribuição Financeira !"));
     // 3.-5.
     if (LeConfiguracao(QStringLiteral("APROVACAO_PAGAMENTO")).toInt() != 1)
         return true;
@@ -187,9 +181,10 @@ bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &acao)
     // 6.
     const db::Field &altera = campo(*funcionario, "ALTERA_DISTRIBUICAO");
     if (!altera.isNull() && altera.asInteger() == 0)
-        recusa(ui::MessageKind::Information,
-               QStringLiteral("Usuário não possui permissão para ") + acao +
-                   QStringLiteral(" a Distribuição Financeira de Títulos Aprovados ou Vistados !"));
+        ui::refuse(
+            ui::MessageKind::Information,
+            QStringLiteral("Usuário não possui permissão para ") + acao +
+                QStringLiteral(" a Distribuição Financeira de Títulos Aprovados ou Vistados !"));
     return true;
 }
 
@@ -280,10 +275,10 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
     if (!editando(titulo))
         titulo.edit();
     const QString formato = QStringLiteral("##,###,###,##0.00");
-    recusa(ui::MessageKind::Error,
-           QStringLiteral("O total do rateio custo ( ") + ui::formatFloat(formato, total) +
-               QStringLiteral(" ) não confere com o \r\nvalor do título ( ") +
-               ui::formatFloat(formato, valor) + QStringLiteral(" ) !"));
+    ui::refuse(ui::MessageKind::Error,
+               QStringLiteral("O total do rateio custo ( ") + ui::formatFloat(formato, total) +
+                   QStringLiteral(" ) não confere com o \r\nvalor do título ( ") +
+                   ui::formatFloat(formato, valor) + QStringLiteral(" ) !"));
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
@@ -419,7 +414,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click()
     }
     const std::optional<qlonglong> id = tabelaDigitada(Edit2);
     if (!id)
-        recusa(ui::MessageKind::Error, QStringLiteral("Tabela de rateio inválida!"));
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Tabela de rateio inválida!"));
     if (!ui::confirm(
             QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ") +
             Label44->text() + QStringLiteral("?"))) {

@@ -12,11 +12,11 @@
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/refusal.h>
 #include <shell/U_NORVA.h>
 
 using payables::custo::mesmoCodigo;
 using payables::custo::numero;
-using payables::custo::recusa;
 namespace csql = payables::custosql;
 
 namespace {
@@ -74,9 +74,9 @@ void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado
         if (!recusada)
             return;
         if (!unificado)
-            recusa(ui::MessageKind::Warning, QString::fromUtf8(classico));
+            ui::refuse(ui::MessageKind::Warning, QString::fromUtf8(classico));
         if (variosObjetos)
-            recusa(ui::MessageKind::Warning, QString::fromUtf8(unificada));
+            ui::refuse(ui::MessageKind::Warning, QString::fromUtf8(unificada));
     };
     // 1.
     if (LeConfiguracao(QStringLiteral("calculo_faturamento")).toString() !=
@@ -120,9 +120,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
     const QVariant empenho = campo(DataSet, "CODIGO_EMPENHO").value();
     // 4.
     if (numero(csql::grupoEmpenho, {{"CODIGO_EMPENHO", empenho}}) == 0)
-        recusa(ui::MessageKind::Error,
-               QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo "
-                              "'Despesas' ou 'Não Operacionais' !"));
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo "
+                                  "'Despesas' ou 'Não Operacionais' !"));
     // 5. A commitment minimum of 0 or more replaces the company's.
     const std::unique_ptr<db::Query> prazo = payables::custo::abre(
         payables::sql::prazoVencimento,
@@ -140,8 +140,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
     if (minimoEmpenho >= 0)
         minimo = minimoEmpenho;
     if (minimo > 0 && dias < minimo)
-        recusa(ui::MessageKind::Information,
-               QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo));
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo));
     // 6.
     TF_Titulo_Pagar_Detalhe_Custo *linha = F_Titulo_Pagar_Detalhe_Custo;
     if (linha && linha->plano_contas_unificado == 1) {
@@ -150,18 +150,19 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
         if (linha->possuiObjetoCusto() >= 1 &&
             numero(csql::objetoDaConta, {{"CODIGO_CONTA_CONTABIL", linha->codigoContaContabil()},
                                          {"CODIGO_OBJETO_CUSTO", objeto.value()}}) == 0)
-            recusa(ui::MessageKind::Error,
-                   QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
-                                  "Verificar Tabela de Rateio! "));
+            ui::refuse(ui::MessageKind::Error,
+                       QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
+                                      "Verificar Tabela de Rateio! "));
         if (linha->possuiCentroCusto() == 0 && !objeto.isNull())
             objeto.clear();
         if (!empenho.isNull() &&
             numero(csql::empenhoUnificado,
                    {{"CODIGO_EMPENHO", empenho},
                     {"CODIGO_EMPRESA", campo(titulo, "CODIGO_EMPRESA").value()}}) == 0)
-            recusa(ui::MessageKind::Error,
-                   QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É "
-                                  "necessário configurá-la no cadastro de Plano de Contas! "));
+            ui::refuse(
+                ui::MessageKind::Error,
+                QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É "
+                               "necessário configurá-la no cadastro de Plano de Contas! "));
     }
     // 7. A change of value or observation alone passes.
     if (distribuicaoDaNotaBloqueada()) {
@@ -171,7 +172,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
         };
         if (DataSet.state() == db::DataSetState::Insert || mudou("CODIGO_EMPENHO") ||
             mudou("CODIGO_OBJETO_CUSTO"))
-            recusa(ui::MessageKind::Error, kNotaBloqueada);
+            ui::refuse(ui::MessageKind::Error, kNotaBloqueada);
     }
     // 8.
     const QVariant historico = campo(DataSet, "CODIGO_HISTORICO").value();
@@ -186,5 +187,5 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(db::Query &)
 {
     if (distribuicaoDaNotaBloqueada())
-        recusa(ui::MessageKind::Error, kNotaBloqueada);
+        ui::refuse(ui::MessageKind::Error, kNotaBloqueada);
 }

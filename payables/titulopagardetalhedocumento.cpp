@@ -15,6 +15,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbcombobox.h>
@@ -318,20 +319,17 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit()
     campo("TIPO_PESSOA_FORNECEDOR").setValue(f->value(QStringLiteral("tipo_pessoa")));
     const QVariant entidade = f->value(QStringLiteral("id_entidade"));
     if (!entidade.isNull() && EntidadeAtiva(entidade.toDouble()) == 0) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
-                                             "Sistema. Verificar o Cadastro de Entidades! "),
-                              ui::Buttons::Ok);
-        foca(this, DBEdit2);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "),
+                   [&] { foca(this, DBEdit2); });
     }
     if (f->value(QStringLiteral("situacao")).toString() == QLatin1String("B")) {
-        ui::dialogs().message(ui::MessageKind::Warning,
-                              QStringLiteral("Não é possível realizar esta operação com um "
-                                             "fornecedor bloqueado"),
-                              ui::Buttons::Ok, QStringLiteral("Fornecedor bloqueado"));
-        foca(this, DBEdit2);
-        throw db::Abort();
+        ui::refuse(
+            ui::MessageKind::Warning,
+            QStringLiteral("Não é possível realizar esta operação com um "
+                           "fornecedor bloqueado"),
+            [&] { foca(this, DBEdit2); }, QStringLiteral("Fornecedor bloqueado"));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/uidata/dbcombobox.h>
@@ -127,11 +128,9 @@ void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject *)
     if (!DBDateEdit3->isEnabled())
         return;
     if (campo(*MainTable, "DATA_VENCIMENTO").isNull()) {
-        ui::dialogs().message(ui::MessageKind::Information,
-                              QStringLiteral("Atenção! Informe a data de vencimento! "),
-                              ui::Buttons::Ok);
-        payables::devolveFoco(DBDateEdit3);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("Atenção! Informe a data de vencimento! "),
+                   [&] { payables::devolveFoco(DBDateEdit3); });
     }
     const QDateTime desconto = DBDateEdit4->date();
     if (desconto.isValid() && DBDateEdit3->date().date() < desconto.date()) {

@@ -14,6 +14,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbedit.h>
@@ -26,8 +27,6 @@
 #include <memory>
 
 namespace {
-
-using payables::recusa;
 
 namespace msql = payables::modalidadesql;
 
@@ -77,12 +76,12 @@ bool umDe(const QString &valor, std::initializer_list<const char *> lista)
 
 void aviso(const char *mensagem)
 {
-    recusa(ui::MessageKind::Warning, QString::fromUtf8(mensagem));
+    ui::refuse(ui::MessageKind::Warning, QString::fromUtf8(mensagem));
 }
 
 void erro(const char *mensagem)
 {
-    recusa(ui::MessageKind::Error, QString::fromUtf8(mensagem));
+    ui::refuse(ui::MessageKind::Error, QString::fromUtf8(mensagem));
 }
 
 // The PIX account type as the banks' PIX lists write it.
@@ -419,10 +418,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
     if (bancoFavorecido() == 237 && codigo == QLatin1String("31")) {
         const QString conta = texto(DataSet, "CONTA_CORRENTE_FORNECEDOR");
         if (conta.contains(QLatin1Char('.')) || conta.contains(QLatin1Char('-')))
-            recusa(ui::MessageKind::Warning,
-                   QStringLiteral("Atenção! A Conta Corrente informada(") + conta +
-                       QStringLiteral(") possui caracteres especiais. Verifique o cadastro de "
-                                      "Entidades!"));
+            ui::refuse(ui::MessageKind::Warning,
+                       QStringLiteral("Atenção! A Conta Corrente informada(") + conta +
+                           QStringLiteral(") possui caracteres especiais. Verifique o cadastro de "
+                                          "Entidades!"));
         campo(DataSet, "DIGITO_AGENCIA_FORNECEDOR")
             .setAsString(DigitoAgenciaConta(texto(DataSet, "CODIGO_AGENCIA_FORNECEDOR")));
         campo(DataSet, "DIGITO_CONTA_FORNECEDOR").setAsString(DigitoAgenciaConta(conta));

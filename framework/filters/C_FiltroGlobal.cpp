@@ -13,6 +13,7 @@
 #include <platform/ui/listbox.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/toolbar.h>
@@ -175,8 +176,7 @@ void TF_FiltroGlobal::B_OKClick()
         QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
     const QString memo = MemoWhere->text();
     if (const auto recusa = refuseTypedCondition(memo)) {
-        ui::showError(kErro + *recusa);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, kErro + *recusa);
     }
     const FreeFilterSql sql =
         freeFilterSql(SQL_MAINTABLE, memo, CONDICAO_EXTRA, ListFieldOrderSelect->items());
@@ -197,10 +197,10 @@ void TF_FiltroGlobal::B_OKClick()
             db::Field *f = MTable ? MTable->findField(coluna) : nullptr;
             return f ? f->displayLabel() : QString();
         };
-        ui::showError(
+        ui::refuse(
+            ui::MessageKind::Error,
             kErro +
-            typedValueRefusal(e.sqlState(), e.message(), memo, legenda).value_or(e.message()));
-        throw db::Abort();
+                typedValueRefusal(e.sqlState(), e.message(), memo, legenda).value_or(e.message()));
     }
     ResultCommand = sql.resultado;
     setModalResult(ui::ModalResult::Ok);

@@ -18,6 +18,7 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/timer.h>
@@ -482,12 +483,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit()
             if (!m) {
                 campo("DESCRICAO_MODELO_DOCUMENTO").setValue(QString());
                 campo("ID_MODELO_DOCUMENTO_EFD").clear();
-                ui::dialogs().message(ui::MessageKind::Warning,
-                                      QStringLiteral("Modelo do Documento inválido ou não "
-                                                     "cadastrado!"),
-                                      ui::Buttons::Ok);
-                setActiveControl(DBEdtModeloDocumento);
-                throw db::Abort();
+                ui::refuse(ui::MessageKind::Warning,
+                           QStringLiteral("Modelo do Documento inválido ou não "
+                                          "cadastrado!"),
+                           [&] { setActiveControl(DBEdtModeloDocumento); });
             }
             campo("DESCRICAO_MODELO_DOCUMENTO").setValue(m->value(QStringLiteral("descricao")));
             campo("ID_MODELO_DOCUMENTO_EFD")
@@ -543,10 +542,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit3Exit()
     // The server would answer a conversion error: a formatted series takes digits only.
     static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
     if (!digitos.match(serie).hasMatch()) {
-        ui::dialogs().message(ui::MessageKind::Warning, QStringLiteral("Série inválida!"),
-                              ui::Buttons::Ok);
-        setActiveControl(DBEdit3);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning, QStringLiteral("Série inválida!"),
+                   [&] { setActiveControl(DBEdit3); });
     }
     const QVariant formatada = documento()->database().value(
         QString::fromUtf8(sql::SerieFormatada),

@@ -10,6 +10,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 
 bool TF_Nota_Entrada_Detalhe_Novo::divergenciaRateioItem()
 {
@@ -56,11 +57,8 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaDivergenciaRateioItem()
     itens.first();
     if (divergentes.isEmpty())
         return;
-    ui::dialogs().message(ui::MessageKind::Information,
-                          QStringLiteral("Existem os itens (") +
-                              divergentes.join(QLatin1Char(',')) +
-                              QStringLiteral(") com divergência de rateio de custo. Necessário "
-                                             "ajustar antes de adicionar os títulos a pagar!"),
-                          ui::Buttons::Ok);
-    throw db::Abort();
+    ui::refuse(ui::MessageKind::Information,
+               QStringLiteral("Existem os itens (") + divergentes.join(QLatin1Char(',')) +
+                   QStringLiteral(") com divergência de rateio de custo. Necessário "
+                                  "ajustar antes de adicionar os títulos a pagar!"));
 }

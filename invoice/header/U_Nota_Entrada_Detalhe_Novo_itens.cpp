@@ -24,6 +24,7 @@
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/radiogroup.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>
 #include <platform/uidata/dbdateedit.h>
@@ -508,10 +509,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
     // 1
     if (m_browse.notaEntrada()->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
         QuantidadeItensSelecionados() != q.recordCount()) {
-        ui::showWarning(QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
-                                       "exclusão.\r\nNão é permitido excluir itens individuais "
-                                       "quando a Nota Fiscal for importada por XML"));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
+                                  "exclusão.\r\nNão é permitido excluir itens individuais "
+                                  "quando a Nota Fiscal for importada por XML"));
     }
     // 2
     if (QuantidadeItensSelecionados() == 0) {

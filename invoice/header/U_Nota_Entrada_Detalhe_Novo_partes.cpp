@@ -16,6 +16,7 @@
 #include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
@@ -454,12 +455,11 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit()
         QString::fromUtf8(sql::Empresa),
         {{QStringLiteral("CODIGO_EMPRESA"), campo("CODIGO_EMPRESA").value()}});
     if (!e) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Empresa não permitida ou não cadastrada!"),
-                              ui::Buttons::Ok);
-        campo("CODIGO_EMPRESA").clear();
-        setActiveControl(DBEdit5);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Empresa não permitida ou não cadastrada!"), [&] {
+                       campo("CODIGO_EMPRESA").clear();
+                       setActiveControl(DBEdit5);
+                   });
     }
     campo("RAZAO_SOCIAL_EMPRESA").setValue(e->value(QStringLiteral("razao_social")));
     campo("UF_EMPRESA").setValue(e->value(QStringLiteral("uf")));
@@ -483,11 +483,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit()
         campo("NOME").setValue(nome);
     }
     if (!nome.isNull() && EntidadeAtiva(f->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Atenção! Esse Solicitante encontra-se inativado no "
-                                             "Sistema. Verificar o Cadastro de Entidades! "),
-                              ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Atenção! Esse Solicitante encontra-se inativado no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "));
     }
 }
 
@@ -515,12 +513,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit()
     campo("UF_PLACA").setValue(t->value(QStringLiteral("uf_placa")));
     campo("RAZAO_SOCIAL").setValue(t->value(QStringLiteral("razao_social")));
     if (EntidadeAtiva(t->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-        ui::dialogs().message(
-            ui::MessageKind::Error,
-            QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no "
-                           "Sistema. Verificar o Cadastro de Entidades! "),
-            ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "));
     }
 }
 

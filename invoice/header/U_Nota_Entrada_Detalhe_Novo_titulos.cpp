@@ -19,6 +19,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbradiogroup.h>
@@ -420,11 +421,9 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
                 s(tsql::EspecieDefault),
                 {{QStringLiteral("codigo_empresa"), doc("CODIGO_EMPRESA").value()},
                  {QStringLiteral("usuario"), usuario}})) {
-            ui::dialogs().message(
+            ui::refuse(
                 ui::MessageKind::Error,
-                QStringLiteral("Espécie de Título não permitida para o usuário! Verifique!"),
-                ui::Buttons::Ok);
-            throw db::Abort();
+                QStringLiteral("Espécie de Título não permitida para o usuário! Verifique!"));
         }
     }
     // 2

@@ -14,6 +14,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/guard.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbedit.h>
@@ -97,12 +98,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Enter()
     if (FsolicitarBoletimOcorrencia != 1)
         return;
     if (Q_BO->isActive() && !Q_BO->isEmpty()) {
-        ui::showWarning(QStringLiteral("Não é possível alterar o \"Valor Produtos\", pois existe "
-                                       "Boletim de Ocorrencia vinculado na Nota de Entrada "));
-        // The edit takes no typing until it is left.
-        m_produtosRecusados = DBEdit7->isReadOnly() ? 1 : 2;
-        DBEdit7->setReadOnly(true);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Não é possível alterar o \"Valor Produtos\", pois existe "
+                                  "Boletim de Ocorrencia vinculado na Nota de Entrada "),
+                   [&] {
+                       // The edit takes no typing until it is left.
+                       m_produtosRecusados = DBEdit7->isReadOnly() ? 1 : 2;
+                       DBEdit7->setReadOnly(true);
+                   });
     }
     if (emEdicaoOuInsercao())
         DBEdit7->field()->setValue(0.0);

@@ -25,6 +25,7 @@
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/radiogroup.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
@@ -224,9 +225,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(db::Query &q)
     // 1: a box text that is no number is refused here, not by the conversion.
     const std::optional<double> cfop = cfopDaCaixa(Edit1->text());
     if (!cfop) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Natureza de Operação inválida!"), ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Natureza de Operação inválida!"));
     }
     campo("CODIGO_NATUREZA_OPERACAO").setValue(*cfop);
     campo("DESCRICAO_NATUREZA_OPERACAO").setValue(Label32->caption());
@@ -251,10 +250,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick()
     if (!ui::ownEnabled(b_exclui_tributacao))
         return;
     if (Q_Grid_Tributacao->isEmpty()) {
-        ui::dialogs().message(ui::MessageKind::Warning,
-                              QStringLiteral("Não existe Tributação gerada para ser removida!"),
-                              ui::Buttons::Ok, QStringLiteral(".:: Advertência ::."));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Não existe Tributação gerada para ser removida!"),
+                   QStringLiteral(".:: Advertência ::."));
     }
     if (header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr)
         editor->editor()->ExcluiRegistro(Q_Grid_Tributacao);
@@ -373,10 +371,8 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
           nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value()},
          {QStringLiteral("frete"), nota->fieldByName(QStringLiteral("EH_FRETE")).value()}});
     if (!tipo) {
-        ui::dialogs().message(ui::MessageKind::Error, QStringLiteral("Tipo imposto inválido !"),
-                              ui::Buttons::Ok);
-        foca(editor ? editor->DBEdit4 : nullptr);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Tipo imposto inválido !"),
+                   [&] { foca(editor ? editor->DBEdit4 : nullptr); });
     }
     // 2
     if (numero(tipo->value(QStringLiteral("retencao_fonte"))) == 1)
@@ -384,11 +380,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
     // 3
     const db::Field &retencao = campo("codigo_retencao");
     if (editor && editor->PanelCodigoRetencao->isVisibleTo(editor->form()) && retencao.isNull()) {
-        ui::dialogs().message(ui::MessageKind::Warning,
-                              QStringLiteral("Atenção! É obrigatório informar o Código de "
-                                             "Retenção. Por favor verifique."),
-                              ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Atenção! É obrigatório informar o Código de "
+                                  "Retenção. Por favor verifique."));
     }
     // 4
     if (retencao.isNull() || retencao.asString().isEmpty()) {
@@ -399,12 +393,10 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
             {{QStringLiteral("codigo_retencao"), retencao.asString()},
              {QStringLiteral("codigo_tipo_imposto"), campo("CODIGO_TIPO_IMPOSTO").value()}});
         if (!permitida) {
-            ui::dialogs().message(ui::MessageKind::Warning,
-                                  QStringLiteral("Atenção! Este tipo de retenção não é permitido "
-                                                 "para este imposto! Verifique o cadastro de "
-                                                 "Tipo Imposto!"),
-                                  ui::Buttons::Ok);
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Warning,
+                       QStringLiteral("Atenção! Este tipo de retenção não é permitido "
+                                      "para este imposto! Verifique o cadastro de "
+                                      "Tipo Imposto!"));
         }
         campo("ID_TIPO_RETENCAO_IRRF")
             .setValue(permitida->value(QStringLiteral("id_tipo_retencao_irrf")));
@@ -416,14 +408,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
             ArredondaDecimais(2, nota->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
         if (base > total) {
             const QString formato = QStringLiteral("#.00########");
-            ui::dialogs().message(ui::MessageKind::Warning,
-                                  QStringLiteral("ATENÇÃO: a base de cálculo informada (") +
-                                      text::formatFloat(formato, base) +
-                                      QStringLiteral(") está maior que o total da nota (") +
-                                      text::formatFloat(formato, total) + QStringLiteral(")"),
-                                  ui::Buttons::Ok);
-            foca(editor ? editor->DBEdit1 : nullptr);
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Warning,
+                       QStringLiteral("ATENÇÃO: a base de cálculo informada (") +
+                           text::formatFloat(formato, base) +
+                           QStringLiteral(") está maior que o total da nota (") +
+                           text::formatFloat(formato, total) + QStringLiteral(")"),
+                       [&] { foca(editor ? editor->DBEdit1 : nullptr); });
         }
     }
 }

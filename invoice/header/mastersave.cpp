@@ -14,6 +14,7 @@
 #include <platform/ui/form.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
@@ -84,7 +85,7 @@ private:
 
     /// A message of the save, once per document inside a MensagensUmaVez scope.
     void mostra(ui::MessageKind kind, const QString &text, const QString &title = {});
-    [[noreturn]] void refuse(ui::MessageKind kind, const QString &text);
+    [[noreturn]] void refuse(ui::MessageKind kind, const QString &text, const QString &title = {});
     [[noreturn]] void refuseAdvertencia(const QString &text);
     /// The failing edit takes the focus: with the classic policy always (on its tab), otherwise
     /// when the header shows and the edit can take it.
@@ -195,16 +196,16 @@ void MasterSave::mostra(ui::MessageKind kind, const QString &text, const QString
         ui::dialogs().message(kind, text, ui::Buttons::Ok, title);
 }
 
-void MasterSave::refuse(ui::MessageKind kind, const QString &text)
+void MasterSave::refuse(ui::MessageKind kind, const QString &text, const QString &title)
 {
-    mostra(kind, text);
+    if (MensagensUmaVez::mostra(f("SEQUENCIAL_NOTA_ENTRADA").value(), text))
+        ui::refuse(kind, text, title);
     throw db::Abort();
 }
 
 void MasterSave::refuseAdvertencia(const QString &text)
 {
-    mostra(ui::MessageKind::Warning, text, S(u".:: Advertência ::."));
-    throw db::Abort();
+    refuse(ui::MessageKind::Warning, text, S(u".:: Advertência ::."));
 }
 
 void MasterSave::focusFailed(const char *edit, bool turnTab)

@@ -14,6 +14,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
@@ -171,9 +172,9 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
         reabrePorItem(Q_TotalLote);
         if (!mesmaQuantidade(Q_TotalLote->fieldByName(QStringLiteral("QUANTIDADE")).asFloat(),
                              item(QStringLiteral("QUANTIDADE_UND")).asFloat())) {
-            ui::showError(QStringLiteral("Quantidade da Nota divergente da Quantidade do Lote!"));
-            voltaParaEdicao();
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Error,
+                       QStringLiteral("Quantidade da Nota divergente da Quantidade do Lote!"),
+                       [&] { voltaParaEdicao(); });
         }
         if (emEdicao(*Q_LoteValidade))
             Q_LoteValidade->post();
@@ -240,9 +241,9 @@ void ItemEditor::B_GravaClick()
     if (item(QStringLiteral("PREV_POSSUI_CONTRIBUICAO")).asFloat() == 1 &&
         (item(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asFloat() == 0 ||
          item(QStringLiteral("CODIGO_TIPO_SERVICO")).asFloat() == 0)) {
-        ui::showWarning(QStringLiteral("Atenção! Esta Nota exige que seja informado o Tipo "
-                                       "Imposto e Tipo Serviço do item da Nota de Entrada!"));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Atenção! Esta Nota exige que seja informado o Tipo "
+                                  "Imposto e Tipo Serviço do item da Nota de Entrada!"));
     }
     TF_DetailGrid2::B_GravaClick();
 }
@@ -356,7 +357,8 @@ bool ItemEditor::ValidaNotaAlmoxarifado()
         return true;
     if (numero("CODIGO_MATERIAL") != item(QStringLiteral("CODIGO_MATERIAL")).asFloat())
         return true;
-    ui::showError(
+    ui::refuse(
+        ui::MessageKind::Error,
         QStringLiteral("O Almoxarifado: %1 - %2 está Divergente do Almoxarifado %3 - %4 Informado "
                        "nos Itens da Nota: %5 Série: %6 Emitida Dia: %7 Por Favor, Verifique o "
                        "Almoxarifado!")
@@ -366,7 +368,6 @@ bool ItemEditor::ValidaNotaAlmoxarifado()
                  primeira("SERIE").asString(),
                  text::formatDateTime(QStringLiteral("ddddd"),
                                       primeira("DATA_EMISSAO").asDateTime())));
-    throw db::Abort();
 }
 
 void ItemEditor::verificaBoletimNotaEntrada()

@@ -9,6 +9,7 @@
 #include <platform/dotmatrix/printer.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
+#include <platform/ui/refusal.h>
 #include <shell/Rotinas.h>
 #include <shell/U_NORVA_Texto.h>
 #include <shell/error.h>
@@ -217,10 +218,8 @@ void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *print
         }
 
         if (layout.lineLimit > 0 && count > layout.lineLimit) {
-            ui::dialogs().message(ui::MessageKind::Information,
-                                  QStringLiteral("A nota possui mais itens que o permitido!"),
-                                  ui::Buttons::Ok);
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Information,
+                       QStringLiteral("A nota possui mais itens que o permitido!"));
         }
 
         placeFields(*printer, *header, layout.closing);
