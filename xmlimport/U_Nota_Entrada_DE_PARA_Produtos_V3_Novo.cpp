@@ -13,6 +13,7 @@
 #include <invoice/header/headerlayout.h>
 #include <shell/U_NORVA.h>
 
+#include <platform/db/column.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/net/middleware.h>
@@ -318,9 +319,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
     if (categoria > 0) {
         // 4. to 7.: an unknown category is raised
         leCategoria(categoria);
-        auto flag = [this](const char *campo) {
-            return q_CategoriaEntrada->fieldByName(QString::fromLatin1(campo)).asInteger();
-        };
         // 8.
         SetSeqCategoriaEntrada(categoria);
         // 9.
@@ -329,9 +327,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
             ConsolidaOrdensCompra();
         }
         // 10.
-        vRealizaApontamentoRetornoNotaRemessa = flag("REALIZAR_APONTAMENTO_RET_REM");
-        vCategoriaServico = flag("SERVICOS");
-        vIdModalidadeTransporte = flag("ID_MODALIDADE_TRANSPORTE");
+        vRealizaApontamentoRetornoNotaRemessa =
+            db::column(*q_CategoriaEntrada, "REALIZAR_APONTAMENTO_RET_REM").asInteger();
+        vCategoriaServico = db::column(*q_CategoriaEntrada, "SERVICOS").asInteger();
+        vIdModalidadeTransporte =
+            db::column(*q_CategoriaEntrada, "ID_MODALIDADE_TRANSPORTE").asInteger();
         // 11.
         geraTitulosAutomaticos();
     }
@@ -402,11 +402,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick()
 {
     if (RxMemoryData->isEmpty())
         return;
-    auto id = [this](const char *campo) {
-        return RxMemoryData->fieldByName(QString::fromLatin1(campo)).asFloat();
-    };
-    regras().ChamaTela(id("id_parametro_imp_ent_ICMS"), id("id_parametro_imp_ent_IPI"),
-                       id("id_parametro_imp_ent_PISCOFINS"));
+    regras().ChamaTela(db::column(*RxMemoryData, "id_parametro_imp_ent_ICMS").asFloat(),
+                       db::column(*RxMemoryData, "id_parametro_imp_ent_IPI").asFloat(),
+                       db::column(*RxMemoryData, "id_parametro_imp_ent_PISCOFINS").asFloat());
 }
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::teclaF3(const ui::GridTableView *grade,

@@ -8,6 +8,7 @@
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -164,7 +165,6 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
         campo(c).clear();
     if (q.isEmpty())
         return;
-    auto col = [&q](const char *c) { return q.fieldByName(QString::fromLatin1(c)).value(); };
     if (q.recordCount() == 1) {
         if (EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()) == 0) {
             ui::dialogs().message(
@@ -176,12 +176,12 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
                 setActiveControl(DBEdit1);
             throw db::Abort();
         }
-        campo("CODIGO_FORNECEDOR").setValue(col("CODIGO_FORNECEDOR"));
-        campo("CODIGO_CLIENTE_FORNECEDOR").setValue(col("CODIGO_FORNECEDOR"));
-        campo("RAZAO_SOCIAL_FORNECEDOR").setValue(col("RAZAO_SOCIAL"));
-        campo("NOME_CLIENTE_FORNECEDOR").setValue(col("RAZAO_SOCIAL"));
-        campo("UF_CLIENTE_FORNECEDOR").setValue(col("UF"));
-        campo("CGC_FORNECEDOR").setValue(col("CGC"));
+        campo("CODIGO_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
+        campo("CODIGO_CLIENTE_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
+        campo("RAZAO_SOCIAL_FORNECEDOR").setValue(db::column(q, "RAZAO_SOCIAL").value());
+        campo("NOME_CLIENTE_FORNECEDOR").setValue(db::column(q, "RAZAO_SOCIAL").value());
+        campo("UF_CLIENTE_FORNECEDOR").setValue(db::column(q, "UF").value());
+        campo("CGC_FORNECEDOR").setValue(db::column(q, "CGC").value());
     } else {
         const QString cnpj = q.fieldByName(QStringLiteral("CGC")).asString();
         QVariant escolhido, uf, nome;

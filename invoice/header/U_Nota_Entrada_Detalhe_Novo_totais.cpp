@@ -8,6 +8,7 @@
 #include "totaissql.h"
 
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -63,13 +64,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
         return;
     db::Query *nota = m_browse.notaEntrada();
     emEdicao();
-    auto valor = [nota](const char *nome) {
-        return nota->fieldByName(QLatin1String(nome)).asFloat();
-    };
-    const double total =
-        shell::round2(valor("TOTAL_PRODUTOS") - valor("DESCONTOS") + valor("FRETE") +
-                      valor("DESPESAS_ACESSORIAS") + valor("VALOR_IPI") +
-                      valor("SUBSTITUICAO_ICMS") + valor("VALOR_SERVICO"));
+    const double total = shell::round2(
+        db::column(*nota, "TOTAL_PRODUTOS").asFloat() - db::column(*nota, "DESCONTOS").asFloat() +
+        db::column(*nota, "FRETE").asFloat() + db::column(*nota, "DESPESAS_ACESSORIAS").asFloat() +
+        db::column(*nota, "VALOR_IPI").asFloat() +
+        db::column(*nota, "SUBSTITUICAO_ICMS").asFloat() +
+        db::column(*nota, "VALOR_SERVICO").asFloat());
     db::Field &valorTotal = nota->fieldByName(QStringLiteral("VALOR_TOTAL"));
     // Leaving a total edit without a change leaves the row unchanged. A total the column cannot
     // hold raises here and leaves the shown total as it was.

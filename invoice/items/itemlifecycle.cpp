@@ -6,6 +6,7 @@
 
 #include <framework/forms/editorcycle.h>
 
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -346,11 +347,10 @@ bool ItemEditor::ValidaNotaAlmoxarifado()
     q.paramByName(QStringLiteral("ENTIDADE"))
         .setValue(documento(QStringLiteral("CODIGO_FORNECEDOR")).value());
     q.open();
-    auto primeira = [&q](const char *name) -> db::Field & {
-        return q.fieldByName(QLatin1String(name));
-    };
     // An empty list reads as zeros.
-    auto numero = [&](const char *name) { return q.isEmpty() ? 0.0 : primeira(name).asFloat(); };
+    auto numero = [&](const char *name) {
+        return q.isEmpty() ? 0.0 : db::column(q, name).asFloat();
+    };
     if (item(QStringLiteral("CODIGO_MATERIAL")).isNull())
         return true;
     if (item(QStringLiteral("CODIGO_ALMOXARIFADO")).asFloat() == numero("ALMOXARIFADO_RECEPCAO"))
@@ -363,11 +363,11 @@ bool ItemEditor::ValidaNotaAlmoxarifado()
                        "nos Itens da Nota: %5 Série: %6 Emitida Dia: %7 Por Favor, Verifique o "
                        "Almoxarifado!")
             .arg(DBEdit11->text(), item(QStringLiteral("NOME_ALMOXARIFADO")).asString(),
-                 primeira("ALMOXARIFADO_RECEPCAO").asString(),
-                 primeira("NOME_ALMOXARIFADO").asString(), primeira("NOTA_ENTRADA").asString(),
-                 primeira("SERIE").asString(),
+                 db::column(q, "ALMOXARIFADO_RECEPCAO").asString(),
+                 db::column(q, "NOME_ALMOXARIFADO").asString(),
+                 db::column(q, "NOTA_ENTRADA").asString(), db::column(q, "SERIE").asString(),
                  text::formatDateTime(QStringLiteral("ddddd"),
-                                      primeira("DATA_EMISSAO").asDateTime())));
+                                      db::column(q, "DATA_EMISSAO").asDateTime())));
 }
 
 void ItemEditor::verificaBoletimNotaEntrada()

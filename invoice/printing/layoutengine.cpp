@@ -2,6 +2,7 @@
 
 #include "layoutsql.h"
 
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -89,9 +90,6 @@ void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Qu
 {
     if (payables.arrangement == PayablesArrangement::None || titles.eof())
         return;
-    const auto text = [&titles](const char *name) {
-        return titles.fieldByName(QString::fromLatin1(name)).asString();
-    };
     const auto value = [&titles] {
         return money(titles.fieldByName(QStringLiteral("VALOR")).asFloat());
     };
@@ -99,8 +97,9 @@ void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Qu
         int line = payables.startLine;
         int column = kFlowFirstColumn;
         for (; !titles.eof(); titles.next()) {
-            const QString title = text("NUMERO_TITULO") + QStringLiteral("  ") +
-                                  text("DATA_VENCIMENTO") + QStringLiteral("  ") + value();
+            const QString title =
+                db::column(titles, "NUMERO_TITULO").asString() + QStringLiteral("  ") +
+                db::column(titles, "DATA_VENCIMENTO").asString() + QStringLiteral("  ") + value();
             if (title.size() + column > kFlowLastColumn) {
                 ++line;
                 column = kFlowFirstColumn;
@@ -113,8 +112,9 @@ void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Qu
     for (const PayableSlot &slot : payables.slots) {
         if (titles.eof())
             break;
-        printer.print(slot.line, slot.numberColumn, text("NUMERO_TITULO"));
-        printer.print(slot.line, slot.dueDateColumn, text("DATA_VENCIMENTO"));
+        printer.print(slot.line, slot.numberColumn, db::column(titles, "NUMERO_TITULO").asString());
+        printer.print(slot.line, slot.dueDateColumn,
+                      db::column(titles, "DATA_VENCIMENTO").asString());
         printer.print(slot.line, slot.valueColumn, AlinhaDireitaEspacos(value(), kRightAlignWidth));
         titles.next();
     }
