@@ -35,6 +35,7 @@
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/xml/document.h>
+#include <platform/xml/layouts.h>
 
 #include <QPointer>
 #include <QTimer>
@@ -236,15 +237,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie)
 {
     const xml::Document doc = xml::loadText(XMLDocument1);
-    if (sEspecie == QLatin1String("NFE")) {
-        const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");
-        CNPJDestinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
-        CNPJEmitente = xmlimport::cnpjOuCpf(inf.child("emit"));
-    } else {
-        const xml::Node inf = xmlimport::raizDocumento(doc, "cteProc").at("CTe/infCte");
-        CNPJDestinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
-        CNPJEmitente = inf.text("emit/CNPJ");
-    }
+    const xml::Parties partes =
+        sEspecie == QLatin1String("NFE") ? xml::NFe400(doc).parties() : xml::CTe(doc).parties();
+    CNPJDestinatario = partes.recipient;
+    CNPJEmitente = partes.emitter;
     DocXML = doc;
 }
 

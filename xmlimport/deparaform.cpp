@@ -38,20 +38,6 @@ using header::layout::place;
 
 namespace xmlimport {
 
-xml::Node raizDocumento(const xml::Document &doc, const char *raiz)
-{
-    const xml::Node no = doc.root(raiz);
-    if (!no)
-        throw xml::Error(QStringLiteral("O XML não é um documento %1.").arg(QLatin1String(raiz)));
-    return no;
-}
-
-QString cnpjOuCpf(const xml::Node &parte)
-{
-    const QString cnpj = parte.text("CNPJ");
-    return cnpj.isEmpty() ? parte.text("CPF") : cnpj;
-}
-
 namespace {
 
 /// How a grid column takes input.

@@ -96,12 +96,6 @@ struct ContextoPesquisa
     QString sqlRegraCFOPCTE;
 };
 
-/// The document's root element of that name (nfeProc, cteProc). @throw xml::Error when the
-/// document has another root.
-xml::Node raizDocumento(const xml::Document &doc, const char *raiz);
-/// A party's CNPJ, or its CPF when the CNPJ is empty.
-QString cnpjOuCpf(const xml::Node &parte);
-
 /// The lookup of column numero; nullopt outside 0 to 10. The CFOP lookup reads the supplier's and
 /// the company's state first, on database. @throw db::Error
 std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &contexto,
