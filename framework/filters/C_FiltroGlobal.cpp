@@ -272,12 +272,11 @@ QString TF_FiltroGlobal::formatValue(const QString &value) const
     const ValueKind tipo = field ? valueKindOf(*field) : ValueKind::Text;
     if (auto sql = literalSql(tipo, value))
         return *sql;
-    if (tipo == ValueKind::Date)
-        ui::showError(QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
-    else
-        ui::showError(QStringLiteral(
-            "Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."));
-    throw db::Abort();
+    ui::refuse(ui::MessageKind::Error,
+               tipo == ValueKind::Date
+                   ? QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA")
+                   : QStringLiteral(
+                         "Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."));
 }
 
 QString TF_FiltroGlobal::Expressao(const QString &titulo, const QString &operador)
