@@ -8,6 +8,7 @@
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -337,15 +338,15 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
                     .setValue(campo("CODIGO_MODELO_DOCUMENTO").value());
                 Q_EspecieSerie->open();
                 if (!Q_EspecieSerie->isEmpty()) {
-                    auto es = [this](const char *c) -> db::Field & {
-                        return Q_EspecieSerie->fieldByName(QString::fromLatin1(c));
-                    };
-                    if (!vazio(es("SERIE_PADRAO")))
-                        muda(campo("SERIE"), es("SERIE_PADRAO").value());
-                    if (!vazio(es("ESPECIE_PADRAO")) && inserting())
-                        muda(campo("ESPECIE"), es("ESPECIE_PADRAO").value());
-                    if (!vazio(es("FORMATO_SERIE")) && !vazio(es("SERIE_PADRAO")))
-                        muda(campo("SERIE"), es("SERIE_FORMATADA").value());
+                    if (!vazio(db::column(*Q_EspecieSerie, "SERIE_PADRAO")))
+                        muda(campo("SERIE"), db::column(*Q_EspecieSerie, "SERIE_PADRAO").value());
+                    if (!vazio(db::column(*Q_EspecieSerie, "ESPECIE_PADRAO")) && inserting())
+                        muda(campo("ESPECIE"),
+                             db::column(*Q_EspecieSerie, "ESPECIE_PADRAO").value());
+                    if (!vazio(db::column(*Q_EspecieSerie, "FORMATO_SERIE")) &&
+                        !vazio(db::column(*Q_EspecieSerie, "SERIE_PADRAO")))
+                        muda(campo("SERIE"),
+                             db::column(*Q_EspecieSerie, "SERIE_FORMATADA").value());
                 }
                 if (vNFE_Produtor_Rural == 1) {
                     muda(campo("ESPECIE"), parametro("especie_nfe_ent_produtor_rural"));
