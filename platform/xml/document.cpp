@@ -192,7 +192,8 @@ void firstChildren(pugi::xml_node parent, const char *const *localNames, std::si
             continue;
         const char *name = localNameIn(e.name());
         for (std::size_t i = 0; i < n; ++i)
-            if (localNames[i] && !found[i] && std::strcmp(name, localNames[i]) == 0) {
+            if (localNames[i] && !found[i] && name[0] == localNames[i][0] &&
+                std::strcmp(name, localNames[i]) == 0) {
                 found[i] = e;
                 --missing;
             }
