@@ -5,6 +5,7 @@
 #include "titulopagarsql.h"
 
 #include <invoice/header/context/headercontext.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
@@ -13,6 +14,7 @@
 #include <platform/db/updatesql.h>
 #include <platform/ui/checkbox.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/ui/waitcursor.h>
@@ -45,19 +47,17 @@ db::Query *componente(QObject *owner, const char *name, const char *sql)
     return q;
 }
 
-db::Field &campo(db::Query &q, const char *name)
-{
-    return q.fieldByName(QString::fromLatin1(name));
-}
-
 /// The message of a refused post, then the silent abort (the row stays as typed).
 [[noreturn]] void recusa(ui::MessageKind kind, const QString &texto, QWidget *foco = nullptr,
                          const QString &titulo = {})
 {
-    ui::dialogs().message(kind, texto, ui::Buttons::Ok, titulo);
-    if (foco && foco->isVisible() && foco->isEnabled())
-        foco->setFocus();
-    throw db::Abort();
+    ui::refuse(
+        kind, texto,
+        [foco] {
+            if (foco && foco->isVisible() && foco->isEnabled())
+                foco->setFocus();
+        },
+        titulo);
 }
 
 using payables::abre;
@@ -243,14 +243,16 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(db::Query &DataSet)
                                           "VALOR_TOTAL",
                                           "VALOR_LIQUIDO_DOLAR"};
     for (const char *nome : valores)
-        campo(DataSet, nome).setDisplayFormat(QStringLiteral(",0.00"));
+        db::column(DataSet, nome).setDisplayFormat(QStringLiteral(",0.00"));
     for (const char *nome : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
-        campo(DataSet, nome).setDisplayFormat(QStringLiteral(",0.0000"));
+        db::column(DataSet, nome).setDisplayFormat(QStringLiteral(",0.0000"));
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
 {
-    const auto set = [&](const char *nome, const QVariant &v) { campo(DataSet, nome).setValue(v); };
+    const auto set = [&](const char *nome, const QVariant &v) {
+        db::column(DataSet, nome).setValue(v);
+    };
     const auto nomeEmpresa = [](const QVariant &codigo) {
         return BuscaValor(QStringLiteral("NORVA_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
                           QStringLiteral("CODIGO_EMPRESA"), codigo);
@@ -261,7 +263,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
     const QVariant atual = EmpresaAtual();
     QVariant empresa;
     if (Q_Empresa->isActive() && !Q_Empresa->isEmpty())
-        empresa = campo(*Q_Empresa, "CODIGO_EMPRESA").value();
+        empresa = db::column(*Q_Empresa, "CODIGO_EMPRESA").value();
     if (empresa.isNull() || empresa.toDouble() == 0)
         empresa = atual;
     set("CODIGO_EMPRESA", empresa);
@@ -308,9 +310,9 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::Query &DataSet)
         BuscaValor(QStringLiteral("NORVA_FIN.INDICE"), QStringLiteral("DESCRICAO"),
                    QStringLiteral("CODIGO_INDICE"), indice));
     // The value format for the charges.
-    const QString formato = campo(DataSet, "VALOR").displayFormat();
+    const QString formato = db::column(DataSet, "VALOR").displayFormat();
     for (const char *nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
-        campo(DataSet, nome).setDisplayFormat(formato);
+        db::column(DataSet, nome).setDisplayFormat(formato);
     // The unified header's invoice prevails
     if (header::HeaderContext *classico = cabecalho("F_Nota_Entrada_Detalhe"))
         valoresDaNota(*classico);
@@ -326,8 +328,8 @@ void TF_Titulo_Pagar::valoresDaNota(header::HeaderContext &cabecalho)
     if (!nota || !nota->isActive() || nota->isEmpty())
         return;
     db::Query &t = *Q_TituloPagar;
-    const auto da = [&](const char *nome) { return campo(*nota, nome).value(); };
-    const auto set = [&](const char *nome, const QVariant &v) { campo(t, nome).setValue(v); };
+    const auto da = [&](const char *nome) { return db::column(*nota, nome).value(); };
+    const auto set = [&](const char *nome, const QVariant &v) { db::column(t, nome).setValue(v); };
     const auto especiePorChave = [&](const QVariant &chave) {
         set("SEQUENCIAL_ESPECIE_TITULO", chave);
         set("CODIGO_ESPECIE",
@@ -345,7 +347,7 @@ void TF_Titulo_Pagar::valoresDaNota(header::HeaderContext &cabecalho)
     set("DATA_EMISSAO", da("DATA_ENTRADA"));
     set("ORIGEM", QStringLiteral("M"));
     set("VALOR", da("VALOR_TOTAL"));
-    const QString numero = campo(*nota, "NOTA_ENTRADA").asString().trimmed();
+    const QString numero = db::column(*nota, "NOTA_ENTRADA").asString().trimmed();
     set("NUMERO_TITULO", numero);
     bool ehNumero = false;
     const qlonglong n = numero.toLongLong(&ehNumero);
@@ -371,7 +373,7 @@ void TF_Titulo_Pagar::valoresDaNota(header::HeaderContext &cabecalho)
         if (!porCodigo.isNull())
             set("SEQUENCIAL_ESPECIE_TITULO", porCodigo);
     }
-    const QVariant fornecedor = campo(t, "CODIGO_FORNECEDOR").value();
+    const QVariant fornecedor = db::column(t, "CODIGO_FORNECEDOR").value();
     set("RAZAO_SOCIAL_FORNECEDOR",
         fornecedor.isNull()
             ? QVariant()
@@ -383,7 +385,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
 {
     m_regeneracaoPendente = false;
     TF_Titulo_Pagar_Detalhe *editor = F_Titulo_Pagar_Detalhe;
-    const auto f = [&](const char *nome) -> db::Field & { return campo(DataSet, nome); };
+    const auto f = [&](const char *nome) -> db::Field & { return db::column(DataSet, nome); };
     const QVariant chave = f("SEQUENCIAL_TITULO_PAGAR").value();
 
     // A title without modality pays by "00".
@@ -468,7 +470,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
     Q_Ocorrencias->close();
     Q_Ocorrencias->paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setValue(chave);
     Q_Ocorrencias->open();
-    const double abatimento = campo(*Q_Ocorrencias, "ABATIMENTO").asFloat();
+    const double abatimento = db::column(*Q_Ocorrencias, "ABATIMENTO").asFloat();
     if (f("ABATIMENTO").isNull() || f("ABATIMENTO").asFloat() != abatimento)
         f("ABATIMENTO").setValue(abatimento);
     // Company and collection place must be allowed for the user.
@@ -476,7 +478,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Query &DataSet)
         Q_ValidaEmpresa->close();
         Q_ValidaEmpresa->paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(empresa);
         Q_ValidaEmpresa->open();
-        return campo(*Q_ValidaEmpresa, "QTDE").asInteger() > 0;
+        return db::column(*Q_ValidaEmpresa, "QTDE").asInteger() > 0;
     };
     if (!permitida(f("CODIGO_EMPRESA").value()))
         recusa(ui::MessageKind::Error, QStringLiteral("Empresa não permitida para este usuário! "));
@@ -532,7 +534,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterPost(db::Query &DataSet)
     m_regeneracaoPendente = true;
     TF_Titulo_Pagar_Detalhe *editor = F_Titulo_Pagar_Detalhe;
     if (editor && LeConfiguracao(QStringLiteral("utiliza_replicacao_dados")).toInt() == 1 &&
-        !campo(DataSet, "CODIGO_EMPRESA").isNull()) {
+        !db::column(DataSet, "CODIGO_EMPRESA").isNull()) {
         editor->DBEdit20->setReadOnly(true);
         editor->DBEdit20->setColor(ui::clBtnFace);
         editor->b_Empresa->setEnabled(false);
@@ -551,18 +553,18 @@ void TF_Titulo_Pagar::aposAplicar()
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(db::Query &DataSet)
 {
-    campo(DataSet, "VALOR_LIQUIDO").setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    db::column(DataSet, "VALOR_LIQUIDO").setDisplayFormat(QStringLiteral("##,###,##0.00"));
     ajustaOrigens();
     const std::unique_ptr<db::Query> armazenado =
         abre(payables::sql::tituloArmazenado,
-             {{"SEQUENCIAL_TITULO_PAGAR", campo(DataSet, "SEQUENCIAL_TITULO_PAGAR").value()}});
+             {{"SEQUENCIAL_TITULO_PAGAR", db::column(DataSet, "SEQUENCIAL_TITULO_PAGAR").value()}});
     if (armazenado->isEmpty())
         return;
-    campo(DataSet, "SITUACAO_APROVACAO").setValue(armazenado->field(0).value());
-    campo(DataSet, "SITUACAO").setValue(armazenado->field(1).value());
+    db::column(DataSet, "SITUACAO_APROVACAO").setValue(armazenado->field(0).value());
+    db::column(DataSet, "SITUACAO").setValue(armazenado->field(1).value());
     const QVariant vencimento = armazenado->field(2).value();
-    if (campo(DataSet, "DATA_VENCIMENTO").value() != vencimento)
-        campo(DataSet, "DATA_VENCIMENTO").setValue(vencimento);
+    if (db::column(DataSet, "DATA_VENCIMENTO").value() != vencimento)
+        db::column(DataSet, "DATA_VENCIMENTO").setValue(vencimento);
 }
 
 void TF_Titulo_Pagar::ajustaOrigens()
@@ -570,7 +572,7 @@ void TF_Titulo_Pagar::ajustaOrigens()
     TF_Titulo_Pagar_Detalhe *editor = F_Titulo_Pagar_Detalhe;
     if (!editor || !editor->RG_Origem)
         return;
-    if (campo(*Q_TituloPagar, "ORIGEM").asString() == QLatin1String("O"))
+    if (db::column(*Q_TituloPagar, "ORIGEM").asString() == QLatin1String("O"))
         editor->RG_Origem->setEnabled(false);
     else
         desabilitaBotao(editor->RG_Origem, QStringLiteral("Conversão"));
@@ -581,7 +583,7 @@ void TF_Titulo_Pagar::ajustaOrigens()
 bool TF_Titulo_Pagar::habilitarDataEmissao(db::Query *DataSet)
 {
     return DataSet->state() == db::DataSetState::Insert &&
-           campo(*DataSet, "ORIGEM").asString().startsWith(QLatin1Char('D')) &&
+           db::column(*DataSet, "ORIGEM").asString().startsWith(QLatin1Char('D')) &&
            DiasEmissaoTituloAvulso() > 0;
 }
 
@@ -600,7 +602,7 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(db::Query *DataSet)
     // The server's date: the window turns at the server's midnight, not the workstation's.
     const QDate ate = hoje();
     const QDate inicio = ate.addDays(-DiasEmissaoTituloAvulso());
-    const QDate emissao = campo(*DataSet, "DATA_EMISSAO").asDateTime().date();
+    const QDate emissao = db::column(*DataSet, "DATA_EMISSAO").asDateTime().date();
     if (emissao.isValid() && inicio <= emissao && emissao <= ate) {
         if (TF_Titulo_Pagar_Detalhe *editor = F_Titulo_Pagar_Detalhe) {
             editor->DBDateEdit1->setEnabled(false);
@@ -619,8 +621,8 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(db::Query *DataSet)
 
 void TF_Titulo_Pagar::AjustaTipoDesconto()
 {
-    campo(*Q_TituloPagar, "TIPO_DESCONTO")
-        .setValue(campo(*Q_TituloPagar, "DESC_TIPO_DESCONTO").asString() == QLatin1String("%")
+    db::column(*Q_TituloPagar, "TIPO_DESCONTO")
+        .setValue(db::column(*Q_TituloPagar, "DESC_TIPO_DESCONTO").asString() == QLatin1String("%")
                       ? QStringLiteral("P")
                       : QStringLiteral("V"));
 }
@@ -638,7 +640,7 @@ void TF_Titulo_Pagar::B_PesquisaClick()
         return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     };
     param("EMPRESA").setValue(Q_Empresa->isActive() && !Q_Empresa->isEmpty()
-                                  ? campo(*Q_Empresa, "CODIGO_EMPRESA").value()
+                                  ? db::column(*Q_Empresa, "CODIGO_EMPRESA").value()
                                   : QVariant(0));
     param("USUARIO").setAsString(UsuarioAtual());
     param("CHAVE").setValue(0);
@@ -656,16 +658,16 @@ void TF_Titulo_Pagar::B_AlteraClick()
     // No title to change: an edit of an empty query would insert one.
     if (!editor || !q.isActive() || q.isEmpty())
         return;
-    const QVariant chave = campo(q, "SEQUENCIAL_TITULO_PAGAR").value();
-    bool editavel =
-        !(campo(q, "EXISTE_APROVACAO").asFloat() > 0) && !(campo(q, "EXISTE_VISTO").asFloat() > 0);
+    const QVariant chave = db::column(q, "SEQUENCIAL_TITULO_PAGAR").value();
+    bool editavel = !(db::column(q, "EXISTE_APROVACAO").asFloat() > 0) &&
+                    !(db::column(q, "EXISTE_VISTO").asFloat() > 0);
     if (!editavel) {
         Q_BloqueiaAlteracaoTitulo->close();
         Q_BloqueiaAlteracaoTitulo->paramByName(QStringLiteral("CODIGO_EMPRESA"))
-            .setValue(campo(q, "CODIGO_EMPRESA").value());
+            .setValue(db::column(q, "CODIGO_EMPRESA").value());
         Q_BloqueiaAlteracaoTitulo->open();
         editavel = !Q_BloqueiaAlteracaoTitulo->isEmpty() &&
-                   campo(*Q_BloqueiaAlteracaoTitulo, "ALTERA_TITULO_PAGAR").asFloat() != 0;
+                   db::column(*Q_BloqueiaAlteracaoTitulo, "ALTERA_TITULO_PAGAR").asFloat() != 0;
     }
     if (editavel) {
         editor->AtivaOuDesativa = true;

@@ -9,6 +9,7 @@
 #include "titulopagarsql.h"
 
 #include <framework/forms/editorcycle.h>
+#include <platform/db/column.h>
 #include <platform/db/datasource.h>
 #include <platform/db/query.h>
 #include <platform/ui/checkbox.h>
@@ -158,11 +159,6 @@ bool editando(const db::Query *q)
     return q && (q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert);
 }
 
-db::Field &campo(const db::Query &q, const char *nome)
-{
-    return q.fieldByName(QString::fromLatin1(nome));
-}
-
 void habilita(std::initializer_list<QWidget *> controles)
 {
     for (QWidget *c : controles)
@@ -173,7 +169,7 @@ void habilita(std::initializer_list<QWidget *> controles)
 
 QVariant TF_Titulo_Pagar_Detalhe::chaveTitulo() const
 {
-    return campo(*F_Titulo_Pagar->Q_TituloPagar, "SEQUENCIAL_TITULO_PAGAR").value();
+    return db::column(*F_Titulo_Pagar->Q_TituloPagar, "SEQUENCIAL_TITULO_PAGAR").value();
 }
 
 void TF_Titulo_Pagar_Detalhe::ligaComandos()
@@ -250,13 +246,13 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick()
     }
     GeraCustoTituloPagar();
     db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
-    if (AtivaOuDesativa && campo(titulo, "DATA_BAIXA").isNull() && editando(&titulo))
+    if (AtivaOuDesativa && db::column(titulo, "DATA_BAIXA").isNull() && editando(&titulo))
         Grava();
 
     TF_GerarParcelasContasPagar &parcelas = *F_GerarParcelasContasPagar;
     parcelas.Edit1->setText(QStringLiteral("1"));
     parcelas.Label7->setText(
-        ui::formatFloat(QStringLiteral("##,###,##0.00"), campo(titulo, "VALOR").asFloat()));
+        ui::formatFloat(QStringLiteral("##,###,##0.00"), db::column(titulo, "VALOR").asFloat()));
     parcelas.cxDateEdit1->setDate(DBDateEdit2->date().date());
     for (QWidget *w : std::initializer_list<QWidget *>{parcelas.Label5, parcelas.Label8,
                                                        parcelas.Label6, parcelas.DBText1})
@@ -320,7 +316,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton3Click()
 
 bool TF_Titulo_Pagar_Detalhe::valorAlterado() const
 {
-    const db::Field &valor = campo(*MainTable, "VALOR");
+    const db::Field &valor = db::column(*MainTable, "VALOR");
     return valor.value() != valor.oldValue();
 }
 
@@ -356,9 +352,9 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick()
     reabre(Q_Total_Custo);
     QString falta;
     if (Q_Total_Custo->isEmpty())
-        falta = campo(*MainTable, "VALOR").asString();
-    else if (campo(*Q_Total_Custo, "A_DISTRIBUIR").asFloat() > 0)
-        falta = campo(*Q_Total_Custo, "A_DISTRIBUIR").asString();
+        falta = db::column(*MainTable, "VALOR").asString();
+    else if (db::column(*Q_Total_Custo, "A_DISTRIBUIR").asFloat() > 0)
+        falta = db::column(*Q_Total_Custo, "A_DISTRIBUIR").asString();
     if (!falta.isEmpty())
         ui::dialogs().message(ui::MessageKind::Warning,
                               QStringLiteral("Atenção! Faltam ") + falta +
@@ -375,19 +371,19 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change()
     if (aba == TabSheet2)
         GeraCustoTituloPagar();
     if (aba == TabSheet3) {
-        const QString indice = campo(titulo, "CODIGO_INDICE").asString();
+        const QString indice = db::column(titulo, "CODIGO_INDICE").asString();
         const bool estrangeira =
             indice != LeConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toString();
         if (estrangeira)
             lbMoedaEstrangeira->setText(CifraIndice(indice));
         ExibePaineisMoeda(estrangeira);
         // A display column; a row only shown is left as it was read.
-        if (editando(&titulo) && campo(titulo, "VALOR_ABERTO").asFloat() == 0)
-            campo(titulo, "COTACAO_HOJE").setValue(0);
+        if (editando(&titulo) && db::column(titulo, "VALOR_ABERTO").asFloat() == 0)
+            db::column(titulo, "COTACAO_HOJE").setValue(0);
     }
     if (aba == tbFavorecido) {
         const QString tipo =
-            campo(titulo, "TIPO_PESSOA_FAVORECIDO_CCE").asString() == QLatin1String("J")
+            db::column(titulo, "TIPO_PESSOA_FAVORECIDO_CCE").asString() == QLatin1String("J")
                 ? QStringLiteral("J")
                 : QStringLiteral("F");
         lblCNPJ->setText(tipo == QLatin1String("J") ? QStringLiteral("CNPJ")
@@ -395,8 +391,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change()
         Q_Aux->close();
         Q_Aux->paramByName(QStringLiteral("TIPO_ENTIDADE")).setAsString(tipo);
         Q_Aux->open();
-        campo(titulo, "CGC_FAVORECIDO")
-            .setEditMask(Q_Aux->isEmpty() ? QString() : campo(*Q_Aux, "MASCARA").asString());
+        db::column(titulo, "CGC_FAVORECIDO")
+            .setEditMask(Q_Aux->isEmpty() ? QString() : db::column(*Q_Aux, "MASCARA").asString());
     }
 }
 
@@ -480,11 +476,11 @@ bool TF_Titulo_Pagar_Detalhe::prazoVencimentoRecusado()
     const std::unique_ptr<db::Query> prazo =
         shell::novaQuery(QString::fromUtf8(payables::sql::prazoVencimento));
     prazo->paramByName(QStringLiteral("CODIGO_EMPRESA_LOCAL"))
-        .setValue(campo(titulo, "CODIGO_EMPRESA_LOCAL").value());
+        .setValue(db::column(titulo, "CODIGO_EMPRESA_LOCAL").value());
     prazo->paramByName(QStringLiteral("DATA_EMISSAO"))
-        .setValue(campo(titulo, "DATA_EMISSAO").value());
+        .setValue(db::column(titulo, "DATA_EMISSAO").value());
     prazo->paramByName(QStringLiteral("DATA_VENCIMENTO"))
-        .setValue(campo(titulo, "DATA_VENCIMENTO").value());
+        .setValue(db::column(titulo, "DATA_VENCIMENTO").value());
     prazo->open();
     m_prazoMinimo = prazo->isEmpty() ? 0 : prazo->field(0).value().toLongLong();
     const qint64 dias = prazo->isEmpty() ? 0 : prazo->field(1).value().toLongLong();
@@ -494,7 +490,7 @@ bool TF_Titulo_Pagar_Detalhe::prazoVencimentoRecusado()
         shell::novaQuery(QString::fromUtf8(payables::sql::prazoVencimentoEmpenho));
     empenho->paramByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setValue(chaveTitulo());
     empenho->paramByName(QStringLiteral("CODIGO_EMPRESA"))
-        .setValue(campo(titulo, "CODIGO_EMPRESA").value());
+        .setValue(db::column(titulo, "CODIGO_EMPRESA").value());
     empenho->open();
     const qint64 minimoEmpenho = empenho->field(0).value().toLongLong();
     if (minimoEmpenho >= 0)

@@ -8,6 +8,7 @@
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/header/context/controls/headerexit.h>
 #include <invoice/header/context/controls/headerlayout.h>
+#include <platform/db/column.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -17,6 +18,7 @@
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbmemo.h>
@@ -34,11 +36,6 @@ namespace csql = payables::custosql;
 TF_Titulo_Pagar_Detalhe_Custo *F_Titulo_Pagar_Detalhe_Custo = nullptr;
 
 namespace {
-
-db::Field &campo(const db::Query &q, const char *nome)
-{
-    return q.fieldByName(QString::fromLatin1(nome));
-}
 
 ui::Label *rotulo(QWidget *parent, const char *name, const char *text, int left, int top,
                   int width = 110)
@@ -135,7 +132,7 @@ db::Query &TF_Titulo_Pagar_Detalhe_Custo::custo() const
 
 QVariant TF_Titulo_Pagar_Detalhe_Custo::empresa() const
 {
-    return campo(*F_Titulo_Pagar->Q_TituloPagar, "CODIGO_EMPRESA").value();
+    return db::column(*F_Titulo_Pagar->Q_TituloPagar, "CODIGO_EMPRESA").value();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::editaLinha()
@@ -147,9 +144,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::editaLinha()
 
 void TF_Titulo_Pagar_Detalhe_Custo::recusaSaida(const QString &texto, ui::DBEdit *edit)
 {
-    ui::dialogs().message(ui::MessageKind::Warning, texto, ui::Buttons::Ok);
-    devolveFoco(edit);
-    throw db::Abort();
+    ui::refuse(ui::MessageKind::Warning, texto, [&] { devolveFoco(edit); });
 }
 
 // Inside the save's unit, after the row's apply: the regeneration its post left due.
@@ -171,7 +166,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow()
     const bool unificado = plano_contas_unificado == 1;
     db::Query &q = custo();
     // An automatic row keeps its commitment and object.
-    const bool automatica = campo(q, "ORIGEM").asString() == QLatin1String("A");
+    const bool automatica = db::column(q, "ORIGEM").asString() == QLatin1String("A");
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit3, DBEdit2, b_objeto, b_empenho})
         w->setEnabled(!automatica);
     DBEdit2->setReadOnly(false);
@@ -186,7 +181,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow()
         }
     }
     if (q.state() == db::DataSetState::Edit && unificado)
-        verifica_conta_contabil(campo(q, "CODIGO_EMPENHO").value());
+        verifica_conta_contabil(db::column(q, "CODIGO_EMPENHO").value());
     // Captions by the chart of accounts.
     Label3->setText(unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     L_Conta_Contabil->setVisible(!unificado);
@@ -220,10 +215,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormClose(QObject *Sender, ui::CloseAction &
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick()
 {
     if (DBEdit3->text().trimmed().isEmpty()) {
-        ui::dialogs().message(ui::MessageKind::Information,
-                              QStringLiteral("Cadastre um empenho válido!"), ui::Buttons::Ok);
-        devolveFoco(DBEdit3);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Information, QStringLiteral("Cadastre um empenho válido!"),
+                   [&] { devolveFoco(DBEdit3); });
     }
     TF_DetailGrid2::B_GravaClick();
 }
@@ -246,21 +239,21 @@ void TF_Titulo_Pagar_Detalhe_Custo::abreContaContabil(const QVariant &codigo_emp
 int TF_Titulo_Pagar_Detalhe_Custo::possuiObjetoCusto() const
 {
     return Q_ContaContabil->isActive() && !Q_ContaContabil->isEmpty()
-               ? campo(*Q_ContaContabil, "POSSUI_OBJETO_CUSTO").asInteger()
+               ? db::column(*Q_ContaContabil, "POSSUI_OBJETO_CUSTO").asInteger()
                : 0;
 }
 
 int TF_Titulo_Pagar_Detalhe_Custo::possuiCentroCusto() const
 {
     return Q_ContaContabil->isActive() && !Q_ContaContabil->isEmpty()
-               ? campo(*Q_ContaContabil, "POSSUI_CENTRO_CUSTO").asInteger()
+               ? db::column(*Q_ContaContabil, "POSSUI_CENTRO_CUSTO").asInteger()
                : 0;
 }
 
 QVariant TF_Titulo_Pagar_Detalhe_Custo::codigoContaContabil() const
 {
     return Q_ContaContabil->isActive() && !Q_ContaContabil->isEmpty()
-               ? campo(*Q_ContaContabil, "CODIGO_CONTA_CONTABIL").value()
+               ? db::column(*Q_ContaContabil, "CODIGO_CONTA_CONTABIL").value()
                : QVariant();
 }
 
@@ -270,8 +263,8 @@ namespace {
 // shows, so that showing a row changes nothing in it.
 void descreveObjeto(db::Query &q, const QVariant &descricao)
 {
-    db::Field &objeto = campo(q, "CODIGO_OBJETO_CUSTO");
-    db::Field &texto = campo(q, "DESCRICAO_OBJETO_CUSTO");
+    db::Field &objeto = db::column(q, "CODIGO_OBJETO_CUSTO");
+    db::Field &texto = db::column(q, "DESCRICAO_OBJETO_CUSTO");
     if (!mesmoCodigo(objeto.value(), objeto.oldValue()) || texto.isNull() ||
         q.state() == db::DataSetState::Insert)
         texto.setValue(descricao);
@@ -287,27 +280,27 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const QVariant &codi
     const int centro = possuiCentroCusto();
     // An account with a single cost object sets it.
     if (centro == 1 && possuiObjetoCusto() == 1) {
-        const QVariant unico = campo(*Q_ContaContabil, "CODIGO_OBJETO_CUSTO").value();
-        if (!mesmoCodigo(campo(q, "CODIGO_OBJETO_CUSTO").value(), unico))
-            campo(q, "CODIGO_OBJETO_CUSTO").setValue(unico);
-        descreveObjeto(q, campo(*Q_ContaContabil, "DESCRICAO").value());
+        const QVariant unico = db::column(*Q_ContaContabil, "CODIGO_OBJETO_CUSTO").value();
+        if (!mesmoCodigo(db::column(q, "CODIGO_OBJETO_CUSTO").value(), unico))
+            db::column(q, "CODIGO_OBJETO_CUSTO").setValue(unico);
+        descreveObjeto(q, db::column(*Q_ContaContabil, "DESCRICAO").value());
         b_objeto->setEnabled(false);
         DBEdit2->setReadOnly(true);
         return;
     }
     // An account with cost centres opens the object.
     if (centro != 0) {
-        if (campo(q, "ORIGEM").asString() != QLatin1String("A")) {
+        if (db::column(q, "ORIGEM").asString() != QLatin1String("A")) {
             b_objeto->setEnabled(true);
             DBEdit2->setReadOnly(false);
         }
         return;
     }
     // Otherwise the row has no object.
-    if (!campo(q, "CODIGO_OBJETO_CUSTO").isNull())
-        campo(q, "CODIGO_OBJETO_CUSTO").clear();
-    if (!campo(q, "DESCRICAO_OBJETO_CUSTO").isNull())
-        campo(q, "DESCRICAO_OBJETO_CUSTO").clear();
+    if (!db::column(q, "CODIGO_OBJETO_CUSTO").isNull())
+        db::column(q, "CODIGO_OBJETO_CUSTO").clear();
+    if (!db::column(q, "DESCRICAO_OBJETO_CUSTO").isNull())
+        db::column(q, "DESCRICAO_OBJETO_CUSTO").clear();
     b_objeto->setEnabled(false);
     DBEdit2->setReadOnly(true);
 }
@@ -326,7 +319,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick()
     if (escolhido.isNull())
         return;
     editaLinha();
-    campo(custo(), "CODIGO_EMPENHO").setValue(escolhido);
+    db::column(custo(), "CODIGO_EMPENHO").setValue(escolhido);
     DBEdit3Exit();
 }
 
@@ -334,7 +327,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit()
 {
     if (!DBEdit3->isEnabled() || DBEdit3->text().trimmed().isEmpty())
         return;
-    const QVariant empenho = campo(custo(), "CODIGO_EMPENHO").value();
+    const QVariant empenho = db::column(custo(), "CODIGO_EMPENHO").value();
     const bool unificado = plano_contas_unificado == 1;
     // The unified chart checks the commitment's account.
     if (unificado)
@@ -357,7 +350,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit()
             DBEdit3);
     // Its description.
     editaLinha();
-    campo(custo(), "DESCRICAO_EMPENHO")
+    db::column(custo(), "DESCRICAO_EMPENHO")
         .setValue(
             BuscaValor(QStringLiteral("NORVA_GER.Empenho"),
                        shell::ColunaDoCodigo(
@@ -368,7 +361,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit()
 void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick()
 {
     DBEdit2->setFocus();
-    const QVariant empenho = campo(custo(), "CODIGO_EMPENHO").value();
+    const QVariant empenho = db::column(custo(), "CODIGO_EMPENHO").value();
     QVariant escolhido;
     if (plano_contas_unificado == 1) {
         verifica_conta_contabil(empenho);
@@ -392,15 +385,15 @@ void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick()
     if (escolhido.isNull())
         return;
     editaLinha();
-    campo(custo(), "CODIGO_OBJETO_CUSTO").setValue(escolhido);
+    db::column(custo(), "CODIGO_OBJETO_CUSTO").setValue(escolhido);
     DBEdit2Exit();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit()
 {
     db::Query &q = custo();
-    const QVariant empenho = campo(q, "CODIGO_EMPENHO").value();
-    const QVariant objeto = campo(q, "CODIGO_OBJETO_CUSTO").value();
+    const QVariant empenho = db::column(q, "CODIGO_EMPENHO").value();
+    const QVariant objeto = db::column(q, "CODIGO_OBJETO_CUSTO").value();
     // A row of the invoice's distribution: its account text only.
     if (!DBEdit2->isEnabled()) {
         L_Conta_Contabil->setText(
@@ -432,7 +425,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit()
                                                               {"CODIGO_OBJETO_CUSTO", objeto},
                                                               {"CODIGO_EMPENHO", empenho},
                                                               {"CODIGO_EMPRESA", empresa()}});
-    if (campo(*achado, "QUANTOS").asInteger() == 0)
+    if (db::column(*achado, "QUANTOS").asInteger() == 0)
         recusaSaida(unificado
                         ? QStringLiteral("Este objeto de custo pode não estar cadastrado ou então "
                                          "não permitido para o usuário, pode não estar ativo ou "
@@ -445,7 +438,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit()
                     DBEdit2);
     // Its description and the commitment's account.
     if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert)
-        descreveObjeto(q, campo(*achado, "DESCRICAO").value());
+        descreveObjeto(q, db::column(*achado, "DESCRICAO").value());
     L_Conta_Contabil->setText(primeiro(csql::contaDoEmpenho, {{"CODIGO_EMPENHO", empenho},
                                                               {"CODIGO_EMPRESA", empresa()},
                                                               {"CODIGO_OBJETO_CUSTO", objeto}})
@@ -461,8 +454,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick()
         return;
     editaLinha();
     db::Query &q = custo();
-    campo(q, "CODIGO_HISTORICO").setValue(escolhido);
-    campo(q, "ID_HISTORICO")
+    db::column(q, "CODIGO_HISTORICO").setValue(escolhido);
+    db::column(q, "ID_HISTORICO")
         .setValue(BuscaValor(QStringLiteral("NORVA_FIS.HISTORICO"), QStringLiteral("ID_HISTORICO"),
                              QStringLiteral("CODIGO_HISTORICO"), escolhido));
     DBEdit4Exit();
@@ -471,13 +464,13 @@ void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick()
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit()
 {
     db::Query &q = custo();
-    const QVariant codigo = campo(q, "CODIGO_HISTORICO").value();
+    const QVariant codigo = db::column(q, "CODIGO_HISTORICO").value();
     const QVariant descricao =
         codigo.isNull()
             ? QVariant()
             : BuscaValor(QStringLiteral("NORVA_FIS.HISTORICO"), QStringLiteral("DESCRICAO"),
                          QStringLiteral("CODIGO_HISTORICO"), codigo);
-    db::Field &f = campo(q, "DESCRICAO_HISTORICO");
+    db::Field &f = db::column(q, "DESCRICAO_HISTORICO");
     if (f.value() != descricao) {
         editaLinha();
         f.setValue(descricao);

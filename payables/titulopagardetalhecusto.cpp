@@ -11,6 +11,7 @@
 #include "custosql.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
@@ -21,6 +22,7 @@
 #include <platform/ui/edit.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/label.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
@@ -33,12 +35,6 @@
 #include <QTimer>
 
 namespace payables {
-
-void recusa(ui::MessageKind kind, const QString &texto)
-{
-    ui::dialogs().message(kind, texto, ui::Buttons::Ok);
-    throw db::Abort();
-}
 
 void devolveFoco(QWidget *controle)
 {
@@ -69,15 +65,9 @@ bool mesmoCodigo(const QVariant &a, const QVariant &b)
 
 using payables::custo::numero;
 using payables::custo::primeiro;
-using payables::custo::recusa;
 namespace csql = payables::custosql;
 
 namespace {
-
-db::Field &campo(const db::Query &q, const char *nome)
-{
-    return q.fieldByName(QString::fromLatin1(nome));
-}
 
 bool editando(const db::Query &q)
 {
@@ -91,7 +81,7 @@ db::Query &tituloAtual()
 
 bool valorMudou(const db::Query &titulo)
 {
-    const db::Field &valor = campo(titulo, "VALOR");
+    const db::Field &valor = db::column(titulo, "VALOR");
     return !payables::custo::mesmoCodigo(valor.value(), valor.oldValue());
 }
 
@@ -137,7 +127,7 @@ void TF_Titulo_Pagar_Detalhe::ligaDistribuicao()
 {
     db::Query &q = *Q_Custo_Titulo_Pagar;
     q.afterOpen = [](db::Query &c) {
-        campo(c, "VALOR").setDisplayFormat(QStringLiteral("##,###,##0.00"));
+        db::column(c, "VALOR").setDisplayFormat(QStringLiteral("##,###,##0.00"));
     };
     q.afterInsert = [this](db::Query &c) { Q_Custo_Titulo_PagarAfterInsert(c); };
     q.beforePost = [this](db::Query &c) { Q_Custo_Titulo_PagarBeforePost(c); };
@@ -171,24 +161,25 @@ bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &acao)
         payables::custo::abre(csql::permissaoFuncionario, {{"USUARIO", UsuarioAtual()}});
     // The employee must be allowed to change distributions.
     if (funcionario->isEmpty() ||
-        campo(*funcionario, "PERMITE_EXCLUIR_DISTRIB_FIN").asInteger() == 0)
-        recusa(ui::MessageKind::Information, QStringLiteral("Usuário não possui permissão para ") +
-                                                 acao +
-                                                 QStringLiteral(" a Distribuição Financeira !"));
+        db::column(*funcionario, "PERMITE_EXCLUIR_DISTRIB_FIN").asInteger() == 0)
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("Usuário não possui permissão para ") + acao +
+                       QStringLiteral(" a Distribuição Financeira !"));
     // Only with payment approval: an approved or endorsed title asks for the right below.
     if (LeConfiguracao(QStringLiteral("APROVACAO_PAGAMENTO")).toInt() != 1)
         return true;
     const db::Query &titulo = tituloAtual();
-    const QString aprovacao = campo(titulo, "SITUACAO_APROVACAO").asString();
+    const QString aprovacao = db::column(titulo, "SITUACAO_APROVACAO").asString();
     if (aprovacao != QLatin1String("A") && aprovacao != QLatin1String("V"))
         return true;
-    if (campo(titulo, "ORIGEM").asString() == QLatin1String("P"))
+    if (db::column(titulo, "ORIGEM").asString() == QLatin1String("P"))
         return true;
-    const db::Field &altera = campo(*funcionario, "ALTERA_DISTRIBUICAO");
+    const db::Field &altera = db::column(*funcionario, "ALTERA_DISTRIBUICAO");
     if (!altera.isNull() && altera.asInteger() == 0)
-        recusa(ui::MessageKind::Information,
-               QStringLiteral("Usuário não possui permissão para ") + acao +
-                   QStringLiteral(" a Distribuição Financeira de Títulos Aprovados ou Vistados !"));
+        ui::refuse(
+            ui::MessageKind::Information,
+            QStringLiteral("Usuário não possui permissão para ") + acao +
+                QStringLiteral(" a Distribuição Financeira de Títulos Aprovados ou Vistados !"));
     return true;
 }
 
@@ -203,9 +194,9 @@ void TF_Titulo_Pagar_Detalhe::atualizaTotalCusto()
 
 void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(db::Query &DataSet)
 {
-    const QString mascara = campo(tituloAtual(), "MASCARA").asString();
-    campo(DataSet, "VALOR_DISTRIBUIDO").setDisplayFormat(mascara);
-    campo(DataSet, "A_DISTRIBUIR").setDisplayFormat(mascara);
+    const QString mascara = db::column(tituloAtual(), "MASCARA").asString();
+    db::column(DataSet, "VALOR_DISTRIBUIDO").setDisplayFormat(mascara);
+    db::column(DataSet, "A_DISTRIBUIR").setDisplayFormat(mascara);
     // Without stored rows the whole title is still to distribute.
     db::DataSource *fonte = DataSet.isEmpty() ? F_Titulo_Pagar->DS_TituloPagar : DS_Total_Custo;
     const QString coluna =
@@ -221,13 +212,13 @@ void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(db::Query &DataSet)
 
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(db::Query &DataSet)
 {
-    campo(DataSet, "ID_CUSTO_TITULO_PAGAR")
+    db::column(DataSet, "ID_CUSTO_TITULO_PAGAR")
         .setValue(ProximoSequencial(QStringLiteral("NORVA_FIN.SQ_CUSTO_TITULO_PAGAR")));
-    campo(DataSet, "SEQUENCIAL_TITULO_PAGAR").setValue(chaveTitulo());
+    db::column(DataSet, "SEQUENCIAL_TITULO_PAGAR").setValue(chaveTitulo());
     atualizaTotalCusto();
-    campo(DataSet, "VALOR")
-        .setValue(Q_Total_Custo->isEmpty() ? campo(tituloAtual(), "VALOR").value()
-                                           : campo(*Q_Total_Custo, "A_DISTRIBUIR").value());
+    db::column(DataSet, "VALOR")
+        .setValue(Q_Total_Custo->isEmpty() ? db::column(tituloAtual(), "VALOR").value()
+                                           : db::column(*Q_Total_Custo, "A_DISTRIBUIR").value());
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(db::Query &)
@@ -259,13 +250,13 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
     if (!AtivaOuDesativa)
         return;
     db::Query &titulo = tituloAtual();
-    const double valor = campo(titulo, "VALOR").asFloat();
+    const double valor = db::column(titulo, "VALOR").asFloat();
     if (valor == 0)
         return;
     // Only for a species that requires the distribution.
     if (BuscaValor(QStringLiteral("NORVA_FIN.ESPECIE_TITULO"),
                    QStringLiteral("obrigatorio_rateio_custo_pagar"),
-                   QStringLiteral("Codigo_especie"), campo(titulo, "CODIGO_ESPECIE").value())
+                   QStringLiteral("Codigo_especie"), db::column(titulo, "CODIGO_ESPECIE").value())
             .toInt() != 1)
         return;
     // The distribution must add up to the title's value.
@@ -279,10 +270,10 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
     if (!editando(titulo))
         titulo.edit();
     const QString formato = QStringLiteral("##,###,###,##0.00");
-    recusa(ui::MessageKind::Error,
-           QStringLiteral("O total do rateio custo ( ") + ui::formatFloat(formato, total) +
-               QStringLiteral(" ) não confere com o \r\nvalor do título ( ") +
-               ui::formatFloat(formato, valor) + QStringLiteral(" ) !"));
+    ui::refuse(ui::MessageKind::Error,
+               QStringLiteral("O total do rateio custo ( ") + ui::formatFloat(formato, total) +
+                   QStringLiteral(" ) não confere com o \r\nvalor do título ( ") +
+                   ui::formatFloat(formato, valor) + QStringLiteral(" ) !"));
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
@@ -306,14 +297,14 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     // of its save rebuilds them.
     if (titulo.state() == db::DataSetState::Insert)
         return;
-    const QVariant nota = campo(titulo, "SEQUENCIAL_NOTA_ENTRADA").value();
+    const QVariant nota = db::column(titulo, "SEQUENCIAL_NOTA_ENTRADA").value();
     if (nota.isNull())
         return;
     const bool semLinhas = !Q_Custo_Titulo_Pagar->isActive() || Q_Custo_Titulo_Pagar->isEmpty();
     if (!semLinhas && !valorMudou(titulo))
         return;
     const QVariant inicio = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
-    const QVariant emissao = campo(titulo, "DATA_EMISSAO").value();
+    const QVariant emissao = db::column(titulo, "DATA_EMISSAO").value();
     if (inicio.isNull() || emissao.isNull() || inicio.toDateTime() > emissao.toDateTime())
         return;
     db::Database &db = titulo.database();
@@ -326,7 +317,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
         db::SaveScope unidade(db);
         if (titulo.state() == db::DataSetState::Edit) {
             db.exec(QString::fromUtf8(csql::gravaValorTitulo),
-                    {{QStringLiteral("VALOR"), campo(titulo, "VALOR").value()},
+                    {{QStringLiteral("VALOR"), db::column(titulo, "VALOR").value()},
                      {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave}});
             Gravar(&titulo);
         }
@@ -404,7 +395,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click()
     db::Query &titulo = *MainTable;
     const bool grava =
         titulo.state() == db::DataSetState::Insert || valorMudou(titulo) ||
-        (titulo.state() == db::DataSetState::Edit && campo(titulo, "DATA_BAIXA").isNull());
+        (titulo.state() == db::DataSetState::Edit && db::column(titulo, "DATA_BAIXA").isNull());
     const auto gravaTitulo = [this, grava] {
         if (!grava)
             return;
@@ -417,7 +408,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click()
     }
     const std::optional<qlonglong> id = tabelaDigitada(Edit2);
     if (!id)
-        recusa(ui::MessageKind::Error, QStringLiteral("Tabela de rateio inválida!"));
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Tabela de rateio inválida!"));
     if (!ui::confirm(
             QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ") +
             Label44->text() + QStringLiteral("?"))) {

@@ -6,6 +6,7 @@
 #include "consulta.h"
 
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 
 #include <QString>
 #include <QVariant>
@@ -21,8 +22,6 @@ class Query;
 
 namespace payables {
 
-/// The message, then the silent abort (db::Abort).
-[[noreturn]] void recusa(ui::MessageKind kind, const QString &texto);
 /// Gives the focus back to the control once the event loop runs (inside an exit the focus is
 /// still on its way out).
 void devolveFoco(QWidget *controle);
@@ -35,7 +34,6 @@ using payables::abre;
 using payables::Binds;
 using payables::devolveFoco;
 using payables::primeiro;
-using payables::recusa;
 
 /// The first column as a whole number (0 without a row or for Null).
 int numero(const char *sql, Binds binds);

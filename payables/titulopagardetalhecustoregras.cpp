@@ -10,21 +10,17 @@
 #include "custosql.h"
 #include "titulopagarsql.h"
 
+#include <platform/db/column.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/refusal.h>
 #include <shell/U_NORVA.h>
 
 using payables::custo::mesmoCodigo;
 using payables::custo::numero;
-using payables::custo::recusa;
 namespace csql = payables::custosql;
 
 namespace {
-
-db::Field &campo(const db::Query &q, const char *nome)
-{
-    return q.fieldByName(QString::fromLatin1(nome));
-}
 
 const QString kNotaBloqueada = QStringLiteral(
     "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de "
@@ -37,23 +33,23 @@ const QString kNotaBloqueada = QStringLiteral(
 bool TF_Titulo_Pagar_Detalhe::distribuicaoDaNotaBloqueada() const
 {
     const db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
-    const QVariant nota = campo(titulo, "SEQUENCIAL_NOTA_ENTRADA").value();
-    if (nota.isNull() || campo(titulo, "ORIGEM").asString() != QLatin1String("M"))
+    const QVariant nota = db::column(titulo, "SEQUENCIAL_NOTA_ENTRADA").value();
+    if (nota.isNull() || db::column(titulo, "ORIGEM").asString() != QLatin1String("M"))
         return false;
     const std::unique_ptr<db::Query> n =
         payables::custo::abre(csql::notaDoTitulo, {{"SEQUENCIAL_NOTA_ENTRADA", nota}});
-    if (n->isEmpty() || campo(*n, "ORIGEM").asString() != QLatin1String("M"))
+    if (n->isEmpty() || db::column(*n, "ORIGEM").asString() != QLatin1String("M"))
         return false;
     const QVariant inicio = LeConfiguracao(QStringLiteral("Data_Sistema_Custo_NE"));
-    const QVariant entrada = campo(*n, "DATA_ENTRADA").value();
+    const QVariant entrada = db::column(*n, "DATA_ENTRADA").value();
     return !inicio.isNull() && !entrada.isNull() && inicio.toDateTime() <= entrada.toDateTime();
 }
 
 void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado)
 {
-    const QVariant empresa = campo(*F_Titulo_Pagar->Q_TituloPagar, "CODIGO_EMPRESA").value();
-    const QVariant empenho = campo(custo, "CODIGO_EMPENHO").value();
-    const QVariant objeto = campo(custo, "CODIGO_OBJETO_CUSTO").value();
+    const QVariant empresa = db::column(*F_Titulo_Pagar->Q_TituloPagar, "CODIGO_EMPRESA").value();
+    const QVariant empenho = db::column(custo, "CODIGO_EMPENHO").value();
+    const QVariant objeto = db::column(custo, "CODIGO_OBJETO_CUSTO").value();
     const QString usuario = UsuarioAtual();
     // The unified refusals hold only for an account that takes several cost objects.
     bool variosObjetos = false;
@@ -74,9 +70,9 @@ void TF_Titulo_Pagar_Detalhe::regrasPlanoContas(db::Query &custo, bool unificado
         if (!recusada)
             return;
         if (!unificado)
-            recusa(ui::MessageKind::Warning, QString::fromUtf8(classico));
+            ui::refuse(ui::MessageKind::Warning, QString::fromUtf8(classico));
         if (variosObjetos)
-            recusa(ui::MessageKind::Warning, QString::fromUtf8(unificada));
+            ui::refuse(ui::MessageKind::Warning, QString::fromUtf8(unificada));
     };
     // Outside the legacy billing method the commitment must be allowed for the user.
     if (LeConfiguracao(QStringLiteral("calculo_faturamento")).toString() !=
@@ -117,64 +113,65 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
     db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
     // The chart of accounts' rules.
     regrasPlanoContas(DataSet, plano_contas_unificado == 1);
-    const QVariant empenho = campo(DataSet, "CODIGO_EMPENHO").value();
+    const QVariant empenho = db::column(DataSet, "CODIGO_EMPENHO").value();
     if (numero(csql::grupoEmpenho, {{"CODIGO_EMPENHO", empenho}}) == 0)
-        recusa(ui::MessageKind::Error,
-               QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo "
-                              "'Despesas' ou 'Não Operacionais' !"));
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo "
+                                  "'Despesas' ou 'Não Operacionais' !"));
     // A commitment minimum of 0 or more replaces the company's.
     const std::unique_ptr<db::Query> prazo = payables::custo::abre(
         payables::sql::prazoVencimento,
-        {{"CODIGO_EMPRESA_LOCAL", campo(titulo, "CODIGO_EMPRESA_LOCAL").value()},
-         {"DATA_EMISSAO", campo(titulo, "DATA_EMISSAO").value()},
-         {"DATA_VENCIMENTO", campo(titulo, "DATA_VENCIMENTO").value()}});
+        {{"CODIGO_EMPRESA_LOCAL", db::column(titulo, "CODIGO_EMPRESA_LOCAL").value()},
+         {"DATA_EMISSAO", db::column(titulo, "DATA_EMISSAO").value()},
+         {"DATA_VENCIMENTO", db::column(titulo, "DATA_VENCIMENTO").value()}});
     qint64 minimo = prazo->isEmpty() ? 0 : prazo->field(0).value().toLongLong();
     const qint64 dias = prazo->isEmpty() ? 0 : prazo->field(1).value().toLongLong();
     const qint64 minimoEmpenho =
         payables::custo::primeiro(
             csql::prazoMinimoEmpenho,
-            {{"SEQUENCIAL_TITULO_PAGAR", campo(DataSet, "SEQUENCIAL_TITULO_PAGAR").value()},
+            {{"SEQUENCIAL_TITULO_PAGAR", db::column(DataSet, "SEQUENCIAL_TITULO_PAGAR").value()},
              {"CODIGO_EMPENHO", empenho}})
             .toLongLong();
     if (minimoEmpenho >= 0)
         minimo = minimoEmpenho;
     if (minimo > 0 && dias < minimo)
-        recusa(ui::MessageKind::Information,
-               QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo));
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo));
     // The unified chart checks the account and its object.
     TF_Titulo_Pagar_Detalhe_Custo *linha = F_Titulo_Pagar_Detalhe_Custo;
     if (linha && linha->plano_contas_unificado == 1) {
         linha->verifica_conta_contabil(empenho);
-        db::Field &objeto = campo(DataSet, "CODIGO_OBJETO_CUSTO");
+        db::Field &objeto = db::column(DataSet, "CODIGO_OBJETO_CUSTO");
         if (linha->possuiObjetoCusto() >= 1 &&
             numero(csql::objetoDaConta, {{"CODIGO_CONTA_CONTABIL", linha->codigoContaContabil()},
                                          {"CODIGO_OBJETO_CUSTO", objeto.value()}}) == 0)
-            recusa(ui::MessageKind::Error,
-                   QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
-                                  "Verificar Tabela de Rateio! "));
+            ui::refuse(ui::MessageKind::Error,
+                       QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! "
+                                      "Verificar Tabela de Rateio! "));
         if (linha->possuiCentroCusto() == 0 && !objeto.isNull())
             objeto.clear();
         if (!empenho.isNull() &&
             numero(csql::empenhoUnificado,
                    {{"CODIGO_EMPENHO", empenho},
-                    {"CODIGO_EMPRESA", campo(titulo, "CODIGO_EMPRESA").value()}}) == 0)
-            recusa(ui::MessageKind::Error,
-                   QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É "
-                                  "necessário configurá-la no cadastro de Plano de Contas! "));
+                    {"CODIGO_EMPRESA", db::column(titulo, "CODIGO_EMPRESA").value()}}) == 0)
+            ui::refuse(
+                ui::MessageKind::Error,
+                QStringLiteral("Conta Contábil inválida ou não visível no Módulo Financeiro! É "
+                               "necessário configurá-la no cadastro de Plano de Contas! "));
     }
     // A change of value or observation alone passes.
     if (distribuicaoDaNotaBloqueada()) {
         const auto mudou = [&](const char *nome) {
-            const db::Field &f = campo(DataSet, nome);
+            const db::Field &f = db::column(DataSet, nome);
             return !mesmoCodigo(f.value(), f.oldValue());
         };
         if (DataSet.state() == db::DataSetState::Insert || mudou("CODIGO_EMPENHO") ||
             mudou("CODIGO_OBJETO_CUSTO"))
-            recusa(ui::MessageKind::Error, kNotaBloqueada);
+            ui::refuse(ui::MessageKind::Error, kNotaBloqueada);
     }
     // The history's key.
-    const QVariant historico = campo(DataSet, "CODIGO_HISTORICO").value();
-    campo(DataSet, "ID_HISTORICO")
+    const QVariant historico = db::column(DataSet, "CODIGO_HISTORICO").value();
+    db::column(DataSet, "ID_HISTORICO")
         .setValue(historico.isNull()
                       ? QVariant()
                       : BuscaValor(QStringLiteral("NORVA_FIS.HISTORICO"),
@@ -185,5 +182,5 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Query &DataSet)
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(db::Query &)
 {
     if (distribuicaoDaNotaBloqueada())
-        recusa(ui::MessageKind::Error, kNotaBloqueada);
+        ui::refuse(ui::MessageKind::Error, kNotaBloqueada);
 }

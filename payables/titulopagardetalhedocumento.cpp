@@ -7,6 +7,7 @@
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/header/context/controls/headerexit.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -15,6 +16,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbcombobox.h>
@@ -120,16 +122,13 @@ QString TF_Titulo_Pagar_Detalhe::NumeroTituloLimpo(const QString &digitado)
 
 double TF_Titulo_Pagar_Detalhe::ValorLiquidoHoje(const db::Query &t, const QDate &hoje)
 {
-    auto f = [&t](const char *nome) -> db::Field & {
-        return t.fieldByName(QString::fromLatin1(nome));
-    };
-    if (!f("DATA_BAIXA").isNull())
+    if (!db::column(t, "DATA_BAIXA").isNull())
         return 0;
-    const double valor = positivo(f("VALOR"));
-    const double abatimento = positivo(f("ABATIMENTO"));
+    const double valor = positivo(db::column(t, "VALOR"));
+    const double abatimento = positivo(db::column(t, "ABATIMENTO"));
     double liquido = abatimento > 0 ? valor - abatimento : valor;
 
-    const QDate original = dia(f("DATA_VENCIMENTO_ORIGINAL"));
+    const QDate original = dia(db::column(t, "DATA_VENCIMENTO_ORIGINAL"));
     // A weekend due date is paid on the Monday without charges.
     QDate vencimento = original.isValid() ? original : QDate(1899, 12, 30);
     if (hoje.dayOfWeek() == Qt::Monday && vencimento.dayOfWeek() == Qt::Saturday)
@@ -137,22 +136,22 @@ double TF_Titulo_Pagar_Detalhe::ValorLiquidoHoje(const db::Query &t, const QDate
     else if (hoje.dayOfWeek() == Qt::Monday && vencimento.dayOfWeek() == Qt::Sunday)
         vencimento = vencimento.addDays(1);
     if (hoje > vencimento) {
-        if (positivo(f("MULTA")) > 0)
-            liquido += positivo(f("MULTA"));
-        if (positivo(f("MORA_DIARIA")) > 0)
-            liquido += double(vencimento.daysTo(hoje)) * positivo(f("MORA_DIARIA"));
+        if (positivo(db::column(t, "MULTA")) > 0)
+            liquido += positivo(db::column(t, "MULTA"));
+        if (positivo(db::column(t, "MORA_DIARIA")) > 0)
+            liquido += double(vencimento.daysTo(hoje)) * positivo(db::column(t, "MORA_DIARIA"));
     }
-    if (positivo(f("VALOR_JUROS")) > 0)
-        liquido += positivo(f("VALOR_JUROS"));
+    if (positivo(db::column(t, "VALOR_JUROS")) > 0)
+        liquido += positivo(db::column(t, "VALOR_JUROS"));
 
-    const QDate limiteDesconto = dia(f("DATA_DESCONTO"));
-    const double desconto = positivo(f("DESCONTO"));
+    const QDate limiteDesconto = dia(db::column(t, "DATA_DESCONTO"));
+    const double desconto = positivo(db::column(t, "DESCONTO"));
     double descontoHoje = 0;
     if (limiteDesconto.isValid() && hoje <= limiteDesconto && desconto > 0)
-        descontoHoje = f("DESC_TIPO_DESCONTO").asString() == QLatin1String("%")
+        descontoHoje = db::column(t, "DESC_TIPO_DESCONTO").asString() == QLatin1String("%")
                            ? desconto / 100 * valor
                            : desconto;
-    const double diario = positivo(f("DESCONTO_DIARIO"));
+    const double diario = positivo(db::column(t, "DESCONTO_DIARIO"));
     const double descontoDiario = original.isValid() && hoje < original && diario > 0
                                       ? diario * double(hoje.daysTo(original))
                                       : 0;
@@ -160,7 +159,7 @@ double TF_Titulo_Pagar_Detalhe::ValorLiquidoHoje(const db::Query &t, const QDate
         liquido -= descontoHoje + descontoDiario;
     else
         liquido -= descontoHoje > 0 ? descontoHoje : descontoDiario;
-    return liquido + positivo(f("TAXA_BOLETO"));
+    return liquido + positivo(db::column(t, "TAXA_BOLETO"));
 }
 
 double TF_Titulo_Pagar_Detalhe::ValorLiquidoHoje()
@@ -318,20 +317,17 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit()
     campo("TIPO_PESSOA_FORNECEDOR").setValue(f->value(QStringLiteral("tipo_pessoa")));
     const QVariant entidade = f->value(QStringLiteral("id_entidade"));
     if (!entidade.isNull() && EntidadeAtiva(entidade.toDouble()) == 0) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
-                                             "Sistema. Verificar o Cadastro de Entidades! "),
-                              ui::Buttons::Ok);
-        foca(this, DBEdit2);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "),
+                   [&] { foca(this, DBEdit2); });
     }
     if (f->value(QStringLiteral("situacao")).toString() == QLatin1String("B")) {
-        ui::dialogs().message(ui::MessageKind::Warning,
-                              QStringLiteral("Não é possível realizar esta operação com um "
-                                             "fornecedor bloqueado"),
-                              ui::Buttons::Ok, QStringLiteral("Fornecedor bloqueado"));
-        foca(this, DBEdit2);
-        throw db::Abort();
+        ui::refuse(
+            ui::MessageKind::Warning,
+            QStringLiteral("Não é possível realizar esta operação com um "
+                           "fornecedor bloqueado"),
+            [&] { foca(this, DBEdit2); }, QStringLiteral("Fornecedor bloqueado"));
     }
 }
 

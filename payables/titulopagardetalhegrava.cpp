@@ -5,10 +5,12 @@
 #include "gravasql.h"
 #include "titulopagardetalhecusto.h"
 
+#include <platform/db/column.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/uidata/dbcombobox.h>
@@ -24,11 +26,6 @@ namespace {
 bool editando(const db::Query *q)
 {
     return q && (q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert);
-}
-
-db::Field &campo(const db::Query &q, const char *nome)
-{
-    return q.fieldByName(QString::fromLatin1(nome));
 }
 
 } // namespace
@@ -53,9 +50,9 @@ void TF_Titulo_Pagar_Detalhe::Q_CotacaoBeforeOpen(db::Query &DataSet)
         .setAsString(item >= 0 && item < valores.size() ? valores.at(item) : QString());
     QVariant cambio, indice, emissao;
     if (MainTable && MainTable->isActive()) {
-        cambio = campo(*MainTable, "VALOR_CAMBIO").value();
-        indice = campo(*MainTable, "CODIGO_INDICE").value();
-        const QVariant data = campo(*MainTable, "DATA_EMISSAO").value();
+        cambio = db::column(*MainTable, "VALOR_CAMBIO").value();
+        indice = db::column(*MainTable, "CODIGO_INDICE").value();
+        const QVariant data = db::column(*MainTable, "DATA_EMISSAO").value();
         if (!data.isNull())
             emissao = QDateTime(data.toDateTime().date(), QTime(0, 0));
     }
@@ -67,7 +64,7 @@ void TF_Titulo_Pagar_Detalhe::Q_CotacaoBeforeOpen(db::Query &DataSet)
 void TF_Titulo_Pagar_Detalhe::Q_CotacaoAfterOpen(db::Query &DataSet)
 {
     for (const char *nome : {"VALOR_CAMBIO", "COTACAO_HOJE"})
-        campo(DataSet, nome).setDisplayFormat(QStringLiteral(",0.00"));
+        db::column(DataSet, nome).setDisplayFormat(QStringLiteral(",0.00"));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(QObject *)
@@ -82,24 +79,24 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(QObject *)
         return;
     Q_Cotacao->close();
     Q_Cotacao->open();
-    const double f = CotacaoIndiceHoje(campo(titulo, "CODIGO_INDICE").value());
-    const double valor = campo(titulo, "VALOR").asFloat();
-    if (campo(titulo, "CODIGO_INDICE").asFloat() != 1) {
-        campo(titulo, "VALOR_TOTAL").setValue(valor);
-        campo(titulo, "VALOR_TITULO").setValue(valor * f);
+    const double f = CotacaoIndiceHoje(db::column(titulo, "CODIGO_INDICE").value());
+    const double valor = db::column(titulo, "VALOR").asFloat();
+    if (db::column(titulo, "CODIGO_INDICE").asFloat() != 1) {
+        db::column(titulo, "VALOR_TOTAL").setValue(valor);
+        db::column(titulo, "VALOR_TITULO").setValue(valor * f);
     } else {
-        campo(titulo, "VALOR_TOTAL").setValue(valor * f);
-        campo(titulo, "VALOR_TITULO").setValue(valor);
+        db::column(titulo, "VALOR_TOTAL").setValue(valor * f);
+        db::column(titulo, "VALOR_TITULO").setValue(valor);
     }
-    campo(titulo, "VALOR_ATUALIZADO").setValue(valor * f);
-    campo(titulo, "VALOR_ABERTO").setValue(valor);
-    campo(titulo, "VALOR_CAMBIO").setValue(campo(*Q_Cotacao, "VALOR_CAMBIO").value());
-    campo(titulo, "COTACAO_HOJE").setValue(campo(*Q_Cotacao, "COTACAO_HOJE").value());
+    db::column(titulo, "VALOR_ATUALIZADO").setValue(valor * f);
+    db::column(titulo, "VALOR_ABERTO").setValue(valor);
+    db::column(titulo, "VALOR_CAMBIO").setValue(db::column(*Q_Cotacao, "VALOR_CAMBIO").value());
+    db::column(titulo, "COTACAO_HOJE").setValue(db::column(*Q_Cotacao, "COTACAO_HOJE").value());
 }
 
 void TF_Titulo_Pagar_Detalhe::dbEdtTaxaBoletoExit(QObject *)
 {
-    if (editando(MainTable) && campo(*MainTable, "TAXA_BOLETO").asFloat() != 0)
+    if (editando(MainTable) && db::column(*MainTable, "TAXA_BOLETO").asFloat() != 0)
         Calcula_Valor_Liquido();
 }
 
@@ -108,13 +105,13 @@ void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(QObject *)
     db::Query *titulo = MainTable;
     if (!editando(titulo))
         return;
-    if (campo(*titulo, "DESCONTO").asFloat() != 0) {
+    if (db::column(*titulo, "DESCONTO").asFloat() != 0) {
         DBDateEdit4->setEnabled(true);
         DBDateEdit4->setFocus();
-        if (campo(*titulo, "DESCONTO_DIARIO").asFloat() != 0)
-            campo(*titulo, "DESCONTO_DIARIO").setValue(0);
+        if (db::column(*titulo, "DESCONTO_DIARIO").asFloat() != 0)
+            db::column(*titulo, "DESCONTO_DIARIO").setValue(0);
     } else {
-        campo(*titulo, "DATA_DESCONTO").clear();
+        db::column(*titulo, "DATA_DESCONTO").clear();
         DBDateEdit4->setEnabled(false);
         DBEdit16->setFocus();
     }
@@ -126,12 +123,10 @@ void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject *)
     // Disabled by the show's rules, the date loses the focus without the user leaving it.
     if (!DBDateEdit3->isEnabled())
         return;
-    if (campo(*MainTable, "DATA_VENCIMENTO").isNull()) {
-        ui::dialogs().message(ui::MessageKind::Information,
-                              QStringLiteral("Atenção! Informe a data de vencimento! "),
-                              ui::Buttons::Ok);
-        payables::devolveFoco(DBDateEdit3);
-        throw db::Abort();
+    if (db::column(*MainTable, "DATA_VENCIMENTO").isNull()) {
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("Atenção! Informe a data de vencimento! "),
+                   [&] { payables::devolveFoco(DBDateEdit3); });
     }
     const QDateTime desconto = DBDateEdit4->date();
     if (desconto.isValid() && DBDateEdit3->date().date() < desconto.date()) {
@@ -147,14 +142,14 @@ void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject *)
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick()
 {
-    if (campo(*MainTable, "NUMERO_TITULO").asString().isEmpty()) {
+    if (db::column(*MainTable, "NUMERO_TITULO").asString().isEmpty()) {
         ui::dialogs().message(ui::MessageKind::Error,
                               QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"),
                               ui::Buttons::Ok);
         return;
     }
     // The species exit empties the code of a species the user may not use.
-    if (campo(*MainTable, "CODIGO_ESPECIE").asString().isEmpty()) {
+    if (db::column(*MainTable, "CODIGO_ESPECIE").asString().isEmpty()) {
         ui::dialogs().message(
             ui::MessageKind::Error,
             QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"),

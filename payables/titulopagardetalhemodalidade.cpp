@@ -6,6 +6,7 @@
 #include "modalidadesql.h"
 #include "titulopagardetalhecusto.h"
 
+#include <platform/db/column.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -14,6 +15,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbedit.h>
@@ -27,18 +29,11 @@
 
 namespace {
 
-using payables::recusa;
-
 namespace msql = payables::modalidadesql;
-
-db::Field &campo(const db::Query &q, const char *nome)
-{
-    return q.fieldByName(QString::fromLatin1(nome));
-}
 
 QString texto(const db::Query &q, const char *nome)
 {
-    return campo(q, nome).asString();
+    return db::column(q, nome).asString();
 }
 
 bool vazio(const db::Query &q, const char *nome)
@@ -77,18 +72,18 @@ bool umDe(const QString &valor, std::initializer_list<const char *> lista)
 
 void aviso(const char *mensagem)
 {
-    recusa(ui::MessageKind::Warning, QString::fromUtf8(mensagem));
+    ui::refuse(ui::MessageKind::Warning, QString::fromUtf8(mensagem));
 }
 
 void erro(const char *mensagem)
 {
-    recusa(ui::MessageKind::Error, QString::fromUtf8(mensagem));
+    ui::refuse(ui::MessageKind::Error, QString::fromUtf8(mensagem));
 }
 
 // The PIX account type as the banks' PIX lists write it.
 void contaPix(db::Query &q)
 {
-    db::Field &tipo = campo(q, "TIPO_CONTA");
+    db::Field &tipo = db::column(q, "TIPO_CONTA");
     if (tipo.asString() == QLatin1String("1") || tipo.asString() == QLatin1String("2"))
         tipo.setAsString(QLatin1Char('0') + tipo.asString());
 }
@@ -131,7 +126,7 @@ void verificaBoletoComCodigoBarras(const db::Query &q)
     if (vazio(q, "CODIGO_BARRA_BOLETO"))
         erro("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.");
     const auto semData = [&q](const char *nome) {
-        const db::Field &f = campo(q, nome);
+        const db::Field &f = db::column(q, nome);
         return f.isNull() || f.asFloat() == 0;
     };
     if (semData("DATA_VENCIMENTO_BOLETO"))
@@ -191,8 +186,8 @@ double TF_Titulo_Pagar_Detalhe::TotalModalidadePendente()
     reabre(Q_Total_Modalidade);
     if (Q_Total_Modalidade->isEmpty())
         return 0;
-    return campo(*Q_Total_Modalidade, "VALOR_TOTAL").asFloat() -
-           campo(*Q_Total_Modalidade, "VALOR_MODALIDADE_BAIXADA").asFloat();
+    return db::column(*Q_Total_Modalidade, "VALOR_TOTAL").asFloat() -
+           db::column(*Q_Total_Modalidade, "VALOR_MODALIDADE_BAIXADA").asFloat();
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
@@ -200,7 +195,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
     const QString formato = QStringLiteral("##,###,##0.00");
     for (const char *nome : {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA",
                              "VALOR_HONORARIO", "VALOR_OUTRAS_ENTIDADES"})
-        campo(DataSet, nome).setDisplayFormat(formato);
+        db::column(DataSet, nome).setDisplayFormat(formato);
     if (!MainTable || !F_Titulo_Pagar)
         return;
     db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
@@ -215,8 +210,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
     // What is already entered in modalities, less what was rejected.
     const double lancado = DataSet.isEmpty()
                                ? 0
-                               : campo(DataSet, "VALOR_TOTAL_LANCADO").asFloat() -
-                                     campo(DataSet, "VALOR_TOTAL_REJEITADO").asFloat();
+                               : db::column(DataSet, "VALOR_TOTAL_LANCADO").asFloat() -
+                                     db::column(DataSet, "VALOR_TOTAL_REJEITADO").asFloat();
     if (descoberto - lancado <= 0)
         SpeedButton1->setEnabled(false);
     else if (!v_nota_entrada_fechado)
@@ -227,11 +222,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
     // the title; any other shows the value and leaves the row as it was read.
     DBText17->setDataSource(F_Titulo_Pagar->DS_TituloPagar);
     DBText17->setDataField(QStringLiteral("VALOR_CARTEIRA"));
-    if (campo(titulo, "DATA_BAIXA").isNull() && (DataSet.isEmpty() || descoberto > 0)) {
+    if (db::column(titulo, "DATA_BAIXA").isNull() && (DataSet.isEmpty() || descoberto > 0)) {
         const double carteira =
             std::max(0.0, DataSet.isEmpty() ? descoberto : descoberto - lancado);
         if (alteraTitulo) {
-            campo(titulo, "VALOR_CARTEIRA").setValue(carteira);
+            db::column(titulo, "VALOR_CARTEIRA").setValue(carteira);
             Calcula_Valor_Liquido();
             if (titulo.state() == db::DataSetState::Edit) {
                 if (DataSet.isEmpty())
@@ -252,9 +247,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
         } else {
             DBText17->setDataSource(nullptr);
             DBText17->setCaption(
-                ui::formatFloat(campo(titulo, "VALOR_CARTEIRA").displayFormat().isEmpty()
+                ui::formatFloat(db::column(titulo, "VALOR_CARTEIRA").displayFormat().isEmpty()
                                     ? QStringLiteral("##,###,##0.00")
-                                    : campo(titulo, "VALOR_CARTEIRA").displayFormat(),
+                                    : db::column(titulo, "VALOR_CARTEIRA").displayFormat(),
                                 carteira));
         }
     }
@@ -269,18 +264,19 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Query &DataSet)
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(db::Query &DataSet)
 {
     const db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
-    campo(DataSet, "ID_TITULO_PAGAR_MODALIDADE")
+    db::column(DataSet, "ID_TITULO_PAGAR_MODALIDADE")
         .setValue(ProximoSequencial(QStringLiteral("NORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")));
-    campo(DataSet, "SEQUENCIAL_TITULO_PAGAR")
-        .setValue(campo(titulo, "SEQUENCIAL_TITULO_PAGAR").value());
-    campo(DataSet, "MODALIDADE_PAGAMENTO").setAsString(QStringLiteral("01"));
-    campo(DataSet, "DESCRICAO_MODALIDADE").setAsString(QStringLiteral("Crédito Conta Corrente"));
+    db::column(DataSet, "SEQUENCIAL_TITULO_PAGAR")
+        .setValue(db::column(titulo, "SEQUENCIAL_TITULO_PAGAR").value());
+    db::column(DataSet, "MODALIDADE_PAGAMENTO").setAsString(QStringLiteral("01"));
+    db::column(DataSet, "DESCRICAO_MODALIDADE")
+        .setAsString(QStringLiteral("Crédito Conta Corrente"));
     for (const char *nome :
          {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
-        campo(DataSet, nome).setValue(0);
-    campo(DataSet, "CODIGO_INDICE").setValue(1);
-    campo(DataSet, "VALOR")
-        .setValue(campo(titulo, "VALOR_ATUALIZADO").asFloat() - TotalModalidadePendente());
+        db::column(DataSet, nome).setValue(0);
+    db::column(DataSet, "CODIGO_INDICE").setValue(1);
+    db::column(DataSet, "VALOR")
+        .setValue(db::column(titulo, "VALOR_ATUALIZADO").asFloat() - TotalModalidadePendente());
 
     // The supplier as the editor shows it; a code that is not a number names no supplier.
     bool numerico = false;
@@ -294,7 +290,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(db::Query &DataSet)
         if (!q->isEmpty())
             tipoConta = q->field(0).asString();
     }
-    campo(DataSet, "TIPO_CONTA")
+    db::column(DataSet, "TIPO_CONTA")
         .setAsString(tipoConta == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
@@ -318,11 +314,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
 {
     const db::Query &titulo = *F_Titulo_Pagar->Q_TituloPagar;
     TF_Titulo_Pagar_Detalhe_Modalidade *editor = F_Titulo_Pagar_Detalhe_Modalidade;
-    const db::Field &bancoCampo = campo(DataSet, "CODIGO_BANCO_MODALIDADE");
+    const db::Field &bancoCampo = db::column(DataSet, "CODIGO_BANCO_MODALIDADE");
     const int banco = bancoCampo.isNull() ? -1 : int(bancoCampo.asFloat());
     const QString codigo = texto(DataSet, "MODALIDADE_PAGAMENTO");
     const int codigoNumero = numero(codigo);
-    const db::Field &favorecidoCampo = campo(DataSet, "CODIGO_BANCO_FORNECEDOR");
+    const db::Field &favorecidoCampo = db::column(DataSet, "CODIGO_BANCO_FORNECEDOR");
     const auto bancoFavorecido = [&favorecidoCampo] {
         return favorecidoCampo.isNull() ? -1 : int(favorecidoCampo.asFloat());
     };
@@ -379,10 +375,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
     // The modalities may not pay more than the title.
     const double pendente = TotalModalidadePendente();
     const double total = DataSet.state() == db::DataSetState::Insert
-                             ? pendente + campo(DataSet, "VALOR").asFloat()
-                             : pendente - campo(DataSet, "VALOR").oldValue().toDouble() +
-                                   campo(DataSet, "VALOR").asFloat();
-    if (ArredondaValor(2, campo(titulo, "VALOR_LIQUIDO").asFloat()) < ArredondaValor(2, total)) {
+                             ? pendente + db::column(DataSet, "VALOR").asFloat()
+                             : pendente - db::column(DataSet, "VALOR").oldValue().toDouble() +
+                                   db::column(DataSet, "VALOR").asFloat();
+    if (ArredondaValor(2, db::column(titulo, "VALOR_LIQUIDO").asFloat()) <
+        ArredondaValor(2, total)) {
         ui::dialogs().message(
             ui::MessageKind::Warning,
             QStringLiteral("O valor a pagar não pode ser maior que o valor do título!"),
@@ -393,17 +390,17 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
     }
     // Stored as it was compared: the column keeps cents, and the server would round a half
     // away from zero, past what the title allows.
-    db::Field &valor = campo(DataSet, "VALOR");
+    db::Field &valor = db::column(DataSet, "VALOR");
     if (!valor.isNull() && ArredondaValor(2, valor.asFloat()) != valor.asFloat())
         valor.setValue(ArredondaValor(2, valor.asFloat()));
 
     // A boleto's value must be one of the title's.
-    const double documento = campo(DataSet, "VALOR_DOCUMENTO").asFloat();
+    const double documento = db::column(DataSet, "VALOR_DOCUMENTO").asFloat();
     if (bancoFavorecido() != 33 && documento > 0) {
         const QString lido = centavos(documento);
-        if (lido != centavos(campo(titulo, "VALOR").asFloat()) &&
-            lido != centavos(campo(titulo, "VALOR_ABERTO").asFloat()) &&
-            lido != centavos(campo(titulo, "VALOR_ATUALIZADO").asFloat())) {
+        if (lido != centavos(db::column(titulo, "VALOR").asFloat()) &&
+            lido != centavos(db::column(titulo, "VALOR_ABERTO").asFloat()) &&
+            lido != centavos(db::column(titulo, "VALOR_ATUALIZADO").asFloat())) {
             ui::dialogs().message(
                 ui::MessageKind::Warning,
                 QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido "
@@ -419,13 +416,13 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
     if (bancoFavorecido() == 237 && codigo == QLatin1String("31")) {
         const QString conta = texto(DataSet, "CONTA_CORRENTE_FORNECEDOR");
         if (conta.contains(QLatin1Char('.')) || conta.contains(QLatin1Char('-')))
-            recusa(ui::MessageKind::Warning,
-                   QStringLiteral("Atenção! A Conta Corrente informada(") + conta +
-                       QStringLiteral(") possui caracteres especiais. Verifique o cadastro de "
-                                      "Entidades!"));
-        campo(DataSet, "DIGITO_AGENCIA_FORNECEDOR")
+            ui::refuse(ui::MessageKind::Warning,
+                       QStringLiteral("Atenção! A Conta Corrente informada(") + conta +
+                           QStringLiteral(") possui caracteres especiais. Verifique o cadastro de "
+                                          "Entidades!"));
+        db::column(DataSet, "DIGITO_AGENCIA_FORNECEDOR")
             .setAsString(DigitoAgenciaConta(texto(DataSet, "CODIGO_AGENCIA_FORNECEDOR")));
-        campo(DataSet, "DIGITO_CONTA_FORNECEDOR").setAsString(DigitoAgenciaConta(conta));
+        db::column(DataSet, "DIGITO_CONTA_FORNECEDOR").setAsString(DigitoAgenciaConta(conta));
     }
 
     if (banco < 0)
@@ -444,12 +441,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
 
     // Santander keeps the bar code only for its own forms of entry.
     if (banco == 33 && !umDe(codigo, {"11", "30", "31"}))
-        campo(DataSet, "CODIGO_BARRA_BOLETO").clear();
+        db::column(DataSet, "CODIGO_BARRA_BOLETO").clear();
 
     // The document's bank is the paying bank unless given.
     const auto bancoDoDocumento = [&] {
-        if (campo(DataSet, "CODIGO_BANCO").isNull())
-            campo(DataSet, "CODIGO_BANCO").setValue(banco);
+        if (db::column(DataSet, "CODIGO_BANCO").isNull())
+            db::column(DataSet, "CODIGO_BANCO").setValue(banco);
     };
     if (banco == 237 && editor && editor->leiaute_pagfor == QLatin1String("CNAB 240")) {
         bancoDoDocumento();
@@ -464,7 +461,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Query &DataSet)
         if (codigo != QLatin1String("16"))
             for (const char *nome : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS",
                                      "DESCRICAO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"})
-                campo(DataSet, nome).clear();
+                db::column(DataSet, nome).clear();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/toolbar.h>
 
@@ -50,10 +51,10 @@ void VerificaPermissaoFaturarCTe()
     q->open();
     if (!q->isEmpty() && q->fieldByName(QStringLiteral("cte_permitir_faturar")).asInteger() != 0)
         return;
-    ui::showWarning(QStringLiteral("O seu Usuário não tem Permissão para Manifestar um CTe "
-                                   "(Cadastro de Funcionário aba \"Permissões\" "
-                                   "sub-aba \"CTe\". Por Favor Verifique!"));
-    throw db::Abort();
+    ui::refuse(ui::MessageKind::Warning,
+               QStringLiteral("O seu Usuário não tem Permissão para Manifestar um CTe "
+                              "(Cadastro de Funcionário aba \"Permissões\" "
+                              "sub-aba \"CTe\". Por Favor Verifique!"));
 }
 
 int EntidadeAtiva(double id)

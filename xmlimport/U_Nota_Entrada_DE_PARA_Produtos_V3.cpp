@@ -9,6 +9,7 @@
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/xml/document.h>
+#include <platform/xml/layouts.h>
 
 #include <QPointer>
 
@@ -94,7 +95,7 @@ void registerMappingFormV3()
 TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
     QWidget *owner, xmlimport::ImportDialogServices *dialogo)
     : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3"),
-                            xmlimport::Geracao::Classica),
+                            xmlimport::Geracao::Classic),
       m_dialogo(dialogo)
 {
     if (m_dialogo)
@@ -184,14 +185,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::ExecutaWS()
         xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1, XMLBytes);
     QString destinatario;
     if (tipoDocumento() == QLatin1String("NFe")) {
-        const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");
-        destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
-        CNPJEmitente = xmlimport::cnpjOuCpf(inf.child("emit"));
+        const xml::Parties partes = xml::NFe400(doc).parties();
+        destinatario = partes.recipient;
+        CNPJEmitente = partes.emitter;
     } else {
-        const xml::Node inf = xmlimport::raizDocumento(doc, "cteProc").at("CTe/infCte");
-        destinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
-        CNPJEmitente = inf.text("emit/CNPJ");
-        const xmlimport::Tomador tomador = xmlimport::retornaTomador(inf);
+        const xml::CTe cte(doc);
+        const xml::Parties partes = cte.parties();
+        destinatario = partes.recipient;
+        CNPJEmitente = partes.emitter;
+        const xmlimport::Tomador tomador = xmlimport::retornaTomador(cte.inf());
         CNPJEmitenteCTe = tomador.cnpj;
         CNPJTipoCTe = tomador.tipo;
     }

@@ -13,6 +13,7 @@
 #include <invoice/header/context/controls/headerlayout.h>
 #include <shell/U_NORVA.h>
 
+#include <platform/db/column.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/net/middleware.h>
@@ -34,6 +35,7 @@
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/xml/document.h>
+#include <platform/xml/layouts.h>
 
 #include <QPointer>
 #include <QTimer>
@@ -54,7 +56,7 @@ const char *const kColunasRegra[] = {"CfopPara",    "IcmsPara",   "AliquotaIcms"
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(QWidget *owner)
     : xmlimport::DeParaForm(owner, QStringLiteral("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
-                            xmlimport::Geracao::Unificada)
+                            xmlimport::Geracao::Unified)
 {
     Q_RateioCusto = new db::Query(this);
     Q_RateioCusto->setObjectName(QStringLiteral("Q_RateioCusto"));
@@ -236,15 +238,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const QString &sEspecie
 {
     const xml::Document doc =
         xmlimport::documentoDaImportacao(Q_FormatoST->database(), XMLDocument1);
-    if (sEspecie == QLatin1String("NFE")) {
-        const xml::Node inf = xmlimport::raizDocumento(doc, "nfeProc").at("NFe/infNFe");
-        CNPJDestinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
-        CNPJEmitente = xmlimport::cnpjOuCpf(inf.child("emit"));
-    } else {
-        const xml::Node inf = xmlimport::raizDocumento(doc, "cteProc").at("CTe/infCte");
-        CNPJDestinatario = xmlimport::cnpjOuCpf(inf.child("dest"));
-        CNPJEmitente = inf.text("emit/CNPJ");
-    }
+    const xml::Parties partes =
+        sEspecie == QLatin1String("NFE") ? xml::NFe400(doc).parties() : xml::CTe(doc).parties();
+    CNPJDestinatario = partes.recipient;
+    CNPJEmitente = partes.emitter;
     DocXML = doc;
 }
 
@@ -317,9 +314,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
     if (categoria > 0) {
         // An unknown category is raised
         leCategoria(categoria);
-        auto flag = [this](const char *campo) {
-            return q_CategoriaEntrada->fieldByName(QString::fromLatin1(campo)).asInteger();
-        };
         SetSeqCategoriaEntrada(categoria);
         // The category's mappings and the purchase orders, once.
         if (old_Categoria == 0) {
@@ -327,9 +321,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(QObject 
             ConsolidaOrdensCompra();
         }
         // Its marks.
-        vRealizaApontamentoRetornoNotaRemessa = flag("REALIZAR_APONTAMENTO_RET_REM");
-        vCategoriaServico = flag("SERVICOS");
-        vIdModalidadeTransporte = flag("ID_MODALIDADE_TRANSPORTE");
+        vRealizaApontamentoRetornoNotaRemessa =
+            db::column(*q_CategoriaEntrada, "REALIZAR_APONTAMENTO_RET_REM").asInteger();
+        vCategoriaServico = db::column(*q_CategoriaEntrada, "SERVICOS").asInteger();
+        vIdModalidadeTransporte =
+            db::column(*q_CategoriaEntrada, "ID_MODALIDADE_TRANSPORTE").asInteger();
         // The automatic titles.
         geraTitulosAutomaticos();
     }
@@ -399,11 +395,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick()
 {
     if (RxMemoryData->isEmpty())
         return;
-    auto id = [this](const char *campo) {
-        return RxMemoryData->fieldByName(QString::fromLatin1(campo)).asFloat();
-    };
-    regras().ChamaTela(id("id_parametro_imp_ent_ICMS"), id("id_parametro_imp_ent_IPI"),
-                       id("id_parametro_imp_ent_PISCOFINS"));
+    regras().ChamaTela(db::column(*RxMemoryData, "id_parametro_imp_ent_ICMS").asFloat(),
+                       db::column(*RxMemoryData, "id_parametro_imp_ent_IPI").asFloat(),
+                       db::column(*RxMemoryData, "id_parametro_imp_ent_PISCOFINS").asFloat());
 }
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::teclaF3(const ui::GridTableView *grade,

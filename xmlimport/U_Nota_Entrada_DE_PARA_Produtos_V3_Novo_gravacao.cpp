@@ -35,6 +35,7 @@
 #include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/xml/document.h>
+#include <platform/xml/layouts.h>
 
 #include <QApplication>
 
@@ -443,11 +444,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaCabecalho(xmlimport::Gravaca
     else if (Especie == QLatin1String("57") || Especie == QLatin1String("CTe"))
         especie = QStringLiteral("CTe");
     QString tipoFrete = QStringLiteral("C");
-    if (!cte) {
-        const xml::Node inf = xmlimport::raizDocumento(DocXML, "nfeProc").at("NFe/infNFe");
-        if (inf.text("transp/modFrete") != QLatin1String("0"))
-            tipoFrete = QStringLiteral("F");
-    }
+    if (!cte && xml::NFe400(DocXML).freightMode() != QLatin1String("0"))
+        tipoFrete = QStringLiteral("F");
     // The document model and, for electricity, gas and water bills, the company's connection.
     double idModelo = 0;
     QVariant ligacao, tensao;

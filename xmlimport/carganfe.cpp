@@ -22,7 +22,7 @@
 #include <platform/ui/memo.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/xml/document.h>
-#include <platform/xml/pugitree.h>
+#include <platform/xml/layouts.h>
 
 #include <QScopeGuard>
 #include <QSet>
@@ -83,63 +83,6 @@ void enquadramentoDescricao(int valor, QString &texto)
     static const char *const textos[] = {"Nulo", "Consumidor", "Simples Nacional"};
     if (valor >= 0 && valor < 3)
         texto = QString::fromUtf8(textos[valor]);
-}
-
-bool temNomeLocal(const pugi::xml_node &n, const char *nome, std::size_t tamanho)
-{
-    const char *qualificado = n.name();
-    const char *dois = std::strrchr(qualificado, ':');
-    const char *local = dois ? dois + 1 : qualificado;
-    return std::strncmp(local, nome, tamanho) == 0 && local[tamanho] == '\0';
-}
-
-/// The text at a path of local names below n ("ide/dhEmi"), "" when absent: as
-/// xml::Node::text(path), read on the tree without making the path's texts.
-QString texto(const xml::Node &n, const char *caminho)
-{
-    pugi::xml_node no = xml::pugiNode(n);
-    for (const char *passo = caminho; no && *passo;) {
-        const char *fim = std::strchr(passo, '/');
-        const std::size_t tamanho = fim ? std::size_t(fim - passo) : std::strlen(passo);
-        pugi::xml_node achado;
-        for (pugi::xml_node c = no.first_child(); c && !achado; c = c.next_sibling())
-            if (c.type() == pugi::node_element && temNomeLocal(c, passo, tamanho))
-                achado = c;
-        no = achado;
-        passo = fim ? fim + 1 : passo + tamanho;
-    }
-    return no ? QString::fromUtf8(no.text().get()) : QString();
-}
-
-/// The first child elements of inf named total, transp and cobr, by local name, in one pass:
-/// they come after the items, which a search per name would walk over each time.
-struct Blocos
-{
-    xml::Node total, transp, cobr;
-};
-
-Blocos blocosDaNota(const xml::Document &doc, const xml::Node &inf)
-{
-    Blocos b;
-    for (pugi::xml_node n = xml::pugiNode(inf).first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element)
-            continue;
-        const char *local = n.name();
-        for (const char *c = local; *c; ++c)
-            if (*c == ':')
-                local = c + 1;
-        // the items ("det") pass at their first letter
-        xml::Node *alvo = nullptr;
-        if (*local == 't')
-            alvo = std::strcmp(local, "total") == 0    ? &b.total
-                   : std::strcmp(local, "transp") == 0 ? &b.transp
-                                                       : nullptr;
-        else if (*local == 'c' && std::strcmp(local, "cobr") == 0)
-            alvo = &b.cobr;
-        if (alvo && !*alvo)
-            *alvo = xml::Node(doc.tree(), n.internal_object());
-    }
-    return b;
 }
 
 /// A date of the XML ("2024-03-15..."), read by its character positions as
@@ -218,7 +161,7 @@ QString ufEmpresa(const QVariant &empresa)
 {
     const QString texto = QStringLiteral("Entidade não cadastrada");
     const ErrorSink sink = form.sink();
-    if (form.geracao() == Geracao::Unificada || sink.modo() == ModoRecusa::Levanta)
+    if (form.geracao() == Geracao::Unified || sink.modo() == ModoRecusa::Levanta)
         sink.levanta(texto);
     ui::showInformation(texto, QStringLiteral("Importação XML"));
     if (form.isShowingModal())
@@ -276,10 +219,10 @@ void ofereceAdiantamentos(DeParaForm &form, const QString &nome)
 /// What an NF-e must hold before anything of it is taken: items of their own numbers, none of a
 /// negative quantity or value, the totals, and the issuer's own access key.
 /// @throw shell::Error naming the element or the key.
-void verificaNFe(const xml::Node &inf, const Blocos &blocos)
+void verificaNFe(const xml::NFe400 &nota, const xml::NFe400::Blocks &blocos)
 {
     auto recusa = [](const QString &texto) { throw shell::Error(texto); };
-    const QList<xml::Node> itens = inf.children("det");
+    const QList<xml::Node> itens = nota.items();
     if (itens.isEmpty())
         recusa(QStringLiteral("O documento não tem itens: falta o elemento det."));
     if (!blocos.total.child("ICMSTot"))
@@ -295,7 +238,7 @@ void verificaNFe(const xml::Node &inf, const Blocos &blocos)
         const std::pair<const char *, const char *> campos[] = {{"qCom", "quantidade negativa"},
                                                                 {"vProd", "valor negativo"}};
         for (const auto &[elemento, problema] : campos) {
-            const QString valor = texto(det, (QByteArray("prod/") + elemento).constData());
+            const QString valor = det.text((QByteArray("prod/") + elemento).constData());
             // a value that is no number is the engine's to refuse, with the row it stops at
             bool legivel = false;
             if (valor.trimmed().toDouble(&legivel) < 0 && legivel)
@@ -304,7 +247,7 @@ void verificaNFe(const xml::Node &inf, const Blocos &blocos)
                         .arg(numero, QString::fromUtf8(problema), QLatin1String(elemento), valor));
         }
     }
-    const QString chave = inf.attribute("Id").remove(QStringLiteral("NFe"));
+    const QString chave = nota.inf().attribute("Id").remove(QStringLiteral("NFe"));
     if (chave.isEmpty())
         return;
     const bool digitos = chave.size() == 44 && std::all_of(chave.begin(), chave.end(), [](QChar c) {
@@ -315,7 +258,7 @@ void verificaNFe(const xml::Node &inf, const Blocos &blocos)
     if (chave.right(1) != DigitoModulo11(chave.left(43), 9, false))
         recusa(QStringLiteral("A chave de acesso %1 é inválida: o dígito verificador não confere.")
                    .arg(chave));
-    const QString emitente = cnpjOuCpf(inf.child("emit")).rightJustified(14, u'0');
+    const QString emitente = nota.parties().emitter.rightJustified(14, u'0');
     if (chave.mid(6, 14) != emitente)
         recusa(QStringLiteral("A chave de acesso %1 não é do emitente do documento: a chave traz "
                               "o CNPJ/CPF %2 e o emitente é %3.")
@@ -366,11 +309,12 @@ double DeParaForm::TotalAdiantamentos()
 
 void carregaNFe(DeParaForm &form)
 {
-    const bool unificada = form.geracao() == Geracao::Unificada;
+    const bool unificada = form.geracao() == Geracao::Unified;
     const xml::Document doc = form.DocXML.root() ? form.DocXML : xml::loadText(form.XMLDocument1);
-    const xml::Node inf = doc.root().at("NFe/infNFe");
-    const Blocos blocos = blocosDaNota(doc, inf);
-    verificaNFe(inf, blocos);
+    const xml::NFe400 nota = xml::NFe400::belowAnyRoot(doc);
+    const xml::Node &inf = nota.inf();
+    const xml::NFe400::Blocks blocos = nota.blocks();
+    verificaNFe(nota, blocos);
 
     // A unified form takes its issue date from the XML alone.
     if (unificada) {
@@ -379,20 +323,20 @@ void carregaNFe(DeParaForm &form)
     }
     // The document's identity and totals.
     form.ChaveAcessoNFe = inf.attribute("Id");
-    form.DataEmissao = xml::dataXml(texto(inf, "ide/dhEmi"));
-    form.NumeroNota = texto(inf, "ide/nNF");
-    form.Serie = texto(inf, "ide/serie");
-    form.Especie = texto(inf, "ide/mod");
+    form.DataEmissao = xml::dataXml(inf.text("ide/dhEmi"));
+    form.NumeroNota = inf.text("ide/nNF");
+    form.Serie = inf.text("ide/serie");
+    form.Especie = inf.text("ide/mod");
     const xml::Node total = blocos.total.child("ICMSTot");
-    form.DespesasAcessorias = texto(total, "vOutro");
-    form.ValorTotal = texto(total, "vNF");
-    form.Descontos = texto(total, "vDesc");
-    form.TotalProdutos = texto(total, "vProd");
-    form.ValorIPINota = texto(total, "vIPI");
-    form.ValorFrete = texto(total, "vFrete");
-    form.SubstituicaoICMS = texto(total, "vST");
-    form.BaseICMSNota = texto(total, "vBC");
-    form.ValorICMSNota = texto(total, "vICMS");
+    form.DespesasAcessorias = total.text("vOutro");
+    form.ValorTotal = total.text("vNF");
+    form.Descontos = total.text("vDesc");
+    form.TotalProdutos = total.text("vProd");
+    form.ValorIPINota = total.text("vIPI");
+    form.ValorFrete = total.text("vFrete");
+    form.SubstituicaoICMS = total.text("vST");
+    form.BaseICMSNota = total.text("vBC");
+    form.ValorICMSNota = total.text("vICMS");
     if (!unificada)
         for (QWidget *w : std::initializer_list<QWidget *>{form.Label2, form.Memo_OrdemCompra,
                                                            form.B_OrdemCompra, form.B_LimpaOC})
@@ -441,12 +385,12 @@ void carregaNFe(DeParaForm &form)
     // The last volume's values remain
     const xml::Node &transp = blocos.transp;
     for (const xml::Node &vol : transp.children("vol")) {
-        form.PesoBruto = texto(vol, "pesoB");
-        form.EspVol = texto(vol, "esp");
-        form.PesoLiquido = texto(vol, "pesoL");
+        form.PesoBruto = vol.text("pesoB");
+        form.EspVol = vol.text("esp");
+        form.PesoLiquido = vol.text("pesoL");
     }
-    form.PlacaTransporte = texto(transp, "veicTransp/placa");
-    form.UFTransportadora = texto(transp, "transporta/UF");
+    form.PlacaTransporte = transp.text("veicTransp/placa");
+    form.UFTransportadora = transp.text("transporta/UF");
 
     // Titles, related documents and the advances offered.
     esvazia(form.RxMTitulos);
@@ -466,10 +410,10 @@ void carregaNFe(DeParaForm &form)
     duplicatas.reserve(dups.size());
     for (const xml::Node &dup : dups) {
         Duplicata d;
-        const QString valor = texto(dup, "vDup");
+        const QString valor = dup.text("vDup");
         if (!valor.isEmpty())
             d.valor = xml::decimal(valor, "vDup");
-        const QString vencimento = texto(dup, "dVenc");
+        const QString vencimento = dup.text("dVenc");
         if (!vencimento.isEmpty())
             d.vencimento = dataDoXml(vencimento);
         duplicatas.push_back(d);
@@ -496,7 +440,7 @@ void carregaNFe(DeParaForm &form)
         titulos.append();
         if (duplicatas[i].valor)
             poe("Valor", *duplicatas[i].valor);
-        poe("NumeroDuplicata", texto(dups[i], "nDup"));
+        poe("NumeroDuplicata", dups[i].text("nDup"));
         if (duplicatas[i].vencimento.isValid())
             poe("DataVencimento", QDateTime(duplicatas[i].vencimento, QTime(0, 0)));
         poe("Fornecedor", form.codFornec);

@@ -39,14 +39,6 @@ using header::layout::place;
 
 namespace xmlimport {
 
-xml::Node raizDocumento(const xml::Document &doc, const char *raiz)
-{
-    const xml::Node no = doc.root(raiz);
-    if (!no)
-        throw xml::Error(QStringLiteral("O XML não é um documento %1.").arg(QLatin1String(raiz)));
-    return no;
-}
-
 xml::Document documentoDaImportacao(db::Database &database, const QString &texto,
                                     const QByteArray &bytes)
 {
@@ -56,12 +48,6 @@ xml::Document documentoDaImportacao(db::Database &database, const QString &texto
     if (const xml::Node inf = doc.root("nfeProc").at("NFe/infNFe"))
         browse::confereItensNFe(inf.children("det").size());
     return doc;
-}
-
-QString cnpjOuCpf(const xml::Node &parte)
-{
-    const QString cnpj = parte.text("CNPJ");
-    return cnpj.isEmpty() ? parte.text("CPF") : cnpj;
 }
 
 namespace {
@@ -183,7 +169,7 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     Q_parametros_cte = consulta("Q_parametros_cte", mapeamentosql::ParametrosCte);
     Q_Almoxarifado = new db::Query(this);
     Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
-    if (m_geracao == Geracao::Unificada) {
+    if (m_geracao == Geracao::Unified) {
         Q_Titulo_Adiantamento = new db::Query(this);
         Q_Titulo_Adiantamento->setObjectName(QStringLiteral("Q_Titulo_Adiantamento"));
         Q_Titulo_Adiantamento->sql().setText(QString::fromUtf8(carganfesql::TituloAdiantamento));
@@ -271,7 +257,7 @@ void DeParaForm::buildItemGrid()
     formato->setKeyField(QStringLiteral("CODIGO"));
     formato->setListField(QStringLiteral("DESCRICAO"));
     for (const Coluna &c : kColunasItens) {
-        if (c.soUnificada && m_geracao != Geracao::Unificada)
+        if (c.soUnificada && m_geracao != Geracao::Unified)
             continue;
         const QString campo = QString::fromLatin1(c.campo);
         ui::GridColumn *col = v->createColumn(QStringLiteral("cxGrid1DBBandedTableView1") + campo,
@@ -329,7 +315,7 @@ ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, 
     g->setReadOnly(somenteLeitura);
     g->setDataSource(ds);
     for (const Coluna *c = inicio; c != fim; ++c) {
-        if (c->soUnificada && geracao != Geracao::Unificada)
+        if (c->soUnificada && geracao != Geracao::Unified)
             continue;
         const QString campo = QString::fromLatin1(c->campo);
         ui::GridColumn *col = g->createColumn(QString::fromLatin1(name) + campo, campo,
@@ -355,7 +341,7 @@ void DeParaForm::buildLowerGrids()
     cxGrid2 = grade(pTituloPagar, "cxGrid2", Ds_Titulos, m_geracao, std::begin(kColunasTitulos),
                     std::end(kColunasTitulos), botaoPesquisa, false);
     for (const char *oculta : {"Aprovado", "Adiantamento", "SequencialTitulo"}) {
-        if (m_geracao != Geracao::Unificada && oculta != std::string_view("Aprovado"))
+        if (m_geracao != Geracao::Unified && oculta != std::string_view("Aprovado"))
             continue;
         const QString campo = QString::fromLatin1(oculta);
         cxGrid2->createColumn(QStringLiteral("cxGrid2") + campo, campo)->setVisible(false);
@@ -460,7 +446,7 @@ void DeParaForm::preparaCarga()
     q_CategoriaEntrada->close();
     Q_Almoxarifado->close();
     std::vector<db::Query *> vazias{RxMemoryData, RxMDistribuicaoCusto, RxMemoryOrdemCompra};
-    if (m_geracao == Geracao::Unificada) {
+    if (m_geracao == Geracao::Unified) {
         vazias.push_back(RxMemoryBO);
         vazias.push_back(RxMemoryOcAnimais);
     }
@@ -473,7 +459,7 @@ void DeParaForm::preparaCarga()
 
 const PoliticaMotor &DeParaForm::politicaMotor() const
 {
-    return m_geracao == Geracao::Unificada ? PoliticaMotor::unificada() : PoliticaMotor::classica();
+    return m_geracao == Geracao::Unified ? PoliticaMotor::unificada() : PoliticaMotor::classica();
 }
 
 bool DeParaForm::verificaItensMontados() const

@@ -9,6 +9,7 @@
 #include "motormapeamento.h"
 
 #include <framework/forms/C_DetailGrid5.h>
+#include <invoice/browse/generation.h>
 
 #include <platform/db/database.h>
 #include <platform/xml/document.h>
@@ -48,7 +49,7 @@ class ConsultasMaterial;
 struct PoliticaMaterial;
 
 /// The generation of a mapping form: the classic import dialog's, or the unified flow's.
-enum class Geracao { Classica, Unificada };
+using Geracao = browse::Generation;
 
 /// The numbers of the column lookups (`PesquisaColuna`).
 enum ColunaPesquisa {
@@ -77,7 +78,7 @@ struct Pesquisa
 /// checked without a screen.
 struct ContextoPesquisa
 {
-    Geracao geracao = Geracao::Classica;
+    Geracao geracao = Geracao::Classic;
     /// "NFe" or "CTe".
     QString tipoDocumento;
     QVariant empresa;
@@ -95,17 +96,12 @@ struct ContextoPesquisa
     QString sqlRegraCFOPCTE;
 };
 
-/// The document's root element of that name (nfeProc, cteProc). @throw xml::Error when the
-/// document has another root.
-xml::Node raizDocumento(const xml::Document &doc, const char *raiz);
 /// The document an import reads: the bytes as they came, else the text (decoded already: its
 /// declaration is not read again). One over the import's size is refused before it is parsed, an
 /// NF-e of more items than its layout allows after.
 /// @throw shell::Error over a limit, xml::Error when it is not well formed
 xml::Document documentoDaImportacao(db::Database &database, const QString &texto,
                                     const QByteArray &bytes = {});
-/// A party's CNPJ, or its CPF when the CNPJ is empty.
-QString cnpjOuCpf(const xml::Node &parte);
 
 /// The lookup of column numero; nullopt outside 0 to 10. The CFOP lookup reads the supplier's and
 /// the company's state first, on database. @throw db::Error

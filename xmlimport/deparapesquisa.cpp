@@ -25,18 +25,18 @@ Pesquisa pesquisaMaterial(const ContextoPesquisa &c)
         p.sql = deparasql::comOrdens(c.ordens, p.valores);
         return p;
     }
-    if (c.geracao == Geracao::Unificada)
+    if (c.geracao == Geracao::Unified)
         return texto(deparasql::MateriaisCodigoImportacao, {}, 3);
     return texto(deparasql::Materiais);
 }
 
 Pesquisa pesquisaCfop(const ContextoPesquisa &c, db::Database &database)
 {
-    const bool restrita = c.geracao == Geracao::Unificada || c.tipoDocumento != QLatin1String("CTe")
+    const bool restrita = c.geracao == Geracao::Unified || c.tipoDocumento != QLatin1String("CTe")
                               ? c.existeRegraNFE
                               : c.existeRegraCTE;
     if (restrita) {
-        const bool nfe = c.geracao == Geracao::Unificada || c.tipoDocumento != QLatin1String("CTe");
+        const bool nfe = c.geracao == Geracao::Unified || c.tipoDocumento != QLatin1String("CTe");
         return {nfe ? c.sqlRegraCFOPNFE : c.sqlRegraCFOPCTE, {}, 2};
     }
     const std::optional<QVariantMap> fornecedor =
@@ -44,7 +44,7 @@ Pesquisa pesquisaCfop(const ContextoPesquisa &c, db::Database &database)
                              {{QStringLiteral("cgc"), c.cnpjEmitente}});
     const QString ufFornecedor =
         fornecedor ? fornecedor->value(QStringLiteral("uf")).toString() : QString();
-    if (c.geracao == Geracao::Unificada && ufFornecedor == QLatin1String("RO"))
+    if (c.geracao == Geracao::Unified && ufFornecedor == QLatin1String("RO"))
         return texto(deparasql::NaturezasEntradaTodas);
     const std::optional<QVariantMap> empresa = database.optionalRow(
         QString::fromUtf8(deparasql::UfEmpresa), {{QStringLiteral("codigo_empresa"), c.empresa}});

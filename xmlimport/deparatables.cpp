@@ -161,7 +161,7 @@ db::FieldKind kindOf(Tipo t)
 
 void DeParaForm::buildMemoryTables()
 {
-    const bool unificada = m_geracao == Geracao::Unificada;
+    const bool unificada = m_geracao == Geracao::Unified;
     auto tabela = [this, unificada](const char *nome, const Campo *inicio, const Campo *fim,
                                     std::initializer_list<const char *> fora = {}) {
         auto *t = new db::MemoryTable(this);

@@ -1,6 +1,7 @@
 #include "errorsink.h"
 
 #include <platform/db/error.h>
+#include <platform/ui/refusal.h>
 #include <shell/error.h>
 
 namespace xmlimport {
@@ -25,8 +26,7 @@ void ErrorSink::recusa(const QString &texto, ui::MessageKind tipo, const QString
 {
     if (modo() == ModoRecusa::Levanta)
         levanta(texto);
-    ui::dialogs().message(tipo, m_prefixo + texto, ui::Buttons::Ok, titulo);
-    throw db::Abort();
+    ui::refuse(tipo, m_prefixo + texto, titulo);
 }
 
 bool ErrorSink::avisa(const QString &texto, ui::MessageKind tipo, const QString &titulo) const

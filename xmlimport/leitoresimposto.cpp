@@ -52,33 +52,6 @@ const SubICMS kICMSCTe[] = {
     {"ICMS90", false, "pICMS", "vBC", "vICMS", "pRedBC", "vBC", "vCred", nullptr, nullptr},
 };
 
-const char *nomeLocal(const char *nome)
-{
-    const char *doisPontos = std::strrchr(nome, ':');
-    return doisPontos ? doisPontos + 1 : nome;
-}
-
-/// The first child element of each name (none where it has none, or for a null name), in one
-/// pass over the children; a name given twice finds the same element twice.
-void filhos(pugi::xml_node pai, const char *const *nomes, std::size_t n, pugi::xml_node *achados)
-{
-    std::size_t faltam = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        achados[i] = pugi::xml_node();
-        faltam += nomes[i] != nullptr;
-    }
-    for (pugi::xml_node e = pai.first_child(); e && faltam > 0; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element)
-            continue;
-        const char *nome = nomeLocal(e.name());
-        for (std::size_t i = 0; i < n; ++i)
-            if (nomes[i] && !achados[i] && std::strcmp(nome, nomes[i]) == 0) {
-                achados[i] = e;
-                --faltam;
-            }
-    }
-}
-
 /// An element's text as xml::Node gives it ("" for an element without text, null for none).
 QString textoDe(pugi::xml_node elemento)
 {
@@ -114,7 +87,7 @@ GrupoICMS leICMS(const xml::Node &icms, const SubICMS *inicio, const SubICMS *fi
     Q_ASSERT(n <= std::size(grupos));
     for (std::size_t i = 0; i < n; ++i)
         grupos[i] = inicio[i].grupo;
-    filhos(xml::pugiNode(icms), grupos, n, achados);
+    xml::firstChildren(xml::pugiNode(icms), grupos, n, achados);
     for (std::size_t i = 0; i < n; ++i) {
         const SubICMS &s = inicio[i];
         const pugi::xml_node grupo = achados[i];
@@ -143,7 +116,7 @@ GrupoICMS leICMS(const xml::Node &icms, const SubICMS *inicio, const SubICMS *fi
         pugi::xml_node e[std::size(nomes)];
         if (!grupo && !(ultimoSemTeste && i + 1 == n))
             continue;
-        filhos(grupo, nomes, std::size(nomes), e);
+        xml::firstChildren(grupo, nomes, std::size(nomes), e);
         const QString cst = textoDe(e[Cst]);
         if (cst.isEmpty() && !(ultimoSemTeste && i + 1 == n))
             continue;
@@ -175,14 +148,14 @@ GrupoTributo leTributo(const xml::Node &tributo, const SubTributo (&subs)[N])
     pugi::xml_node achados[N];
     for (std::size_t i = 0; i < N; ++i)
         grupos[i] = subs[i].grupo;
-    filhos(xml::pugiNode(tributo), grupos, N, achados);
+    xml::firstChildren(xml::pugiNode(tributo), grupos, N, achados);
     for (std::size_t i = 0; i < N; ++i) {
         if (!achados[i])
             continue;
         const SubTributo &s = subs[i];
         const char *nomes[] = {"CST", s.aliquota, s.base, s.valor};
         pugi::xml_node e[std::size(nomes)];
-        filhos(achados[i], nomes, std::size(nomes), e);
+        xml::firstChildren(achados[i], nomes, std::size(nomes), e);
         const QString cst = textoDe(e[0]);
         if (cst.isEmpty())
             continue;

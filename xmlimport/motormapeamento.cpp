@@ -16,6 +16,7 @@
 #include <platform/ui/edit.h>
 #include <platform/ui/label.h>
 #include <platform/xml/document.h>
+#include <platform/xml/layouts.h>
 #include <platform/xml/pugitree.h>
 
 #include <cmath>
@@ -136,18 +137,11 @@ struct Prod
     {
         static const char *const nomes[N] = {"cProd",  "xProd", "qCom",   "uCom", "vUnCom", "vProd",
                                              "vFrete", "vDesc", "vOutro", "xPed", "CFOP"};
-        for (pugi::xml_node e = xml::pugiNode(prod).first_child(); e; e = e.next_sibling()) {
-            if (e.type() != pugi::node_element)
-                continue;
-            const char *nome = e.name();
-            if (const char *dois = std::strrchr(nome, ':'))
-                nome = dois + 1;
-            for (int i = 0; i < N; ++i)
-                if (texto[i].isNull() && std::strcmp(nome, nomes[i]) == 0) {
-                    texto[i] = QString::fromUtf8(e.text().get());
-                    break;
-                }
-        }
+        pugi::xml_node achados[N];
+        xml::firstChildren(xml::pugiNode(prod), nomes, N, achados);
+        for (int i = 0; i < N; ++i)
+            if (achados[i])
+                texto[i] = QString::fromUtf8(achados[i].text().get());
     }
     const QString &operator[](Elemento e) const { return texto[e]; }
 };
@@ -216,12 +210,12 @@ private:
 
     void leICMS(const GrupoICMS &g);
     /// `CfopDe` and the ICMS group of the CT-e, with their learned mappings.
-    std::pair<Linha, Linha> cfopEIcmsCTe(const xml::Node &inf);
+    std::pair<Linha, Linha> cfopEIcmsCTe(const xml::CTe &cte);
     void linhaNFe(const xml::Node &det);
-    void linhaCTe(const xml::Node &inf, const xml::Node *componente, int i);
-    void cteComParametro(const xml::Node &inf, const QVariantMap &parametro);
-    void cteSemParametroUnificada(const xml::Node &inf);
-    void cteSemParametroClassica(const xml::Node &inf);
+    void linhaCTe(const xml::CTe &cte, const xml::Node *componente, int i);
+    void cteComParametro(const xml::CTe &cte, const QVariantMap &parametro);
+    void cteSemParametroUnificada(const xml::CTe &cte);
+    void cteSemParametroClassica(const xml::CTe &cte);
 
     // The automatic rules.
     qint64 enquadramento() const;
@@ -256,19 +250,18 @@ void Motor::executa(int categoria)
     // The grid follows once the rows are built (or the run stopped), not field by field.
     const db::ControlsDisabled controles(t);
     if (nfe) {
-        const xml::Node inf = raizDocumento(documento, "nfeProc").at("NFe/infNFe");
-        const QList<xml::Node> itens = inf.children("det");
+        const QList<xml::Node> itens = xml::NFe400(documento).items();
         c.total = int(itens.size());
         for (const xml::Node &det : itens) {
             linhaNFe(det);
             ++c.montados;
         }
     } else {
-        const xml::Node inf = raizDocumento(documento, "cteProc").at("CTe/infCte");
-        const QList<xml::Node> componentes = inf.at("vPrest").children("Comp");
+        const xml::CTe cte(documento);
+        const QList<xml::Node> componentes = cte.components();
         c.total = componentes.isEmpty() ? 1 : int(componentes.size());
         for (int i = 0; i < c.total; ++i) {
-            linhaCTe(inf, componentes.isEmpty() ? nullptr : &componentes[i], i);
+            linhaCTe(cte, componentes.isEmpty() ? nullptr : &componentes[i], i);
             ++c.montados;
         }
     }
@@ -289,19 +282,19 @@ void Motor::leICMS(const GrupoICMS &g)
     poe("IcmsDe", semMenosUm(g.codigo));
 }
 
-std::pair<Linha, Linha> Motor::cfopEIcmsCTe(const xml::Node &inf)
+std::pair<Linha, Linha> Motor::cfopEIcmsCTe(const xml::CTe &cte)
 {
-    poe("CfopDe", inf.text("ide/CFOP"));
+    poe("CfopDe", cte.cfop());
     Linha cfop = mapeamento(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
                             campo("CfopDe").asString());
-    leICMS(LeGrupoICMSCTe(inf.at("imp/ICMS")));
+    leICMS(LeGrupoICMSCTe(cte.icms()));
     return {std::move(cfop), mapeamento(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS)};
 }
 
 void Motor::linhaNFe(const xml::Node &det)
 {
     t.append();
-    const Prod prod(det.child("prod"));
+    const Prod prod(xml::NFe400::product(det));
     const QString &cProd = prod[Prod::cProd];
     poe("ProdutoDe", cProd);
     poe("ProdutoDescricao", prod[Prod::xProd].left(40));
@@ -345,7 +338,7 @@ void Motor::linhaNFe(const xml::Node &det)
 
     const Linha cfop = mapeamento(f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"),
                                   campo("CfopDe").asString());
-    const xml::Node imposto = det.child("imposto");
+    const xml::Node imposto = xml::NFe400::taxes(det);
     leICMS(LeGrupoICMS(imposto.child("ICMS")));
     const Linha icms = mapeamento(f.Q_STIcmsPara, QStringLiteral("CODIGO_ST_DE"), f.CstICMS);
     const bool automatico = this->automatico();
@@ -469,7 +462,7 @@ void Motor::linhaNFe(const xml::Node &det)
     t.post();
 }
 
-void Motor::linhaCTe(const xml::Node &inf, const xml::Node *componente, int i)
+void Motor::linhaCTe(const xml::CTe &cte, const xml::Node *componente, int i)
 {
     t.append();
     poe("ProdutoDe", QString());
@@ -477,10 +470,10 @@ void Motor::linhaCTe(const xml::Node &inf, const xml::Node *componente, int i)
     double valor = 0;
     if (componente) {
         poe("ProdutoDescricao", componente->text("xNome"));
-        valor = xml::decimal(*componente, "vComp");
+        valor = xml::CTe::componentValue(*componente);
     } else {
         poe("ProdutoDescricao", QStringLiteral("FRETE"));
-        valor = xml::decimal(inf, "vPrest/vTPrest");
+        valor = cte.serviceTotal();
     }
     poe("ProdutoUnitario", valor);
     poe("ProdutoValor", valor);
@@ -490,14 +483,14 @@ void Motor::linhaCTe(const xml::Node &inf, const xml::Node *componente, int i)
                                       {QStringLiteral("MATERIAL_DESCRICAO_DE"),
                                        campo("ProdutoDescricao").asString().toUpper()}});
     if (parametro)
-        cteComParametro(inf, *parametro);
+        cteComParametro(cte, *parametro);
     else if (p.cteLembraLinhaAnterior)
-        cteSemParametroClassica(inf);
+        cteSemParametroClassica(cte);
     else
-        cteSemParametroUnificada(inf);
+        cteSemParametroUnificada(cte);
 }
 
-void Motor::cteComParametro(const xml::Node &inf, const QVariantMap &parametro)
+void Motor::cteComParametro(const xml::CTe &cte, const QVariantMap &parametro)
 {
     auto valor = [&](const char *n) { return valorDe(parametro, n); };
     auto texto = [&](const char *n) { return textoCodigo(valor(n)); };
@@ -507,7 +500,7 @@ void Motor::cteComParametro(const xml::Node &inf, const QVariantMap &parametro)
     poeMaterial(texto("CODIGO_MATERIAL"));
     // the component's name in place of the material's
     poe("DescricaoProdutoPara", texto("MATERIAL_DESCRICAO_DE"));
-    const auto [cfop, icms] = cfopEIcmsCTe(inf);
+    const auto [cfop, icms] = cfopEIcmsCTe(cte);
     if (automatico()) {
         regraICMS();
         regraIPI();
@@ -538,7 +531,7 @@ void Motor::cteComParametro(const xml::Node &inf, const QVariantMap &parametro)
     emEdicao();
 }
 
-void Motor::cteSemParametroUnificada(const xml::Node &inf)
+void Motor::cteSemParametroUnificada(const xml::CTe &cte)
 {
     // Opened for itself, not from the run's reads: the CT-e parameters' save reads its state.
     db::Query &parametros = *f.Q_parametros_cte;
@@ -549,7 +542,7 @@ void Motor::cteSemParametroUnificada(const xml::Node &inf)
     parametros.open();
     poe("ProdutoQtde", 1);
     f.IdClassificacaoFiscal = 0;
-    const auto [cfop, icms] = cfopEIcmsCTe(inf);
+    const auto [cfop, icms] = cfopEIcmsCTe(cte);
     if (automatico()) {
         regraICMS();
         regraIPI();
@@ -593,7 +586,7 @@ void Motor::cteSemParametroUnificada(const xml::Node &inf)
     t.post();
 }
 
-void Motor::cteSemParametroClassica(const xml::Node &inf)
+void Motor::cteSemParametroClassica(const xml::CTe &cte)
 {
     const Linha parametro =
         le(f.Q_parametros_cte, {{QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), m_categoria},
@@ -614,7 +607,7 @@ void Motor::cteSemParametroClassica(const xml::Node &inf)
     else
         campo("AplicacaoDireta").clear();
 
-    const auto [cfop, icms] = cfopEIcmsCTe(inf);
+    const auto [cfop, icms] = cfopEIcmsCTe(cte);
     poe("CfopPara", coluna(cfop, "CODIGO_NATUREZA_OPERACAO_PARA"));
     if (icms) {
         poe("IcmsPara", coluna(icms, "CODIGO_ST_PARA"));

@@ -70,8 +70,8 @@ void distribuicaoDe(DeParaForm &form, bool direta, const QString &codigo)
 PoliticaMaterial politicaDaLinha(Geracao geracao)
 {
     PoliticaMaterial p;
-    p.ausente = geracao == Geracao::Unificada ? PoliticaMaterial::Ausente::Levanta
-                                              : PoliticaMaterial::Ausente::Avisa;
+    p.ausente = geracao == Geracao::Unified ? PoliticaMaterial::Ausente::Levanta
+                                            : PoliticaMaterial::Ausente::Avisa;
     return p;
 }
 
@@ -79,7 +79,7 @@ PoliticaMaterial politicaDasLinhas(Geracao geracao)
 {
     PoliticaMaterial p;
     p.ausente = PoliticaMaterial::Ausente::Avisa;
-    p.unidadeEmMaiusculas = geracao != Geracao::Unificada;
+    p.unidadeEmMaiusculas = geracao != Geracao::Unified;
     return p;
 }
 
@@ -241,7 +241,7 @@ void DeParaForm::ligaEventosMaterial()
 
 void DeParaForm::ligaValidacaoMaterial()
 {
-    if (m_geracao != Geracao::Classica)
+    if (m_geracao != Geracao::Classic)
         return;
     // The button editor serves every lookup column: only the material's cell is validated.
     const ui::GridColumn *material =
@@ -413,7 +413,7 @@ void DeParaForm::RxMemoryDataFatorConversaoChange()
     campo(d, "QuantidadeCompra").setValue(campo(d, "ProdutoQtde").value());
     campo(d, "QuantidadeConvertida").setValue(quantidadeConvertida(fator.asFloat(), quantidade));
     // The classic form posts a row in edit only; the unified one an inserted row too.
-    if (m_geracao == Geracao::Unificada)
+    if (m_geracao == Geracao::Unified)
         postaSeEditando(d);
     else if (d->state() == db::DataSetState::Edit)
         d->post();
@@ -426,7 +426,7 @@ void DeParaForm::RxMemoryDataUnidadeMaterialValidate(const QVariant &unidade)
     if (numero && consultasMaterial().temConversao(*numero, unidade.toString()))
         return;
     const QString texto = QStringLiteral("Unidade de Medida não cadastrada para este material!");
-    if (m_geracao == Geracao::Unificada)
+    if (m_geracao == Geracao::Unified)
         sink().levanta(texto);
     sink().recusa(texto, ui::MessageKind::Information, QStringLiteral("Atenção"));
 }
@@ -460,7 +460,7 @@ void DeParaForm::materialEscolhido(const QString &codigo)
         direta = 1;
     campo(d, "AplicacaoDireta").setValue(direta);
     if (direta == 1 && ordensNoXml) {
-        if (m_geracao == Geracao::Unificada)
+        if (m_geracao == Geracao::Unified)
             DistribuiCustoMaterialOrdemCompra(codigo);
         else
             distribuiCustoOrdemCompra(codigo);

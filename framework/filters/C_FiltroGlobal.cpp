@@ -13,6 +13,7 @@
 #include <platform/ui/listbox.h>
 #include <platform/ui/memo.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/toolbar.h>
@@ -175,8 +176,7 @@ void TF_FiltroGlobal::B_OKClick()
         QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
     const QString memo = MemoWhere->text();
     if (const auto recusa = refuseTypedCondition(memo)) {
-        ui::showError(kErro + *recusa);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, kErro + *recusa);
     }
     const FreeFilterSql sql =
         freeFilterSql(SQL_MAINTABLE, memo, CONDICAO_EXTRA, ListFieldOrderSelect->items());
@@ -197,10 +197,10 @@ void TF_FiltroGlobal::B_OKClick()
             db::Field *f = MTable ? MTable->findField(coluna) : nullptr;
             return f ? f->displayLabel() : QString();
         };
-        ui::showError(
+        ui::refuse(
+            ui::MessageKind::Error,
             kErro +
-            typedValueRefusal(e.sqlState(), e.message(), memo, legenda).value_or(e.message()));
-        throw db::Abort();
+                typedValueRefusal(e.sqlState(), e.message(), memo, legenda).value_or(e.message()));
     }
     ResultCommand = sql.resultado;
     setModalResult(ui::ModalResult::Ok);
@@ -272,12 +272,11 @@ QString TF_FiltroGlobal::formatValue(const QString &value) const
     const ValueKind tipo = field ? valueKindOf(*field) : ValueKind::Text;
     if (auto sql = literalSql(tipo, value))
         return *sql;
-    if (tipo == ValueKind::Date)
-        ui::showError(QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
-    else
-        ui::showError(QStringLiteral(
-            "Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."));
-    throw db::Abort();
+    ui::refuse(ui::MessageKind::Error,
+               tipo == ValueKind::Date
+                   ? QStringLiteral("Data Inválida!\nEstilo válido : DD/MM/AAAA")
+                   : QStringLiteral(
+                         "Número Inválido!\nUse apenas algarismos, o sinal e a vírgula decimal."));
 }
 
 QString TF_FiltroGlobal::Expressao(const QString &titulo, const QString &operador)

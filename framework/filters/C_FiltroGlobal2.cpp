@@ -11,6 +11,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/toolbar.h>
 #include <platform/uidata/dbcombobox.h>
@@ -131,8 +132,8 @@ void TF_FiltroGlobal2::aplica(db::Query &MTable)
                          return std::nullopt;
                      });
     if (sql.falha == CriterionFailure::InvalidDate) {
-        ui::showError(QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA"));
     }
     auto setParams = [this](db::Query &q) {
         for (int i = 0; i < q.paramCount() && i < ParametersValues.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <platform/db/error.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/waitcursor.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridcolumn.h>
@@ -127,8 +128,7 @@ void AlternaOrdemColuna(ui::DBGrid *&Grid, ui::GridColumn *Column)
     try {
         reopenWithSql(*q, toggleColumnOrderSql(previous, Column->fieldName()));
     } catch (const db::Error &) {
-        ui::showError(QStringLiteral("Erro no filtro!"));
-        reopenWithSql(*q, previous);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Erro no filtro!"),
+                   [&] { reopenWithSql(*q, previous); });
     }
 }

@@ -5,6 +5,7 @@
 #include <platform/db/query.h>
 #include <platform/db/updatesql.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <shell/U_NORVA.h>
 
 namespace browse {
@@ -327,10 +328,9 @@ void NotaEntradaDataSet::beforeDelete(db::Query &q)
         {{QStringLiteral("p_sequencial_nota_entrada"),
           q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).asFloat()}});
     if (existe.toInt() > 0) {
-        ui::showError(
-            QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. "
-                           "EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA"));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. "
+                                  "EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA"));
     }
 }
 

@@ -2,15 +2,15 @@
 
 // The SQL texts of the browse's datasets, as lines the named-block and marker routines work on.
 
+#include "generation.h"
+
 #include <QString>
 
 namespace browse {
 
-/// Which browse a text belongs to: the classic list lacks the manifest, destined-document and
-/// Multi-CTe columns, the analysis situations, the date-filter switch and the search marker.
-enum class Generation { Classic, Unified };
-
-/// The list and master row of `Q_Nota_Entrada`.
+/// The list and master row of `Q_Nota_Entrada`: the classic list lacks the manifest,
+/// destined-document and Multi-CTe columns, the analysis situations, the date-filter switch and
+/// the search marker.
 QString notaEntradaListSql(Generation generation);
 /// The statements of `Upd_Nota_Entrada`.
 QString notaEntradaInsertSql();

@@ -6,6 +6,7 @@
 
 #include <framework/forms/editorcycle.h>
 
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -14,6 +15,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
@@ -171,9 +173,9 @@ void ItemEditor::FormClose(QObject *, ui::CloseAction &Action)
         reabrePorItem(Q_TotalLote);
         if (!mesmaQuantidade(Q_TotalLote->fieldByName(QStringLiteral("QUANTIDADE")).asFloat(),
                              item(QStringLiteral("QUANTIDADE_UND")).asFloat())) {
-            ui::showError(QStringLiteral("Quantidade da Nota divergente da Quantidade do Lote!"));
-            voltaParaEdicao();
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Error,
+                       QStringLiteral("Quantidade da Nota divergente da Quantidade do Lote!"),
+                       [&] { voltaParaEdicao(); });
         }
         if (emEdicao(*Q_LoteValidade))
             Q_LoteValidade->post();
@@ -240,9 +242,9 @@ void ItemEditor::B_GravaClick()
     if (item(QStringLiteral("PREV_POSSUI_CONTRIBUICAO")).asFloat() == 1 &&
         (item(QStringLiteral("CODIGO_TIPO_IMPOSTO")).asFloat() == 0 ||
          item(QStringLiteral("CODIGO_TIPO_SERVICO")).asFloat() == 0)) {
-        ui::showWarning(QStringLiteral("Atenção! Esta Nota exige que seja informado o Tipo "
-                                       "Imposto e Tipo Serviço do item da Nota de Entrada!"));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Atenção! Esta Nota exige que seja informado o Tipo "
+                                  "Imposto e Tipo Serviço do item da Nota de Entrada!"));
     }
     TF_DetailGrid2::B_GravaClick();
 }
@@ -345,28 +347,27 @@ bool ItemEditor::ValidaNotaAlmoxarifado()
     q.paramByName(QStringLiteral("ENTIDADE"))
         .setValue(documento(QStringLiteral("CODIGO_FORNECEDOR")).value());
     q.open();
-    auto primeira = [&q](const char *name) -> db::Field & {
-        return q.fieldByName(QLatin1String(name));
-    };
     // An empty list reads as zeros.
-    auto numero = [&](const char *name) { return q.isEmpty() ? 0.0 : primeira(name).asFloat(); };
+    auto numero = [&](const char *name) {
+        return q.isEmpty() ? 0.0 : db::column(q, name).asFloat();
+    };
     if (item(QStringLiteral("CODIGO_MATERIAL")).isNull())
         return true;
     if (item(QStringLiteral("CODIGO_ALMOXARIFADO")).asFloat() == numero("ALMOXARIFADO_RECEPCAO"))
         return true;
     if (numero("CODIGO_MATERIAL") != item(QStringLiteral("CODIGO_MATERIAL")).asFloat())
         return true;
-    ui::showError(
+    ui::refuse(
+        ui::MessageKind::Error,
         QStringLiteral("O Almoxarifado: %1 - %2 está Divergente do Almoxarifado %3 - %4 Informado "
                        "nos Itens da Nota: %5 Série: %6 Emitida Dia: %7 Por Favor, Verifique o "
                        "Almoxarifado!")
             .arg(DBEdit11->text(), item(QStringLiteral("NOME_ALMOXARIFADO")).asString(),
-                 primeira("ALMOXARIFADO_RECEPCAO").asString(),
-                 primeira("NOME_ALMOXARIFADO").asString(), primeira("NOTA_ENTRADA").asString(),
-                 primeira("SERIE").asString(),
+                 db::column(q, "ALMOXARIFADO_RECEPCAO").asString(),
+                 db::column(q, "NOME_ALMOXARIFADO").asString(),
+                 db::column(q, "NOTA_ENTRADA").asString(), db::column(q, "SERIE").asString(),
                  text::formatDateTime(QStringLiteral("ddddd"),
-                                      primeira("DATA_EMISSAO").asDateTime())));
-    throw db::Abort();
+                                      db::column(q, "DATA_EMISSAO").asDateTime())));
 }
 
 void ItemEditor::verificaBoletimNotaEntrada()

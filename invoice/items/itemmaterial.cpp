@@ -15,6 +15,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
@@ -113,9 +114,7 @@ void ItemEditor::DBEdit1Exit(QObject *Sender)
     db::Database &database = q.database();
     db::Field &material = item(QStringLiteral("CODIGO_MATERIAL"));
     auto recusa = [this](const QString &texto) {
-        ui::showError(texto);
-        setActiveControl(DBEdit1);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, texto, [&] { setActiveControl(DBEdit1); });
     };
 
     if (!vazio(material) && RegistroAlterado(&q)) {
@@ -383,8 +382,8 @@ void ItemEditor::Edit1Exit(QObject *)
             database.optionalRow(QString::fromUtf8(sql::AlmoxarifadoCadastro),
                                  {{QStringLiteral("codigo_material"), material.asFloat()}});
         if (!cadastro) {
-            ui::showError(QStringLiteral("Este material não possui almoxarifado !"));
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Error,
+                       QStringLiteral("Este material não possui almoxarifado !"));
         }
         item(QStringLiteral("CODIGO_ALMOXARIFADO"))
             .setAsFloat(cadastro->value(QStringLiteral("codigo_almoxarifado")).toInt());

@@ -10,6 +10,7 @@
 #include <platform/text/amountinwords.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/formats.h>
+#include <platform/ui/refusal.h>
 #include <shell/Rotinas.h>
 #include <shell/U_NORVA_Texto.h>
 #include <shell/error.h>
@@ -265,10 +266,8 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
         }
 
         if (layout.lineLimit > 0 && count > layout.lineLimit) {
-            ui::dialogs().message(ui::MessageKind::Information,
-                                  QStringLiteral("A nota possui mais itens que o permitido!"),
-                                  ui::Buttons::Ok);
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Information,
+                       QStringLiteral("A nota possui mais itens que o permitido!"));
         }
 
         placeFields(printer, *header, layout.closing);

@@ -7,6 +7,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
@@ -93,8 +94,8 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::btnAdicionaVencimentoClick(
     const double totalNota = m_adiantamentos.valorTotalNota;
     const QList<int> linhas = selecionados();
     if (linhas.isEmpty()) {
-        ui::showInformation(QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !"));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !"));
     }
     auto valorEm = [&q](int linha, const char *nome) {
         return q.valueAt(linha, q.fieldByName(campo(nome)).index());
@@ -104,15 +105,15 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::btnAdicionaVencimentoClick(
         for (int linha : linhas)
             selecionado += valorEm(linha, "VALOR_ABERTO").toDouble();
         if (selecionado == 0 && totalNota == 0) {
-            ui::showInformation(QStringLiteral("Atenção! Não é possível adicionar título, pois o "
-                                               "valor total da nota é igual a zero!"));
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Information,
+                       QStringLiteral("Atenção! Não é possível adicionar título, pois o "
+                                      "valor total da nota é igual a zero!"));
         }
         if (selecionado > totalNota) {
-            ui::showInformation(QStringLiteral("Atenção! Não é possível adicionar título, pois a "
-                                               "somatória dos títulos é superior ao valor total da "
-                                               "nota!"));
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Information,
+                       QStringLiteral("Atenção! Não é possível adicionar título, pois a "
+                                      "somatória dos títulos é superior ao valor total da "
+                                      "nota!"));
         }
     }
     LimpaClausulaIn(1);
@@ -121,13 +122,15 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::btnAdicionaVencimentoClick(
         if (titulos.locate(QStringLiteral("SequencialTitulo"), chave))
             continue;
         if (valorEm(linha, "DATA_BAIXA").isNull()) {
-            ui::showInformation(
+            ui::refuse(
+                ui::MessageKind::Information,
                 QStringLiteral("O adiantamento não está liquidado! Efetue a liquidação deste "
                                "título (%1) para poder inclui-lo nos Vencimentos desta Nota!")
-                    .arg(valorEm(linha, "NUMERO_TITULO").toString()));
-            q.close();
-            q.open();
-            throw db::Abort();
+                    .arg(valorEm(linha, "NUMERO_TITULO").toString()),
+                [&] {
+                    q.close();
+                    q.open();
+                });
         }
         titulos.append();
         auto poe = [&titulos](const char *nome, const QVariant &v) {

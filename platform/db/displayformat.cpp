@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <platform/text/formats.h>
+
 #include <QLocale>
 
 #include <cmath>
@@ -13,11 +15,12 @@ QVariant coerceNumber(const QString &text, const QString &field)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QVariant();
+    // As the controls read typed numbers (pt_BR, never the process locale); a text written by
+    // code or the server ("1234.5") is read as written.
+    if (const std::optional<double> typed = text::parseFloat(t))
+        return QVariant(*typed);
     bool ok = false;
-    QLocale loc;
-    double d = loc.toDouble(t, &ok);
-    if (!ok)
-        d = QLocale::c().toDouble(t, &ok);
+    const double d = QLocale::c().toDouble(t, &ok);
     if (!ok)
         throw UsageError(
             QStringLiteral("'%1' não é um valor numérico válido para o campo %2").arg(text, field));

@@ -6,7 +6,8 @@
 
 namespace db {
 
-/// A typed text as a number (default QLocale, then C); empty = NULL.
+/// A typed text as a number, read as the controls read it (`text::parseFloat`, pt_BR, whatever
+/// the process locale), else as code writes one ("1234.5"); empty = NULL.
 /// @throw UsageError "'x' não é um valor numérico válido" naming field.
 QVariant coerceNumber(const QString &text, const QString &field);
 /// A typed text as a date-time (dd/MM/yyyy [hh:mm[:ss]] or ISO); empty = NULL.

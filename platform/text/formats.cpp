@@ -468,6 +468,36 @@ QString formatDateTime(const QString &format, const QDateTime &value,
     return renderDateTime(format.isEmpty() ? QStringLiteral("c") : format, value, settings, 0);
 }
 
+namespace {
+
+// An optional sign, one to three digits, then groups of a separator and three digits (checked by
+// hand: fields read many numbers given as text, a pattern built per call costs more than the read).
+bool groupedByThousands(QStringView t, QChar separator)
+{
+    const auto digit = [&t](qsizetype i) { return t[i] >= u'0' && t[i] <= u'9'; };
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    const qsizetype first = i;
+    while (i < t.size() && digit(i))
+        ++i;
+    if (i == first || i - first > 3)
+        return false;
+    bool grouped = false;
+    while (i < t.size()) {
+        if (t[i] != separator || i + 3 >= t.size())
+            return false;
+        for (qsizetype k = i + 1; k <= i + 3; ++k)
+            if (!digit(k))
+                return false;
+        i += 4;
+        grouped = true;
+    }
+    return grouped;
+}
+
+} // namespace
+
 std::optional<double> parseFloat(const QString &text, const FormatSettings &settings)
 {
     QString t = text.trimmed();
@@ -476,9 +506,7 @@ std::optional<double> parseFloat(const QString &text, const FormatSettings &sett
     const int decimal = int(t.indexOf(settings.decimalSeparator));
     const QString integral = decimal < 0 ? t : t.left(decimal);
     if (integral.contains(settings.thousandSeparator)) {
-        const QString sep = QRegularExpression::escape(QString(settings.thousandSeparator));
-        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+$").arg(sep));
-        if (!grouped.match(integral).hasMatch())
+        if (!groupedByThousands(integral, settings.thousandSeparator))
             return std::nullopt;
         t = QString(integral).remove(settings.thousandSeparator) +
             (decimal < 0 ? QString() : t.mid(decimal));

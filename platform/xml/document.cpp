@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace xml {
 
@@ -169,8 +170,34 @@ Error::Error(const QString &message, qint64 offset)
 
 QByteArray localName(const char *qualifiedName)
 {
+    return QByteArray(localNameIn(qualifiedName));
+}
+
+const char *localNameIn(const char *qualifiedName)
+{
     const char *colon = std::strrchr(qualifiedName, ':');
-    return QByteArray(colon ? colon + 1 : qualifiedName);
+    return colon ? colon + 1 : qualifiedName;
+}
+
+void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
+                   pugi::xml_node *found)
+{
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        found[i] = pugi::xml_node();
+        missing += localNames[i] != nullptr;
+    }
+    for (pugi::xml_node e = parent.first_child(); e && missing > 0; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element)
+            continue;
+        const char *name = localNameIn(e.name());
+        for (std::size_t i = 0; i < n; ++i)
+            if (localNames[i] && !found[i] && name[0] == localNames[i][0] &&
+                std::strcmp(name, localNames[i]) == 0) {
+                found[i] = e;
+                --missing;
+            }
+    }
 }
 
 QByteArray namespaceUri(pugi::xml_node element)
@@ -246,8 +273,47 @@ QList<Node> Node::elements() const
     return found;
 }
 
+void Node::firstChildren(const char *const *localNames, std::size_t n, Node *found) const
+{
+    std::vector<pugi::xml_node> nodes(n);
+    xml::firstChildren(pugi::xml_node(m_node), localNames, n, nodes.data());
+    for (std::size_t i = 0; i < n; ++i)
+        found[i] = make(nodes[i].internal_object());
+}
+
+Node Node::atUtf8Path(const char *step, const char *end) const
+{
+    pugi::xml_node node(m_node);
+    while (node && step < end) {
+        const char *slash = static_cast<const char *>(std::memchr(step, '/', size_t(end - step)));
+        const char *stepEnd = slash ? slash : end;
+        const std::size_t length = std::size_t(stepEnd - step);
+        if (length > 0) {
+            pugi::xml_node found;
+            for (pugi::xml_node c = node.first_child(); c && !found; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element)
+                    continue;
+                const char *local = localNameIn(c.name());
+                if (std::strncmp(local, step, length) == 0 && local[length] == '\0')
+                    found = c;
+            }
+            node = found;
+        }
+        step = stepEnd + 1;
+    }
+    return make(node.internal_object());
+}
+
 Node Node::at(QAnyStringView path) const
 {
+    // a path the code writes (UTF-8): walked on the tree, no text made of its steps
+    std::optional<Node> walked;
+    path.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            walked = atUtf8Path(view.data(), view.data() + view.size());
+    });
+    if (walked)
+        return *walked;
     const QString text = path.toString();
     Node node = *this;
     for (QStringView step : QStringView(text).tokenize(u'/', Qt::SkipEmptyParts)) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 
@@ -53,6 +55,17 @@ public:
     QList<Node> children(QAnyStringView localName) const;
     /// Every child element, in order.
     QList<Node> elements() const;
+    /// The first child element of each local name, in one pass over the children: an element
+    /// after a long run of others (an NF-e's items) is found without walking the run once per
+    /// name. A null name, or one the element lacks, gives a null node at its place.
+    void firstChildren(const char *const *localNames, std::size_t n, Node *found) const;
+    template <std::size_t N>
+    std::array<Node, N> firstChildren(const char *const (&localNames)[N]) const
+    {
+        std::array<Node, N> found;
+        firstChildren(localNames, N, found.data());
+        return found;
+    }
     /// The element at a path of local names below this one ("NFe/infNFe/dest/CNPJ").
     Node at(QAnyStringView path) const;
 
@@ -70,6 +83,7 @@ public:
 
 private:
     Node make(pugi::xml_node_struct *node) const;
+    Node atUtf8Path(const char *step, const char *end) const;
 
     std::shared_ptr<const Tree> m_tree;
     pugi::xml_node_struct *m_node = nullptr;

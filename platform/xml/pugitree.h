@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
+
 namespace xml {
 
 struct Tree
@@ -28,5 +30,11 @@ inline pugi::xml_node pugiRoot(const Document &document)
 QByteArray localName(const char *qualifiedName);
 /// The namespace in scope for the element's prefix (or the default namespace).
 QByteArray namespaceUri(pugi::xml_node element);
+/// The local name of a qualified name, in place (what follows the last ':').
+const char *localNameIn(const char *qualifiedName);
+/// Node::firstChildren on the tree: the first child element of each local name (none where it
+/// has none, or for a null name), in one pass; a name given twice finds the same element twice.
+void firstChildren(pugi::xml_node parent, const char *const *localNames, std::size_t n,
+                   pugi::xml_node *found);
 
 } // namespace xml

@@ -8,6 +8,7 @@
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -18,6 +19,7 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/timer.h>
@@ -335,15 +337,15 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
                     .setValue(campo("CODIGO_MODELO_DOCUMENTO").value());
                 Q_EspecieSerie->open();
                 if (!Q_EspecieSerie->isEmpty()) {
-                    auto es = [this](const char *c) -> db::Field & {
-                        return Q_EspecieSerie->fieldByName(QString::fromLatin1(c));
-                    };
-                    if (!vazio(es("SERIE_PADRAO")))
-                        muda(campo("SERIE"), es("SERIE_PADRAO").value());
-                    if (!vazio(es("ESPECIE_PADRAO")) && inserting())
-                        muda(campo("ESPECIE"), es("ESPECIE_PADRAO").value());
-                    if (!vazio(es("FORMATO_SERIE")) && !vazio(es("SERIE_PADRAO")))
-                        muda(campo("SERIE"), es("SERIE_FORMATADA").value());
+                    if (!vazio(db::column(*Q_EspecieSerie, "SERIE_PADRAO")))
+                        muda(campo("SERIE"), db::column(*Q_EspecieSerie, "SERIE_PADRAO").value());
+                    if (!vazio(db::column(*Q_EspecieSerie, "ESPECIE_PADRAO")) && inserting())
+                        muda(campo("ESPECIE"),
+                             db::column(*Q_EspecieSerie, "ESPECIE_PADRAO").value());
+                    if (!vazio(db::column(*Q_EspecieSerie, "FORMATO_SERIE")) &&
+                        !vazio(db::column(*Q_EspecieSerie, "SERIE_PADRAO")))
+                        muda(campo("SERIE"),
+                             db::column(*Q_EspecieSerie, "SERIE_FORMATADA").value());
                 }
                 if (vNFE_Produtor_Rural == 1) {
                     muda(campo("ESPECIE"), parametro("especie_nfe_ent_produtor_rural"));
@@ -481,12 +483,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit()
             if (!m) {
                 campo("DESCRICAO_MODELO_DOCUMENTO").setValue(QString());
                 campo("ID_MODELO_DOCUMENTO_EFD").clear();
-                ui::dialogs().message(ui::MessageKind::Warning,
-                                      QStringLiteral("Modelo do Documento inválido ou não "
-                                                     "cadastrado!"),
-                                      ui::Buttons::Ok);
-                setActiveControl(DBEdtModeloDocumento);
-                throw db::Abort();
+                ui::refuse(ui::MessageKind::Warning,
+                           QStringLiteral("Modelo do Documento inválido ou não "
+                                          "cadastrado!"),
+                           [&] { setActiveControl(DBEdtModeloDocumento); });
             }
             campo("DESCRICAO_MODELO_DOCUMENTO").setValue(m->value(QStringLiteral("descricao")));
             campo("ID_MODELO_DOCUMENTO_EFD")
@@ -542,10 +542,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit3Exit()
     // The server would answer a conversion error: a formatted series takes digits only.
     static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
     if (!digitos.match(serie).hasMatch()) {
-        ui::dialogs().message(ui::MessageKind::Warning, QStringLiteral("Série inválida!"),
-                              ui::Buttons::Ok);
-        setActiveControl(DBEdit3);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning, QStringLiteral("Série inválida!"),
+                   [&] { setActiveControl(DBEdit3); });
     }
     const QVariant formatada = documento()->database().value(
         QString::fromUtf8(sql::SerieFormatada),

@@ -25,6 +25,7 @@
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbdateedit.h>
@@ -313,10 +314,11 @@ void TF_Nota_Entrada_Detalhe::DBEdtModeloDocumentoExit()
     if (!row) {
         descricao.clear();
         id.clear();
-        ui::showWarning(QStringLiteral("Modelo do Documento inválido ou não cadastrado!"));
-        PageControl1->setActivePage(TabSheetDados);
-        setActiveControl(DBEdtModeloDocumento);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Modelo do Documento inválido ou não cadastrado!"), [&] {
+                       PageControl1->setActivePage(TabSheetDados);
+                       setActiveControl(DBEdtModeloDocumento);
+                   });
     }
     descricao.setValue(row->value(QStringLiteral("descricao")));
     id.setValue(row->value(QStringLiteral("id_modelo_documento_efd")));
@@ -374,15 +376,13 @@ void TF_Nota_Entrada_Detalhe::DBEdit1Exit(QObject *Sender)
     if (!parte)
         return;
     if (EntidadeAtiva(parte->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-        ui::dialogs().message(
-            ui::MessageKind::Error,
-            cliente ? QStringLiteral("Atenção! Esse Cliente encontra-se inativado no Sistema. "
-                                     "Verificar o Cadastro de Entidades! ")
-                    : QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
-                                     "Sistema. Verificar o Cadastro de Entidades! "),
-            ui::Buttons::Ok);
-        setActiveControl(DBEdit1);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   cliente
+                       ? QStringLiteral("Atenção! Esse Cliente encontra-se inativado no Sistema. "
+                                        "Verificar o Cadastro de Entidades! ")
+                       : QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
+                                        "Sistema. Verificar o Cadastro de Entidades! "),
+                   [&] { setActiveControl(DBEdit1); });
     }
     const QVariant chave = parte->value(cliente ? QStringLiteral("codigo_cliente")
                                                 : QStringLiteral("codigo_fornecedor"));

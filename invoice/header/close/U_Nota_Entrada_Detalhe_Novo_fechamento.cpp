@@ -24,6 +24,7 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
@@ -121,8 +122,9 @@ void TF_Nota_Entrada_Detalhe_Novo::avisaRecusa(const QString &mensagem, ui::Mess
 
 void TF_Nota_Entrada_Detalhe_Novo::refuse(const QString &mensagem, ui::MessageKind icone)
 {
-    avisaRecusa(mensagem, icone);
-    throw db::Abort();
+    if (importacao().FechamentoViaImportacao)
+        throw shell::Error(mensagem);
+    ui::refuse(icone, mensagem);
 }
 
 db::Field &TF_Nota_Entrada_Detalhe_Novo::campo(const char *name)

@@ -14,6 +14,7 @@
 #include <platform/ui/form.h>
 #include <platform/ui/label.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
@@ -23,6 +24,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 namespace header {
@@ -84,7 +86,9 @@ private:
 
     /// A message of the save, once per document inside a MensagensUmaVez scope.
     void mostra(ui::MessageKind kind, const QString &text, const QString &title = {});
-    [[noreturn]] void refuse(ui::MessageKind kind, const QString &text);
+    [[noreturn]] void refuse(ui::MessageKind kind, const QString &text,
+                             const std::function<void()> &afterMessage = {},
+                             const QString &title = {});
     [[noreturn]] void refuseAdvertencia(const QString &text);
     /// The failing edit takes the focus: with the classic policy always (on its tab), otherwise
     /// when the header shows and the edit can take it.
@@ -195,16 +199,20 @@ void MasterSave::mostra(ui::MessageKind kind, const QString &text, const QString
         ui::dialogs().message(kind, text, ui::Buttons::Ok, title);
 }
 
-void MasterSave::refuse(ui::MessageKind kind, const QString &text)
+void MasterSave::refuse(ui::MessageKind kind, const QString &text,
+                        const std::function<void()> &afterMessage, const QString &title)
 {
-    mostra(kind, text);
+    // a message already shown for this document is not shown again; the rest of the refusal is
+    if (MensagensUmaVez::mostra(f("SEQUENCIAL_NOTA_ENTRADA").value(), text))
+        ui::refuse(kind, text, afterMessage, title);
+    if (afterMessage)
+        afterMessage();
     throw db::Abort();
 }
 
 void MasterSave::refuseAdvertencia(const QString &text)
 {
-    mostra(ui::MessageKind::Warning, text, S(u".:: Advertência ::."));
-    throw db::Abort();
+    refuse(ui::MessageKind::Warning, text, {}, S(u".:: Advertência ::."));
 }
 
 void MasterSave::focusFailed(const char *edit, bool turnTab)
@@ -389,9 +397,8 @@ void MasterSave::categoriaFornecedor()
             db.optionalRow(QString::fromUtf8(sql::FornecedorAtivo),
                            {{QStringLiteral("cgc"), str("CODIGO_FORNECEDOR")}});
         if (!fornecedor) {
-            mostra(ui::MessageKind::Error, QStringLiteral("Fornecedor inexistente ou inativo!"));
-            focusIfShowing("DBEdit1");
-            throw db::Abort();
+            refuse(ui::MessageKind::Error, QStringLiteral("Fornecedor inexistente ou inativo!"),
+                   [&] { focusIfShowing("DBEdit1"); });
         }
         const QString difal = fornecedor->value(QStringLiteral("forma_calculo_difal")).toString();
         if (!difal.isEmpty())
@@ -434,20 +441,18 @@ void MasterSave::documentoEletronico()
     }
     const QString chave = str("CHAVE_ACESSO_NFE").trimmed();
     if (chave.isEmpty()) {
-        mostra(ui::MessageKind::Warning,
+        refuse(ui::MessageKind::Warning,
                S(u"Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de "
-                 u"Acesso!"));
-        focusFailed("DBEdit_ChaveAcessoNFe", true);
-        throw db::Abort();
+                 u"Acesso!"),
+               [&] { focusFailed("DBEdit_ChaveAcessoNFe", true); });
     }
     bool serieNumerica = false;
     const int serie = str("SERIE").trimmed().toInt(&serieNumerica);
     if (!serieNumerica) {
-        mostra(ui::MessageKind::Warning,
+        refuse(ui::MessageKind::Warning,
                S(u"Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor "
-                 u"Verifique!"));
-        focusFailed("DBEdit3", true);
-        throw db::Abort();
+                 u"Verifique!"),
+               [&] { focusFailed("DBEdit3", true); });
     }
     const QString uf = str("UF_CLIENTE_FORNECEDOR");
     const std::optional<QVariantMap> estado =

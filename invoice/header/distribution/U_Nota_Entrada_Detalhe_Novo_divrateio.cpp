@@ -5,11 +5,13 @@
 #include "rateiosql.h"
 #include <invoice/header/items/itemchecksql.h>
 
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 
 bool TF_Nota_Entrada_Detalhe_Novo::divergenciaRateioItem()
 {
@@ -17,16 +19,15 @@ bool TF_Nota_Entrada_Detalhe_Novo::divergenciaRateioItem()
     header::ValorRateioItem v = header::ValorRateioItem::doItem(itens, *documento());
     // The payables' check leaves the retained ST out of the amount.
     v.valorIcmsStRetido = 0;
-    auto chave = [&itens](const char *nome) {
-        return itens.fieldByName(QString::fromLatin1(nome)).value();
-    };
-    const double rateado =
-        itens.database()
-            .value(QString::fromUtf8(header::rateiosql::TotalRateio),
-                   {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave("SEQUENCIAL_NOTA_ENTRADA")},
-                    {QStringLiteral("CODIGO_MATERIAL"), chave("CODIGO_MATERIAL")},
-                    {QStringLiteral("CODIGO_ALMOXARIFADO"), chave("CODIGO_ALMOXARIFADO")}})
-            .toDouble();
+    const double rateado = itens.database()
+                               .value(QString::fromUtf8(header::rateiosql::TotalRateio),
+                                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"),
+                                        db::column(itens, "SEQUENCIAL_NOTA_ENTRADA").value()},
+                                       {QStringLiteral("CODIGO_MATERIAL"),
+                                        db::column(itens, "CODIGO_MATERIAL").value()},
+                                       {QStringLiteral("CODIGO_ALMOXARIFADO"),
+                                        db::column(itens, "CODIGO_ALMOXARIFADO").value()}})
+                               .toDouble();
     return !v.confere(rateado);
 }
 
@@ -56,11 +57,8 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaDivergenciaRateioItem()
     itens.first();
     if (divergentes.isEmpty())
         return;
-    ui::dialogs().message(ui::MessageKind::Information,
-                          QStringLiteral("Existem os itens (") +
-                              divergentes.join(QLatin1Char(',')) +
-                              QStringLiteral(") com divergência de rateio de custo. Necessário "
-                                             "ajustar antes de adicionar os títulos a pagar!"),
-                          ui::Buttons::Ok);
-    throw db::Abort();
+    ui::refuse(ui::MessageKind::Information,
+               QStringLiteral("Existem os itens (") + divergentes.join(QLatin1Char(',')) +
+                   QStringLiteral(") com divergência de rateio de custo. Necessário "
+                                  "ajustar antes de adicionar os títulos a pagar!"));
 }

@@ -9,6 +9,7 @@
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -90,14 +91,12 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
         return;
     // The first item's codes decide whether the average cost is computed again.
     itens.first();
-    auto codigo = [&itens](const char *nome) {
-        return itens.fieldByName(QString::fromLatin1(nome)).value();
-    };
     const QVariant recalcula = itens.database().value(
         QString::fromUtf8(rsql::RecalculaCustoMedio),
-        {{QStringLiteral("situacao_ipi"), codigo("SITUACAO_TRIBUTARIA_IPI")},
-         {QStringLiteral("situacao_icms"), codigo("CODIGO_SITUACAO_TRIBUTARIA")},
-         {QStringLiteral("situacao_pis_cofins"), codigo("SITUACAO_TRIBUTARIA_PIS")}});
+        {{QStringLiteral("situacao_ipi"), db::column(itens, "SITUACAO_TRIBUTARIA_IPI").value()},
+         {QStringLiteral("situacao_icms"), db::column(itens, "CODIGO_SITUACAO_TRIBUTARIA").value()},
+         {QStringLiteral("situacao_pis_cofins"),
+          db::column(itens, "SITUACAO_TRIBUTARIA_PIS").value()}});
     if (recalcula.toInt() != 1)
         return;
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;

@@ -5,6 +5,7 @@
 #include <invoice/header/context/services/subformservices.h>
 
 #include <invoice/browse/importdialog.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -39,21 +40,16 @@ QString rateioNaoConfere(double total, const QString &esperado)
 
 ValorRateioItem ValorRateioItem::doItem(const db::Query &itens, const db::Query &nota)
 {
-    auto f = [&itens](const char *nome) {
-        return itens.fieldByName(QString::fromLatin1(nome)).asFloat();
-    };
-    auto doc = [&nota](const char *nome) {
-        return nota.fieldByName(QString::fromLatin1(nome)).asFloat();
-    };
     ValorRateioItem v;
-    v.valorTotal = f("VALOR_TOTAL");
-    v.descontoNota = f("DESCONTO_NOTA");
-    v.valorFrete = f("VALOR_FRETE");
-    v.despesasAcessorias = f("DESPESAS_ACESSORIAS");
-    v.valorIcmsSt = f("VALOR_ICMS_ST");
-    v.valorIcmsStRetido = f("VALOR_ICMS_ST_RETIDO");
-    v.descontosDocumento = doc("DESCONTOS");
-    v.produtosServicosDocumento = doc("TOTAL_PRODUTOS") + doc("VALOR_SERVICO");
+    v.valorTotal = db::column(itens, "VALOR_TOTAL").asFloat();
+    v.descontoNota = db::column(itens, "DESCONTO_NOTA").asFloat();
+    v.valorFrete = db::column(itens, "VALOR_FRETE").asFloat();
+    v.despesasAcessorias = db::column(itens, "DESPESAS_ACESSORIAS").asFloat();
+    v.valorIcmsSt = db::column(itens, "VALOR_ICMS_ST").asFloat();
+    v.valorIcmsStRetido = db::column(itens, "VALOR_ICMS_ST_RETIDO").asFloat();
+    v.descontosDocumento = db::column(nota, "DESCONTOS").asFloat();
+    v.produtosServicosDocumento =
+        db::column(nota, "TOTAL_PRODUTOS").asFloat() + db::column(nota, "VALOR_SERVICO").asFloat();
     return v;
 }
 
@@ -78,12 +74,6 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
     db::Query *nota = header.documento();
     if (!itens || !nota || !itens->isActive() || itens->isEmpty())
         return true;
-    auto f = [itens](const char *nome) -> db::Field & {
-        return itens->fieldByName(QString::fromLatin1(nome));
-    };
-    auto doc = [nota](const char *nome) {
-        return nota->fieldByName(QLatin1String(nome)).asFloat();
-    };
 
     // The keys of the open distribution, else of the item.
     db::Query *distribuicao = item ? item->Q_Objeto_Custo_Empenho : nullptr;
@@ -98,7 +88,7 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
     db::Database &database = nota->database();
 
     // An item of value 0 has nothing to distribute.
-    if (f("VALOR_MERCADORIA").asFloat() == 0) {
+    if (db::column(*itens, "VALOR_MERCADORIA").asFloat() == 0) {
         const double total =
             database.value(QString::fromUtf8(rateiosql::TotalRateio), binds).toDouble();
         if (distribuicaoAberta && !distribuicao->isEmpty())
@@ -128,8 +118,9 @@ bool verificaRateioItem(HeaderContext &header, ItemServices *item)
     }
 
     // A direct application's work orders must cover the quantity.
-    const double quantidade = f("QUANTIDADE_CONVERSAO").asFloat();
-    if (quantidade != quantidadeOs && doc("EXIGE_OS_MNT_APLICACAO_DIRETA") == 1 &&
+    const double quantidade = db::column(*itens, "QUANTIDADE_CONVERSAO").asFloat();
+    if (quantidade != quantidadeOs &&
+        db::column(*nota, "EXIGE_OS_MNT_APLICACAO_DIRETA").asFloat() == 1 &&
         nota->fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("F")) {
         aviso(ui::MessageKind::Error,
               QStringLiteral("A quantidade ( ") + text::formatFloat(QString(), quantidadeOs) +

@@ -17,6 +17,7 @@
 #include <platform/ui/formats.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/radiogroup.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
@@ -86,9 +87,7 @@ public:
     [[noreturn]] void recusa(const QString &mensagem, QWidget *foco = nullptr,
                              ui::MessageKind icone = ui::MessageKind::Error)
     {
-        ui::dialogs().message(icone, mensagem, ui::Buttons::Ok);
-        focaNoEditor(foco);
-        throw db::Abort();
+        ui::refuse(icone, mensagem, [&] { focaNoEditor(foco); });
     }
     /// During a Multi-CTe import the batch records the document as inconsistent instead.
     [[noreturn]] void recusaOuLevanta(const QString &mensagem, QWidget *foco = nullptr,
@@ -420,10 +419,10 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
                                     {{QStringLiteral("codigo_situacao_tributaria"),
                                       f("CODIGO_SITUACAO_TRIBUTARIA").asString()}});
         auto recusaSt = [&](const QString &mensagem, QWidget *foco) {
-            ui::dialogs().message(ui::MessageKind::Error, mensagem, ui::Buttons::Ok);
-            item->PageControl4->setActivePage(item->TSICMSST);
-            focaNoEditor(foco);
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Error, mensagem, [&] {
+                item->PageControl4->setActivePage(item->TSICMSST);
+                focaNoEditor(foco);
+            });
         };
         auto zero = [&f](const char *name) { return f(name).asFloat() == 0; };
         if (situacao && situacao->value(QStringLiteral("substituicao_tributaria")).toInt() == 1) {

@@ -10,6 +10,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/forms/editorcycle.h>
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -24,6 +25,7 @@
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/radiogroup.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclclass.h>
 #include <platform/uidata/dbdateedit.h>
@@ -72,18 +74,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick()
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
 {
     db::Query *nota = m_browse.notaEntrada();
-    auto documento = [nota](const char *name) -> db::Field & {
-        return nota->fieldByName(QLatin1String(name));
-    };
-    auto field = [&q](const char *name) -> db::Field & {
-        return q.fieldByName(QLatin1String(name));
-    };
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     const QVariant chave = documentKey();
-    const QVariant categoria = documento("SEQUENCIAL_CATEGORIA_ENTRADA").value();
+    const QVariant categoria = db::column(*nota, "SEQUENCIAL_CATEGORIA_ENTRADA").value();
     // The material may be typed in a new item.
     q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(chave);
-    field("CODIGO_MATERIAL").setReadOnly(false);
+    db::column(q, "CODIGO_MATERIAL").setReadOnly(false);
     if (item) {
         item->b_fornecedor->setEnabled(true);
         item->DBEdit11->setEnabled(true);
@@ -94,17 +90,17 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
         q.database().optionalRow(QString::fromUtf8(header::sql::CreditosCategoria),
                                  {{QStringLiteral("sequencial_categoria_entrada"), categoria}});
     if (creditos) {
-        field("CREDITA_IPI").setValue(creditos->value(QStringLiteral("credita_ipi")));
-        field("CREDITA_ICMS").setValue(creditos->value(QStringLiteral("credita_icms")));
+        db::column(q, "CREDITA_IPI").setValue(creditos->value(QStringLiteral("credita_ipi")));
+        db::column(q, "CREDITA_ICMS").setValue(creditos->value(QStringLiteral("credita_icms")));
     } else {
-        field("CREDITA_ICMS").setAsFloat(1);
-        field("CREDITA_IPI").setAsFloat(0);
+        db::column(q, "CREDITA_ICMS").setAsFloat(1);
+        db::column(q, "CREDITA_IPI").setAsFloat(0);
     }
     // The keys of the new item.
-    field("CREDITA_PIS").setAsFloat(0);
-    field("CREDITA_COFINS").setAsFloat(0);
-    field("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-    field("SEQUENCIAL_ITEM_ENTRADA")
+    db::column(q, "CREDITA_PIS").setAsFloat(0);
+    db::column(q, "CREDITA_COFINS").setAsFloat(0);
+    db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+    db::column(q, "SEQUENCIAL_ITEM_ENTRADA")
         .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
     // Values start at zero.
     setZero(q, {"VALOR_UNITARIO_ITEM",
@@ -164,16 +160,16 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
                 "VALOR_DIFERENCIAL_ALIQUOTA",
                 "PREV_POSSUI_CONTRIBUICAO"});
     // Defaults: depreciation, intermediary and the category's DIFAL credit.
-    field("CALCULAR_DEPRECIACAO").setAsFloat(1);
-    field("TPVIA_TRANSPORTE_INTERMEDIARIO").setAsFloat(1);
-    field("IMPORT_TIPO_INTERMEDIADOR").setAsFloat(1);
-    field("CREDITA_DIFERENCIAL_ALIQUOTA")
+    db::column(q, "CALCULAR_DEPRECIACAO").setAsFloat(1);
+    db::column(q, "TPVIA_TRANSPORTE_INTERMEDIARIO").setAsFloat(1);
+    db::column(q, "IMPORT_TIPO_INTERMEDIADOR").setAsFloat(1);
+    db::column(q, "CREDITA_DIFERENCIAL_ALIQUOTA")
         .setValue(BuscaValor(QStringLiteral("NORVA_MAT.CATEGORIA_NOTA_ENTRADA"),
                              QStringLiteral("CREDITA_DIFERENCIAL_ALIQUOTA"),
                              QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), categoria));
     // An import's item starts without its DI type.
-    if (documento("importacao").asFloat() == 1) {
-        field("TIPO_DI").setAsFloat(0);
+    if (db::column(*nota, "importacao").asFloat() == 1) {
+        db::column(q, "TIPO_DI").setAsFloat(0);
         if (item)
             item->cxDBRadioGroup2->setItemIndex(0);
     }
@@ -184,21 +180,21 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
     if (ultimo) {
         const QVariant cfop = ultimo->value(QStringLiteral("codigo_natureza_operacao"));
         if (!cfop.isNull()) {
-            field("CODIGO_NATUREZA_OPERACAO").setValue(cfop);
+            db::column(q, "CODIGO_NATUREZA_OPERACAO").setValue(cfop);
             if (item)
                 item->DBEdit18Exit(item->DBEdit18);
         }
         const QVariant st = ultimo->value(QStringLiteral("codigo_situacao_tributaria"));
         if (!st.isNull())
-            field("CODIGO_SITUACAO_TRIBUTARIA").setAsString(st.toString());
+            db::column(q, "CODIGO_SITUACAO_TRIBUTARIA").setAsString(st.toString());
     }
     // PIS and COFINS situations, by the company's country.
-    field("SITUACAO_TRIBUTARIA_PIS").setAsString(QStringLiteral("72"));
-    field("SITUACAO_TRIBUTARIA_COFINS").setAsString(QStringLiteral("72"));
+    db::column(q, "SITUACAO_TRIBUTARIA_PIS").setAsString(QStringLiteral("72"));
+    db::column(q, "SITUACAO_TRIBUTARIA_COFINS").setAsString(QStringLiteral("72"));
     db::Query *config = m_browse.configNorva();
     if (config && config->isActive() && !config->isEmpty() &&
         config->fieldByName(QStringLiteral("CODIGO_PAIS_EMPRESA")).asFloat() == 5860)
-        field("SITUACAO_TRIBUTARIA_IPI").setAsString(QStringLiteral("003"));
+        db::column(q, "SITUACAO_TRIBUTARIA_IPI").setAsString(QStringLiteral("003"));
     // The item editor's fields open for typing.
     if (item) {
         item->DBEdit1->setReadOnly(false);
@@ -316,15 +312,13 @@ bool TF_Nota_Entrada_Detalhe_Novo::soMarcouSelecao(db::Query &q) const
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
 {
-    auto field = [&q](const char *name) -> db::Field & {
-        return q.fieldByName(QLatin1String(name));
-    };
     // The post only recorded a tick in the grid.
     if (soMarcouSelecao(q))
         return;
     // An incomplete item waits in the cache for the item editor's own apply.
-    if (field("CODIGO_MATERIAL").isNull() || field("VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
-        field("VALOR_MERCADORIA").asFloat() <= 0)
+    if (db::column(q, "CODIGO_MATERIAL").isNull() ||
+        db::column(q, "VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
+        db::column(q, "VALOR_MERCADORIA").asFloat() <= 0)
         return;
     header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
     db::Database &database = q.database();
@@ -369,7 +363,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
         if (item && item->Q_SeriePlaca && !item->Q_SeriePlaca->sql().isEmpty()) {
             item->Q_SeriePlaca->close();
             item->Q_SeriePlaca->paramByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
-                .setValue(field("SEQUENCIAL_ITEM_ENTRADA").value());
+                .setValue(db::column(q, "SEQUENCIAL_ITEM_ENTRADA").value());
             item->Q_SeriePlaca->open();
         }
         // The document read again with what the item changed.
@@ -529,10 +523,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
     // The items of an imported document are deleted all together.
     if (m_browse.notaEntrada()->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
         QuantidadeItensSelecionados() != q.recordCount()) {
-        ui::showWarning(QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
-                                       "exclusão.\r\nNão é permitido excluir itens individuais "
-                                       "quando a Nota Fiscal for importada por XML"));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
+                                  "exclusão.\r\nNão é permitido excluir itens individuais "
+                                  "quando a Nota Fiscal for importada por XML"));
     }
     if (QuantidadeItensSelecionados() == 0) {
         ui::showInformation(QStringLiteral("Não há ítens selecionados!"));

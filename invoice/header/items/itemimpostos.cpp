@@ -1,6 +1,7 @@
 #include "itemimpostos.h"
 #include <invoice/header/context/services/subformservices.h>
 
+#include <platform/db/column.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
@@ -11,18 +12,12 @@ namespace header {
 bool validaImpostosItem(ItemServices &item, db::Query &itemRow, db::Query &documento,
                         double transferenciaICMS, bool multiCte)
 {
-    auto f = [&itemRow](const char *name) -> db::Field & {
-        return itemRow.fieldByName(QLatin1String(name));
-    };
-    auto doc = [&documento](const char *name) -> db::Field & {
-        return documento.fieldByName(QLatin1String(name));
-    };
-    if (doc("CODIGO_PAIS").asFloat() != 55)
+    if (db::column(documento, "CODIGO_PAIS").asFloat() != 55)
         return true;
-    const double cfop = f("CODIGO_NATUREZA_OPERACAO").asFloat();
+    const double cfop = db::column(itemRow, "CODIGO_NATUREZA_OPERACAO").asFloat();
     if (!multiCte && !item.ValidaCFOPEntrada(cfop))
         return false;
-    const double diferido = f("ICMS_DIFERIDO").asFloat();
+    const double diferido = db::column(itemRow, "ICMS_DIFERIDO").asFloat();
     if (diferido > 100 || diferido < 0) {
         if (multiCte)
             throw shell::Error(QString::fromUtf8(kMultiCteInconsistente));
@@ -35,17 +30,21 @@ bool validaImpostosItem(ItemServices &item, db::Query &itemRow, db::Query &docum
             ui::Buttons::Ok, QStringLiteral("Atenção"));
         return false;
     }
-    const QString pis = f("SITUACAO_TRIBUTARIA_PIS").asString();
-    return item.ValidaBaseCreditoCFOP(item.DBText14, f("CODIGO_BASE_CREDITO").value(), cfop) &&
-           item.ValidaTipoCreditoCFOP(item.DBText15, f("CODIGO_TIPO_CREDITO").value(), cfop) &&
-           item.ValidaSituacaoICMS(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), 1, item.DBEdit4,
-                                   transferenciaICMS, item.DBEdit44, nullptr,
-                                   doc("SEQUENCIAL_CATEGORIA_ENTRADA").asString(), 0) &&
-           item.ValidaSituacaoIPI(f("SITUACAO_TRIBUTARIA_IPI").asString(), 1, item.DBEdit5,
-                                  item.DBEdit48, nullptr) &&
+    const QString pis = db::column(itemRow, "SITUACAO_TRIBUTARIA_PIS").asString();
+    return item.ValidaBaseCreditoCFOP(item.DBText14,
+                                      db::column(itemRow, "CODIGO_BASE_CREDITO").value(), cfop) &&
+           item.ValidaTipoCreditoCFOP(item.DBText15,
+                                      db::column(itemRow, "CODIGO_TIPO_CREDITO").value(), cfop) &&
+           item.ValidaSituacaoICMS(db::column(itemRow, "CODIGO_SITUACAO_TRIBUTARIA").asString(), 1,
+                                   item.DBEdit4, transferenciaICMS, item.DBEdit44, nullptr,
+                                   db::column(documento, "SEQUENCIAL_CATEGORIA_ENTRADA").asString(),
+                                   0) &&
+           item.ValidaSituacaoIPI(db::column(itemRow, "SITUACAO_TRIBUTARIA_IPI").asString(), 1,
+                                  item.DBEdit5, item.DBEdit48, nullptr) &&
            item.ValidaSituacaoPisCofins(pis, 1, item.DBEdit53, item.DBEdit56, item.DBEdit54,
                                         item.DBEdit57, nullptr, nullptr) &&
-           item.ValidaPisCofinsPessoaFisica(pis, doc("CODIGO_FORNECEDOR").asFloat());
+           item.ValidaPisCofinsPessoaFisica(pis,
+                                            db::column(documento, "CODIGO_FORNECEDOR").asFloat());
 }
 
 } // namespace header

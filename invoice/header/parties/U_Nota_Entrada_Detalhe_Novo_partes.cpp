@@ -8,6 +8,7 @@
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -16,6 +17,7 @@
 #include <platform/ui/groupbox.h>
 #include <platform/ui/label.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
@@ -163,7 +165,6 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
         campo(c).clear();
     if (q.isEmpty())
         return;
-    auto col = [&q](const char *c) { return q.fieldByName(QString::fromLatin1(c)).value(); };
     if (q.recordCount() == 1) {
         if (EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()) == 0) {
             ui::dialogs().message(
@@ -175,12 +176,12 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
                 setActiveControl(DBEdit1);
             throw db::Abort();
         }
-        campo("CODIGO_FORNECEDOR").setValue(col("CODIGO_FORNECEDOR"));
-        campo("CODIGO_CLIENTE_FORNECEDOR").setValue(col("CODIGO_FORNECEDOR"));
-        campo("RAZAO_SOCIAL_FORNECEDOR").setValue(col("RAZAO_SOCIAL"));
-        campo("NOME_CLIENTE_FORNECEDOR").setValue(col("RAZAO_SOCIAL"));
-        campo("UF_CLIENTE_FORNECEDOR").setValue(col("UF"));
-        campo("CGC_FORNECEDOR").setValue(col("CGC"));
+        campo("CODIGO_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
+        campo("CODIGO_CLIENTE_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
+        campo("RAZAO_SOCIAL_FORNECEDOR").setValue(db::column(q, "RAZAO_SOCIAL").value());
+        campo("NOME_CLIENTE_FORNECEDOR").setValue(db::column(q, "RAZAO_SOCIAL").value());
+        campo("UF_CLIENTE_FORNECEDOR").setValue(db::column(q, "UF").value());
+        campo("CGC_FORNECEDOR").setValue(db::column(q, "CGC").value());
     } else {
         const QString cnpj = q.fieldByName(QStringLiteral("CGC")).asString();
         QVariant escolhido, uf, nome;
@@ -454,12 +455,11 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit()
         QString::fromUtf8(sql::Empresa),
         {{QStringLiteral("CODIGO_EMPRESA"), campo("CODIGO_EMPRESA").value()}});
     if (!e) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Empresa não permitida ou não cadastrada!"),
-                              ui::Buttons::Ok);
-        campo("CODIGO_EMPRESA").clear();
-        setActiveControl(DBEdit5);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Empresa não permitida ou não cadastrada!"), [&] {
+                       campo("CODIGO_EMPRESA").clear();
+                       setActiveControl(DBEdit5);
+                   });
     }
     campo("RAZAO_SOCIAL_EMPRESA").setValue(e->value(QStringLiteral("razao_social")));
     campo("UF_EMPRESA").setValue(e->value(QStringLiteral("uf")));
@@ -483,11 +483,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit()
         campo("NOME").setValue(nome);
     }
     if (!nome.isNull() && EntidadeAtiva(f->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Atenção! Esse Solicitante encontra-se inativado no "
-                                             "Sistema. Verificar o Cadastro de Entidades! "),
-                              ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Atenção! Esse Solicitante encontra-se inativado no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "));
     }
 }
 
@@ -515,12 +513,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit()
     campo("UF_PLACA").setValue(t->value(QStringLiteral("uf_placa")));
     campo("RAZAO_SOCIAL").setValue(t->value(QStringLiteral("razao_social")));
     if (EntidadeAtiva(t->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-        ui::dialogs().message(
-            ui::MessageKind::Error,
-            QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no "
-                           "Sistema. Verificar o Cadastro de Entidades! "),
-            ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QStringLiteral("Atenção! Essa Transportadora encontra-se inativada no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "));
     }
 }
 

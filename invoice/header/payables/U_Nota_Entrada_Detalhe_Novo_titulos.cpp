@@ -10,6 +10,7 @@
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/forms/C_EntryGrid2.h>
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -19,6 +20,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/popupmenu.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbradiogroup.h>
@@ -359,18 +361,17 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
         db::SaveScope unit(database);
         db::Query &regra = *Q_VerificaTransportadora;
         for (regra.first(); !regra.eof(); regra.next()) {
-            auto campo = [&regra](const char *nome) -> db::Field & {
-                return regra.fieldByName(QString::fromLatin1(nome));
-            };
-            const int numero = campo("numero").asInteger();
-            const int ultima = campo("ultima_parcela").asInteger();
+            const int numero = db::column(regra, "numero").asInteger();
+            const int ultima = db::column(regra, "ultima_parcela").asInteger();
             const double chave = ProximoSequencial(QStringLiteral("NORVA_FIN.SQ_TITULO_PAGAR"));
             // The due date by the instalment's days.
-            const QDateTime vencimento = entrada.addDays(campo("dias_vencimento").asInteger());
+            const QDateTime vencimento =
+                entrada.addDays(db::column(regra, "dias_vencimento").asInteger());
             // Each share by its percentage; the last takes what is left.
             double valor;
             if (ultima != numero) {
-                valor = ArredondaDecimais(2, campo("percentual").asFloat() * base / 100);
+                valor =
+                    ArredondaDecimais(2, db::column(regra, "percentual").asFloat() * base / 100);
                 acumulado += valor;
             } else {
                 valor = ArredondaDecimais(2, base - acumulado);
@@ -391,7 +392,7 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
             database.exec(Q_GeraTituloPagar->sql().text(), titulo);
             // Its cost block; the first of several instalments may be approved by the criterion.
             const bool aprova =
-                campo("criterio_aprovacao_parcelas").asString() == QLatin1String("S") &&
+                db::column(regra, "criterio_aprovacao_parcelas").asString() == QLatin1String("S") &&
                 numero == 1 && ultima > 1;
             database.runBlock(s(aprova ? tsql::GeraCustoTituloAprovando : tsql::GeraCustoTitulo),
                               db::Binds{{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()},
@@ -419,11 +420,9 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
                 s(tsql::EspecieDefault),
                 {{QStringLiteral("codigo_empresa"), doc("CODIGO_EMPRESA").value()},
                  {QStringLiteral("usuario"), usuario}})) {
-            ui::dialogs().message(
+            ui::refuse(
                 ui::MessageKind::Error,
-                QStringLiteral("Espécie de Título não permitida para o usuário! Verifique!"),
-                ui::Buttons::Ok);
-            throw db::Abort();
+                QStringLiteral("Espécie de Título não permitida para o usuário! Verifique!"));
         }
     }
     // The number suggested from the occurrence reports.
@@ -443,19 +442,16 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
     abreTitulos(*host.host, 1);
     host->titulo = true;
     db::Query &titulo = *host->tituloPagar();
-    auto campo = [&titulo](const char *nome) -> db::Field & {
-        return titulo.fieldByName(QString::fromLatin1(nome));
-    };
     titulo.insert();
     // The document's keys.
-    campo("SEQUENCIAL_NOTA_ENTRADA").setValue(documentKey());
-    campo("CODIGO_EMPRESA").setValue(doc("CODIGO_EMPRESA").value());
-    campo("CODIGO_EMPRESA_LOCAL").setValue(novos.empresaLocal);
+    db::column(titulo, "SEQUENCIAL_NOTA_ENTRADA").setValue(documentKey());
+    db::column(titulo, "CODIGO_EMPRESA").setValue(doc("CODIGO_EMPRESA").value());
+    db::column(titulo, "CODIGO_EMPRESA_LOCAL").setValue(novos.empresaLocal);
     // The financial parameters of the company at the entry date.
     const QDateTime entrada = doc("DATA_ENTRADA").asDateTime();
     Q_ParametrosFinanceiro->close();
     Q_ParametrosFinanceiro->paramByName(QStringLiteral("codigo_empresa"))
-        .setValue(campo("CODIGO_EMPRESA").value());
+        .setValue(db::column(titulo, "CODIGO_EMPRESA").value());
     Q_ParametrosFinanceiro->paramByName(QStringLiteral("data_entrada")).setValue(entrada);
     Q_ParametrosFinanceiro->open();
     double desconto = 0;
@@ -492,32 +488,32 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
         InsereDataVencimentoTitulo.clear();
     }
     // The title's fields from the document.
-    campo("CODIGO_FORNECEDOR").setValue(novos.fornecedor);
-    campo("DATA_EMISSAO").setValue(entrada);
-    campo("DATA_VENCIMENTO_ORIGINAL").setValue(vencimento);
-    campo("DATA_VENCIMENTO").setValue(vencimento);
-    campo("ORIGEM").setValue(QStringLiteral("M"));
-    campo("VALOR").setValue(novos.restante - novos.retido);
-    campo("NUMERO_TITULO_BANCO").setValue(QStringLiteral("."));
+    db::column(titulo, "CODIGO_FORNECEDOR").setValue(novos.fornecedor);
+    db::column(titulo, "DATA_EMISSAO").setValue(entrada);
+    db::column(titulo, "DATA_VENCIMENTO_ORIGINAL").setValue(vencimento);
+    db::column(titulo, "DATA_VENCIMENTO").setValue(vencimento);
+    db::column(titulo, "ORIGEM").setValue(QStringLiteral("M"));
+    db::column(titulo, "VALOR").setValue(novos.restante - novos.retido);
+    db::column(titulo, "NUMERO_TITULO_BANCO").setValue(QStringLiteral("."));
     const QVariant empenho = Q_Empenho->isEmpty()
                                  ? QVariant()
                                  : Q_Empenho->fieldByName(QStringLiteral("CODIGO_EMPENHO")).value();
-    campo("CODIGO_EMPENHO").setValue(empenho.isNull() ? QVariant(0) : empenho);
-    campo("CODIGO_INDICE").setValue(doc("CODIGO_INDICE").value());
+    db::column(titulo, "CODIGO_EMPENHO").setValue(empenho.isNull() ? QVariant(0) : empenho);
+    db::column(titulo, "CODIGO_INDICE").setValue(doc("CODIGO_INDICE").value());
     // A discount of the condition.
     if (desconto > 0) {
-        campo("DESCONTO").setValue(taxaDesconto);
+        db::column(titulo, "DESCONTO").setValue(taxaDesconto);
         if (db::Field *tipo = titulo.findField(QStringLiteral("DESC_TIPO_DESCONTO")))
             tipo->setValue(QStringLiteral("%"));
         const QDateTime servidor(DataHoraServidor().date(), QTime(0, 0));
-        campo("DATA_DESCONTO").setValue(servidor > vencimento ? servidor : vencimento);
+        db::column(titulo, "DATA_DESCONTO").setValue(servidor > vencimento ? servidor : vencimento);
     }
     // Index and title number.
     if (db::Field *indice = titulo.findField(QStringLiteral("DESCRICAO_INDICE")))
         indice->setValue(nota.findField(QStringLiteral("DESCRICAO_INDICE"))
                              ? doc("DESCRICAO_INDICE").value()
                              : QVariant());
-    campo("NUMERO_TITULO").setValue(numeroTitulo());
+    db::column(titulo, "NUMERO_TITULO").setValue(numeroTitulo());
     if (db::Field *razao = titulo.findField(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")))
         razao->setValue(BuscaValor(QStringLiteral("NORVA_MAT.Fornecedor"),
                                    QStringLiteral("Razao_Social"),
@@ -525,7 +521,7 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
     // Stored at once when the configuration inserts titles automatically.
     QVariant inseridoAntes;
     if (LeConfiguracao(QStringLiteral("insere_titulo_automatico_nf")).toInt() == 1) {
-        if (campo("VALOR").asFloat() <= 0) {
+        if (db::column(titulo, "VALOR").asFloat() <= 0) {
             titulo.cancel();
         } else {
             inseridoAntes = gravaTituloAutomatico(*host.host);

@@ -9,6 +9,7 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/importcontext.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/error.h>
@@ -25,6 +26,7 @@
 #include <platform/ui/panel.h>
 #include <platform/ui/popupmenu.h>
 #include <platform/ui/radiogroup.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
@@ -204,45 +206,37 @@ void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick()
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoAfterInsert(db::Query &q)
 {
-    auto campo = [&q](const char *nome) -> db::Field & {
-        return q.fieldByName(QString::fromLatin1(nome));
-    };
-    campo("SEQUENCIAL_TRIBUTACAO_ENTRADA")
+    db::column(q, "SEQUENCIAL_TRIBUTACAO_ENTRADA")
         .setValue(ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_TRIBUTACAO_ENTRADA")));
-    campo("SEQUENCIAL_NOTA_ENTRADA").setValue(documentKey());
+    db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(documentKey());
     for (const char *nome : {"IMPOSTO_CREDITADO", "ALIQUOTA", "BASE_CALCULO", "REDUCAO_BASE_ICMS",
                              "IMPOSTO_CALCULADO"})
-        campo(nome).setValue(0);
-    campo("ORIGEM").setValue(QStringLiteral("M"));
+        db::column(q, nome).setValue(0);
+    db::column(q, "ORIGEM").setValue(QStringLiteral("M"));
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(db::Query &q)
 {
-    auto campo = [&q](const char *nome) -> db::Field & {
-        return q.fieldByName(QString::fromLatin1(nome));
-    };
     // A box text that is no number is refused here, not by the conversion.
     const std::optional<double> cfop = cfopDaCaixa(Edit1->text());
     if (!cfop) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QStringLiteral("Natureza de Operação inválida!"), ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Natureza de Operação inválida!"));
     }
-    campo("CODIGO_NATUREZA_OPERACAO").setValue(*cfop);
-    campo("DESCRICAO_NATUREZA_OPERACAO").setValue(Label32->caption());
+    db::column(q, "CODIGO_NATUREZA_OPERACAO").setValue(*cfop);
+    db::column(q, "DESCRICAO_NATUREZA_OPERACAO").setValue(Label32->caption());
     // The type's caption.
     static const char *const tributacoes[] = {"Tributado", "Isentas", "Outras", "Diferença"};
-    const int tipo = campo("CODIGO_TIPO_TRIBUTACAO").asInteger();
+    const int tipo = db::column(q, "CODIGO_TIPO_TRIBUTACAO").asInteger();
     if (tipo >= 1 && tipo <= 4)
-        campo("TRIBUTACAO").setValue(QString::fromUtf8(tributacoes[tipo - 1]));
+        db::column(q, "TRIBUTACAO").setValue(QString::fromUtf8(tributacoes[tipo - 1]));
     // A new line's observation comes from the nature and the tax.
     header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr;
-    if (q.state() == db::DataSetState::Insert && campo("OBSERVACOES").isNull() && editor) {
+    if (q.state() == db::DataSetState::Insert && db::column(q, "OBSERVACOES").isNull() && editor) {
         const QVariant observacao = Observacao_Imposto(
             *cfop, editor->rtipoimposto->value().toDouble(), editor->cx->value().toDouble(),
             m_browse.notaEntrada()->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
         if (!observacao.isNull())
-            campo("OBSERVACOES").setValue(observacao);
+            db::column(q, "OBSERVACOES").setValue(observacao);
     }
 }
 
@@ -251,10 +245,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick()
     if (!ui::ownEnabled(b_exclui_tributacao))
         return;
     if (Q_Grid_Tributacao->isEmpty()) {
-        ui::dialogs().message(ui::MessageKind::Warning,
-                              QStringLiteral("Não existe Tributação gerada para ser removida!"),
-                              ui::Buttons::Ok, QStringLiteral(".:: Advertência ::."));
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Não existe Tributação gerada para ser removida!"),
+                   QStringLiteral(".:: Advertência ::."));
     }
     if (header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr)
         editor->editor()->ExcluiRegistro(Q_Grid_Tributacao);
@@ -357,9 +350,6 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
     db::Database &database = q.database();
     db::Query *nota = m_browse.notaEntrada();
     header::OutraTributacaoServices *editor = m_subForms ? m_subForms->outraTributacao() : nullptr;
-    auto campo = [&q](const char *nome) -> db::Field & {
-        return q.fieldByName(QString::fromLatin1(nome));
-    };
     auto foca = [this](QWidget *controle) {
         if (controle && ui::control(controle)->canFocus())
             controle->setFocus(Qt::OtherFocusReason);
@@ -367,63 +357,56 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
     // The tax type must be allowed for the country and the category.
     const std::optional<QVariantMap> tipo = database.optionalRow(
         QString::fromUtf8(tsql::TipoImpostoPermitido),
-        {{QStringLiteral("codigo_tipo_imposto"), campo("CODIGO_TIPO_IMPOSTO").value()},
+        {{QStringLiteral("codigo_tipo_imposto"), db::column(q, "CODIGO_TIPO_IMPOSTO").value()},
          {QStringLiteral("codigo_pais"), q.paramByName(QStringLiteral("codigo_pais")).value()},
          {QStringLiteral("sequencial_categoria_entrada"),
           nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value()},
          {QStringLiteral("frete"), nota->fieldByName(QStringLiteral("EH_FRETE")).value()}});
     if (!tipo) {
-        ui::dialogs().message(ui::MessageKind::Error, QStringLiteral("Tipo imposto inválido !"),
-                              ui::Buttons::Ok);
-        foca(editor ? editor->DBEdit4 : nullptr);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Tipo imposto inválido !"),
+                   [&] { foca(editor ? editor->DBEdit4 : nullptr); });
     }
     // A tax retained at source is not shown on the document.
     if (numero(tipo->value(QStringLiteral("retencao_fonte"))) == 1)
-        campo("Destacado").setValue(0);
+        db::column(q, "Destacado").setValue(0);
     // A visible retention code must be given.
-    const db::Field &retencao = campo("codigo_retencao");
+    const db::Field &retencao = db::column(q, "codigo_retencao");
     if (editor && editor->PanelCodigoRetencao->isVisibleTo(editor->form()) && retencao.isNull()) {
-        ui::dialogs().message(ui::MessageKind::Warning,
-                              QStringLiteral("Atenção! É obrigatório informar o Código de "
-                                             "Retenção. Por favor verifique."),
-                              ui::Buttons::Ok);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Atenção! É obrigatório informar o Código de "
+                                  "Retenção. Por favor verifique."));
     }
     // The retention type follows the code.
     if (retencao.isNull() || retencao.asString().isEmpty()) {
-        campo("id_tipo_retencao_irrf").clear();
+        db::column(q, "id_tipo_retencao_irrf").clear();
     } else {
-        const std::optional<QVariantMap> permitida = database.optionalRow(
-            QString::fromUtf8(tsql::RetencaoPermitida),
-            {{QStringLiteral("codigo_retencao"), retencao.asString()},
-             {QStringLiteral("codigo_tipo_imposto"), campo("CODIGO_TIPO_IMPOSTO").value()}});
+        const std::optional<QVariantMap> permitida =
+            database.optionalRow(QString::fromUtf8(tsql::RetencaoPermitida),
+                                 {{QStringLiteral("codigo_retencao"), retencao.asString()},
+                                  {QStringLiteral("codigo_tipo_imposto"),
+                                   db::column(q, "CODIGO_TIPO_IMPOSTO").value()}});
         if (!permitida) {
-            ui::dialogs().message(ui::MessageKind::Warning,
-                                  QStringLiteral("Atenção! Este tipo de retenção não é permitido "
-                                                 "para este imposto! Verifique o cadastro de "
-                                                 "Tipo Imposto!"),
-                                  ui::Buttons::Ok);
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Warning,
+                       QStringLiteral("Atenção! Este tipo de retenção não é permitido "
+                                      "para este imposto! Verifique o cadastro de "
+                                      "Tipo Imposto!"));
         }
-        campo("ID_TIPO_RETENCAO_IRRF")
+        db::column(q, "ID_TIPO_RETENCAO_IRRF")
             .setValue(permitida->value(QStringLiteral("id_tipo_retencao_irrf")));
     }
     // Both rounded to the cent, halves to even, so a base equal to the total passes.
     if (numero(tipo->value(QStringLiteral("base_calculo_cumulativa"))) == 0) {
-        const double base = ArredondaDecimais(2, campo("BASE_CALCULO").asFloat());
+        const double base = ArredondaDecimais(2, db::column(q, "BASE_CALCULO").asFloat());
         const double total =
             ArredondaDecimais(2, nota->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
         if (base > total) {
             const QString formato = QStringLiteral("#.00########");
-            ui::dialogs().message(ui::MessageKind::Warning,
-                                  QStringLiteral("ATENÇÃO: a base de cálculo informada (") +
-                                      text::formatFloat(formato, base) +
-                                      QStringLiteral(") está maior que o total da nota (") +
-                                      text::formatFloat(formato, total) + QStringLiteral(")"),
-                                  ui::Buttons::Ok);
-            foca(editor ? editor->DBEdit1 : nullptr);
-            throw db::Abort();
+            ui::refuse(ui::MessageKind::Warning,
+                       QStringLiteral("ATENÇÃO: a base de cálculo informada (") +
+                           text::formatFloat(formato, base) +
+                           QStringLiteral(") está maior que o total da nota (") +
+                           text::formatFloat(formato, total) + QStringLiteral(")"),
+                       [&] { foca(editor ? editor->DBEdit1 : nullptr); });
         }
     }
 }
@@ -468,12 +451,9 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
 {
     db::Query *nota = m_browse.notaEntrada();
     db::Database &database = nota->database();
-    auto campo = [nota](const char *nome) -> db::Field & {
-        return nota->fieldByName(QString::fromLatin1(nome));
-    };
     // Expenses need a product value.
     if (new_despesas_acessorias > 0 && new_total_produtos == 0 &&
-        campo("VALOR_SERVICO").asFloat() == 0) {
+        db::column(*nota, "VALOR_SERVICO").asFloat() == 0) {
         ui::dialogs().message(ui::MessageKind::Error,
                               QStringLiteral("Para informar despesas acessórias o campo Valor "
                                              "Produtos deve ser maior que zero!"),
@@ -506,14 +486,14 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
                                              "manuais serão perdidas, deseja continuar?"),
                               ui::Buttons::YesNo) != ui::ModalResult::Yes) {
         emEdicao();
-        campo("TOTAL_PRODUTOS").setValue(old_total_produtos);
-        campo("Descontos").setValue(old_descontos);
-        campo("DESPESAS_ACESSORIAS").setValue(old_despesas_acessorias);
+        db::column(*nota, "TOTAL_PRODUTOS").setValue(old_total_produtos);
+        db::column(*nota, "Descontos").setValue(old_descontos);
+        db::column(*nota, "DESPESAS_ACESSORIAS").setValue(old_despesas_acessorias);
         new_total_produtos = old_total_produtos;
         new_descontos = old_descontos;
         new_despesas_acessorias = old_despesas_acessorias;
         // The total the exit took from the declined values goes back with them.
-        if (campo("TOTAL_PRODUTOS").asFloat() > 0)
+        if (db::column(*nota, "TOTAL_PRODUTOS").asFloat() > 0)
             Valor_Total();
         return;
     }
@@ -522,17 +502,17 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
         db::SaveScope unidade(database);
         reabreItens();
         const double descontoNota = numero(manual.value(QStringLiteral("desconto_itens"))) == 0
-                                        ? campo("DESCONTOS").asFloat()
+                                        ? db::column(*nota, "DESCONTOS").asFloat()
                                         : 0;
-        const double totalNota =
-            campo("TOTAL_PRODUTOS").asFloat() + campo("VALOR_SERVICO").asFloat();
-        const double despesasNota = campo("DESPESAS_ACESSORIAS").asFloat();
+        const double totalNota = db::column(*nota, "TOTAL_PRODUTOS").asFloat() +
+                                 db::column(*nota, "VALOR_SERVICO").asFloat();
+        const double despesasNota = db::column(*nota, "DESPESAS_ACESSORIAS").asFloat();
         shell::IcmsItemContext contexto;
         contexto.codigoPaisEmpresa =
             static_cast<int>(numero(LeConfiguracao(QStringLiteral("codigo_pais_empresa"))));
         if (contexto.codigoPaisEmpresa == 5860) {
             const QVariant moeda = LeConfiguracao(QStringLiteral("moeda_nacional"));
-            const db::Field &indice = campo("CODIGO_INDICE");
+            const db::Field &indice = db::column(*nota, "CODIGO_INDICE");
             contexto.notaEmMoedaNacional =
                 !indice.isNull() && !moeda.isNull() && indice.asFloat() == moeda.toDouble();
         }
@@ -543,27 +523,26 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
         const QString atualiza = QString::fromUtf8(header::sql::Q_Atualiza_Item);
         const QString distribuicao = QString::fromUtf8(tsql::AtualizarDistribuicaoFinanc);
         for (itens.first(); !itens.eof(); itens.next()) {
-            auto item = [&itens](const char *nome) {
-                return itens.fieldByName(QString::fromLatin1(nome)).asFloat();
-            };
             shell::IcmsItemValues v;
-            v.aliquota = item("ICMS");
-            v.reducao = item("REDUCAO_ICMS");
-            v.base = item("BASE_CALCULO_ICMS");
-            v.valorIcms = item("VALOR_ICMS_NFE");
+            v.aliquota = db::column(itens, "ICMS").asFloat();
+            v.reducao = db::column(itens, "REDUCAO_ICMS").asFloat();
+            v.base = db::column(itens, "BASE_CALCULO_ICMS").asFloat();
+            v.valorIcms = db::column(itens, "VALOR_ICMS_NFE").asFloat();
             v.descontoNota = descontoNota;
-            v.valorItem = item("VALOR_MERCADORIA");
+            v.valorItem = db::column(itens, "VALOR_MERCADORIA").asFloat();
             v.totalNota = totalNota;
             v.despesasNota = despesasNota;
-            v.frete = item("VALOR_FRETE");
-            v.ipi = item("DESTACA_IPI_BASE_CALCULO_ICMS") == 1 ? item("VALOR_IPI") : 0;
-            v.tipoTributacao = item("CODIGO_TIPO_TRIBUTACAO");
-            v.despesasItem = item("DESPESAS_ACESSORIAS");
+            v.frete = db::column(itens, "VALOR_FRETE").asFloat();
+            v.ipi = db::column(itens, "DESTACA_IPI_BASE_CALCULO_ICMS").asFloat() == 1
+                        ? db::column(itens, "VALOR_IPI").asFloat()
+                        : 0;
+            v.tipoTributacao = db::column(itens, "CODIGO_TIPO_TRIBUTACAO").asFloat();
+            v.despesasItem = db::column(itens, "DESPESAS_ACESSORIAS").asFloat();
             v.atualizaBase = 1;
             v.calculaValor = 1;
             v.sequencialNota = numero(chave);
-            v.sequencialItem = item("SEQUENCIAL_ITEM_ENTRADA");
-            v.naoConsideraDesconto = item("NAO_CONSIDERA_DESCONTO");
+            v.sequencialItem = db::column(itens, "SEQUENCIAL_ITEM_ENTRADA").asFloat();
+            v.naoConsideraDesconto = db::column(itens, "NAO_CONSIDERA_DESCONTO").asFloat();
             CalculaICMSItem(v, contexto);
             const QVariant chaveItem =
                 itens.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();
@@ -578,13 +557,16 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
             database.runBlock(
                 distribuicao,
                 db::Binds{{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chaveItem},
-                          {QStringLiteral("OLD_DESCONTO_NOTA"), item("DESCONTO_NOTA")},
-                          {QStringLiteral("OLD_DESPESAS_ACESSORIAS"), item("DESPESAS_ACESSORIAS")},
+                          {QStringLiteral("OLD_DESCONTO_NOTA"),
+                           db::column(itens, "DESCONTO_NOTA").asFloat()},
+                          {QStringLiteral("OLD_DESPESAS_ACESSORIAS"),
+                           db::column(itens, "DESPESAS_ACESSORIAS").asFloat()},
                           {QStringLiteral("NEW_DESCONTO_NOTA"), v.descontoItem},
                           {QStringLiteral("NEW_DESPESAS_ACESSORIAS"), v.despesasItem}});
         }
         // The rounding difference goes to the document, then the tax lines are generated again.
-        AjustaDiferencaRateioNota(campo("DESCONTOS").asFloat(), despesasNota, numero(chave));
+        AjustaDiferencaRateioNota(db::column(*nota, "DESCONTOS").asFloat(), despesasNota,
+                                  numero(chave));
         reabreItens();
         b_gera_tributacaoClick();
         unidade.commit();

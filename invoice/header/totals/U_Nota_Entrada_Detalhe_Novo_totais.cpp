@@ -8,12 +8,14 @@
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/guard.h>
+#include <platform/ui/refusal.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbedit.h>
@@ -62,13 +64,12 @@ void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
         return;
     db::Query *nota = m_browse.notaEntrada();
     emEdicao();
-    auto valor = [nota](const char *nome) {
-        return nota->fieldByName(QLatin1String(nome)).asFloat();
-    };
-    const double total =
-        shell::round2(valor("TOTAL_PRODUTOS") - valor("DESCONTOS") + valor("FRETE") +
-                      valor("DESPESAS_ACESSORIAS") + valor("VALOR_IPI") +
-                      valor("SUBSTITUICAO_ICMS") + valor("VALOR_SERVICO"));
+    const double total = shell::round2(
+        db::column(*nota, "TOTAL_PRODUTOS").asFloat() - db::column(*nota, "DESCONTOS").asFloat() +
+        db::column(*nota, "FRETE").asFloat() + db::column(*nota, "DESPESAS_ACESSORIAS").asFloat() +
+        db::column(*nota, "VALOR_IPI").asFloat() +
+        db::column(*nota, "SUBSTITUICAO_ICMS").asFloat() +
+        db::column(*nota, "VALOR_SERVICO").asFloat());
     db::Field &valorTotal = nota->fieldByName(QStringLiteral("VALOR_TOTAL"));
     // Leaving a total edit without a change leaves the row unchanged. A total the column cannot
     // hold raises here and leaves the shown total as it was.
@@ -97,12 +98,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Enter()
     if (FsolicitarBoletimOcorrencia != 1)
         return;
     if (Q_BO->isActive() && !Q_BO->isEmpty()) {
-        ui::showWarning(QStringLiteral("Não é possível alterar o \"Valor Produtos\", pois existe "
-                                       "Boletim de Ocorrencia vinculado na Nota de Entrada "));
-        // The edit takes no typing until it is left.
-        m_produtosRecusados = DBEdit7->isReadOnly() ? 1 : 2;
-        DBEdit7->setReadOnly(true);
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Não é possível alterar o \"Valor Produtos\", pois existe "
+                                  "Boletim de Ocorrencia vinculado na Nota de Entrada "),
+                   [&] {
+                       // The edit takes no typing until it is left.
+                       m_produtosRecusados = DBEdit7->isReadOnly() ? 1 : 2;
+                       DBEdit7->setReadOnly(true);
+                   });
     }
     if (emEdicaoOuInsercao())
         DBEdit7->field()->setValue(0.0);

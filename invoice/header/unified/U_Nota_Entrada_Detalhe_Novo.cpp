@@ -5,6 +5,7 @@
 #include <invoice/header/divergences/conferenciasql.h>
 
 #include <invoice/browse/headereditor.h>
+#include <platform/db/column.h>
 #include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
@@ -375,9 +376,6 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
 {
     db::Query *nota = m_browse.notaEntrada();
     MainTable = nota;
-    auto field = [nota](const char *name) -> db::Field & {
-        return nota->fieldByName(QString::fromLatin1(name));
-    };
     // The showing's flags and counters start over.
     V_Carrega_CPF_CNPJ = false;
     setMaximized(true);
@@ -389,15 +387,15 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     vRealizaApontamentoRetornoNotaRemessa = 0;
     OnCommit = enviaWebhookReclassificacao;
     FirstTabField = DBEdit1;
-    vCGCFornecedorold = field("CODIGO_FORNECEDOR").asString();
+    vCGCFornecedorold = db::column(*nota, "CODIGO_FORNECEDOR").asString();
     TF_DetailGrid2::FormShow();
     // The remembered parties, for the exits that compare.
     quebraPeso = 0;
     utilizaQuantidadeCaixa = 0;
     vNFE_Produtor_Rural = 0;
     auxT = inserting() ? 0 : 1;
-    v_codigo_cliente_old = field("CODIGO_CLIENTE").asFloat();
-    v_codigo_fornecedor_old = field("CODIGO_FORNECEDOR").asFloat();
+    v_codigo_cliente_old = db::column(*nota, "CODIGO_CLIENTE").asFloat();
+    v_codigo_fornecedor_old = db::column(*nota, "CODIGO_FORNECEDOR").asFloat();
     // The configuration the showing reads, in one round trip.
     m_configuracao = nota->database()
                          .optionalRow(QString::fromUtf8(header::coresql::ConfiguracaoCabecalho))
@@ -405,7 +403,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     GERAR_ITEM_ENTRADA = configInt("GERAR_ITEM_ENTRADA");
     Q_Parametros->close();
     Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
-        .setValue(field("CODIGO_EMPRESA").value());
+        .setValue(db::column(*nota, "CODIGO_EMPRESA").value());
     Q_Parametros->open();
     // The datasets of the document, by its key.
     reopenByKey(Q_NotaEntradaAnexos);
@@ -414,7 +412,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     reabreItens();
     reopenByKey(Q_Frete_Nota);
     Q_Grid_Tributacao->close();
-    Q_Grid_Tributacao->paramByName(QStringLiteral("frete")).setValue(field("EH_FRETE").value());
+    Q_Grid_Tributacao->paramByName(QStringLiteral("frete"))
+        .setValue(db::column(*nota, "EH_FRETE").value());
     reopenByKey(Q_Grid_Tributacao);
     qryTipoLigacao->close();
     qryTipoLigacao->open();
@@ -436,11 +435,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     {
         const std::optional<QVariantMap> pais = nota->database().optionalRow(
             QString::fromUtf8(header::sql::PaisEmpresa),
-            {{QStringLiteral("codigo_empresa"), field("CODIGO_EMPRESA").value()}});
+            {{QStringLiteral("codigo_empresa"), db::column(*nota, "CODIGO_EMPRESA").value()}});
         Q_Outra_Tributacao->paramByName(QStringLiteral("codigo_pais"))
             .setValue(pais ? pais->value(QStringLiteral("codigo_pais")) : QVariant());
     }
-    Q_Outra_Tributacao->paramByName(QStringLiteral("frete")).setValue(field("EH_FRETE").value());
+    Q_Outra_Tributacao->paramByName(QStringLiteral("frete"))
+        .setValue(db::column(*nota, "EH_FRETE").value());
     reopenByKey(Q_Outra_Tributacao);
     // Cost distribution and related documents; related documents fix the type.
     reopenByKey(Q_DistribuicaoCusto);
@@ -451,11 +451,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         dbcomboTipo->setEnabled(false);
         checkRateioManual->setEnabled(false);
     } else {
-        const bool ne = field("TIPO_DOCUMENTOS_RELACIONADOS").asString() == QLatin1String("NE");
+        const bool ne =
+            db::column(*nota, "TIPO_DOCUMENTOS_RELACIONADOS").asString() == QLatin1String("NE");
         checkRateioManual->setVisible(true);
         checkRateioManual->setEnabled(ne);
     }
-    view_DocRelacionadosRateio->setVisible(field("RATEIO_MANUAL").asInteger() != 0);
+    view_DocRelacionadosRateio->setVisible(db::column(*nota, "RATEIO_MANUAL").asInteger() != 0);
     HabilitaControles(tsDocumentosRelacionados,
                       !(situacao() == QLatin1String("F") || situacao() == QLatin1String("C")));
     // An automatic cost line cannot be deleted.
@@ -483,7 +484,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     Label29->setVisible(complemento);
     applyDocumentEditConfiguration();
     tbsContabil->setTabVisible(configInt("Utiliza_Objeto_Custo_Entrada") == 1);
-    const bool origemR = field("ORIGEM").asString() == QLatin1String("R");
+    const bool origemR = db::column(*nota, "ORIGEM").asString() == QLatin1String("R");
     for (ui::SpeedButton *b : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
         b->setEnabled(!origemR);
     for (ui::MenuItem *m : {Adiciona2, Modifica2, Exclui2})
@@ -518,7 +519,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     // The buttons of the situation; an edit remembers the number it had.
     applyButtonsOfSituation(true);
     if (editing())
-        numero_antigo = field("NOTA_ENTRADA").asFloat();
+        numero_antigo = db::column(*nota, "NOTA_ENTRADA").asFloat();
     // The cost system's date and the chart of accounts' captions.
     applyCostSystemDate();
     plano_contas_unificado = configInt("plano_contas_unificado");
@@ -533,39 +534,40 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
         if (ui::GridColumn *c = grd_DistribuicaoCusto->columnByField(QString::fromLatin1(f)))
             c->setVisible(!unificado);
     if (editing() && unificado)
-        verifica_conta_contabil(field("CODIGO_EMPENHO").asFloat());
+        verifica_conta_contabil(db::column(*nota, "CODIGO_EMPENHO").asFloat());
     // The category's steps, the occurrence reports and the requester and commission panels.
     showStepsOfCategory();
     SpeedButton8->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
     SpeedButton9->setEnabled(editing() && solicita_boletim_ocorrencia == 1);
     applyRequesterPanel();
     if (tbsTransporte->tabVisible())
-        exibePlacaVeiculo(field("UTILIZA_PLACA").asInteger() == 1);
+        exibePlacaVeiculo(db::column(*nota, "UTILIZA_PLACA").asInteger() == 1);
     applyCommissionPanels();
     reopenByKey(Q_BO);
     reopenByKey(Q_OrdemAbastecimento);
     reopenByKey(qryOrdCompAnimais);
     valida_ordem_compra_animais = true;
     // The totals as read, for the exits that compare.
-    new_despesas_acessorias = old_despesas_acessorias = field("DESPESAS_ACESSORIAS").asFloat();
-    new_total_produtos = old_total_produtos = field("TOTAL_PRODUTOS").asFloat();
-    new_descontos = old_descontos = field("DESCONTOS").asFloat();
+    new_despesas_acessorias = old_despesas_acessorias =
+        db::column(*nota, "DESPESAS_ACESSORIAS").asFloat();
+    new_total_produtos = old_total_produtos = db::column(*nota, "TOTAL_PRODUTOS").asFloat();
+    new_descontos = old_descontos = db::column(*nota, "DESCONTOS").asFloat();
     if (header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr)
         item->configurarCampoDesconto(0, 0, QStringLiteral("N"));
     applyCountryCaptions();
-    if (field("tipo_entidade").asString() == QLatin1String("E")) {
-        db::Field &numero = field("nota_entrada");
+    if (db::column(*nota, "tipo_entidade").asString() == QLatin1String("E")) {
+        db::Field &numero = db::column(*nota, "nota_entrada");
         numero.setDisplayFormat(QString());
         numero.setEditMask(QString());
     }
     reopenByKey(Q_VerificaNotasReferenciadas);
-    if (field("SEQUENCIAL_CARTA_FRETE").isNull()) {
+    if (db::column(*nota, "SEQUENCIAL_CARTA_FRETE").isNull()) {
         Q_CartaFrete->close();
         gbCartaFrete->setVisible(false);
     } else {
         Q_CartaFrete->close();
         Q_CartaFrete->paramByName(QStringLiteral("sequencial_carta_frete"))
-            .setValue(field("SEQUENCIAL_CARTA_FRETE").value());
+            .setValue(db::column(*nota, "SEQUENCIAL_CARTA_FRETE").value());
         Q_CartaFrete->open();
         gbCartaFrete->setVisible(true);
     }
@@ -577,12 +579,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     exibePageControlInferior();
     Q_EspecieSerie->close();
     Q_EspecieSerie->paramByName(QStringLiteral("CODIGO"))
-        .setValue(field("CODIGO_MODELO_DOCUMENTO").value());
+        .setValue(db::column(*nota, "CODIGO_MODELO_DOCUMENTO").value());
     Q_EspecieSerie->open();
     if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
         cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
-    v_codigo_modelo_documento_old = field("CODIGO_MODELO_DOCUMENTO").asString();
-    v_sequencial_categoria_entrada_old = field("SEQUENCIAL_CATEGORIA_ENTRADA").asFloat();
+    v_codigo_modelo_documento_old = db::column(*nota, "CODIGO_MODELO_DOCUMENTO").asString();
+    v_sequencial_categoria_entrada_old =
+        db::column(*nota, "SEQUENCIAL_CATEGORIA_ENTRADA").asFloat();
     // The tax-authority check starts over.
     ErroChaveAcessoSefaz = QStringLiteral("N");
     v_ChaveAcessoNfe.clear();
@@ -619,7 +622,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow()
     if (importacao().FechamentoViaImportacao && contrato_despesa == 1) {
         if (nota->state() != db::DataSetState::Edit && nota->state() != db::DataSetState::Insert)
             nota->edit();
-        field("NUMERO_TITULO").setValue(m_browse.numeroTitulo());
+        db::column(*nota, "NUMERO_TITULO").setValue(m_browse.numeroTitulo());
         edtParcelaExit();
     }
 }

@@ -96,14 +96,14 @@ TEST_F(Layouts, EveryWindowIsLaidOutAtItsSizeAndOnA1024x768Screen)
          }},
         {"the unified mapping form",
          [&](const auto &look) {
-             abre(xmlimport::Geracao::Unificada, "nfe400-mapeamento.xml");
+             abre(xmlimport::Geracao::Unified, "nfe400-mapeamento.xml");
              unificada()->CarregaDadosNotaFiscal();
              naTela({[&] { look(f); }});
          },
          "mapeamento_unificado"},
         {"the classic mapping form (V3)",
          [&](const auto &look) {
-             abre(xmlimport::Geracao::Classica, "nfe400-mapeamento.xml");
+             abre(xmlimport::Geracao::Classic, "nfe400-mapeamento.xml");
              naTela({[&] { look(f); }});
          },
          "mapeamento_classico"},

@@ -125,6 +125,44 @@ TEST(MemoryTableTest, TextsAreCutToTheirFieldsSizeBeforeValidationAndFormatsShow
         << "fields are declared while closed";
 }
 
+// A number given as text reads as the controls read it (pt_BR), whatever the process locale.
+TEST(MemoryTableTest, NumbersGivenAsTextReadTheSameUnderAnyProcessLocale)
+{
+    struct Case
+    {
+        const char *text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1,500", 1.5}, {"1.234,56", 1234.56}, {"-0,25", -0.25}, {"12", 12}, {"1234.5", 1234.5},
+    };
+    const QLocale saved;
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale::c(),
+                                  QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+        QLocale::setDefault(locale);
+        auto t = mappingRows();
+        db::Field &valor = t->fieldByName(QStringLiteral("ProdutoValor"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + c.text);
+            t->append();
+            valor.setValue(QString::fromLatin1(c.text));
+            EXPECT_DOUBLE_EQ(valor.asFloat(), c.value);
+            t->cancel();
+        }
+        t->append();
+        try {
+            valor.setValue(QStringLiteral("1,2,3"));
+            ADD_FAILURE() << "no number accepted";
+        } catch (const db::UsageError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'1,2,3' não é um valor numérico válido para o "
+                                                  "campo ProdutoValor"));
+        }
+        t->cancel();
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST(MemoryTableTest, CalculatedFieldsWorkAndStayAfterFieldsDeclaredLater)
 {
     db::MemoryTable titulos;

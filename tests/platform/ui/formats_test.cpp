@@ -90,6 +90,11 @@ TEST(ParseTypedValues, ReadsNumbersAndDatesAsTyped)
         << "a point typed for the comma";
     EXPECT_EQ(ui::parseFloat(QStringLiteral("1.5")), std::nullopt);
     EXPECT_EQ(ui::parseFloat(QStringLiteral("1,234.5")), std::nullopt);
+    // thousand separators only between groups of three
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("-1.234")), -1234.0);
+    EXPECT_EQ(ui::parseFloat(QStringLiteral("+1.234.567")), 1234567.0);
+    for (const char *text : {"1.2345", "1234.567", "1..234", "1.234.", ".234", "1.23", "-.234"})
+        EXPECT_EQ(ui::parseFloat(QString::fromLatin1(text)), std::nullopt) << text;
     EXPECT_EQ(ui::parseDateTime(QStringLiteral("31/12/2024")),
               QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
     EXPECT_EQ(ui::parseDateTime(QStringLiteral("05/03/24 14:07")),

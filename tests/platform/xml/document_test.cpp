@@ -1,4 +1,5 @@
 #include <platform/xml/document.h>
+#include <platform/xml/layouts.h>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,78 @@ TEST(XmlDocument, ReadsPathsAttributesAndSiblingsByLocalName)
     EXPECT_TRUE(proc.at("NFe/infNFe").children("cobr").isEmpty());
     EXPECT_TRUE(xml::Node().children("det").isEmpty());
     EXPECT_EQ(xml::Node().text("a/b"), QString());
+}
+
+// A path the code writes is walked on the tree; a path given as text is read step by step: both
+// find the same element.
+TEST(XmlDocument, APathWrittenInTheCodeAndOneGivenAsTextFindTheSameElement)
+{
+    const xml::Node proc = xml::load(nfe).root();
+    const char *const paths[] = {"NFe/infNFe/emit/xNome",
+                                 "NFe//infNFe/ide/nNF/",
+                                 "NFe/infNFe/det/prod/cProd",
+                                 "NFe/infNFe/dest/CNPJ",
+                                 "NFe/infNF",
+                                 "",
+                                 "/NFe/infNFe/total"};
+    for (const char *path : paths) {
+        SCOPED_TRACE(path);
+        const xml::Node written = proc.at(path);
+        const xml::Node asText = proc.at(QString::fromLatin1(path));
+        EXPECT_EQ(written.handle(), asText.handle());
+        EXPECT_EQ(proc.text(path), proc.text(QString::fromLatin1(path)));
+    }
+    EXPECT_EQ(proc.text("NFe/infNFe/det/prod/cProd"), QStringLiteral("A1"));
+    EXPECT_FALSE(xml::Node().at("NFe"));
+}
+
+TEST(XmlDocument, FirstChildrenOfSeveralNamesInOnePass)
+{
+    const xml::Node inf = xml::load(nfe).root().at("NFe/infNFe");
+    static const char *const names[] = {"total", "det", nullptr, "cobr", "det"};
+    const auto found = inf.firstChildren(names);
+    EXPECT_EQ(found[0].handle(), inf.child("total").handle());
+    EXPECT_EQ(found[1].attribute("nItem"), QStringLiteral("1")) << "the first of its name";
+    EXPECT_FALSE(found[2]) << "no name, no element";
+    EXPECT_FALSE(found[3]) << "none of that name";
+    EXPECT_EQ(found[4].handle(), found[1].handle());
+    EXPECT_FALSE(xml::Node().firstChildren(names)[0]);
+}
+
+TEST(XmlLayouts, ReadersKnowTheirLayoutsPathsAndRefuseAnotherDocument)
+{
+    const xml::Document document = xml::load(nfe);
+    const xml::NFe400 nota(document);
+    EXPECT_EQ(nota.parties().emitter, QStringLiteral("12345678000199"));
+    EXPECT_EQ(nota.parties().recipient, QString());
+    EXPECT_EQ(nota.items().size(), 3);
+    EXPECT_EQ(xml::NFe400::product(nota.items().last()).text("cProd"), QStringLiteral("A3"));
+    EXPECT_EQ(nota.blocks().total.handle(), nota.inf().child("total").handle());
+    EXPECT_FALSE(nota.blocks().cobr);
+    EXPECT_EQ(xml::NFe400::belowAnyRoot(document).inf().handle(), nota.inf().handle());
+    const QByteArray cte = R"(<cteProc versao="4.00"><CTe><infCte><ide><CFOP>5353</CFOP></ide>)"
+                           R"(<emit><CNPJ>11222333000144</CNPJ></emit><dest><CPF>12345678909</CPF>)"
+                           R"(</dest><vPrest><vTPrest>150.25</vTPrest><Comp><vComp>100</vComp>)"
+                           R"(</Comp><Comp><vComp>50.25</vComp></Comp></vPrest></infCte></CTe>)"
+                           R"(</cteProc>)";
+    const xml::Document conhecimento = xml::load(cte);
+    const xml::CTe c(conhecimento);
+    EXPECT_EQ(c.parties().emitter, QStringLiteral("11222333000144"));
+    EXPECT_EQ(c.parties().recipient, QStringLiteral("12345678909"));
+    EXPECT_EQ(c.cfop(), QStringLiteral("5353"));
+    EXPECT_DOUBLE_EQ(c.serviceTotal(), 150.25);
+    ASSERT_EQ(c.components().size(), 2);
+    EXPECT_DOUBLE_EQ(xml::CTe::componentValue(c.components()[1]), 50.25);
+    const auto refusal = [](const auto &read) -> std::string {
+        try {
+            read();
+        } catch (const xml::Error &e) {
+            return e.message().toStdString();
+        }
+        return "aceito";
+    };
+    EXPECT_EQ(refusal([&] { xml::NFe400{conhecimento}; }), "O XML não é um documento nfeProc.");
+    EXPECT_EQ(refusal([&] { xml::CTe{document}; }), "O XML não é um documento cteProc.");
 }
 
 TEST(XmlDocument, AnyPrefixOrTheDefaultNamespaceNamesTheSameElements)

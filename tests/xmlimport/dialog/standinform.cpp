@@ -1,6 +1,7 @@
 #include "standinform.h"
 
 #include <platform/xml/document.h>
+#include <platform/xml/layouts.h>
 
 #include <QFile>
 #include <QPointer>
@@ -28,12 +29,6 @@ QString nome(xmlimport::LayoutMapeamento layout)
         return QStringLiteral("V3");
     }
     return {};
-}
-
-QString cnpjOuCpf(const xml::Node &parte)
-{
-    const QString cnpj = parte.text("CNPJ");
-    return cnpj.isEmpty() ? parte.text("CPF") : cnpj;
 }
 
 } // namespace
@@ -67,12 +62,12 @@ void StandInForm::ExecutaWS()
     const xml::Document document = xml::loadText(m_xml);
     if (m_dialog.tipoDocumento() == xmlimport::TipoDocumento::NFe) {
         const xml::Node inf = document.root("nfeProc").at("NFe/infNFe");
-        m_dialog.SetCNPJDestinatario(cnpjOuCpf(inf.child("dest")));
-        m_emitente = cnpjOuCpf(inf.child("emit"));
+        m_dialog.SetCNPJDestinatario(xml::cnpjOrCpf(inf.child("dest")));
+        m_emitente = xml::cnpjOrCpf(inf.child("emit"));
         return;
     }
     const xml::Node inf = document.root("cteProc").at("CTe/infCte");
-    m_dialog.SetCNPJDestinatario(cnpjOuCpf(inf.child("dest")));
+    m_dialog.SetCNPJDestinatario(xml::cnpjOrCpf(inf.child("dest")));
     m_emitente = inf.text("emit/CNPJ");
     // Only what the dialog compares: the other payer's CNPJ, else the recipient.
     const xml::Node outro = inf.at("ide/toma4");

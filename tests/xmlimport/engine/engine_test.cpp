@@ -39,9 +39,9 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
         Geracao geracao;
         const char *categoria, *referencia;
     } cases[] = {
-        {Geracao::Classica, "31", "nfe_classica_31"},
-        {Geracao::Unificada, "31", "nfe_unificada_31"},
-        {Geracao::Unificada, "32", "nfe_unificada_32"},
+        {Geracao::Classic, "31", "nfe_classica_31"},
+        {Geracao::Unified, "31", "nfe_unificada_31"},
+        {Geracao::Unified, "32", "nfe_unificada_32"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.referencia);
@@ -54,7 +54,7 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
             // each lookup once per distinct key: five supplier codes, two CFOPs, four ICMS codes,
             // four IPI keys (the classic: three, no key for an item without IPI), two PIS/COFINS
             // codes, one earlier entry
-            const bool classica = c.geracao == Geracao::Classica;
+            const bool classica = c.geracao == Geracao::Classic;
             EXPECT_EQ(trace.count("SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO"), 5);
             EXPECT_EQ(trace.count("SELECT CODIGO_NATUREZA_OPERACAO_PARA"), 2);
             EXPECT_EQ(trace.count("SELECT CODIGO_ST_PARA"), 4);
@@ -75,7 +75,7 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
                 ordens << f->RxMemoryOrdemCompra->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
                               .asString();
             EXPECT_EQ(ordens.join(u','),
-                      c.geracao == Geracao::Classica ? QStringLiteral("2026/15") : QString());
+                      c.geracao == Geracao::Classic ? QStringLiteral("2026/15") : QString());
             EXPECT_TRUE(dialogs().shown().empty());
         }});
     }
@@ -84,7 +84,7 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
 // Another category after the run changes neither the rows nor their mappings.
 TEST_F(Engine, AnotherCategoryLeavesTheRowsAsTheyAre)
 {
-    for (Geracao g : {Geracao::Classica, Geracao::Unificada}) {
+    for (Geracao g : {Geracao::Classic, Geracao::Unified}) {
         SCOPED_TRACE(nomeDe(g));
         abre(g, "nfe400-mapeamento.xml");
         naTela({[&] {
@@ -113,14 +113,14 @@ TEST_F(Engine, CTeRowsOfEachGeneration)
         int linhas;
         bool regrasAutomaticas = false;
     } cases[] = {
-        {Geracao::Classica, "cte400-componentes.xml", "cte_componentes_classica", 3},
-        {Geracao::Unificada, "cte400-componentes.xml", "cte_componentes_unificada", 3},
-        {Geracao::Unificada, "cte400.xml", "cte_dois_unificada", 2},
-        {Geracao::Classica, "cte400-sem-componentes.xml", "cte_frete_classica", 1},
-        {Geracao::Unificada, "cte400-sem-componentes.xml", "cte_frete_unificada", 1},
+        {Geracao::Classic, "cte400-componentes.xml", "cte_componentes_classica", 3},
+        {Geracao::Unified, "cte400-componentes.xml", "cte_componentes_unificada", 3},
+        {Geracao::Unified, "cte400.xml", "cte_dois_unificada", 2},
+        {Geracao::Classic, "cte400-sem-componentes.xml", "cte_frete_classica", 1},
+        {Geracao::Unified, "cte400-sem-componentes.xml", "cte_frete_unificada", 1},
         // the rules fill every line; lines without a parameter get zero PIS/COFINS bases and
         // values and no IPI situation of their own
-        {Geracao::Unificada, "cte400-componentes.xml", "cte_componentes_regras", 3, true},
+        {Geracao::Unified, "cte400-componentes.xml", "cte_componentes_regras", 3, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.referencia);
@@ -191,7 +191,7 @@ TEST_F(Engine, AutomaticRulesAndARunThatStops)
         regras.respondeIpi = c.ipi;
         regras.respondePisCofins = c.pisCofins;
         regras.chamadas.clear();
-        abre(Geracao::Unificada, "nfe400-mapeamento.xml");
+        abre(Geracao::Unified, "nfe400-mapeamento.xml");
         naTela({[&] {
             if (!c.mensagem.isEmpty())
                 dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, c.mensagem);
@@ -247,7 +247,7 @@ TEST_F(Engine, AMalformedDecimalStopsTheRun)
         {"<vUnCom>10.0000000000</vUnCom>", "<vUnCom></vUnCom>",
          "O valor \"\" do elemento vUnCom do XML não é um número.", 1},
     };
-    for (Geracao g : {Geracao::Classica, Geracao::Unificada})
+    for (Geracao g : {Geracao::Classic, Geracao::Unified})
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(nomeDe(g)) + " " + c.para);
             QString texto = documento;
@@ -260,7 +260,7 @@ TEST_F(Engine, AMalformedDecimalStopsTheRun)
                 dialogs().verifyAllShown();
                 EXPECT_EQ(f->RxMemoryData->recordCount(), c.linhas);
                 EXPECT_EQ(f->conclusaoMotor.montados, c.linhas - 1);
-                if (g == Geracao::Unificada) {
+                if (g == Geracao::Unified) {
                     dialogs().expectMessage(
                         ui::MessageKind::Error, ui::ModalResult::Ok,
                         QStringLiteral("Os itens do documento não foram todos montados (%1 de 5). "
@@ -280,7 +280,7 @@ TEST_F(Engine, ABlockedLearnedMaterialStopsTheRun)
     QString texto = arquivo("nfe400-mapeamento.xml");
     texto.replace(QStringLiteral("<cProd>SEM-CODIGO</cProd>"),
                   QStringLiteral("<cProd>333</cProd>"));
-    abre(Geracao::Unificada, "nfe400-mapeamento.xml", texto);
+    abre(Geracao::Unified, "nfe400-mapeamento.xml", texto);
     naTela({[&] {
         dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                 QStringLiteral("Material não existe ou está bloqueado!"));
@@ -296,7 +296,7 @@ TEST_F(Engine, ABlockedLearnedMaterialStopsTheRun)
 // no rows; the lookup (and F3 in the edit) accepts the chosen category and builds the rows once.
 TEST_F(Engine, TheClassicAcceptanceOfACategory)
 {
-    abre(Geracao::Classica, "nfe400-mapeamento.xml");
+    abre(Geracao::Classic, "nfe400-mapeamento.xml");
     naTela({[&] {
                 dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
                                         QStringLiteral("Categoria de entrada não cadastrada"));

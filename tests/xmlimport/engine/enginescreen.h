@@ -38,7 +38,7 @@ inline QString arquivo(const char *nome)
 
 inline const char *nomeDe(Geracao g)
 {
-    return g == Geracao::Classica ? "classica" : "unificada";
+    return g == Geracao::Classic ? "classica" : "unificada";
 }
 
 /// Every field of every row, ordered by item, as "field: value" lines ("null" for none).
@@ -155,7 +155,7 @@ protected:
         delete f.data();
         const bool cte = QLatin1String(documento).startsWith(QLatin1String("cte"));
         const QString xml = texto.isEmpty() ? arquivo(documento) : texto;
-        if (g == Geracao::Classica) {
+        if (g == Geracao::Classic) {
             auto *c = ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3>();
             c->tipoDialogo = cte ? 1 : 0;
             c->codEmpresa = 73.0;

@@ -69,10 +69,10 @@ TEST_F(Checks, WarehouseMustKeepTheMaterial)
               texto);
 
     // The forms' sinks: the classic form shows; the unified one raises in the Multi-CTe batch.
-    newForm(xmlimport::Geracao::Classica);
+    newForm(xmlimport::Geracao::Classic);
     dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, texto);
     EXPECT_FALSE(xmlimport::almoxarifadoPermitido(database(), form->sink(), 12, 3456));
-    newForm(xmlimport::Geracao::Unificada);
+    newForm(xmlimport::Geracao::Unified);
     dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, texto);
     EXPECT_FALSE(xmlimport::almoxarifadoPermitido(database(), form->sink(), 12, 3456));
     browse::importContext().ImportacaoMultiCTe = true;
@@ -97,7 +97,7 @@ TEST_F(Checks, QuantityInTheMaterialsUnit)
         {"the material's own unit", "UN", 5, 0, 5},
         {"a unit it does not convert from", "DZ", 5, 0, 0},
     };
-    newForm(xmlimport::Geracao::Classica);
+    newForm(xmlimport::Geracao::Classic);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(form->retornaQtd(QString::fromLatin1(c.unidade), QStringLiteral("601"),

@@ -149,9 +149,8 @@ TEST_F(Completion, AMaterialNotActiveIsRefusedAndTheRowLosesIt)
         newForm(g, {{"A", "UN", 1}});
         const size_t antes = dialogs().shown().size();
         // Classic: the box "Material". Unified: raised, so the error dialog.
-        const ui::MessageKind tipo = g == xmlimport::Geracao::Classica
-                                         ? ui::MessageKind::Information
-                                         : ui::MessageKind::Error;
+        const ui::MessageKind tipo = g == xmlimport::Geracao::Classic ? ui::MessageKind::Information
+                                                                      : ui::MessageKind::Error;
         dialogs().expectMessage(tipo, ui::ModalResult::Ok, texto);
         dialogs().expectMessage(tipo, ui::ModalResult::Ok, texto);
         onScreen({[&] {
@@ -166,7 +165,7 @@ TEST_F(Completion, AMaterialNotActiveIsRefusedAndTheRowLosesIt)
         }});
         ASSERT_EQ(dialogs().shown().size(), antes + 2);
         EXPECT_EQ(dialogs().shown()[antes].text, texto);
-        if (g == xmlimport::Geracao::Classica) {
+        if (g == xmlimport::Geracao::Classic) {
             EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Material"));
         }
     }
@@ -288,7 +287,7 @@ TEST_F(Completion, PurchaseUnitAndFactorCells)
                       EXPECT_DOUBLE_EQ(number("FatorConversao"), 1);
                       EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 10);
                       EXPECT_EQ(form->RxMemoryData->state(), db::DataSetState::Browse);
-                      dialogs().expectMessage(g == xmlimport::Geracao::Classica
+                      dialogs().expectMessage(g == xmlimport::Geracao::Classic
                                                   ? ui::MessageKind::Information
                                                   : ui::MessageKind::Error,
                                               ui::ModalResult::Ok, recusa);
@@ -303,7 +302,7 @@ TEST_F(Completion, PurchaseUnitAndFactorCells)
                   }});
         ASSERT_EQ(dialogs().shown().size(), antes + 1);
         EXPECT_EQ(dialogs().shown()[antes].text, recusa);
-        if (g == xmlimport::Geracao::Classica) {
+        if (g == xmlimport::Geracao::Classic) {
             EXPECT_EQ(dialogs().shown()[antes].title, QStringLiteral("Atenção"));
         }
     }
@@ -331,7 +330,7 @@ TEST_F(Completion, EveryRowCompletedAgain)
         row("B");
     };
     auto todas = [&] {
-        if (form->geracao() == xmlimport::Geracao::Unificada)
+        if (form->geracao() == xmlimport::Geracao::Unified)
             form->AtualizaDadosMateriais();
         else
             form->atualizaMateriais();
@@ -349,7 +348,7 @@ TEST_F(Completion, EveryRowCompletedAgain)
         row("A");
         EXPECT_EQ(text("DescricaoProdutoPara"), QStringLiteral("Parafuso zincado"));
         EXPECT_EQ(text("UnidadeMaterial"),
-                  g == xmlimport::Geracao::Classica ? QStringLiteral("CX") : QStringLiteral("UN"));
+                  g == xmlimport::Geracao::Classic ? QStringLiteral("CX") : QStringLiteral("UN"));
         EXPECT_DOUBLE_EQ(number("QuantidadeConvertida"), 120);
     }
     // On a row without material the unified form completes nothing; the classic one every row.
@@ -357,7 +356,7 @@ TEST_F(Completion, EveryRowCompletedAgain)
         SCOPED_TRACE(nomeGeracao(g));
         prepara(g);
         row("C");
-        const bool classica = g == xmlimport::Geracao::Classica;
+        const bool classica = g == xmlimport::Geracao::Classic;
         if (classica)
             dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok, texto);
         todas();
@@ -365,7 +364,7 @@ TEST_F(Completion, EveryRowCompletedAgain)
         EXPECT_EQ(text("DescricaoProdutoPara"),
                   classica ? QStringLiteral("Parafuso zincado") : QStringLiteral("Parafuso"));
     }
-    prepara(xmlimport::Geracao::Unificada);
+    prepara(xmlimport::Geracao::Unified);
     browse::importContext().ImportacaoMultiCTe = true;
     try {
         form->AtualizaDadosMateriais();
@@ -381,7 +380,7 @@ TEST_F(Completion, EveryRowCompletedAgain)
 TEST_F(Completion, ACodeTypedIntoTheClassicGridCompletesEveryRow)
 {
     const QString texto = QStringLiteral("Material não existe ou está bloqueado!");
-    newForm(xmlimport::Geracao::Classica, {{"A", "cx", 10}, {"B", "KG", 1}, {"C", "PC", 3}});
+    newForm(xmlimport::Geracao::Classic, {{"A", "cx", 10}, {"B", "KG", 1}, {"C", "PC", 3}});
     const size_t antes = dialogs().shown().size();
     onScreen({[&] {
         for (const auto &[r, material] : {std::pair{"A", "601"}, std::pair{"B", "603"}}) {
@@ -428,7 +427,7 @@ TEST_F(Completion, ACodeTypedIntoTheClassicGridCompletesEveryRow)
 // Within one engine run a material is read once, however many rows take it.
 TEST_F(Completion, OneRunReadsAMaterialOnce)
 {
-    newForm(xmlimport::Geracao::Unificada, {{"A", "cx", 10}, {"B", "cx", 5}, {"C", "UN", 1}});
+    newForm(xmlimport::Geracao::Unified, {{"A", "cx", 10}, {"B", "cx", 5}, {"C", "UN", 1}});
     load();
     xmlimport::LeiturasMotor::Execucao execucao(form->leiturasMotor);
     auto escreve = [&](const char *r, const char *material) {

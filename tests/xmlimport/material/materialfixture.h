@@ -122,7 +122,7 @@ protected:
     void newForm(xmlimport::Geracao geracao, std::vector<Item> itens = {})
     {
         delete form.data();
-        if (geracao == xmlimport::Geracao::Classica) {
+        if (geracao == xmlimport::Geracao::Classic) {
             auto *f = ui::createForm<Classica>();
             f->codEmpresa = 1.0;
             diretas = &f->diretas;
@@ -154,7 +154,7 @@ protected:
     /// The load outside the screen (the tables emptied, the items appended, sorted).
     void load()
     {
-        if (form->geracao() == xmlimport::Geracao::Unificada)
+        if (form->geracao() == xmlimport::Geracao::Unified)
             form->codEmpresa = 1.0;
         form->carregaEOrdena();
     }
@@ -234,10 +234,10 @@ protected:
 
 inline const char *nomeGeracao(xmlimport::Geracao g)
 {
-    return g == xmlimport::Geracao::Classica ? "classic" : "unified";
+    return g == xmlimport::Geracao::Classic ? "classic" : "unified";
 }
 
-constexpr xmlimport::Geracao kGeracoes[] = {xmlimport::Geracao::Classica,
-                                            xmlimport::Geracao::Unificada};
+constexpr xmlimport::Geracao kGeracoes[] = {xmlimport::Geracao::Classic,
+                                            xmlimport::Geracao::Unified};
 
 } // namespace materialtest

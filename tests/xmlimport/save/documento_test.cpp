@@ -54,7 +54,7 @@ protected:
     /// that then opens closed.
     void importa(const QString &xml)
     {
-        abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml", xml);
+        abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml", xml);
         naTelaAteFechar({[&] {
                              typeDate(f->edt_Data, QDate::currentDate());
                              retype(f->edt_CategoriaEntrada, QStringLiteral("31"));

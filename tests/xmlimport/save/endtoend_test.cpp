@@ -74,7 +74,7 @@ protected:
 
 TEST_F(EndToEnd, AMappedDocumentIsWrittenInOneUnitAndHandedToTheHeader)
 {
-    abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+    abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
     QPointer<xmlimport::DeParaForm> form = f;
     QVariant noCabecalho;
     dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
@@ -135,7 +135,7 @@ TEST_F(EndToEnd, TheDistributionOfADirectMaterialMustMatchItsItemsToBeSaved)
         SCOPED_TRACE(c.name);
         tests::adminExec(QStringLiteral("TRUNCATE norva_mat.nota_entrada CASCADE; TRUNCATE "
                                         "norva_mat.objeto_custo_item_entrada"));
-        abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+        abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
         const size_t antes = dialogs().shown().size();
         if (c.erro.isEmpty())
             dialogs().expectMessage(
@@ -180,7 +180,7 @@ VALUES (9921, 9921, 'Armazém Parado', '0', '55666777000269', 'SP');
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, uf)
 VALUES (921, 'Armazém Parado', 9921, 'SP');
 )SQL"));
-    abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+    abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
     const QString antes = gravado();
     const int objetos = conta("norva_mat.objeto_custo_item_entrada");
     naTelaAteFechar({[&] {
@@ -216,7 +216,7 @@ VALUES (921, 'Armazém Parado', 9921, 'SP');
 
 TEST_F(EndToEnd, AFailureAfterTheCommitSaysTheInvoiceIsThereAndASecondImportIsRefused)
 {
-    abre(xmlimport::Geracao::Unificada, "nfe400-gravacao.xml");
+    abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
     // the browse cannot list the new invoice: the failure comes after the commit
     tests::adminExec(
         QStringLiteral("REVOKE SELECT ON norva_nfe.historico_manifesto FROM norva_user, "

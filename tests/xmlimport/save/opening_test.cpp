@@ -128,7 +128,7 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        abre(xmlimport::Geracao::Unificada, "nfe400-mapeamento.xml", comEmissao(c.emissao));
+        abre(xmlimport::Geracao::Unified, "nfe400-mapeamento.xml", comEmissao(c.emissao));
         TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
         QString focado;
         const size_t antes = dialogs().shown().size();
@@ -163,7 +163,7 @@ TEST_F(Opening, AnotherSuppliersTitleIsAskedAndNoStops)
 {
     for (const bool sim : {false, true}) {
         SCOPED_TRACE(sim ? "Yes" : "No");
-        abre(xmlimport::Geracao::Unificada, "nfe400-mapeamento.xml");
+        abre(xmlimport::Geracao::Unified, "nfe400-mapeamento.xml");
         TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
         const size_t antes = dialogs().shown().size();
         dialogs()
@@ -207,7 +207,7 @@ TEST_F(Opening, RowsOfAnEngineRunThatDidNotEndAreRefusedAndNothingIsWritten)
     // the automatic rules answer two items' ICMS, then none: the run stops at the third item
     regras.inicio = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
     regras.respondeIcms = 2;
-    abre(xmlimport::Geracao::Unificada, "nfe400-mapeamento.xml");
+    abre(xmlimport::Geracao::Unified, "nfe400-mapeamento.xml");
     const int notas = conta("norva_mat.nota_entrada");
     const int aprendidos = conta("norva_mat.material_fornecedor");
     naTelaAteFechar({[&] {

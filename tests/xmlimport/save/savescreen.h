@@ -109,7 +109,7 @@ protected:
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *carrega(const char *documento,
                                                       const QString &texto = {})
     {
-        abre(xmlimport::Geracao::Unificada, documento, texto);
+        abre(xmlimport::Geracao::Unified, documento, texto);
         TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
         u->CarregaDadosNotaFiscal();
         return u;

@@ -280,7 +280,7 @@ TEST_F(Steps, HeaderRowOfTheDocument)
 
 TEST_F(Steps, CteHeaderCitiesByTheirIbgeCodeAndAServiceCategory)
 {
-    abre(xmlimport::Geracao::Unificada, "cte400.xml");
+    abre(xmlimport::Geracao::Unified, "cte400.xml");
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
     u->CarregaDadosNotaFiscal();
     // what the CT-e loader reads of the document

@@ -2,6 +2,7 @@
 
 #include <platform/db/error.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/refusal.h>
 #include <shell/Rotinas.h>
 #include <shell/U_NORVA_Texto.h>
 
@@ -29,12 +30,12 @@ void DBEditCpfCnpj::writeText(db::Field &field, const QString &text)
                            : digitos == 11 && !ValidaCPF(text)  ? "CPF"
                                                                 : nullptr;
     if (invalido) {
-        ui::dialogs().message(ui::MessageKind::Error,
-                              QString::fromLatin1(invalido) +
-                                  QStringLiteral(" inválido: dígito verificador não confere."),
-                              ui::Buttons::Ok);
-        m_devolvendo = true; // the edit takes the focus back (FieldLink)
-        throw db::Abort();
+        ui::refuse(ui::MessageKind::Error,
+                   QString::fromLatin1(invalido) +
+                       QStringLiteral(" inválido: dígito verificador não confere."),
+                   [this] {
+                       m_devolvendo = true; // the edit takes the focus back (FieldLink)
+                   });
     }
     ui::DBEdit::writeText(field, text);
 }
