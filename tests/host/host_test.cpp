@@ -378,8 +378,8 @@ TEST_F(HostTest, realModulePrintsDemoDocuments)
         const QString mark = HostDatabase::admin(document.arg(QStringLiteral("uso_interno")), demo);
 
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_TRUE(
-            tests::matchesGolden(QStringLiteral("host"), QLatin1String(c.golden), masked("job.txt")));
+        EXPECT_TRUE(tests::matchesGolden(QStringLiteral("host"), QLatin1String(c.golden),
+                                         masked("job.txt")));
         EXPECT_EQ(mark, QStringLiteral("I"));
     }
 

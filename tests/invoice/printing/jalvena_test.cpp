@@ -219,6 +219,11 @@ TEST_F(JalvenaTest, browseRowAndProperty)
     EXPECT_EQ(stored(322), QStringLiteral("12/I/-"));
 
     printingtest::insertDocument(doc(323, 1));
+    tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva_mat.item_entrada SET sequencial_material = 923 WHERE sequencial_nota_entrada = 323;
+DELETE FROM norva_mat.conta_corrente_estoque WHERE sequencial_material = 923;
+INSERT INTO norva_mat.conta_corrente_estoque (sequencial_material, codigo_material, documento) VALUES (923, 100, 55);
+)SQL"));
     FakeBrowse refusing(*m_db, 323, 20, 1);
     refusing.refusePost = true;
     QFile::remove(output());
@@ -228,6 +233,9 @@ TEST_F(JalvenaTest, browseRowAndProperty)
               (QStringList{QStringLiteral("numero 13"), QStringLiteral("cancela")}));
     EXPECT_EQ(stored(323), QStringLiteral("4323/-/-"));
     EXPECT_EQ(numberTable(1), QStringLiteral("12"));
+    EXPECT_EQ(value(QStringLiteral("SELECT documento FROM norva_mat.conta_corrente_estoque WHERE "
+                                   "sequencial_material = 923")),
+              QStringLiteral("55"));
     // Nothing was placed, and the print document stays open.
     EXPECT_TRUE(printer->isOpen());
     EXPECT_FALSE(QFile::exists(output()));
@@ -268,6 +276,25 @@ TEST_F(JalvenaTest, pendingWorkCommittedWithTheNumbering)
                                  "norva_mat.nota_entrada WHERE sequencial_nota_entrada = 341"))
                   .toString(),
               QStringLiteral("NFP/71"));
+}
+
+// A database error after the numbering keeps the number committed and leaves the print open:
+// nothing is sent.
+TEST_F(JalvenaTest, errorAfterTheNumberingKeepsTheNumber)
+{
+    numbers(1, {60});
+    printingtest::insertDocument(doc(345, 2));
+    const auto printer = newPrinter();
+    QFile::remove(output());
+    tests::adminExec(
+        QStringLiteral("REVOKE SELECT ON norva_mat.material FROM norva_user, norva_consulta"));
+    EXPECT_THROW(ImprimeNotaEntradaJalvena(&m_owner, printer.get(), 345), db::Error);
+    tests::adminExec(
+        QStringLiteral("GRANT SELECT ON norva_mat.material TO norva_user, norva_consulta"));
+    EXPECT_EQ(stored(345), QStringLiteral("61/I/-"));
+    EXPECT_TRUE(printer->isOpen());
+    EXPECT_EQ(printer->documentsSent(), 0);
+    EXPECT_FALSE(QFile::exists(output()));
 }
 
 // A second numbering waits for the lock of the first; once the first commits it goes on.
