@@ -388,6 +388,11 @@ TEST_F(JalvenaTest, jobsOfTheDocuments)
          "ELSE 10 END, valor_ipi = CASE sequencial_item_entrada WHEN 41502 THEN 0 ELSE valor_ipi "
          "END, codigo_situacao_tributaria = '090', icms = 18 WHERE sequencial_nota_entrada = 415"},
         {"jalvena_novo_21_itens", doc(416, 21), novo},
+        // The entry's time of day on line 15; no carrier: "O Mesmo".
+        {"jalvena_hora_de_entrada_sem_transportadora",
+         Document{.key = 417, .supplier = 0, .carrier = false, .items = 1}, jalvena,
+         "UPDATE norva_mat.nota_entrada SET data_entrada = TIMESTAMP '2026-12-03 14:25:10' WHERE "
+         "sequencial_nota_entrada = 417"},
     };
     numbers(1, {7000});
     for (const auto &c : cases) {
