@@ -1,6 +1,6 @@
 -- NORVA_MAT.F_NATUREZA_OPERACAO, NATUREZA_DEVOLUCAO, F_BASE_ICMS, F_VALOR_ICMS, F_VALOR_IPI,
--- stand-ins: the document's nature of operation and tax totals, computed from its items, as the
--- dot-matrix layouts print them. They log their call and commit nothing.
+-- F_ALIQUOTA_ICMS, stand-ins: the document's nature of operation and tax totals, computed from its
+-- items, as the dot-matrix layouts print them. They log their call and commit nothing.
 
 -- The CFOP of the document: the one of its items with the greatest total (the lowest code on a
 -- tie); NULL for a document without items with a CFOP.
@@ -59,5 +59,18 @@ BEGIN
     PERFORM norva.registra_chamada('norva_mat.f_valor_ipi', CAST(p_sequencial_nota AS varchar));
     RETURN (SELECT coalesce(sum(i.valor_ipi), 0)
               FROM norva_mat.item_entrada i WHERE i.sequencial_nota_entrada = p_sequencial_nota);
+END
+$$;
+
+-- The document's ICMS rate: that of its item with the greatest total (the highest rate on a tie);
+-- NULL without items.
+CREATE OR REPLACE FUNCTION norva_mat.f_aliquota_icms(p_sequencial_nota numeric) RETURNS numeric
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    PERFORM norva.registra_chamada('norva_mat.f_aliquota_icms', CAST(p_sequencial_nota AS varchar));
+    RETURN (SELECT i.icms
+              FROM norva_mat.item_entrada i WHERE i.sequencial_nota_entrada = p_sequencial_nota
+             ORDER BY coalesce(i.valor_total, 0) DESC, i.icms DESC NULLS LAST
+             LIMIT 1);
 END
 $$;

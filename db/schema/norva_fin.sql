@@ -61,7 +61,15 @@ CREATE TABLE norva_fin.cliente (
     id_entidade      numeric(10),
     -- F person, J firm
     tipo_pessoa      varchar(1),
-    nome_fantazia    varchar(100)
+    nome_fantazia    varchar(100),
+    endereco           varchar(200),
+    numero             varchar(10),
+    bairro             varchar(60),
+    cidade             varchar(100),
+    cep                varchar(9),
+    fone               varchar(20),
+    fax                varchar(20),
+    inscricao_estadual varchar(20)
 );
 CREATE INDEX cliente_i_cgc ON norva_fin.cliente (cgc);
 

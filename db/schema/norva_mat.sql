@@ -523,7 +523,9 @@ CREATE TABLE norva_mat.conta_corrente_estoque (
     sequencial_material numeric(10) PRIMARY KEY,
     codigo_material     numeric(10) NOT NULL,
     codigo_almoxarifado numeric(10),
-    codigo_empresa      numeric(10)
+    codigo_empresa      numeric(10),
+    -- the number of the note that moved it, written when the note is numbered at its print
+    documento           numeric(10)
 );
 CREATE INDEX conta_corrente_estoque_i_material ON norva_mat.conta_corrente_estoque (codigo_material);
 
@@ -1271,3 +1273,11 @@ CREATE TABLE norva_mat.observacao_imposto (
 );
 CREATE INDEX observacao_imposto_i1
     ON norva_mat.observacao_imposto (sequencial_natureza_operacao, codigo_tipo_imposto, codigo_tipo_tributacao);
+
+-- The note-number table: the highest SEQUENCIA_NOTA of a company is the last note number it used
+-- (the layouts that number a document at its first print take the next one under a table lock).
+CREATE TABLE norva_mat.nota_saida_sequencia (
+    codigo_empresa numeric(10) NOT NULL,
+    sequencia_nota numeric(10)
+);
+CREATE INDEX nota_saida_sequencia_i_empresa ON norva_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota);

@@ -307,6 +307,7 @@ CREATE TABLE norva_ven.transportadora (
     inscricao_estadual          varchar(20),
     endereco                    varchar(200),
     numero                      varchar(10),
+    bairro                      varchar(60),
     cidade                      varchar(100),
     uf                          varchar(2),
     placa_veiculo               varchar(10),

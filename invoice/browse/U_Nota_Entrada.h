@@ -8,6 +8,7 @@
 #include "notaentradadataset.h"
 
 #include <framework/forms/C_EntryGrid2.h>
+#include <invoice/printing/printowner.h>
 
 namespace db {
 class DataSource;
@@ -24,7 +25,7 @@ class Label;
 class Panel;
 } // namespace ui
 
-class TF_Nota_Entrada : public TF_EntryGrid2
+class TF_Nota_Entrada : public TF_EntryGrid2, public printing::DataSetPrintOwner
 {
     Q_OBJECT
 
@@ -61,7 +62,13 @@ public:
     QString vCalculoFaturamento;
     bool telaChamadaNotaEntrada = false;
 
+    /// The rural property of the last confirmed pre-print dialog; 0 for none.
+    double id_propriedade = 0;
+
     browse::NotaEntradaDataSet &dataSet() const { return *m_data; }
+
+    /// The print owner: the document list and its property.
+    double printProperty() const override { return id_propriedade; }
 
     void FormCreate() override;
     void FormShow() override;
@@ -74,6 +81,9 @@ public:
     void b_executaClick();
     void DBGrid1TitleClick(ui::GridColumn *Column);
     void b_cancela_notaClick();
+
+protected:
+    db::Query &printRows() const override { return *Q_Nota_Entrada; }
 
 private:
     std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;

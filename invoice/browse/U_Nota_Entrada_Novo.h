@@ -8,6 +8,7 @@
 #include "headereditor.h"
 
 #include <framework/forms/C_EntryGrid2.h>
+#include <invoice/printing/printowner.h>
 
 #include <QList>
 #include <QVariant>
@@ -43,7 +44,7 @@ class RichEdit;
 class TabSheet;
 } // namespace ui
 
-class TF_Nota_Entrada_Novo : public TF_EntryGrid2
+class TF_Nota_Entrada_Novo : public TF_EntryGrid2, public printing::DataSetPrintOwner
 {
     Q_OBJECT
 
@@ -206,7 +207,13 @@ public:
     /// The instalment an import chose for a document with an expense contract.
     QVariant v_numero_titulo;
 
+    /// The rural property of the last confirmed pre-print dialog; 0 for none.
+    double id_propriedade = 0;
+
     browse::NotaEntradaDataSet &dataSet() const { return *m_data; }
+
+    /// The print owner: the document list and its property.
+    double printProperty() const override { return id_propriedade; }
 
     void FormCreate() override;
     void FormShow() override;
@@ -227,6 +234,9 @@ public:
     void Word_SearchKeyDown(int key);
     /// Cancels the current document (no control offers it; see cancelaNota).
     void b_cancela_notaClick();
+
+protected:
+    db::Query &printRows() const override { return *Q_Nota_Entrada; }
 
 private:
     std::unique_ptr<browse::NotaEntradaBrowseContext> m_context;

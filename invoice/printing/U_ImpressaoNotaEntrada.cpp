@@ -49,16 +49,6 @@ void ImprimeNotaEntradaHurteloCP(QObject *, dotmatrix::Printer *, double)
     naoDisponivel("ImprimeNotaEntradaHurteloCP");
 }
 
-void ImprimeNotaEntradaJalvenaNovo(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaJalvenaNovo");
-}
-
-void ImprimeNotaEntradaJalvena(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaJalvena");
-}
-
 void ImprimeNotaEntradaMestrune(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaMestrune");

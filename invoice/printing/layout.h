@@ -49,6 +49,8 @@ struct Format
     bool always = false;
     /// Written before the value; the width fits the whole.
     const char *prefix = "";
+    /// The pattern of a NULL value (a number column only), when it differs from that of 0.
+    const char *nullPattern = "";
 
     constexpr Format cut(int w) const { return fitted(w, Align::Cut); }
     constexpr Format right(int w) const { return fitted(w, Align::Right); }
@@ -63,6 +65,12 @@ struct Format
     {
         Format f = *this;
         f.prefix = text;
+        return f;
+    }
+    constexpr Format whenNull(const char *nullText) const
+    {
+        Format f = *this;
+        f.nullPattern = nullText;
         return f;
     }
 

@@ -95,6 +95,8 @@ std::optional<QString> valueText(const db::Field *field, const char *source, con
     case Kind::Fixed:
         return fitted(format, QString::fromUtf8(source));
     case Kind::Number: {
+        if (*format.nullPattern && field->isNull())
+            return fitted(format, ui::formatFloat(QString::fromLatin1(format.nullPattern), 0));
         const double value = field->asFloat();
         if (itemRule && !format.always && !(value > 0))
             return std::nullopt;
@@ -368,6 +370,18 @@ QString taxIdMask(const QString &text)
 QString formatNumber(const Format &format, double value)
 {
     return fitted(format, ui::formatFloat(QString::fromLatin1(format.pattern), value));
+}
+
+void placeRowFields(dotmatrix::Printer &printer, const db::Query &row,
+                    const std::vector<Field> &fields)
+{
+    placeFields(printer, row, fields);
+}
+
+void placeItemColumns(dotmatrix::Printer &printer, const db::Query &items,
+                      const std::vector<ItemColumn> &columns, int line)
+{
+    ItemLine(items, columns).place(printer, line);
 }
 
 void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *printer, double key)

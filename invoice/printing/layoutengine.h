@@ -10,6 +10,9 @@
 
 class QObject;
 
+namespace db {
+class Query;
+}
 namespace dotmatrix {
 class Printer;
 }
@@ -32,6 +35,14 @@ namespace printing {
 /// @throw db::Abort after the line-limit message and after a branch layout printed;
 ///        shell::Error when printer is null; db::Error, dotmatrix::Error.
 void printLayout(const Layout &layout, QObject *owner, dotmatrix::Printer *printer, double key);
+
+/// Places each field of the row (a fixed text as it is) at its position.
+void placeRowFields(dotmatrix::Printer &printer, const db::Query &row,
+                    const std::vector<Field> &fields);
+/// Places the columns of the items' current row on line (a number only above 0 unless its
+/// format places it always).
+void placeItemColumns(dotmatrix::Printer &printer, const db::Query &items,
+                      const std::vector<ItemColumn> &columns, int line);
 
 /// The tax-id mask: a text longer than 11 characters as "99.999.999/9999-99", any other as
 /// "999.999.999-99"; missing characters leave their piece empty ("" gives "..-").

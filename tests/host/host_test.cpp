@@ -337,13 +337,22 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
 }
 
 // The real library prints demo documents into the file and marks them: one on the Nolvaria
-// layout, and the thirty items of one over two pages of Istrovi's continuous form. The demo's dates
+// layout, the thirty items of one over two pages of Istrovi's continuous form, and one numbered
+// on the Jalvena form. The demo's dates
 // follow the day its database is made and the entry time is the server's, so both are masked.
 TEST_F(HostTest, realModulePrintsDemoDocuments)
 {
     const QString demo = HostDatabase::name + QStringLiteral("_demo");
     const QString falha = tests::buildDemoDatabase(demo);
     ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+    const auto masked = [this](const char *file) {
+        QString page = read(file);
+        page.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}")),
+                     QStringLiteral("dd/mm/aaaa"));
+        page.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")),
+                     QStringLiteral("hh:mm:ss"));
+        return page;
+    };
     const struct
     {
         const char *entryPoint;
@@ -369,14 +378,26 @@ TEST_F(HostTest, realModulePrintsDemoDocuments)
         const QString mark = HostDatabase::admin(document.arg(QStringLiteral("uso_interno")), demo);
 
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        QString page = read("job.txt");
-        page.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}")),
-                     QStringLiteral("dd/mm/aaaa"));
-        page.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")),
-                     QStringLiteral("hh:mm:ss"));
-        EXPECT_TRUE(tests::matchesGolden(QStringLiteral("host"), QLatin1String(c.golden), page));
+        EXPECT_TRUE(tests::matchesGolden(QStringLiteral("host"), QLatin1String(c.golden),
+                                         masked("job.txt")));
         EXPECT_EQ(mark, QStringLiteral("I"));
     }
+
+    // The Jalvena form with the host's own owner: the document's own customer, and its number
+    // given at this first print from the company's note-number table.
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("PGDATABASE"), demo);
+    const HostRun r = run({"--print", "ex_imprime_nota_entrada_jalvena", "--key", "8101",
+                           "--output", path("jalvena.txt")},
+                          env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("host"), QStringLiteral("jalvena_demo"),
+                                     masked("jalvena.txt")));
+    EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT nota_entrada || uso_interno FROM "
+                                                 "norva_mat.nota_entrada WHERE "
+                                                 "sequencial_nota_entrada = 8101"),
+                                  demo),
+              QStringLiteral("4501I"));
     HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
 }
 

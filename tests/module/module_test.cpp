@@ -81,6 +81,7 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
             "ex_imprime_nota_entrada_istrovi_restila",  "ex_imprime_nota_entrada_istrovi_quembro",
             "ex_imprime_nota_entrada_istrovi_continuo", "ex_imprime_nota_entrada_istrovi_sorvane",
             "ex_imprime_nota_entrada_istrovi_pelvora",  "ex_ImpressaoNotaEntradaKormivaLorvalde",
+            "ex_imprime_nota_entrada_jalvena",          "ex_ImprimeNotaEntradaJalvenaNovo",
         };
         if (printing.count(name))
             continue;

@@ -53,6 +53,7 @@ TEST(PrintExportRegistry, otherLayoutsAreNotAvailable)
         ImprimeNotaEntradaIstroviRestila,  ImprimeNotaEntradaIstroviQuembro,
         ImprimeNotaEntradaIstroviContinuo, ImprimeNotaEntradaIstroviSorvane,
         ImprimeNotaEntradaIstroviPelvora,  ImprimeNotaEntradaKormivaLorvalde,
+        ImprimeNotaEntradaJalvena,         ImprimeNotaEntradaJalvenaNovo,
     };
     QObject owner;
     for (const printing::PrintExport &e : printing::printExports()) {

@@ -1,0 +1,67 @@
+#include "numbering.h"
+
+#include "numberingsql.h"
+#include "printowner.h"
+
+#include <platform/db/database.h>
+#include <platform/db/savescope.h>
+#include <shell/error.h>
+
+#include <QVariant>
+
+namespace printing {
+
+double skipSixZeros(double number)
+{
+    const QString text = QString::number(number, 'f', 0);
+    if (text.size() >= 7 && text.right(6).toDouble() == 0)
+        return number + 1;
+    return number;
+}
+
+double NumeraNotaEntradaImpressao(const NumberingPolicy &policy, const NumberedDocument &document,
+                                  std::optional<double> property, PrintOwner *browse,
+                                  db::Database &db)
+{
+    if (document.printed)
+        return document.storedNumber;
+
+    double number = 0;
+    db::SaveScope unit(db);
+    try {
+        // No time limit of its own: a second numbering waits here for the first one's end.
+        db.exec(sql::lockNumbers());
+        const QVariant next =
+            db.value(sql::nextNumber(policy), {{QStringLiteral("empresa"), document.company}});
+        // Number 0 would mark the document printed and never number it again.
+        if (next.isNull())
+            throw shell::Error(
+                QStringLiteral("A empresa %1 não possui numeração de notas cadastrada.")
+                    .arg(QString::number(document.company, 'f', 0)));
+        number = skipSixZeros(next.toDouble());
+        if (browse) {
+            browse->setPrintRowNumber(number);
+            // Every pending row of the browse is sent now, so none is accepted unsent later,
+            // and the block's writes come after them.
+            browse->applyPrintRows();
+        }
+        db::Binds binds{{QStringLiteral("nota"), number},
+                        {QStringLiteral("documento"), number},
+                        {QStringLiteral("empresa"), document.company},
+                        {QStringLiteral("sequencial_nota_entrada"), document.key}};
+        if (property)
+            binds.insert(QStringLiteral("propriedade"), *property);
+        db.runBlock(sql::numberingBlock(policy, property.has_value()), binds);
+        unit.commit();
+    } catch (...) {
+        unit.rollback();
+        if (browse)
+            browse->cancelPrintRows();
+        throw;
+    }
+    if (browse)
+        browse->acceptPrintRows();
+    return number;
+}
+
+} // namespace printing

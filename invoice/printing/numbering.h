@@ -1,0 +1,53 @@
+#pragma once
+
+// The print-time numbering of the layouts that give a document its number at its first print:
+// under an exclusive lock of the note-number table, the next number of the company goes to the
+// browse row, the number table, the document (with its print mark and rural property) and its
+// stock-ledger rows, in one unit of work on the shared connection.
+
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace printing {
+
+class PrintOwner;
+
+/// What differs between the layouts that number.
+struct NumberingPolicy
+{
+    /// Program tag of the next-number query and of the number table's update ("" for none).
+    const char *nextNumberTag = "";
+    const char *sequenceUpdateTag = "";
+};
+
+/// What the numbering reads of the layout's header row.
+struct NumberedDocument
+{
+    double key = 0;
+    double company = 0;
+    /// `USO_INTERNO` is not NULL: printed before.
+    bool printed = false;
+    /// `NOTA_ENTRADA`, NULL as 0.
+    double storedNumber = 0;
+};
+
+/// NumeraNotaEntradaImpressao: a document printed before returns its stored number and nothing
+/// runs. Otherwise one db::SaveScope on db (joining a plain transaction already open, whose
+/// earlier work it commits too): the table lock, the next number (one more when it has seven or
+/// more digits ending in six zeros), the browse row numbered, posted and its pending rows sent,
+/// the update block (property written when given), the commit, and the browse's rows accepted.
+/// @throw shell::Error "A empresa %1 não possui numeração de notas cadastrada." for a company
+///        without a number row; on any failure the unit is rolled back, the browse's pending rows
+///        cancelled and the same exception passes on (db::Abort stays silent).
+double NumeraNotaEntradaImpressao(const NumberingPolicy &policy, const NumberedDocument &document,
+                                  std::optional<double> property, PrintOwner *browse,
+                                  db::Database &db);
+
+/// The six-digit rule: a number of seven or more digits whose last six are zeros becomes the
+/// next one.
+double skipSixZeros(double number);
+
+} // namespace printing
