@@ -63,6 +63,14 @@ bool equalValues(const QVariant &a, const QVariant &b)
     }
 }
 
+size_t hashValores(const db::Binds &valores)
+{
+    size_t hash = valores.size();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        hash = (hash * 31) ^ hashValue(it.value());
+    return hash;
+}
+
 std::optional<QVariantMap> le(db::Query &consulta, const db::Binds &valores)
 {
     consulta.close();
@@ -86,22 +94,52 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
         ++m_leituras;
         return le(consulta, valores);
     }
-    // Per query, by its statement: a query whose text changed starts over.
-    Lidas &lidas = m_cache[&consulta];
-    if (lidas.sql != consulta.sql().text()) {
-        lidas.sql = consulta.sql().text();
-        lidas.linhas.clear();
-    }
-    size_t hash = valores.size();
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        hash = (hash * 31) ^ hashValue(it.value());
-    Valores k{valores, hash};
+    Lidas &lidas = lidasDe(consulta);
+    Valores k{valores, hashValores(valores)};
     if (auto it = lidas.linhas.find(k); it != lidas.linhas.end())
         return it->second;
     ++m_leituras;
     std::optional<QVariantMap> linha = le(consulta, valores);
     lidas.linhas.emplace(std::move(k), linha);
     return linha;
+}
+
+LeiturasMotor::Lidas &LeiturasMotor::lidasDe(const db::Query &consulta)
+{
+    // Per query, by its statement: a query whose text changed starts over.
+    Lidas &lidas = m_cache[&consulta];
+    if (lidas.sql != consulta.sql().text()) {
+        lidas.sql = consulta.sql().text();
+        lidas.linhas.clear();
+    }
+    return lidas;
+}
+
+void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valores, db::Query &lote,
+                             const db::Binds &valoresLote)
+{
+    if (!emExecucao() || valores.isEmpty())
+        return;
+    ++m_leituras;
+    lote.close();
+    lote.setParamValues(valoresLote);
+    lote.open();
+    std::vector<std::optional<QVariantMap>> linhas(size_t(valores.size()));
+    const std::vector<db::Field *> &campos = lote.fields();
+    for (lote.first(); !lote.eof(); lote.next()) {
+        const qint64 posicao = campos.at(0)->asLargeInt();
+        if (posicao < 1 || posicao > valores.size() || linhas[size_t(posicao - 1)])
+            continue;
+        QVariantMap linha;
+        for (size_t i = 1; i < campos.size(); ++i)
+            linha.insert(campos.at(i)->fieldName(), campos.at(i)->value());
+        linhas[size_t(posicao - 1)] = std::move(linha);
+    }
+    lote.close();
+    Lidas &lidas = lidasDe(consulta);
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        lidas.linhas.insert_or_assign(Valores{valores.at(i), hashValores(valores.at(i))},
+                                      std::move(linhas[size_t(i)]));
 }
 
 bool LeiturasMotor::Valores::operator==(const Valores &outros) const

@@ -6,6 +6,7 @@
 
 #include <platform/db/database.h>
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -27,6 +28,15 @@ public:
     /// open.
     /// @throw db::Error
     std::optional<QVariantMap> primeiraLinha(db::Query &consulta, const db::Binds &valores);
+
+    /// Within a run: the rows consulta would read with each of valores, read by lote in one
+    /// statement and kept as consulta's own reads. lote's first column is the position (from 1)
+    /// in valores of the values a row answers, the others are consulta's columns; its first row
+    /// of a position is consulta's first row, a position without rows reads nothing. Outside a
+    /// run nothing is read.
+    /// @throw db::Error
+    void antecipa(db::Query &consulta, const QList<db::Binds> &valores, db::Query &lote,
+                  const db::Binds &valoresLote);
 
     bool emExecucao() const { return m_profundidade > 0; }
     /// The statements sent to the database since the outermost run began.
@@ -67,6 +77,8 @@ private:
         QString sql;
         std::unordered_map<Valores, std::optional<QVariantMap>, HashValores> linhas;
     };
+    /// consulta's reads in the run, started over when its statement changed.
+    Lidas &lidasDe(const db::Query &consulta);
     std::unordered_map<const db::Query *, Lidas> m_cache;
 };
 

@@ -2,16 +2,35 @@
 
 namespace xmlimport::mapeamentosql {
 
-// Several suppliers may share the emitter's tax id: the lowest supplier code answers.
+// Several suppliers may share the emitter's tax id: the lowest supplier code answers. The code's
+// digits in a subquery: the prepared statement's generic plan then still finds the code by its
+// index (a function of a parameter there is a filter over every code of the supplier).
 const char *const MaterialFornecedor =
     R"sql(SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO, MF.CODIGO_FORNECEDOR, M.ID_CLASSIFICACAO_FISCAL
   FROM NORVA_MAT.FORNECEDOR F
   JOIN NORVA_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR
   JOIN NORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL
  WHERE F.CGC = :CGC
-   AND MF.CODIGO_MATERIAL_FORNECEDOR = NORVA.SO_NUMERO(:CODIGO_MATERIAL_FORNECEDOR)
+   AND MF.CODIGO_MATERIAL_FORNECEDOR = (SELECT NORVA.SO_NUMERO(:CODIGO_MATERIAL_FORNECEDOR))
  ORDER BY F.CODIGO_FORNECEDOR, MF.SEQUENCIAL_MATERIAL_FORNECEDOR
  LIMIT 1)sql";
+
+// Q_MaterialFornecedor for every code of :CODIGOS (an array) at once, each row with its code's
+// position. The digits taken before the join, so that each code is found by its index.
+const char *const MaterialFornecedorLote =
+    R"sql(SELECT K.POSICAO, S.CODIGO_MATERIAL, S.DESCRICAO, S.CODIGO_FORNECEDOR, S.ID_CLASSIFICACAO_FISCAL
+  FROM (SELECT NORVA.SO_NUMERO(C.CODIGO) DIGITOS, C.POSICAO
+          FROM UNNEST(CAST(:CODIGOS AS VARCHAR[])) WITH ORDINALITY C(CODIGO, POSICAO)
+        OFFSET 0) K
+ CROSS JOIN LATERAL (
+       SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO, MF.CODIGO_FORNECEDOR, M.ID_CLASSIFICACAO_FISCAL
+         FROM NORVA_MAT.FORNECEDOR F
+         JOIN NORVA_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR
+         JOIN NORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL
+        WHERE F.CGC = :CGC
+          AND MF.CODIGO_MATERIAL_FORNECEDOR = K.DIGITOS
+        ORDER BY F.CODIGO_FORNECEDOR, MF.SEQUENCIAL_MATERIAL_FORNECEDOR
+        LIMIT 1) S)sql";
 
 const char *const NatOperacao =
     R"sql(SELECT CODIGO_NATUREZA_OPERACAO_PARA

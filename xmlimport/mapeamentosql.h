@@ -14,6 +14,9 @@ namespace xmlimport::mapeamentosql {
 /// the save stores it (:CODIGO_MATERIAL_FORNECEDOR, :CGC of the supplier); the oldest learned row
 /// first.
 extern const char *const MaterialFornecedor;
+/// MaterialFornecedor for many codes in one statement (:CODIGOS, a text array; :CGC): each row
+/// the position (from 1) of its code, then MaterialFornecedor's columns.
+extern const char *const MaterialFornecedorLote;
 /// `Q_NatOperacao`: the learned CFOP (:CODIGO_NATUREZA_OPERACAO_DE, :SEQUENCIAL_CATEGORIA_ENTRADA).
 extern const char *const NatOperacao;
 /// `Q_STIcmsPara`: the learned ICMS situation (:CODIGO_ST_DE, :SEQUENCIAL_CATEGORIA_ENTRADA).

@@ -2,6 +2,7 @@
 
 #include "deparaform.h"
 #include "leitoresimposto.h"
+#include "mapeamentosql.h"
 #include "regrasmapeamento.h"
 
 #include <invoice/items/camposnome.h>
@@ -18,6 +19,8 @@
 #include <platform/xml/document.h>
 #include <platform/xml/layouts.h>
 #include <platform/xml/pugitree.h>
+
+#include <QSet>
 
 #include <cmath>
 #include <cstring>
@@ -208,6 +211,7 @@ private:
     }
     bool automatico() const { return p.regrasAutomaticas && r.ativo && r.regras; }
 
+    void anteciparMateriais(const QList<xml::Node> &itens);
     void leICMS(const GrupoICMS &g);
     /// `CfopDe` and the ICMS group of the CT-e, with their learned mappings.
     std::pair<Linha, Linha> cfopEIcmsCTe(const xml::CTe &cte);
@@ -252,6 +256,7 @@ void Motor::executa(int categoria)
     if (nfe) {
         const QList<xml::Node> itens = xml::NFe400(documento).items();
         c.total = int(itens.size());
+        anteciparMateriais(itens);
         for (const xml::Node &det : itens) {
             linhaNFe(det);
             ++c.montados;
@@ -266,6 +271,41 @@ void Motor::executa(int categoria)
         }
     }
     c.concluido = true;
+}
+
+/// The learned material of every distinct code of the items in one statement, kept as the rows'
+/// own reads: one round trip instead of one per item.
+void Motor::anteciparMateriais(const QList<xml::Node> &itens)
+{
+    QList<db::Binds> valores;
+    QString codigos = QStringLiteral("{");
+    QSet<QString> vistos;
+    for (const xml::Node &det : itens) {
+        const QString cProd = Prod(det.child("prod"))[Prod::cProd];
+        // a text the database refuses fails on its own row's read, with that row's message
+        if (cProd.contains(QChar(0)) || vistos.contains(cProd))
+            continue;
+        vistos.insert(cProd);
+        valores.append({{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
+                        {QStringLiteral("CGC"), f.CNPJEmitente}});
+        if (valores.size() > 1)
+            codigos += u',';
+        // an array element quoted: an empty code is bound as no code, as a row's read binds it
+        if (cProd.isEmpty())
+            codigos += QStringLiteral("NULL");
+        else
+            codigos += u'"' +
+                       QString(cProd)
+                           .replace(u'\\', QStringLiteral("\\\\"))
+                           .replace(u'"', QStringLiteral("\\\"")) +
+                       u'"';
+    }
+    codigos += u'}';
+    db::Query lote(f.Q_MaterialFornecedor->database());
+    lote.sql().setText(QString::fromUtf8(mapeamentosql::MaterialFornecedorLote));
+    f.leiturasMotor.antecipa(
+        *f.Q_MaterialFornecedor, valores, lote,
+        {{QStringLiteral("CODIGOS"), codigos}, {QStringLiteral("CGC"), f.CNPJEmitente}});
 }
 
 void Motor::leICMS(const GrupoICMS &g)

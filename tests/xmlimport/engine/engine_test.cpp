@@ -51,11 +51,11 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
             tests::StatementTrace trace(database());
             retype(f->edt_CategoriaEntrada, QString::fromLatin1(c.categoria));
             pressKey(f->edt_CategoriaEntrada, Qt::Key_Tab);
-            // each lookup once per distinct key: five supplier codes, two CFOPs, four ICMS codes,
-            // four IPI keys (the classic: three, no key for an item without IPI), two PIS/COFINS
-            // codes, one earlier entry
+            // the five supplier codes in one statement; each other lookup once per distinct key:
+            // two CFOPs, four ICMS codes, four IPI keys (the classic: three, no key for an item
+            // without IPI), two PIS/COFINS codes, one earlier entry
             const bool classica = c.geracao == Geracao::Classic;
-            EXPECT_EQ(trace.count("SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO"), 5);
+            EXPECT_EQ(trace.count("SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO"), 1);
             EXPECT_EQ(trace.count("SELECT CODIGO_NATUREZA_OPERACAO_PARA"), 2);
             EXPECT_EQ(trace.count("SELECT CODIGO_ST_PARA"), 4);
             EXPECT_EQ(trace.count("SELECT CODIGO_SITUACAO_IPI_PARA"), classica ? 3 : 4);
