@@ -34,6 +34,24 @@ QList<QByteArray> quoted(const QByteArray &line)
     return out;
 }
 
+// The trace's messages: libpq writes a message's strings as they are, so a statement of several
+// lines continues on the lines after its message's (which begins "<time>\t<F or B>\t").
+QList<QByteArray> messages(const QByteArray &trace)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &line : trace.split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        const bool starts = tab > 0 && line.size() > tab + 2 &&
+                            (line.at(tab + 1) == 'F' || line.at(tab + 1) == 'B') &&
+                            line.at(tab + 2) == '\t';
+        if (starts || out.isEmpty())
+            out << line;
+        else
+            out.last() += '\n' + line;
+    }
+    return out;
+}
+
 } // namespace
 
 StatementTrace::StatementTrace(db::Database &database) : m_database(database)
@@ -56,7 +74,7 @@ void StatementTrace::stop()
     std::fclose(m_file);
     m_file = nullptr;
     QHash<QByteArray, QByteArray> texts; // statement name ("" unnamed) -> text
-    for (const QByteArray &line : QByteArray(m_buffer, qsizetype(m_size)).split('\n')) {
+    for (const QByteArray &line : messages(QByteArray(m_buffer, qsizetype(m_size)))) {
         if (!line.contains("\tF\t"))
             continue;
         if (line.contains("\tParse\t")) {
