@@ -345,7 +345,9 @@ void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printe
         int line = startPage(layout, printer, pageHeader);
         const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
         const ItemLine itemLine(*items, layout.items);
+        // The same on every row (COUNT(1) OVER()): read once.
         const db::Field &itemCount = items->fieldByName(QStringLiteral("QTD_ITENS"));
+        const int itemsInAll = items->eof() ? 0 : itemCount.asInteger();
         const db::Field &itemTotal = items->fieldByName(QStringLiteral("VALOR_TOTAL"));
         int pageLines = 0;
         int count = 0;
@@ -358,7 +360,7 @@ void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printe
             ++line;
             ++count;
             ++pageLines;
-            const bool last = count == itemCount.asInteger();
+            const bool last = count == itemsInAll;
             // The last item goes to a new page with its observation lines when they do not fit.
             if (pageLines > paging.capacity ||
                 (last && pageLines + observationLines > paging.capacity)) {

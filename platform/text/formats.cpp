@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -137,9 +138,73 @@ void appendZeros(DigitText &to, qsizetype count)
     to.resize(to.size() + count, '0');
 }
 
-// Rounds |value| half away from zero at `decimals`, on its first 15 significant digits.
-Digits roundedDigits(double value, int decimals)
+void appendNumber(DigitText &to, std::uint64_t n, int minimumDigits)
 {
+    char digits[24];
+    char *end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    appendZeros(to, std::max<qsizetype>(0, minimumDigits - (end - digits)));
+    appendChars(to, digits, end - digits);
+}
+
+// roundedDigits for a value of few decimal places, without its decimal text: when |value| x 10^k
+// comes out a whole number N below 10^15, the first 15 significant digits of |value| are N's (the
+// product's one rounding moves it by far less than half a unit of the 15th digit). False, out
+// untouched, when no k up to two past the decimals gives one.
+bool fewPlacesDigits(double value, int decimals, Digits &out)
+{
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr std::uint64_t kWholePowers[] = {1,
+                                              10,
+                                              100,
+                                              1000,
+                                              10000,
+                                              100000,
+                                              1000000,
+                                              10000000,
+                                              100000000,
+                                              1000000000,
+                                              10000000000,
+                                              100000000000,
+                                              1000000000000,
+                                              10000000000000,
+                                              100000000000000,
+                                              1000000000000000};
+    constexpr int kMostPlaces = 15;
+    const double a = std::fabs(value);
+    for (int k = 0; k <= std::min(decimals + 2, kMostPlaces); ++k) {
+        const double scaled = a * kPowers[k];
+        if (!(scaled < 1e15))
+            return false;
+        if (scaled != std::floor(scaled))
+            continue;
+        std::uint64_t n = std::uint64_t(scaled);
+        int places = k;
+        if (k > decimals) {
+            // Half away from zero on the first digit dropped.
+            const std::uint64_t kept = n / kWholePowers[k - decimals];
+            const std::uint64_t firstDropped = n / kWholePowers[k - decimals - 1] % 10;
+            n = kept + (firstDropped >= 5 ? 1 : 0);
+            places = decimals;
+        }
+        const std::uint64_t whole = n / kWholePowers[places];
+        if (whole > 0)
+            appendNumber(out.integer, whole, 0);
+        if (places > 0)
+            appendNumber(out.fraction, n % kWholePowers[places], places);
+        appendZeros(out.fraction, decimals - places);
+        out.zero = n == 0;
+        return true;
+    }
+    return false;
+}
+
+// Rounds |value| half away from zero at `decimals`, on its first 15 significant digits, into
+// out (empty).
+void roundedDigits(double value, int decimals, Digits &out)
+{
+    if (fewPlacesDigits(value, decimals, out))
+        return;
     char buffer[64];
     // the text of printf's "%.14e", without printf's cost
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
@@ -161,10 +226,9 @@ Digits roundedDigits(double value, int decimals)
         point = 0;
     }
     const int keep = point + decimals;
-    Digits out;
     if (keep < 0) {
         appendZeros(out.fraction, decimals);
-        return out;
+        return;
     }
     if (keep < int(d.size())) {
         const bool up = d[keep] >= '5';
@@ -194,7 +258,6 @@ Digits roundedDigits(double value, int decimals)
         appendChars(out.fraction, d.data(), d.size());
     }
     out.zero = std::all_of(d.cbegin(), d.cend(), [](char c) { return c == '0'; });
-    return out;
 }
 
 QString renderSection(const Section &s, const Digits &digits, const FormatSettings &settings,
@@ -479,15 +542,19 @@ QString formatFloat(const QString &format, double value, const FormatSettings &s
     size_t chosen = 0;
     if (negative && sections.sections.size() >= 2 && !sections.empty[1])
         chosen = 1;
-    Digits digits = roundedDigits(value, sections.sections[chosen].decimalPlaces);
+    Digits digits;
+    roundedDigits(value, sections.sections[chosen].decimalPlaces, digits);
     if (digits.zero) {
         if (sections.sections.size() >= 3 && !sections.empty[2]) {
             const Section &zero = sections.sections[2];
-            return renderSection(zero, roundedDigits(0, zero.decimalPlaces), settings);
+            Digits zeroDigits;
+            roundedDigits(0, zero.decimalPlaces, zeroDigits);
+            return renderSection(zero, zeroDigits, settings);
         }
         if (chosen == 1) {
             chosen = 0;
-            digits = roundedDigits(value, sections.sections[0].decimalPlaces);
+            digits = {};
+            roundedDigits(value, sections.sections[0].decimalPlaces, digits);
         }
     }
     return renderSection(sections.sections[chosen], digits, settings,
