@@ -1,9 +1,11 @@
 // A continuous print of a document of 300 items (thirteen pages of Istrovi's continuous form) to a
 // text file, from the company lookup to the close that writes the file, against its three
 // statements (the company, the header, the items) read by a bare libpq loop, prepared once, in the
-// same run. The statements are taken from libpq's trace of one print. Run with the libpq
-// environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its
-// own, dropped at the end.
+// same run. The statements are taken from libpq's trace of one print. The bare side writes the
+// print's bytes to a file as the print does (a work file moved over the last one), so that both
+// sides pay the file system alike; the print without output is matched by the selects alone. Run
+// with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the
+// template of its own, dropped at the end.
 
 #include <bench/support/benchsupport.h>
 
@@ -16,11 +18,17 @@
 #include <tests/support/db_statementtrace.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -100,27 +108,72 @@ std::vector<bench::Statement> printSelects()
     return selects;
 }
 
-void BM_BarePrintStatements(benchmark::State &state)
+// The bytes one print writes to its file.
+QByteArray printedBytes()
+{
+    Print print;
+    print.run();
+    QFile file(print.printer.outputFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// bytes written to a work file beside target, moved over target.
+bool writeReplacing(const QByteArray &target, const QByteArray &bytes)
+{
+    const QByteArray work = target + ".work";
+    const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written && std::rename(work.constData(), target.constData()) == 0;
+}
+
+// The print's selects, prepared once; with a file, the print's bytes written as the print writes
+// them.
+void barePrint(benchmark::State &state, bool toFile)
 {
     const std::vector<bench::Statement> statements = printSelects();
+    const QByteArray bytes = toFile ? printedBytes() : QByteArray();
     const char *names[] = {"empresa", "cabecalho", "itens"};
     bench::exec(g_bare, "DEALLOCATE ALL"); // the library runs this function more than once
     if (statements.size() != std::size(names)) {
         state.SkipWithError("the print does not run three selects");
         return;
     }
+    if (toFile && bytes.isEmpty()) {
+        state.SkipWithError("the print wrote no file");
+        return;
+    }
     for (size_t i = 0; i < statements.size(); ++i)
         bench::prepare(g_bare, names[i], statements[i]);
+    QTemporaryDir dir;
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("job.txt")));
     size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
         for (size_t i = 0; i < statements.size(); ++i)
             rows += bench::readEveryCellPrepared(g_bare, names[i], statements[i]);
+        if (toFile && !writeReplacing(target, bytes)) {
+            state.SkipWithError("the file could not be written");
+            return;
+        }
     }
     state.counters["statements"] = double(statements.size());
     state.counters["rows"] = double(rows);
+    state.counters["bytes"] = double(bytes.size());
+}
+
+void BM_BarePrintStatements(benchmark::State &state)
+{
+    barePrint(state, false);
 }
 BENCHMARK(BM_BarePrintStatements)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BarePrintStatementsToFile(benchmark::State &state)
+{
+    barePrint(state, true);
+}
+BENCHMARK(BM_BarePrintStatementsToFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

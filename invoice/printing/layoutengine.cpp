@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace printing {
 
@@ -65,16 +67,20 @@ int companyOf(const Layout &layout, QObject *owner, double key)
     }
 }
 
-QString fitted(const Format &format, const QString &value)
+QString fitted(const Format &format, QString value)
 {
-    const QString text = QString::fromUtf8(format.prefix) + value;
+    QString text = *format.prefix ? QString::fromUtf8(format.prefix) + value : std::move(value);
     switch (format.align) {
     case Align::Right:
+        // AlinhaDireitaEspacos, in one text where it has no blank to trim (every number).
+        if (!text.startsWith(u' ') && !text.endsWith(u' '))
+            return text.rightJustified(format.width, u' ');
         return AlinhaDireitaEspacos(text, format.width);
     case Align::LeftPadded:
         return text.rightJustified(format.width, u' ');
     case Align::Cut:
-        return text.left(format.width);
+        text.truncate(format.width);
+        return text;
     case Align::None:
         break;
     }
@@ -110,36 +116,65 @@ std::optional<QString> valueText(const db::Field *field, const char *source, con
     return fitted(format, field->asString());
 }
 
-void placeFields(dotmatrix::Printer &printer, const db::Query &row,
-                 const std::vector<Field> &fields)
-{
-    for (const Field &f : fields)
-        printer.print(f.line, f.column,
-                      *valueText(fieldOf(row, f.source, f.format), f.source, f.format, false),
-                      f.attributes);
-}
-
-// An item line's columns with their fields, found once per query.
-class ItemLine
+// A table of positions with the fields they read, found once per query: a paged layout places
+// the header block on every page and the item columns on every line.
+template <class Position> class BoundPositions
 {
 public:
-    ItemLine(const db::Query &items, const std::vector<ItemColumn> &columns) : m_columns(columns)
+    BoundPositions(const db::Query &row, const std::vector<Position> &positions)
+        : m_positions(positions)
     {
-        for (const ItemColumn &c : columns)
-            m_fields.push_back(fieldOf(items, c.source, c.format));
+        m_fields.reserve(positions.size());
+        for (const Position &p : positions)
+            m_fields.push_back(fieldOf(row, p.source, p.format));
     }
-    void place(dotmatrix::Printer &printer, int line) const
+
+protected:
+    // place(position, text) for every position with a text to place.
+    template <class Place> void forEach(bool itemRule, Place place) const
     {
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            const ItemColumn &c = m_columns[i];
-            if (const auto text = valueText(m_fields[i], c.source, c.format, true))
-                printer.print(line, c.column, *text, c.attributes);
+        for (size_t i = 0; i < m_positions.size(); ++i) {
+            const Position &p = m_positions[i];
+            if (auto text = valueText(m_fields[i], p.source, p.format, itemRule))
+                place(p, std::move(*text));
         }
     }
 
 private:
-    const std::vector<ItemColumn> &m_columns;
+    const std::vector<Position> &m_positions;
     std::vector<const db::Field *> m_fields;
+};
+
+// Fields of the header row at their lines and columns.
+class FieldBlock : BoundPositions<Field>
+{
+public:
+    using BoundPositions::BoundPositions;
+    void place(dotmatrix::Printer &printer) const
+    {
+        forEach(false, [&printer](const Field &f, const QString &text) {
+            printer.print(f.line, f.column, text, f.attributes);
+        });
+    }
+};
+
+void placeFields(dotmatrix::Printer &printer, const db::Query &row,
+                 const std::vector<Field> &fields)
+{
+    FieldBlock(row, fields).place(printer);
+}
+
+// An item line's columns; numbers above 0 only, unless their format says always.
+class ItemLine : BoundPositions<ItemColumn>
+{
+public:
+    using BoundPositions::BoundPositions;
+    void place(dotmatrix::Printer &printer, int line) const
+    {
+        forEach(true, [&printer, line](const ItemColumn &c, const QString &text) {
+            printer.print(line, c.column, text, c.attributes);
+        });
+    }
 };
 
 // The document total in words; the line of the last slice placed (the start line when none).
@@ -291,9 +326,9 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
 }
 
 // The header block of every page; the line counter goes back to the base line.
-int startPage(const Layout &layout, dotmatrix::Printer &printer, const db::Query &header)
+int startPage(const Layout &layout, dotmatrix::Printer &printer, const FieldBlock &header)
 {
-    placeFields(printer, header, layout.header);
+    header.place(printer);
     return layout.paging.baseLine;
 }
 
@@ -305,11 +340,15 @@ void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printe
     setPage(layout, printer);
     printer.open();
 
+    const FieldBlock pageHeader(*header, layout.header);
+    const FieldBlock voidingMarks(*header, paging.voidingMarks);
     for (; !header->eof();) {
-        int line = startPage(layout, printer, *header);
+        int line = startPage(layout, printer, pageHeader);
         const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
         const ItemLine itemLine(*items, layout.items);
+        // The same on every row (COUNT(1) OVER()): read once.
         const db::Field &itemCount = items->fieldByName(QStringLiteral("QTD_ITENS"));
+        const int itemsInAll = items->eof() ? 0 : itemCount.asInteger();
         const db::Field &itemTotal = items->fieldByName(QStringLiteral("VALOR_TOTAL"));
         int pageLines = 0;
         int count = 0;
@@ -322,14 +361,14 @@ void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printe
             ++line;
             ++count;
             ++pageLines;
-            const bool last = count == itemCount.asInteger();
+            const bool last = count == itemsInAll;
             // The last item goes to a new page with its observation lines when they do not fit.
             if (pageLines > paging.capacity ||
                 (last && pageLines + observationLines > paging.capacity)) {
                 printer.print(line, paging.carryColumn, formatNumber(kCarriedOut, total));
-                placeFields(printer, *header, paging.voidingMarks);
+                voidingMarks.place(printer);
                 printer.newPage();
-                line = startPage(layout, printer, *header) + 1;
+                line = startPage(layout, printer, pageHeader) + 1;
                 printer.print(line, paging.carryColumn, formatNumber(kCarriedIn, total));
                 pageLines = 2;
                 ++line;
@@ -367,9 +406,27 @@ QString taxIdMask(const QString &text)
     return piece(1, 3) + u'.' + piece(4, 3) + u'.' + piece(7, 3) + u'-' + piece(10, 2);
 }
 
+namespace {
+
+// A pattern as a text, made once: a print formats a few patterns thousands of times. Kept by
+// their characters, so a pattern of a module loaded again is never confused with another.
+const QString &patternText(const char *pattern)
+{
+    // Never destroyed, as a library unloaded before its threads end may not run the destructor.
+    thread_local auto *known = new std::vector<std::pair<QByteArray, QString>>;
+    for (const auto &[bytes, text] : *known)
+        if (bytes == pattern)
+            return text;
+    if (known->size() > 64)
+        known->clear();
+    return known->emplace_back(QByteArray(pattern), QString::fromLatin1(pattern)).second;
+}
+
+} // namespace
+
 QString formatNumber(const Format &format, double value)
 {
-    return fitted(format, ui::formatFloat(QString::fromLatin1(format.pattern), value));
+    return fitted(format, ui::formatFloat(patternText(format.pattern), value));
 }
 
 void placeRowFields(dotmatrix::Printer &printer, const db::Query &row,

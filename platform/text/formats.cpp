@@ -1,14 +1,17 @@
 #include "formats.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <mutex>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +42,7 @@ struct Section
     int minimumInteger = 0;
     int decimalPlaces = 0;
     int minimumDecimals = 0;
+    qsizetype literalLength = 0; // of all literals together
 };
 
 QStringList splitSections(const QString &format)
@@ -72,6 +76,7 @@ Section parseSection(const QString &text)
             s.items.back().text += t;
         else
             s.items.push_back({Item::Literal, t});
+        s.literalLength += t.size();
     };
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -113,37 +118,117 @@ Section parseSection(const QString &text)
     return s;
 }
 
+// Digits as characters, in place up to a size no money or quantity reaches.
+using DigitText = QVarLengthArray<char, 48>;
+
 struct Digits
 {
-    std::string integer;  // no leading zeros; empty for zero
-    std::string fraction; // exactly the requested decimals
+    DigitText integer;  // no leading zeros; empty for zero
+    DigitText fraction; // exactly the requested decimals
     bool zero = true;
 };
 
-// Rounds |value| half away from zero at `decimals`, on its first 15 significant digits.
-Digits roundedDigits(double value, int decimals)
+void appendChars(DigitText &to, const char *from, qsizetype count)
 {
+    to.append(from, count);
+}
+
+void appendZeros(DigitText &to, qsizetype count)
+{
+    to.resize(to.size() + count, '0');
+}
+
+void appendNumber(DigitText &to, std::uint64_t n, int minimumDigits)
+{
+    char digits[24];
+    char *end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    appendZeros(to, std::max<qsizetype>(0, minimumDigits - (end - digits)));
+    appendChars(to, digits, end - digits);
+}
+
+// roundedDigits for a value of few decimal places, without its decimal text: when |value| x 10^k
+// comes out a whole number N below 10^15, the first 15 significant digits of |value| are N's (the
+// product's one rounding moves it by far less than half a unit of the 15th digit). False, out
+// untouched, when no k up to two past the decimals gives one.
+bool fewPlacesDigits(double value, int decimals, Digits &out)
+{
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr std::uint64_t kWholePowers[] = {1,
+                                              10,
+                                              100,
+                                              1000,
+                                              10000,
+                                              100000,
+                                              1000000,
+                                              10000000,
+                                              100000000,
+                                              1000000000,
+                                              10000000000,
+                                              100000000000,
+                                              1000000000000,
+                                              10000000000000,
+                                              100000000000000,
+                                              1000000000000000};
+    constexpr int kMostPlaces = 15;
+    const double a = std::fabs(value);
+    for (int k = 0; k <= std::min(decimals + 2, kMostPlaces); ++k) {
+        const double scaled = a * kPowers[k];
+        if (!(scaled < 1e15))
+            return false;
+        if (scaled != std::floor(scaled))
+            continue;
+        std::uint64_t n = std::uint64_t(scaled);
+        int places = k;
+        if (k > decimals) {
+            // Half away from zero on the first digit dropped.
+            const std::uint64_t kept = n / kWholePowers[k - decimals];
+            const std::uint64_t firstDropped = n / kWholePowers[k - decimals - 1] % 10;
+            n = kept + (firstDropped >= 5 ? 1 : 0);
+            places = decimals;
+        }
+        const std::uint64_t whole = n / kWholePowers[places];
+        if (whole > 0)
+            appendNumber(out.integer, whole, 0);
+        if (places > 0)
+            appendNumber(out.fraction, n % kWholePowers[places], places);
+        appendZeros(out.fraction, decimals - places);
+        out.zero = n == 0;
+        return true;
+    }
+    return false;
+}
+
+// Rounds |value| half away from zero at `decimals`, on its first 15 significant digits, into
+// out (empty).
+void roundedDigits(double value, int decimals, Digits &out)
+{
+    if (fewPlacesDigits(value, decimals, out))
+        return;
     char buffer[64];
     // the text of printf's "%.14e", without printf's cost
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                        std::chars_format::scientific, 14);
-    const std::string text(buffer, written.ptr);
-    const std::size_t e = text.find('e');
-    std::string d;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] != '.')
-            d += text[i];
+    const char *e = std::find(buffer, written.ptr, 'e');
+    DigitText d; // value = 0.d * 10^point
+    for (const char *c = buffer; c != e; ++c) {
+        if (*c != '.')
+            d.append(*c);
     }
-    int point = std::stoi(text.substr(e + 1)) + 1; // value = 0.d * 10^point
-    if (d.find_first_not_of('0') == std::string::npos) {
+    const char *exponent = e + 1;
+    if (exponent != written.ptr && *exponent == '+')
+        ++exponent;
+    int point = 0;
+    std::from_chars(exponent, written.ptr, point);
+    ++point;
+    if (std::all_of(d.cbegin(), d.cend(), [](char c) { return c == '0'; })) {
         d.clear();
         point = 0;
     }
     const int keep = point + decimals;
-    Digits out;
     if (keep < 0) {
-        out.fraction.assign(decimals, '0');
-        return out;
+        appendZeros(out.fraction, decimals);
+        return;
     }
     if (keep < int(d.size())) {
         const bool up = d[keep] >= '5';
@@ -160,42 +245,55 @@ Digits roundedDigits(double value, int decimals)
             }
         }
     } else {
-        d.append(keep - d.size(), '0');
+        appendZeros(d, keep - d.size());
     }
     if (point > 0) {
-        out.integer = d.substr(0, point);
-        out.fraction = d.substr(point);
+        qsizetype first = 0; // the integer part without its leading zeros
+        while (first < point && d[first] == '0')
+            ++first;
+        appendChars(out.integer, d.data() + first, point - first);
+        appendChars(out.fraction, d.data() + point, d.size() - point);
     } else {
-        out.fraction = std::string(-point, '0') + d;
+        appendZeros(out.fraction, -point);
+        appendChars(out.fraction, d.data(), d.size());
     }
-    const std::size_t first = out.integer.find_first_not_of('0');
-    out.integer = first == std::string::npos ? std::string() : out.integer.substr(first);
-    out.zero = d.find_first_not_of('0') == std::string::npos;
-    return out;
+    out.zero = std::all_of(d.cbegin(), d.cend(), [](char c) { return c == '0'; });
 }
 
-QString renderSection(const Section &s, const Digits &digits, const FormatSettings &settings)
+QString renderSection(const Section &s, const Digits &digits, const FormatSettings &settings,
+                      bool minus = false)
 {
-    QString integer = QString::fromStdString(digits.integer);
-    if (integer.size() < s.minimumInteger)
-        integer = QString(s.minimumInteger - integer.size(), QLatin1Char('0')) + integer;
-    QString fraction = QString::fromStdString(digits.fraction);
-    while (fraction.size() > s.minimumDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
+    DigitText integer;
+    if (digits.integer.size() < s.minimumInteger)
+        appendZeros(integer, s.minimumInteger - digits.integer.size());
+    appendChars(integer, digits.integer.data(), digits.integer.size());
+    qsizetype fractionSize = digits.fraction.size();
+    while (fractionSize > s.minimumDecimals && digits.fraction[fractionSize - 1] == '0')
+        --fractionSize;
 
-    const int width = integer.size();
+    const int width = int(integer.size());
     const int places = s.integerPlaces;
-    QString out;
-    int placeIndex = 0;   // integer placeholder being written
-    int written = 0;      // integer digits written
-    int decimalIndex = 0; // decimal placeholder being written
+    // Written in place: the sign, the digits with their separators, the decimal separator, the
+    // literals.
+    QVarLengthArray<char16_t, 64> buffer(1 + width + width / 3 + 1 + fractionSize +
+                                         s.literalLength);
+    char16_t *out = buffer.data();
+    if (minus)
+        *out++ = u'-';
+    const char16_t thousands = settings.thousandSeparator.unicode();
+    int placeIndex = 0;                              // integer placeholder being written
+    int written = 0;                                 // integer digits written
+    int decimalIndex = 0;                            // decimal placeholder being written
+    int untilGroup = width % 3 == 0 ? 3 : width % 3; // digits before the next separator
     bool afterPoint = false;
     auto writeDigits = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            out += integer.at(written++);
-            const int remaining = width - written;
-            if (s.grouping && remaining > 0 && remaining % 3 == 0)
-                out += settings.thousandSeparator;
+            *out++ = char16_t(integer[written++]);
+            if (--untilGroup == 0) {
+                untilGroup = 3;
+                if (s.grouping && written < width)
+                    *out++ = thousands;
+            }
         }
     };
     for (const Item &item : s.items) {
@@ -203,20 +301,21 @@ QString renderSection(const Section &s, const Digits &digits, const FormatSettin
         case Item::Literal:
             // A literal between integer places shows once a digit stands before it.
             if (afterPoint || placeIndex == 0 || written > 0 || placeIndex >= places)
-                out += item.text;
+                out = std::copy_n(reinterpret_cast<const char16_t *>(item.text.utf16()),
+                                  item.text.size(), out);
             break;
         case Item::DecimalPoint:
             afterPoint = true;
             if (written < width)
                 writeDigits(width - written);
-            if (!fraction.isEmpty())
-                out += settings.decimalSeparator;
+            if (fractionSize > 0)
+                *out++ = settings.decimalSeparator.unicode();
             break;
         case Item::Digit:
         case Item::OptionalDigit:
             if (afterPoint) {
-                if (decimalIndex < fraction.size())
-                    out += fraction.at(decimalIndex);
+                if (decimalIndex < fractionSize)
+                    *out++ = char16_t(digits.fraction[decimalIndex]);
                 ++decimalIndex;
             } else {
                 const int count = placeIndex == 0 ? std::max(0, width - places + 1)
@@ -227,7 +326,7 @@ QString renderSection(const Section &s, const Digits &digits, const FormatSettin
             break;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar *>(buffer.constData()), out - buffer.data());
 }
 
 QString generalFormat(double value, const FormatSettings &settings)
@@ -443,21 +542,23 @@ QString formatFloat(const QString &format, double value, const FormatSettings &s
     size_t chosen = 0;
     if (negative && sections.sections.size() >= 2 && !sections.empty[1])
         chosen = 1;
-    Digits digits = roundedDigits(value, sections.sections[chosen].decimalPlaces);
+    Digits digits;
+    roundedDigits(value, sections.sections[chosen].decimalPlaces, digits);
     if (digits.zero) {
         if (sections.sections.size() >= 3 && !sections.empty[2]) {
             const Section &zero = sections.sections[2];
-            return renderSection(zero, roundedDigits(0, zero.decimalPlaces), settings);
+            Digits zeroDigits;
+            roundedDigits(0, zero.decimalPlaces, zeroDigits);
+            return renderSection(zero, zeroDigits, settings);
         }
         if (chosen == 1) {
             chosen = 0;
-            digits = roundedDigits(value, sections.sections[0].decimalPlaces);
+            digits = {};
+            roundedDigits(value, sections.sections[0].decimalPlaces, digits);
         }
     }
-    const QString text = renderSection(sections.sections[chosen], digits, settings);
-    if (negative && chosen == 0 && !digits.zero)
-        return QLatin1Char('-') + text;
-    return text;
+    return renderSection(sections.sections[chosen], digits, settings,
+                         negative && chosen == 0 && !digits.zero);
 }
 
 QString formatDateTime(const QString &format, const QDateTime &value,

@@ -121,6 +121,9 @@ TEST_F(ContinuousTest, fourStatementsTagged)
         if (statement.contains("/*PRG #7955*/"))
             tagged << QString::fromUtf8(statement.simplified().left(60));
     EXPECT_EQ(tagged.size(), 4) << tagged.join(u'\n').toStdString();
+    // Each read whole: the items' count and the customer's join stand on later lines.
+    EXPECT_EQ(trace.count("COUNT(1) OVER() QTD_ITENS"), 1);
+    EXPECT_EQ(trace.count("JOIN NORVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = N.CODIGO_CLIENTE"), 1);
 }
 
 // No document or no customer: the set-up is shown once, and the empty document sends nothing.

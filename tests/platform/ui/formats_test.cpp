@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct FloatCase
@@ -39,6 +41,44 @@ const FloatCase kFloatCases[] = {
     {"typed value not binary noise", "0.00", 1.005, "1,01"},
     {"leading zeros", "000", 7, "007"},
     {"general format", "", 1234.5, "1234,5"},
+    {"negative zero", "0.00", -0.0, "0,00"},
+    {"negative zero, negative section", "#,##0.00;(#,##0.00)", -0.0, "0,00"},
+    {"negative rounding to zero, negative section", "#,##0.00;(#,##0.00)", -0.004, "0,00"},
+    {"negative rounding to zero, zero section", "#,##0.00;(#,##0.00);Zero", -0.004, "Zero"},
+    {"half of a cent up", "0.00", 0.005, "0,01"},
+    {"just under half a cent", "0.00", 0.0049999999999, "0,00"},
+    {"typed half, binary below", "0.00", 2.675, "2,68"},
+    {"typed half of a thousandth", "0.000", 1.0005, "1,001"},
+    {"half at one decimal", "0.0", 0.25, "0,3"},
+    {"half to an even integer goes up too", "0", 0.5, "1"},
+    {"negative half", "0", -0.5, "-1"},
+    {"carry into a new group", "#,##0.00", 999999.995, "1.000.000,00"},
+    {"negative carry into a new group", "#,##0.00", -999.995, "-1.000,00"},
+    {"largest money of 15 digits", "###,###,##0.00", 9999999999999.995, "9.999.999.999.999,99"},
+    {"a quadrillion", "###,###,##0.00", 1e15, "1.000.000.000.000.000,00"},
+    {"beyond 15 digits the rest are zeros", "###,###,##0.00", 123456789012345678.0,
+     "123.456.789.012.346.000,00"},
+    {"more integer digits than places", "0", 1e20, "100000000000000000000"},
+    {"grouped beyond places", "#,##0", 1e21, "1.000.000.000.000.000.000.000"},
+    {"carried total below", "##,###,##0.00", -1234567.5, "-1.234.567,50"},
+    {"many decimals", "0.0000000000", 1.0 / 3, "0,3333333333"},
+    {"more decimals than digits", "0.00000000000000000000", 0.1, "0,10000000000000000000"},
+    {"optional decimals of a tiny value", "0.##########", 1e-10, "0,0000000001"},
+    {"tiny value", "0.00", 1e-300, "0,00"},
+    {"smallest double", "0.00", 5e-324, "0,00"},
+    {"optional integer of a fraction", "#.##", 0.5, ",5"},
+    {"optional everything of zero", "#.##", 0, ""},
+    {"optional digit of less than half", "#", 0.4, ""},
+    {"quantity", "00#.###", 12.5, "012,5"},
+    {"quantity of four digits", "00#.###", 1234.5678, "1234,568"},
+    {"rate", "#0.0", 0.05, "0,1"},
+    {"document number wider than its places", "000000", 1234567, "1234567"},
+    {"literal between digits", "0-0", 123, "12-3"},
+    {"literal before the first digit", "0-0", 5, "0-5"},
+    {"grouping written mid-pattern", "#,#0.0", 1234567, "1.234.567,0"},
+    {"unquoted prefix after the sign", "R$ #,##0.00", -12.345, "-R$ 12,35"},
+    {"not a number", "0.00", std::nan(""), "NAN"},
+    {"minus infinity", "0.00", -HUGE_VAL, "-INF"},
 };
 
 TEST(FormatFloat, RendersDisplayFormatsWithBrazilianSeparators)
@@ -47,6 +87,18 @@ TEST(FormatFloat, RendersDisplayFormatsWithBrazilianSeparators)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ui::formatFloat(QString::fromUtf8(c.format), c.value).toStdString(), c.expected);
     }
+}
+
+TEST(FormatFloat, UsesTheSettingsSeparators)
+{
+    ui::FormatSettings english;
+    english.thousandSeparator = QLatin1Char(',');
+    english.decimalSeparator = QLatin1Char('.');
+    EXPECT_EQ(ui::formatFloat(QStringLiteral("#,##0.00"), 1234567.891, english),
+              QStringLiteral("1,234,567.89"));
+    english.thousandSeparator = QChar(0x00A0);
+    EXPECT_EQ(ui::formatFloat(QStringLiteral("#,##0.00 'kg²'"), 1234.5, english),
+              QStringLiteral("1\u00A0234.50 kg²"));
 }
 
 TEST(FormatDateTime, RendersDateAndTimeFormats)
