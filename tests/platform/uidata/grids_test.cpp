@@ -402,12 +402,15 @@ TEST_F(GridsTest, ModelNotifiesInsertCancelDeleteFilterAndReopen)
     EXPECT_EQ(rendered(model), QStringLiteral("1002|FORNECEDOR B"));
     q->setFiltered(false);
     q->cancelUpdates();
+    const qsizetype beforeClose = spy.size();
     q->close();
     EXPECT_EQ(model.rowCount(), 0);
     q->open();
     EXPECT_EQ(rendered(model),
               QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     EXPECT_EQ(spy.mid(0, 3).join(';'), QStringLiteral("+1,1;-1,1;-2,2"));
+    // the rows read again once at the close and once at the open
+    EXPECT_EQ(spy.mid(beforeClose).join(';'), QStringLiteral("reset;reset"));
 }
 
 TEST_F(GridsTest, ADoubleClickOnARowOfEveryGridRunsItsDoubleClickOnThatRow)
