@@ -174,6 +174,17 @@ void BM_KeySearch(benchmark::State &state)
 }
 BENCHMARK(BM_KeySearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The paint alone: the grid with the key search's row grabbed again and again.
+void BM_KeySearchPaintOnly(benchmark::State &state)
+{
+    List l;
+    browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(l.view.grab());
+    state.counters["rows"] = l.data.notaEntrada().rowCount();
+}
+BENCHMARK(BM_KeySearchPaintOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 // The search rebuilt and opened, without the paint.
 void BM_KeySearchOpen(benchmark::State &state)
 {

@@ -189,6 +189,8 @@ SearchCondition searchNotasEntrada(NotaEntradaDataSet &dataSet, const QString &o
                                    const SearchRequest &request)
 {
     db::Query &q = dataSet.notaEntrada();
+    // the grid and the controls hear of the list once, as it ends up
+    const db::ControlsDisabled held(q);
     q.close();
     const SearchCondition condition =
         buildSearchCondition(SearchTab::NotasEntrada, request.field, request.op, request.text);
@@ -207,6 +209,7 @@ SearchCondition searchNotasEntrada(NotaEntradaDataSet &dataSet, const QString &o
 SearchCondition searchImportaXml(db::Query &query, const QString &originalSql, double company,
                                  const SearchRequest &request)
 {
+    const db::ControlsDisabled held(query);
     query.close();
     const SearchCondition condition =
         buildSearchCondition(SearchTab::ImportacaoXml, request.field, request.op, request.text);
@@ -222,6 +225,7 @@ SearchCondition searchImportaXml(db::Query &query, const QString &originalSql, d
 SearchCondition searchMultiCte(db::Query &query, const QString &originalSql,
                                const SearchRequest &request)
 {
+    const db::ControlsDisabled held(query);
     query.close();
     const SearchCondition condition =
         buildSearchCondition(SearchTab::MultiCte, request.field, request.op, request.text);

@@ -123,11 +123,15 @@ db::Field *DataSetModel::fieldOf(int column) const
 
 void DataSetModel::reset()
 {
+    // a close tells of its state and of its rows: the views hear of the empty grid once
+    if (m_showsNoDataSet && !dataSet())
+        return;
     beginResetModel();
     m_staleFirst = m_staleLast = -1; // every row is read again
     m_pending = Pending::None;
     db::Query *q = dataSet();
     m_rowCount = q ? q->rowCount() : 0;
+    m_showsNoDataSet = !q;
     resolveFields();
     m_footerValid = false;
     endResetModel();

@@ -136,6 +136,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QList<QMetaObject::Connection> m_columnConnections;
     int m_rowCount = 0;
+    bool m_showsNoDataSet = false; // reset last with no open dataset
     Pending m_pending = Pending::None;
     int m_pendingRow = -1;
     QWidget *m_view = nullptr; // the parent; it outlives the model

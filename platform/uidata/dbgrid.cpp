@@ -3,6 +3,7 @@
 #include "datasetmodel.h"
 #include "gridbinding.h"
 #include "griddelegate.h"
+#include "scrollbarpicture.h"
 #include <platform/ui/guard.h>
 
 #include <QEvent>
@@ -31,6 +32,8 @@ DBGrid::DBGrid(QWidget *parent, const QString &name)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsClickable(true);
+    new ScrollBarPicture(horizontalScrollBar());
+    new ScrollBarPicture(verticalScrollBar());
     m_binding = new GridBinding(this, m_model);
     m_model->mayDefer = [] { return true; }; // off screen, the rows are read again when shown
     m_delegate->customDraw = [this](int row, int col, GridCellStyle &style) {

@@ -73,6 +73,19 @@ void setEditorText(QWidget *editor, const QString &text)
         line->setText(text);
 }
 
+// The cell's text colour in every colour group, the palette left shared where it holds it.
+void setTextColor(QPalette &palette, const QColor &color)
+{
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+        bool same = true;
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            same = same && palette.brush(group, role) == QBrush(color);
+        if (!same)
+            palette.setColor(role, color);
+    }
+}
+
 GridRowKind kindOf(const QModelIndex &index)
 {
     const QVariant v = index.data(RowKindRole);
@@ -219,10 +232,12 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     opt.state &= ~QStyle::State_HasFocus;
     painter->fillRect(opt.rect, s.background);
     opt.backgroundBrush = QBrush(s.background);
-    opt.palette.setColor(QPalette::Text, s.textColor);
-    opt.palette.setColor(QPalette::WindowText, s.textColor);
-    opt.font.setBold(s.bold);
-    opt.font.setStrikeOut(s.strikeOut);
+    // A palette or font written with what it holds is still copied: most cells keep the view's.
+    setTextColor(opt.palette, s.textColor);
+    if (opt.font.bold() != s.bold)
+        opt.font.setBold(s.bold);
+    if (opt.font.strikeOut() != s.strikeOut)
+        opt.font.setStrikeOut(s.strikeOut);
 
     GridEditProperties *props = nullptr;
     if (GridColumn *c = columnOf(index))

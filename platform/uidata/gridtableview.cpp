@@ -6,6 +6,7 @@
 #include "griddetaillevel.h"
 #include "gridroles.h"
 #include "gridrowsmodel.h"
+#include "scrollbarpicture.h"
 #include <platform/ui/guard.h>
 #include <platform/ui/stylerepository.h>
 #include <platform/ui/stylesheet.h>
@@ -88,6 +89,8 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     m_table->horizontalHeader()->setSectionsClickable(true);
     m_table->setWordWrap(false);
+    new ScrollBarPicture(m_table->horizontalScrollBar());
+    new ScrollBarPicture(m_table->verticalScrollBar());
     m_topBar = new QWidget(this);
     m_topBar->hide();
     m_footer = new FooterBar(this, m_table);

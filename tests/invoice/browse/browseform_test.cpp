@@ -155,8 +155,16 @@ TEST_F(BrowseForm, FirstShowingListsTheSessionCompanyAndTheSearchFollowsThePanel
     EXPECT_EQ(QApplication::focusWidget(), f->btnLocaliza);
     f->Word_Search->setText(QString());
     typeInto(f->Word_Search, QStringLiteral("50261212345678000195550010000010001000000010"));
+    // the grid's rows are read again once a search, not at the close and again at the open
+    int resets = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(f->view_NotasEntrada->tableView()->model(),
+                         &QAbstractItemModel::modelReset, [&] { ++resets; });
     click(f->btnLocaliza);
+    QObject::disconnect(counting);
     EXPECT_EQ(listed(*f->Q_Nota_Entrada), QStringLiteral("10"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(f->view_NotasEntrada->tableView()->model()->rowCount(), 1);
 
     // Not a number for "Documento": refused, the list stays closed.
     chooseItem(f->ComboCampo, 0);

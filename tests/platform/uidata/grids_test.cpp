@@ -11,12 +11,14 @@
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridtableview.h>
+#include <platform/uidata/scrollbarpicture.h>
 
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_golden.h>
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -275,6 +277,57 @@ TEST_F(GridsTest, CheckColumnEditValueChangedFollowsTheUserOnly)
 }
 
 // A scope that holds the view ends the hold also when it ends in an exception.
+// What the bar shows against what Qt's own painting of it shows at the same moment.
+::testing::AssertionResult paintsAsQtDoes(QScrollBar *bar)
+{
+    auto *picture = bar->findChild<ui::ScrollBarPicture *>();
+    if (!picture)
+        return ::testing::AssertionFailure() << "the bar keeps no picture";
+    const QImage kept = bar->grab().toImage();
+    bar->removeEventFilter(picture);
+    const QImage own = bar->grab().toImage();
+    bar->installEventFilter(picture);
+    if (kept == own)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "value " << bar->value() << " of " << bar->maximum()
+                                         << ", " << (bar->isEnabled() ? "enabled" : "disabled");
+}
+
+TEST_F(GridsTest, ScrollBarsPaintAsQtDrawsThemAfterEveryScrollResizeAndDisable)
+{
+    // both grids, each narrower and lower than its rows, so that both bars show
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Estreito"));
+    for (const char *field : {"CODIGO", "NOME", "VALOR"})
+        view->createColumn(QStringLiteral("view_Estreito") + QLatin1String(field),
+                           QLatin1String(field), {}, 150);
+    view->setDataSource(ds.get());
+    view->setGeometry(0, 0, 220, 64);
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
+    grid->setDataSource(ds.get());
+    grid->setGeometry(0, 100, 220, 64);
+    showForm();
+    for (QTableView *table : {view->tableView(), static_cast<QTableView *>(grid)}) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        for (QScrollBar *bar : {table->horizontalScrollBar(), table->verticalScrollBar()}) {
+            ASSERT_TRUE(bar->isVisible());
+            EXPECT_TRUE(paintsAsQtDoes(bar));
+            // the arrow at the end of the bar, clicked
+            const QPoint arrow = bar->orientation() == Qt::Horizontal
+                                     ? QPoint(bar->width() - 4, bar->height() / 2)
+                                     : QPoint(bar->width() / 2, bar->height() - 4);
+            const int before = bar->value();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
+            EXPECT_GT(bar->value(), before);
+            EXPECT_TRUE(paintsAsQtDoes(bar));
+        }
+        table->resize(table->width() - 40, table->height());
+        EXPECT_TRUE(paintsAsQtDoes(table->horizontalScrollBar()));
+        table->setEnabled(false);
+        EXPECT_TRUE(paintsAsQtDoes(table->horizontalScrollBar()));
+        EXPECT_TRUE(paintsAsQtDoes(table->verticalScrollBar()));
+    }
+}
+
 TEST_F(GridsTest, UpdateScopeEndsTheHoldOnAnException)
 {
     ui::GridTableView view(form.get(), QStringLiteral("view_Hold"));
@@ -349,12 +402,15 @@ TEST_F(GridsTest, ModelNotifiesInsertCancelDeleteFilterAndReopen)
     EXPECT_EQ(rendered(model), QStringLiteral("1002|FORNECEDOR B"));
     q->setFiltered(false);
     q->cancelUpdates();
+    const qsizetype beforeClose = spy.size();
     q->close();
     EXPECT_EQ(model.rowCount(), 0);
     q->open();
     EXPECT_EQ(rendered(model),
               QStringLiteral("1001|FORNECEDOR A\n1002|FORNECEDOR B\n1003|FORNECEDOR C"));
     EXPECT_EQ(spy.mid(0, 3).join(';'), QStringLiteral("+1,1;-1,1;-2,2"));
+    // the rows read again once at the close and once at the open
+    EXPECT_EQ(spy.mid(beforeClose).join(';'), QStringLiteral("reset;reset"));
 }
 
 TEST_F(GridsTest, ADoubleClickOnARowOfEveryGridRunsItsDoubleClickOnThatRow)
