@@ -189,13 +189,13 @@ void JalvenaPrint::print(double key)
 {
     const PrintParty party = printPartyOf(m_owner, key, QLatin1String(sql::kTag));
 
-    // 1.
+    // The rural property the browse chose, if any.
     const auto property = newQuery(sql::property());
     property->paramByName(QStringLiteral("propriedade")).setAsFloat(party.property);
     property->open();
     m_propertyFound = !property->eof();
 
-    // 2.
+    // The header, with the property's address in place of the customer's when there is one.
     const auto header = newQuery(sql::header(m_propertyFound));
     header->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(key);
     header->paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(party.customer);
@@ -213,14 +213,14 @@ void JalvenaPrint::print(double key)
     }
     header->open();
 
-    // 3. The spooler and the Tag stay as the caller has them; no set-up.
+    // The spooler and the Tag stay as the caller has them; no set-up.
     m_printer.setPitch(dotmatrix::Pitch::S17cpp);
     m_printer.setColumns(80);
     m_printer.setLines(68);
     m_printer.setLineSpacing(dotmatrix::LineSpacing::Oito);
     m_printer.open();
 
-    // 4. The key is the primary key: at most one row.
+    // The key is the primary key: at most one row.
     while (!header->eof()) {
         const db::Field &mark = header->fieldByName(QStringLiteral("USO_INTERNO"));
         const NumberedDocument document{
@@ -252,7 +252,7 @@ void JalvenaPrint::print(double key)
             m_printer.newPage();
     }
 
-    // 5. Without a header row this closes an empty document, which sends nothing.
+    // Without a header row this closes an empty document, which sends nothing.
     header->close();
     m_printer.close();
 }
