@@ -5,7 +5,7 @@
 
 #include "classiccontrols.h"
 #include <invoice/header/context/browseboundcontext.h>
-#include <invoice/header/context/headerfields.h>
+#include <invoice/header/context/headerbase.h>
 #include <invoice/header/distribution/rateioitem.h>
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -32,8 +32,7 @@ class TabSheet;
 } // namespace ui
 
 class TF_Nota_Entrada_Detalhe : public TF_DetailGrid2,
-                                public header::HeaderControls,
-                                public header::HeaderFields,
+                                public virtual header::HeaderBase,
                                 public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -90,7 +89,6 @@ public:
     {
         return header::GenerationPolicy::classic();
     }
-    header::HeaderFields &fields() override { return *this; }
     ui::DBEdit *noteDiscountEdit() override { return nullptr; }
     bool itemsTabVisible() override;
     void gravaDocumento() override;

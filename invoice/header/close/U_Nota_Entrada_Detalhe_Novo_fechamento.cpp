@@ -112,33 +112,6 @@ struct KeptSituation
 
 // --- helpers of the close -----------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::avisaRecusa(const QString &mensagem, ui::MessageKind icone)
-{
-    // An import has nobody to answer a box: the refusal is its error.
-    if (importacao().FechamentoViaImportacao)
-        throw shell::Error(mensagem);
-    ui::dialogs().message(icone, mensagem, ui::Buttons::Ok);
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::refuse(const QString &mensagem, ui::MessageKind icone)
-{
-    if (importacao().FechamentoViaImportacao)
-        throw shell::Error(mensagem);
-    ui::refuse(icone, mensagem);
-}
-
-db::Field &TF_Nota_Entrada_Detalhe_Novo::campo(const char *name)
-{
-    return documento()->fieldByName(QString::fromLatin1(name));
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::emEdicao()
-{
-    db::Query *nota = documento();
-    if (nota->state() != db::DataSetState::Edit && nota->state() != db::DataSetState::Insert)
-        nota->edit();
-}
-
 QString TF_Nota_Entrada_Detalhe_Novo::extraiSituacaoSefaz(const QString &retorno)
 {
     return retorno.mid(retorno.lastIndexOf(QLatin1Char('|')) + 1);

@@ -11,7 +11,7 @@ class TF_DetailGrid2;
 
 namespace header {
 
-class BrowseBoundContext : public HeaderContext
+class BrowseBoundContext : public virtual HeaderContext
 {
 public:
     explicit BrowseBoundContext(browse::BrowseContext &browse) : m_browse(browse) {}

@@ -90,11 +90,6 @@ void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
     };
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::emEdicaoOuInsercao() const
-{
-    return inserting() || editing();
-}
-
 // --- party --------------------------------------------------------------------------------------
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter()
@@ -581,20 +576,6 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit()
 
 // --- lookups of the requester, carrier and modality
 // ------------------------------------------------
-
-void TF_Nota_Entrada_Detalhe_Novo::pesquisaCampo(ui::DBEdit *edit,
-                                                 const std::function<QVariant()> &pesquisa,
-                                                 const std::function<void()> &sair)
-{
-    if (ui::control(edit)->canFocus())
-        setActiveControl(edit);
-    const QVariant escolhido = pesquisa();
-    if (escolhido.isNull())
-        return;
-    emEdicao();
-    campo(edit->dataField().toLatin1().constData()).setValue(escolhido);
-    sair();
-}
 
 void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick()
 {

@@ -138,7 +138,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::itemsTabVisible()
 
 void TF_Nota_Entrada_Detalhe_Novo::gravaDocumento()
 {
-    saveAndEdit();
+    header::gravaEmEdicao(*this, *m_browse.notaEntrada());
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::reabreItens()
@@ -155,39 +155,6 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreItens()
 
 // --- the document row ---------------------------------------------------------------------------
 
-QString TF_Nota_Entrada_Detalhe_Novo::situacao() const
-{
-    const db::Query *q = m_browse.notaEntrada();
-    const db::Field *f = q && q->isActive() ? q->findField(QStringLiteral("SITUACAO")) : nullptr;
-    return f ? f->asString() : QString();
-}
-
-bool TF_Nota_Entrada_Detalhe_Novo::inserting() const
-{
-    const db::Query *q = m_browse.notaEntrada();
-    return q && q->state() == db::DataSetState::Insert;
-}
-
-bool TF_Nota_Entrada_Detalhe_Novo::editing() const
-{
-    const db::Query *q = m_browse.notaEntrada();
-    return q && q->state() == db::DataSetState::Edit;
-}
-
-QVariant TF_Nota_Entrada_Detalhe_Novo::documentKey() const
-{
-    const db::Query *q = m_browse.notaEntrada();
-    const db::Field *f = q && q->isActive() ? q->findField(kKey) : nullptr;
-    return f ? f->value() : QVariant();
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::reopenByKey(db::Query *q, const QString &param)
-{
-    q->close();
-    q->paramByName(param).setValue(documentKey());
-    q->open();
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::focaPrimeiroCampoNovo()
 {
     for (QWidget *w : {static_cast<QWidget *>(DBEdit28), static_cast<QWidget *>(DBEdtCNPJPessoa),
@@ -199,17 +166,6 @@ void TF_Nota_Entrada_Detalhe_Novo::focaPrimeiroCampoNovo()
             return;
         }
     }
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::saveAndEdit()
-{
-    header::gravaEmEdicao(*this, *m_browse.notaEntrada());
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::runCommittingBlock(const char *sql)
-{
-    m_browse.notaEntrada()->database().runBlock(
-        QString::fromUtf8(sql), db::Binds{{QStringLiteral("sequencial_nota"), documentKey()}});
 }
 
 // --- child datasets -----------------------------------------------------------------------------

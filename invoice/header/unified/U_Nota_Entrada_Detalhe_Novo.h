@@ -5,8 +5,7 @@
 // and the display states by situation with the main tab change.
 
 #include <invoice/header/context/browseboundcontext.h>
-#include <invoice/header/context/headercontrols.h>
-#include <invoice/header/context/headerfields.h>
+#include <invoice/header/context/headerbase.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/ui/dialogs.h>
@@ -62,8 +61,7 @@ class SubFormSet;
 } // namespace header
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
-                                     public header::HeaderControls,
-                                     public header::HeaderFields,
+                                     public virtual header::HeaderBase,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -73,317 +71,6 @@ public:
     /// through browse.
     TF_Nota_Entrada_Detalhe_Novo(QWidget *owner, browse::BrowseContext &browse);
     ~TF_Nota_Entrada_Detalhe_Novo() override;
-
-    // Tool bar and pop-up menu.
-    ui::SpeedButton *btnProtocolo;
-    ui::SpeedButton *b_EnviarAnalise;
-    ui::MenuItem *FecharNota1;
-    ui::MenuItem *BaixarDivergncias1;
-    ui::MenuItem *ReabrirDivergncias1;
-    ui::MenuItem *Protocolo1;
-    ui::Timer *TimerSefaz;
-
-    // Top panel.
-    ui::Panel *Panel1;
-    ui::Panel *pnTopoEsquerdo;
-    ui::Panel *pnTopoDireito;
-    ui::GroupBox *GroupBox5;
-    ui::DBText *DBText2;
-    ui::DBText *dbcategoria;
-    ui::SpeedButton *b_fornecedor;
-    ui::DBText *DBText1;
-    ui::Panel *PnChaveAcesso;
-    ui::Panel *Panel25;
-    ui::Image *imgChaveValidaSefaz;
-    ui::Image *imgChaveInvalidaSefaz;
-    ui::SpeedButton *SBConsultaSEFAZ;
-    ui::SpeedButton *SBSinconizaSEFAZ;
-    ui::Label *LblResultadoSefaz;
-    ui::DBEdit *DBEdit31;
-    ui::SpeedButton *b_moeda;
-    ui::DBText *DBText10;
-    ui::DBEdit *DBEdit2;
-    ui::Label *Label63;
-    ui::DBLookupComboBox *DBLookupComboBox1;
-    ui::DBDateEdit *dbDataEmissao;
-    ui::Panel *panel_propriedade;
-    ui::DBEdit *DBEdit32;
-    ui::SpeedButton *b_propriedade;
-    ui::DBText *DBText15;
-    ui::DBEdit *DBEdit25;
-    ui::Label *Label29;
-    ui::DBEdit *DBEdit30;
-    ui::DBEdit *dbNFOrigem;
-    ui::SpeedButton *b_NF_Origem;
-    ui::DBEdit *dbSerieOrigem;
-    ui::Panel *PnRecepcao;
-    ui::DBEdit *DBEdit16;
-    ui::GroupBox *grbContratoDespesas;
-    ui::DBEdit *edtContrato;
-    ui::SpeedButton *btnContrato;
-    ui::DBText *txtContrato;
-    ui::DBEdit *edtParcela;
-    ui::SpeedButton *btnParcela;
-    ui::DBText *txtValor;
-    ui::DBDateEdit *edtDataVencimento;
-    ui::Panel *PnlContaCorrente;
-    ui::DBEdit *DBContaCorrente;
-    ui::Panel *Pnl_FechamentoComissaEntidade;
-    ui::Label *Lb_ComissaoEntidade;
-    ui::DBEdit *DBE_ComissaoEntidade;
-    ui::SpeedButton *b_comissaoentidade;
-    ui::GroupBox *GroupBox6;
-    ui::GroupBox *GRB_RegraFinanceira;
-    ui::DBRadioGroup *cxDB_RegraFinanceira;
-    ui::SpeedButton *SpeedButton8;
-    ui::SpeedButton *SpeedButton9;
-    ui::GroupBox *groupOrdemCompraAnimais;
-    ui::SpeedButton *btnAdicionaOc;
-    ui::SpeedButton *btnExcluiOc;
-    ui::GroupBox *GroupBox1;
-    ui::SpeedButton *b_add_ordem;
-    ui::SpeedButton *b_exclui_ordem;
-    ui::SpeedButton *historicoOrdem;
-    ui::Panel *panel_Solicitante;
-    ui::DBEdit *DBEdit11;
-    ui::SpeedButton *b_solicitante;
-    ui::DBText *DBText16;
-    ui::GroupBox *gbCartaFrete;
-    ui::DBText *DBText6;
-    ui::DBText *DBText7;
-
-    // Main page control.
-    ui::Panel *Panel7;
-    ui::SpeedButton *b_exclui_item;
-    ui::GroupBox *GroupBox2;
-    ui::ComboBox *cbCampoPesq;
-    ui::Edit *edtPesq;
-    ui::GridTableView *grd_ItensEntrada;
-    ui::TabSheet *TabSheetImpostos;
-    ui::GroupBox *GrIcmsIpi;
-    ui::Panel *Panel8;
-    ui::ComboBox *Edit1;
-    ui::Label *Label32;
-    ui::GridTableView *grd_Tributacao;
-    ui::Panel *Panel13;
-    ui::SpeedButton *b_adiciona_tributacao;
-    ui::SpeedButton *b_exclui_tributacao;
-    ui::MenuItem *MenuItem11;
-    ui::GroupBox *GrOutrosImpostos;
-    ui::GridTableView *grd_OutrosImpostos;
-    ui::Panel *Panel12;
-    ui::SpeedButton *b_add_tributacao;
-    ui::SpeedButton *b_modifica_tributacao;
-    ui::SpeedButton *b_del_tributacao;
-    ui::TabSheet *TabSheetFrete;
-    ui::Panel *panelFrete;
-    ui::GridTableView *grd_FreteNota;
-    ui::TabSheet *TabSheetCusto;
-    ui::GroupBox *GrCusto;
-    ui::Panel *pnDistribuicaoFinanceiraTopo;
-    ui::Label *L_Empenho;
-    ui::Panel *Panel16;
-    ui::SpeedButton *b_AdicionaCusto;
-    ui::SpeedButton *b_ModificaCusto;
-    ui::SpeedButton *b_ExcluiCusto;
-    ui::MenuItem *ExcluiCusto1;
-    ui::GridTableView *grd_DistribuicaoCusto;
-    ui::DBText *DBText14;
-    ui::SpeedButton *b_add_vencimento;
-    ui::SpeedButton *b_modifica_vencimento;
-    ui::SpeedButton *b_exclui_vencimento;
-    ui::MenuItem *Adiciona2;
-    ui::MenuItem *Modifica2;
-    ui::MenuItem *Exclui2;
-    ui::GridTableView *grd_Titulo_Pagar;
-    ui::TabSheet *TabSheetEquipamento;
-    ui::GridTableView *view_HistoricoEquip;
-    ui::TabSheet *TabInvoice;
-    ui::GridTableView *grd_NotaEntradaInvoice;
-    ui::TabSheet *tsDocumentosRelacionados;
-    ui::Panel *Panel22;
-    ui::DBLookupComboBox *dbcomboTipo;
-    ui::DBCheckBox *checkRateioManual;
-    ui::GridTableView *view_DocRelacionados;
-    ui::GridColumn *view_DocRelacionadosRateio;
-    ui::TabSheet *tabAnexos;
-    ui::Panel *Panel26;
-    ui::SpeedButton *B_AdicionaAnexos;
-    ui::SpeedButton *B_ModificaAnexos;
-    ui::SpeedButton *B_ExcluiAnexos;
-    ui::GridTableView *cxGridAnexosDBTV;
-    ui::TabSheet *TabSheetConferencia;
-    ui::PageControl *pgcConferencia;
-    ui::TabSheet *tbsDivergenciaNota;
-    ui::GroupBox *grpRecepcaoFisica;
-    ui::TabSheet *tbsDivergenciaCompra;
-    ui::TabSheet *tbsDivergenciaResolvida;
-    ui::SpeedButton *b_baixar;
-    ui::SpeedButton *b_reabrir;
-    ui::GridTableView *view_Conferencia;
-    ui::GridBandedTableView *view_RecepcaoFisica;
-    ui::GridTableView *view_RecepcaoFisicaDet;
-    ui::DBText *DBText8;
-    ui::DBText *DBText9;
-    ui::DBMemo *DBMemo2;
-
-    // Lower page control.
-    ui::Panel *pnlPageControl2;
-    ui::PageControl *PageControl2;
-    ui::TabSheet *tbsTransporte;
-    ui::Panel *PnlTransporte;
-    ui::Panel *Pn_ModalidadeFrete;
-    ui::DBLookupComboBox *DBLookupComboBox2;
-    ui::Panel *Pn_ModalidadeTransporte;
-    ui::DBEdit *DBEdit17;
-    ui::SpeedButton *b_modalidade;
-    ui::DBText *DBText19;
-    ui::DBEdit *DBEdit13;
-    ui::SpeedButton *b_transportadora;
-    ui::DBText *DBText18;
-    ui::Label *Label18;
-    ui::DBEdit *DBEdit14;
-    ui::DBEdit *DBEdit15;
-    ui::DBEdit *DBEdit19;
-    ui::SpeedButton *btnCidadeOrigem;
-    ui::DBText *DBText3;
-    ui::DBEdit *DBEdit22;
-    ui::SpeedButton *btnCidadeDestino;
-    ui::DBText *DBText20;
-    ui::Panel *PnlQuantVol;
-    ui::DBEdit *DBEdit12;
-    ui::DBEdit *DBEdit18;
-    ui::TabSheet *tbsContabil;
-    ui::Panel *PnlOBjCustoEmpenho;
-    ui::DBEdit *DBEdit23;
-    ui::DBText *DBText4;
-    ui::DBText *DBText5;
-    ui::TabSheet *tbsEnergia;
-    ui::Panel *pnlNotaEnergiaEletrica;
-    ui::DBLookupComboBox *cmbGrupoTensao;
-    ui::DBLookupComboBox *cmbTipoLigacao;
-
-    // Bottom panel.
-    ui::Panel *pnBottom;
-    ui::DBEdit *DBEdit7;
-    ui::DBEdit *DBEdit6;
-    ui::DBEdit *DBEdit27;
-    ui::DBEdit *DBEdit29;
-    ui::DBEdit *DBEdit8;
-    ui::DBEdit *DBEdit9;
-    ui::DBEdit *DBEdit26;
-    ui::Panel *PnlPeso;
-    ui::DBEdit *DBEdit20;
-    ui::DBEdit *DBEdit21;
-    ui::DBMemo *DBMemo1;
-
-    // Child datasets (each with its data source and, where edited, its update object).
-    db::Query *Q_VerificaLoteValidade;
-    db::Query *Q_ItemPedidoBO;
-    db::Query *Q_ItemNota;
-    db::Query *Q_Grid_Tributacao;
-    db::DataSource *ds_grid_tributacao;
-    db::UpdateSql *UpdateSQL1;
-    db::Query *Q_Outra_Tributacao;
-    db::DataSource *DS_Outra_Tributacao;
-    db::UpdateSql *Upd_Outra_Tributacao;
-    db::Query *Q_Atualiza_Item;
-    db::Query *Q_Titulo_Pagar;
-    db::DataSource *DS_Titulo_Pagar;
-    db::UpdateSql *Upd_Titulo_Pagar;
-    db::Query *Q_Empenho;
-    db::DataSource *DSQ_Empenho;
-    db::Query *Q_ParametrosFinanceiro;
-    db::Query *Q_VerificaTransportadora;
-    db::Query *Q_GeraTituloPagar;
-    db::Query *Q_ExcluirTitulos;
-    db::Query *Q_TaxaDescontoContratual;
-    db::Query *Q_Ordem_Compra_Entregue;
-    db::DataSource *DS_Ordem_Compra_Entregue;
-    db::UpdateSql *Upd_Ordem_Compra_Entregue;
-    db::DataSource *dsOrdCompAnimais;
-    db::UpdateSql *updOrdCompAnimais;
-    db::Query *Q_OrdemAbastecimento;
-    db::DataSource *DS_OrdemAbastecimento;
-    db::Query *Q_ItensOrdemCompra;
-    db::DataSource *DS_ItensOrdemCompra;
-    db::Query *Q_DistribuicaoCusto;
-    db::DataSource *DS_DistribuicaoCusto;
-    db::UpdateSql *Upd_DistribuicaoCusto;
-    db::Query *Q_Total_Custo;
-    db::DataSource *DS_Total_Custo;
-    db::Query *Q_validaAlteracaoDistribuicao;
-    db::Query *Q_Frete_Nota;
-    db::DataSource *DS_Frete_Nota;
-    db::UpdateSql *Upd_Frete_Nota;
-    db::Query *Q_HistoricoEquip;
-    db::DataSource *DS_HistoricoEquip;
-    db::UpdateSql *Upd_HistoricoEquip;
-    db::Query *Q_NotaEntradaInvoice;
-    db::DataSource *DS_NotaEntradaInvoice;
-    db::UpdateSql *Upd_NotaEntradaInvoice;
-    db::Query *Q_Invoice;
-    db::Query *Q_NotaEntradaAnexos;
-    db::DataSource *DS_NotaEntradaAnexos;
-    db::UpdateSql *UPD_NotaEntradaAnexos;
-    db::Query *Q_CartaFrete;
-    db::DataSource *DS_CartaFrete;
-    db::Query *Q_ModalidadeFrete;
-    db::DataSource *DS_ModalidadeFrete;
-    db::Query *Q_PermissaoBaixarDivergencias;
-    db::Query *qryWorkflow;
-    db::DataSource *dsWorkflow;
-    db::Query *Q_Compra;
-    db::DataSource *DS_Compra;
-    db::Query *Q_DivergenciaRecepcaoFisica;
-    db::DataSource *ds_DivergenciaRecepcaoFisica;
-    db::Query *Q_DivergenciaRecepcaoFisicaDet;
-    db::DataSource *ds_DivergenciaRecepcaoFisicaDet;
-    db::Query *Q_Divergencias;
-    db::Query *Q_Protocolo;
-    db::DataSource *DS_Protocolo;
-    db::Query *Q_ItensOcorencias;
-    db::DataSource *DS_ItensOcorencias;
-    db::Query *Q_DivergenciaCompra;
-    db::DataSource *DS_DivergenciaCompra;
-    db::Query *q_DocumentosRelacionados;
-    db::DataSource *ds_DocumentosRelacionados;
-    db::UpdateSql *UPD_DocumentosRelacionados;
-    db::Query *Q_TipoDocRelacionados;
-    db::DataSource *DS_TipoDocRelacionados;
-    db::Query *Q_InsereNotasRomaneioRef;
-    db::Query *Q_BO;
-    db::DataSource *DS_BO;
-    db::Query *Q_Parametros;
-    db::Query *Q_EspecieSerie;
-    db::Query *Q_ModalidadeTransporte;
-    db::Query *Q_UF;
-    db::DataSource *DS_UF;
-    db::Query *Q_ParametrosEDoc;
-    db::Query *Q_VerificaNotasReferenciadas;
-    db::Query *qryTipoLigacao;
-    db::DataSource *dsTipoLigacao;
-    db::Query *qryGrupoTensao;
-    db::DataSource *dsGrupoTensao;
-
-    // State fields of the form's own (the shared ones are in HeaderFields).
-    bool V_Carrega_CPF_CNPJ = false;
-    QString vCGCFornecedorold;
-    double v_codigo_fornecedor_old = 0;
-    double v_codigo_cliente_old = 0;
-    double codigo_fornecedor_pesquisa_lupa = 0;
-    QString v_codigo_modelo_documento_old;
-    double v_sequencial_categoria_entrada_old = 0;
-    /// 0 while the row is being inserted, 1 otherwise.
-    int auxT = 0;
-    double numero_antigo = 0;
-    int v_larguracoluna = 193;
-    double new_total_produtos = 0;
-    double old_total_produtos = 0;
-    double new_descontos = 0;
-    double old_descontos = 0;
-    double new_despesas_acessorias = 0;
-    double old_despesas_acessorias = 0;
 
     void FormCreate();
     void FormShow();
@@ -636,7 +323,6 @@ public:
     // header::HeaderContext
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override;
-    header::HeaderFields &fields() override { return *this; }
     ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
     bool itemsTabVisible() override;
     void gravaDocumento() override;
@@ -661,23 +347,10 @@ private:
     void createDataSets();
     void wirePartes();
     void wireCategoria();
-    bool emEdicaoOuInsercao() const;
-    /// A lookup button's work: focus edit, run pesquisa, and a choice goes to the edit's field
-    /// before its exit (sair) checks it like a typed value.
-    void pesquisaCampo(ui::DBEdit *edit, const std::function<QVariant()> &pesquisa,
-                       const std::function<void()> &sair);
     void bloqueiaTransporte();
     void liberaTransporte();
 
     // Pieces of the close.
-    db::Field &campo(const char *name);
-    /// The document row into edit unless it is in edit or insert.
-    void emEdicao();
-    /// The refusal's message (raised instead during an import run).
-    void avisaRecusa(const QString &mensagem, ui::MessageKind icone = ui::MessageKind::Error);
-    /// The refusal's message, then the silent abort.
-    [[noreturn]] void refuse(const QString &mensagem,
-                             ui::MessageKind icone = ui::MessageKind::Error);
     void confereSituacaoSefaz(bool viaImportacao);
     void confereRecepcaoFisica(const QVariant &chave, bool viaImportacao);
     QList<QVariant> lotesDevolucao(const QVariant &chave);
@@ -702,18 +375,8 @@ private:
     void gravaFechamento();
     bool m_gravandoFechamento = false;
 
-    QString situacao() const;
-    bool inserting() const;
     /// A new document's first field that can take the focus (category, party, number...).
     void focaPrimeiroCampoNovo();
-    bool editing() const;
-    QVariant documentKey() const;
-    /// Closes q, binds the document key to its key parameter and opens it.
-    void reopenByKey(db::Query *q,
-                     const QString &param = QStringLiteral("sequencial_nota_entrada"));
-    /// `Grava` of the document row (from edit) and back into edit.
-    void saveAndEdit();
-    void runCommittingBlock(const char *sql);
     void showStepsOfCategory();
     void applyCostSystemDate();
     void applyDocumentEditConfiguration();

@@ -578,27 +578,27 @@ void TF_Nota_Entrada_Detalhe_Novo::buildBottom()
     QWidget *p = pnBottom;
     const struct
     {
-        ui::DBEdit *TF_Nota_Entrada_Detalhe_Novo::*edit;
+        ui::DBEdit *header::HeaderControls::*edit;
         const char *name;
         const char *field;
         const char *text;
     } totals[] = {
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Total Produtos"},
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete"},
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit27, "DBEdit27", "VALOR_IPI", "Valor IPI"},
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit29, "DBEdit29", "VALOR_SERVICO", "Valor Serviço"},
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos"},
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "DBEdit9", "DESPESAS_ACESSORIAS",
-         "Desp. Acessórias"},
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit26, "DBEdit26", "SUBSTITUICAO_ICMS", "ICMS ST"},
-        {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total"},
+        {&header::HeaderControls::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Total Produtos"},
+        {&header::HeaderControls::DBEdit6, "DBEdit6", "FRETE", "Frete"},
+        {&header::HeaderControls::DBEdit27, "DBEdit27", "VALOR_IPI", "Valor IPI"},
+        {&header::HeaderControls::DBEdit29, "DBEdit29", "VALOR_SERVICO", "Valor Serviço"},
+        {&header::HeaderControls::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos"},
+        {&header::HeaderControls::DBEdit9, "DBEdit9", "DESPESAS_ACESSORIAS", "Desp. Acessórias"},
+        {&header::HeaderControls::DBEdit26, "DBEdit26", "SUBSTITUICAO_ICMS", "ICMS ST"},
+        {&header::HeaderControls::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total"},
     };
     // the totals and weights at the left, the observations in the rest of the panel's width
     auto *valores = aligned<ui::Panel>(p, "pnValores", ui::Align::Left, 760);
     int left = 4;
     for (const auto &t : totals) {
         labelAt(valores, (QByteArray(t.name) + "_Label").constData(), t.text, left, 2);
-        this->*t.edit = bound<ui::DBEdit>(valores, t.name, ds, t.field, left, 16, 90);
+        static_cast<header::HeaderControls &>(*this).*t.edit =
+            bound<ui::DBEdit>(valores, t.name, ds, t.field, left, 16, 90);
         left += 94;
     }
     for (ui::DBEdit *fixed : {DBEdit6, DBEdit26}) {

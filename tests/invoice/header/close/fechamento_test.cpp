@@ -149,8 +149,8 @@ UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagam
     }
 
     /// Opens document 1 of company 1 and clicks button, then runs the steps.
-    void clickOn(ui::SpeedButton *TF_Nota_Entrada_Detalhe_Novo::*button,
-                 std::vector<Step> after = {})
+    template <class Owner>
+    void clickOn(ui::SpeedButton *Owner::*button, std::vector<Step> after = {})
     {
         listCompany(1);
         std::vector<Step> steps{[this, button] { click(e->*button); }};
@@ -201,7 +201,7 @@ TEST_F(Fechamento, CloseOutcomeFollowsTheDivergenceRows)
                 MessageKind::Confirmation, ModalResult::Yes,
                 QStringLiteral(
                     "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota, after);
+        clickOn(&header::HeaderControls::b_conferir_nota, after);
         dialogs().verifyAllShown();
     }
     EXPECT_TRUE(webhook.posts.isEmpty());
@@ -252,7 +252,7 @@ TEST_F(Fechamento, ReopenGuardsRefuseWithTheirMessage)
         situation("F");
         sql(c.setup);
         dialogs().expectMessage(c.kind, ModalResult::Ok, QString::fromUtf8(c.message));
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        clickOn(&header::HeaderControls::b_conferir_nota);
         dialogs().verifyAllShown();
         ASSERT_FALSE(dialogs().shown().empty());
         EXPECT_EQ(dialogs().shown().back().text, QString::fromUtf8(c.message));
@@ -284,7 +284,7 @@ TEST_F(Fechamento, ALinkedReturnOnACloseAndOnAReopen)
         sql(kDevolucao.arg(QLatin1Char(c.nfe)) +
             QStringLiteral("UPDATE norva_mat.nota_entrada SET importada = 1 WHERE "
                            "sequencial_nota_entrada = 1;"));
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        clickOn(&header::HeaderControls::b_conferir_nota);
         EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
         EXPECT_EQ(value(QStringLiteral("SELECT importada FROM norva_mat.nota_entrada WHERE "
                                        "sequencial_nota_entrada = 1"))
@@ -328,7 +328,7 @@ TEST_F(Fechamento, PayablesApprovalGuard)
                 .arg(QLatin1String(c.situacaoTitulo), c.aprovador));
         if (c.refused)
             dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, message);
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        clickOn(&header::HeaderControls::b_conferir_nota);
         dialogs().verifyAllShown();
         EXPECT_EQ(stored(), c.refused ? QStringLiteral("F") : QStringLiteral("A"));
     }
@@ -368,13 +368,13 @@ VALUES (1, 1, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
         MessageKind::Error, ModalResult::Ok,
         QStringLiteral("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por "
                        "favor efetue o cancelamento da aprovação para depois reabrir a nota!"));
-    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+    clickOn(&header::HeaderControls::b_conferir_nota);
     dialogs().verifyAllShown();
     EXPECT_EQ(stored(), QStringLiteral("F"));
     EXPECT_EQ(effects(), before);
 
     sql(QStringLiteral("UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'P'"));
-    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+    clickOn(&header::HeaderControls::b_conferir_nota);
     EXPECT_EQ(stored(), QStringLiteral("A"));
     EXPECT_EQ(effects(), QStringLiteral(" | Pagar no banco | 1=- 2=RECEPCAO 3=RECEPCAO"));
 }
@@ -427,7 +427,7 @@ TEST_F(FechamentoWebhook, PostedWithTheSaveOrTheSaveIsUndone)
         if (*c.error)
             dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
                                     QString::fromUtf8(c.error));
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota,
+        clickOn(&header::HeaderControls::b_conferir_nota,
                 {[&] { EXPECT_EQ(e->EnviaWebHooks, QStringLiteral("N")); }});
         dialogs().verifyAllShown();
         if (*c.error) {
@@ -734,7 +734,7 @@ UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1 WHE
                         .arg(c.limite));
         if (c.refused)
             dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, message);
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        clickOn(&header::HeaderControls::b_conferir_nota);
         dialogs().verifyAllShown();
         EXPECT_EQ(stored(), c.refused ? QStringLiteral("A") : QStringLiteral("F"));
     }
@@ -771,7 +771,7 @@ TEST_F(Fechamento, TaxAuthoritySituationAndConfirmationManifest)
         if (*c.situacao)
             dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
                                     prefixo + QString::fromUtf8(c.situacao) + QLatin1Char('!'));
-        clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+        clickOn(&header::HeaderControls::b_conferir_nota);
         dialogs().verifyAllShown();
         if (*c.situacao) {
             EXPECT_EQ(dialogs().shown().back().text,
@@ -788,7 +788,7 @@ TEST_F(Fechamento, TaxAuthoritySituationAndConfirmationManifest)
     sql(QStringLiteral("UPDATE norva_mat.nota_entrada SET chave_acesso_nfe = '%1' WHERE "
                        "sequencial_nota_entrada = 1")
             .arg(chave));
-    clickOn(&TF_Nota_Entrada_Detalhe_Novo::b_conferir_nota);
+    clickOn(&header::HeaderControls::b_conferir_nota);
     EXPECT_EQ(stored(), QStringLiteral("F"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_nfe.historico_manifesto WHERE "
                                    "evento = '1' AND chave_acesso = '%1'")

@@ -77,28 +77,27 @@ TEST_F(Totais, TheTotalFollowsTheTypedTotals)
     {
         const char *name;
         const char *sql;
-        ui::DBEdit *TF_Nota_Entrada_Detalhe_Novo::*edit;
+        ui::DBEdit *header::HeaderControls::*edit;
         const char *typed;
         double total;
         double afterEnteringTheTotal;
     } cases[] = {
-        {"products", nullptr, &TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "300,00", 318, 318},
-        {"discount", nullptr, &TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "20,50", 197.5, 197.5},
-        {"accessory expenses", nullptr, &TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "7,25", 225.25,
-         225.25},
-        {"IPI", nullptr, &TF_Nota_Entrada_Detalhe_Novo::DBEdit27, "0,10", 213.1, 213.1},
-        {"services", nullptr, &TF_Nota_Entrada_Detalhe_Novo::DBEdit29, "4,00", 222, 222},
+        {"products", nullptr, &header::HeaderControls::DBEdit7, "300,00", 318, 318},
+        {"discount", nullptr, &header::HeaderControls::DBEdit8, "20,50", 197.5, 197.5},
+        {"accessory expenses", nullptr, &header::HeaderControls::DBEdit9, "7,25", 225.25, 225.25},
+        {"IPI", nullptr, &header::HeaderControls::DBEdit27, "0,10", 213.1, 213.1},
+        {"services", nullptr, &header::HeaderControls::DBEdit29, "4,00", 222, 222},
         {"discount without products",
          "UPDATE norva_mat.nota_entrada SET total_produtos = 0, valor_total = 150 "
          "WHERE sequencial_nota_entrada = 1",
-         &TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "5,00", 150, 13},
+         &header::HeaderControls::DBEdit8, "5,00", 150, 13},
         {"expenses without products, with services",
          "UPDATE norva_mat.nota_entrada SET total_produtos = 0, valor_servico = 4, "
          "valor_total = 150 WHERE sequencial_nota_entrada = 1",
-         &TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "2,00", 150, 24},
+         &header::HeaderControls::DBEdit9, "2,00", 150, 24},
         {"import document of CAT 108",
          "UPDATE norva_mat.categoria_nota_entrada SET importacao = 1, portaria_cat108_2013 = 1",
-         &TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "300,00", 218, 218},
+         &header::HeaderControls::DBEdit7, "300,00", 218, 218},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,19 +76,17 @@ TEST_F(HeaderEditor, NumbersBeyondTheirColumnsAreNotStored)
     const struct Case
     {
         const char *name;
-        ui::DBEdit *TF_Nota_Entrada_Detalhe_Novo::*edit;
+        ui::DBEdit *header::HeaderControls::*edit;
         const char *typed;
         const char *named; // the message names the field as the header shows it
     } cases[] = {
-        {"category of twenty digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit28,
-         "99999999999999999999",
+        {"category of twenty digits", &header::HeaderControls::DBEdit28, "99999999999999999999",
          "O valor 100000000000000000000 é grande demais para o campo Categoria (no máximo 10 "
          "dígitos antes da vírgula); nada foi gravado."},
-        {"document number of eleven digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "12345678901",
+        {"document number of eleven digits", &header::HeaderControls::DBEdit4, "12345678901",
          "O valor 12345678901 é grande demais para o campo Documento (no máximo 10 dígitos antes "
          "da vírgula); nada foi gravado."},
-        {"total of fourteen whole digits", &TF_Nota_Entrada_Detalhe_Novo::DBEdit10,
-         "12345678901234,00",
+        {"total of fourteen whole digits", &header::HeaderControls::DBEdit10, "12345678901234,00",
          "O valor 12345678901234.00 é grande demais para o campo Valor Total (no máximo 13 dígitos "
          "antes da vírgula); nada foi gravado."},
     };

@@ -1,0 +1,82 @@
+#pragma once
+
+// What every room of the header editor stands on: the context the forms above reach, the
+// components under the forms' names and the state both generations keep. Each room inherits it
+// virtually, so a form that takes every room holds one of each, and a room's routine reaches the
+// controls and fields as the form's own.
+
+#include "headercontext.h"
+#include "headercontrols.h"
+#include "headerfields.h"
+
+#include <platform/ui/dialogs.h>
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace db {
+class Field;
+}
+
+namespace header {
+
+class HeaderBase : public virtual HeaderContext, public HeaderControls, public HeaderFields
+{
+public:
+    HeaderFields &fields() override { return *this; }
+
+    // The document row.
+    db::Field &campo(const char *name);
+    /// The document row into edit unless it is in edit or insert.
+    void emEdicao();
+    QString situacao() const;
+    bool inserting() const;
+    bool editing() const;
+    bool emEdicaoOuInsercao() const;
+    QVariant documentKey() const;
+    /// Closes q, binds the document key to its key parameter and opens it.
+    void reopenByKey(db::Query *q,
+                     const QString &param = QStringLiteral("sequencial_nota_entrada"));
+    /// `Grava` of the document row (from edit) and back into edit.
+    void saveAndEdit();
+    /// A block on the document's key (`:sequencial_nota`) that commits on its own.
+    void runCommittingBlock(const char *sql);
+
+    // Refusals.
+    /// The refusal's message (raised instead during an import run).
+    void avisaRecusa(const QString &mensagem, ui::MessageKind icone = ui::MessageKind::Error);
+    /// The refusal's message, then the silent abort.
+    [[noreturn]] void refuse(const QString &mensagem,
+                             ui::MessageKind icone = ui::MessageKind::Error);
+
+    /// A lookup button's work: focus edit, run pesquisa, and a choice goes to the edit's field
+    /// before its exit (sair) checks it like a typed value.
+    void pesquisaCampo(ui::DBEdit *edit, const std::function<QVariant()> &pesquisa,
+                       const std::function<void()> &sair);
+
+    // State of the showing and of the fields' exits.
+    bool V_Carrega_CPF_CNPJ = false;
+    QString vCGCFornecedorold;
+    double v_codigo_fornecedor_old = 0;
+    double v_codigo_cliente_old = 0;
+    double codigo_fornecedor_pesquisa_lupa = 0;
+    QString v_codigo_modelo_documento_old;
+    double v_sequencial_categoria_entrada_old = 0;
+    /// 0 while the row is being inserted, 1 otherwise.
+    int auxT = 0;
+    double numero_antigo = 0;
+    int v_larguracoluna = 193;
+    double new_total_produtos = 0;
+    double old_total_produtos = 0;
+    double new_descontos = 0;
+    double old_descontos = 0;
+    double new_despesas_acessorias = 0;
+    double old_despesas_acessorias = 0;
+
+private:
+    const db::Query *nota() const { return const_cast<HeaderBase *>(this)->documento(); }
+};
+
+} // namespace header
