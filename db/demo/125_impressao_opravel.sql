@@ -6,18 +6,19 @@
 -- scripts/run --print ex_imprime_nota_entrada_hurteloCP --key 8203 --output job.txt
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cnpj, ramo_atividade,
        deduz_icms_pis, deduz_icms_cofins, deduz_fecp_base_pis, deduz_fecp_base_cofins)
-VALUES (3, 'OPRAVEL FRIGORÍFICO LTDA', 'OPRAVEL', '61444555000190', 'FRIGORÍFICO', 0, 0, 0, 0),
-       (9, 'HURTELO CARNES E PROVISÕES LTDA', 'HURTELO', '61666777000104', 'FRIGORÍFICO', 0, 0, 0, 0);
+VALUES (3, 'OPRAVEL FRIGORÍFICO LTDA', 'OPRAVEL', '61444555000117', 'FRIGORÍFICO', 0, 0, 0, 0),
+       (9, 'HURTELO CARNES E PROVISÕES LTDA', 'HURTELO', '61666777000184', 'FRIGORÍFICO', 0, 0, 0, 0);
 INSERT INTO norva_ven.parametros (codigo_empresa, fluxo_entrada, utiliza_nfe, controla_numeracao_nota, especie, serie)
 VALUES (3, 'NE', 0, 0, NULL, NULL), (9, 'NE', 0, 1, 'NF', '1');
 INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, mascara_numero_documento, permite_varias_ordens_compra, utiliza_console_divergencia)
 VALUES (3, NULL, 0, 0), (9, NULL, 0, 0);
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
 VALUES (3, 3, 'ALMOXARIFADO CENTRAL'), (9, 9, 'ALMOXARIFADO CENTRAL');
+-- Every material an item may take is kept in a warehouse of each company.
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
 SELECT m.codigo_material, a.codigo_almoxarifado, 1
   FROM norva_mat.material m CROSS JOIN norva_mat.almoxarifado a
- WHERE m.codigo_material BETWEEN 7001 AND 7030 AND a.codigo_almoxarifado IN (3, 9);
+ WHERE m.codigo_material < 8000 AND a.codigo_almoxarifado IN (3, 9);
 
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, codigo_fornecedor,
         sequencial_categoria_entrada, situacao, origem, conferida, data_emissao, data_entrada, total_produtos, descontos,
