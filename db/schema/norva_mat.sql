@@ -582,6 +582,8 @@ CREATE INDEX nota_entrada_i_categoria ON norva_mat.nota_entrada (sequencial_cate
 CREATE INDEX nota_entrada_i_numero ON norva_mat.nota_entrada (nota_entrada);
 -- the average cost walks a document's complements on every change of a value
 CREATE INDEX nota_entrada_i_complemento ON norva_mat.nota_entrada (nota_complemento);
+-- The highest number of a company's species and series (a number drawn at print time).
+CREATE INDEX nota_entrada_i_especie_serie ON norva_mat.nota_entrada (codigo_empresa, especie, serie, nota_entrada);
 
 CREATE TABLE norva_mat.categoria_nota_entrada (
     sequencial_categoria_entrada  numeric(10) PRIMARY KEY,

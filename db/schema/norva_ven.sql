@@ -67,7 +67,10 @@ CREATE TABLE norva_ven.parametros (
     fechamento_frete_faturamento   numeric(1),
     gera_desc_tit_acordo_comercial numeric(1),
     limite_quebra_peso             numeric(15, 3),
-    versao_xml_nfe                 varchar(10)
+    versao_xml_nfe                 varchar(10),
+    -- species and series whose highest number gives the next one when controla_numeracao_nota is 1
+    especie                        varchar(5),
+    serie                          varchar(5)
 );
 
 CREATE TABLE norva_ven.devolucao_cliente (

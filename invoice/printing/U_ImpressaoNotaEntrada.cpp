@@ -29,24 +29,9 @@ void ImprimeNotaEntradaDantova(QObject *, dotmatrix::Printer *, double)
     naoDisponivel("ImprimeNotaEntradaDantova");
 }
 
-void ImprimeNotaEntradaErvila(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaErvila");
-}
-
 void ImprimeNotaEntradaFostena(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaFostena");
-}
-
-void ImprimeNotaEntradaGaldrino(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaGaldrino");
-}
-
-void ImprimeNotaEntradaHurteloCP(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaHurteloCP");
 }
 
 void ImprimeNotaEntradaMestrune(QObject *, dotmatrix::Printer *, double)

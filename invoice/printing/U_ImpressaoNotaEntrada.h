@@ -27,3 +27,5 @@ void ImprimeNotaEntradaJalvena(QObject *owner, dotmatrix::Printer *printer, doub
 void ImprimeNotaEntradaKormivaLorvalde(QObject *owner, dotmatrix::Printer *printer, double key);
 void ImprimeNotaEntradaMestrune(QObject *owner, dotmatrix::Printer *printer, double key);
 void ImprimeNotaEntradaNolvaria(QObject *owner, dotmatrix::Printer *printer, double key);
+/// Company 3's form of the Galdrino and Ervila layouts; no export reaches it.
+void ImprimeNotaEntradaOpravel(QObject *owner, dotmatrix::Printer *printer, double key);

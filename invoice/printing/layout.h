@@ -16,6 +16,8 @@ class Printer;
 
 namespace printing {
 
+struct NumberingPolicy;
+
 /// The routine of a layout: owner of the queries it creates, the caller's printer, the key.
 using LayoutRoutine = void (*)(QObject *owner, dotmatrix::Printer *printer, double key);
 
@@ -51,6 +53,8 @@ struct Format
     const char *prefix = "";
     /// The pattern of a NULL value (a number column only), when it differs from that of 0.
     const char *nullPattern = "";
+    /// The text through RemoveAcentos.
+    bool plain = false;
 
     constexpr Format cut(int w) const { return fitted(w, Align::Cut); }
     constexpr Format right(int w) const { return fitted(w, Align::Right); }
@@ -71,6 +75,12 @@ struct Format
     {
         Format f = *this;
         f.nullPattern = nullText;
+        return f;
+    }
+    constexpr Format withoutAccents() const
+    {
+        Format f = *this;
+        f.plain = true;
         return f;
     }
 
@@ -145,6 +155,7 @@ struct PayableSlot
     int valueColumn;
 };
 
+/// A layout without payables (arrangement None) does not run the payables query.
 struct Payables
 {
     PayablesArrangement arrangement = PayablesArrangement::None;
@@ -162,6 +173,9 @@ struct Observation
     int width = 0;
     int column = 0;
     int gap = 0;
+    /// The three slices on this line and the two after it whatever the items, each placed empty
+    /// or not, the third trimmed; they never count against the line limit. 0: after the items.
+    int fixedLine = 0;
 };
 
 /// The document total in words (text::amountInWords) in upper case, cut into lines of 80
@@ -245,6 +259,15 @@ struct Layout
     std::vector<Field> closing = {};
     FootItems footItems = {};
     Paging paging = {};
+
+    /// Program tag of the items query where it differs from programTag.
+    const char *itemsTag = nullptr;
+    /// The line limit counts item lines only, before anything is placed.
+    bool limitCountsItems = false;
+    /// The document's number is drawn at its first print (USO_INTERNO other than "I") by
+    /// NumeraNotaEntradaImpressao with this policy, after the line limit and before anything is
+    /// placed: the page prints the stored NOTA_ENTRADA.
+    const NumberingPolicy *numbering = nullptr;
 };
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #include "layoutengine.h"
 
 #include "layoutsql.h"
+#include "numbering.h"
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -113,6 +114,8 @@ std::optional<QString> valueText(const db::Field *field, const char *source, con
     case Kind::Text:
         break;
     }
+    if (format.plain)
+        return fitted(format, RemoveAcentos(field->asString()));
     return fitted(format, field->asString());
 }
 
@@ -263,26 +266,66 @@ QString observationOf(const db::Query &header)
     return JuntaLinhas(header.fieldByName(QStringLiteral("OBSERVACOES")).asString());
 }
 
+void refuseTooManyLines(const Layout &layout, int count)
+{
+    if (layout.lineLimit > 0 && count > layout.lineLimit)
+        ui::refuse(ui::MessageKind::Information,
+                   QStringLiteral("A nota possui mais itens que o permitido!"));
+}
+
+// The number drawn at the first print is stored before anything is placed; the header row is
+// read again, so the page prints the stored number. False when the row is gone meanwhile.
+bool drawNumber(const Layout &layout, db::Query &header, double key)
+{
+    const NumberedDocument document{
+        .key = key,
+        .company = header.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
+        .printed = header.fieldByName(QStringLiteral("USO_INTERNO")).asString() == u"I",
+        .storedNumber = header.fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat()};
+    if (document.printed)
+        return true;
+    NumeraNotaEntradaImpressao(*layout.numbering, document, std::nullopt, nullptr,
+                               header.database());
+    header.close();
+    header.open();
+    return !header.eof();
+}
+
 void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
 {
     // The header and the payables, and the printer's page.
     const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
-    const auto titles = openQuery(owner, sql::payables(layout), kKeyParam, key);
+    std::unique_ptr<db::Query> titles;
+    if (layout.payables.arrangement != PayablesArrangement::None)
+        titles = openQuery(owner, sql::payables(layout), kKeyParam, key);
     setPage(layout, printer);
     printer.open();
 
     // The key is the primary key: at most one row.
     for (; !header->eof(); header->next()) {
+        std::unique_ptr<db::Query> items;
+        if (layout.limitCountsItems || layout.numbering) {
+            items = openQuery(owner, sql::items(layout), kKeyParam, key);
+            if (layout.limitCountsItems)
+                refuseTooManyLines(layout, items->recordCount());
+        }
+        // A refused print draws no number.
+        if (layout.numbering && !drawNumber(layout, *header, key))
+            break;
+
         placeFields(printer, *header, layout.header);
         const int amountLine = layout.amountInWords.lines > 0
                                    ? placeAmountInWords(printer, layout.amountInWords, *header)
                                    : 0;
-        placePayables(printer, layout.payables, *titles, amountLine);
-        titles->close();
+        if (titles) {
+            placePayables(printer, layout.payables, *titles, amountLine);
+            titles->close();
+        }
 
         int line = layout.firstItemLine - 1;
         int count = 0;
-        const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
+        if (!items)
+            items = openQuery(owner, sql::items(layout), kKeyParam, key);
         const ItemLine itemLine(*items, layout.items);
         for (; !items->eof(); items->next()) {
             ++line;
@@ -290,22 +333,28 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
             itemLine.place(printer, line);
         }
 
-        line += layout.observation.gap;
+        const Observation &slices = layout.observation;
         const QString observation = observationOf(*header);
-        for (int i = 0; i < kObservationSlices; ++i) {
-            const QString slice =
-                observation.mid(i * layout.observation.width, layout.observation.width);
-            if (slice.isEmpty())
-                continue;
-            printer.print(line, layout.observation.column, slice);
-            ++line;
-            ++count;
+        if (slices.fixedLine > 0) {
+            for (int i = 0; i < kObservationSlices; ++i) {
+                const QString slice = observation.mid(i * slices.width, slices.width);
+                printer.print(slices.fixedLine + i, slices.column,
+                              i == kObservationSlices - 1 ? slice.trimmed() : slice);
+            }
+        } else {
+            line += slices.gap;
+            for (int i = 0; i < kObservationSlices; ++i) {
+                const QString slice = observation.mid(i * slices.width, slices.width);
+                if (slice.isEmpty())
+                    continue;
+                printer.print(line, slices.column, slice);
+                ++line;
+                ++count;
+            }
         }
 
-        if (layout.lineLimit > 0 && count > layout.lineLimit) {
-            ui::refuse(ui::MessageKind::Information,
-                       QStringLiteral("A nota possui mais itens que o permitido!"));
-        }
+        if (!layout.limitCountsItems)
+            refuseTooManyLines(layout, count);
 
         placeFields(printer, *header, layout.closing);
         if (layout.footItems.firstLine > 0) {

@@ -34,6 +34,8 @@ QString header(const Layout &layout)
       << QStringLiteral("       TO_CHAR(N.DATA_ENTRADA, 'DD/MM/YYYY') DATA_ENTRADA,");
     if (layout.entryTime)
         s << QStringLiteral("       TO_CHAR(SYSDATE(), 'HH24:MI:SS') HORA_ENTRADA,");
+    if (layout.numbering)
+        s << QStringLiteral("       N.USO_INTERNO,");
     s << QStringLiteral("       N.TOTAL_PRODUTOS, N.VALOR_TOTAL, N.FRETE, N.DESCONTOS DESCONTO,")
       << QStringLiteral("       N.DESPESAS_ACESSORIAS, N.OBSERVACOES,")
       << QStringLiteral("       CONCAT(TO_CHAR(EN.CODIGO_ENTIDADE, '00000000'), ' - ', EN.NOME) "
@@ -110,7 +112,7 @@ QString items(const Layout &layout)
     QStringList s;
     s << QStringLiteral("SELECT %1 I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM "
                         "VALOR_UNITARIO,")
-             .arg(tag(layout))
+             .arg(layout.itemsTag ? QString::fromLatin1(layout.itemsTag) : tag(layout))
       // The code is only printed: as the server writes it, the text of a whole number.
       << QStringLiteral("       I.VALOR_TOTAL, CAST(I.CODIGO_MATERIAL AS VARCHAR) CODIGO_MATERIAL,")
       << QStringLiteral("       NVL(NULLIF(I.DETALHES, ''), M.NOME) DESCRICAO,")

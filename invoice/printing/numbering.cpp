@@ -26,19 +26,24 @@ double NumeraNotaEntradaImpressao(const NumberingPolicy &policy, const NumberedD
     if (document.printed)
         return document.storedNumber;
 
+    const DocumentNumbering *own = policy.fromDocuments;
+    if (own)
+        browse = nullptr;
     double number = 0;
     db::SaveScope unit(db);
     try {
         // No time limit of its own: a second numbering waits here for the first one's end.
-        db.exec(sql::lockNumbers());
-        const QVariant next =
-            db.value(sql::nextNumber(policy), {{QStringLiteral("empresa"), document.company}});
+        db.exec(own ? QString::fromUtf8(own->lock) : sql::lockNumbers());
+        const db::Binds company{{QStringLiteral("empresa"), document.company}};
+        const auto row = own ? db.optionalRow(QString::fromUtf8(own->nextNumber), company)
+                             : db.optionalRow(sql::nextNumber(policy), company);
+        const QVariant next = row && !row->isEmpty() ? row->first() : QVariant();
         // Number 0 would mark the document printed and never number it again.
         if (next.isNull())
             throw shell::Error(
                 QStringLiteral("A empresa %1 não possui numeração de notas cadastrada.")
                     .arg(QString::number(document.company, 'f', 0)));
-        number = skipSixZeros(next.toDouble());
+        number = own ? next.toDouble() : skipSixZeros(next.toDouble());
         if (browse) {
             browse->setPrintRowNumber(number);
             // Every pending row of the browse is sent now, so none is accepted unsent later,
@@ -51,7 +56,9 @@ double NumeraNotaEntradaImpressao(const NumberingPolicy &policy, const NumberedD
                         {QStringLiteral("sequencial_nota_entrada"), document.key}};
         if (property)
             binds.insert(QStringLiteral("propriedade"), *property);
-        db.runBlock(sql::numberingBlock(policy, property.has_value()), binds);
+        db.runBlock(own ? QString::fromUtf8(own->store)
+                        : sql::numberingBlock(policy, property.has_value()),
+                    binds);
         unit.commit();
     } catch (...) {
         unit.rollback();

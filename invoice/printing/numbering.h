@@ -15,12 +15,26 @@ namespace printing {
 
 class PrintOwner;
 
+/// A number drawn from the company's own documents instead of the note-number table.
+struct DocumentNumbering
+{
+    /// Held until the unit ends.
+    const char *lock;
+    /// One column, the next number; parameter :empresa. No row or NULL: no number source.
+    const char *nextNumber;
+    /// Writes the number and the print mark; parameters :nota, :sequencial_nota_entrada.
+    const char *store;
+};
+
 /// What differs between the layouts that number.
 struct NumberingPolicy
 {
     /// Program tag of the next-number query and of the number table's update ("" for none).
     const char *nextNumberTag = "";
     const char *sequenceUpdateTag = "";
+    /// These statements in place of the note-number table's; the browse row is not touched and
+    /// the six-digit rule does not apply.
+    const DocumentNumbering *fromDocuments = nullptr;
 };
 
 /// What the numbering reads of the layout's header row.
@@ -39,9 +53,11 @@ struct NumberedDocument
 /// earlier work it commits too): the table lock, the next number (one more when it has seven or
 /// more digits ending in six zeros), the browse row numbered, posted and its pending rows sent,
 /// the update block (property written when given), the commit, and the browse's rows accepted.
-/// @throw shell::Error "A empresa %1 não possui numeração de notas cadastrada." for a company
-///        without a number row; on any failure the unit is rolled back, the browse's pending rows
-///        cancelled and the same exception passes on (db::Abort stays silent).
+/// With a policy drawing from the documents: its lock, its next number and its store, nothing
+/// else. @throw shell::Error "A empresa %1 não possui numeração de notas cadastrada." for a
+///        company without a number row (or without a number source); on any failure the unit is
+///        rolled back, the browse's pending rows cancelled and the same exception passes on
+///        (db::Abort stays silent).
 double NumeraNotaEntradaImpressao(const NumberingPolicy &policy, const NumberedDocument &document,
                                   std::optional<double> property, PrintOwner *browse,
                                   db::Database &db);

@@ -338,7 +338,7 @@ TEST_F(HostTest, realModuleRunsTheHostOrderEndToEnd)
 
 // The real library prints demo documents into the file and marks them: one on the Nolvaria
 // layout, the thirty items of one over two pages of Istrovi's continuous form, and one numbered
-// on the Jalvena form. The demo's dates
+// on the Jalvena form and one on Hurtelo's. The demo's dates
 // follow the day its database is made and the entry time is the server's, so both are masked.
 TEST_F(HostTest, realModulePrintsDemoDocuments)
 {
@@ -383,21 +383,35 @@ TEST_F(HostTest, realModulePrintsDemoDocuments)
         EXPECT_EQ(mark, QStringLiteral("I"));
     }
 
-    // The Jalvena form with the host's own owner: the document's own customer, and its number
-    // given at this first print from the company's note-number table.
+    // Numbered at this first print with the host's own owner: the Jalvena form (the document's
+    // own customer, its number from the company's note-number table) and Hurtelo's (the number
+    // after the company's highest, at the head and at the foot).
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("PGDATABASE"), demo);
-    const HostRun r = run({"--print", "ex_imprime_nota_entrada_jalvena", "--key", "8101",
-                           "--output", path("jalvena.txt")},
-                          env);
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(tests::matchesGolden(QStringLiteral("host"), QStringLiteral("jalvena_demo"),
-                                     masked("jalvena.txt")));
-    EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT nota_entrada || uso_interno FROM "
-                                                 "norva_mat.nota_entrada WHERE "
-                                                 "sequencial_nota_entrada = 8101"),
-                                  demo),
-              QStringLiteral("4501I"));
+    const struct
+    {
+        const char *entryPoint;
+        const char *key;
+        const char *golden;
+        const char *stored;
+    } numbered[] = {
+        {"ex_imprime_nota_entrada_jalvena", "8101", "jalvena_demo", "4501I"},
+        {"ex_imprime_nota_entrada_hurteloCP", "8203", "hurtelo_demo", "321I"},
+    };
+    for (const auto &c : numbered) {
+        SCOPED_TRACE(c.entryPoint);
+        const HostRun r =
+            run({"--print", c.entryPoint, "--key", c.key, "--output", path("numbered.txt")}, env);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(tests::matchesGolden(QStringLiteral("host"), QLatin1String(c.golden),
+                                         masked("numbered.txt")));
+        EXPECT_EQ(HostDatabase::admin(QStringLiteral("SELECT nota_entrada || uso_interno FROM "
+                                                     "norva_mat.nota_entrada WHERE "
+                                                     "sequencial_nota_entrada = %1")
+                                          .arg(QLatin1String(c.key)),
+                                      demo),
+                  QLatin1String(c.stored));
+    }
     HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
 }
 

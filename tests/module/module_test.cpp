@@ -75,13 +75,15 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
 {
     QObject owner;
     for (const char *name : notaentrada::printEntryPointNames) {
-        // The layouts this version prints (tests/host prints documents through two of them).
+        // The layouts this version prints (tests/host prints demo documents through some of them).
         static const std::set<std::string> printing = {
             "ex_ImpressaoNotaEntradaNolvaria",          "ex_imprime_nota_entrada_istrovi",
             "ex_imprime_nota_entrada_istrovi_restila",  "ex_imprime_nota_entrada_istrovi_quembro",
             "ex_imprime_nota_entrada_istrovi_continuo", "ex_imprime_nota_entrada_istrovi_sorvane",
             "ex_imprime_nota_entrada_istrovi_pelvora",  "ex_ImpressaoNotaEntradaKormivaLorvalde",
             "ex_imprime_nota_entrada_jalvena",          "ex_ImprimeNotaEntradaJalvenaNovo",
+            "ex_imprime_nota_entrada_galdrino",         "ex_ImprimeNotaEntradaErvila",
+            "ex_imprime_nota_entrada_hurteloCP",
         };
         if (printing.count(name))
             continue;

@@ -54,6 +54,8 @@ TEST(PrintExportRegistry, otherLayoutsAreNotAvailable)
         ImprimeNotaEntradaIstroviContinuo, ImprimeNotaEntradaIstroviSorvane,
         ImprimeNotaEntradaIstroviPelvora,  ImprimeNotaEntradaKormivaLorvalde,
         ImprimeNotaEntradaJalvena,         ImprimeNotaEntradaJalvenaNovo,
+        ImprimeNotaEntradaGaldrino,        ImprimeNotaEntradaErvila,
+        ImprimeNotaEntradaHurteloCP,
     };
     QObject owner;
     for (const printing::PrintExport &e : printing::printExports()) {
