@@ -388,7 +388,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaColunasImpostoA
 {
     // Under the rules their columns take no typing; otherwise each has its own editing back.
     for (const auto &[coluna, somenteLeitura] : m_colunasRegra)
-        coluna->setReadOnly(somenteLeitura || vImpostoEntradaAutomatico);
+        coluna->setReadOnly(somenteLeitura || vImpostoEntradaAutomatico ||
+                            aliquotaTravada(coluna->fieldName()));
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaEdicaoAliquotas()
+{
+    // every rate column is a rule column
+    HabilitaDesabilitaColunasImpostoAuto();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick()

@@ -172,8 +172,21 @@ public:
 
     // ---- Routines the save calls (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_rotinas.cpp) ----
 
-    /// The CFOP direction of the current mapping row. @throw shell::Error
+    /// The CFOP direction of the current mapping row: `nNF` + " - " + the refusal, raised.
+    /// @throw shell::Error
     void VerificaCFOPOperacao();
+    /// The direction check of a CFOP about to be written (raised as VerificaCFOPOperacao).
+    void verificaSentidoCFOP(const QString &cfopPara) override;
+    /// The restricted CFOP list of the current row (the core's rule: a CT-e keeps the lists).
+    void MontaRegraCFOP() { defineRegraCFOP(); }
+    /// Set by the save: it credited a tax on some item.
+    bool geraCustoMedio = false;
+    /// With `geraCustoMedio`: the unified header's items of the invoice SQ_NotaEntrada opened
+    /// again, its occurrence-report request cleared and each item re-posted through the item
+    /// form's `Valor_Unitario`; nothing otherwise. @throw db::Error, shell::Error
+    void atualizaDadosCustoMedioUnitario(double SQ_NotaEntrada);
+    /// The rate columns: the core's locks and the automatic rules' lock.
+    void aplicaEdicaoAliquotas() override;
     /// `ordemCompraDireta` from the first listed order's `DIRETA`.
     void verificaOrdemCompraDireta() override;
     /// The category's `OBRIGATORIO_ORDEM_COMPRA` is 1.
@@ -204,6 +217,7 @@ protected:
     /// The material completion's company: the one handed over.
     QVariant empresaImportacao() const override { return CodigoEmpresa; }
     bool teclaF3(const ui::GridTableView *grade, const ui::GridColumn *coluna) const override;
+    bool impostoAutomatico() const override { return vImpostoEntradaAutomatico; }
 
 private:
     void buildFrame();

@@ -111,6 +111,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick()
         {
             db::SaveScope unidade(database);
             gravaNaUnidade(g);
+            geraCustoMedio = g.geraCustoMedio;
             importacao.ImportadoComInconsistencias = false;
             importacao.FechamentoViaImportacao = true;
             unidade.commit();

@@ -7,6 +7,7 @@
 #include "rotinasv3novosql.h"
 
 #include <invoice/browse/importcontext.h>
+#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/camposnome.h>
 #include <shell/error.h>
 #include <shell/rounding.h>
@@ -17,25 +18,6 @@
 using xmlimport::rotinasv3novosql::Rateio;
 
 namespace {
-
-const QString kDentroDoEstado = QStringLiteral(
-    " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
-    "utilização Dentro do Estado! Por favor, verifique!");
-const QString kForaDoEstado = QStringLiteral(
-    " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
-    "utilização Fora do Estado! Por favor, verifique!");
-const QString kExportacao = QStringLiteral(
-    " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
-    "utilização em Exportação! Por favor, verifique!");
-
-/// The first digit of a CFOP read as a number and written back: "0" for an empty code or one
-/// that is no number, which no direction accepts.
-QChar primeiroDigito(const QString &cfop)
-{
-    bool ok = false;
-    const qlonglong numero = cfop.trimmed().toLongLong(&ok);
-    return ok ? QString::number(numero).at(0) : QChar(u'0');
-}
 
 /// The session the form's queries use (the save's, inside its unit).
 db::Database &sessao(const xmlimport::DeParaForm &form)
@@ -151,38 +133,27 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::VerificaCFOPOperacao()
 {
     // the save asks for every row: each name looked up once per field set
     static items::CamposPorNome campos;
-    const QString cfopDe = campos.campo(*RxMemoryData, "CfopDe").asString();
-    const QString cfopPara = campos.campo(*RxMemoryData, "CfopPara").asString();
-    QChar exigido;
-    const QString *fim = nullptr;
-    if (tipoDocumento() == QLatin1String("CTe")) {
-        if (UF == UfDestinatario && UfDestinatario != QLatin1String("RO")) {
-            exigido = u'1';
-            fim = &kDentroDoEstado;
-        } else if (UF != UfDestinatario) {
-            exigido = u'2';
-            fim = &kForaDoEstado;
-        }
-    } else {
-        switch (primeiroDigito(cfopDe).unicode()) {
-        case u'5':
-            exigido = u'1';
-            fim = &kDentroDoEstado;
-            break;
-        case u'6':
-            exigido = u'2';
-            fim = &kForaDoEstado;
-            break;
-        case u'7':
-            exigido = u'3';
-            fim = &kExportacao;
-            break;
-        default:
-            break;
-        }
-    }
-    if (fim && primeiroDigito(cfopPara) != exigido)
-        throw shell::Error(nNF + QStringLiteral(" - O CFOP informado ") + cfopPara + *fim);
+    verificaSentidoCFOP(campos.campo(*RxMemoryData, "CfopPara").asString());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaSentidoCFOP(const QString &cfopPara)
+{
+    if (const std::optional<QString> erro = erroSentidoCFOP(cfopPara))
+        throw shell::Error(nNF + QStringLiteral(" - ") + *erro);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(
+    double SQ_NotaEntrada)
+{
+    TF_Nota_Entrada_Detalhe_Novo *cabecalho = F_Nota_Entrada_Detalhe_Novo;
+    if (!geraCustoMedio || !cabecalho)
+        return;
+    db::Query &itens = *cabecalho->Q_Item_Entrada;
+    itens.close();
+    itens.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(SQ_NotaEntrada);
+    itens.open();
+    cabecalho->solicita_boletim_ocorrencia = 0;
+    cabecalho->repostaItensPeloValorUnitario(this);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaOrdemCompraDireta()
@@ -252,9 +223,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoMultiCTe()
 {
     if (!browse::importContext().ImportacaoMultiCTe)
         return;
-    RxMDistribuicaoCusto->setFiltered(false);
     db::Query &d = *RxMemoryData;
+    // the row made current shows its panel: the filter goes off after it
     d.first();
+    RxMDistribuicaoCusto->setFiltered(false);
     // without an item there is nothing to carry the batch's account
     if (d.isEmpty())
         return;
@@ -284,8 +256,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoFrete()
         for (d.first(); !d.eof(); d.next())
             soma += m.produtoValorLiquido.asFloat();
     }
-    RxMDistribuicaoCusto->setFiltered(false);
     d.first();
+    RxMDistribuicaoCusto->setFiltered(false);
     Parcela p;
     p.conta = categoria.fieldByName(QStringLiteral("EMPENHO_FRETE")).value();
     p.objeto = categoria.fieldByName(QStringLiteral("OBJETO_CUSTO_FRETE")).value();

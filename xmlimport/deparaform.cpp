@@ -4,6 +4,7 @@
 #include "deparanovosql.h"
 #include "deparasql.h"
 #include "mapeamentosql.h"
+#include "regrasgrade.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/importcontext.h>
@@ -185,7 +186,8 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     buildItemGrid();
     buildLowerGrids();
     ligaValidacaoMaterial();
-    defineRegraCFOP = [this] { ExisteRegraNFE = ExisteRegraCTE = false; };
+    ligaEventosRegras();
+    defineRegraCFOP = [this] { montaRegraCFOP(); };
     onShow = [this] { FormShow(); };
 }
 
@@ -397,8 +399,12 @@ bool DeParaForm::abreComF3(const ui::GridColumn *coluna) const
     return it != m_pesquisas.end() && it->second.second;
 }
 
-bool DeParaForm::teclaF3(const ui::GridTableView *, const ui::GridColumn *coluna) const
+bool DeParaForm::teclaF3(const ui::GridTableView *grade, const ui::GridColumn *coluna) const
 {
+    // the classic item grid of a CT-e takes no F3
+    if (grade == cxGrid1DBBandedTableView1 && politicaGrade().f3SoNFe &&
+        tipoDocumento() != QLatin1String("NFe"))
+        return false;
     return abreComF3(coluna);
 }
 

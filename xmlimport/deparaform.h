@@ -14,6 +14,7 @@
 #include <platform/db/database.h>
 #include <platform/xml/document.h>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,6 +48,7 @@ namespace xmlimport {
 
 class ConsultasMaterial;
 struct PoliticaMaterial;
+struct PoliticaGrade;
 
 /// The generation of a mapping form: the classic import dialog's, or the unified flow's.
 using Geracao = browse::Generation;
@@ -89,11 +91,13 @@ struct ContextoPesquisa
     QVariant contaContabil;
     /// The lines of the order memo that are not blank.
     QStringList ordens;
-    /// The restricted CFOP list (filled by the CFOP rule just before the CFOP lookup).
+    /// The restricted CFOP list (filled by the CFOP rule just before the CFOP lookup) and the
+    /// values its statement binds.
     bool existeRegraNFE = false;
     bool existeRegraCTE = false;
     QString sqlRegraCFOPNFE;
     QString sqlRegraCFOPCTE;
+    db::Binds valoresRegraCFOP;
 };
 
 /// The document an import reads: the bytes as they came, else the text (decoded already: its
@@ -148,8 +152,8 @@ public:
     QString PesquisaColuna(int numero);
     /// Runs sql on the shared lookup dialog: column 1 of the chosen row as text, "" on Cancel.
     QString PesquisaCodigo(const QString &sql, const db::Binds &valores, int campoPadrao);
-    /// Prepares the restricted CFOP list before the CFOP lookup. Until the CFOP rules come, no
-    /// list applies.
+    /// Prepares the restricted CFOP list before the CFOP lookup and the CFOP check (by default
+    /// `montaRegraCFOP`).
     std::function<void()> defineRegraCFOP;
 
     /// The show-time set-up (base show, formats, kind, grid height, title panel, memory tables
@@ -201,6 +205,8 @@ public:
     bool ExisteRegraNFE = false;
     bool ExisteRegraCTE = false;
     QString SQLRegraCFOPNFE, SQLRegraCFOPCTE;
+    /// The first digit the restricted list's statement binds (:digito_cfop).
+    QString DigitoRegraCFOP;
 
     // Memory tables and their sources.
     db::Query *RxMemoryData = nullptr;
@@ -361,6 +367,70 @@ private:
     QString FUrlWebService, FUsuarioInvoice, FSenhaInvoice, FChaveNFe;
     QVariant FSeqCategoriaEntrada;
 
+    // ==== The grid's rules (regrasgrade.cpp) ====
+public:
+    /// The restricted CFOP list of the current row: an NF-e by the first digit of `CfopDe` (5,
+    /// 6, 7; another digit clears `ExisteRegraNFE`); a CT-e by the generation's policy (classic:
+    /// `UFIni`/`UFFim`; unified: the lists stay as they are).
+    void montaRegraCFOP();
+    /// The refusal of cfopPara for the current row's direction ("O CFOP informado " + code +
+    /// the direction's tail); nothing when the document has no direction or the code suits it.
+    std::optional<QString> erroSentidoCFOP(const QString &cfopPara) const;
+    /// The CFOP direction check (classic `validaSentidoCFOP`): the warning through `sink()` (the
+    /// CFOP check then refuses the code). The unified form raises it (`VerificaCFOPOperacao`).
+    virtual void verificaSentidoCFOP(const QString &cfopPara);
+    /// Field events of `RxMemoryData`: the checks of the PARA codes, the remittance note and the
+    /// rate columns after a situation change (wired when the tables are built).
+    void RxMemoryDataCfopParaValidate(const QVariant &cfop);
+    void RxMemoryDataIcmsParaValidate(const QVariant &codigo);
+    void RxMemoryDataIcmsParaChange();
+    void RxMemoryDataIpiParaValidate(const QVariant &codigo);
+    void RxMemoryDataIpiParaChange();
+    void RxMemoryDataCofinsParaValidate(const QVariant &codigo);
+    void RxMemoryDataCofinsParaChange();
+    void RxMemoryDataNotaRemessaValidate(const QVariant &nota);
+    /// Dataset events: five rates 0 on a new row; the rates' display format; the distribution
+    /// panel of the row made current.
+    void RxMemoryDataNewRecord();
+    void RxMemoryDataAfterOpen();
+    void RxMemoryDataAfterScroll();
+    /// The reduction cell (unified "% Redução", classic "Alíq Red."): a typed value refused for
+    /// the row's ICMS situation.
+    void cxGrid1DBBandedTableView1ReducaoIcmsPropertiesValidate(QVariant &DisplayValue,
+                                                                QString &ErrorText, bool &Error);
+    /// The internal number of the order written "year/number"; "" when there is none.
+    /// @throw db::Error
+    QString BuscaNumeroOrdem(const QString &ordem);
+    /// Whether the rate column of campo is locked by the situation rule.
+    bool aliquotaTravada(const QString &campo) const { return m_aliquotasTravadas.value(campo); }
+    /// The editing of the rate columns: locked when the situation rule or the automatic rules
+    /// lock them (the unified form adds its rule lock).
+    virtual void aplicaEdicaoAliquotas();
+
+protected:
+    /// Whether the tax PARA buttons open nothing (the unified form under automatic rules).
+    virtual bool impostoAutomatico() const { return false; }
+    /// Whether a rate column's own read-only state, before the rules.
+    bool colunaSomenteLeitura(const QString &campo) const;
+
+private:
+    void ligaEventosRegras();
+    /// The first row of sql with valores, through the run's cache.
+    std::optional<QVariantMap> leRegra(const QString &sql, const db::Binds &valores);
+    /// The rate columns of a situation's change: an NF-e locks them; a CT-e by the situation's
+    /// taxation (not "1": the rates 0 and locked).
+    void travaAliquotas(const char *sqlTributacao, const QVariant &codigo,
+                        std::initializer_list<const char *> aliquotas);
+    void travaAliquota(const QString &campo, bool travada);
+    /// Refuses a code of a field check: unified raised, classic the box titulo.
+    [[noreturn]] void recusaCodigo(const QString &texto, const QString &titulo,
+                                   ui::MessageKind tipo = ui::MessageKind::Information) const;
+    const PoliticaGrade &politicaGrade() const;
+    std::map<QString, db::Query *> m_consultasRegra;
+    QHash<QString, bool> m_aliquotasTravadas;
+    QHash<QString, bool> m_somenteLeituraProprio;
+    // ==== end of the grid's rules ====
+
     // ==== Material completion of the mapping rows (resolucaomaterial.cpp) ====
 public:
     /// 1 when the listed purchase orders are direct ones (set by verificaOrdemCompraDireta).
@@ -394,7 +464,8 @@ public:
     /// Validation of the material cell (a typed code about to be written). Classic: a non-empty
     /// code goes into the row first (its field events complete it), then every row is completed
     /// again (`atualizaMateriais`); the cell keeps what the row holds then (empty when the
-    /// material was refused).
+    /// material was refused). Unified: every row completed (`AtualizaDadosMateriais`) before the
+    /// code reaches the field.
     void cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant &DisplayValue,
                                                                 QString &ErrorText, bool &Error);
     /// Hooks of the import save for the CT-e component parameters and the referenced documents;

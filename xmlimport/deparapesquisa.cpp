@@ -2,9 +2,11 @@
 // buttons that write a choice into their cell.
 #include "deparaform.h"
 #include "deparasql.h"
+#include "regrasgrade.h"
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
 
+#include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/uidata/gridcolumn.h>
@@ -32,30 +34,37 @@ Pesquisa pesquisaMaterial(const ContextoPesquisa &c)
 
 Pesquisa pesquisaCfop(const ContextoPesquisa &c, db::Database &database)
 {
-    const bool restrita = c.geracao == Geracao::Unified || c.tipoDocumento != QLatin1String("CTe")
-                              ? c.existeRegraNFE
-                              : c.existeRegraCTE;
-    if (restrita) {
-        const bool nfe = c.geracao == Geracao::Unified || c.tipoDocumento != QLatin1String("CTe");
-        return {nfe ? c.sqlRegraCFOPNFE : c.sqlRegraCFOPCTE, {}, 2};
-    }
+    auto le = [&database](const QString &sql, const db::Binds &valores) {
+        return database.optionalRow(sql, valores);
+    };
+    // the lookup finds the supplier through its entity
     const std::optional<QVariantMap> fornecedor =
-        database.optionalRow(QString::fromUtf8(deparasql::FornecedorEmitente),
-                             {{QStringLiteral("cgc"), c.cnpjEmitente}});
-    const QString ufFornecedor =
-        fornecedor ? fornecedor->value(QStringLiteral("uf")).toString() : QString();
-    if (c.geracao == Geracao::Unified && ufFornecedor == QLatin1String("RO"))
+        le(QString::fromUtf8(deparasql::FornecedorEmitente),
+           {{QStringLiteral("cgc"), c.cnpjEmitente}});
+    return listaCfop(c, fornecedor ? fornecedor->value(QStringLiteral("uf")).toString() : QString(),
+                     le);
+}
+
+} // namespace
+
+Pesquisa
+listaCfop(const ContextoPesquisa &c, const QString &ufFornecedor,
+          const std::function<std::optional<QVariantMap>(const QString &, const db::Binds &)> &le)
+{
+    const bool unificada = c.geracao == Geracao::Unified;
+    const bool nfe = unificada || c.tipoDocumento != QLatin1String("CTe");
+    if (nfe ? c.existeRegraNFE : c.existeRegraCTE)
+        return {nfe ? c.sqlRegraCFOPNFE : c.sqlRegraCFOPCTE, c.valoresRegraCFOP, 2};
+    if (unificada && ufFornecedor == QLatin1String("RO"))
         return texto(deparasql::NaturezasEntradaTodas);
-    const std::optional<QVariantMap> empresa = database.optionalRow(
-        QString::fromUtf8(deparasql::UfEmpresa), {{QStringLiteral("codigo_empresa"), c.empresa}});
+    const std::optional<QVariantMap> empresa = le(QString::fromUtf8(deparasql::UfEmpresa),
+                                                  {{QStringLiteral("codigo_empresa"), c.empresa}});
     const QString ufEmpresa = empresa ? empresa->value(QStringLiteral("uf")).toString() : QString();
     const bool dentro = !ufFornecedor.isEmpty() && ufFornecedor == ufEmpresa;
     return texto(
         deparasql::NaturezasEntrada,
         {{QStringLiteral("tipo_natureza"), dentro ? QStringLiteral("DE") : QStringLiteral("FE")}});
 }
-
-} // namespace
 
 std::optional<Pesquisa> pesquisaDaColuna(int numero, const ContextoPesquisa &c,
                                          db::Database &database)
@@ -132,11 +141,18 @@ ContextoPesquisa DeParaForm::contextoPesquisa() const
     c.existeRegraCTE = ExisteRegraCTE;
     c.sqlRegraCFOPNFE = SQLRegraCFOPNFE;
     c.sqlRegraCFOPCTE = SQLRegraCFOPCTE;
+    if (!DigitoRegraCFOP.isEmpty())
+        c.valoresRegraCFOP = {{QStringLiteral("digito_cfop"), DigitoRegraCFOP}};
     return c;
 }
 
 void DeParaForm::pesquisaNaCelula(ui::GridColumn *coluna, int numero)
 {
+    const bool imposto = numero == PesquisaCfop || numero == PesquisaIcms ||
+                         numero == PesquisaIpi || numero == PesquisaPisCofins;
+    // codes the automatic rules give are not chosen by hand
+    if (imposto && impostoAutomatico())
+        throw db::Abort();
     const QString escolhido = PesquisaColuna(numero);
     if (escolhido.isEmpty())
         return;
@@ -151,9 +167,20 @@ void DeParaForm::pesquisaNaCelula(ui::GridColumn *coluna, int numero)
         return materialEscolhido(escolhido);
     if (numero == PesquisaUnidade)
         return unidadeEscolhida(escolhido);
-    if (q->state() == db::DataSetState::Browse)
+    const bool editou = q->state() == db::DataSetState::Browse;
+    if (editou)
         q->edit();
-    q->fieldByName(coluna->fieldName()).setAsString(escolhido);
+    // the field's checks run on the write: a refused code leaves the row as it was
+    try {
+        q->fieldByName(coluna->fieldName()).setAsString(escolhido);
+    } catch (...) {
+        if (editou && q->state() == db::DataSetState::Edit)
+            q->cancel();
+        throw;
+    }
+    // the warehouse stays in edit
+    if (imposto || numero == PesquisaNotaRemessa)
+        q->post();
 }
 
 } // namespace xmlimport

@@ -123,20 +123,73 @@ const char *const ObjetosCusto =
                       AND C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO))
  ORDER BY O.CODIGO_OBJETO_CUSTO)sql";
 
-const char *const NotasRemessa = R"sql(SELECT NS.NOTA_SAIDA "Nota Saída", NS.DATA_SAIDA "Data Saída"
-  FROM NORVA_MAT.NOTA_SAIDA NS
-  JOIN NORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
-  JOIN NORVA_VEN.CATEGORIA_PEDIDO CP ON CP.CODIGO_CATEGORIA_PEDIDO = P.CODIGO_CATEGORIA_PEDIDO
-  JOIN NORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
-  JOIN NORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE
- WHERE NS.SITUACAO = 'I'
-   AND CP.REMESSA_ARMAZENAGEM = 1
-   AND F.CODIGO_FORNECEDOR = :codigo_fornecedor
-   AND EXISTS (SELECT 1
-                 FROM NORVA_MAT.ITEM_NOTA_SAIDA I
-                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
-                  AND I.CODIGO_MATERIAL = :codigo_material)
- ORDER BY NS.DATA_SAIDA)sql";
+// The storage remittances to the supplier's entity that carry the material.
+#define NORVA_REMESSAS_DO_FORNECEDOR                                                               \
+    "  FROM NORVA_MAT.NOTA_SAIDA NS\n"                                                             \
+    "  JOIN NORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO\n"                    \
+    "  JOIN NORVA_VEN.CATEGORIA_PEDIDO CP ON CP.CODIGO_CATEGORIA_PEDIDO = "                        \
+    "P.CODIGO_CATEGORIA_PEDIDO\n"                                                                  \
+    "  JOIN NORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE\n"                         \
+    "  JOIN NORVA_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE\n"                             \
+    " WHERE NS.SITUACAO = 'I'\n"                                                                   \
+    "   AND CP.REMESSA_ARMAZENAGEM = 1\n"                                                          \
+    "   AND F.CODIGO_FORNECEDOR = :codigo_fornecedor\n"                                            \
+    "   AND EXISTS (SELECT 1\n"                                                                    \
+    "                 FROM NORVA_MAT.ITEM_NOTA_SAIDA I\n"                                          \
+    "                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"                   \
+    "                  AND I.CODIGO_MATERIAL = :codigo_material)\n"
+
+const char *const NotasRemessa =
+    R"sql(SELECT NS.NOTA_SAIDA "Nota Saída", NS.DATA_SAIDA "Data Saída"
+)sql" NORVA_REMESSAS_DO_FORNECEDOR R"sql( ORDER BY NS.DATA_SAIDA)sql";
+
+const char *const NotaRemessaNumero = R"sql(SELECT NS.SEQUENCIAL_NOTA_SAIDA
+)sql" NORVA_REMESSAS_DO_FORNECEDOR R"sql(   AND NS.NOTA_SAIDA = :nota_saida
+ ORDER BY NS.DATA_SAIDA, NS.SEQUENCIAL_NOTA_SAIDA)sql";
+
+#undef NORVA_REMESSAS_DO_FORNECEDOR
+
+const char *const RegraCFOP =
+    R"sql(SELECT CODIGO_NATUREZA_OPERACAO "Código", NOME "Descrição"
+  FROM NORVA_MAT.NATUREZA_OPERACAO
+ WHERE OPERACAO = 'E'
+   AND SUBSTR(CAST(CODIGO_NATUREZA_OPERACAO AS VARCHAR), 1, 1) = :digito_cfop)sql";
+
+const char *const FornecedorCgc = R"sql(SELECT CODIGO_FORNECEDOR, UF
+  FROM NORVA_MAT.FORNECEDOR
+ WHERE CGC = :cgc
+ ORDER BY CODIGO_FORNECEDOR)sql";
+
+const char *const TributacaoIcms = R"sql(SELECT CODIGO_TIPO_TRIBUTACAO
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA
+ WHERE CODIGO_SITUACAO_TRIBUTARIA = :codigo)sql";
+
+const char *const TributacaoIpi = R"sql(SELECT CODIGO_TIPO_TRIBUTACAO
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_IPI
+ WHERE CODIGO_SITUACAO_IPI = :codigo
+   AND OPERACAO = 'E')sql";
+
+const char *const TributacaoPisCofins = R"sql(SELECT CODIGO_TIPO_TRIBUTACAO
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS
+ WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo)sql";
+
+const char *const AliquotasPisCofins = R"sql(SELECT CODIGO_TIPO_TRIBUTACAO,
+       COALESCE(ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO) ALIQ_PIS,
+       COALESCE(ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO) ALIQ_COFINS
+  FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS
+ WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo
+   AND OPERACAO = 'E')sql";
+
+const char *const NumeroOrdem = R"sql(SELECT NUMERO_ORDEM
+  FROM NORVA_MAT.ORDEM_COMPRA
+ WHERE ANO_ORDEM_COMPRA = :ano_ordem_compra
+   AND NUMERO_ORDEM_COMPRA = :numero_ordem_compra)sql";
+
+QString cfopNaLista(const QString &lista)
+{
+    return QStringLiteral("SELECT 1 EXISTE FROM (") + lista +
+           QStringLiteral(") L WHERE L.\"Código\" = :cfop_para");
+}
 
 const char *const CategoriasEntrada =
     R"sql(Select sequencial_categoria_entrada "Código", descricao "Descrição" From NORVA_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY descricao)sql";
@@ -189,6 +242,14 @@ const std::vector<header::sql::Text> &allTexts()
         {"ContasContabeis", ContasContabeis},
         {"ObjetosCusto", ObjetosCusto},
         {"NotasRemessa", NotasRemessa},
+        {"NotaRemessaNumero", NotaRemessaNumero},
+        {"RegraCFOP", RegraCFOP},
+        {"FornecedorCgc", FornecedorCgc},
+        {"TributacaoIcms", TributacaoIcms},
+        {"TributacaoIpi", TributacaoIpi},
+        {"TributacaoPisCofins", TributacaoPisCofins},
+        {"AliquotasPisCofins", AliquotasPisCofins},
+        {"NumeroOrdem", NumeroOrdem},
         {"CategoriasEntrada", CategoriasEntrada},
         {"FormatoST", FormatoST},
         {"ParametrosMateriais", ParametrosMateriais},

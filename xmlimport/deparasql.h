@@ -51,6 +51,26 @@ extern const char *const ObjetosCusto;
 /// Lookup 10: the issued storage remittances to the supplier's entity that carry the material
 /// (:codigo_fornecedor, :codigo_material).
 extern const char *const NotasRemessa;
+/// `SEQUENCIAL_NOTA_SAIDA` of the remittance :nota_saida under lookup 10's conditions.
+extern const char *const NotaRemessaNumero;
+
+// The grid's rules.
+/// The restricted CFOP list: the entry natures whose code begins with :digito_cfop.
+extern const char *const RegraCFOP;
+/// `CODIGO_FORNECEDOR` and `UF` of the supplier whose own `CGC` is :cgc.
+extern const char *const FornecedorCgc;
+/// `CODIGO_TIPO_TRIBUTACAO` of the ICMS situation :codigo, of the entry IPI situation :codigo, of
+/// the PIS/COFINS situation :codigo.
+extern const char *const TributacaoIcms;
+extern const char *const TributacaoIpi;
+extern const char *const TributacaoPisCofins;
+/// The entry PIS/COFINS situation :codigo with its taxation and default rates (`ALIQ_PIS`,
+/// `ALIQ_COFINS`: the non-cumulative, else the cumulative one, null without either).
+extern const char *const AliquotasPisCofins;
+/// `NUMERO_ORDEM` of the order :ano_ordem_compra / :numero_ordem_compra.
+extern const char *const NumeroOrdem;
+/// Whether :cfop_para (a number) is a "Código" of the CFOP list lista.
+QString cfopNaLista(const QString &lista);
 
 /// The classic category lookup: every entry category ("Código", "Descrição") by description.
 extern const char *const CategoriasEntrada;

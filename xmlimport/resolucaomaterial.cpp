@@ -241,8 +241,6 @@ void DeParaForm::ligaEventosMaterial()
 
 void DeParaForm::ligaValidacaoMaterial()
 {
-    if (m_geracao != Geracao::Classic)
-        return;
     // The button editor serves every lookup column: only the material's cell is validated.
     const ui::GridColumn *material =
         cxGrid1DBBandedTableView1->columnByField(QStringLiteral("ProdutoPara"));
@@ -259,6 +257,10 @@ void DeParaForm::cxGrid1DBBandedTableView1ProdutoParaPropertiesValidate(QVariant
     const QString codigo = DisplayValue.toString();
     if (codigo.isEmpty())
         return;
+    // Unified: every row completed before the typed code reaches the field, whose own events
+    // then complete its row.
+    if (m_geracao == Geracao::Unified)
+        return AtualizaDadosMateriais();
     db::Query *d = RxMemoryData;
     // The completion of every row reads the rows: the typed code is the row's first.
     emEdicao(d);

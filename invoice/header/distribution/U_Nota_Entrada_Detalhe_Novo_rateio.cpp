@@ -99,12 +99,18 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
           db::column(itens, "SITUACAO_TRIBUTARIA_PIS").value()}});
     if (recalcula.toInt() != 1)
         return;
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
-    if (!item)
-        return;
     // By key, since an item's post may open the items again.
     reabreItens();
     solicita_boletim_ocorrencia = 0;
+    repostaItensPeloValorUnitario(this);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::repostaItensPeloValorUnitario(QObject *Sender)
+{
+    db::Query &itens = *Q_Item_Entrada;
+    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    if (!item || itens.isEmpty())
+        return;
     const QString kChave = QStringLiteral("SEQUENCIAL_ITEM_ENTRADA");
     QList<QVariant> chaves;
     for (itens.first(); !itens.eof(); itens.next())
@@ -129,7 +135,7 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
             continue;
         itens.edit();
         try {
-            item->Valor_Unitario(this);
+            item->Valor_Unitario(Sender);
             itens.post();
             postou = true;
         } catch (...) {

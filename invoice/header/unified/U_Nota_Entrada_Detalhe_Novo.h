@@ -230,6 +230,9 @@ public:
     /// item's situations make the cost depend on a credited tax. A refused item raises out; the
     /// item row refused is left as stored.
     void atualizaDadosCustoMedioUnitario();
+    /// Every item of `Q_Item_Entrada` as it stands re-posted through the item form's
+    /// `Valor_Unitario` (Sender), the document summed before the first and after the last.
+    void repostaItensPeloValorUnitario(QObject *Sender);
 
     // Parties of the document: supplier or customer, rural property, the carrier a CT-e
     // proposes, company, requester, carrier, transport modality and reception.

@@ -14,7 +14,7 @@ DELETE FROM norva_mat.material WHERE codigo_material BETWEEN 3101 AND 3199;
 DELETE FROM norva_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada IN (31, 32);
 DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 920;
 DELETE FROM norva_ven.entidade WHERE id_entidade = 9920;
-DELETE FROM norva_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = '50';
+DELETE FROM norva_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins IN ('50', '70');
 DELETE FROM norva_fis.empresa WHERE codigo_empresa = 73;
 
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, cgc, uf)
@@ -58,7 +58,27 @@ INSERT INTO norva_mat.depara_situacao_tributaria_ipi (id_depara_st_ipi, sequenci
        codigo_situacao_ipi_de, codigo_situacao_ipi_para)
 VALUES (93101, 31, '50', '49'), (93102, 31, '99', '99'), (93103, 31, '53', '03'),
        (93104, 31, '000', '02'), (93105, 32, '50', '01');
--- "50" has default rates; "70" has no situation row of its own
+-- the codes the mappings and the automatic rules give, as the firm registered them
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+VALUES (1101, 'Compra para industrialização', 'Compra p/ industrialização', 'DE', 'E'),
+       (1102, 'Compra para comercialização', 'Compra p/ comercialização', 'DE', 'E'),
+       (1202, 'Devolução de venda', 'Devolução de venda', 'DE', 'E'),
+       (1353, 'Aquisição de serviço de transporte', 'Aquisição de transporte', 'DE', 'E'),
+       (2101, 'Compra para industrialização', 'Compra p/ industrialização', 'FE', 'E'),
+       (2102, 'Compra para comercialização', 'Compra p/ comercialização', 'FE', 'E')
+ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1), ('010', 'Tributada com ST', 1), ('020', 'Com redução de base', 1),
+       ('040', 'Isenta', 2), ('041', 'Não tributada', 2), ('051', 'Diferimento', 3), ('090', 'Outras', 3)
+ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('01', 'Entrada tributada com alíquota zero', 'E', 1), ('02', 'Entrada isenta', 'E', 2), ('03', 'Entrada não tributada', 'E', 3),
+       ('49', 'Outras entradas', 'E', 3), ('049', 'Outras entradas', 'E', 3), ('99', 'Outras', 'E', 3)
+ON CONFLICT DO NOTHING;
+-- "50" has default rates; "70" is taxed without any
+INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
+       codigo_tipo_tributacao)
+VALUES ('70', 'Aquisição sem direito a crédito', 'E', 1) ON CONFLICT DO NOTHING;
 INSERT INTO norva_mat.depara_st_pis_cofins (id_depara_st_pis_cofins, sequencial_categoria_entrada,
        codigo_st_pis_cofins_de, codigo_st_pis_cofins_para)
 VALUES (93101, 31, '07', '50'), (93102, 32, '07', '70');

@@ -191,6 +191,8 @@ TEST_F(Engine, AutomaticRulesAndARunThatStops)
         regras.respondeIpi = c.ipi;
         regras.respondePisCofins = c.pisCofins;
         regras.chamadas.clear();
+        // the second item comes from another state
+        regras.cfops = {1102, 2102};
         abre(Geracao::Unified, "nfe400-mapeamento.xml");
         naTela({[&] {
             if (!c.mensagem.isEmpty())

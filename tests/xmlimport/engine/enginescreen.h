@@ -72,6 +72,8 @@ class RegrasDoMotor : public unifiedtest::RegrasRoteirizadas
 {
 public:
     int respondeIcms = 1000, respondeIpi = 1000, respondePisCofins = 1000;
+    /// The CFOP of each ICMS rule in turn (1102 once they are used up).
+    QList<double> cfops;
     QStringList chamadas;
 
     items::TRetornaRegra BuscaRegraICMSEntrada(qint64 categoria, const QString &ufOrigem,
@@ -89,7 +91,7 @@ public:
             return {0};
         items::TRetornaRegra r(26);
         r[0] = 501.0;
-        r[8] = 1102.0;
+        r[8] = cfops.isEmpty() ? 1102.0 : cfops.takeFirst();
         r[9] = QStringLiteral("000");
         r[10] = 12.0;
         r[11] = 0.0;

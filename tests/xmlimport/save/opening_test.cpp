@@ -207,6 +207,8 @@ TEST_F(Opening, RowsOfAnEngineRunThatDidNotEndAreRefusedAndNothingIsWritten)
     // the automatic rules answer two items' ICMS, then none: the run stops at the third item
     regras.inicio = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
     regras.respondeIcms = 2;
+    // the second item comes from another state
+    regras.cfops = {1102, 2102};
     abre(xmlimport::Geracao::Unified, "nfe400-mapeamento.xml");
     const int notas = conta("norva_mat.nota_entrada");
     const int aprendidos = conta("norva_mat.material_fornecedor");

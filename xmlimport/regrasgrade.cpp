@@ -1,0 +1,477 @@
+// The mapping grid's rules, one set for both generations: the checks of the PARA codes, the CFOP
+// list and direction, the default PIS/COFINS rates, the rate columns a situation locks, the
+// remittance note, the reduction cell and the dataset's events.
+#include "regrasgrade.h"
+#include "deparasql.h"
+#include "resolucaomaterial.h"
+
+#include <invoice/browse/importcontext.h>
+#include <invoice/items/camposnome.h>
+#include <shell/Rotinas.h>
+#include <shell/error.h>
+
+#include <platform/db/error.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/grideditproperties.h>
+
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+namespace xmlimport {
+
+namespace {
+
+const QString kDentroDoEstado = QStringLiteral(
+    " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+    "utilização Dentro do Estado! Por favor, verifique!");
+const QString kForaDoEstado = QStringLiteral(
+    " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+    "utilização Fora do Estado! Por favor, verifique!");
+const QString kExportacao = QStringLiteral(
+    " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+    "utilização em Exportação! Por favor, verifique!");
+
+/// The rate columns a situation's change locks or frees.
+const char *const kAliquotas[] = {"AliquotaIcms", "AliquotaIPI", "AliquotaPis", "AliquotaCofins"};
+
+/// The first digit of a CFOP read as a number and written back: "0" for an empty code or one
+/// that is no number, which no direction accepts.
+QChar primeiroDigito(const QString &cfop)
+{
+    bool ok = false;
+    const qlonglong numero = cfop.trimmed().toLongLong(&ok);
+    return ok ? QString::number(numero).at(0) : QChar(u'0');
+}
+
+/// A CFOP as the lists hold it: a number, 0 for a text that is none.
+qlonglong numeroCfop(const QString &cfop)
+{
+    bool ok = false;
+    const qlonglong numero = cfop.trimmed().toLongLong(&ok);
+    return ok ? numero : 0;
+}
+
+/// A direction: the digit an entry CFOP must begin with and the message's tail.
+struct Sentido
+{
+    QChar digito;
+    const QString *fim = nullptr;
+};
+
+const Sentido kDentro{u'1', &kDentroDoEstado};
+const Sentido kFora{u'2', &kForaDoEstado};
+const Sentido kExterior{u'3', &kExportacao};
+
+/// An NF-e's direction by its own CFOP: 5 inside the state, 6 outside, 7 abroad.
+std::optional<Sentido> sentidoNFe(const QString &cfopDe)
+{
+    switch (primeiroDigito(cfopDe).unicode()) {
+    case u'5':
+        return kDentro;
+    case u'6':
+        return kFora;
+    case u'7':
+        return kExterior;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// A CT-e's direction by its route ("EX" abroad).
+std::optional<Sentido> sentidoPercurso(const QString &inicio, const QString &fim)
+{
+    const QString exterior = QStringLiteral("EX");
+    if (inicio != exterior && inicio != fim)
+        return kFora;
+    if (inicio == fim)
+        return kDentro;
+    if (inicio == exterior)
+        return kExterior;
+    return std::nullopt;
+}
+
+db::Field &campoRegra(db::Query *q, const char *nome)
+{
+    // the rows' fields at every write of an engine run: each name looked up once per field set
+    static items::CamposPorNome campos;
+    return campos.campo(*q, nome);
+}
+
+bool tributada(const std::optional<QVariantMap> &situacao)
+{
+    return situacao && situacao->value(QStringLiteral("codigo_tipo_tributacao")).toInt() == 1;
+}
+
+} // namespace
+
+const PoliticaGrade &PoliticaGrade::classica()
+{
+    static const PoliticaGrade p{false, true, false, "ALIQUOTA_RED_ICMS_ST_RETIDO", false, true};
+    return p;
+}
+
+const PoliticaGrade &PoliticaGrade::unificada()
+{
+    static const PoliticaGrade p{true, false, true, "ReducaoIcms", true, false};
+    return p;
+}
+
+void DeParaForm::ligaEventosRegras()
+{
+    db::Query *d = RxMemoryData;
+    auto valida = [d](const char *nome, void (DeParaForm::*regra)(const QVariant &),
+                      DeParaForm *form) {
+        campoRegra(d, nome).onValidate = [form, regra](db::Field &, const QVariant &v) {
+            (form->*regra)(v);
+        };
+    };
+    auto muda = [d](const char *nome, void (DeParaForm::*regra)(), DeParaForm *form) {
+        campoRegra(d, nome).onChange = [form, regra](db::Field &) { (form->*regra)(); };
+    };
+    valida("CfopPara", &DeParaForm::RxMemoryDataCfopParaValidate, this);
+    valida("IcmsPara", &DeParaForm::RxMemoryDataIcmsParaValidate, this);
+    valida("IpiPara", &DeParaForm::RxMemoryDataIpiParaValidate, this);
+    valida("CofinsPara", &DeParaForm::RxMemoryDataCofinsParaValidate, this);
+    valida("NotaRemessa", &DeParaForm::RxMemoryDataNotaRemessaValidate, this);
+    muda("IcmsPara", &DeParaForm::RxMemoryDataIcmsParaChange, this);
+    muda("IpiPara", &DeParaForm::RxMemoryDataIpiParaChange, this);
+    muda("CofinsPara", &DeParaForm::RxMemoryDataCofinsParaChange, this);
+    d->onNewRecord = [this](db::Query &) { RxMemoryDataNewRecord(); };
+    d->afterOpen = [this](db::Query &) { RxMemoryDataAfterOpen(); };
+    d->afterScroll = [this](db::Query &) { RxMemoryDataAfterScroll(); };
+    // the table opened with the form
+    RxMemoryDataAfterOpen();
+
+    for (const char *nome : kAliquotas)
+        if (ui::GridColumn *c = cxGrid1DBBandedTableView1->columnByField(QString::fromLatin1(nome)))
+            m_somenteLeituraProprio[c->fieldName()] = c->isReadOnly();
+
+    const PoliticaGrade &politica = politicaGrade();
+    if (ui::GridColumn *reducao =
+            cxGrid1DBBandedTableView1->columnByField(QString::fromLatin1(politica.campoReducao))) {
+        auto *celula = new ui::GridEditProperties(
+            this, QStringLiteral("cxGrid1DBBandedTableView1ReducaoIcmsProperties"));
+        celula->onValidate = [this](ui::GridColumn *, int, QVariant &valor, QString &erro,
+                                    bool &recusa) {
+            cxGrid1DBBandedTableView1ReducaoIcmsPropertiesValidate(valor, erro, recusa);
+        };
+        reducao->setProperties(celula);
+    }
+}
+
+const PoliticaGrade &DeParaForm::politicaGrade() const
+{
+    return m_geracao == Geracao::Unified ? PoliticaGrade::unificada() : PoliticaGrade::classica();
+}
+
+std::optional<QVariantMap> DeParaForm::leRegra(const QString &sql, const db::Binds &valores)
+{
+    db::Query *&q = m_consultasRegra[sql];
+    if (!q) {
+        q = new db::Query(this);
+        q->sql().setText(sql);
+    }
+    return leiturasMotor.primeiraLinha(*q, valores);
+}
+
+void DeParaForm::recusaCodigo(const QString &texto, const QString &titulo,
+                              ui::MessageKind tipo) const
+{
+    if (politicaGrade().recusaLevantada)
+        sink().levanta(texto);
+    sink().recusa(texto, tipo, titulo);
+}
+
+// ---- CFOP ----
+
+void DeParaForm::montaRegraCFOP()
+{
+    db::Query *d = RxMemoryData;
+    if (!d->isActive() || d->isEmpty())
+        return;
+    std::optional<Sentido> sentido;
+    bool *existe = &ExisteRegraNFE;
+    QString *sql = &SQLRegraCFOPNFE;
+    if (tipoDocumento() == QLatin1String("CTe")) {
+        // a CT-e without a direction keeps the list it had
+        if (!politicaGrade().cteSentidoPorPercurso)
+            return;
+        sentido = sentidoPercurso(UFIni, UFFim);
+        if (!sentido)
+            return;
+        existe = &ExisteRegraCTE;
+        sql = &SQLRegraCFOPCTE;
+    } else {
+        sentido = sentidoNFe(campoRegra(d, "CfopDe").asString());
+    }
+    *existe = sentido.has_value();
+    if (!sentido)
+        return;
+    *sql = QString::fromUtf8(deparasql::RegraCFOP);
+    DigitoRegraCFOP = sentido->digito;
+}
+
+std::optional<QString> DeParaForm::erroSentidoCFOP(const QString &cfopPara) const
+{
+    std::optional<Sentido> sentido;
+    if (tipoDocumento() != QLatin1String("CTe"))
+        sentido = sentidoNFe(campoRegra(RxMemoryData, "CfopDe").asString());
+    else if (politicaGrade().cteSentidoPorPercurso)
+        sentido = sentidoPercurso(UFIni, UFFim);
+    else if (UF == UfDestinatario && UfDestinatario != QLatin1String("RO"))
+        sentido = kDentro;
+    else if (UF != UfDestinatario)
+        sentido = kFora;
+    if (!sentido || primeiroDigito(cfopPara) == sentido->digito)
+        return std::nullopt;
+    return QStringLiteral("O CFOP informado ") + cfopPara + *sentido->fim;
+}
+
+void DeParaForm::verificaSentidoCFOP(const QString &cfopPara)
+{
+    // the box, then the check goes on to its own refusal
+    if (const std::optional<QString> erro = erroSentidoCFOP(cfopPara))
+        sink().avisa(*erro, ui::MessageKind::Warning);
+}
+
+void DeParaForm::RxMemoryDataCfopParaValidate(const QVariant &cfop)
+{
+    // the supplier is read on every change, also while the document loads
+    const std::optional<QVariantMap> fornecedor = leRegra(
+        QString::fromUtf8(deparasql::FornecedorCgc), {{QStringLiteral("cgc"), CNPJEmitente}});
+    if (!Confere)
+        return;
+    if (defineRegraCFOP)
+        defineRegraCFOP();
+    const QString codigo = cfop.toString();
+    if (codigo.trimmed().isEmpty())
+        return;
+    const QString uf = fornecedor ? fornecedor->value(QStringLiteral("uf")).toString() : QString();
+    Pesquisa lista =
+        listaCfop(contextoPesquisa(), uf, [this](const QString &sql, const db::Binds &valores) {
+            return leRegra(sql, valores);
+        });
+    lista.valores.insert(QStringLiteral("cfop_para"), numeroCfop(codigo));
+    if (leRegra(deparasql::cfopNaLista(lista.sql), lista.valores))
+        return;
+    verificaSentidoCFOP(codigo);
+    recusaCodigo(QStringLiteral("CFOP Inválido, ou não cadastrado!"), QString(),
+                 ui::MessageKind::Warning);
+}
+
+// ---- Situations and their rates ----
+
+void DeParaForm::RxMemoryDataIcmsParaValidate(const QVariant &codigo)
+{
+    if (!Confere || codigo.toString().isEmpty())
+        return;
+    if (!leRegra(QString::fromUtf8(deparasql::TributacaoIcms),
+                 {{QStringLiteral("codigo"), codigo.toString()}}))
+        recusaCodigo(QStringLiteral("ICMS inválido."), QStringLiteral("ICMS"));
+}
+
+void DeParaForm::RxMemoryDataIpiParaValidate(const QVariant &codigo)
+{
+    if (!Confere || codigo.toString().isEmpty())
+        return;
+    if (!leRegra(QString::fromUtf8(deparasql::TributacaoIpi),
+                 {{QStringLiteral("codigo"), codigo.toString()}}))
+        recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
+}
+
+void DeParaForm::RxMemoryDataCofinsParaValidate(const QVariant &codigo)
+{
+    if (!Confere || codigo.toString().isEmpty())
+        return;
+    const std::optional<QVariantMap> situacao =
+        leRegra(QString::fromUtf8(deparasql::AliquotasPisCofins),
+                {{QStringLiteral("codigo"), codigo.toString()}});
+    if (!situacao)
+        recusaCodigo(QStringLiteral("PIS/Cofins inválido."), QString());
+    db::Query *d = RxMemoryData;
+    auto aplica = [&](const char *coluna, const char *aliquota, const char *base) {
+        // a taxed situation without rates leaves the row's rate as it is
+        const QVariant taxa = situacao->value(QString::fromLatin1(coluna));
+        if (taxa.isNull() && tributada(situacao))
+            return;
+        const double valor = taxa.isNull() ? 0.0 : taxa.toDouble();
+        campoRegra(d, aliquota).setValue(valor);
+        if (campoRegra(d, base).asFloat() == 0 && valor > 0)
+            campoRegra(d, base).setValue(campoRegra(d, "ProdutoValorLiquido").value());
+    };
+    aplica("aliq_pis", "AliquotaPis", "BaseCalculoPIS");
+    aplica("aliq_cofins", "AliquotaCofins", "BaseCalculoCofins");
+}
+
+void DeParaForm::travaAliquota(const QString &nome, bool travada)
+{
+    m_aliquotasTravadas[nome] = travada;
+}
+
+void DeParaForm::travaAliquotas(const char *sqlTributacao, const QVariant &codigo,
+                                std::initializer_list<const char *> aliquotas)
+{
+    bool livre = false;
+    if (tipoDocumento() == QLatin1String("CTe")) {
+        livre = tributada(leRegra(QString::fromUtf8(sqlTributacao),
+                                  {{QStringLiteral("codigo"), codigo.toString()}}));
+        if (!livre)
+            for (const char *a : aliquotas)
+                campoRegra(RxMemoryData, a).setValue(0.0);
+    }
+    for (const char *a : aliquotas)
+        travaAliquota(QString::fromLatin1(a), !livre);
+}
+
+void DeParaForm::RxMemoryDataIcmsParaChange()
+{
+    travaAliquotas(deparasql::TributacaoIcms, campoRegra(RxMemoryData, "IcmsPara").value(),
+                   {"AliquotaIcms"});
+    aplicaEdicaoAliquotas();
+}
+
+void DeParaForm::RxMemoryDataIpiParaChange()
+{
+    if (!Confere)
+        return;
+    const QString codigo = campoRegra(RxMemoryData, "IpiPara").asString();
+    if (!codigo.isEmpty() &&
+        !leRegra(QString::fromUtf8(deparasql::TributacaoIpi), {{QStringLiteral("codigo"), codigo}}))
+        recusaCodigo(QStringLiteral("IPI inválido."), QStringLiteral("IPI"));
+    travaAliquotas(deparasql::TributacaoIpi, codigo, {"AliquotaIPI"});
+    aplicaEdicaoAliquotas();
+}
+
+void DeParaForm::RxMemoryDataCofinsParaChange()
+{
+    travaAliquotas(deparasql::TributacaoPisCofins, campoRegra(RxMemoryData, "CofinsPara").value(),
+                   {"AliquotaPis", "AliquotaCofins"});
+    // the learned mapping gave default rates: the user may change them
+    if (permiteAlterarAliqPISCOFINS) {
+        travaAliquota(QStringLiteral("AliquotaPis"), false);
+        travaAliquota(QStringLiteral("AliquotaCofins"), false);
+    }
+    aplicaEdicaoAliquotas();
+}
+
+void DeParaForm::aplicaEdicaoAliquotas()
+{
+    for (const char *nome : kAliquotas) {
+        const QString campoAliquota = QString::fromLatin1(nome);
+        if (ui::GridColumn *c = cxGrid1DBBandedTableView1->columnByField(campoAliquota))
+            c->setReadOnly(colunaSomenteLeitura(campoAliquota) || aliquotaTravada(campoAliquota));
+    }
+}
+
+bool DeParaForm::colunaSomenteLeitura(const QString &nome) const
+{
+    return m_somenteLeituraProprio.value(nome);
+}
+
+// ---- Remittance note ----
+
+void DeParaForm::RxMemoryDataNotaRemessaValidate(const QVariant &nota)
+{
+    db::Field &sequencial = campoRegra(RxMemoryData, "SequencialNotaSaida");
+    const QString numero = nota.toString().trimmed();
+    if (numero.isEmpty()) {
+        sequencial.clear();
+        return;
+    }
+    const std::optional<double> material =
+        codigoMaterial(campoRegra(RxMemoryData, "ProdutoPara").asString());
+    bool ok = false;
+    const qlonglong numeroNota = numero.toLongLong(&ok);
+    const std::optional<QVariantMap> remessa =
+        material && ok ? leRegra(QString::fromUtf8(deparasql::NotaRemessaNumero),
+                                 {{QStringLiteral("codigo_fornecedor"), codigo_fornecedor},
+                                  {QStringLiteral("codigo_material"), *material},
+                                  {QStringLiteral("nota_saida"), numeroNota}})
+                       : std::nullopt;
+    if (remessa) {
+        sequencial.setValue(remessa->value(QStringLiteral("sequencial_nota_saida")));
+        return;
+    }
+    sequencial.clear();
+    recusaCodigo(QStringLiteral("Nota Remessa inválido ou não localizada."),
+                 QStringLiteral("Nota Remessa"));
+}
+
+// ---- Reduction cell ----
+
+void DeParaForm::cxGrid1DBBandedTableView1ReducaoIcmsPropertiesValidate(QVariant &DisplayValue,
+                                                                        QString &, bool &)
+{
+    if (DisplayValue.toString().trimmed().isEmpty())
+        return;
+    db::Query *d = RxMemoryData;
+    const QString icms = campoRegra(d, "IcmsPara").asString().trimmed();
+    QString texto;
+    if (politicaGrade().reducaoExigeIcms && icms.isEmpty())
+        texto = QStringLiteral("Para informar uma % Redução é necessário informar o ICMS. Por "
+                               "Favor, Verifique!");
+    else if (icms != QLatin1String("020") && icms != QLatin1String("070"))
+        texto = QStringLiteral("Não é possível informar o % Redução para o ICMS Informado. Por "
+                               "Favor, Verifique!");
+    if (texto.isEmpty())
+        return;
+    if (sink().modo() == ModoRecusa::Levanta)
+        sink().levanta(texto);
+    ui::dialogs().message(ui::MessageKind::Error, texto, ui::Buttons::Ok);
+    if (d->state() == db::DataSetState::Browse)
+        d->edit();
+    campoRegra(d, "ReducaoIcms").clear();
+    // the ICMS situation is what to mend: its cell takes the focus once the edit is over
+    ui::GridBandedTableView *v = cxGrid1DBBandedTableView1;
+    const int coluna = int(v->columns().indexOf(v->columnByField(QStringLiteral("IcmsPara"))));
+    QTimer::singleShot(0, v->tableView(), [t = QPointer<QTableView>(v->tableView()), coluna] {
+        if (t && t->currentIndex().isValid())
+            t->setCurrentIndex(t->model()->index(t->currentIndex().row(), coluna));
+    });
+    throw db::Abort();
+}
+
+// ---- Dataset events ----
+
+void DeParaForm::RxMemoryDataNewRecord()
+{
+    for (const char *nome :
+         {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
+        campoRegra(RxMemoryData, nome).setValue(0.0);
+}
+
+void DeParaForm::RxMemoryDataAfterOpen()
+{
+    for (const char *nome : kAliquotas)
+        campoRegra(RxMemoryData, nome).setDisplayFormat(QStringLiteral(",00.00"));
+}
+
+void DeParaForm::RxMemoryDataAfterScroll()
+{
+    // a routine walking the rows is no user moving to a row: the panel follows the user's row
+    if (RxMemoryData->controlsDisabled() || RxMemoryData->isEmpty())
+        return;
+    mostraDistribuicao();
+}
+
+// ---- Orders ----
+
+QString DeParaForm::BuscaNumeroOrdem(const QString &ordem)
+{
+    const double ano = TextoParaNumero(ordem.left(4), 0);
+    const double numero = TextoParaNumero(ordem.mid(5), 0);
+    const std::optional<QVariantMap> linha =
+        Q_FormatoST->database().optionalRow(QString::fromUtf8(deparasql::NumeroOrdem),
+                                            {{QStringLiteral("ano_ordem_compra"), ano},
+                                             {QStringLiteral("numero_ordem_compra"), numero}});
+    if (!linha)
+        return {};
+    const QVariant valor = linha->value(QStringLiteral("numero_ordem"));
+    return valor.isNull() ? QString() : valor.toString();
+}
+
+} // namespace xmlimport
