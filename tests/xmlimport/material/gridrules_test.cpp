@@ -326,8 +326,9 @@ TEST_F(GridRules, SituationCodesAndDefaultRates)
             dialogs().verifyAllShown();
             if (!refusal.isEmpty()) {
                 EXPECT_EQ(text(c.field), QString());
-                if (g == xmlimport::Geracao::Classic && *c.caption)
+                if (g == xmlimport::Geracao::Classic && *c.caption) {
                     EXPECT_EQ(dialogs().shown().back().title, QString::fromUtf8(c.caption));
+                }
                 continue;
             }
             EXPECT_DOUBLE_EQ(number("AliquotaPis"), c.pis);
