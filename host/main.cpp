@@ -67,7 +67,8 @@ int printInvoice(const ModuleLibrary &module, const HostOptions &options)
     // The job goes to the file of the command line: there is no printer to choose, and the
     // preview prints at once.
     printer.setSetupDialog([](dotmatrix::Printer &) { return true; });
-    printer.setPreviewDialog([](dotmatrix::Printer &, const QList<dotmatrix::Page> &) { return true; });
+    printer.setPreviewDialog(
+        [](dotmatrix::Printer &, const QList<dotmatrix::Page> &) { return true; });
     try {
         print(&owner, &printer, options.key);
     } catch (const db::Abort &) {

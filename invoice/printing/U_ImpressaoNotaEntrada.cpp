@@ -14,11 +14,6 @@ namespace {
 
 } // namespace
 
-void ImprimeNotaEntradaBravonel(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaBravonel");
-}
-
 void ImprimeNotaEntradaCelmira(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaCelmira");
@@ -47,9 +42,4 @@ void ImprimeNotaEntradaGaldrino(QObject *, dotmatrix::Printer *, double)
 void ImprimeNotaEntradaHurteloCP(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaHurteloCP");
-}
-
-void ImprimeNotaEntradaMestrune(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaMestrune");
 }

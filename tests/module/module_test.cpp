@@ -82,6 +82,7 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
             "ex_imprime_nota_entrada_istrovi_continuo", "ex_imprime_nota_entrada_istrovi_sorvane",
             "ex_imprime_nota_entrada_istrovi_pelvora",  "ex_ImpressaoNotaEntradaKormivaLorvalde",
             "ex_imprime_nota_entrada_jalvena",          "ex_ImprimeNotaEntradaJalvenaNovo",
+            "ex_imprime_nota_entrada_bravonel",         "ex_imprime_nota_entrada_mestrune",
         };
         if (printing.count(name))
             continue;

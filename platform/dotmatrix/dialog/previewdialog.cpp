@@ -7,9 +7,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>

@@ -54,6 +54,7 @@ TEST(PrintExportRegistry, otherLayoutsAreNotAvailable)
         ImprimeNotaEntradaIstroviContinuo, ImprimeNotaEntradaIstroviSorvane,
         ImprimeNotaEntradaIstroviPelvora,  ImprimeNotaEntradaKormivaLorvalde,
         ImprimeNotaEntradaJalvena,         ImprimeNotaEntradaJalvenaNovo,
+        ImprimeNotaEntradaBravonel,        ImprimeNotaEntradaMestrune,
     };
     QObject owner;
     for (const printing::PrintExport &e : printing::printExports()) {

@@ -85,7 +85,8 @@ TEST(PreviewDialog, userPrintsOrClosesThePreview)
                            ++shown;
                            // The first page, whole at the page's columns.
                            EXPECT_EQ(form->L_Pagina->caption(), QStringLiteral("Página 1 de 3"));
-                           EXPECT_EQ(form->M_Pagina->text(), printer.pages().first().text().chopped(1));
+                           EXPECT_EQ(form->M_Pagina->text(),
+                                     printer.pages().first().text().chopped(1));
                            c.act(*form);
                        }});
         EXPECT_EQ(shown, 1);
