@@ -64,8 +64,11 @@ int printInvoice(const ModuleLibrary &module, const HostOptions &options)
     owner.setObjectName(QStringLiteral("norva_host"));
     dotmatrix::Printer printer;
     printer.setOutputFile(options.outputFile);
-    // The job goes to the file of the command line: there is no printer to choose.
+    // The job goes to the file of the command line: there is no printer to choose, and the
+    // preview prints at once.
     printer.setSetupDialog([](dotmatrix::Printer &) { return true; });
+    printer.setPreviewDialog(
+        [](dotmatrix::Printer &, const QList<dotmatrix::Page> &) { return true; });
     try {
         print(&owner, &printer, options.key);
     } catch (const db::Abort &) {

@@ -12,6 +12,7 @@
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>
 #include <payables/titulopagarfactory.h>
+#include <platform/dotmatrix/dialog/previewdialog.h>
 #include <platform/dotmatrix/dialog/setupdialog.h>
 #include <platform/ui/form.h>
 #include <xmlimport/xmlimportfactories.h>
@@ -47,8 +48,9 @@ shell::LibraryParts libraryParts()
     payables::registerTituloPagar();
     xmlimport::registerImportForms();
     webhooks::registerReclassificacao();
-    // The printers the module creates (the browses') show the desktop's set-up.
+    // The printers the module creates (the browses') show the desktop's set-up and preview.
     dotmatrix::installSetupDialog();
+    dotmatrix::installPreviewDialog();
     shell::LibraryParts parts;
     // Created in this order; LibExit frees by releaseOrder, F_PesquisaGlobal5Report stays with
     // the application object until the library unloads.

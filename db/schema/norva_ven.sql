@@ -203,7 +203,9 @@ CREATE TABLE norva_ven.produto (
     id_embalagem                 numeric(10),
     embalagem_individual         numeric(15, 4),
     embalagem_coletiva           numeric(15, 4),
-    quantidade_embalagem         numeric(15, 4)
+    quantidade_embalagem         numeric(15, 4),
+    -- the product's own fiscal classification (the Mestrune form prints it beside the material's)
+    id_classificacao_fiscal      numeric(10)
 );
 CREATE INDEX produto_i_material ON norva_ven.produto (codigo_material);
 

@@ -14,11 +14,6 @@ namespace {
 
 } // namespace
 
-void ImprimeNotaEntradaBravonel(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaBravonel");
-}
-
 void ImprimeNotaEntradaCelmira(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaCelmira");
@@ -32,9 +27,4 @@ void ImprimeNotaEntradaDantova(QObject *, dotmatrix::Printer *, double)
 void ImprimeNotaEntradaFostena(QObject *, dotmatrix::Printer *, double)
 {
     naoDisponivel("ImprimeNotaEntradaFostena");
-}
-
-void ImprimeNotaEntradaMestrune(QObject *, dotmatrix::Printer *, double)
-{
-    naoDisponivel("ImprimeNotaEntradaMestrune");
 }

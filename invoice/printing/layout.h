@@ -5,6 +5,8 @@
 
 #include <platform/dotmatrix/pagesettings.h>
 
+#include <QString>
+
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,8 @@ enum class Align {
     LeftPadded,
     /// The first `width` characters.
     Cut,
+    /// The last `width` characters.
+    KeepLast,
 };
 
 /// How a value is written at its position: a number pattern of ui::formatFloat, an optional text
@@ -57,6 +61,7 @@ struct Format
     bool plain = false;
 
     constexpr Format cut(int w) const { return fitted(w, Align::Cut); }
+    constexpr Format last(int w) const { return fitted(w, Align::KeepLast); }
     constexpr Format right(int w) const { return fitted(w, Align::Right); }
     constexpr Format leftPadded(int w) const { return fitted(w, Align::LeftPadded); }
     constexpr Format placedAlways() const
@@ -187,6 +192,53 @@ struct AmountInWords
     int column = 0;
 };
 
+/// When a carried total is written at a page break.
+enum class CarriedTotal {
+    /// On every break, both lines.
+    Always,
+    /// "A TRANSPORTAR" on every break; the next page's line only once the total is not 0, before
+    /// the first item that follows one which made it so.
+    InOnceNotZero,
+    /// Both lines only while the total is above 0.
+    AboveZero,
+};
+
+/// How a paged layout places the observation.
+enum class ObservationLines {
+    /// Lines of the observation's width from the line after the last item; the last item goes to
+    /// a new page when they do not fit with it.
+    Sliced,
+    /// Its lines as stored, whole, from the line after the last item (and not above firstLine).
+    AsStored,
+};
+
+/// A statement of the last page, read by the document's key, whose fields go with the closing
+/// fields.
+struct LastPageQuery
+{
+    QString (*statement)();
+    std::vector<Field> fields = {};
+};
+
+/// A second item area on the same pages (a form with products and services): its rows, its own
+/// running total and carried lines, filled a section at a time. The pages break when its section
+/// is done and rows of either area are left; the last item of the first area waits for the page
+/// of this area's last rows.
+struct SecondArea
+{
+    /// The area's rows (COUNT(1) OVER() as QTD_ITENS); null: no second area.
+    QString (*statement)() = nullptr;
+    std::vector<ItemColumn> columns = {};
+    /// The line before its first line, on every page.
+    int baseLine = 0;
+    /// Rows placed in one section.
+    int section = 0;
+    /// Voiding marks and last-page fields placed only when the area has rows.
+    std::vector<Field> voidingMarks = {};
+    std::vector<Field> closing = {};
+    std::vector<LastPageQuery> lastPageQueries = {};
+};
+
 /// The item lines of a document spread over as many pages as they need. Each page starts with
 /// the header fields; a full page ends with the carried total and the voiding marks, and the next
 /// page opens with it; the closing fields go on the last page only.
@@ -199,6 +251,17 @@ struct Paging
     int carryColumn = 0;
     /// Placed on every page that ends with the carried total, over the boxes of the last page.
     std::vector<Field> voidingMarks = {};
+    /// The line before the first item line of a continuation page (0: baseLine).
+    int continuationBaseLine = 0;
+    /// The carried lines' texts and total patterns (none: the continuous forms' own), and the
+    /// column of the one that opens a page (0: carryColumn).
+    Format carriedOut = {};
+    Format carriedIn = {};
+    int carryInColumn = 0;
+    CarriedTotal carried = CarriedTotal::Always;
+    ObservationLines observationLines = ObservationLines::Sliced;
+    int observationFirstLine = 0;
+    SecondArea second = {};
 };
 
 /// Items listed again below the closing fields, one line each from `firstLine` (none when 0);
@@ -214,7 +277,12 @@ enum class SetupDialog {
     /// is 0; then Tag 1.
     OncePerComponent,
     Never,
+    /// Right after open(), on every print, Tag untouched: refused, the print ends with db::Abort
+    /// before anything is numbered, placed or written.
+    AfterOpenEveryPrint,
 };
+
+struct NumberingPolicy;
 
 struct Layout
 {
@@ -264,10 +332,22 @@ struct Layout
     const char *itemsTag = nullptr;
     /// The line limit counts item lines only, before anything is placed.
     bool limitCountsItems = false;
-    /// The document's number is drawn at its first print (USO_INTERNO other than "I") by
-    /// NumeraNotaEntradaImpressao with this policy, after the line limit and before anything is
-    /// placed: the page prints the stored NOTA_ENTRADA.
+    /// The printer's preview switched on before open().
+    bool preview = false;
+    /// The layout's own header and items statements, in place of the ones the knobs build (a
+    /// paged layout's items with QTD_ITENS).
+    QString (*headerStatement)() = nullptr;
+    QString (*itemsStatement)() = nullptr;
+    /// The party of the owner's row (printPartyOf): its customer and carrier bound to the own
+    /// header as :CODIGO_CLIENTE and :TRANSPORTADORA, and the header's UF_CLIENTE to the items
+    /// as :UF.
+    bool ownerParty = false;
+    /// The print-time numbering of each header row (NumeraNotaEntradaImpressao with this policy)
+    /// before anything is placed, after a single sheet's line limit; none: null. A single sheet
+    /// reads the row again and prints the stored NOTA_ENTRADA.
     const NumberingPolicy *numbering = nullptr;
+    /// The print mark after the page; off where the numbering writes it.
+    bool printMark = true;
 };
 
 } // namespace printing

@@ -2,6 +2,7 @@
 
 #include "layoutsql.h"
 #include "numbering.h"
+#include "printowner.h"
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -16,6 +17,7 @@
 #include <shell/U_NORVA_Texto.h>
 #include <shell/error.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -82,6 +84,8 @@ QString fitted(const Format &format, QString value)
     case Align::Cut:
         text.truncate(format.width);
         return text;
+    case Align::KeepLast:
+        return text.right(format.width);
     case Align::None:
         break;
     }
@@ -244,6 +248,18 @@ void setPage(const Layout &layout, dotmatrix::Printer &printer)
     printer.setLineSpacing(layout.lineSpacing);
     if (layout.spooler)
         printer.setUseSpooler(*layout.spooler);
+    if (layout.preview)
+        printer.setPreview(true);
+}
+
+// The page, open(), and the set-up of a layout that asks it on every print: refused, nothing
+// more is done (the document stays open and unsent).
+void openDocument(const Layout &layout, dotmatrix::Printer &printer)
+{
+    setPage(layout, printer);
+    printer.open();
+    if (layout.setup == SetupDialog::AfterOpenEveryPrint && !printer.setup())
+        throw db::Abort();
 }
 
 // The set-up's answer is not consulted: a cancelled one prints as an accepted one.
@@ -298,8 +314,7 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
     std::unique_ptr<db::Query> titles;
     if (layout.payables.arrangement != PayablesArrangement::None)
         titles = openQuery(owner, sql::payables(layout), kKeyParam, key);
-    setPage(layout, printer);
-    printer.open();
+    openDocument(layout, printer);
 
     // The key is the primary key: at most one row.
     for (; !header->eof(); header->next()) {
@@ -374,65 +389,314 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
     }
 }
 
-// The header block of every page; the line counter goes back to the base line.
-int startPage(const Layout &layout, dotmatrix::Printer &printer, const FieldBlock &header)
+// The header of a layout with statements of its own: the key, and the customer and carrier of
+// the owner's row.
+std::unique_ptr<db::Query> openHeader(const Layout &layout, QObject *owner, double key,
+                                      const PrintParty &party)
 {
-    header.place(printer);
-    return layout.paging.baseLine;
+    auto query = std::make_unique<db::Query>(owner);
+    query->setSql(layout.headerStatement ? layout.headerStatement() : sql::header(layout));
+    query->paramByName(kKeyParam).setAsFloat(key);
+    if (layout.ownerParty) {
+        query->paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(party.customer);
+        query->paramByName(QStringLiteral("TRANSPORTADORA")).setAsFloat(party.carrier);
+    }
+    query->open();
+    return query;
 }
+
+// The document's number at its first print, before anything is placed; on the owner's
+// connection when the owner is the browse on the document.
+void numberDocument(const Layout &layout, const db::Query &header, const PrintParty &party,
+                    double key)
+{
+    if (!layout.numbering)
+        return;
+    const NumberedDocument document{
+        .key = key,
+        .company = header.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
+        .printed = !header.fieldByName(QStringLiteral("USO_INTERNO")).isNull(),
+        .storedNumber = header.fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat()};
+    db::Database &db = party.browse ? party.browse->printDatabase() : header.database();
+    NumeraNotaEntradaImpressao(*layout.numbering, document, std::nullopt, party.browse, db);
+}
+
+// One item area of a paged document: its rows, the line of the last thing placed in it, the
+// lines it used on the current page, its running total.
+struct Area
+{
+    Area(QObject *owner, const QString &statement, const std::vector<ItemColumn> &columns,
+         double key, const QString *state)
+        : rows(std::make_unique<db::Query>(owner))
+    {
+        rows->setSql(statement);
+        rows->paramByName(kKeyParam).setAsFloat(key);
+        if (state)
+            rows->paramByName(QStringLiteral("UF")).setAsString(*state);
+        rows->open();
+        itemLine.emplace(*rows, columns);
+        // The same on every row (COUNT(1) OVER()): read once.
+        left = rows->eof() ? 0 : rows->fieldByName(QStringLiteral("QTD_ITENS")).asInteger();
+        count = left;
+        itemTotal = &rows->fieldByName(QStringLiteral("VALOR_TOTAL"));
+    }
+
+    std::unique_ptr<db::Query> rows;
+    std::optional<ItemLine> itemLine;
+    const db::Field *itemTotal = nullptr;
+    int count = 0;
+    int left = 0;
+    int line = 0;
+    int pageLines = 0;
+    double total = 0;
+    // A carried line the page still owes (the total was 0 when it opened).
+    bool owesCarry = false;
+};
+
+// The pages of one document: its areas filled by the layout's rule, a break carrying each
+// area's total to the next page, the observation and the last page's fields.
+class PagedDocument
+{
+public:
+    PagedDocument(const Layout &layout, QObject *owner, dotmatrix::Printer &printer,
+                  const db::Query &header, const FieldBlock &pageHeader,
+                  const FieldBlock &voidingMarks, double key)
+        : m_layout(layout), m_paging(layout.paging), m_owner(owner), m_printer(printer),
+          m_header(header), m_pageHeader(pageHeader), m_voidingMarks(voidingMarks), m_key(key)
+    {}
+
+    void print()
+    {
+        const QString state = m_layout.ownerParty
+                                  ? m_header.fieldByName(QStringLiteral("UF_CLIENTE")).asString()
+                                  : QString();
+        const QString *stateParam = m_layout.ownerParty ? &state : nullptr;
+        m_first.emplace(m_owner,
+                        m_layout.itemsStatement ? m_layout.itemsStatement() : sql::items(m_layout),
+                        m_layout.items, m_key, stateParam);
+        m_first->line = m_paging.baseLine;
+        if (m_paging.second.statement) {
+            m_second.emplace(m_owner, m_paging.second.statement(), m_paging.second.columns, m_key,
+                             nullptr);
+            m_second->line = m_paging.second.baseLine;
+        }
+        m_pageHeader.place(m_printer);
+        if (m_second)
+            fillTwoAreas();
+        else
+            fillByCapacity();
+        placeObservation();
+        placeLastPage();
+    }
+
+private:
+    bool carriesOut(const Area &a) const
+    {
+        return m_paging.carried != CarriedTotal::AboveZero || a.total > 0;
+    }
+    bool carriesIn(const Area &a) const
+    {
+        switch (m_paging.carried) {
+        case CarriedTotal::Always:
+            return true;
+        case CarriedTotal::InOnceNotZero:
+            return a.total != 0;
+        case CarriedTotal::AboveZero:
+            return a.total > 0;
+        }
+        return true;
+    }
+    Format carriedOut() const
+    {
+        return *m_paging.carriedOut.pattern ? m_paging.carriedOut : kCarriedOut;
+    }
+    Format carriedIn() const
+    {
+        return *m_paging.carriedIn.pattern ? m_paging.carriedIn : kCarriedIn;
+    }
+    int carryInColumn() const
+    {
+        return m_paging.carryInColumn > 0 ? m_paging.carryInColumn : m_paging.carryColumn;
+    }
+
+    void placeCarriedIn(Area &a)
+    {
+        m_printer.print(++a.line, carryInColumn(), formatNumber(carriedIn(), a.total));
+        ++a.pageLines;
+        a.owesCarry = false;
+    }
+
+    void placeItem(Area &a)
+    {
+        ++a.pageLines;
+        a.itemLine->place(m_printer, ++a.line);
+        // Whatever its sign: the carried total is the sum of the items placed before.
+        a.total += a.itemTotal->asFloat();
+        --a.left;
+        a.rows->next();
+    }
+
+    // The page ends with each area's carried total and the voiding marks; the next one opens
+    // with the header and the totals carried onto it.
+    void breakPage()
+    {
+        for (Area *a : areas())
+            if (carriesOut(*a))
+                m_printer.print(a->line + 1, m_paging.carryColumn,
+                                formatNumber(carriedOut(), a->total));
+        m_voidingMarks.place(m_printer);
+        if (m_second && m_second->count > 0)
+            placeFields(m_printer, m_header, m_paging.second.voidingMarks);
+        m_printer.newPage();
+        m_pageHeader.place(m_printer);
+        m_first->line =
+            m_paging.continuationBaseLine > 0 ? m_paging.continuationBaseLine : m_paging.baseLine;
+        if (m_second)
+            m_second->line = m_paging.second.baseLine;
+        for (Area *a : areas()) {
+            a->pageLines = 0;
+            if (carriesIn(*a))
+                placeCarriedIn(*a);
+            else
+                a->owesCarry = m_paging.carried == CarriedTotal::InOnceNotZero;
+        }
+    }
+
+    std::vector<Area *> areas()
+    {
+        std::vector<Area *> list{&*m_first};
+        if (m_second)
+            list.push_back(&*m_second);
+        return list;
+    }
+
+    int observationLines() const
+    {
+        if (m_paging.observationLines != ObservationLines::Sliced)
+            return 0;
+        const int width = m_layout.observation.width;
+        return int((observation().size() + width - 1) / width);
+    }
+
+    // A page holds `capacity` lines of items and carried lines; a full page breaks when more
+    // items follow.
+    void fillByCapacity()
+    {
+        Area &a = *m_first;
+        const int observationLength = observationLines();
+        while (a.left > 0) {
+            const bool carryNow = a.owesCarry && carriesIn(a);
+            const int needed = a.pageLines + 1 + (carryNow ? 1 : 0);
+            // The last item goes to a new page with its observation lines when they do not fit.
+            if (needed > m_paging.capacity ||
+                (a.left == 1 && needed + observationLength > m_paging.capacity))
+                breakPage();
+            else if (carryNow)
+                placeCarriedIn(a);
+            placeItem(a);
+        }
+    }
+
+    // The first area takes `capacity` lines a page; the second a section once the first area's
+    // page is full or done. The last item of the first area waits for a page on which the second
+    // area's last rows fit; while it waits the sections go on, a page each.
+    void fillTwoAreas()
+    {
+        Area &first = *m_first;
+        Area &second = *m_second;
+        const int section = m_paging.second.section;
+        while (first.left > 0 || second.left > 0) {
+            bool waits = false;
+            if (first.left > 0) {
+                if (first.left > 1 || second.left <= section - 1)
+                    placeItem(first);
+                else
+                    waits = true;
+            }
+            if (first.left > 0 && first.pageLines < m_paging.capacity && !waits)
+                continue;
+            for (int placed = 0; second.left > 0 && placed < section; ++placed) {
+                // The last row waits for the page of the first area's last item.
+                if (first.left > 0 && second.left == 1)
+                    break;
+                placeItem(second);
+            }
+            if (first.left > 0 || second.left > 0)
+                breakPage();
+        }
+    }
+
+    QString observation() const
+    {
+        if (m_paging.observationLines == ObservationLines::AsStored)
+            return m_header.fieldByName(QStringLiteral("OBSERVACOES")).asString();
+        return observationOf(m_header);
+    }
+
+    // The observation after the last item of the first area.
+    void placeObservation()
+    {
+        const QString text = observation();
+        int line = m_first->line;
+        if (m_paging.observationLines == ObservationLines::AsStored) {
+            if (text.isEmpty())
+                return;
+            line = std::max(line + 1, m_paging.observationFirstLine);
+            for (QString row : text.split(u'\n')) {
+                if (row.endsWith(u'\r'))
+                    row.chop(1);
+                m_printer.print(line++, m_layout.observation.column, row);
+            }
+            return;
+        }
+        // Only after an item.
+        if (m_first->count == 0)
+            return;
+        const int width = m_layout.observation.width;
+        for (QString rest = text; !rest.trimmed().isEmpty(); rest = rest.mid(width))
+            m_printer.print(++line, m_layout.observation.column, rest.left(width));
+    }
+
+    void placeLastPage()
+    {
+        placeFields(m_printer, m_header, m_layout.closing);
+        if (!m_second || m_second->count == 0)
+            return;
+        placeFields(m_printer, m_header, m_paging.second.closing);
+        for (const LastPageQuery &q : m_paging.second.lastPageQueries) {
+            // No owner: released at once.
+            const auto totals = openQuery(nullptr, q.statement(), kKeyParam, m_key);
+            placeFields(m_printer, *totals, q.fields);
+        }
+    }
+
+    const Layout &m_layout;
+    const Paging &m_paging;
+    QObject *m_owner;
+    dotmatrix::Printer &m_printer;
+    const db::Query &m_header;
+    const FieldBlock &m_pageHeader;
+    const FieldBlock &m_voidingMarks;
+    double m_key;
+    std::optional<Area> m_first;
+    std::optional<Area> m_second;
+};
 
 void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
 {
-    const Paging &paging = layout.paging;
+    const PrintParty party = layout.ownerParty ? printPartyOf(owner, key, QString()) : PrintParty{};
     // An error of the header query comes before the page settings are touched.
-    const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
-    setPage(layout, printer);
-    printer.open();
+    const auto header = openHeader(layout, owner, key, party);
+    openDocument(layout, printer);
 
     const FieldBlock pageHeader(*header, layout.header);
-    const FieldBlock voidingMarks(*header, paging.voidingMarks);
+    const FieldBlock voidingMarks(*header, layout.paging.voidingMarks);
     for (; !header->eof();) {
-        int line = startPage(layout, printer, pageHeader);
-        const auto items = openQuery(owner, sql::items(layout), kKeyParam, key);
-        const ItemLine itemLine(*items, layout.items);
-        // The same on every row (COUNT(1) OVER()): read once.
-        const db::Field &itemCount = items->fieldByName(QStringLiteral("QTD_ITENS"));
-        const int itemsInAll = items->eof() ? 0 : itemCount.asInteger();
-        const db::Field &itemTotal = items->fieldByName(QStringLiteral("VALOR_TOTAL"));
-        int pageLines = 0;
-        int count = 0;
-        double total = 0;
-        const int width = layout.observation.width;
-        const QString observation = observationOf(*header);
-        const int observationLines = int((observation.size() + width - 1) / width);
-
-        for (; !items->eof(); items->next()) {
-            ++line;
-            ++count;
-            ++pageLines;
-            const bool last = count == itemsInAll;
-            // The last item goes to a new page with its observation lines when they do not fit.
-            if (pageLines > paging.capacity ||
-                (last && pageLines + observationLines > paging.capacity)) {
-                printer.print(line, paging.carryColumn, formatNumber(kCarriedOut, total));
-                voidingMarks.place(printer);
-                printer.newPage();
-                line = startPage(layout, printer, pageHeader) + 1;
-                printer.print(line, paging.carryColumn, formatNumber(kCarriedIn, total));
-                pageLines = 2;
-                ++line;
-            }
-            itemLine.place(printer, line);
-            // Whatever its sign: the carried total is the sum of the items placed before.
-            total += itemTotal.asFloat();
-            if (last)
-                for (QString rest = observation; !rest.trimmed().isEmpty(); rest = rest.mid(width))
-                    printer.print(++line, layout.observation.column, rest.left(width));
-        }
-
-        placeFields(printer, *header, layout.closing);
+        numberDocument(layout, *header, party, key);
+        PagedDocument(layout, owner, printer, *header, pageHeader, voidingMarks, key).print();
         // Before the close: a job the printer refuses stays marked.
-        markPrinted(layout, *header, key);
+        if (layout.printMark)
+            markPrinted(layout, *header, key);
         header->next();
         if (!header->eof())
             printer.newPage();

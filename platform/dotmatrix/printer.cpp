@@ -17,6 +17,12 @@ Printer::SetupDialog &defaultSetupDialog()
     return dialog;
 }
 
+Printer::PreviewDialog &defaultPreviewDialog()
+{
+    static Printer::PreviewDialog dialog;
+    return dialog;
+}
+
 QString textOf(const QList<Page> &pages)
 {
     QString text;
@@ -29,11 +35,18 @@ QString textOf(const QList<Page> &pages)
 }
 } // namespace
 
-Printer::Printer(QObject *owner) : QObject(owner), m_setupDialog(defaultSetupDialog()) {}
+Printer::Printer(QObject *owner)
+    : QObject(owner), m_setupDialog(defaultSetupDialog()), m_previewDialog(defaultPreviewDialog())
+{}
 
 void Printer::setDefaultSetupDialog(SetupDialog dialog)
 {
     defaultSetupDialog() = std::move(dialog);
+}
+
+void Printer::setDefaultPreviewDialog(PreviewDialog dialog)
+{
+    defaultPreviewDialog() = std::move(dialog);
 }
 
 void Printer::setOutputFile(const QString &path, FileFormat format)
@@ -144,6 +157,12 @@ bool Printer::close()
     QList<Page> pages = m_pages;
     if (pages.size() > 1 && pages.last().isEmpty())
         pages.removeLast();
+    if (m_preview && m_previewDialog && !m_previewDialog(*this, pages)) {
+        // Closed without printing: nothing goes out.
+        m_pages = std::move(pages);
+        m_open = false;
+        return true;
+    }
     send(pages);
     m_pages = std::move(pages);
     m_open = false;

@@ -34,6 +34,9 @@ class Printer : public QObject
 public:
     /// Shows the printer set-up for a printer; returns false when the user cancels it.
     using SetupDialog = std::function<bool(Printer &)>;
+    /// Shows the composed pages of a document closed with the preview on; true sends the job,
+    /// false closes the document sending nothing.
+    using PreviewDialog = std::function<bool(Printer &, const QList<Page> &)>;
 
     /// The printer's family of codes.
     enum class Model { Epson };
@@ -65,7 +68,7 @@ public:
     /// grid keeps them).
     bool transliteratesAccents() const { return m_transliteratesAccents; }
     void setTransliterateAccents(bool on) { m_transliteratesAccents = on; }
-    /// The preview switch; kept and readable, close() sends the job either way.
+    /// The preview switch: on, close() first shows the pages in the preview dialog.
     bool preview() const { return m_preview; }
     void setPreview(bool on) { m_preview = on; }
     /// Free for the caller; the layouts keep 0 until they have shown the set-up once.
@@ -91,6 +94,11 @@ public:
     void setSetupDialog(SetupDialog dialog) { m_setupDialog = std::move(dialog); }
     /// Sets the dialog that printers created afterwards in this binary start with.
     static void setDefaultSetupDialog(SetupDialog dialog);
+    /// The preview of this printer. Printers start with the process default; without one a
+    /// document closed with the preview on is sent at once.
+    void setPreviewDialog(PreviewDialog dialog) { m_previewDialog = std::move(dialog); }
+    /// Sets the preview that printers created afterwards in this binary start with.
+    static void setDefaultPreviewDialog(PreviewDialog dialog);
 
     /// Starts a new document with one empty page. A document opened before and never closed is
     /// discarded. Returns true.
@@ -113,7 +121,9 @@ public:
 
     /// Closes the document and sends it to the output. A last page left empty by newPage() is not
     /// sent; a document on which nothing was placed is closed without sending anything and does
-    /// not count as sent. Returns false and sends nothing when no document is open.
+    /// not count as sent. With the preview on, the pages are shown first: a preview closed
+    /// without printing closes the document and sends nothing. Returns false and sends nothing
+    /// when no document is open.
     /// @throw Error when no output is configured, the file cannot be written or the queue
     /// refuses the job; the document then stays open and the file is left as it was.
     bool close();
@@ -148,6 +158,7 @@ private:
     FileFormat m_fileFormat = FileFormat::Text;
     QString m_outputQueue;
     SetupDialog m_setupDialog;
+    PreviewDialog m_previewDialog;
     bool m_open = false;
     QList<Page> m_pages;
     int m_documentsSent = 0;

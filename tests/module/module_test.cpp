@@ -84,6 +84,7 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
             "ex_imprime_nota_entrada_jalvena",          "ex_ImprimeNotaEntradaJalvenaNovo",
             "ex_imprime_nota_entrada_galdrino",         "ex_ImprimeNotaEntradaErvila",
             "ex_imprime_nota_entrada_hurteloCP",
+            "ex_imprime_nota_entrada_bravonel",         "ex_imprime_nota_entrada_mestrune",
         };
         if (printing.count(name))
             continue;

@@ -107,6 +107,33 @@ SELECT %1 * 100 + 99, 'AD' || %1, %1, 2, TIMESTAMP '2026-11-20 00:00:00', 500;
     tests::adminExec(sql);
 }
 
+void numbers(int company, std::initializer_list<int> stored)
+{
+    QString sql =
+        QStringLiteral("DELETE FROM norva_mat.nota_saida_sequencia WHERE codigo_empresa = %1;")
+            .arg(company);
+    for (const int n : stored)
+        sql += QStringLiteral("INSERT INTO norva_mat.nota_saida_sequencia VALUES (%1, %2);")
+                   .arg(company)
+                   .arg(n);
+    tests::adminExec(sql);
+}
+
+void withoutMaterialRights(const std::function<void()> &step)
+{
+    tests::adminExec(
+        QStringLiteral("REVOKE SELECT ON norva_mat.material FROM norva_user, norva_consulta"));
+    try {
+        step();
+    } catch (...) {
+        tests::adminExec(
+            QStringLiteral("GRANT SELECT ON norva_mat.material TO norva_user, norva_consulta"));
+        throw;
+    }
+    tests::adminExec(
+        QStringLiteral("GRANT SELECT ON norva_mat.material TO norva_user, norva_consulta"));
+}
+
 QString observationOf(int length)
 {
     QString text;
@@ -163,6 +190,10 @@ std::unique_ptr<dotmatrix::Printer> PrintingTest::newPrinter(const char *file)
         ++m_setups;
         return m_setupAnswer;
     });
+    printer->setPreviewDialog([this](dotmatrix::Printer &, const QList<dotmatrix::Page> &pages) {
+        m_previews << int(pages.size());
+        return m_previewAnswer;
+    });
     return printer;
 }
 
@@ -173,6 +204,33 @@ QString PrintingTest::mark(int key)
                                "sequencial_nota_entrada = :k) FROM DUAL"),
                 {{QStringLiteral("k"), key}})
         .toString();
+}
+
+QString PrintingTest::value(const QString &sql)
+{
+    return m_db->value(sql).toString();
+}
+
+QString PrintingTest::stored(int key)
+{
+    return value(QStringLiteral("SELECT concat_ws('/', coalesce(nota_entrada::text, '-'), "
+                                "coalesce(uso_interno, '-'), coalesce(id_propriedade_rural::text,"
+                                " '-')) FROM norva_mat.nota_entrada WHERE "
+                                "sequencial_nota_entrada = %1")
+                     .arg(key));
+}
+
+QString PrintingTest::numberTable(int company)
+{
+    return value(QStringLiteral("SELECT coalesce(string_agg(sequencia_nota::text, ',' ORDER BY "
+                                "sequencia_nota), '') FROM norva_mat.nota_saida_sequencia "
+                                "WHERE codigo_empresa = %1")
+                     .arg(company));
+}
+
+QString PrintingTest::jobLine(int line)
+{
+    return readFile(output()).split(u'\n').value(line - 1);
 }
 
 } // namespace printingtest

@@ -23,37 +23,7 @@ namespace {
 
 using printingtest::Document;
 
-// A browse as the layouts see it, standing on the document of key: its row steps recorded.
-class FakeBrowse : public QObject, public printing::PrintOwner
-{
-public:
-    FakeBrowse(db::Database &db, double key, double customer, double property)
-        : m_db(db), m_key(key), m_customer(customer), m_property(property)
-    {}
-    double printRowKey() const override { return m_key; }
-    double printRowCustomer() const override { return m_customer; }
-    double printRowCarrier() const override { return 0; }
-    double printProperty() const override { return m_property; }
-    db::Database &printDatabase() const override { return m_db; }
-    void setPrintRowNumber(double number) override
-    {
-        steps << QStringLiteral("numero %1").arg(number, 0, 'f', 0);
-        if (refusePost)
-            throw db::Abort();
-    }
-    void applyPrintRows() override { steps << QStringLiteral("envia"); }
-    void cancelPrintRows() override { steps << QStringLiteral("cancela"); }
-    void acceptPrintRows() override { steps << QStringLiteral("aceita"); }
-
-    QStringList steps;
-    bool refusePost = false;
-
-private:
-    db::Database &m_db;
-    double m_key;
-    double m_customer;
-    double m_property;
-};
+using printingtest::FakeBrowse;
 
 class JalvenaTest : public printingtest::PrintingTest
 {
@@ -86,41 +56,6 @@ INSERT INTO norva_mat.material (codigo_material, nome) VALUES (0, 'MATERIAL SEM 
     static Document doc(int key, int items)
     {
         return Document{.key = key, .supplier = 0, .items = items};
-    }
-    /// The company's number table holds these numbers only (none: no row).
-    static void numbers(int company, std::initializer_list<int> stored)
-    {
-        QString sql =
-            QStringLiteral("DELETE FROM norva_mat.nota_saida_sequencia WHERE codigo_empresa = %1;")
-                .arg(company);
-        for (const int n : stored)
-            sql += QStringLiteral("INSERT INTO norva_mat.nota_saida_sequencia VALUES (%1, %2);")
-                       .arg(company)
-                       .arg(n);
-        tests::adminExec(sql);
-    }
-    QString value(const QString &sql) { return m_db->value(sql).toString(); }
-    /// NOTA_ENTRADA, USO_INTERNO and ID_PROPRIEDADE_RURAL of the document.
-    QString stored(int key)
-    {
-        return value(
-            QStringLiteral("SELECT concat_ws('/', coalesce(nota_entrada::text, '-'), "
-                           "coalesce(uso_interno, '-'), coalesce(id_propriedade_rural::text,"
-                           " '-')) FROM norva_mat.nota_entrada WHERE "
-                           "sequencial_nota_entrada = %1")
-                .arg(key));
-    }
-    QString numberTable(int company)
-    {
-        return value(QStringLiteral("SELECT coalesce(string_agg(sequencia_nota::text, ',' ORDER BY "
-                                    "sequencia_nota), '') FROM norva_mat.nota_saida_sequencia "
-                                    "WHERE codigo_empresa = %1")
-                         .arg(company));
-    }
-    /// The job's line (1-based) of its first page.
-    QString jobLine(int line)
-    {
-        return printingtest::readFile(output()).split(u'\n').value(line - 1);
     }
     void print(printing::LayoutRoutine routine, int key, QObject *owner = nullptr)
     {
@@ -159,7 +94,7 @@ VALUES (901, 101, NULL), (902, 102, NULL), (903, 103, 77);
         tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET sequencial_material = "
                                         "900 + (sequencial_item_entrada - 30100) "
                                         "WHERE sequencial_nota_entrada = 301"));
-        numbers(1, c.table);
+        printingtest::numbers(1, c.table);
         print(ImprimeNotaEntradaJalvena, 301);
         EXPECT_EQ(stored(301), c.document);
         EXPECT_EQ(numberTable(1), c.numberTable);
@@ -177,7 +112,7 @@ VALUES (901, 101, NULL), (902, 102, NULL), (903, 103, 77);
 // nothing and prints the stored number (none as 0).
 TEST_F(JalvenaTest, consecutiveNumbersAndReprints)
 {
-    numbers(1, {500});
+    printingtest::numbers(1, {500});
     printingtest::insertDocument(doc(311, 1));
     printingtest::insertDocument(doc(312, 1));
     print(ImprimeNotaEntradaJalvena, 311);
@@ -204,7 +139,7 @@ TEST_F(JalvenaTest, consecutiveNumbersAndReprints)
 // leaves everything as it was and cancels the browse's pending rows.
 TEST_F(JalvenaTest, browseRowAndProperty)
 {
-    numbers(1, {10});
+    printingtest::numbers(1, {10});
     printingtest::insertDocument(doc(321, 1));
     FakeBrowse withProperty(*m_db, 321, 20, 1);
     print(ImprimeNotaEntradaJalvena, 321, &withProperty);
@@ -244,7 +179,7 @@ INSERT INTO norva_mat.conta_corrente_estoque (sequencial_material, codigo_materi
 // A company without a number row is refused: nothing numbered, marked or placed.
 TEST_F(JalvenaTest, companyWithoutNumbersIsRefused)
 {
-    numbers(1, {});
+    printingtest::numbers(1, {});
     printingtest::insertDocument(doc(331, 1));
     FakeBrowse browse(*m_db, 331, 20, 0);
     const auto printer = newPrinter();
@@ -264,7 +199,7 @@ TEST_F(JalvenaTest, companyWithoutNumbersIsRefused)
 // A plain transaction opened before the print is committed with the numbering.
 TEST_F(JalvenaTest, pendingWorkCommittedWithTheNumbering)
 {
-    numbers(1, {70});
+    printingtest::numbers(1, {70});
     printingtest::insertDocument(doc(341, 1));
     m_db->startTransaction();
     m_db->exec(QStringLiteral(
@@ -282,15 +217,12 @@ TEST_F(JalvenaTest, pendingWorkCommittedWithTheNumbering)
 // nothing is sent.
 TEST_F(JalvenaTest, errorAfterTheNumberingKeepsTheNumber)
 {
-    numbers(1, {60});
+    printingtest::numbers(1, {60});
     printingtest::insertDocument(doc(345, 2));
     const auto printer = newPrinter();
     QFile::remove(output());
-    tests::adminExec(
-        QStringLiteral("REVOKE SELECT ON norva_mat.material FROM norva_user, norva_consulta"));
-    EXPECT_THROW(ImprimeNotaEntradaJalvena(&m_owner, printer.get(), 345), db::Error);
-    tests::adminExec(
-        QStringLiteral("GRANT SELECT ON norva_mat.material TO norva_user, norva_consulta"));
+    printingtest::withoutMaterialRights(
+        [&] { EXPECT_THROW(ImprimeNotaEntradaJalvena(&m_owner, printer.get(), 345), db::Error); });
     EXPECT_EQ(stored(345), QStringLiteral("61/I/-"));
     EXPECT_TRUE(printer->isOpen());
     EXPECT_EQ(printer->documentsSent(), 0);
@@ -300,7 +232,7 @@ TEST_F(JalvenaTest, errorAfterTheNumberingKeepsTheNumber)
 // A second numbering waits for the lock of the first; once the first commits it goes on.
 TEST_F(JalvenaTest, secondNumberingWaitsForTheLock)
 {
-    numbers(1, {80});
+    printingtest::numbers(1, {80});
     printingtest::insertDocument(doc(351, 1));
     const auto first = tests::openDatabase({}, QStringLiteral("Outra"));
     first->startTransaction();
@@ -325,7 +257,7 @@ TEST_F(JalvenaTest, secondNumberingWaitsForTheLock)
 // customer prints, without property and without touching the browse.
 TEST_F(JalvenaTest, ownerOnAnotherRowFallsBackToTheDocument)
 {
-    numbers(1, {90});
+    printingtest::numbers(1, {90});
     printingtest::insertDocument(doc(361, 1));
     FakeBrowse elsewhere(*m_db, 999, 21, 1);
     print(ImprimeNotaEntradaJalvena, 361, &elsewhere);
@@ -394,7 +326,7 @@ TEST_F(JalvenaTest, jobsOfTheDocuments)
          "UPDATE norva_mat.nota_entrada SET data_entrada = TIMESTAMP '2026-12-03 14:25:10' WHERE "
          "sequencial_nota_entrada = 417"},
     };
-    numbers(1, {7000});
+    printingtest::numbers(1, {7000});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         printingtest::insertDocument(c.document);
@@ -421,7 +353,7 @@ TEST_F(JalvenaTest, jobsOfTheDocuments)
 // empty document closes sending nothing.
 TEST_F(JalvenaTest, noHeaderRowSendsNothing)
 {
-    numbers(1, {100});
+    printingtest::numbers(1, {100});
     printingtest::insertDocument(doc(371, 2));
     FakeBrowse noCustomer(*m_db, 371, 0, 0);
     for (const int key : {371, 379}) {

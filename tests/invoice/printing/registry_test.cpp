@@ -56,6 +56,7 @@ TEST(PrintExportRegistry, otherLayoutsAreNotAvailable)
         ImprimeNotaEntradaJalvena,         ImprimeNotaEntradaJalvenaNovo,
         ImprimeNotaEntradaGaldrino,        ImprimeNotaEntradaErvila,
         ImprimeNotaEntradaHurteloCP,
+        ImprimeNotaEntradaBravonel,        ImprimeNotaEntradaMestrune,
     };
     QObject owner;
     for (const printing::PrintExport &e : printing::printExports()) {
