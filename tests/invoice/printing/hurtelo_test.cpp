@@ -41,7 +41,7 @@ VALUES (801, 8, 119, 'NF', '1', 'M'), (802, 8, 120, 'NF', '1', 'M'), (803, 8, 45
        (807, 10, 903, 'NFE', '1', 'M');
 INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, cgc, inscricao_estadual, endereco, numero,
         cidade, uf, placa_veiculo)
-VALUES (2, 'TRANSPORTES SÃO JOÃO AÇAÍ', '34567890000112', '283555444', 'RUA DA ESTAÇÃO', '9', 'CORUMBÁ', 'MS', 'JKL1C23');
+VALUES (52, 'TRANSPORTES SÃO JOÃO AÇAÍ', '34567890000112', '283555444', 'RUA DA ESTAÇÃO', '9', 'CORUMBÁ', 'MS', 'JKL1C23');
 )SQL"));
     }
 
@@ -266,7 +266,7 @@ TEST_F(HurteloTest, pagesOfTheDocuments)
     } cases[] = {
         {"hurtelo_13_itens",
          Document{.key = 751, .company = 8, .supplier = 11, .items = 13, .observation = lines},
-         ", sequencial_transportadora = 2"},
+         ", sequencial_transportadora = 52"},
         {"hurtelo_sem_observacao", Document{.key = 752, .company = 8, .carrier = false}, ""},
     };
     for (const auto &c : cases) {
