@@ -3,6 +3,8 @@
 #include "deparaform.h"
 #include "gravacaoimportacao.h"
 #include "itensimportacaosql.h"
+#include "leiturasmotor.h"
+#include "resolucaomaterialsql.h"
 #include "verificacoesimportacao.h"
 
 #include <platform/db/database.h>
@@ -15,8 +17,10 @@
 #include <shell/rounding.h>
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <set>
@@ -708,6 +712,48 @@ ItemImportado leItem(const Campos &c)
     return i;
 }
 
+/// n keys of "NORVA_MAT.SQ_ITEM_ENTRADA", ascending as n draws one by one give them.
+std::vector<double> chavesDosItens(db::Database &database, int n)
+{
+    std::vector<double> chaves;
+    if (n <= 0)
+        return chaves;
+    chaves.reserve(size_t(n));
+    db::Query q(database);
+    q.sql().setText(QString::fromUtf8(itensimportacaosql::ChavesItens));
+    q.setParamValues({{QStringLiteral("QUANTOS"), n}});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        chaves.push_back(q.fields().at(0)->asFloat());
+    std::sort(chaves.begin(), chaves.end());
+    return chaves;
+}
+
+/// The (warehouse, material) pairs of the items that have their stock row.
+std::set<std::pair<double, double>> estoquesDosItens(db::Database &database, const Campos &c,
+                                                     db::Query &itens)
+{
+    std::set<std::pair<double, double>> pares;
+    for (itens.first(); !itens.eof(); itens.next())
+        pares.insert({c.num(CodigoAlmoxarifado), c.textoComoNumero(ProdutoPara)});
+    std::set<std::pair<double, double>> comEstoque;
+    if (pares.empty())
+        return comEstoque;
+    QStringList almoxarifados, materiais;
+    for (const auto &[almoxarifado, material] : pares) {
+        almoxarifados << QString::number(almoxarifado, 'g', QLocale::FloatingPointShortest);
+        materiais << QString::number(material, 'g', QLocale::FloatingPointShortest);
+    }
+    db::Query q(database);
+    q.sql().setText(QString::fromUtf8(resolucaomaterialsql::EstoquesAlmoxarifados));
+    q.setParamValues({{QStringLiteral("ALMOXARIFADOS"), arrayDeTextos(almoxarifados)},
+                      {QStringLiteral("MATERIAIS"), arrayDeTextos(materiais)}});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        comEstoque.insert({q.fields().at(0)->asFloat(), q.fields().at(1)->asFloat()});
+    return comEstoque;
+}
+
 } // namespace
 
 void gravaItens(Gravacao &g)
@@ -723,12 +769,18 @@ void gravaItens(Gravacao &g)
     if (g.impostoAutomatico)
         calculoIcms.emplace(g);
 
-    // What the checks accepted, asked once per save (a refusal ends it).
-    std::set<std::pair<double, double>> almoxarifadosAceitos;
+    // What the checks accepted, asked once per save (a refusal ends it): the stock rows of every
+    // (warehouse, material) pair read at once; a pair without one is asked again by the check,
+    // which refuses it with its message.
+    std::set<std::pair<double, double>> almoxarifadosAceitos =
+        estoquesDosItens(g.database, c, itens);
     QSet<QString> unidadesAceitas;
+    // the keys of all the items in one round trip, in the sequence's order
+    const std::vector<double> chaves = chavesDosItens(g.database, itens.rowCount());
+    std::size_t proxima = 0;
 
     for (itens.first(); !itens.eof(); itens.next()) {
-        const double chave = ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_ITEM_ENTRADA"));
+        const double chave = chaves.at(proxima++);
         const double material = c.textoComoNumero(ProdutoPara);
         const double almoxarifado = c.num(CodigoAlmoxarifado);
         if (!almoxarifadosAceitos.contains({almoxarifado, material})) {

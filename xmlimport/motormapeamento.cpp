@@ -4,6 +4,7 @@
 #include "leitoresimposto.h"
 #include "mapeamentosql.h"
 #include "regrasmapeamento.h"
+#include "resolucaomaterial.h"
 
 #include <invoice/items/camposnome.h>
 
@@ -274,38 +275,42 @@ void Motor::executa(int categoria)
 }
 
 /// The learned material of every distinct code of the items in one statement, kept as the rows'
-/// own reads: one round trip instead of one per item.
+/// own reads, then what the material completion reads for those materials: a few round trips
+/// per document instead of several per item.
 void Motor::anteciparMateriais(const QList<xml::Node> &itens)
 {
     QList<db::Binds> valores;
-    QString codigos = QStringLiteral("{");
+    QStringList codigos;
+    QList<QString> unidades;
     QSet<QString> vistos;
     for (const xml::Node &det : itens) {
-        const QString cProd = Prod(det.child("prod"))[Prod::cProd];
+        const Prod prod(det.child("prod"));
+        const QString &cProd = prod[Prod::cProd];
         // a text the database refuses fails on its own row's read, with that row's message
         if (cProd.contains(QChar(0)) || vistos.contains(cProd))
             continue;
         vistos.insert(cProd);
         valores.append({{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
                         {QStringLiteral("CGC"), f.CNPJEmitente}});
-        if (valores.size() > 1)
-            codigos += u',';
-        // an array element quoted: an empty code is bound as no code, as a row's read binds it
-        if (cProd.isEmpty())
-            codigos += QStringLiteral("NULL");
-        else
-            codigos += u'"' +
-                       QString(cProd)
-                           .replace(u'\\', QStringLiteral("\\\\"))
-                           .replace(u'"', QStringLiteral("\\\"")) +
-                       u'"';
+        // an empty code is bound as no code, as a row's read binds it
+        codigos << cProd;
+        unidades << prod[Prod::uCom];
     }
-    codigos += u'}';
     db::Query lote(f.Q_MaterialFornecedor->database());
     lote.sql().setText(QString::fromUtf8(mapeamentosql::MaterialFornecedorLote));
-    f.leiturasMotor.antecipa(
-        *f.Q_MaterialFornecedor, valores, lote,
-        {{QStringLiteral("CODIGOS"), codigos}, {QStringLiteral("CGC"), f.CNPJEmitente}});
+    f.leiturasMotor.antecipa(*f.Q_MaterialFornecedor, valores, lote,
+                             {{QStringLiteral("CODIGOS"), arrayDeTextos(codigos)},
+                              {QStringLiteral("CGC"), f.CNPJEmitente}});
+    if (!f.leiturasMotor.emExecucao())
+        return;
+    QList<std::pair<double, QString>> materiais;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const Linha material = le(f.Q_MaterialFornecedor, valores.at(i));
+        if (const std::optional<double> codigo =
+                material ? codigoMaterial(coluna(material, "CODIGO_MATERIAL")) : std::nullopt)
+            materiais.append({*codigo, unidades.at(i)});
+    }
+    f.antecipaCompletacao(materiais);
 }
 
 void Motor::leICMS(const GrupoICMS &g)
