@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -529,33 +530,106 @@ constexpr const char *kParametrosSql[] = {
 };
 static_assert(std::size(kParametrosSql) == kParametros);
 
-/// `Q_InsereItemNota`: prepared by the first run, run again for every item with new values.
+/// `Q_InsereItemNota`: prepared by the first run, run again for every item with new values. In
+/// a batch (`emLote`) each run only keeps its values, and `envia` inserts every row kept in one
+/// statement, in the order of the runs: the same statement over the arrays of the values.
 class InsercaoItem
 {
 public:
-    explicit InsercaoItem(db::Database &database) : m_query(database)
+    InsercaoItem(db::Database &database, bool emLote) : m_query(database), m_emLote(emLote)
     {
+        if (m_emLote) {
+            m_query.setSql(textoLote());
+            return;
+        }
         m_query.setSql(QString::fromUtf8(itensimportacaosql::InsereItemNota));
         for (int i = 0; i < kParametros; ++i)
             m_parametros[i] = &m_query.paramByName(QString::fromLatin1(kParametrosSql[i]));
     }
-    void numero(Parametro p, double valor) { m_parametros[p]->setAsFloat(valor); }
+    void numero(Parametro p, double valor)
+    {
+        if (m_emLote)
+            m_lote[p] << QString::number(valor, 'g', QLocale::FloatingPointShortest);
+        else
+            m_parametros[p]->setAsFloat(valor);
+    }
     /// A number, or NULL for a null value.
     void numero(Parametro p, const QVariant &valor)
     {
-        if (valor.isNull()) {
+        if (m_emLote) {
+            if (valor.isNull())
+                m_lote[p] << QString();
+            else
+                numero(p, valor.toDouble());
+        } else if (valor.isNull()) {
             m_parametros[p]->setDataType(db::DataType::Float);
             m_parametros[p]->clear();
         } else {
             m_parametros[p]->setAsFloat(valor.toDouble());
         }
     }
-    void texto(Parametro p, const QString &valor) { m_parametros[p]->setAsString(valor); }
-    void executa() { m_query.execSql(); }
+    void texto(Parametro p, const QString &valor)
+    {
+        if (m_emLote) {
+            m_lote[p] << valor;
+        } else {
+            m_parametros[p]->setAsString(valor);
+        }
+    }
+    void executa()
+    {
+        if (!m_emLote)
+            m_query.execSql();
+    }
+    /// The rows kept, in one statement (nothing outside a batch or without rows).
+    void envia()
+    {
+        if (!m_emLote || m_lote[0].isEmpty())
+            return;
+        db::Binds valores;
+        for (int i = 0; i < kParametros; ++i)
+            valores.insert(QStringLiteral("LOTE_") + QString::fromLatin1(kParametrosSql[i]),
+                           arrayDeTextos(m_lote[i]));
+        m_query.setParamValues(valores);
+        m_query.execSql();
+    }
 
 private:
+    /// The insert over arrays: the columns of `InsereItemNota`, its values read from one position
+    /// of the arrays (numbers numeric, texts varchar: the columns they fill are varchar).
+    QString textoLote() const
+    {
+        const QString sql = QString::fromUtf8(itensimportacaosql::InsereItemNota);
+        const qsizetype values = sql.indexOf(QStringLiteral("VALUES"));
+        QString expressoes = sql.mid(values + 6).trimmed();
+        expressoes = expressoes.mid(1, expressoes.size() - 2);
+        QString arrays, colunas;
+        for (int i = 0; i < kParametros; ++i) {
+            const QString nome = QString::fromLatin1(kParametrosSql[i]);
+            expressoes.replace(
+                QRegularExpression(QStringLiteral(":") + nome + QStringLiteral("(?![A-Za-z0-9_])")),
+                QStringLiteral("K.") + nome);
+            arrays += QStringLiteral("%1CAST(:LOTE_%2 AS %3[])")
+                          .arg(i == 0 ? QString() : QStringLiteral(", "), nome,
+                               textual(Parametro(i)) ? QStringLiteral("VARCHAR")
+                                                     : QStringLiteral("NUMERIC"));
+            colunas += nome + QStringLiteral(", ");
+        }
+        return sql.left(values) + QStringLiteral("SELECT ") + expressoes +
+               QStringLiteral("\n  FROM UNNEST(") + arrays +
+               QStringLiteral(") WITH ORDINALITY K(") + colunas +
+               QStringLiteral("POSICAO)\n ORDER BY K.POSICAO");
+    }
+    static bool textual(Parametro p)
+    {
+        return p == pUnidadeMedida || p == pUnidadeEntrada || p == pCfop || p == pSituacaoIcms ||
+               p == pSituacaoIpi || p == pSituacaoPis || p == pSituacaoCofins;
+    }
+
     db::Query m_query;
+    bool m_emLote;
     std::array<db::Param *, kParametros> m_parametros{};
+    std::array<QStringList, kParametros> m_lote;
 };
 
 /// The firm's situation rows of one save, each code read once (the tables do not change inside
@@ -763,7 +837,8 @@ void gravaItens(Gravacao &g)
     const db::ControlsDisabled semItens(itens);
     const ErrorSink sink = g.form.sink();
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
-    InsercaoItem insere(g.database);
+    // A CT-e item's hook runs after its row: its rows go one by one.
+    InsercaoItem insere(g.database, !cte);
     SituacoesDaGravacao situacoes(g.database);
     std::optional<CalculoIcmsDaGravacao> calculoIcms;
     if (g.impostoAutomatico)
@@ -871,6 +946,7 @@ void gravaItens(Gravacao &g)
         if (col.creditaAlgum())
             g.geraCustoMedio = true;
     }
+    insere.envia();
 }
 
 } // namespace xmlimport
