@@ -222,20 +222,30 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
 
 QString arrayDeTextos(const QStringList &textos)
 {
-    QString array = QStringLiteral("{");
+    qsizetype tamanho = 2;
+    for (const QString &texto : textos)
+        tamanho += texto.size() + 3;
+    QString array;
+    array.reserve(tamanho);
+    array += u'{';
     for (qsizetype i = 0; i < textos.size(); ++i) {
         if (i > 0)
             array += u',';
-        if (textos[i].isEmpty())
-            array += QStringLiteral("NULL");
-        else
-            array += u'"' +
-                     QString(textos[i])
-                         .replace(u'\\', QStringLiteral("\\\\"))
-                         .replace(u'"', QStringLiteral("\\\"")) +
-                     u'"';
+        const QString &texto = textos[i];
+        if (texto.isEmpty()) {
+            array += QLatin1StringView("NULL");
+            continue;
+        }
+        array += u'"';
+        for (const QChar c : texto) {
+            if (c == u'\\' || c == u'"')
+                array += u'\\';
+            array += c;
+        }
+        array += u'"';
     }
-    return array + u'}';
+    array += u'}';
+    return array;
 }
 
 bool LeiturasMotor::Valores::operator==(const Valores &outros) const

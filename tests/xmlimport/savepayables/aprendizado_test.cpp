@@ -92,6 +92,18 @@ TEST_F(Aprendizado, TheSuppliersCodeIsLearnedByItsDigits)
                         "3102|0012|SC|UREIA PECUARIA|antigo\n"
                         "3104|55|UN|FRETE SOBRE COMPRAS|novo\n"
                         "3106|777|SC|NUCLEO MINERAL|antigo")},
+        // the codes travel with their descriptions: quotes, backslashes, commas and braces
+        // are the description's own
+        {"a description as it is written", "EP-56", "3104", "SAL \"FINO\" 1\\2, {B}", 1,
+         QStringLiteral("3101|950|KG|FARELO DE SOJA|antigo\n"
+                        "3102|0012|SC|UREIA PECUARIA|antigo\n"
+                        "3104|56|UN|SAL \"FINO\" 1\\2, {B}|novo\n"
+                        "3106|777|SC|NUCLEO MINERAL|antigo")},
+        {"no description", "EP-57", "3104", "", 1,
+         QStringLiteral("3101|950|KG|FARELO DE SOJA|antigo\n"
+                        "3102|0012|SC|UREIA PECUARIA|antigo\n"
+                        "3104|57|UN|-|novo\n"
+                        "3106|777|SC|NUCLEO MINERAL|antigo")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
