@@ -213,6 +213,9 @@ private:
     bool automatico() const { return p.regrasAutomaticas && r.ativo && r.regras; }
 
     void anteciparMateriais(const QList<xml::Node> &itens);
+    void anteciparUltimosLancamentos(const QList<xml::Node> &itens);
+    /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
+    static db::Binds ultimoLancamento(const QVariantMap &material, const QVariant &natureza);
     void leICMS(const GrupoICMS &g);
     /// `CfopDe` and the ICMS group of the CT-e, with their learned mappings.
     std::pair<Linha, Linha> cfopEIcmsCTe(const xml::CTe &cte);
@@ -311,6 +314,42 @@ void Motor::anteciparMateriais(const QList<xml::Node> &itens)
             materiais.append({*codigo, unidades.at(i)});
     }
     f.antecipaCompletacao(materiais);
+    if (!automatico())
+        anteciparUltimosLancamentos(itens);
+}
+
+/// The last entry of every item without IPI group whose material was learned (its situation
+/// stands in for the missing group), in one statement, with the values the row will read it by.
+void Motor::anteciparUltimosLancamentos(const QList<xml::Node> &itens)
+{
+    QList<db::Binds> ultimos;
+    for (const xml::Node &det : itens) {
+        if (!LeGrupoIPI(xml::NFe400::taxes(det).child("IPI")).codigo.isEmpty())
+            continue;
+        const Prod prod(xml::NFe400::product(det));
+        if (prod[Prod::cProd].contains(QChar(0)))
+            continue;
+        const Linha material =
+            le(f.Q_MaterialFornecedor,
+               {{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), prod[Prod::cProd]},
+                {QStringLiteral("CGC"), f.CNPJEmitente}});
+        if (!material)
+            continue;
+        const Linha cfop = mapeamento(
+            f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), prod[Prod::CFOP]);
+        const QVariant natureza =
+            cfop ? valorDe(*cfop, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
+        ultimos.append(ultimoLancamento(*material, natureza));
+    }
+    f.leiturasMotor.antecipa(*f.Q_UltimoLancamento, ultimos);
+}
+
+db::Binds Motor::ultimoLancamento(const QVariantMap &material, const QVariant &natureza)
+{
+    return {
+        {QStringLiteral("CODIGO_MATERIAL"), valorDe(material, "CODIGO_MATERIAL")},
+        {QStringLiteral("CODIGO_NATUREZA_OPERACAO"), natureza.isNull() ? QVariant(0) : natureza},
+        {QStringLiteral("CODIGO_FORNECEDOR"), valorDe(material, "CODIGO_FORNECEDOR")}};
 }
 
 void Motor::leICMS(const GrupoICMS &g)
@@ -413,12 +452,7 @@ void Motor::linhaNFe(const xml::Node &det)
         if (f.CstIPI.isEmpty() && material) {
             const QVariant natureza =
                 cfop ? valorDe(*cfop, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
-            const Linha ultimo = le(
-                f.Q_UltimoLancamento,
-                {{QStringLiteral("CODIGO_MATERIAL"), valorDe(*material, "CODIGO_MATERIAL")},
-                 {QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
-                  natureza.isNull() ? QVariant(0) : natureza},
-                 {QStringLiteral("CODIGO_FORNECEDOR"), valorDe(*material, "CODIGO_FORNECEDOR")}});
+            const Linha ultimo = le(f.Q_UltimoLancamento, ultimoLancamento(*material, natureza));
             if (ultimo)
                 poe("IpiPara", coluna(ultimo, "SITUACAO_TRIBUTARIA_IPI"));
         }
