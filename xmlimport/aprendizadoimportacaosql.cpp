@@ -3,7 +3,8 @@
 namespace xmlimport::aprendizadoimportacaosql {
 
 // The unit is the material's own when the code is learned. One row per pair, in the arrays'
-// order; a known pair keeps its code when it already holds the very text the document writes.
+// order; a known pair keeps its code when it already holds the very text the document writes
+// (that text is then the row proposed, which the update finds not distinct).
 const char *const AprendeMateriaisFornecedor =
     R"sql(INSERT INTO NORVA_MAT.MATERIAL_FORNECEDOR AS MF
        (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO,
@@ -13,18 +14,20 @@ SELECT NEXTVAL('norva_mat.sq_material_fornecedor'), CAST(:CODIGO_FORNECEDOR AS N
        (SELECT M.CODIGO_UNIDADE_MEDIDA
           FROM NORVA_MAT.MATERIAL M
          WHERE M.CODIGO_MATERIAL = K.MATERIAL),
-       NORVA.SO_NUMERO(K.CODIGO)
+       CASE WHEN EXISTS (SELECT 1
+                           FROM NORVA_MAT.MATERIAL_FORNECEDOR X
+                          WHERE X.CODIGO_FORNECEDOR = CAST(:CODIGO_FORNECEDOR AS NUMERIC)
+                            AND X.CODIGO_MATERIAL = K.MATERIAL
+                            AND X.CODIGO_MATERIAL_FORNECEDOR = K.CODIGO)
+            THEN K.CODIGO
+            ELSE NORVA.SO_NUMERO(K.CODIGO) END
   FROM (SELECT CAST(NORVA.SO_NUMERO(P.MATERIAL) AS NUMERIC) MATERIAL, P.DESCRICAO, P.CODIGO, P.POSICAO
           FROM UNNEST(CAST(:MATERIAIS AS VARCHAR[]), CAST(:DESCRICOES AS VARCHAR[]),
                       CAST(:CODIGOS AS VARCHAR[])) WITH ORDINALITY P(MATERIAL, DESCRICAO, CODIGO, POSICAO)) K
  ORDER BY K.POSICAO
 ON CONFLICT (CODIGO_FORNECEDOR, CODIGO_MATERIAL) DO UPDATE
    SET CODIGO_MATERIAL_FORNECEDOR = EXCLUDED.CODIGO_MATERIAL_FORNECEDOR
- WHERE MF.CODIGO_MATERIAL_FORNECEDOR IS DISTINCT FROM
-       (SELECT P.CODIGO
-          FROM UNNEST(CAST(:MATERIAIS AS VARCHAR[]), CAST(:CODIGOS AS VARCHAR[])) P(MATERIAL, CODIGO)
-         WHERE CAST(NORVA.SO_NUMERO(P.MATERIAL) AS NUMERIC) = MF.CODIGO_MATERIAL
-         LIMIT 1))sql";
+ WHERE MF.CODIGO_MATERIAL_FORNECEDOR IS DISTINCT FROM EXCLUDED.CODIGO_MATERIAL_FORNECEDOR)sql";
 
 // The positions of the pairs whose row was found and updated.
 const char *const AtualizaConversoes =
