@@ -855,7 +855,9 @@ void gravaItens(Gravacao &g)
     std::size_t proxima = 0;
 
     for (itens.first(); !itens.eof(); itens.next()) {
-        const double chave = chaves.at(proxima++);
+        const double chave = proxima < chaves.size()
+                                 ? chaves[proxima++]
+                                 : ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_ITEM_ENTRADA"));
         const double material = c.textoComoNumero(ProdutoPara);
         const double almoxarifado = c.num(CodigoAlmoxarifado);
         if (!almoxarifadosAceitos.contains({almoxarifado, material})) {
