@@ -5,6 +5,7 @@
 #include "aprendizadoimportacaosql.h"
 #include "deparaform.h"
 #include "gravacaoimportacao.h"
+#include "leiturasmotor.h"
 
 #include <shell/Rotinas.h>
 #include <shell/error.h>
@@ -12,6 +13,8 @@
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+
+#include <QLocale>
 
 #include <unordered_map>
 #include <vector>
@@ -25,8 +28,8 @@ namespace asql = aprendizadoimportacaosql;
 /// The step's statements, each text made once.
 struct Textos
 {
-    QString materialFornecedor = QString::fromUtf8(asql::AprendeMaterialFornecedor);
-    QString conversao = QString::fromUtf8(asql::AtualizaConversao);
+    QString materialFornecedor = QString::fromUtf8(asql::AprendeMateriaisFornecedor);
+    QString conversao = QString::fromUtf8(asql::AtualizaConversoes);
     QString cfop = QString::fromUtf8(asql::AprendeNaturezaOperacao);
     QString icms = QString::fromUtf8(asql::AprendeSituacaoIcms);
     QString ipi = QString::fromUtf8(asql::AprendeSituacaoIpi);
@@ -78,6 +81,18 @@ public:
         return linhas;
     }
     const std::vector<db::Binds> &valores() const { return m_valores; }
+    /// The values of nome of every pair in order, as the text of an array.
+    QString array(const QString &nome) const
+    {
+        QStringList textos;
+        for (const db::Binds &valores : m_valores) {
+            const QVariant v = valores.value(nome);
+            textos << (v.typeId() == QMetaType::Double
+                           ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                           : v.toString());
+        }
+        return arrayDeTextos(textos);
+    }
 
 private:
     std::unordered_map<QString, std::size_t> m_indice;
@@ -118,7 +133,15 @@ void aprendeCodigosFornecedor(Gravacao &g)
                    {QStringLiteral("DESCRICAO"), grade.texto(linha, descricao)}};
         par.insert(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), codigo);
     }
-    pares.grava(g.database, textos().materialFornecedor);
+    // every pair in one statement, in the pairs' order
+    if (!pares.valores().empty())
+        g.database.exec(
+            textos().materialFornecedor,
+            {{QStringLiteral("CODIGO_FORNECEDOR"), g.codigoFornecedor},
+             {QStringLiteral("MATERIAIS"), pares.array(QStringLiteral("CODIGO_MATERIAL"))},
+             {QStringLiteral("DESCRICOES"), pares.array(QStringLiteral("DESCRICAO"))},
+             {QStringLiteral("CODIGOS"),
+              pares.array(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"))}});
 }
 
 void aprendeConversoesEMapeamentos(Gravacao &g)
@@ -160,10 +183,10 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
                                {QStringLiteral("CODIGO_ST_PARA"), grade.texto(linha, icmsPara)}};
 
         const QString ipi = chaveIpi(grade.texto(linha, ipiDe));
-        ipis.daChave(ipi) = {{kCategoria, g.categoria},
-                             {QStringLiteral("CODIGO_SITUACAO_IPI_DE"), ipi},
-                             {QStringLiteral("CODIGO_SITUACAO_IPI_PARA"),
-                              codigoIpi(grade.texto(linha, ipiPara))}};
+        ipis.daChave(ipi) = {
+            {kCategoria, g.categoria},
+            {QStringLiteral("CODIGO_SITUACAO_IPI_DE"), ipi},
+            {QStringLiteral("CODIGO_SITUACAO_IPI_PARA"), codigoIpi(grade.texto(linha, ipiPara))}};
 
         if (const QString cofins = grade.texto(linha, cofinsDe); !cofins.isEmpty())
             pisCofins.daChave(cofins) = {
@@ -174,9 +197,23 @@ void aprendeConversoesEMapeamentos(Gravacao &g)
 
     // Only a unit the material already converts from takes the grid's factor; the first unit
     // without one, in the grid's order, stops the save.
-    const std::vector<int> convertidas = conversoes.grava(g.database, textos().conversao);
+    std::vector<bool> convertidas(conversoes.valores().size());
+    if (!convertidas.empty()) {
+        db::Query atualizadas(g.database);
+        atualizadas.sql().setText(textos().conversao);
+        atualizadas.setParamValues(
+            {{QStringLiteral("FATORES"), conversoes.array(QStringLiteral("fator_conversao"))},
+             {QStringLiteral("MATERIAIS"), conversoes.array(QStringLiteral("codigo_material"))},
+             {QStringLiteral("UNIDADES"),
+              conversoes.array(QStringLiteral("unidade_medida_conversao"))}});
+        atualizadas.open();
+        for (atualizadas.first(); !atualizadas.eof(); atualizadas.next())
+            if (const qint64 posicao = atualizadas.fields().at(0)->asLargeInt();
+                posicao >= 1 && posicao <= qint64(convertidas.size()))
+                convertidas[size_t(posicao - 1)] = true;
+    }
     for (std::size_t i = 0; i < convertidas.size(); ++i)
-        if (convertidas[i] == 0)
+        if (!convertidas[i])
             throw shell::Error(
                 QStringLiteral("Atenção! Para a conversão de unidade automática é necessário "
                                "cadastrar o tipo de unidade ") +

@@ -2,26 +2,42 @@
 
 namespace xmlimport::aprendizadoimportacaosql {
 
-// The unit is the material's own when the code is learned.
-const char *const AprendeMaterialFornecedor =
+// The unit is the material's own when the code is learned. One row per pair, in the arrays'
+// order; a known pair keeps its code when it already holds the very text the document writes
+// (that text is then the row proposed, which the update finds not distinct).
+const char *const AprendeMateriaisFornecedor =
     R"sql(INSERT INTO NORVA_MAT.MATERIAL_FORNECEDOR AS MF
        (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO,
         CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR)
-VALUES (NEXTVAL('norva_mat.sq_material_fornecedor'), CAST(:CODIGO_FORNECEDOR AS NUMERIC),
-        CAST(NORVA.SO_NUMERO(CAST(:CODIGO_MATERIAL AS VARCHAR)) AS NUMERIC), CAST(:DESCRICAO AS VARCHAR),
-        (SELECT M.CODIGO_UNIDADE_MEDIDA
-           FROM NORVA_MAT.MATERIAL M
-          WHERE M.CODIGO_MATERIAL = CAST(NORVA.SO_NUMERO(CAST(:CODIGO_MATERIAL AS VARCHAR)) AS NUMERIC)),
-        NORVA.SO_NUMERO(CAST(:CODIGO_MATERIAL_FORNECEDOR AS VARCHAR)))
+SELECT NEXTVAL('norva_mat.sq_material_fornecedor'), CAST(:CODIGO_FORNECEDOR AS NUMERIC), K.MATERIAL,
+       K.DESCRICAO,
+       (SELECT M.CODIGO_UNIDADE_MEDIDA
+          FROM NORVA_MAT.MATERIAL M
+         WHERE M.CODIGO_MATERIAL = K.MATERIAL),
+       CASE WHEN EXISTS (SELECT 1
+                           FROM NORVA_MAT.MATERIAL_FORNECEDOR X
+                          WHERE X.CODIGO_FORNECEDOR = CAST(:CODIGO_FORNECEDOR AS NUMERIC)
+                            AND X.CODIGO_MATERIAL = K.MATERIAL
+                            AND X.CODIGO_MATERIAL_FORNECEDOR = K.CODIGO)
+            THEN K.CODIGO
+            ELSE NORVA.SO_NUMERO(K.CODIGO) END
+  FROM (SELECT CAST(NORVA.SO_NUMERO(P.MATERIAL) AS NUMERIC) MATERIAL, P.DESCRICAO, P.CODIGO, P.POSICAO
+          FROM UNNEST(CAST(:MATERIAIS AS VARCHAR[]), CAST(:DESCRICOES AS VARCHAR[]),
+                      CAST(:CODIGOS AS VARCHAR[])) WITH ORDINALITY P(MATERIAL, DESCRICAO, CODIGO, POSICAO)) K
+ ORDER BY K.POSICAO
 ON CONFLICT (CODIGO_FORNECEDOR, CODIGO_MATERIAL) DO UPDATE
    SET CODIGO_MATERIAL_FORNECEDOR = EXCLUDED.CODIGO_MATERIAL_FORNECEDOR
- WHERE MF.CODIGO_MATERIAL_FORNECEDOR IS DISTINCT FROM CAST(:CODIGO_MATERIAL_FORNECEDOR AS VARCHAR))sql";
+ WHERE MF.CODIGO_MATERIAL_FORNECEDOR IS DISTINCT FROM EXCLUDED.CODIGO_MATERIAL_FORNECEDOR)sql";
 
-const char *const AtualizaConversao =
-    R"sql(update norva_mat.conversao_unidade
-   set fator_conversao = CAST(:fator_conversao AS NUMERIC)
- where codigo_material = CAST(:codigo_material AS NUMERIC)
-   and unidade_medida_conversao = CAST(:unidade_medida_conversao AS VARCHAR))sql";
+// The positions of the pairs whose row was found and updated.
+const char *const AtualizaConversoes =
+    R"sql(UPDATE NORVA_MAT.CONVERSAO_UNIDADE C
+   SET FATOR_CONVERSAO = K.FATOR
+  FROM UNNEST(CAST(:FATORES AS NUMERIC[]), CAST(:MATERIAIS AS NUMERIC[]),
+              CAST(:UNIDADES AS VARCHAR[])) WITH ORDINALITY K(FATOR, MATERIAL, UNIDADE, POSICAO)
+ WHERE C.CODIGO_MATERIAL = K.MATERIAL
+   AND C.UNIDADE_MEDIDA_CONVERSAO = K.UNIDADE
+RETURNING K.POSICAO)sql";
 
 const char *const AprendeNaturezaOperacao =
     R"sql(INSERT INTO NORVA_MAT.DEPARA_NATUREZA_OPERACAO
@@ -60,8 +76,8 @@ ON CONFLICT (SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_ST_PIS_COFINS_DE) DO UPDATE
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
-        {"AprendeMaterialFornecedor", AprendeMaterialFornecedor},
-        {"AtualizaConversao", AtualizaConversao},
+        {"AprendeMateriaisFornecedor", AprendeMateriaisFornecedor},
+        {"AtualizaConversoes", AtualizaConversoes},
         {"AprendeNaturezaOperacao", AprendeNaturezaOperacao},
         {"AprendeSituacaoIcms", AprendeSituacaoIcms},
         {"AprendeSituacaoIpi", AprendeSituacaoIpi},

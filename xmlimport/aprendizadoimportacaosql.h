@@ -10,13 +10,14 @@
 
 namespace xmlimport::aprendizadoimportacaosql {
 
-/// The supplier's code of a firm material, reduced to its digits (:CODIGO_FORNECEDOR,
-/// :CODIGO_MATERIAL the firm's code as text, :DESCRICAO, :CODIGO_MATERIAL_FORNECEDOR the code as
-/// the document writes it). A known pair takes the code unless it already holds that very text.
-extern const char *const AprendeMaterialFornecedor;
-/// `Q_AtualizaConversao`: the factor of a unit the material already converts from
-/// (:fator_conversao, :codigo_material, :unidade_medida_conversao); no row, no conversion.
-extern const char *const AtualizaConversao;
+/// The supplier's codes of firm materials, reduced to their digits, one row per position of the
+/// arrays (:CODIGO_FORNECEDOR; :MATERIAIS the firm's codes as text, :DESCRICOES, :CODIGOS the
+/// codes as the document writes them). A known pair takes the code unless it already holds that
+/// very text.
+extern const char *const AprendeMateriaisFornecedor;
+/// The factors of units the materials already convert from (:FATORES, :MATERIAIS, :UNIDADES,
+/// arrays of one position per pair): the positions whose row was updated; no row, no conversion.
+extern const char *const AtualizaConversoes;
 /// The learned CFOP of a category (:SEQUENCIAL_CATEGORIA_ENTRADA, :CODIGO_NATUREZA_OPERACAO_DE,
 /// :CODIGO_NATUREZA_OPERACAO_PARA).
 extern const char *const AprendeNaturezaOperacao;

@@ -454,6 +454,9 @@ public:
     /// `FatorConversao` of the current row from the material's factor for the unit (upper-cased);
     /// nothing changes when the material does not convert from it.
     void AtualizaFatorConversao(const QString &CodigoMaterial, const QString &UnidadeDANFE);
+    /// Inside an engine run: what the completion will read for each (material, document unit)
+    /// read for all of them at once (ConsultasMaterial::antecipa). @throw db::Error
+    void antecipaCompletacao(const QList<std::pair<double, QString>> &materiais);
     /// The quantity in the material's unit the save writes: the converted quantity, or when it is
     /// 0 the purchase factor of (material, unit) times the item's quantity. @throw db::Error
     double retornaQtd(const QString &unidade, const QString &material, double qtdItem,

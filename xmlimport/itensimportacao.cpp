@@ -3,6 +3,8 @@
 #include "deparaform.h"
 #include "gravacaoimportacao.h"
 #include "itensimportacaosql.h"
+#include "leiturasmotor.h"
+#include "resolucaomaterialsql.h"
 #include "verificacoesimportacao.h"
 
 #include <platform/db/database.h>
@@ -15,8 +17,11 @@
 #include <shell/rounding.h>
 
 #include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <set>
@@ -525,33 +530,106 @@ constexpr const char *kParametrosSql[] = {
 };
 static_assert(std::size(kParametrosSql) == kParametros);
 
-/// `Q_InsereItemNota`: prepared by the first run, run again for every item with new values.
+/// `Q_InsereItemNota`: prepared by the first run, run again for every item with new values. In
+/// a batch (`emLote`) each run only keeps its values, and `envia` inserts every row kept in one
+/// statement, in the order of the runs: the same statement over the arrays of the values.
 class InsercaoItem
 {
 public:
-    explicit InsercaoItem(db::Database &database) : m_query(database)
+    InsercaoItem(db::Database &database, bool emLote) : m_query(database), m_emLote(emLote)
     {
+        if (m_emLote) {
+            m_query.setSql(textoLote());
+            return;
+        }
         m_query.setSql(QString::fromUtf8(itensimportacaosql::InsereItemNota));
         for (int i = 0; i < kParametros; ++i)
             m_parametros[i] = &m_query.paramByName(QString::fromLatin1(kParametrosSql[i]));
     }
-    void numero(Parametro p, double valor) { m_parametros[p]->setAsFloat(valor); }
+    void numero(Parametro p, double valor)
+    {
+        if (m_emLote)
+            m_lote[p] << QString::number(valor, 'g', QLocale::FloatingPointShortest);
+        else
+            m_parametros[p]->setAsFloat(valor);
+    }
     /// A number, or NULL for a null value.
     void numero(Parametro p, const QVariant &valor)
     {
-        if (valor.isNull()) {
+        if (m_emLote) {
+            if (valor.isNull())
+                m_lote[p] << QString();
+            else
+                numero(p, valor.toDouble());
+        } else if (valor.isNull()) {
             m_parametros[p]->setDataType(db::DataType::Float);
             m_parametros[p]->clear();
         } else {
             m_parametros[p]->setAsFloat(valor.toDouble());
         }
     }
-    void texto(Parametro p, const QString &valor) { m_parametros[p]->setAsString(valor); }
-    void executa() { m_query.execSql(); }
+    void texto(Parametro p, const QString &valor)
+    {
+        if (m_emLote) {
+            m_lote[p] << valor;
+        } else {
+            m_parametros[p]->setAsString(valor);
+        }
+    }
+    void executa()
+    {
+        if (!m_emLote)
+            m_query.execSql();
+    }
+    /// The rows kept, in one statement (nothing outside a batch or without rows).
+    void envia()
+    {
+        if (!m_emLote || m_lote[0].isEmpty())
+            return;
+        db::Binds valores;
+        for (int i = 0; i < kParametros; ++i)
+            valores.insert(QStringLiteral("LOTE_") + QString::fromLatin1(kParametrosSql[i]),
+                           arrayDeTextos(m_lote[i]));
+        m_query.setParamValues(valores);
+        m_query.execSql();
+    }
 
 private:
+    /// The insert over arrays: the columns of `InsereItemNota`, its values read from one position
+    /// of the arrays (numbers numeric, texts varchar: the columns they fill are varchar).
+    QString textoLote() const
+    {
+        const QString sql = QString::fromUtf8(itensimportacaosql::InsereItemNota);
+        const qsizetype values = sql.indexOf(QStringLiteral("VALUES"));
+        QString expressoes = sql.mid(values + 6).trimmed();
+        expressoes = expressoes.mid(1, expressoes.size() - 2);
+        QString arrays, colunas;
+        for (int i = 0; i < kParametros; ++i) {
+            const QString nome = QString::fromLatin1(kParametrosSql[i]);
+            expressoes.replace(
+                QRegularExpression(QStringLiteral(":") + nome + QStringLiteral("(?![A-Za-z0-9_])")),
+                QStringLiteral("K.") + nome);
+            arrays += QStringLiteral("%1CAST(:LOTE_%2 AS %3[])")
+                          .arg(i == 0 ? QString() : QStringLiteral(", "), nome,
+                               textual(Parametro(i)) ? QStringLiteral("VARCHAR")
+                                                     : QStringLiteral("NUMERIC"));
+            colunas += nome + QStringLiteral(", ");
+        }
+        return sql.left(values) + QStringLiteral("SELECT ") + expressoes +
+               QStringLiteral("\n  FROM UNNEST(") + arrays +
+               QStringLiteral(") WITH ORDINALITY K(") + colunas +
+               QStringLiteral("POSICAO)\n ORDER BY K.POSICAO");
+    }
+    static bool textual(Parametro p)
+    {
+        return p == pUnidadeMedida || p == pUnidadeEntrada || p == pCfop || p == pSituacaoIcms ||
+               p == pSituacaoIpi || p == pSituacaoPis || p == pSituacaoCofins;
+    }
+
     db::Query m_query;
+    bool m_emLote;
     std::array<db::Param *, kParametros> m_parametros{};
+    std::array<QStringList, kParametros> m_lote;
 };
 
 /// The firm's situation rows of one save, each code read once (the tables do not change inside
@@ -708,6 +786,48 @@ ItemImportado leItem(const Campos &c)
     return i;
 }
 
+/// n keys of "NORVA_MAT.SQ_ITEM_ENTRADA", ascending as n draws one by one give them.
+std::vector<double> chavesDosItens(db::Database &database, int n)
+{
+    std::vector<double> chaves;
+    if (n <= 0)
+        return chaves;
+    chaves.reserve(size_t(n));
+    db::Query q(database);
+    q.sql().setText(QString::fromUtf8(itensimportacaosql::ChavesItens));
+    q.setParamValues({{QStringLiteral("QUANTOS"), n}});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        chaves.push_back(q.fields().at(0)->asFloat());
+    std::sort(chaves.begin(), chaves.end());
+    return chaves;
+}
+
+/// The (warehouse, material) pairs of the items that have their stock row.
+std::set<std::pair<double, double>> estoquesDosItens(db::Database &database, const Campos &c,
+                                                     db::Query &itens)
+{
+    std::set<std::pair<double, double>> pares;
+    for (itens.first(); !itens.eof(); itens.next())
+        pares.insert({c.num(CodigoAlmoxarifado), c.textoComoNumero(ProdutoPara)});
+    std::set<std::pair<double, double>> comEstoque;
+    if (pares.empty())
+        return comEstoque;
+    QStringList almoxarifados, materiais;
+    for (const auto &[almoxarifado, material] : pares) {
+        almoxarifados << QString::number(almoxarifado, 'g', QLocale::FloatingPointShortest);
+        materiais << QString::number(material, 'g', QLocale::FloatingPointShortest);
+    }
+    db::Query q(database);
+    q.sql().setText(QString::fromUtf8(resolucaomaterialsql::EstoquesAlmoxarifados));
+    q.setParamValues({{QStringLiteral("ALMOXARIFADOS"), arrayDeTextos(almoxarifados)},
+                      {QStringLiteral("MATERIAIS"), arrayDeTextos(materiais)}});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        comEstoque.insert({q.fields().at(0)->asFloat(), q.fields().at(1)->asFloat()});
+    return comEstoque;
+}
+
 } // namespace
 
 void gravaItens(Gravacao &g)
@@ -717,18 +837,27 @@ void gravaItens(Gravacao &g)
     const db::ControlsDisabled semItens(itens);
     const ErrorSink sink = g.form.sink();
     const bool cte = g.tipoDocumento == QLatin1String("CTe");
-    InsercaoItem insere(g.database);
+    // A CT-e item's hook runs after its row: its rows go one by one.
+    InsercaoItem insere(g.database, !cte);
     SituacoesDaGravacao situacoes(g.database);
     std::optional<CalculoIcmsDaGravacao> calculoIcms;
     if (g.impostoAutomatico)
         calculoIcms.emplace(g);
 
-    // What the checks accepted, asked once per save (a refusal ends it).
-    std::set<std::pair<double, double>> almoxarifadosAceitos;
+    // What the checks accepted, asked once per save (a refusal ends it): the stock rows of every
+    // (warehouse, material) pair read at once; a pair without one is asked again by the check,
+    // which refuses it with its message.
+    std::set<std::pair<double, double>> almoxarifadosAceitos =
+        estoquesDosItens(g.database, c, itens);
     QSet<QString> unidadesAceitas;
+    // the keys of all the items in one round trip, in the sequence's order
+    const std::vector<double> chaves = chavesDosItens(g.database, itens.rowCount());
+    std::size_t proxima = 0;
 
     for (itens.first(); !itens.eof(); itens.next()) {
-        const double chave = ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_ITEM_ENTRADA"));
+        const double chave = proxima < chaves.size()
+                                 ? chaves[proxima++]
+                                 : ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_ITEM_ENTRADA"));
         const double material = c.textoComoNumero(ProdutoPara);
         const double almoxarifado = c.num(CodigoAlmoxarifado);
         if (!almoxarifadosAceitos.contains({almoxarifado, material})) {
@@ -819,6 +948,7 @@ void gravaItens(Gravacao &g)
         if (col.creditaAlgum())
             g.geraCustoMedio = true;
     }
+    insere.envia();
 }
 
 } // namespace xmlimport

@@ -11,6 +11,10 @@ const char *const SituacaoICMS =
 const char *const SituacaoPisCofins =
     R"sql(SELECT CODIGO_TIPO_TRIBUTACAO,        TRIBUTADO_ALIQUOTA_ZERO   FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS  WHERE CODIGO_SITUACAO_PIS_COFINS = :CODIGO_SITUACAO_PIS_COFINS)sql";
 
+const char *const ChavesItens =
+    R"sql(SELECT NEXTVAL('norva_mat.sq_item_entrada') SEQUENCIAL
+  FROM GENERATE_SERIES(1, CAST(:QUANTOS AS INTEGER)))sql";
+
 const char *const InsereItemNota = R"sql(INSERT INTO NORVA_MAT.ITEM_ENTRADA
   (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,
    QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO, VALOR_UNITARIO,
@@ -103,6 +107,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"SituacaoIPI", SituacaoIPI},
         {"SituacaoICMS", SituacaoICMS},
         {"SituacaoPisCofins", SituacaoPisCofins},
+        {"ChavesItens", ChavesItens},
         {"InsereItemNota", InsereItemNota},
         {"IpiNaBaseIcms", IpiNaBaseIcms},
         {"CategoriaIcms", CategoriaIcms},

@@ -9,6 +9,9 @@
 
 namespace xmlimport::itensimportacaosql {
 
+/// :QUANTOS keys of "NORVA_MAT.SQ_ITEM_ENTRADA", one a row.
+extern const char *const ChavesItens;
+
 /// `CODIGO_TIPO_TRIBUTACAO` of the IPI situation :CODIGO_SITUACAO_IPI (three characters).
 extern const char *const SituacaoIPI;
 /// `CODIGO_TIPO_TRIBUTACAO`, `SUBSTITUICAO_TRIBUTARIA`, `CODIGO_TIPO_REDUCAO` of the ICMS

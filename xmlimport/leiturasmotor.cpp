@@ -5,6 +5,8 @@
 #include <platform/db/query.h>
 
 #include <QHashFunctions>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace xmlimport {
 
@@ -136,10 +138,114 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
         linhas[size_t(posicao - 1)] = std::move(linha);
     }
     lote.close();
+    guarda(consulta, valores, linhas);
+}
+
+void LeiturasMotor::guarda(db::Query &consulta, const QList<db::Binds> &valores,
+                           std::vector<std::optional<QVariantMap>> &linhas)
+{
     Lidas &lidas = lidasDe(consulta);
     for (qsizetype i = 0; i < valores.size(); ++i)
         lidas.linhas.insert_or_assign(Valores{valores.at(i), hashValores(valores.at(i))},
                                       std::move(linhas[size_t(i)]));
+}
+
+void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valores)
+{
+    if (!emExecucao() || valores.isEmpty())
+        return;
+    // Only values not read yet, each once.
+    QList<db::Binds> novos;
+    {
+        Lidas &lidas = lidasDe(consulta);
+        std::unordered_map<Valores, bool, HashValores> vistos;
+        for (const db::Binds &v : valores) {
+            Valores k{v, hashValores(v)};
+            if (lidas.linhas.contains(k) || !vistos.emplace(std::move(k), true).second)
+                continue;
+            novos.append(v);
+        }
+    }
+    if (novos.isEmpty())
+        return;
+    const QStringList nomes = novos.first().keys();
+    // Each parameter becomes a column of the values' arrays: numbers as numeric, texts as
+    // varchar, an empty text as no value (as a row's read binds it). Anything else is read row
+    // by row.
+    QString sql = consulta.sql().text();
+    QString arrays, colunas;
+    db::Binds valoresLote;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        bool texto = false;
+        QStringList elementos;
+        for (const db::Binds &v : novos) {
+            if (v.size() != nomes.size() || !v.contains(nomes[i]))
+                return;
+            const QVariant x = v.value(nomes[i]);
+            switch (x.typeId()) {
+            case QMetaType::QString:
+                texto = true;
+                elementos << x.toString();
+                break;
+            case QMetaType::Double:
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                if (texto)
+                    return;
+                elementos << (x.isNull() ? QString()
+                                         : QString::number(x.toDouble(), 'g',
+                                                           QLocale::FloatingPointShortest));
+                break;
+            default:
+                return;
+            }
+        }
+        const QString coluna = QStringLiteral("V%1").arg(i);
+        const QString parametro = QStringLiteral("LOTE_") + coluna;
+        valoresLote.insert(parametro, arrayDeTextos(elementos));
+        arrays += QStringLiteral("%1CAST(:%2 AS %3[])")
+                      .arg(i == 0 ? QString() : QStringLiteral(", "), parametro,
+                           texto ? QStringLiteral("VARCHAR") : QStringLiteral("NUMERIC"));
+        colunas += coluna + QStringLiteral(", ");
+        sql.replace(QRegularExpression(QStringLiteral(":") + QRegularExpression::escape(nomes[i]) +
+                                           QStringLiteral("(?![A-Za-z0-9_])"),
+                                       QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("K.") + coluna);
+    }
+    db::Query lote(consulta.database());
+    lote.sql().setText(QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +
+                       QStringLiteral(") WITH ORDINALITY K(") + colunas +
+                       QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql +
+                       QStringLiteral(") Q"));
+    antecipa(consulta, novos, lote, valoresLote);
+}
+
+QString arrayDeTextos(const QStringList &textos)
+{
+    qsizetype tamanho = 2;
+    for (const QString &texto : textos)
+        tamanho += texto.size() + 3;
+    QString array;
+    array.reserve(tamanho);
+    array += u'{';
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        if (i > 0)
+            array += u',';
+        const QString &texto = textos[i];
+        if (texto.isEmpty()) {
+            array += QLatin1StringView("NULL");
+            continue;
+        }
+        array += u'"';
+        for (const QChar c : texto) {
+            if (c == u'\\' || c == u'"')
+                array += u'\\';
+            array += c;
+        }
+        array += u'"';
+    }
+    array += u'}';
+    return array;
 }
 
 bool LeiturasMotor::Valores::operator==(const Valores &outros) const

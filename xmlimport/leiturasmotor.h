@@ -19,6 +19,10 @@ class Query;
 
 namespace xmlimport {
 
+/// texts as the text of a PostgreSQL array literal ("{...}"): each element quoted, a null text as
+/// NULL.
+QString arrayDeTextos(const QStringList &textos);
+
 class LeiturasMotor
 {
 public:
@@ -37,6 +41,13 @@ public:
     /// @throw db::Error
     void antecipa(db::Query &consulta, const QList<db::Binds> &valores, db::Query &lote,
                   const db::Binds &valoresLote);
+
+    /// Within a run: consulta's first row for each of valores (distinct, every one with the same
+    /// names, numbers and texts), read in one statement that runs consulta's own text once per
+    /// values (a lateral join over the values' arrays) and kept as consulta's reads. Values
+    /// already read are left out. Outside a run nothing is read.
+    /// @throw db::Error
+    void antecipa(db::Query &consulta, const QList<db::Binds> &valores);
 
     bool emExecucao() const { return m_profundidade > 0; }
     /// The statements sent to the database since the outermost run began.
@@ -79,6 +90,9 @@ private:
     };
     /// consulta's reads in the run, started over when its statement changed.
     Lidas &lidasDe(const db::Query &consulta);
+    /// Keeps, for each of valores, the row of linhas at its position (nothing without one).
+    void guarda(db::Query &consulta, const QList<db::Binds> &valores,
+                std::vector<std::optional<QVariantMap>> &linhas);
     std::unordered_map<const db::Query *, Lidas> m_cache;
 };
 

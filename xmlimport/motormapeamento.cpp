@@ -4,6 +4,7 @@
 #include "leitoresimposto.h"
 #include "mapeamentosql.h"
 #include "regrasmapeamento.h"
+#include "resolucaomaterial.h"
 
 #include <invoice/items/camposnome.h>
 
@@ -212,6 +213,9 @@ private:
     bool automatico() const { return p.regrasAutomaticas && r.ativo && r.regras; }
 
     void anteciparMateriais(const QList<xml::Node> &itens);
+    void anteciparUltimosLancamentos(const QList<xml::Node> &itens);
+    /// The values `Q_UltimoLancamento` is read by for a learned material and the mapped CFOP.
+    static db::Binds ultimoLancamento(const QVariantMap &material, const QVariant &natureza);
     void leICMS(const GrupoICMS &g);
     /// `CfopDe` and the ICMS group of the CT-e, with their learned mappings.
     std::pair<Linha, Linha> cfopEIcmsCTe(const xml::CTe &cte);
@@ -274,38 +278,78 @@ void Motor::executa(int categoria)
 }
 
 /// The learned material of every distinct code of the items in one statement, kept as the rows'
-/// own reads: one round trip instead of one per item.
+/// own reads, then what the material completion reads for those materials: a few round trips
+/// per document instead of several per item.
 void Motor::anteciparMateriais(const QList<xml::Node> &itens)
 {
     QList<db::Binds> valores;
-    QString codigos = QStringLiteral("{");
+    QStringList codigos;
+    QList<QString> unidades;
     QSet<QString> vistos;
     for (const xml::Node &det : itens) {
-        const QString cProd = Prod(det.child("prod"))[Prod::cProd];
+        const Prod prod(det.child("prod"));
+        const QString &cProd = prod[Prod::cProd];
         // a text the database refuses fails on its own row's read, with that row's message
         if (cProd.contains(QChar(0)) || vistos.contains(cProd))
             continue;
         vistos.insert(cProd);
         valores.append({{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), cProd},
                         {QStringLiteral("CGC"), f.CNPJEmitente}});
-        if (valores.size() > 1)
-            codigos += u',';
-        // an array element quoted: an empty code is bound as no code, as a row's read binds it
-        if (cProd.isEmpty())
-            codigos += QStringLiteral("NULL");
-        else
-            codigos += u'"' +
-                       QString(cProd)
-                           .replace(u'\\', QStringLiteral("\\\\"))
-                           .replace(u'"', QStringLiteral("\\\"")) +
-                       u'"';
+        // an empty code is bound as no code, as a row's read binds it
+        codigos << cProd;
+        unidades << prod[Prod::uCom];
     }
-    codigos += u'}';
     db::Query lote(f.Q_MaterialFornecedor->database());
     lote.sql().setText(QString::fromUtf8(mapeamentosql::MaterialFornecedorLote));
-    f.leiturasMotor.antecipa(
-        *f.Q_MaterialFornecedor, valores, lote,
-        {{QStringLiteral("CODIGOS"), codigos}, {QStringLiteral("CGC"), f.CNPJEmitente}});
+    f.leiturasMotor.antecipa(*f.Q_MaterialFornecedor, valores, lote,
+                             {{QStringLiteral("CODIGOS"), arrayDeTextos(codigos)},
+                              {QStringLiteral("CGC"), f.CNPJEmitente}});
+    if (!f.leiturasMotor.emExecucao())
+        return;
+    QList<std::pair<double, QString>> materiais;
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        const Linha material = le(f.Q_MaterialFornecedor, valores.at(i));
+        if (const std::optional<double> codigo =
+                material ? codigoMaterial(coluna(material, "CODIGO_MATERIAL")) : std::nullopt)
+            materiais.append({*codigo, unidades.at(i)});
+    }
+    f.antecipaCompletacao(materiais);
+    if (!automatico())
+        anteciparUltimosLancamentos(itens);
+}
+
+/// The last entry of every item without IPI group whose material was learned (its situation
+/// stands in for the missing group), in one statement, with the values the row will read it by.
+void Motor::anteciparUltimosLancamentos(const QList<xml::Node> &itens)
+{
+    QList<db::Binds> ultimos;
+    for (const xml::Node &det : itens) {
+        if (!LeGrupoIPI(xml::NFe400::taxes(det).child("IPI")).codigo.isEmpty())
+            continue;
+        const Prod prod(xml::NFe400::product(det));
+        if (prod[Prod::cProd].contains(QChar(0)))
+            continue;
+        const Linha material =
+            le(f.Q_MaterialFornecedor,
+               {{QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), prod[Prod::cProd]},
+                {QStringLiteral("CGC"), f.CNPJEmitente}});
+        if (!material)
+            continue;
+        const Linha cfop = mapeamento(
+            f.Q_NatOperacao, QStringLiteral("CODIGO_NATUREZA_OPERACAO_DE"), prod[Prod::CFOP]);
+        const QVariant natureza =
+            cfop ? valorDe(*cfop, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
+        ultimos.append(ultimoLancamento(*material, natureza));
+    }
+    f.leiturasMotor.antecipa(*f.Q_UltimoLancamento, ultimos);
+}
+
+db::Binds Motor::ultimoLancamento(const QVariantMap &material, const QVariant &natureza)
+{
+    return {
+        {QStringLiteral("CODIGO_MATERIAL"), valorDe(material, "CODIGO_MATERIAL")},
+        {QStringLiteral("CODIGO_NATUREZA_OPERACAO"), natureza.isNull() ? QVariant(0) : natureza},
+        {QStringLiteral("CODIGO_FORNECEDOR"), valorDe(material, "CODIGO_FORNECEDOR")}};
 }
 
 void Motor::leICMS(const GrupoICMS &g)
@@ -408,12 +452,7 @@ void Motor::linhaNFe(const xml::Node &det)
         if (f.CstIPI.isEmpty() && material) {
             const QVariant natureza =
                 cfop ? valorDe(*cfop, "CODIGO_NATUREZA_OPERACAO_PARA") : QVariant();
-            const Linha ultimo = le(
-                f.Q_UltimoLancamento,
-                {{QStringLiteral("CODIGO_MATERIAL"), valorDe(*material, "CODIGO_MATERIAL")},
-                 {QStringLiteral("CODIGO_NATUREZA_OPERACAO"),
-                  natureza.isNull() ? QVariant(0) : natureza},
-                 {QStringLiteral("CODIGO_FORNECEDOR"), valorDe(*material, "CODIGO_FORNECEDOR")}});
+            const Linha ultimo = le(f.Q_UltimoLancamento, ultimoLancamento(*material, natureza));
             if (ultimo)
                 poe("IpiPara", coluna(ultimo, "SITUACAO_TRIBUTARIA_IPI"));
         }

@@ -130,14 +130,60 @@ ConsultasMaterial::ConsultasMaterial(QObject *parent, LeiturasMotor &leituras)
     m_fatorCompra = consulta("Q_FatorCompra");
 }
 
-std::optional<QVariantMap> ConsultasMaterial::le(db::Query *consulta, const QString &sql,
-                                                 const db::Binds &valores)
+void ConsultasMaterial::prepara(db::Query *consulta, const QString &sql)
 {
     if (consulta->sql().text() != sql) {
         consulta->close();
         consulta->sql().setText(sql);
     }
+}
+
+std::optional<QVariantMap> ConsultasMaterial::le(db::Query *consulta, const QString &sql,
+                                                 const db::Binds &valores)
+{
+    prepara(consulta, sql);
     return m_leituras.primeiraLinha(*consulta, valores);
+}
+
+void ConsultasMaterial::antecipa(const QList<std::pair<double, QString>> &materiais,
+                                 const QVariant &empresa, bool semOrdens)
+{
+    if (!m_leituras.emExecucao() || materiais.isEmpty())
+        return;
+    // The binds as the completion's reads make them, so that the rows find them.
+    QList<db::Binds> codigos, destinos, comUnidade;
+    for (const auto &[codigo, unidade] : materiais) {
+        codigos.append({{kMaterial, codigo}});
+        destinos.append({{kMaterial, codigo}, {QStringLiteral("codigo_empresa"), empresa}});
+        comUnidade.append({{kMaterial, codigo}, {kUnidade, unidade.toUpper()}});
+    }
+    prepara(m_aplicacao, textoSql<resolucaomaterialsql::AplicacaoDireta>());
+    m_leituras.antecipa(*m_aplicacao, codigos);
+    prepara(m_material, textoSql<resolucaomaterialsql::Material>());
+    m_leituras.antecipa(*m_material, comUnidade);
+    const int tipoEmpresa = empresa.typeId();
+    if (semOrdens && !empresa.isNull() &&
+        (tipoEmpresa == QMetaType::Double || tipoEmpresa == QMetaType::Int ||
+         tipoEmpresa == QMetaType::LongLong)) {
+        prepara(m_destino, textoSql<resolucaomaterialsql::DestinoSemOrdens>());
+        m_leituras.antecipa(*m_destino, destinos);
+    }
+    // The purchase unit is the one the material read gives.
+    QList<db::Binds> fatores = comUnidade, conversoes;
+    for (const db::Binds &valores : comUnidade) {
+        const std::optional<QVariantMap> linha = m_leituras.primeiraLinha(*m_material, valores);
+        if (!linha)
+            continue;
+        const QString unidade = linha->value(QStringLiteral("codigo_unidade_medida")).toString();
+        if (unidade.isEmpty())
+            continue;
+        fatores.append({{kMaterial, valores.value(kMaterial)}, {kUnidade, unidade.toUpper()}});
+        conversoes.append({{kMaterial, valores.value(kMaterial)}, {kUnidade, unidade}});
+    }
+    prepara(m_fator, textoSql<resolucaomaterialsql::FatorConversao>());
+    m_leituras.antecipa(*m_fator, fatores);
+    prepara(m_conversao, textoSql<resolucaomaterialsql::ConversaoUnidade>());
+    m_leituras.antecipa(*m_conversao, conversoes);
 }
 
 std::optional<QVariantMap> ConsultasMaterial::material(double codigo, const QString &unidade)
@@ -402,6 +448,11 @@ void DeParaForm::AtualizaFatorConversao(const QString &CodigoMaterial, const QSt
     // A row being inserted stays unposted.
     if (d->state() == db::DataSetState::Edit)
         d->post();
+}
+
+void DeParaForm::antecipaCompletacao(const QList<std::pair<double, QString>> &materiais)
+{
+    consultasMaterial().antecipa(materiais, empresaImportacao(), ordensListadas().isEmpty());
 }
 
 void DeParaForm::RxMemoryDataFatorConversaoChange()

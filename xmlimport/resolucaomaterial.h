@@ -78,7 +78,17 @@ public:
     /// `NORVA_MAT.F_FATOR_CONVERSAO_COMPRA` of the material and unit.
     double fatorCompra(double codigo, const QString &unidade);
 
+    /// Within an engine run: what the completion of a row reads for each material and document
+    /// unit (its direct application, the material, the factors and the conversion of the
+    /// document's and the purchase unit, and with `empresa` a number its warehouse without
+    /// orders), read in one statement per query and kept as the run's reads.
+    /// @throw db::Error
+    void antecipa(const QList<std::pair<double, QString>> &materiais, const QVariant &empresa,
+                  bool semOrdens);
+
 private:
+    /// consulta set to sql (closed when its text changes).
+    static void prepara(db::Query *consulta, const QString &sql);
     std::optional<QVariantMap> le(db::Query *consulta, const QString &sql,
                                   const db::Binds &valores);
 

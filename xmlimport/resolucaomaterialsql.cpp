@@ -95,6 +95,12 @@ const char *const EstoqueAlmoxarifado = R"sql(SELECT 1
  WHERE CODIGO_ALMOXARIFADO = :codigo_almoxarifado
    AND CODIGO_MATERIAL = :codigo_material)sql";
 
+const char *const EstoquesAlmoxarifados =
+    R"sql(SELECT E.CODIGO_ALMOXARIFADO, E.CODIGO_MATERIAL
+  FROM NORVA_MAT.ESTOQUE E
+  JOIN UNNEST(CAST(:ALMOXARIFADOS AS NUMERIC[]), CAST(:MATERIAIS AS NUMERIC[])) K(ALMOXARIFADO, MATERIAL)
+    ON E.CODIGO_ALMOXARIFADO = K.ALMOXARIFADO AND E.CODIGO_MATERIAL = K.MATERIAL)sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -109,6 +115,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"FatorCompra", FatorCompra},
         {"UnidadeCadastrada", UnidadeCadastrada},
         {"EstoqueAlmoxarifado", EstoqueAlmoxarifado},
+        {"EstoquesAlmoxarifados", EstoquesAlmoxarifados},
     };
     return texts;
 }

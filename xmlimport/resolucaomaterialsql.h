@@ -44,6 +44,8 @@ extern const char *const FatorCompra;
 extern const char *const UnidadeCadastrada;
 /// One row when the warehouse :codigo_almoxarifado keeps the material :codigo_material.
 extern const char *const EstoqueAlmoxarifado;
+/// The pairs of :ALMOXARIFADOS and :MATERIAIS (arrays, one position per pair) with a stock row.
+extern const char *const EstoquesAlmoxarifados;
 
 /// Every text above, for the check that every text prepares.
 const std::vector<header::sql::Text> &allTexts();

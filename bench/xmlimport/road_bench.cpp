@@ -245,7 +245,15 @@ void BM_DeskRoad(benchmark::State &state)
                      PQuntrace(g_db->handle());
                      std::fclose(arquivo);
                      arquivo = nullptr;
-                     const qint64 commit = primeiroCommit(QByteArray(buffer, qsizetype(tamanho)));
+                     const QByteArray trace(buffer, qsizetype(tamanho));
+                     const qint64 commit = primeiroCommit(trace);
+                     // NORVA_ROAD_TRACE: a file that gets the trace of the save, to read
+                     if (const QByteArray destino = qgetenv("NORVA_ROAD_TRACE");
+                         !destino.isEmpty()) {
+                         QFile saida(QString::fromLocal8Bit(destino));
+                         if (saida.open(QIODevice::WriteOnly))
+                             saida.write(trace);
+                     }
                      std::free(buffer);
                      buffer = nullptr;
                      ateCommit = commit < 0 ? -1 : double(commit - parede);

@@ -51,5 +51,47 @@ TEST(LeiturasMotor, ReadsEachStatementAndValuesOncePerRun)
     EXPECT_EQ(trace.count("SELECT CAST"), 2);
 }
 
+// Values read ahead in one statement give each what its own read gives: texts with quotes,
+// backslashes, commas and braces, an empty text (bound as no value), numbers, no row; values
+// already read are not asked again.
+TEST(LeiturasMotor, ReadsAheadWhatEachValuesWouldRead)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    db::Query consulta(*database);
+    consulta.setSql(QStringLiteral(
+        "SELECT coalesce(CAST(:a AS varchar), '<nulo>') || '|' || CAST(:n AS numeric) AS v "
+        "WHERE coalesce(CAST(:a AS varchar), '') <> 'nada'"));
+    const QList<db::Binds> valores = {
+        {{QStringLiteral("a"), QStringLiteral("x\"y\\z, {w}")}, {QStringLiteral("n"), 1.5}},
+        {{QStringLiteral("a"), QString()}, {QStringLiteral("n"), 2}},
+        {{QStringLiteral("a"), QStringLiteral("nada")}, {QStringLiteral("n"), 3.0}},
+        {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("n"), -0.25}},
+        {{QStringLiteral("a"), QStringLiteral("ja lida")}, {QStringLiteral("n"), 7.0}},
+    };
+    xmlimport::LeiturasMotor leituras;
+    auto texto = [](const std::optional<QVariantMap> &linha) {
+        return linha ? linha->value(QStringLiteral("v")).toString() : QStringLiteral("<none>");
+    };
+    QStringList esperado;
+    for (const db::Binds &v : valores)
+        esperado << texto(leituras.primeiraLinha(consulta, v));
+    EXPECT_EQ(esperado.join(u'/'),
+              QStringLiteral("x\"y\\z, {w}|1.5/<nulo>|2/<none>/x|-0.25/ja lida|7"));
+
+    xmlimport::LeiturasMotor::Execucao execucao(leituras);
+    leituras.primeiraLinha(consulta, valores.last());
+    tests::StatementTrace trace(*database);
+    leituras.antecipa(consulta, valores);
+    QStringList lidas;
+    for (const db::Binds &v : valores)
+        lidas << texto(leituras.primeiraLinha(consulta, v));
+    EXPECT_EQ(lidas, esperado);
+    EXPECT_EQ(leituras.leituras(), 2);
+    const QList<tests::TracedStatement> &enviados = trace.run();
+    ASSERT_EQ(enviados.size(), 1);
+    for (const QByteArray &valor : enviados.first().values)
+        EXPECT_FALSE(valor.contains("ja lida")) << valor.constData();
+}
+
 } // namespace
 } // namespace formtest

@@ -80,6 +80,8 @@ TEST_F(Aprendizado, TheSuppliersCodeIsLearnedByItsDigits)
         const char *name, *de, *para, *descricao;
         int vezes;
         QString depois;
+        /// run before the import, on what earlier imports learned
+        const char *antes = nullptr;
     } cases[] = {
         {"AB-0012 as 0012, in two imports", "AB-0012", "3102", "UREIA PECUARIA", 2, antes},
         {"0099 replaces 0012", "0099", "3102", "UREIA PECUARIA", 1,
@@ -92,10 +94,31 @@ TEST_F(Aprendizado, TheSuppliersCodeIsLearnedByItsDigits)
                         "3102|0012|SC|UREIA PECUARIA|antigo\n"
                         "3104|55|UN|FRETE SOBRE COMPRAS|novo\n"
                         "3106|777|SC|NUCLEO MINERAL|antigo")},
+        // the codes travel with their descriptions: quotes, backslashes, commas and braces
+        // are the description's own
+        {"a description as it is written", "EP-56", "3104", "SAL \"FINO\" 1\\2, {B}", 1,
+         QStringLiteral("3101|950|KG|FARELO DE SOJA|antigo\n"
+                        "3102|0012|SC|UREIA PECUARIA|antigo\n"
+                        "3104|56|UN|SAL \"FINO\" 1\\2, {B}|novo\n"
+                        "3106|777|SC|NUCLEO MINERAL|antigo")},
+        {"a known pair holding the document's very text keeps it", "EP-77", "3106",
+         "NUCLEO MINERAL", 1,
+         QStringLiteral("3101|950|KG|FARELO DE SOJA|antigo\n"
+                        "3102|0012|SC|UREIA PECUARIA|antigo\n"
+                        "3106|EP-77|SC|NUCLEO MINERAL|antigo"),
+         "UPDATE norva_mat.material_fornecedor SET codigo_material_fornecedor = 'EP-77' "
+         "WHERE codigo_fornecedor = 920 AND codigo_material = 3106"},
+        {"no description", "EP-57", "3104", "", 1,
+         QStringLiteral("3101|950|KG|FARELO DE SOJA|antigo\n"
+                        "3102|0012|SC|UREIA PECUARIA|antigo\n"
+                        "3104|57|UN|-|novo\n"
+                        "3106|777|SC|NUCLEO MINERAL|antigo")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(dado("aprendidos.sql"));
+        if (c.antes)
+            tests::adminExec(QString::fromUtf8(c.antes));
         novo();
         mapeia({{QStringLiteral("ProdutoDe"), QString::fromUtf8(c.de)},
                 {QStringLiteral("ProdutoPara"), QString::fromUtf8(c.para)},
