@@ -157,10 +157,7 @@ struct Close
         if (state)
             state->ResumeTiming();
     }
-    void close()
-    {
-        h->form->b_conferir_nota->click();
-    }
+    void close() { h->form->b_conferir_nota->click(); }
 };
 
 void BM_CloseImported(benchmark::State &state)
