@@ -28,7 +28,9 @@
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 #include <platform/db/savescope.h>
+#include <platform/ui/speedbutton.h>
 
+#include <bench/support/answeringdialogs.h>
 #include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 #include <tests/support/db_statementtrace.h>
@@ -36,6 +38,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -121,10 +124,81 @@ void BM_ReplayCustoMedioUnitario(benchmark::State &state)
 }
 BENCHMARK(BM_ReplayCustoMedioUnitario)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The close of the document as the close button runs it (the stored situation checked, the tax
+// lines made again, the checks, the re-posts and the save, one unit), on a header opened afresh
+// on the open document outside the timing.
+void reopenDocument()
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 300"));
+    tests::adminExec(QStringLiteral(
+        "VACUUM norva_mat.tributacao_entrada, norva_mat.item_entrada, norva_mat.nota_entrada"));
+}
+
+void checkClosed()
+{
+    if (g_db->value(QStringLiteral("SELECT situacao FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 300"))
+            .toString() != QLatin1String("F"))
+        throw std::runtime_error("the close did not close the document");
+}
+
+struct Close
+{
+    std::optional<Header> h;
+    /// A header on the document open again, outside the timing.
+    void prepare(benchmark::State *state)
+    {
+        if (state)
+            state->PauseTiming();
+        h.reset();
+        reopenDocument();
+        h.emplace();
+        if (state)
+            state->ResumeTiming();
+    }
+    void close() { h->form->b_conferir_nota->click(); }
+};
+
+void BM_CloseImported(benchmark::State &state)
+{
+    Close c;
+    for (auto _ : state) {
+        c.prepare(&state);
+        c.close();
+    }
+    checkClosed();
+    state.counters["items"] = double(c.h->items.rowCount());
+}
+BENCHMARK(BM_CloseImported)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What one close sent (traced after a first close, so that its statements are kept prepared),
+// replayed bare on the document open again.
+void BM_ReplayCloseImported(benchmark::State &state)
+{
+    Close c;
+    c.prepare(nullptr);
+    c.close();
+    c.prepare(nullptr);
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { c.close(); });
+    c.h.reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopenDocument();
+        state.ResumeTiming();
+        replay.run();
+    }
+    checkClosed();
+    state.counters["statements"] = double(replay.statements());
+}
+BENCHMARK(BM_ReplayCloseImported)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The close's messages (none when the document closes clean) are answered at once.
+    ui::setDialogs(std::make_shared<bench::AnsweringDialogs>(ui::ModalResult::Yes));
     return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare, [] {
         // The statements one run sends, each text with how often it ran.
         Header h;

@@ -157,12 +157,11 @@ void applySearchCondition(db::Query &query, const QString &originalSql,
                           const SearchCondition &condition)
 {
     query.close();
-    // one new text, not the original first and the filtered one after it
-    query.sql().beginUpdate();
-    query.sql().setText(originalSql);
-    if (!condition.sql.isEmpty())
-        SubstituiTextoSQL(query, QStringLiteral("/*FILTRO*/"), condition.sql);
-    query.sql().endUpdate();
+    // one new text, made whole: the condition is on one line, as each line's replacement made it
+    query.sql().setText(
+        condition.sql.isEmpty()
+            ? originalSql
+            : SubstituiTexto(originalSql, QStringLiteral("/*FILTRO*/"), condition.sql));
     if (condition.sql.isEmpty())
         return;
     db::Param &p = query.paramByName(QLatin1String(kSearchParam));

@@ -11,9 +11,24 @@ QString SqlLines::text() const
     return m_text;
 }
 
+const QStringList &SqlLines::linesNow() const
+{
+    if (!m_linesValid) {
+        m_lines = m_text.isEmpty() ? QStringList() : m_text.split(QLatin1Char('\n'));
+        m_linesValid = true;
+    }
+    return m_lines;
+}
+
+QStringList &SqlLines::editLines()
+{
+    linesNow();
+    m_textValid = false;
+    return m_lines;
+}
+
 void SqlLines::changed()
 {
-    m_textValid = false;
     if (m_updating > 0) {
         m_pending = true;
         return;
@@ -33,65 +48,78 @@ void SqlLines::endUpdate()
 void SqlLines::setText(const QString &text)
 {
     QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_lines = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+    if (t.contains(QLatin1Char('\r')))
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (t.endsWith(QLatin1Char('\n'))) {
+        // the last line break ends the last line: no empty line after it
+        m_lines = t.split(QLatin1Char('\n'));
         m_lines.removeLast();
+        m_linesValid = true;
+        m_textValid = false;
+    } else {
+        m_text = t;
+        m_textValid = true;
+        m_linesValid = false;
+    }
     changed();
 }
 
 void SqlLines::setLines(const QStringList &lines)
 {
     m_lines = lines;
+    m_linesValid = true;
+    m_textValid = false;
     changed();
 }
 
 void SqlLines::clear()
 {
-    m_lines.clear();
-    changed();
+    setLines({});
 }
 
 void SqlLines::add(const QString &line)
 {
-    m_lines.append(line);
+    editLines().append(line);
     changed();
 }
 
 void SqlLines::insert(int index, const QString &line)
 {
-    m_lines.insert(qBound(0, index, int(m_lines.size())), line);
+    QStringList &lines = editLines();
+    lines.insert(qBound(0, index, int(lines.size())), line);
     changed();
 }
 
 void SqlLines::replace(int index, const QString &line)
 {
-    if (index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= count())
         return;
-    m_lines[index] = line;
+    editLines()[index] = line;
     changed();
 }
 
 void SqlLines::removeAt(int index)
 {
-    if (index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= count())
         return;
-    m_lines.removeAt(index);
+    editLines().removeAt(index);
     changed();
 }
 
 int SqlLines::indexOf(const QString &line, int from) const
 {
-    for (int i = qMax(0, from); i < m_lines.size(); ++i)
-        if (m_lines.at(i).compare(line, Qt::CaseInsensitive) == 0)
+    const QStringList &lines = linesNow();
+    for (int i = qMax(0, from); i < lines.size(); ++i)
+        if (lines.at(i).compare(line, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
 int SqlLines::indexOfContaining(const QString &text, int from, Qt::CaseSensitivity cs) const
 {
-    for (int i = qMax(0, from); i < m_lines.size(); ++i)
-        if (m_lines.at(i).contains(text, cs))
+    const QStringList &lines = linesNow();
+    for (int i = qMax(0, from); i < lines.size(); ++i)
+        if (lines.at(i).contains(text, cs))
             return i;
     return -1;
 }

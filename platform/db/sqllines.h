@@ -19,13 +19,13 @@ public:
     QString text() const;
     /// Replaces all lines by the lines of text.
     void setText(const QString &text);
-    const QStringList &lines() const { return m_lines; }
+    const QStringList &lines() const { return linesNow(); }
     void setLines(const QStringList &lines);
 
-    int count() const { return int(m_lines.size()); }
-    bool isEmpty() const { return m_lines.isEmpty(); }
-    const QString &at(int i) const { return m_lines.at(i); }
-    const QString &operator[](int i) const { return m_lines.at(i); }
+    int count() const { return int(linesNow().size()); }
+    bool isEmpty() const { return linesNow().isEmpty(); }
+    const QString &at(int i) const { return linesNow().at(i); }
+    const QString &operator[](int i) const { return linesNow().at(i); }
 
     void clear();
     void add(const QString &line);
@@ -47,9 +47,15 @@ public:
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
 private:
+    /// The lines, split from the text set last when they were not asked for since.
+    const QStringList &linesNow() const;
+    QStringList &editLines();
     void changed();
 
-    QStringList m_lines;
+    // A text set whole is kept as it is and split into lines only when they are asked for: a
+    // search that rebuilds its long text several times before opening splits and joins nothing.
+    mutable QStringList m_lines;
+    mutable bool m_linesValid = true;
     mutable QString m_text; // text() since the last change (every open asks for it)
     mutable bool m_textValid = false;
     std::function<void()> m_changed;

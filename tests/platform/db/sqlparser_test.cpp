@@ -225,4 +225,40 @@ TEST(SqlLines, FindReplaceInsertAndCutAtMarkers)
     EXPECT_EQ(q.sql().text(), QString());
 }
 
+// A text set whole gives the same lines and text as typed line by line, whatever is read or
+// changed first.
+TEST(SqlLines, TextSetWholeReadsAsItsLines)
+{
+    const struct
+    {
+        const char *text;
+        QStringList lines;
+        const char *joined;
+    } cases[] = {
+        {"", {}, ""},
+        {"SELECT 1", {"SELECT 1"}, "SELECT 1"},
+        {"SELECT 1\r\nFROM t", {"SELECT 1", "FROM t"}, "SELECT 1\nFROM t"},
+        {"SELECT 1\nFROM t\n", {"SELECT 1", "FROM t"}, "SELECT 1\nFROM t"},
+        {"SELECT 1\n\n", {"SELECT 1", ""}, "SELECT 1\n"},
+        {"\n", {""}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        db::SqlLines byText;
+        byText.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(byText.text(), QString::fromUtf8(c.joined));
+        EXPECT_EQ(byText.lines(), c.lines);
+        db::SqlLines linesFirst;
+        linesFirst.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(linesFirst.count(), c.lines.size());
+        linesFirst.add(QStringLiteral("ORDER BY 1"));
+        EXPECT_EQ(linesFirst.text(),
+                  QStringList(c.lines + QStringList{QStringLiteral("ORDER BY 1")})
+                      .join(QLatin1Char('\n')));
+        // a text set again after its lines were changed
+        linesFirst.setText(QStringLiteral("SELECT 2"));
+        EXPECT_EQ(linesFirst.lines(), QStringList{QStringLiteral("SELECT 2")});
+    }
+}
+
 } // namespace
