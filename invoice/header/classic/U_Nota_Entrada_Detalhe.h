@@ -97,6 +97,19 @@ public:
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}
 
+    // The rooms' routines the classic header does not run: neutral.
+    header::SubFormSet *subForms() const override { return nullptr; }
+    void gravaFechamento() override {}
+    void atualizaDadosCustoMedioUnitario() override {}
+    void controlaBotoesTitulosPagar() override {}
+    void reabreConferenciaCompra() override {}
+    void ativaDesativaTela(bool) override {}
+    void verificaRegraFinanceira() override {}
+    void verificaPropriedadeRural() override {}
+    void exibeConsultaSefaz() override {}
+    void configuraAbaTransporte() override {}
+    void b_gera_tributacaoClick() override {}
+
 private:
     void createItemsTab();
 

@@ -4,6 +4,7 @@
 // the child datasets, the sub-forms it creates, what it does each time it is shown, the close,
 // and the display states by situation with the main tab change.
 
+#include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 
@@ -62,6 +63,7 @@ class SubFormSet;
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public virtual header::HeaderBase,
+                                     public header::CloseRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -103,9 +105,6 @@ public:
     void edtParcelaExit();
     void aplicaRegrasTitulosPagar();
     void atualizaGridTributacao();
-    /// The commit hook: posts the reclassification webhook of a closed or reopened document with
-    /// composed items; a failed post fails the save.
-    static void enviaWebhookReclassificacao(bool deleting);
     /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
     /// error and the focus on the grid.
     void somaInvoices();
@@ -190,28 +189,13 @@ public:
     /// refuses the post.
     void validaDadosImportacao();
 
-    // Close, reopen and save of the document.
-    /// Database user and text of the audit row of a number change.
-    QString Usuario;
-    QString Log_Norva;
-    /// Closes ("&Fechar Nota") or reopens (any other caption) the document.
-    void b_conferir_notaClick(QObject *Sender);
-    /// The evaluation of a close: the server's validation, the counts, the situation.
-    void Verifica_Divergencia();
-    /// True after its message when a finished inventory blocks "Fechar" or "Reabrir".
-    bool verificaInventarioFechado(const QString &acao);
-    /// True after its message when a closed apuração blocks a reopen.
-    bool verificaApuracaoFechada(double sequencial);
-    /// Aborts after its message when the payables were already approved.
-    void verificaAprovacaoTitulos();
-    /// The text after the last "|" of the tax authority's reply.
-    static QString extraiSituacaoSefaz(const QString &retorno);
-    bool existemItensEntradaComposto(double sequencial);
-    void B_GravaClick();
-    void B_NovoClick();
     /// The framework's save of the row; a row holding a move into "F" that the close or the
     /// discharge did not save gets its stored situation back first.
-    void Grava() override;
+    void Grava() override
+    {
+        devolveSituacaoGravada();
+        TF_DetailGrid2::Grava();
+    }
     // Routines the close and the showing call; verificaRegraFinanceira is neutral (the close
     // goes on).
     void verificaRegraFinanceira();
@@ -330,7 +314,7 @@ public:
     void BeforePostItemEntrada() override;
 
     /// The forms created by FormCreate (null before it and after FormDestroy).
-    header::SubFormSet *subForms() const { return m_subForms.get(); }
+    header::SubFormSet *subForms() const override { return m_subForms.get(); }
 
 private:
     void buildToolBar();
@@ -350,30 +334,8 @@ private:
     void bloqueiaTransporte();
     void liberaTransporte();
 
-    // Pieces of the close.
-    void confereSituacaoSefaz(bool viaImportacao);
-    void confereRecepcaoFisica(const QVariant &chave, bool viaImportacao);
-    QList<QVariant> lotesDevolucao(const QVariant &chave);
-    /// The return lots of the document's occurrence reports marked processed, or unmarked.
-    void marcaLotesDevolucao(const QVariant &chave, bool marcar);
-    /// podeFechar false: divergences and warnings give "D" and "V", a clean document keeps its
-    /// situation.
-    void avaliaDivergencias(const QVariant &chave, bool podeFechar);
     /// The conference tab's list of the document's divergences.
-    void reabreConferenciaCompra();
-    /// The close routine would run on "&Grava" and "&Novo": no discharge and the button enabled.
-    bool fechamentoPendente();
-    /// The document's stored situation (none when it is not stored), read under the row's lock:
-    /// inside a unit it is held until the unit ends.
-    std::optional<QString> situacaoGravada(const QVariant &chave);
-    /// A document another user closed, reopened or removed since it was shown is refused: the
-    /// screen shows it again as stored, then the message and the silent abort.
-    void confereSituacaoMostrada(const std::optional<QString> &gravada);
-    /// The current row read again from the database; what the user typed stays on it.
-    void mostraDocumentoGravado();
-    /// `saveAndEdit` of a close or a discharge: the only saves that may store a move into "F".
-    void gravaFechamento();
-    bool m_gravandoFechamento = false;
+    void reabreConferenciaCompra() override;
 
     /// A new document's first field that can take the focus (category, party, number...).
     void focaPrimeiroCampoNovo();
