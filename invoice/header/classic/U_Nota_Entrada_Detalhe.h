@@ -109,6 +109,11 @@ public:
     void exibeConsultaSefaz() override {}
     void configuraAbaTransporte() override {}
     void b_gera_tributacaoClick() override {}
+    void refazNotaDosItens() override {}
+    void AtualizaValorNota() override {}
+    void Valor_Total() override {}
+    void exibeHistoricoOrdemCompra() override {}
+    void validaDadosImportacao() override {}
 
 private:
     void createItemsTab();

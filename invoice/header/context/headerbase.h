@@ -106,6 +106,18 @@ public:
     virtual void configuraAbaTransporte() = 0;
     /// Taxation room: "Processar", the automatic tax lines made again.
     virtual void b_gera_tributacaoClick() = 0;
+    /// Items room: the document's totals from its items and its automatic tax lines again.
+    virtual void refazNotaDosItens() = 0;
+    /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item.
+    bool m_notaRefeitaNoFim = false;
+    /// Totals room: the items' sums into the document, saved and back into edit.
+    virtual void AtualizaValorNota() = 0;
+    /// Totals room: VALOR_TOTAL from the other totals.
+    virtual void Valor_Total() = 0;
+    /// Display room: the purchase-order history of the current item.
+    virtual void exibeHistoricoOrdemCompra() = 0;
+    /// Display room: the import data of an item of an import category.
+    virtual void validaDadosImportacao() = 0;
 
 private:
     const db::Query *nota() const { return const_cast<HeaderBase *>(this)->documento(); }

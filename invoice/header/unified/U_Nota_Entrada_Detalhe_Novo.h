@@ -7,6 +7,7 @@
 #include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
+#include <invoice/header/items/itemsroom.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/ui/dialogs.h>
@@ -64,6 +65,7 @@ class SubFormSet;
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public virtual header::HeaderBase,
                                      public header::CloseRoom,
+                                     public header::ItemsRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -108,37 +110,6 @@ public:
     /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
     /// error and the focus on the grid.
     void somaInvoices();
-    // The items tab.
-    void b_add_itemClick();
-    void Q_Item_EntradaAfterInsert(db::Query &q);
-    /// The display formats of the item dataset, set at each opening (the classic header's item
-    /// dataset takes the same).
-    static void Q_Item_EntradaAfterOpen(db::Query &q);
-    // The item events, selecting, changing, deleting and searching items.
-    ui::SpeedButton *b_Historico_OC = nullptr;
-    ui::PopupMenu *PopupMenu4 = nullptr;
-    ui::MenuItem *Adiciona3 = nullptr;
-    ui::MenuItem *Modifica3 = nullptr;
-    ui::MenuItem *Exclui3 = nullptr;
-    /// The check column of the items grid that selects rows for the delete.
-    ui::GridColumn *view_ItensEntradaSELECIONADO = nullptr;
-    /// Applies the posted item and regenerates the automatic tax lines: inside the item editor's
-    /// save it joins the save's unit, otherwise it is a unit of its own.
-    void Q_Item_EntradaAfterPost(db::Query &q);
-    void Q_Item_EntradaBeforeEdit(db::Query &q);
-    void Q_Item_EntradaBeforeInsert(db::Query &q);
-    /// The questions, then the item's dependent rows, in the unit of the delete that runs it.
-    void Q_Item_EntradaBeforeDelete(db::Query &q);
-    void Q_Item_EntradaAfterDelete(db::Query &q);
-    void Q_Item_EntradaBeforeScroll(db::Query &q);
-    void Q_Item_EntradaAfterScroll(db::Query &q);
-    void DS_Item_EntradaStateChange();
-    void ExcluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada);
-    void b_modifica_itemClick();
-    void b_exclui_itemClick();
-    int QuantidadeItensSelecionados();
-    void cbCampoPesqClick();
-    void edtPesqChange();
     // The document's totals
     /// The items' ICMS ST, freight and import-tax sums into the document, then `Grava` and back
     /// into edit.
@@ -161,30 +132,10 @@ public:
     int m_produtosRecusados = 0;
     /// The footer check of the invoice expenses is queued.
     bool m_somaInvoicesPendente = false;
-    /// Builds the items tab's check column, menu and history button and wires their events.
-    void wireItensTab();
-    /// SELECIONADO as the row had it when its edit or insert began.
-    QVariant m_selecionadoAoEditar;
-    /// Whether the post only records a tick of SELECIONADO in the grid.
-    bool soMarcouSelecao(db::Query &q) const;
-    /// What a posted item changes of the whole document: its totals from the items and its
-    /// automatic tax lines made again, in one unit.
-    void refazNotaDosItens();
-    /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item.
-    bool m_notaRefeitaNoFim = false;
     void b_add_ordemClick();
     void b_exclui_ordemClick();
     void btnAdicionaOcClick();
     void btnExcluiOcClick();
-    // The item save checks.
-    /// Checks and completes an item row before its post; aborts (after the refusal's message) to
-    /// refuse it. During a Multi-CTe import most refusals raise instead.
-    void Q_Item_EntradaBeforePost(db::Query &q);
-    bool validar_emissao_compra() override;
-    /// The fixed observation text of a CFOP, tax and taxation type for a company; empty when
-    /// there is none.
-    QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
-                                double Codigo_empresa);
     /// The import data of an item of an import category; neutral: checks nothing and never
     /// refuses the post.
     void validaDadosImportacao();
@@ -311,7 +262,6 @@ public:
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    void BeforePostItemEntrada() override;
 
     /// The forms created by FormCreate (null before it and after FormDestroy).
     header::SubFormSet *subForms() const override { return m_subForms.get(); }
