@@ -114,6 +114,8 @@ public:
     void Valor_Total() override {}
     void exibeHistoricoOrdemCompra() override {}
     void validaDadosImportacao() override {}
+    void verificaDivergenciaRateioItem() override {}
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
 
 private:
     void createItemsTab();

@@ -118,6 +118,10 @@ public:
     virtual void exibeHistoricoOrdemCompra() = 0;
     /// Display room: the import data of an item of an import category.
     virtual void validaDadosImportacao() = 0;
+    /// Distribution room: every item whose distribution diverges listed, then the abort.
+    virtual void verificaDivergenciaRateioItem() = 0;
+    /// Taxation room: false after its message when a withheld tax has no payables parameters.
+    virtual bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada) = 0;
 
 private:
     const db::Query *nota() const { return const_cast<HeaderBase *>(this)->documento(); }

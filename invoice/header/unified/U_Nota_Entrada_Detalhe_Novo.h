@@ -8,6 +8,7 @@
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 #include <invoice/header/items/itemsroom.h>
+#include <invoice/header/payables/payablesroom.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/ui/dialogs.h>
@@ -66,6 +67,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public virtual header::HeaderBase,
                                      public header::CloseRoom,
                                      public header::ItemsRoom,
+                                     public header::PayablesRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -105,7 +107,6 @@ public:
     bool boletimPedidoCartao();
     bool existemItensCompostos();
     void edtParcelaExit();
-    void aplicaRegrasTitulosPagar();
     void atualizaGridTributacao();
     /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
     /// error and the focus on the grid.
@@ -151,7 +152,6 @@ public:
     // goes on).
     void verificaRegraFinanceira();
     void b_gera_tributacaoClick();
-    void controlaBotoesTitulosPagar();
     void configuraAbaTransporte();
 
     // Item apportionment and average cost.
@@ -435,43 +435,6 @@ private:
     void confirmaUsuarioBaixa();
     void bloqueiaWorkflow();
     void liberaWorkflow();
-
-public:
-    // Payables of a document
-    /// Add (the carrier's freight instalments, or one title through the payables host and its
-    /// editor), change and remove; each does nothing while its button is disabled.
-    void b_add_vencimentoClick();
-    void b_modifica_vencimentoClick();
-    void b_exclui_vencimentoClick();
-    /// The grid's double click and its menu (PopupMenu3) click the buttons when enabled.
-    void view_Titulo_PagarDblClick();
-    void Adiciona2Click();
-    void Modifica2Click();
-    void Exclui2Click();
-    void Q_Titulo_PagarAfterOpen(db::Query &q);
-    /// Modify and remove by the current title (a withheld-tax title is not removed here).
-    void Q_Titulo_PagarAfterScroll(db::Query &q);
-    /// The suggested due date of a new title as "dd/MM/yyyy", empty when none: from the
-    /// document's delivered orders (FromOrders 1) or the sales orders staged under key 70 (0).
-    void BuscaVencimentoPedido(int FromOrders, QString &Vencimento);
-    ui::GridTableView *view_Titulo_Pagar = nullptr;
-    ui::PopupMenu *PopupMenu3 = nullptr;
-
-private:
-    struct NovosTitulos
-    {
-        double restante; // R: the document's total less what is linked
-        double retido;   // W: the withheld taxes
-        QVariant empresaLocal;
-        QVariant fornecedor;
-    };
-    void wireTitulos();
-    void mostraTitulosAdiantamento();
-    /// The title number of the document (NORVA_FIN.COMPLEMENTO_TITULO).
-    QString numeroTitulo();
-    void geraParcelasFrete(const NovosTitulos &novos);
-    void adicionaTituloPeloHost(const NovosTitulos &novos);
-    QVariant gravaTituloAutomatico(header::TituloPagarHost &host);
 };
 
 extern TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo;
