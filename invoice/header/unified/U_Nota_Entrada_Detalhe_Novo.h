@@ -7,6 +7,7 @@
 #include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
+#include <invoice/header/distribution/distributionroom.h>
 #include <invoice/header/items/itemsroom.h>
 #include <invoice/header/payables/payablesroom.h>
 
@@ -68,6 +69,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::CloseRoom,
                                      public header::ItemsRoom,
                                      public header::PayablesRoom,
+                                     public header::DistributionRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -153,18 +155,6 @@ public:
     void verificaRegraFinanceira();
     void b_gera_tributacaoClick();
     void configuraAbaTransporte();
-
-    // Item apportionment and average cost.
-    /// The distribution check of the current item (header::verificaRateioItem).
-    bool Verifica_RateioItem() override;
-    /// After the items' shares were re-apportioned (inside the reprocessing's unit): the
-    /// remainder of the discount and expenses to the largest item, that item's cost objects
-    /// aligned, and with a discount every item's unit value again.
-    void AjustaDiferencaRateioNota(double descontos, double despesas, double sequencial_nota);
-    /// An imported document's items re-posted with their unit cost recomputed, when the first
-    /// item's situations make the cost depend on a credited tax. A refused item raises out; the
-    /// item row refused is left as stored.
-    void atualizaDadosCustoMedioUnitario();
 
     // Parties of the document: supplier or customer, rural property, the carrier a CT-e
     // proposes, company, requester, carrier, transport modality and reception.
@@ -351,15 +341,6 @@ public:
     /// After a change of the products total, discount or accessory expenses: the items' shares
     /// and ICMS again and "Processar", all in one unit.
     void RecalculaImpostoItens();
-
-    // Divergence of the items' distribution
-    /// Before payables are added: every item whose category or direct application asks for cost
-    /// objects and whose distribution diverges is listed in one message, then aborts. The items
-    /// end on the first.
-    void verificaDivergenciaRateioItem();
-    /// Whether the distribution of the current item of Q_Item_Entrada differs from its value (the
-    /// value less the note's discount share, plus freight and accessory expenses) by a cent.
-    bool divergenciaRateioItem();
 
 private:
     void wireTributacaoTab();
