@@ -116,6 +116,8 @@ public:
     void validaDadosImportacao() override {}
     void verificaDivergenciaRateioItem() override {}
     bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
+    void ExibeChaveAcesso() override {}
+    void habilitaTelaAnalise(bool) override {}
 
 private:
     void createItemsTab();

@@ -122,6 +122,10 @@ public:
     virtual void verificaDivergenciaRateioItem() = 0;
     /// Taxation room: false after its message when a withheld tax has no payables parameters.
     virtual bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada) = 0;
+    /// Category room: the access-key panel by the document's model.
+    virtual void ExibeChaveAcesso() = 0;
+    /// Display room: the screen of a document under the purchasing analysis.
+    virtual void habilitaTelaAnalise(bool enable) = 0;
 
 private:
     const db::Query *nota() const { return const_cast<HeaderBase *>(this)->documento(); }

@@ -8,6 +8,7 @@
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 #include <invoice/header/distribution/distributionroom.h>
+#include <invoice/header/divergences/divergencesroom.h>
 #include <invoice/header/items/itemsroom.h>
 #include <invoice/header/payables/payablesroom.h>
 
@@ -70,6 +71,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::ItemsRoom,
                                      public header::PayablesRoom,
                                      public header::DistributionRoom,
+                                     public header::DivergencesRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -102,12 +104,10 @@ public:
     void Edit1Exit();
     void verifica_conta_contabil(double codigo_empenho);
     void alternaCamposTransparentes();
-    void verificaWorkflow();
     void exibeConsultaSefaz();
     void exibeHistoricoOrdemCompra();
     void verificaPropriedadeRural();
     bool boletimPedidoCartao();
-    bool existemItensCompostos();
     void edtParcelaExit();
     void atualizaGridTributacao();
     /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
@@ -274,9 +274,6 @@ private:
     void bloqueiaTransporte();
     void liberaTransporte();
 
-    /// The conference tab's list of the document's divergences.
-    void reabreConferenciaCompra() override;
-
     /// A new document's first field that can take the focus (category, party, number...).
     void focaPrimeiroCampoNovo();
     void showStepsOfCategory();
@@ -365,57 +362,6 @@ private:
     struct Protocolo;
     // shared: the destructor lives where the struct is unknown
     std::shared_ptr<Protocolo> m_protocolo;
-
-public:
-    // Divergence discharge, workflow lock and analysis
-    /// "&Baixar Divergências": a justification closes the document, the workflow asks approval.
-    void b_baixarClick(QObject *Sender);
-    /// "Rea&brir Divergências": validates again and applies what the request decides now.
-    void b_reabrirClick(QObject *Sender);
-    /// "Enviar para Análise" or "Desfazer Envio", by the button's caption.
-    void b_EnviarAnaliseClick(QObject *Sender);
-    /// The workflow's validation: no "O" row; warnings get a justification and a request "P".
-    void verificaAdvertencia();
-    /// The justification's validation: no "O" row.
-    void verificaAdvertenciaObrigatoria();
-    /// The browse's master rows read again, positioned back on the document.
-    void recarregaNotaEntrada();
-
-    // Conference tabs
-    ui::GridTableView *gridDivergenciaCompra = nullptr;
-    ui::GridBandedTableView *view_ItensOcorrencias = nullptr;
-    ui::DBText *lblIdOcorrencia = nullptr;
-    ui::DBText *lblSituacaoOcorrencia = nullptr;
-    ui::DBMemo *DBMemoComoResolver = nullptr;
-    /// "Conferência" shown: the console's sub-tabs by the company's parameter, then the sub-tab's.
-    void TabSheetConferenciaShow();
-    void tbsDivergenciaNotaShow();
-    void tbsDivergenciaCompraShow();
-    void tbsDivergenciaResolvidaShow();
-    void pgcConferenciaChange(QObject *Sender);
-    void Q_DivergenciasBeforeOpen(db::Query &DataSet);
-    void Q_DivergenciaRecepcaoFisicaAfterOpen(db::Query &DataSet);
-    void Q_DivergenciaRecepcaoFisicaDetAfterOpen(db::Query &DataSet);
-    /// Red "O" rows; a selected row white on navy (both divergence grids).
-    void view_ConferenciaCustomDrawCell(ui::GridTableView *Sender, int record,
-                                        ui::GridColumn *column, ui::GridCellStyle &style);
-    /// The weight difference red and bold when negative as a whole number.
-    void RecepcaoFisicaDBDifPesoCustomDrawCell(ui::GridTableView *Sender, int record,
-                                               ui::GridColumn *column, ui::GridCellStyle &style);
-    /// `utiliza_console_divergencia` of the document's company is 1.
-    bool utilizaConsoleDivergencia();
-
-private:
-    void wireDivergencias();
-    void wireConferencia();
-    /// The company's FORMA_BAIXAR_DIVERGENCIA (0 justification).
-    int formaBaixarDivergencia();
-    /// VALIDAR_NOTA, then the rows of each type whatever their situation.
-    std::pair<int, int> validaTiposDivergencia();
-    /// The re-login and the typed user's right, when the company asks for them; aborts otherwise.
-    void confirmaUsuarioBaixa();
-    void bloqueiaWorkflow();
-    void liberaWorkflow();
 };
 
 extern TF_Nota_Entrada_Detalhe_Novo *F_Nota_Entrada_Detalhe_Novo;
