@@ -97,6 +97,28 @@ public:
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}
 
+    // The rooms' routines the classic header does not run: neutral.
+    header::SubFormSet *subForms() const override { return nullptr; }
+    void gravaFechamento() override {}
+    void atualizaDadosCustoMedioUnitario() override {}
+    void controlaBotoesTitulosPagar() override {}
+    void reabreConferenciaCompra() override {}
+    void ativaDesativaTela(bool) override {}
+    void verificaRegraFinanceira() override {}
+    void verificaPropriedadeRural() override {}
+    void exibeConsultaSefaz() override {}
+    void configuraAbaTransporte() override {}
+    void b_gera_tributacaoClick() override {}
+    void refazNotaDosItens() override {}
+    void AtualizaValorNota() override {}
+    void Valor_Total() override {}
+    void exibeHistoricoOrdemCompra() override {}
+    void validaDadosImportacao() override {}
+    void verificaDivergenciaRateioItem() override {}
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
+    void ExibeChaveAcesso() override {}
+    void habilitaTelaAnalise(bool) override {}
+
 private:
     void createItemsTab();
 

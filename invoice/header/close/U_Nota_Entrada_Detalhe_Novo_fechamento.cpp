@@ -6,6 +6,7 @@
 // the reception reset, the final save and the webhook) are one unit of work: a refusal or a failed
 // save undoes all of them. Only the confirmation manifest and the save of a pending edit, which
 // come before, keep their own commits.
+#include "closeroom.h"
 #include "fechamentosql.h"
 #include <invoice/header/context/services/reclassificacao.h>
 #include <invoice/header/context/services/subformservices.h>
@@ -112,12 +113,12 @@ struct KeptSituation
 
 // --- helpers of the close -----------------------------------------------------------------------
 
-QString TF_Nota_Entrada_Detalhe_Novo::extraiSituacaoSefaz(const QString &retorno)
+QString header::CloseRoom::extraiSituacaoSefaz(const QString &retorno)
 {
     return retorno.mid(retorno.lastIndexOf(QLatin1Char('|')) + 1);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::confereSituacaoSefaz(bool viaImportacao)
+void header::CloseRoom::confereSituacaoSefaz(bool viaImportacao)
 {
     db::Database &db = documento()->database();
     const QString especie = campo("ESPECIE").asString().toUpper();
@@ -151,7 +152,7 @@ void TF_Nota_Entrada_Detalhe_Novo::confereSituacaoSefaz(bool viaImportacao)
                           {QStringLiteral("pv_justificativa"), QString()}});
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::confereRecepcaoFisica(const QVariant &chave, bool viaImportacao)
+void header::CloseRoom::confereRecepcaoFisica(const QVariant &chave, bool viaImportacao)
 {
     db::Database &db = documento()->database();
     Q_Parametros->close();
@@ -182,7 +183,7 @@ void TF_Nota_Entrada_Detalhe_Novo::confereRecepcaoFisica(const QVariant &chave, 
                           "da recepção física (Diferença)!"));
 }
 
-QList<QVariant> TF_Nota_Entrada_Detalhe_Novo::lotesDevolucao(const QVariant &chave)
+QList<QVariant> header::CloseRoom::lotesDevolucao(const QVariant &chave)
 {
     db::Query q;
     q.setSql(QString::fromUtf8(fsql::LotesDevolucao));
@@ -194,7 +195,7 @@ QList<QVariant> TF_Nota_Entrada_Detalhe_Novo::lotesDevolucao(const QVariant &cha
     return lotes;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::marcaLotesDevolucao(const QVariant &chave, bool marcar)
+void header::CloseRoom::marcaLotesDevolucao(const QVariant &chave, bool marcar)
 {
     const QList<QVariant> lotes = lotesDevolucao(chave);
     if (lotes.isEmpty())
@@ -208,7 +209,7 @@ void TF_Nota_Entrada_Detalhe_Novo::marcaLotesDevolucao(const QVariant &chave, bo
 
 // --- the situation as stored ---------------------------------------------------------------------
 
-std::optional<QString> TF_Nota_Entrada_Detalhe_Novo::situacaoGravada(const QVariant &chave)
+std::optional<QString> header::CloseRoom::situacaoGravada(const QVariant &chave)
 {
     const std::optional<QVariantMap> r = documento()->database().optionalRow(
         QString::fromUtf8(fsql::SituacaoGravada), {{kKey.toLower(), chave}});
@@ -217,7 +218,7 @@ std::optional<QString> TF_Nota_Entrada_Detalhe_Novo::situacaoGravada(const QVari
     return r->value(QStringLiteral("situacao")).toString();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::confereSituacaoMostrada(const std::optional<QString> &gravada)
+void header::CloseRoom::confereSituacaoMostrada(const std::optional<QString> &gravada)
 {
     if (gravada && *gravada == situacao())
         return;
@@ -226,7 +227,7 @@ void TF_Nota_Entrada_Detalhe_Novo::confereSituacaoMostrada(const std::optional<Q
     refuse(kAlteradaPorOutro, ui::MessageKind::Warning);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::mostraDocumentoGravado()
+void header::CloseRoom::mostraDocumentoGravado()
 {
     db::Query *nota = documento();
     db::Query lida(nota->database());
@@ -261,7 +262,7 @@ void TF_Nota_Entrada_Detalhe_Novo::mostraDocumentoGravado()
     b_baixar->setEnabled(oneOf(s, {"D", "V"}));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::gravaFechamento()
+void header::CloseRoom::gravaFechamento()
 {
     m_gravandoFechamento = true;
     try {
@@ -273,7 +274,7 @@ void TF_Nota_Entrada_Detalhe_Novo::gravaFechamento()
     m_gravandoFechamento = false;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Grava()
+void header::CloseRoom::devolveSituacaoGravada()
 {
     db::Query *nota = documento();
     // Only the close routine and the discharge move a document into "F": a row left so by
@@ -283,17 +284,16 @@ void TF_Nota_Entrada_Detalhe_Novo::Grava()
         situacao() == QLatin1String("F") &&
         campo("SITUACAO").oldValue().toString() != QLatin1String("F"))
         KeptSituation::of(*nota, true).writeBack(*nota);
-    TF_DetailGrid2::Grava();
 }
 
 // --- evaluation ---------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia()
+void header::CloseRoom::Verifica_Divergencia()
 {
     avaliaDivergencias(documentKey(), true);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, bool podeFechar)
+void header::CloseRoom::avaliaDivergencias(const QVariant &chave, bool podeFechar)
 {
     db::Database &db = documento()->database();
     // The database's checks of the document and the titles' observation.
@@ -338,7 +338,7 @@ void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, boo
         if (importacao().FechamentoViaImportacao) {
             encontrouDivergencia = true;
         } else if (header::DivergenciaServices *lista =
-                       m_subForms ? m_subForms->divergencia() : nullptr) {
+                       subForms() ? subForms()->divergencia() : nullptr) {
             lista->Q_Compra->close();
             lista->Q_Compra->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
                 .setValue(documentKey());
@@ -357,7 +357,7 @@ void TF_Nota_Entrada_Detalhe_Novo::avaliaDivergencias(const QVariant &chave, boo
 
 // --- guards of the reopen -----------------------------------------------------------------------
 
-bool TF_Nota_Entrada_Detalhe_Novo::verificaInventarioFechado(const QString &acao)
+bool header::CloseRoom::verificaInventarioFechado(const QString &acao)
 {
     if (acao != QLatin1String("Fechar") && acao != QLatin1String("Reabrir"))
         return false;
@@ -376,7 +376,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::verificaInventarioFechado(const QString &acao
     return true;
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::verificaApuracaoFechada(double sequencial)
+bool header::CloseRoom::verificaApuracaoFechada(double sequencial)
 {
     const std::optional<QVariantMap> r = documento()->database().optionalRow(
         QString::fromUtf8(fsql::ApuracaoFechada),
@@ -399,7 +399,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::verificaApuracaoFechada(double sequencial)
     return icms || pisCofins;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaAprovacaoTitulos()
+void header::CloseRoom::verificaAprovacaoTitulos()
 {
     db::Database &db = documento()->database();
     // The titles of the document that need approval.
@@ -439,7 +439,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaAprovacaoTitulos()
 
 // --- the close/reopen routine -------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
+void header::CloseRoom::b_conferir_notaClick(QObject *)
 {
     db::Query *nota = documento();
     db::Database &db = nota->database();
@@ -596,12 +596,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(QObject *)
 
 // --- "&Grava" and "&Novo" -----------------------------------------------------------------------
 
-bool TF_Nota_Entrada_Detalhe_Novo::fechamentoPendente()
+bool header::CloseRoom::fechamentoPendente()
 {
     return campo("DATA_BAIXA_DIVERGENCIA").isNull() && b_conferir_nota->isEnabled();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick()
+void header::CloseRoom::B_GravaClick()
 {
     db::Query *nota = documento();
     const bool rodaFechamento = !closedForGood(situacao()) && fechamentoPendente();
@@ -625,8 +625,8 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick()
         }
         if (DBEdit1->isEnabled()) {
             // The focus leaving the typed control hands its text over; a refusal stops here.
-            ExecutaOnExit();
-            setActiveControl(DBEdit1);
+            editor().ExecutaOnExit();
+            headerForm()->setActiveControl(DBEdit1);
         }
         if (rodaFechamento)
             b_conferir_notaClick(b_conferir_nota);
@@ -648,12 +648,12 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick()
     if (!unidade)
         unidade.emplace(nota->database());
     // The save and its commit, then the form closes.
-    Grava();
+    editor().Grava();
     unidade->commit();
-    close();
+    headerForm()->close();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick()
+void header::CloseRoom::B_NovoClick()
 {
     // A new document starts with the party fields open.
     if (!closedForGood(situacao())) {
@@ -670,13 +670,13 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick()
         }
     }
     ativaDesativaTela(true);
-    TF_DetailGrid2::B_NovoClick();
+    editor().TF_DetailGrid2::B_NovoClick();
     DBEdit5->setColor(ui::clWindow);
 }
 
 // --- the commit hook ----------------------------------------------------------------------------
 
-bool TF_Nota_Entrada_Detalhe_Novo::existemItensEntradaComposto(double sequencial)
+bool header::CloseRoom::existemItensEntradaComposto(double sequencial)
 {
     return documento()
         ->database()
@@ -685,9 +685,9 @@ bool TF_Nota_Entrada_Detalhe_Novo::existemItensEntradaComposto(double sequencial
         .has_value();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::enviaWebhookReclassificacao(bool deleting)
+void header::CloseRoom::enviaWebhookReclassificacao(bool deleting)
 {
-    TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo;
+    header::CloseRoom *h = F_Nota_Entrada_Detalhe_Novo;
     // Only a save that is no delete, with the integration set up.
     if (deleting || !h)
         return;

@@ -1,5 +1,6 @@
 #include "headerbase.h"
 
+#include <framework/forms/C_DetailGrid2.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -102,6 +103,11 @@ void HeaderBase::pesquisaCampo(ui::DBEdit *edit, const std::function<QVariant()>
     emEdicao();
     campo(edit->dataField().toLatin1().constData()).setValue(escolhido);
     sair();
+}
+
+TF_DetailGrid2 &HeaderBase::editor()
+{
+    return *static_cast<TF_DetailGrid2 *>(headerForm());
 }
 
 } // namespace header

@@ -1,5 +1,5 @@
 // Whether the items' cost-object distribution matches their value before payables are added.
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+#include "distributionroom.h"
 
 #include "rateioitem.h"
 #include "rateiosql.h"
@@ -13,7 +13,7 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/refusal.h>
 
-bool TF_Nota_Entrada_Detalhe_Novo::divergenciaRateioItem()
+bool header::DistributionRoom::divergenciaRateioItem()
 {
     db::Query &itens = *Q_Item_Entrada;
     header::ValorRateioItem v = header::ValorRateioItem::doItem(itens, *documento());
@@ -31,7 +31,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::divergenciaRateioItem()
     return !v.confere(rateado);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaDivergenciaRateioItem()
+void header::DistributionRoom::verificaDivergenciaRateioItem()
 {
     db::Query &itens = *Q_Item_Entrada;
     if (!itens.isActive())

@@ -1,7 +1,7 @@
 // The items' apportionment and average cost on the unified header: the distribution check of an
 // item, the remainder of the document's discount and expenses after the items' shares were
 // re-apportioned, and the unit-cost re-posts of an imported document.
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+#include "distributionroom.h"
 
 #include "rateioitem.h"
 #include "rateiosql.h"
@@ -19,15 +19,15 @@
 
 namespace rsql = header::rateiosql;
 
-bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
+bool header::DistributionRoom::Verifica_RateioItem()
 {
-    return header::verificaRateioItem(*this, m_subForms ? m_subForms->item() : nullptr);
+    return header::verificaRateioItem(*this, subForms() ? subForms()->item() : nullptr);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double descontos, double despesas,
-                                                             double sequencial_nota)
+void header::DistributionRoom::AjustaDiferencaRateioNota(double descontos, double despesas,
+                                                         double sequencial_nota)
 {
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = browseContext()->notaEntrada();
     db::Database &database = nota->database();
     // The item that takes the rounding difference of discounts and expenses.
     const std::optional<QVariantMap> item =
@@ -82,7 +82,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencaRateioNota(double descontos, d
     Q_ItemNota->close();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
+void header::DistributionRoom::atualizaDadosCustoMedioUnitario()
 {
     db::Query &itens = *Q_Item_Entrada;
     // Nothing to do without items.
@@ -102,13 +102,13 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaDadosCustoMedioUnitario()
     // By key, since an item's post may open the items again.
     reabreItens();
     solicita_boletim_ocorrencia = 0;
-    repostaItensPeloValorUnitario(this);
+    repostaItensPeloValorUnitario(headerForm());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::repostaItensPeloValorUnitario(QObject *Sender)
+void header::DistributionRoom::repostaItensPeloValorUnitario(QObject *Sender)
 {
     db::Query &itens = *Q_Item_Entrada;
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
     if (!item || itens.isEmpty())
         return;
     const QString kChave = QStringLiteral("SEQUENCIAL_ITEM_ENTRADA");
@@ -130,7 +130,7 @@ void TF_Nota_Entrada_Detalhe_Novo::repostaItensPeloValorUnitario(QObject *Sender
     bool postou = false;
     for (const QVariant &chave : chaves) {
         item->editor()->MainTable = &itens;
-        MainTable = m_browse.notaEntrada();
+        editor().MainTable = browseContext()->notaEntrada();
         if (!itens.locate(kChave, chave))
             continue;
         itens.edit();

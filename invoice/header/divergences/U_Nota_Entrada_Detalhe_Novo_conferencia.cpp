@@ -2,7 +2,7 @@
 // the purchasing console see them, and the physical reception per material with the components
 // of composed products under their rows.
 #include "conferenciasql.h"
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+#include "divergencesroom.h"
 
 #include <platform/db/database.h>
 #include <platform/db/field.h>
@@ -38,7 +38,7 @@ void formata(db::Query &q, std::initializer_list<const char *> campos, const QSt
 }
 
 // The shown sub-tab's own event.
-void mostraSubAba(TF_Nota_Entrada_Detalhe_Novo &f, ui::TabSheet *ativa)
+void mostraSubAba(header::DivergencesRoom &f, ui::TabSheet *ativa)
 {
     if (ativa == f.tbsDivergenciaNota)
         f.tbsDivergenciaNotaShow();
@@ -57,7 +57,7 @@ void ajustaLarguras(ui::GridTableView *view)
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::wireConferencia()
+void header::DivergencesRoom::wireConferencia()
 {
     pgcConferencia->onChange = [this] { pgcConferenciaChange(pgcConferencia); };
     Q_Divergencias->beforeOpen = [this](db::Query &q) { Q_DivergenciasBeforeOpen(q); };
@@ -79,7 +79,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wireConferencia()
     };
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::utilizaConsoleDivergencia()
+bool header::DivergencesRoom::utilizaConsoleDivergencia()
 {
     db::Query *nota = documento();
     const std::optional<QVariantMap> parametros = nota->database().optionalRow(
@@ -90,7 +90,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::utilizaConsoleDivergencia()
            parametros->value(QStringLiteral("utiliza_console_divergencia")).toInt() == 1;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::reabreConferenciaCompra()
+void header::DivergencesRoom::reabreConferenciaCompra()
 {
     Q_Compra->close();
     Q_Compra->paramByName(QStringLiteral("console")).setValue(utilizaConsoleDivergencia() ? 1 : 0);
@@ -98,7 +98,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreConferenciaCompra()
     Q_Compra->open();
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos()
+bool header::DivergencesRoom::existemItensCompostos()
 {
     return documento()
                ->database()
@@ -107,7 +107,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos()
                .toInt() == 1;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::TabSheetConferenciaShow()
+void header::DivergencesRoom::TabSheetConferenciaShow()
 {
     const bool console = utilizaConsoleDivergencia();
     tbsDivergenciaCompra->setTabVisible(console);
@@ -120,13 +120,13 @@ void TF_Nota_Entrada_Detalhe_Novo::TabSheetConferenciaShow()
     mostraSubAba(*this, ativa);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::tbsDivergenciaNotaShow()
+void header::DivergencesRoom::tbsDivergenciaNotaShow()
 {
     Q_Compra->setFiltered(false);
     Q_Compra->setFilter(QString());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::tbsDivergenciaCompraShow()
+void header::DivergencesRoom::tbsDivergenciaCompraShow()
 {
     Q_Compra->setFilter(QStringLiteral("Situacao = 'P' "));
     Q_Compra->setFiltered(true);
@@ -134,9 +134,9 @@ void TF_Nota_Entrada_Detalhe_Novo::tbsDivergenciaCompraShow()
 }
 
 // Nothing of its own: the sub-tab change re-opens its rows.
-void TF_Nota_Entrada_Detalhe_Novo::tbsDivergenciaResolvidaShow() {}
+void header::DivergencesRoom::tbsDivergenciaResolvidaShow() {}
 
-void TF_Nota_Entrada_Detalhe_Novo::pgcConferenciaChange(QObject *)
+void header::DivergencesRoom::pgcConferenciaChange(QObject *)
 {
     ui::TabSheet *ativa = pgcConferencia->activePage();
     // The sheet shows before the control reports its change.
@@ -164,13 +164,13 @@ void TF_Nota_Entrada_Detalhe_Novo::pgcConferenciaChange(QObject *)
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_DivergenciasBeforeOpen(db::Query &q)
+void header::DivergencesRoom::Q_DivergenciasBeforeOpen(db::Query &q)
 {
     q.paramByName(QStringLiteral("sequencial_nota_entrada"))
         .setValue(documento()->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_DivergenciaRecepcaoFisicaAfterOpen(db::Query &q)
+void header::DivergencesRoom::Q_DivergenciaRecepcaoFisicaAfterOpen(db::Query &q)
 {
     formata(q,
             {"PESO_NOTA", "PESO_RECEPCAO", "PESO_REFATURAMENTO", "PESO_NF_DEVOLUCAO",
@@ -185,7 +185,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_DivergenciaRecepcaoFisicaAfterOpen(db::Quer
     ajustaLarguras(view_RecepcaoFisica);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_DivergenciaRecepcaoFisicaDetAfterOpen(db::Query &q)
+void header::DivergencesRoom::Q_DivergenciaRecepcaoFisicaDetAfterOpen(db::Query &q)
 {
     formata(q,
             {"PESO_NOTA", "PESO_RECEPCAO", "PESO_REFATURAMENTO", "PESO_DEVOLUCAO",
@@ -210,9 +210,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_DivergenciaRecepcaoFisicaDetAfterOpen(db::Q
         view_RecepcaoFisica->setFocusedRecordIndex(view_RecepcaoFisica->displayedRecordIndex(0));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::view_ConferenciaCustomDrawCell(ui::GridTableView *Sender,
-                                                                  int record, ui::GridColumn *,
-                                                                  ui::GridCellStyle &style)
+void header::DivergencesRoom::view_ConferenciaCustomDrawCell(ui::GridTableView *Sender, int record,
+                                                             ui::GridColumn *,
+                                                             ui::GridCellStyle &style)
 {
     if (style.selected) {
         selecionada(style);
@@ -223,10 +223,10 @@ void TF_Nota_Entrada_Detalhe_Novo::view_ConferenciaCustomDrawCell(ui::GridTableV
     style.textColor = obrigatoria ? QColor(Qt::red) : QColor(Qt::black);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::RecepcaoFisicaDBDifPesoCustomDrawCell(ui::GridTableView *Sender,
-                                                                         int record,
-                                                                         ui::GridColumn *column,
-                                                                         ui::GridCellStyle &style)
+void header::DivergencesRoom::RecepcaoFisicaDBDifPesoCustomDrawCell(ui::GridTableView *Sender,
+                                                                    int record,
+                                                                    ui::GridColumn *column,
+                                                                    ui::GridCellStyle &style)
 {
     if (style.selected) {
         selecionada(style);

@@ -1,10 +1,10 @@
 // The discharge of a document's divergences (a justification that closes it, or a request to the
 // approval workflow whose pending state locks the header), the release of that lock and the
 // sending of the divergences to the purchasing analysis.
+#include "divergencesroom.h"
 #include "divergenciassql.h"
 #include <invoice/header/close/fechamentosql.h>
 #include <invoice/header/context/services/justificativa.h>
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <framework/suite/U_Login_Confirmacao.h>
 #include <invoice/browse/headereditor.h>
@@ -54,7 +54,7 @@ struct Libera
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::wireDivergencias()
+void header::DivergencesRoom::wireDivergencias()
 {
     b_baixar->onClick = [this] { b_baixarClick(b_baixar); };
     BaixarDivergncias1->onClick = [this] { b_baixarClick(BaixarDivergncias1); };
@@ -63,7 +63,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wireDivergencias()
     b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(b_EnviarAnalise); };
 }
 
-int TF_Nota_Entrada_Detalhe_Novo::formaBaixarDivergencia()
+int header::DivergencesRoom::formaBaixarDivergencia()
 {
     const std::optional<QVariantMap> p = documento()->database().optionalRow(
         QString::fromUtf8(dsql::FormaBaixarDivergencia),
@@ -71,7 +71,7 @@ int TF_Nota_Entrada_Detalhe_Novo::formaBaixarDivergencia()
     return p ? p->value(QStringLiteral("forma_baixar_divergencia")).toInt() : 0;
 }
 
-std::pair<int, int> TF_Nota_Entrada_Detalhe_Novo::validaTiposDivergencia()
+std::pair<int, int> header::DivergencesRoom::validaTiposDivergencia()
 {
     db::Database &db = documento()->database();
     db.runBlock(QString::fromUtf8(header::fechamentosql::ValidarNota),
@@ -85,7 +85,7 @@ std::pair<int, int> TF_Nota_Entrada_Detalhe_Novo::validaTiposDivergencia()
             tipos->value(QStringLiteral("advertencias")).toInt()};
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::confirmaUsuarioBaixa()
+void header::DivergencesRoom::confirmaUsuarioBaixa()
 {
     db::Database &db = documento()->database();
     const std::optional<QVariantMap> permite =
@@ -93,7 +93,7 @@ void TF_Nota_Entrada_Detalhe_Novo::confirmaUsuarioBaixa()
                        {{QStringLiteral("codigo_empresa"), campo("CODIGO_EMPRESA").value()}});
     if (!permite || permite->value(QStringLiteral("permite_baixar_divergencia_ne")).toInt() != 1)
         return;
-    auto *login = new TF_Login_Confirmacao(this);
+    auto *login = new TF_Login_Confirmacao(headerForm());
     Libera libera{login};
     try {
         login->showModal();
@@ -119,7 +119,7 @@ void TF_Nota_Entrada_Detalhe_Novo::confirmaUsuarioBaixa()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaAdvertenciaObrigatoria()
+void header::DivergencesRoom::verificaAdvertenciaObrigatoria()
 {
     if (validaTiposDivergencia().first > 0)
         refuse(
@@ -127,7 +127,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaAdvertenciaObrigatoria()
             ui::MessageKind::Information);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaAdvertencia()
+void header::DivergencesRoom::verificaAdvertencia()
 {
     const auto [obrigatorias, advertencias] = validaTiposDivergencia();
     if (obrigatorias > 0)
@@ -154,7 +154,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaAdvertencia()
     saveAndEdit();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick(QObject *)
+void header::DivergencesRoom::b_baixarClick(QObject *)
 {
     db::Query *nota = documento();
     db::Database &db = nota->database();
@@ -218,7 +218,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick(QObject *)
 
 // --- the workflow lock --------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow()
+void header::DivergencesRoom::verificaWorkflow()
 {
     // Without a workflow the reopen button stays hidden.
     if (formaBaixarDivergencia() == 0) {
@@ -273,24 +273,24 @@ void habilita(QWidget *w, bool enabled, int cor)
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::bloqueiaWorkflow()
+void header::DivergencesRoom::bloqueiaWorkflow()
 {
     FecharNota1->setEnabled(false);
     BaixarDivergncias1->setEnabled(false);
     ReabrirDivergncias1->setEnabled(true);
-    for (QWidget *w : findChildren<QWidget *>()) {
+    for (QWidget *w : headerForm()->findChildren<QWidget *>()) {
         if (tipoControle(w) != Tipo::Nenhum)
             habilita(w, false, ui::clMenu);
     }
     const QStringList livres{QStringLiteral("B_Novo"), QStringLiteral("B_Grava"),
                              QStringLiteral("B_Sair"), QStringLiteral("b_reabrir")};
-    for (ui::SpeedButton *b : findChildren<ui::SpeedButton *>())
+    for (ui::SpeedButton *b : headerForm()->findChildren<ui::SpeedButton *>())
         b->setEnabled(livres.contains(b->objectName()));
-    for (ui::Button *b : findChildren<ui::Button *>())
+    for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
         b->setEnabled(b->objectName() == QLatin1String("b_reabrir"));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::liberaWorkflow()
+void header::DivergencesRoom::liberaWorkflow()
 {
     FecharNota1->setEnabled(true);
     BaixarDivergncias1->setEnabled(true);
@@ -299,7 +299,7 @@ void TF_Nota_Entrada_Detalhe_Novo::liberaWorkflow()
     const QList<QWidget *> intocados{DBEdit5,         DBEdit28, DBEdit6, DBEdit31,
                                      DBEdtCNPJPessoa, DBEdit1,  DBEdit26};
     const QList<QWidget *> desabilitados{DBEdit4, DBEdit25, DBEdit30, DBEdit32, DBEdit2, DBEdit3};
-    for (QWidget *w : findChildren<QWidget *>()) {
+    for (QWidget *w : headerForm()->findChildren<QWidget *>()) {
         switch (tipoControle(w)) {
         case Tipo::Nenhum:
             break;
@@ -320,7 +320,7 @@ void TF_Nota_Entrada_Detalhe_Novo::liberaWorkflow()
             break;
         }
     }
-    for (ui::Button *b : findChildren<ui::Button *>())
+    for (ui::Button *b : headerForm()->findChildren<ui::Button *>())
         b->setEnabled(true);
     b_reabrir->setEnabled(false);
     const QString s = situacao();
@@ -328,7 +328,7 @@ void TF_Nota_Entrada_Detalhe_Novo::liberaWorkflow()
     ExibeChaveAcesso();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_reabrirClick(QObject *)
+void header::DivergencesRoom::b_reabrirClick(QObject *)
 {
     documento()->database().runBlock(QString::fromUtf8(header::fechamentosql::ValidarNota),
                                      db::Binds{{QStringLiteral("SEQUENCIAL_NOTA"), documentKey()}});
@@ -337,7 +337,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_reabrirClick(QObject *)
 
 // --- the analysis -------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::recarregaNotaEntrada()
+void header::DivergencesRoom::recarregaNotaEntrada()
 {
     db::Query *nota = documento();
     const QVariant chave = documentKey();
@@ -347,7 +347,7 @@ void TF_Nota_Entrada_Detalhe_Novo::recarregaNotaEntrada()
     nota->locate(QStringLiteral("sequencial_nota_entrada"), chave);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_EnviarAnaliseClick(QObject *)
+void header::DivergencesRoom::b_EnviarAnaliseClick(QObject *)
 {
     db::Database &db = documento()->database();
     const QString caption = b_EnviarAnalise->caption();

@@ -3,8 +3,8 @@
 // call for the same checks (warehouse, purchase-order emission, fixed tax observation).
 #include "itemchecksql.h"
 #include "itemimpostos.h"
+#include "itemsroom.h"
 #include <invoice/header/context/services/subformservices.h>
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/headereditor.h>
@@ -59,7 +59,7 @@ void focaNoEditor(QWidget *control)
 class VerificacaoItem
 {
 public:
-    VerificacaoItem(TF_Nota_Entrada_Detalhe_Novo &h, db::Query &q, header::ItemServices *item)
+    VerificacaoItem(header::ItemsRoom &h, db::Query &q, header::ItemServices *item)
         : h(h), q(q), item(item)
     {}
 
@@ -98,7 +98,7 @@ public:
         recusa(mensagem, foco, icone);
     }
 
-    TF_Nota_Entrada_Detalhe_Novo &h;
+    header::ItemsRoom &h;
     db::Query &q;
     header::ItemServices *item;
 
@@ -108,9 +108,9 @@ private:
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaBeforePost(db::Query &q)
 {
-    VerificacaoItem v(*this, q, m_subForms ? m_subForms->item() : nullptr);
+    VerificacaoItem v(*this, q, subForms() ? subForms()->item() : nullptr);
     auto f = [&v](const char *name) -> db::Field & { return v.f(name); };
     header::ItemServices *item = v.item;
     // A tick in the grid, a bulk refresh, or a row without material
@@ -168,7 +168,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
     }
 
     // The unit value and the tax situations are computed again.
-    item->Valor_Unitario(this);
+    item->Valor_Unitario(headerForm());
     item->verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(),
                             f("SITUACAO_TRIBUTARIA_IPI").asString(),
                             f("SITUACAO_TRIBUTARIA_PIS").asString(), false, {});
@@ -266,7 +266,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
                       "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!"));
 
     // The warehouse must suit the company and the material.
-    db::Query *empresa = m_browse.empresa();
+    db::Query *empresa = browseContext()->empresa();
     const QString almoxarifado =
         ValidaAlmoxarifado(f("CODIGO_ALMOXARIFADO").asFloat(),
                            empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
@@ -337,9 +337,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(db::Query &q)
             item->DBEdit37);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
+void header::ItemsRoom::BeforePostItemEntrada()
 {
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
     if (!item)
         throw db::UsageError(QStringLiteral("O cabeçalho não tem o editor de itens"));
     db::Query &q = *Q_Item_Entrada;
@@ -475,7 +475,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         f("BASE_CALCULO_COFINS").setValue(f("BASE_CALCULO_PIS").value());
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::validar_emissao_compra()
+bool header::ItemsRoom::validar_emissao_compra()
 {
     const auto categoria = Q_Item_Entrada->database().optionalRow(
         QString::fromUtf8(header::itemchecksql::ValidarEmissaoCompra),
@@ -485,9 +485,8 @@ bool TF_Nota_Entrada_Detalhe_Novo::validar_emissao_compra()
            categoria->value(QStringLiteral("validar_emissao_ordem_compra")).toInt() == 1;
 }
 
-QVariant TF_Nota_Entrada_Detalhe_Novo::Observacao_Imposto(double cfop, double Tipo_Imposto,
-                                                          double Tipo_Tributacao,
-                                                          double Codigo_empresa)
+QVariant header::ItemsRoom::Observacao_Imposto(double cfop, double Tipo_Imposto,
+                                               double Tipo_Tributacao, double Codigo_empresa)
 {
     const auto observacao = Q_Item_Entrada->database().optionalRow(
         QString::fromUtf8(header::itemchecksql::ObservacaoImposto),

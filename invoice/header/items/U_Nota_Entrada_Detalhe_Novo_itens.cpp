@@ -3,9 +3,9 @@
 // item does to the document.
 
 #include "itemeventssql.h"
+#include "itemsroom.h"
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/forms/editorcycle.h>
@@ -56,7 +56,7 @@ void setFormat(db::Query &q, const QString &format, std::initializer_list<const 
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick()
+void header::ItemsRoom::b_add_itemClick()
 {
     if (!b_add_item->isEnabled())
         return;
@@ -65,16 +65,16 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick()
     // The document's save may leave the item rows closed; the new row needs them open.
     if (!Q_Item_Entrada->isActive())
         reabreItens();
-    if (header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr)
+    if (header::ItemServices *item = subForms() ? subForms()->item() : nullptr)
         item->editor()->NovoRegistro(Q_Item_Entrada);
     habilitaDesabilitaCampos();
     reopenByKey(Q_Item_Entrada);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
 {
-    db::Query *nota = m_browse.notaEntrada();
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    db::Query *nota = browseContext()->notaEntrada();
+    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
     const QVariant chave = documentKey();
     const QVariant categoria = db::column(*nota, "SEQUENCIAL_CATEGORIA_ENTRADA").value();
     // The material may be typed in a new item.
@@ -191,7 +191,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
     // PIS and COFINS situations, by the company's country.
     db::column(q, "SITUACAO_TRIBUTARIA_PIS").setAsString(QStringLiteral("72"));
     db::column(q, "SITUACAO_TRIBUTARIA_COFINS").setAsString(QStringLiteral("72"));
-    db::Query *config = m_browse.configNorva();
+    db::Query *config = browseContext()->configNorva();
     if (config && config->isActive() && !config->isEmpty() &&
         config->fieldByName(QStringLiteral("CODIGO_PAIS_EMPRESA")).asFloat() == 5860)
         db::column(q, "SITUACAO_TRIBUTARIA_IPI").setAsString(QStringLiteral("003"));
@@ -214,7 +214,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(db::Query &q)
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaAfterOpen(db::Query &q)
 {
     setFormat(q, QStringLiteral("###,###,##0.00"),
               {"VALOR_TOTAL",
@@ -289,13 +289,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(db::Query &q)
 
 // --- posted and deleted items -------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeEdit(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaBeforeEdit(db::Query &q)
 {
     vSelecao = false;
     m_selecionadoAoEditar = q.fieldByName(QStringLiteral("SELECIONADO")).value();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeInsert(db::Query &)
+void header::ItemsRoom::Q_Item_EntradaBeforeInsert(db::Query &)
 {
     vSelecao = false;
     m_selecionadoAoEditar = QVariant();
@@ -303,14 +303,14 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeInsert(db::Query &)
 
 // Compared with the value the edit began with, not with the fetched one, so that a ticked row
 // changed in the item editor is still checked, applied and its tax lines regenerated.
-bool TF_Nota_Entrada_Detalhe_Novo::soMarcouSelecao(db::Query &q) const
+bool header::ItemsRoom::soMarcouSelecao(db::Query &q) const
 {
     const QVariant selecionado = q.fieldByName(QStringLiteral("SELECIONADO")).value();
     return selecionado.isNull() != m_selecionadoAoEditar.isNull() ||
            (!selecionado.isNull() && selecionado.toDouble() != m_selecionadoAoEditar.toDouble());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaAfterPost(db::Query &q)
 {
     // The post only recorded a tick in the grid.
     if (soMarcouSelecao(q))
@@ -320,9 +320,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
         db::column(q, "VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
         db::column(q, "VALOR_MERCADORIA").asFloat() <= 0)
         return;
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
     db::Database &database = q.database();
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = browseContext()->notaEntrada();
     // The item row, the removal of the automatic lines, the new ones and the document's totals
     // read again after them are one unit; in the item editor's save it is the save's, and a
     // failure leaves the row pending for a retry. Any failure fails it whole, so its statements
@@ -375,9 +375,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(db::Query &q)
         q.commitUpdates();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::refazNotaDosItens()
+void header::ItemsRoom::refazNotaDosItens()
 {
-    db::Database &database = m_browse.notaEntrada()->database();
+    db::Database &database = browseContext()->notaEntrada()->database();
     db::SaveScope unidade(database);
     AtualizaValorNota();
     Valor_Total();
@@ -388,7 +388,7 @@ void TF_Nota_Entrada_Detalhe_Novo::refazNotaDosItens()
     AtualizaValorNota();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaBeforeDelete(db::Query &q)
 {
     db::Database &database = q.database();
     const QVariant chaveItem = q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();
@@ -419,7 +419,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
                             header::itemeventssql::ExcluiLocalizacoes})
         database.exec(QString::fromUtf8(sql),
                       {{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chaveItem}});
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
     if (item)
         item->excluirCiapItem(chaveItem.toDouble());
     // The discount field gives the item's discount back.
@@ -429,17 +429,16 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(db::Query &q)
             QStringLiteral("S"));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterDelete(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaAfterDelete(db::Query &q)
 {
     if (!q.isEmpty())
         return;
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = browseContext()->notaEntrada();
     ExcluiTitulosDifal(nota->fieldByName(QStringLiteral("Codigo_Empresa")).asFloat(),
                        documentKey().toDouble());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ExcluiTitulosDifal(double codigo_empresa,
-                                                      double sequencial_nota_entrada)
+void header::ItemsRoom::ExcluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada)
 {
     db::Database &database = Q_Item_Entrada->database();
     const std::optional<QVariantMap> parametro =
@@ -453,24 +452,24 @@ void TF_Nota_Entrada_Detalhe_Novo::ExcluiTitulosDifal(double codigo_empresa,
 
 // --- scrolling, selection and the grid ----------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeScroll(db::Query &)
+void header::ItemsRoom::Q_Item_EntradaBeforeScroll(db::Query &)
 {
     if (grd_ItensEntrada && grd_ItensEntrada->groupingColumn())
         grd_ItensEntrada->fullCollapse();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterScroll(db::Query &q)
+void header::ItemsRoom::Q_Item_EntradaAfterScroll(db::Query &q)
 {
     if (vSelecao)
         return;
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
     const db::Field *fornecedor = q.findField(QStringLiteral("Codigo_Material_Fornecedor"));
     if (item && item->Edit1)
         item->Edit1->setText(fornecedor && !q.isEmpty() ? fornecedor->asString() : QString());
     exibeHistoricoOrdemCompra();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange()
+void header::ItemsRoom::DS_Item_EntradaStateChange()
 {
     if (!view_ItensEntradaSELECIONADO)
         return;
@@ -479,7 +478,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange()
                                               estado == db::DataSetState::Insert);
 }
 
-int TF_Nota_Entrada_Detalhe_Novo::QuantidadeItensSelecionados()
+int header::ItemsRoom::QuantidadeItensSelecionados()
 {
     int selecionados = 0;
     for (int i = 0; i < grd_ItensEntrada->displayedRecordCount(); ++i) {
@@ -493,14 +492,14 @@ int TF_Nota_Entrada_Detalhe_Novo::QuantidadeItensSelecionados()
 
 // --- the items tab's buttons --------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick()
+void header::ItemsRoom::b_modifica_itemClick()
 {
     if (!ui::ownEnabled(b_modifica_item))
         return;
     // Nothing to modify without an item.
     if (!Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
         return;
-    header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr;
+    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
     // The material of an existing item cannot change.
     if (item) {
         item->b_almoxarifado->setEnabled(true);
@@ -515,13 +514,13 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick()
     reopenByKey(Q_Item_Entrada);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
+void header::ItemsRoom::b_exclui_itemClick()
 {
     if (!ui::ownEnabled(b_exclui_item) || !Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
         return;
     db::Query &q = *Q_Item_Entrada;
     // The items of an imported document are deleted all together.
-    if (m_browse.notaEntrada()->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
+    if (browseContext()->notaEntrada()->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
         QuantidadeItensSelecionados() != q.recordCount()) {
         ui::refuse(ui::MessageKind::Warning,
                    QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
@@ -547,14 +546,14 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::cbCampoPesqClick()
+void header::ItemsRoom::cbCampoPesqClick()
 {
     edtPesq->clear();
     if (ui::control(edtPesq)->canFocus())
-        setActiveControl(edtPesq);
+        headerForm()->setActiveControl(edtPesq);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange()
+void header::ItemsRoom::edtPesqChange()
 {
     const QString texto = edtPesq->text();
     if (texto.isEmpty() || !Q_Item_Entrada->isActive())
@@ -575,7 +574,7 @@ void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::wireItensTab()
+void header::ItemsRoom::wireItensTab()
 {
     // Only the check column takes a click; every other column shows.
     grd_ItensEntrada->setReadOnly(false);
@@ -586,7 +585,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wireItensTab()
                                        QStringLiteral("SELECIONADO"), QStringLiteral(" "), 20);
     view_ItensEntradaSELECIONADO->setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
     // The tick is recorded without the item checks and without reacting to the scroll.
-    connect(Q_Item_Entrada, &db::Query::fieldChanged, this, [this](db::Field *f) {
+    QObject::connect(Q_Item_Entrada, &db::Query::fieldChanged, headerForm(), [this](db::Field *f) {
         if (f && f->fieldName().compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0)
             vSelecao = true;
     });
@@ -603,7 +602,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wireItensTab()
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     b_exclui_item->onClick = [this] { b_exclui_itemClick(); };
     grd_ItensEntrada->onDblClick = [this] { b_modifica_itemClick(); };
-    PopupMenu4 = new ui::PopupMenu(this, QStringLiteral("PopupMenu4"));
+    PopupMenu4 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu4"));
     Adiciona3 = PopupMenu4->addItem(QStringLiteral("Adiciona3"), QStringLiteral("Adiciona"));
     Modifica3 = PopupMenu4->addItem(QStringLiteral("Modifica3"), QStringLiteral("Modifica"));
     Exclui3 = PopupMenu4->addItem(QStringLiteral("Exclui3"), QStringLiteral("Exclui"));

@@ -1,11 +1,11 @@
 // The payables of a document on the unified header: adding titles (the carrier's freight
 // instalments, or one title through the payables host and its editor), changing and removing them,
 // the grid, its menu and the buttons' states.
+#include "payablesroom.h"
 #include "titulossql.h"
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/tituloadiantamento.h>
 #include <invoice/header/context/services/titulopagarhost.h>
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/forms/C_EntryGrid2.h>
@@ -111,7 +111,7 @@ struct Documento
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::wireTitulos()
+void header::PayablesRoom::wireTitulos()
 {
     b_add_vencimento->setHint(QStringLiteral("Adiciona um novo registro"));
     b_modifica_vencimento->setHint(QStringLiteral("Edita o registro corrente"));
@@ -133,7 +133,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTitulos()
                                             QString::fromLatin1(c.campo),
                                         QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     view_Titulo_Pagar->onDblClick = [this] { view_Titulo_PagarDblClick(); };
-    PopupMenu3 = new ui::PopupMenu(this, QStringLiteral("PopupMenu3"));
+    PopupMenu3 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu3"));
     Adiciona2 = PopupMenu3->addItem(QStringLiteral("Adiciona2"), QStringLiteral("Adiciona"),
                                     QKeySequence(Qt::Key_Insert));
     Modifica2 = PopupMenu3->addItem(QStringLiteral("Modifica2"), QStringLiteral("Modifica"),
@@ -148,31 +148,31 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTitulos()
     Q_Titulo_Pagar->afterScroll = [this](db::Query &q) { Q_Titulo_PagarAfterScroll(q); };
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::view_Titulo_PagarDblClick()
+void header::PayablesRoom::view_Titulo_PagarDblClick()
 {
     if (ui::ownEnabled(b_modifica_vencimento))
         b_modifica_vencimento->click();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Adiciona2Click()
+void header::PayablesRoom::Adiciona2Click()
 {
     if (ui::ownEnabled(b_add_vencimento))
         b_add_vencimento->click();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Modifica2Click()
+void header::PayablesRoom::Modifica2Click()
 {
     if (ui::ownEnabled(b_modifica_vencimento))
         b_modifica_vencimento->click();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Exclui2Click()
+void header::PayablesRoom::Exclui2Click()
 {
     if (ui::ownEnabled(b_exclui_vencimento))
         b_exclui_vencimento->click();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Titulo_PagarAfterOpen(db::Query &q)
+void header::PayablesRoom::Q_Titulo_PagarAfterOpen(db::Query &q)
 {
     for (const char *campo : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_TOTAL", "DESPESAS",
                               "ABATIMENTO", "DESCONTO", "MULTA", "MORA_DIARIA"})
@@ -180,7 +180,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Titulo_PagarAfterOpen(db::Query &q)
             f->setDisplayFormat(QStringLiteral(",0.00"));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Titulo_PagarAfterScroll(db::Query &q)
+void header::PayablesRoom::Q_Titulo_PagarAfterScroll(db::Query &q)
 {
     if (situacao() == QLatin1String("F"))
         return;
@@ -196,7 +196,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Titulo_PagarAfterScroll(db::Query &q)
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar()
+void header::PayablesRoom::controlaBotoesTitulosPagar()
 {
     if (vObrigatorioTituloPagar == 2) {
         for (ui::SpeedButton *b : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
@@ -211,18 +211,18 @@ void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar()
     b_modifica_vencimento->setEnabled(comTitulos && v_credito_icms_ativo_permanente == 0);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::aplicaRegrasTitulosPagar()
+void header::PayablesRoom::aplicaRegrasTitulosPagar()
 {
     controlaBotoesTitulosPagar();
 }
 
 // --- adding ------------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()
+void header::PayablesRoom::b_add_vencimentoClick()
 {
     if (!ui::ownEnabled(b_add_vencimento))
         return;
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     db::Database &database = nota.database();
     const Documento doc{nota};
     // The distribution per item and the retained taxes must allow new titles.
@@ -297,14 +297,14 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick()
             adicionaTituloPeloHost(novos);
     }
     // The list of titles follows.
-    MainTable = &nota;
+    editor().MainTable = &nota;
     reopenByKey(Q_Titulo_Pagar);
     habilitaDesabilitaCampos();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::mostraTitulosAdiantamento()
+void header::PayablesRoom::mostraTitulosAdiantamento()
 {
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     std::unique_ptr<header::TituloAdiantamentoServices> picker(
         header::createTituloAdiantamento(*this));
     picker->abre(nota.fieldByName(QStringLiteral("CGC_FORNECEDOR")).value(),
@@ -313,9 +313,9 @@ void TF_Nota_Entrada_Detalhe_Novo::mostraTitulosAdiantamento()
         picker->mostra();
 }
 
-QString TF_Nota_Entrada_Detalhe_Novo::numeroTitulo()
+QString header::PayablesRoom::numeroTitulo()
 {
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     db::Database &database = nota.database();
     const std::optional<QVariantMap> complemento = database.optionalRow(
         s(tsql::ComplementoTitulo), {{QStringLiteral("codigo_empresa"),
@@ -339,9 +339,9 @@ QString TF_Nota_Entrada_Detalhe_Novo::numeroTitulo()
 // The instalments of the carrier's rule, all in one unit. The withheld amount comes off the
 // document's remainder once: the rule's shares are taken of R - W and the last instalment takes
 // what the earlier ones left, so the titles add up to R - W.
-void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
+void header::PayablesRoom::geraParcelasFrete(const NovosTitulos &novos)
 {
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     db::Database &database = nota.database();
     const Documento doc{nota};
     // The category must give the user a title species.
@@ -404,9 +404,9 @@ void TF_Nota_Entrada_Detalhe_Novo::geraParcelasFrete(const NovosTitulos &novos)
     Q_Titulo_Pagar->last();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &novos)
+void header::PayablesRoom::adicionaTituloPeloHost(const NovosTitulos &novos)
 {
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     db::Database &database = nota.database();
     const Documento doc{nota};
     const QString usuario = UsuarioAtual().trimmed().toUpper();
@@ -546,9 +546,9 @@ void TF_Nota_Entrada_Detalhe_Novo::adicionaTituloPeloHost(const NovosTitulos &no
 
 // The automatic post of a new title: the title, the distribution its post regenerates and, when
 // that left none, the document's own cost row, in one unit. Returns the title's key.
-QVariant TF_Nota_Entrada_Detalhe_Novo::gravaTituloAutomatico(header::TituloPagarHost &host)
+QVariant header::PayablesRoom::gravaTituloAutomatico(header::TituloPagarHost &host)
 {
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     db::Database &database = nota.database();
     db::Query &titulo = *host.tituloPagar();
     const QVariant chave = titulo.fieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).value();
@@ -581,10 +581,10 @@ QVariant TF_Nota_Entrada_Detalhe_Novo::gravaTituloAutomatico(header::TituloPagar
 
 // --- the suggested due date ---------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::BuscaVencimentoPedido(int FromOrders, QString &Vencimento)
+void header::PayablesRoom::BuscaVencimentoPedido(int FromOrders, QString &Vencimento)
 {
     Vencimento.clear();
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     db::Database &database = nota.database();
     const QVariant emissao = nota.fieldByName(QStringLiteral("DATA_EMISSAO")).value();
     const db::Binds binds{{QStringLiteral("sequencial_nota_entrada"), documentKey()},
@@ -612,12 +612,12 @@ void TF_Nota_Entrada_Detalhe_Novo::BuscaVencimentoPedido(int FromOrders, QString
 
 // --- changing ------------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick()
+void header::PayablesRoom::b_modifica_vencimentoClick()
 {
     if (!ui::ownEnabled(b_modifica_vencimento) || !Q_Titulo_Pagar->isActive() ||
         Q_Titulo_Pagar->isEmpty())
         return;
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     flag = QStringLiteral("Modifica");
     importacao().FechamentoViaImportacao = false;
     {
@@ -647,13 +647,13 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick()
         }
     }
     // The list of titles follows.
-    MainTable = &nota;
+    editor().MainTable = &nota;
     reopenByKey(Q_Titulo_Pagar);
 }
 
 // --- removing ------------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick()
+void header::PayablesRoom::b_exclui_vencimentoClick()
 {
     if (!ui::ownEnabled(b_exclui_vencimento) || !Q_Titulo_Pagar->isActive() ||
         Q_Titulo_Pagar->isEmpty())
@@ -662,14 +662,14 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick()
     b_exclui_vencimento->setEnabled(false);
     struct Reabilita
     {
-        TF_Nota_Entrada_Detalhe_Novo &h;
+        header::PayablesRoom &h;
         ~Reabilita()
         {
             if (h.Q_Titulo_Pagar->isActive() && !h.Q_Titulo_Pagar->isEmpty())
                 h.b_exclui_vencimento->setEnabled(h.v_credito_icms_ativo_permanente == 0);
         }
     } reabilita{*this};
-    db::Query &nota = *m_browse.notaEntrada();
+    db::Query &nota = *browseContext()->notaEntrada();
     db::Database &database = nota.database();
     // A carrier's automatic freight titles go together.
     reopenByKey(Q_VerificaTransportadora);
@@ -712,7 +712,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick()
                           {QStringLiteral("p_seq_tributacao_entrada"), tributacao},
                           {QStringLiteral("p_codigo_empresa"),
                            empresa.isNull() ? QVariant(0) : empresa}});
-        MainTable = &nota;
+        editor().MainTable = &nota;
         reopenByKey(Q_Titulo_Pagar);
         habilitaDesabilitaCampos();
         return;

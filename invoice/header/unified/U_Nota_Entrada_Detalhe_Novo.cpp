@@ -102,8 +102,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     btnExcluiOc->onClick = [this] { btnExcluiOcClick(); };
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
     btnProtocolo->onClick = [this] { btnProtocoloClick(); };
-    B_Grava->onClick = [this] { B_GravaClick(); };
-    B_Novo->onClick = [this] { B_NovoClick(); };
+    B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };
+    B_Novo->onClick = [this] { header::CloseRoom::B_NovoClick(); };
     wirePartes();
     wireCategoria();
     wireSefaz();
