@@ -55,7 +55,7 @@ public:
     /// join gives a stored row, when it differs from what the edit was entered with; an emptied
     /// edit empties the other one, an unknown party leaves the party empty, an inactive one is
     /// refused.
-    void DBEdit1Exit(QObject *Sender = nullptr);
+    void DBEdit1Exit(QObject *Sender = nullptr) override;
     /// The party edit on the supplier (0) or, for a return (1), on the customer.
     void HabilitaFornecedorOuCliente(int Devolucao);
 
@@ -96,6 +96,16 @@ public:
     bool Verifica_RateioItem() override { return header::verificaRateioItem(*this, m_itemEditor); }
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}
+
+    // The rooms' routines the classic header does not run yet: neutral.
+    void alternaCamposTransparentes() override {}
+    void verificaPropriedadeRural() override {}
+    void sugereTransportadora() override {}
+    void DBEdit17Exit() override {}
+    void exibeConsultaSefaz() override {}
+    void DBEdit_ChaveAcessoNFeExit() override {}
+    void DBEdit31Exit() override {}
+    void exibePlacaVeiculo(bool) override {}
 
 private:
     void createItemsTab();

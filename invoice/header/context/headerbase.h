@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace db {
 class Field;
 }
@@ -26,6 +28,20 @@ class HeaderBase : public virtual HeaderContext, public HeaderControls, public H
 {
 public:
     HeaderFields &fields() override { return *this; }
+
+    // Routines the rooms call of each other (each overridden by the room that owns it).
+    // Parties.
+    virtual void DBEdit1Exit(QObject *Sender) = 0;
+    virtual void alternaCamposTransparentes() = 0;
+    virtual void verificaPropriedadeRural() = 0;
+    virtual void sugereTransportadora() = 0;
+    virtual void DBEdit17Exit() = 0;
+    // Category and document fields.
+    virtual void exibeConsultaSefaz() = 0;
+    virtual void DBEdit_ChaveAcessoNFeExit() = 0;
+    virtual void DBEdit31Exit() = 0;
+    // The showing.
+    virtual void exibePlacaVeiculo(bool visible) = 0;
 
     // The document row.
     db::Field &campo(const char *name);

@@ -6,6 +6,7 @@
 
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
+#include <invoice/header/parties/partiesroom.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/ui/dialogs.h>
@@ -62,6 +63,7 @@ class SubFormSet;
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public virtual header::HeaderBase,
+                                     public header::PartiesRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -93,11 +95,9 @@ public:
     void DBEdit28Exit(QObject *Sender);
     void Edit1Exit();
     void verifica_conta_contabil(double codigo_empenho);
-    void alternaCamposTransparentes();
     void verificaWorkflow();
     void exibeConsultaSefaz();
     void exibeHistoricoOrdemCompra();
-    void verificaPropriedadeRural();
     bool boletimPedidoCartao();
     bool existemItensCompostos();
     void edtParcelaExit();
@@ -230,38 +230,6 @@ public:
     /// item's situations make the cost depend on a credited tax. A refused item raises out; the
     /// item row refused is left as stored.
     void atualizaDadosCustoMedioUnitario();
-
-    // Parties of the document: supplier or customer, rural property, the carrier a CT-e
-    // proposes, company, requester, carrier, transport modality and reception.
-    /// The party edit whose exit resolves the party: the code edit by code, the other by tax id.
-    QWidget *ctrl = nullptr;
-    void DBEdit1Enter();
-    /// Both party edits' exit (Sender: the edit left).
-    void DBEdit1Exit(QObject *Sender);
-    void DBEdit1Change();
-    void carregaFornecedor();
-    void carregaCliente();
-    /// The supplier chosen among those of the tax id CNPJ: code, state and name (Null on cancel).
-    void escolheFornecedorCNPJ(const QString &CNPJ, QVariant &codigo, QVariant &uf, QVariant &nome);
-    void b_fornecedorClick();
-    void verificaPropriedadeRuralFornecedor();
-    void verificaPropriedadeRuralCliente();
-    void habilitaPropriedadeRural(bool visible);
-    /// The carrier of the party of a CT-e: the one whose entity is the party's ID_ENTIDADE.
-    void sugereTransportadora();
-    void DBEdit5Exit();
-    void DBEdit11Exit();
-    void DBEdit13Exit();
-    void DBEdit17Exit();
-    void DBEdit16Exit();
-    void b_solicitanteClick();
-    void b_transportadoraClick();
-    void b_modalidadeClick();
-    void b_empresaClick();
-    void b_moedaClick();
-    /// The open commission or freight settlement entries of the document's supplier.
-    void b_comissaoentidadeClick();
-    void DBE_ComissaoEntidadeExit();
 
     // Category and document fields: model, series, access key, currency, rural property,
     // freight cities, dates.
