@@ -57,7 +57,7 @@ public:
     /// refused.
     void DBEdit1Exit(QObject *Sender = nullptr) override;
     /// The party edit on the supplier (0) or, for a return (1), on the customer.
-    void HabilitaFornecedorOuCliente(int Devolucao);
+    void HabilitaFornecedorOuCliente(int Devolucao) override;
 
     /// `validar_emissao_ordem_compra` of the current row's category is 1.
     bool validar_emissao_compra() override;
@@ -105,6 +105,15 @@ public:
     void exibeConsultaSefaz() override {}
     void DBEdit_ChaveAcessoNFeExit() override {}
     void DBEdit31Exit() override {}
+    void DBEdit28Exit(QObject *) override {}
+    void configuraAbaTransporte() override {}
+    void ExibeChaveAcesso() override {}
+    void ConsultaSituacaoSefaz() override {}
+    void configuraAbaEnergia() override {}
+    void exibePageControlInferior() override {}
+    void colunasRecepcaoMaterial() override {}
+    void applyCommissionPanels() override {}
+    void applyRequesterPanel() override {}
     void exibePlacaVeiculo(bool) override {}
 
 private:

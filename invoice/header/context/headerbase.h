@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -40,8 +41,33 @@ public:
     virtual void exibeConsultaSefaz() = 0;
     virtual void DBEdit_ChaveAcessoNFeExit() = 0;
     virtual void DBEdit31Exit() = 0;
+    virtual void DBEdit28Exit(QObject *Sender) = 0;
+    virtual void configuraAbaTransporte() = 0;
+    virtual void ExibeChaveAcesso() = 0;
+    // Taxation authority checks.
+    virtual void ConsultaSituacaoSefaz() = 0;
     // The showing.
+    /// The party edits on the supplier (Devolucao other than 1) or on the customer (1).
+    virtual void HabilitaFornecedorOuCliente(int Devolucao) = 0;
+    virtual void configuraAbaEnergia() = 0;
+    virtual void exibePageControlInferior() = 0;
+    virtual void colunasRecepcaoMaterial() = 0;
+    virtual void applyCommissionPanels() = 0;
+    /// The requester of a purchase approved by workflow, asked for when the category requires
+    /// neither purchase orders nor an expense contract.
+    virtual void applyRequesterPanel() = 0;
     virtual void exibePlacaVeiculo(bool visible) = 0;
+
+    /// The configuration row read by the showing.
+    QVariantMap m_configuracao;
+    /// A configuration column as the showing read it (0 when empty).
+    int configInt(const char *coluna) const;
+    /// "Data_Sistema_Custo_NE" as the showing read it.
+    QVariant inicioSistemaCusto() const;
+    /// A category of material reception counts pieces, not weights: the quantity columns of the
+    /// note, reception, complement, return and difference go, their weight columns read
+    /// "Quantidade".
+    bool vRecepcaoMaterial = false;
 
     // The document row.
     db::Field &campo(const char *name);

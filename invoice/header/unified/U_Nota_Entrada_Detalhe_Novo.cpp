@@ -713,16 +713,6 @@ void TF_Nota_Entrada_Detalhe_Novo::applyDocumentEditConfiguration()
     }
 }
 
-int TF_Nota_Entrada_Detalhe_Novo::configInt(const char *coluna) const
-{
-    return m_configuracao.value(QString::fromLatin1(coluna).toLower()).toInt();
-}
-
-QVariant TF_Nota_Entrada_Detalhe_Novo::inicioSistemaCusto() const
-{
-    return m_configuracao.value(QStringLiteral("data_sistema_custo_ne"));
-}
-
 bool TF_Nota_Entrada_Detalhe_Novo::costSystemApplies() const
 {
     const QVariant inicio = inicioSistemaCusto();

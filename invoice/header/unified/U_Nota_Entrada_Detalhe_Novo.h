@@ -4,6 +4,7 @@
 // the child datasets, the sub-forms it creates, what it does each time it is shown, the close,
 // and the display states by situation with the main tab change.
 
+#include <invoice/header/category/categoryroom.h>
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 #include <invoice/header/parties/partiesroom.h>
@@ -64,6 +65,7 @@ class SubFormSet;
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public virtual header::HeaderBase,
                                      public header::PartiesRoom,
+                                     public header::CategoryRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -92,11 +94,9 @@ public:
 
     // Routines of the fields, close, divergences and child rows the showing and the tab change
     // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
-    void DBEdit28Exit(QObject *Sender);
     void Edit1Exit();
     void verifica_conta_contabil(double codigo_empenho);
     void verificaWorkflow();
-    void exibeConsultaSefaz();
     void exibeHistoricoOrdemCompra();
     bool boletimPedidoCartao();
     bool existemItensCompostos();
@@ -217,7 +217,6 @@ public:
     void verificaRegraFinanceira();
     void b_gera_tributacaoClick();
     void controlaBotoesTitulosPagar();
-    void configuraAbaTransporte();
 
     // Item apportionment and average cost.
     /// The distribution check of the current item (header::verificaRateioItem).
@@ -230,29 +229,6 @@ public:
     /// item's situations make the cost depend on a credited tax. A refused item raises out; the
     /// item row refused is left as stored.
     void atualizaDadosCustoMedioUnitario();
-
-    // Category and document fields: model, series, access key, currency, rural property,
-    // freight cities, dates.
-    /// The category's complement flag (NOTA_COMPLEMENTO of the row holds the origin's number).
-    int vCategoriaNotaComplemento = 0;
-    /// Whether the tax-authority query of the typed key is offered (a new document of a company
-    /// that checks keys).
-    bool vConsultaChaveVisivel = false;
-    void b_categoriaClick();
-    void DBEdtModeloDocumentoExit();
-    void DBEdit3Exit();
-    void DBEdit_ChaveAcessoNFeExit();
-    void DBEdit31Exit();
-    void DBEdit32Exit();
-    void DBEdit19Exit();
-    void DBEdit22Exit();
-    void b_propriedadeClick();
-    void b_NF_OrigemClick();
-    /// The city lookup of a freight edit (DBEdit19 origin, DBEdit22 destination).
-    void cidadeFreteClick(ui::DBEdit *edit);
-    void ExibeChaveAcesso();
-    bool consultaChaveSefazAtiva();
-    bool novaDevolucaoFinanceira();
 
     // Tax-authority checks: the typed key against the XML document service, the fiscal
     // middleware's synchronisation of destined documents, the result label and its timer.
@@ -315,8 +291,6 @@ private:
     void createDataSets();
     void wirePartes();
     void wireCategoria();
-    void bloqueiaTransporte();
-    void liberaTransporte();
 
     // Pieces of the close.
     void confereSituacaoSefaz(bool viaImportacao);
@@ -361,19 +335,9 @@ private:
     /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the
     /// conference tab, the complement's and return's otherwise.
     void layRecepcaoFisica(bool comBoletim);
-    /// A category of material reception counts pieces, not weights: the quantity columns of the
-    /// note, reception, complement, return and difference go, their weight columns read
-    /// "Quantidade".
-    bool vRecepcaoMaterial = false;
     void colunasRecepcaoMaterial();
     bool costSystemApplies() const;
-    /// A configuration column as the showing read it (0 when empty).
-    int configInt(const char *coluna) const;
-    /// "Data_Sistema_Custo_NE" as the showing read it.
-    QVariant inicioSistemaCusto() const;
 
-    /// The configuration row read by the showing.
-    QVariantMap m_configuracao;
     std::unique_ptr<header::SubFormSet> m_subForms;
 
     // --- The tax tab: tax lines, other taxes, their regeneration, the items' reprocessing ---

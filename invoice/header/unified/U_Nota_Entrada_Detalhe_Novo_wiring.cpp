@@ -39,3 +39,28 @@ void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
             b_comissaoentidadeClick();
     };
 }
+
+void TF_Nota_Entrada_Detalhe_Novo::wireCategoria()
+{
+    header::aoSair(DBEdit28, [this] { DBEdit28Exit(DBEdit28); });
+    b_categoria->onClick = [this] { b_categoriaClick(); };
+    DBEdit28->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3 && b_categoria->isEnabled())
+            b_categoriaClick();
+    };
+    header::aoSair(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
+    header::aoSair(DBEdit3, [this] { DBEdit3Exit(); });
+    header::aoSair(DBEdit_ChaveAcessoNFe, [this] { DBEdit_ChaveAcessoNFeExit(); });
+    header::aoSair(DBEdit31, [this] { DBEdit31Exit(); });
+    header::aoSair(DBEdit32, [this] { DBEdit32Exit(); });
+    header::aoSair(DBEdit19, [this] { DBEdit19Exit(); });
+    header::aoSair(DBEdit22, [this] { DBEdit22Exit(); });
+    b_propriedade->onClick = [this] { b_propriedadeClick(); };
+    header::teclaF3(DBEdit32, b_propriedade, [this] { b_propriedadeClick(); });
+    b_NF_Origem->onClick = [this] { b_NF_OrigemClick(); };
+    header::teclaF3(dbNFOrigem, b_NF_Origem, [this] { b_NF_OrigemClick(); });
+    btnCidadeOrigem->onClick = [this] { cidadeFreteClick(DBEdit19); };
+    header::teclaF3(DBEdit19, btnCidadeOrigem, [this] { cidadeFreteClick(DBEdit19); });
+    btnCidadeDestino->onClick = [this] { cidadeFreteClick(DBEdit22); };
+    header::teclaF3(DBEdit22, btnCidadeDestino, [this] { cidadeFreteClick(DBEdit22); });
+}
