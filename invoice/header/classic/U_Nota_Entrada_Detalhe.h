@@ -108,7 +108,12 @@ public:
     void DBEdit28Exit(QObject *) override {}
     void configuraAbaTransporte() override {}
     void ExibeChaveAcesso() override {}
+    void AtualizaValorNota() override {}
+    void Valor_Total() override {}
+    void somaInvoices() override {}
+    void RecalculaImpostoItens() override {}
     void ConsultaSituacaoSefaz() override {}
+    header::SubFormSet *subForms() const override { return nullptr; }
     void configuraAbaEnergia() override {}
     void exibePageControlInferior() override {}
     void colunasRecepcaoMaterial() override {}

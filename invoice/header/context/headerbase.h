@@ -25,6 +25,8 @@ class Field;
 
 namespace header {
 
+class SubFormSet;
+
 class HeaderBase : public virtual HeaderContext, public HeaderControls, public HeaderFields
 {
 public:
@@ -44,6 +46,12 @@ public:
     virtual void DBEdit28Exit(QObject *Sender) = 0;
     virtual void configuraAbaTransporte() = 0;
     virtual void ExibeChaveAcesso() = 0;
+    // Totals.
+    virtual void AtualizaValorNota() = 0;
+    virtual void Valor_Total() = 0;
+    virtual void somaInvoices() = 0;
+    // Taxation.
+    virtual void RecalculaImpostoItens() = 0;
     // Taxation authority checks.
     virtual void ConsultaSituacaoSefaz() = 0;
     // The showing.
@@ -57,6 +65,9 @@ public:
     /// neither purchase orders nor an expense contract.
     virtual void applyRequesterPanel() = 0;
     virtual void exibePlacaVeiculo(bool visible) = 0;
+
+    /// The forms the header created (null before its creation and after its destruction).
+    virtual SubFormSet *subForms() const = 0;
 
     /// The configuration row read by the showing.
     QVariantMap m_configuracao;

@@ -8,6 +8,7 @@
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 #include <invoice/header/parties/partiesroom.h>
+#include <invoice/header/totals/totalsroom.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/ui/dialogs.h>
@@ -66,6 +67,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public virtual header::HeaderBase,
                                      public header::PartiesRoom,
                                      public header::CategoryRoom,
+                                     public header::TotalsRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -106,9 +108,6 @@ public:
     /// The commit hook: posts the reclassification webhook of a closed or reopened document with
     /// composed items; a failed post fails the save.
     static void enviaWebhookReclassificacao(bool deleting);
-    /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
-    /// error and the focus on the grid.
-    void somaInvoices();
     // The items tab.
     void b_add_itemClick();
     void Q_Item_EntradaAfterInsert(db::Query &q);
@@ -140,28 +139,8 @@ public:
     int QuantidadeItensSelecionados();
     void cbCampoPesqClick();
     void edtPesqChange();
-    // The document's totals
-    /// The items' ICMS ST, freight and import-tax sums into the document, then `Grava` and back
-    /// into edit.
-    void AtualizaValorNota();
-    /// VALOR_TOTAL from the other totals (nothing while v_nf_importacao_cat108); raises, leaving
-    /// the total as it was, when the row cannot take it.
-    void Valor_Total();
-    /// PESO_BRUTO and PESO_LIQUIDO of the document from its items.
-    void PesoNota();
-    /// "Valor Produtos" entered: refused while a return report is linked, cleared when the
-    /// category asks for one.
-    void DBEdit7Enter();
-    void DBEdit7Exit();
-    void DBEdit8Exit();
-    void DBEdit9Exit();
     /// The totals panel's events and the import-invoice expenses' footer.
     void wireTotais();
-    /// 1 or 2 while "Valor Produtos" refuses typing after its warning (the read-only it had, plus
-    /// one).
-    int m_produtosRecusados = 0;
-    /// The footer check of the invoice expenses is queued.
-    bool m_somaInvoicesPendente = false;
     /// Builds the items tab's check column, menu and history button and wires their events.
     void wireItensTab();
     /// SELECIONADO as the row had it when its edit or insert began.
@@ -274,7 +253,7 @@ public:
     void BeforePostItemEntrada() override;
 
     /// The forms created by FormCreate (null before it and after FormDestroy).
-    header::SubFormSet *subForms() const { return m_subForms.get(); }
+    header::SubFormSet *subForms() const override { return m_subForms.get(); }
 
 private:
     void buildToolBar();
