@@ -112,6 +112,13 @@ public:
     void Valor_Total() override {}
     void somaInvoices() override {}
     void RecalculaImpostoItens() override {}
+    void b_gera_tributacaoClick() override {}
+    void atualizaGridTributacao() override {}
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
+    void PageControl1Change(QObject *) override {}
+    void Edit1Exit() override {}
+    QVariant Observacao_Imposto(double, double, double, double) override { return {}; }
+    void AjustaDiferencaRateioNota(double, double, double) override {}
     void ConsultaSituacaoSefaz() override {}
     header::SubFormSet *subForms() const override { return nullptr; }
     void configuraAbaEnergia() override {}

@@ -52,6 +52,14 @@ public:
     virtual void somaInvoices() = 0;
     // Taxation.
     virtual void RecalculaImpostoItens() = 0;
+    virtual void b_gera_tributacaoClick() = 0;
+    virtual void atualizaGridTributacao() = 0;
+    virtual bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada) = 0;
+    // Of the items and distribution rooms.
+    virtual QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
+                                        double Codigo_empresa) = 0;
+    virtual void AjustaDiferencaRateioNota(double descontos, double despesas,
+                                           double sequencial_nota) = 0;
     // Taxation authority checks.
     virtual void ConsultaSituacaoSefaz() = 0;
     // The showing.
@@ -65,6 +73,8 @@ public:
     /// neither purchase orders nor an expense contract.
     virtual void applyRequesterPanel() = 0;
     virtual void exibePlacaVeiculo(bool visible) = 0;
+    virtual void PageControl1Change(QObject *Sender) = 0;
+    virtual void Edit1Exit() = 0;
 
     /// The forms the header created (null before its creation and after its destruction).
     virtual SubFormSet *subForms() const = 0;

@@ -8,6 +8,7 @@
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 #include <invoice/header/parties/partiesroom.h>
+#include <invoice/header/taxation/taxationroom.h>
 #include <invoice/header/totals/totalsroom.h>
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -68,6 +69,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::PartiesRoom,
                                      public header::CategoryRoom,
                                      public header::TotalsRoom,
+                                     public header::TaxationRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -104,7 +106,6 @@ public:
     bool existemItensCompostos();
     void edtParcelaExit();
     void aplicaRegrasTitulosPagar();
-    void atualizaGridTributacao();
     /// The commit hook: posts the reclassification webhook of a closed or reopened document with
     /// composed items; a failed post fails the save.
     static void enviaWebhookReclassificacao(bool deleting);
@@ -194,7 +195,6 @@ public:
     // Routines the close and the showing call; verificaRegraFinanceira is neutral (the close
     // goes on).
     void verificaRegraFinanceira();
-    void b_gera_tributacaoClick();
     void controlaBotoesTitulosPagar();
 
     // Item apportionment and average cost.
@@ -321,36 +321,6 @@ private:
 
     // --- The tax tab: tax lines, other taxes, their regeneration, the items' reprocessing ---
 public:
-    /// "Processar" of the CFOP panel.
-    ui::SpeedButton *b_gera_tributacao = nullptr;
-    /// "Adiciona" of the tax lines in the form's pop-up menu (MenuItem11 deletes).
-    ui::MenuItem *MenuItem1 = nullptr;
-    /// Tax lines: add by hand (b_adiciona_tributacao, MenuItem1), delete (b_exclui_tributacao,
-    /// MenuItem11), and what the grid's data change and cell click do.
-    void b_adiciona_tributacaoClick();
-    void b_exclui_tributacaoClick();
-    void ds_grid_tributacaoDataChange();
-    void view_TributacaoCellClick();
-    void Q_Grid_TributacaoAfterInsert(db::Query &q);
-    /// Refuses a CFOP box text that is not a number ("Natureza de Operação inválida!").
-    void Q_Grid_TributacaoBeforePost(db::Query &q);
-    /// Other taxes: add (b_add_tributacao), change, delete.
-    void b_add_tributacaoClick();
-    void b_modifica_tributacaoClick();
-    void b_del_tributacaoClick();
-    void Q_Outra_TributacaoAfterInsert(db::Query &q);
-    void Q_Outra_TributacaoAfterScroll(db::Query &q);
-    /// The five checks of an other tax; a refusal aborts with the row in edit.
-    void Q_Outra_TributacaoBeforePost(db::Query &q);
-    /// Regenerates the automatic lines inside the editor's save unit.
-    void Q_Outra_TributacaoAfterPost(db::Query &q);
-    /// False (after its message) when a withheld tax that makes payables has no parameters for
-    /// the document's company.
-    bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada);
-    /// After a change of the products total, discount or accessory expenses: the items' shares
-    /// and ICMS again and "Processar", all in one unit.
-    void RecalculaImpostoItens();
-
     // Divergence of the items' distribution
     /// Before payables are added: every item whose category or direct application asks for cost
     /// objects and whose distribution diverges is listed in one message, then aborts. The items
@@ -362,8 +332,6 @@ public:
 
 private:
     void wireTributacaoTab();
-    /// The country code of the document's company.
-    QVariant codigoPaisEmpresa();
 
 public:
     // Payment protocol
