@@ -8,7 +8,9 @@
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 #include <invoice/header/parties/partiesroom.h>
+#include <invoice/header/protocol/protocolroom.h>
 #include <invoice/header/taxation/taxationroom.h>
+#include <invoice/header/taxauthority/taxauthorityroom.h>
 #include <invoice/header/totals/totalsroom.h>
 
 #include <framework/forms/C_DetailGrid2.h>
@@ -70,6 +72,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::CategoryRoom,
                                      public header::TotalsRoom,
                                      public header::TaxationRoom,
+                                     public header::TaxAuthorityRoom,
+                                     public header::ProtocolRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -209,38 +213,8 @@ public:
     /// item row refused is left as stored.
     void atualizaDadosCustoMedioUnitario();
 
-    // Tax-authority checks: the typed key against the XML document service, the fiscal
-    // middleware's synchronisation of destined documents, the result label and its timer.
-    /// The result icons beside the key (hidden at first).
-    ui::SpeedButton *SBResultadoSefazOk = nullptr;
-    ui::SpeedButton *SBResultadoSefazErro = nullptr;
-    /// The middleware's address, as ConfiguraCookieEDoc last prepared it.
-    QString ServerURL;
-    /// Hides the result, then the synchronisation (which checks again).
-    void SBConsultaSEFAZClick();
-    /// Hides the result, then the check (which may synchronise).
-    void SBSinconizaSEFAZClick();
-    /// Reads `Q_ParametrosEDoc` into ServerURL and the cookie of the middleware's requests.
-    /// @throw shell::Error after the last missing setting's label: nothing is sent then.
-    void ConfiguraCookieEDoc();
-    /// The key of the document's row against the destined documents the service knows.
-    void ConsultaSituacaoSefaz();
-    /// The middleware's synchronisation, then the check again when the reply asks for it.
-    void SincronizaSefaz();
-    /// Clears the result label (the icons stay).
-    void TimerSefazTimer();
-    QString retornaSituacaoNfe(double sequencial_nota) override;
-    /// TimerSefaz counts and the pauses wait on clock (tests); nullptr: real time.
-    void setClock(ui::Clock *clock);
-
 private:
     void wireSefaz();
-    /// Both icons and the label hidden, the label emptied.
-    void limpaResultadoSefaz();
-    void resultadoSefaz(const QString &texto, int cor);
-    ui::Clock *m_clock = nullptr;
-    /// The middleware's cookie line (holds its login: never logged nor shown).
-    QByteArray m_cookieEDoc;
 
 public:
     // header::HeaderContext
@@ -319,7 +293,6 @@ private:
 
     std::unique_ptr<header::SubFormSet> m_subForms;
 
-    // --- The tax tab: tax lines, other taxes, their regeneration, the items' reprocessing ---
 public:
     // Divergence of the items' distribution
     /// Before payables are added: every item whose category or direct application asks for cost
@@ -332,25 +305,6 @@ public:
 
 private:
     void wireTributacaoTab();
-
-public:
-    // Payment protocol
-    /// The payment protocol of the document's payable titles (also `Protocolo1`): the warning
-    /// "Não existe Protocolo a ser impresso!" without titles, else `ppProtocolo` in the preview;
-    /// `Q_Protocolo` is closed afterwards, also when the preview fails.
-    void btnProtocoloClick();
-    /// The document and title number masks of the company's country.
-    void ppProtocoloBeforePrint();
-    /// The separator, the seller and the bank region of one title's block.
-    void ppDetailBand1BeforePrint(bool &print);
-    /// Built on the first print (A4, one block per title over `Q_Protocolo`).
-    report::Report *ppProtocolo = nullptr;
-
-private:
-    void buildProtocolo();
-    struct Protocolo;
-    // shared: the destructor lives where the struct is unknown
-    std::shared_ptr<Protocolo> m_protocolo;
 
 public:
     // Divergence discharge, workflow lock and analysis
