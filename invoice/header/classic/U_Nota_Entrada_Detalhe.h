@@ -85,6 +85,7 @@ public:
 
     // header::HeaderContext (the classic header has no child datasets of its own).
     ui::Form *headerForm() override { return this; }
+    TF_DetailGrid2 &detailForm() override { return *this; }
     const header::GenerationPolicy &policy() const override
     {
         return header::GenerationPolicy::classic();
@@ -117,6 +118,16 @@ public:
     bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
     void PageControl1Change(QObject *) override {}
     void Edit1Exit() override {}
+    void ativaDesativaTela(bool) override {}
+    void habilitaTelaAnalise(bool) override {}
+    void exibeHistoricoOrdemCompra() override {}
+    void validaDadosImportacao() override {}
+    void verificaRegraFinanceira() override {}
+    void reabreConferenciaCompra() override {}
+    bool existemItensCompostos() override { return false; }
+    void TabSheetConferenciaShow() override {}
+    void verificaWorkflow() override {}
+    void aplicaRegrasTitulosPagar() override {}
     QVariant Observacao_Imposto(double, double, double, double) override { return {}; }
     void AjustaDiferencaRateioNota(double, double, double) override {}
     void ConsultaSituacaoSefaz() override {}

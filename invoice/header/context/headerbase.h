@@ -18,6 +18,7 @@
 #include <functional>
 
 class QObject;
+class TF_DetailGrid2;
 
 namespace db {
 class Field;
@@ -75,9 +76,29 @@ public:
     virtual void exibePlacaVeiculo(bool visible) = 0;
     virtual void PageControl1Change(QObject *Sender) = 0;
     virtual void Edit1Exit() = 0;
+    virtual void ativaDesativaTela(bool status) = 0;
+    virtual void habilitaTelaAnalise(bool enable) = 0;
+    virtual void exibeHistoricoOrdemCompra() = 0;
+    virtual void validaDadosImportacao() = 0;
+    virtual void verificaRegraFinanceira() = 0;
+    // Of the close, divergences and payables rooms.
+    /// The conference tab's list of the document's divergences.
+    virtual void reabreConferenciaCompra() = 0;
+    virtual bool existemItensCompostos() = 0;
+    /// "Conferência" shown: the console's sub-tabs by the company's parameter, then the sub-tab's.
+    virtual void TabSheetConferenciaShow() = 0;
+    virtual void verificaWorkflow() = 0;
+    virtual void aplicaRegrasTitulosPagar() = 0;
 
+    /// The framework's form the header is (its save cycle, `B_Grava`).
+    virtual TF_DetailGrid2 &detailForm() = 0;
     /// The forms the header created (null before its creation and after its destruction).
     virtual SubFormSet *subForms() const = 0;
+
+    /// The tax-authority check's result icons beside the key (hidden at first; the showing
+    /// hides them again).
+    ui::SpeedButton *SBResultadoSefazOk = nullptr;
+    ui::SpeedButton *SBResultadoSefazErro = nullptr;
 
     /// The configuration row read by the showing.
     QVariantMap m_configuracao;

@@ -10,7 +10,6 @@
 
 namespace ui {
 class Clock;
-class SpeedButton;
 } // namespace ui
 
 namespace header {
@@ -18,9 +17,6 @@ namespace header {
 class TaxAuthorityRoom : public virtual HeaderBase
 {
 public:
-    /// The result icons beside the key (hidden at first).
-    ui::SpeedButton *SBResultadoSefazOk = nullptr;
-    ui::SpeedButton *SBResultadoSefazErro = nullptr;
     /// The middleware's address, as ConfiguraCookieEDoc last prepared it.
     QString ServerURL;
     /// Hides the result, then the synchronisation (which checks again).

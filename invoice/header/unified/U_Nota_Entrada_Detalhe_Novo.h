@@ -7,6 +7,7 @@
 #include <invoice/header/category/categoryroom.h>
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
+#include <invoice/header/display/displayroom.h>
 #include <invoice/header/parties/partiesroom.h>
 #include <invoice/header/protocol/protocolroom.h>
 #include <invoice/header/taxation/taxationroom.h>
@@ -74,6 +75,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::TaxationRoom,
                                      public header::TaxAuthorityRoom,
                                      public header::ProtocolRoom,
+                                     public header::DisplayRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -89,26 +91,10 @@ public:
     void FormClose(QObject *Sender, ui::CloseAction &Action);
     void FormDestroy();
 
-    void configuraAbaEnergia();
-    void exibePageControlInferior();
-    void exibePlacaVeiculo(bool visible);
-    /// The party edits on the supplier (Devolucao other than 1) or on the customer (1).
-    void HabilitaFornecedorOuCliente(int Devolucao);
-
-    void PageControl1Change(QObject *Sender);
-    void ativaDesativaTela(bool status);
-    void habilitaDesabilitaCampos() override;
-    void habilitaTelaAnalise(bool enable);
-
     // Routines of the fields, close, divergences and child rows the showing and the tab change
     // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
-    void Edit1Exit();
-    void verifica_conta_contabil(double codigo_empenho);
     void verificaWorkflow();
-    void exibeHistoricoOrdemCompra();
-    bool boletimPedidoCartao();
     bool existemItensCompostos();
-    void edtParcelaExit();
     void aplicaRegrasTitulosPagar();
     /// The commit hook: posts the reclassification webhook of a closed or reopened document with
     /// composed items; a failed post fails the save.
@@ -157,10 +143,6 @@ public:
     void refazNotaDosItens();
     /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item.
     bool m_notaRefeitaNoFim = false;
-    void b_add_ordemClick();
-    void b_exclui_ordemClick();
-    void btnAdicionaOcClick();
-    void btnExcluiOcClick();
     // The item save checks.
     /// Checks and completes an item row before its post; aborts (after the refusal's message) to
     /// refuse it. During a Multi-CTe import most refusals raise instead.
@@ -170,9 +152,6 @@ public:
     /// there is none.
     QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
                                 double Codigo_empresa);
-    /// The import data of an item of an import category; neutral: checks nothing and never
-    /// refuses the post.
-    void validaDadosImportacao();
 
     // Close, reopen and save of the document.
     /// Database user and text of the audit row of a number change.
@@ -196,9 +175,7 @@ public:
     /// The framework's save of the row; a row holding a move into "F" that the close or the
     /// discharge did not save gets its stored situation back first.
     void Grava() override;
-    // Routines the close and the showing call; verificaRegraFinanceira is neutral (the close
-    // goes on).
-    void verificaRegraFinanceira();
+    // Routines the close and the showing call.
     void controlaBotoesTitulosPagar();
 
     // Item apportionment and average cost.
@@ -219,6 +196,7 @@ private:
 public:
     // header::HeaderContext
     ui::Form *headerForm() override { return this; }
+    TF_DetailGrid2 &detailForm() override { return *this; }
     const header::GenerationPolicy &policy() const override;
     ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
     bool itemsTabVisible() override;
@@ -269,27 +247,6 @@ private:
     /// `saveAndEdit` of a close or a discharge: the only saves that may store a move into "F".
     void gravaFechamento();
     bool m_gravandoFechamento = false;
-
-    /// A new document's first field that can take the focus (category, party, number...).
-    void focaPrimeiroCampoNovo();
-    void showStepsOfCategory();
-    void applyCostSystemDate();
-    void applyDocumentEditConfiguration();
-    void applyCountryCaptions();
-    void applyCommissionPanels();
-    /// The requester of a purchase approved by workflow, asked for when the category requires
-    /// neither purchase orders nor an expense contract.
-    void applyRequesterPanel();
-    /// The divergence and protocol commands (and the close button, withClose) by situation.
-    void applyButtonsOfSituation(bool withClose);
-    /// A lookup button with no search behind it is never offered.
-    void withdrawLookupsWithoutSearch();
-    void applyImportedDocumentLocks(bool status);
-    /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the
-    /// conference tab, the complement's and return's otherwise.
-    void layRecepcaoFisica(bool comBoletim);
-    void colunasRecepcaoMaterial();
-    bool costSystemApplies() const;
 
     std::unique_ptr<header::SubFormSet> m_subForms;
 
