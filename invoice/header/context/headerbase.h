@@ -61,7 +61,7 @@ public:
                                         double Codigo_empresa) = 0;
     virtual void AjustaDiferencaRateioNota(double descontos, double despesas,
                                            double sequencial_nota) = 0;
-    // Taxation authority checks.
+    // Tax-authority checks.
     virtual void ConsultaSituacaoSefaz() = 0;
     // The showing.
     /// The party edits on the supplier (Devolucao other than 1) or on the customer (1).
