@@ -1,9 +1,9 @@
-// The category of the unified header and what its exit decides (party side, numbering, model,
+// The category of the header and what its exit decides (party side, numbering, model,
 // species and series, tabs and groups), and the other document fields: model, series, access
 // key, currency, rural property and freight cities.
+#include "categoryroom.h"
 #include <invoice/header/context/controls/headerexit.h>
 #include <invoice/header/parties/partessql.h>
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
@@ -33,8 +33,6 @@
 
 #include <functional>
 
-namespace sql = header::partessql;
-
 namespace {
 
 bool vazio(const db::Field &f)
@@ -51,47 +49,24 @@ bool modeloTransporte(const QString &modelo)
 /// The city's name; Null when there is none.
 QVariant descricaoCidade(db::Database &db, const QVariant &cidade)
 {
-    return db.optionalRow(QString::fromUtf8(sql::Cidade), {{QStringLiteral("codigo"), cidade}})
+    return db
+        .optionalRow(QString::fromUtf8(header::partessql::Cidade),
+                     {{QStringLiteral("codigo"), cidade}})
         .value_or(QVariantMap())
         .value(QStringLiteral("descricao"));
 }
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::wireCategoria()
-{
-    header::aoSair(DBEdit28, [this] { DBEdit28Exit(DBEdit28); });
-    b_categoria->onClick = [this] { b_categoriaClick(); };
-    DBEdit28->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && b_categoria->isEnabled())
-            b_categoriaClick();
-    };
-    header::aoSair(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
-    header::aoSair(DBEdit3, [this] { DBEdit3Exit(); });
-    header::aoSair(DBEdit_ChaveAcessoNFe, [this] { DBEdit_ChaveAcessoNFeExit(); });
-    header::aoSair(DBEdit31, [this] { DBEdit31Exit(); });
-    header::aoSair(DBEdit32, [this] { DBEdit32Exit(); });
-    header::aoSair(DBEdit19, [this] { DBEdit19Exit(); });
-    header::aoSair(DBEdit22, [this] { DBEdit22Exit(); });
-    b_propriedade->onClick = [this] { b_propriedadeClick(); };
-    header::teclaF3(DBEdit32, b_propriedade, [this] { b_propriedadeClick(); });
-    b_NF_Origem->onClick = [this] { b_NF_OrigemClick(); };
-    header::teclaF3(dbNFOrigem, b_NF_Origem, [this] { b_NF_OrigemClick(); });
-    btnCidadeOrigem->onClick = [this] { cidadeFreteClick(DBEdit19); };
-    header::teclaF3(DBEdit19, btnCidadeOrigem, [this] { cidadeFreteClick(DBEdit19); });
-    btnCidadeDestino->onClick = [this] { cidadeFreteClick(DBEdit22); };
-    header::teclaF3(DBEdit22, btnCidadeDestino, [this] { cidadeFreteClick(DBEdit22); });
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick()
+void header::CategoryRoom::b_categoriaClick()
 {
     if (!ui::control(DBEdit28)->canFocus())
         return;
     emEdicao();
     campo("CODIGO_FUNCIONARIO").clear();
     campo("NOME").clear();
-    setActiveControl(DBEdit28);
-    F_PesquisaGlobal->Query->setSql(QString::fromUtf8(sql::PesquisaCategoria));
+    headerForm()->setActiveControl(DBEdit28);
+    F_PesquisaGlobal->Query->setSql(QString::fromUtf8(partessql::PesquisaCategoria));
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = false;
     const QVariant escolhida = F_PesquisaGlobal->Open();
@@ -101,7 +76,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick()
     DBEdit28Exit(b_categoria);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
+void header::CategoryRoom::DBEdit28Exit(QObject *)
 {
     db::Query *nota = documento();
     db::Database &db = nota->database();
@@ -121,7 +96,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
     db::Field &categoria = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
     const std::optional<QVariantMap> c =
         vazio(categoria) ? std::nullopt
-                         : db.optionalRow(QString::fromUtf8(sql::Categoria),
+                         : db.optionalRow(QString::fromUtf8(partessql::Categoria),
                                           {{QStringLiteral("categoria"), categoria.value()}});
     auto valor = [&c](const char *coluna) {
         return c ? c->value(QString::fromLatin1(coluna).toLower()) : QVariant();
@@ -143,7 +118,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
     if (inserting() || categoria.value() != categoria.oldValue()) {
         const std::optional<QVariantMap> permitida =
             vazio(categoria) ? std::nullopt
-                             : db.optionalRow(QString::fromUtf8(sql::CategoriaPermitida),
+                             : db.optionalRow(QString::fromUtf8(partessql::CategoriaPermitida),
                                               {{QStringLiteral("categoria"), categoria.value()}});
         muda(campo("NOME_CATEGORIA"),
              permitida ? permitida->value(QStringLiteral("descricao")) : QVariant(QString()));
@@ -296,7 +271,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
                     if (vazio(campo("NOTA_ENTRADA")))
                         campo("NOTA_ENTRADA")
                             .setValue(
-                                db.value(QString::fromUtf8(sql::ProximoNumeroDevolucao),
+                                db.value(QString::fromUtf8(partessql::ProximoNumeroDevolucao),
                                          {{QStringLiteral("codigo_empresa"),
                                            campo("CODIGO_EMPRESA").value()},
                                           {QStringLiteral("especie"), campo("ESPECIE").asString()},
@@ -318,7 +293,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
         }
         // An own-issued document gets origin "D" and its number at the save, under the
         // save's lock (drawing it here too would burn a fiscal number per document).
-        const bool propria = m_browse.utilizaNfe() == 1 && flag("IMPRIME_NOTA_DEVOLUCAO") == 1;
+        const bool propria =
+            browseContext()->utilizaNfe() == 1 && flag("IMPRIME_NOTA_DEVOLUCAO") == 1;
         if (propria) {
             reabreParametros();
             if (inserting()) {
@@ -388,7 +364,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(QObject *)
 
 // --- transport tab ------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::configuraAbaTransporte()
+void header::CategoryRoom::configuraAbaTransporte()
 {
     if (!tbsTransporte->tabVisible())
         return;
@@ -441,7 +417,7 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraAbaTransporte()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::bloqueiaTransporte()
+void header::CategoryRoom::bloqueiaTransporte()
 {
     PnlTransporte->setEnabled(false);
     Pn_ModalidadeTransporte->setEnabled(false);
@@ -453,7 +429,7 @@ void TF_Nota_Entrada_Detalhe_Novo::bloqueiaTransporte()
         b->setEnabled(false);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::liberaTransporte()
+void header::CategoryRoom::liberaTransporte()
 {
     HabilitaControles(PnlTransporte, true);
     PnlTransporte->setEnabled(true);
@@ -467,7 +443,7 @@ void TF_Nota_Entrada_Detalhe_Novo::liberaTransporte()
 
 // --- model, series, access key -------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit()
+void header::CategoryRoom::DBEdtModeloDocumentoExit()
 {
     db::Database &db = documento()->database();
     const QString modelo = campo("CODIGO_MODELO_DOCUMENTO").asString().trimmed();
@@ -479,14 +455,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit()
                 campo("ID_MODELO_DOCUMENTO_EFD").clear();
         } else {
             const std::optional<QVariantMap> m = db.optionalRow(
-                QString::fromUtf8(sql::Modelo), {{QStringLiteral("codigo"), modelo}});
+                QString::fromUtf8(partessql::Modelo), {{QStringLiteral("codigo"), modelo}});
             if (!m) {
                 campo("DESCRICAO_MODELO_DOCUMENTO").setValue(QString());
                 campo("ID_MODELO_DOCUMENTO_EFD").clear();
                 ui::refuse(ui::MessageKind::Warning,
                            QStringLiteral("Modelo do Documento inválido ou não "
                                           "cadastrado!"),
-                           [&] { setActiveControl(DBEdtModeloDocumento); });
+                           [&] { headerForm()->setActiveControl(DBEdtModeloDocumento); });
             }
             campo("DESCRICAO_MODELO_DOCUMENTO").setValue(m->value(QStringLiteral("descricao")));
             campo("ID_MODELO_DOCUMENTO_EFD")
@@ -527,7 +503,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit()
         ErroChaveAcessoSefaz = QStringLiteral("N");
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit3Exit()
+void header::CategoryRoom::DBEdit3Exit()
 {
     if (!emEdicaoOuInsercao())
         return;
@@ -535,7 +511,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit3Exit()
     if (serie.isEmpty())
         return;
     const std::optional<QVariantMap> m = documento()->database().optionalRow(
-        QString::fromUtf8(sql::Modelo),
+        QString::fromUtf8(partessql::Modelo),
         {{QStringLiteral("codigo"), campo("CODIGO_MODELO_DOCUMENTO").asString()}});
     if (!m || m->value(QStringLiteral("formato_serie")).toString().isEmpty())
         return;
@@ -543,16 +519,16 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit3Exit()
     static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
     if (!digitos.match(serie).hasMatch()) {
         ui::refuse(ui::MessageKind::Warning, QStringLiteral("Série inválida!"),
-                   [&] { setActiveControl(DBEdit3); });
+                   [&] { headerForm()->setActiveControl(DBEdit3); });
     }
     const QVariant formatada = documento()->database().value(
-        QString::fromUtf8(sql::SerieFormatada),
+        QString::fromUtf8(partessql::SerieFormatada),
         {{QStringLiteral("serie"), serie},
          {QStringLiteral("codigo"), campo("CODIGO_MODELO_DOCUMENTO").asString()}});
     campo("SERIE").setValue(formatada);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ExibeChaveAcesso()
+void header::CategoryRoom::ExibeChaveAcesso()
 {
     const bool eletronico =
         campo("IMPRIME_NOTA").asInteger() == 0 &&
@@ -564,17 +540,17 @@ void TF_Nota_Entrada_Detalhe_Novo::ExibeChaveAcesso()
     DBEdit_ChaveAcessoNFe->setColor(eletronico ? ui::clWindow : ui::clMenu);
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::consultaChaveSefazAtiva()
+bool header::CategoryRoom::consultaChaveSefazAtiva()
 {
     return campo("CODIGO_MODELO_DOCUMENTO").asString() == QLatin1String("55") &&
            documento()
                    ->database()
-                   .value(QString::fromUtf8(sql::ConsultaChaveSefaz),
+                   .value(QString::fromUtf8(partessql::ConsultaChaveSefaz),
                           {{QStringLiteral("codigo_empresa"), campo("CODIGO_EMPRESA").value()}})
                    .toInt() > 0;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::exibeConsultaSefaz()
+void header::CategoryRoom::exibeConsultaSefaz()
 {
     LblResultadoSefaz->setVisible(false);
     LblResultadoSefaz->setCaption(QString());
@@ -585,7 +561,7 @@ void TF_Nota_Entrada_Detalhe_Novo::exibeConsultaSefaz()
     TimerSefaz->setEnabled(mostra);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFeExit()
+void header::CategoryRoom::DBEdit_ChaveAcessoNFeExit()
 {
     const QString chave = campo("CHAVE_ACESSO_NFE").asString().trimmed();
     if (chave.isEmpty() || campo("IMPORTADA").asInteger() != 0) {
@@ -602,7 +578,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFeExit()
     v_ChaveAcessoNfe = chave;
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::novaDevolucaoFinanceira()
+bool header::CategoryRoom::novaDevolucaoFinanceira()
 {
     const QVariant inicio = m_configuracao.value(QStringLiteral("inicio_nova_dev_financeira"));
     return !inicio.isNull() && inicio.isValid() &&
@@ -611,17 +587,17 @@ bool TF_Nota_Entrada_Detalhe_Novo::novaDevolucaoFinanceira()
 
 // --- currency, rural property, freight cities ----------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit31Exit()
+void header::CategoryRoom::DBEdit31Exit()
 {
     if (!emEdicaoOuInsercao())
         return;
     const std::optional<QVariantMap> i = documento()->database().optionalRow(
-        QString::fromUtf8(sql::Indice),
+        QString::fromUtf8(partessql::Indice),
         {{QStringLiteral("codigo"), campo("CODIGO_INDICE").value()}});
     campo("DESCRICAO_INDICE").setValue(i ? i->value(QStringLiteral("descricao")) : QVariant());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit()
+void header::CategoryRoom::DBEdit32Exit()
 {
     if (!emEdicaoOuInsercao())
         return;
@@ -630,7 +606,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit()
         return;
     }
     const std::optional<QVariantMap> p = documento()->database().optionalRow(
-        QString::fromUtf8(sql::Propriedade),
+        QString::fromUtf8(partessql::Propriedade),
         {{QStringLiteral("id_propriedade_rural"), campo("ID_PROPRIEDADE_RURAL").value()}});
     if (!p)
         return;
@@ -638,14 +614,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit()
     campo("DESC_PROPRIEDADE_RURAL").setValue(p->value(QStringLiteral("descricao")));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit19Exit()
+void header::CategoryRoom::DBEdit19Exit()
 {
     if (emEdicaoOuInsercao())
         campo("CID_ORIG_DESC")
             .setValue(descricaoCidade(documento()->database(), campo("ORIGEM_FRETE").value()));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit()
+void header::CategoryRoom::DBEdit22Exit()
 {
     if (emEdicaoOuInsercao())
         campo("CID_DEST_DESC")
@@ -654,7 +630,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit()
 
 // --- lookups of the rural property, the origin document and the freight cities -------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick()
+void header::CategoryRoom::b_propriedadeClick()
 {
     const bool cliente =
         DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
@@ -663,20 +639,21 @@ void TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick()
         DBEdit32,
         [cliente, parte] {
             return F_PesquisaGlobal5->Open(
-                QString::fromUtf8(cliente ? sql::PesquisaPropriedadeCliente
-                                          : sql::PesquisaPropriedadeFornecedor),
+                QString::fromUtf8(cliente ? partessql::PesquisaPropriedadeCliente
+                                          : partessql::PesquisaPropriedadeFornecedor),
                 1, 4, 1, pgStyle::pgWordSearch, QString(), {{QStringLiteral("codigo"), parte}});
         },
         [this] { DBEdit32Exit(); });
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick()
+void header::CategoryRoom::b_NF_OrigemClick()
 {
     if (ui::control(dbNFOrigem)->canFocus())
-        setActiveControl(dbNFOrigem);
+        headerForm()->setActiveControl(dbNFOrigem);
     const bool cliente =
         DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
-    const char *const texto = cliente ? sql::NotaOrigemCliente : sql::NotaOrigemFornecedor;
+    const char *const texto =
+        cliente ? partessql::NotaOrigemCliente : partessql::NotaOrigemFornecedor;
     const db::Field &parte = campo(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");
     db::Binds binds{{QStringLiteral("codigo_empresa"), campo("CODIGO_EMPRESA").value()},
                     {QStringLiteral("codigo"), vazio(parte) ? QVariant() : parte.value()},
@@ -707,12 +684,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick()
     DBEdit1Exit(DBEdit1);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::cidadeFreteClick(ui::DBEdit *edit)
+void header::CategoryRoom::cidadeFreteClick(ui::DBEdit *edit)
 {
     pesquisaCampo(
         edit,
         [] {
-            return F_PesquisaGlobal5->Open(QString::fromUtf8(sql::PesquisaCidade), 1, 2, 1,
+            return F_PesquisaGlobal5->Open(QString::fromUtf8(partessql::PesquisaCidade), 1, 2, 1,
                                            pgStyle::pgWordSearch);
         },
         [this, edit] {

@@ -55,9 +55,9 @@ public:
     /// join gives a stored row, when it differs from what the edit was entered with; an emptied
     /// edit empties the other one, an unknown party leaves the party empty, an inactive one is
     /// refused.
-    void DBEdit1Exit(QObject *Sender = nullptr);
+    void DBEdit1Exit(QObject *Sender = nullptr) override;
     /// The party edit on the supplier (0) or, for a return (1), on the customer.
-    void HabilitaFornecedorOuCliente(int Devolucao);
+    void HabilitaFornecedorOuCliente(int Devolucao) override;
 
     /// `validar_emissao_ordem_compra` of the current row's category is 1.
     bool validar_emissao_compra() override;
@@ -97,27 +97,51 @@ public:
     void BeforePostItemEntrada() override {}
     void habilitaDesabilitaCampos() override {}
 
-    // The rooms' routines the classic header does not run: neutral.
+    // The rooms' routines the classic header does not run yet: neutral.
+    void alternaCamposTransparentes() override {}
+    void verificaPropriedadeRural() override {}
+    void sugereTransportadora() override {}
+    void DBEdit17Exit() override {}
+    void exibeConsultaSefaz() override {}
+    void DBEdit_ChaveAcessoNFeExit() override {}
+    void DBEdit31Exit() override {}
+    void DBEdit28Exit(QObject *) override {}
+    void configuraAbaTransporte() override {}
+    void ExibeChaveAcesso() override {}
+    void AtualizaValorNota() override {}
+    void Valor_Total() override {}
+    void somaInvoices() override {}
+    void RecalculaImpostoItens() override {}
+    void b_gera_tributacaoClick() override {}
+    void atualizaGridTributacao() override {}
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
+    void PageControl1Change(QObject *) override {}
+    void Edit1Exit() override {}
+    void ativaDesativaTela(bool) override {}
+    void habilitaTelaAnalise(bool) override {}
+    void exibeHistoricoOrdemCompra() override {}
+    void validaDadosImportacao() override {}
+    void verificaRegraFinanceira() override {}
+    void reabreConferenciaCompra() override {}
+    bool existemItensCompostos() override { return false; }
+    void TabSheetConferenciaShow() override {}
+    void verificaWorkflow() override {}
+    void aplicaRegrasTitulosPagar() override {}
+    QVariant Observacao_Imposto(double, double, double, double) override { return {}; }
+    void AjustaDiferencaRateioNota(double, double, double) override {}
+    void ConsultaSituacaoSefaz() override {}
     header::SubFormSet *subForms() const override { return nullptr; }
+    void configuraAbaEnergia() override {}
+    void exibePageControlInferior() override {}
+    void colunasRecepcaoMaterial() override {}
+    void applyCommissionPanels() override {}
+    void applyRequesterPanel() override {}
+    void exibePlacaVeiculo(bool) override {}
     void gravaFechamento() override {}
     void atualizaDadosCustoMedioUnitario() override {}
     void controlaBotoesTitulosPagar() override {}
-    void reabreConferenciaCompra() override {}
-    void ativaDesativaTela(bool) override {}
-    void verificaRegraFinanceira() override {}
-    void verificaPropriedadeRural() override {}
-    void exibeConsultaSefaz() override {}
-    void configuraAbaTransporte() override {}
-    void b_gera_tributacaoClick() override {}
     void refazNotaDosItens() override {}
-    void AtualizaValorNota() override {}
-    void Valor_Total() override {}
-    void exibeHistoricoOrdemCompra() override {}
-    void validaDadosImportacao() override {}
     void verificaDivergenciaRateioItem() override {}
-    bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
-    void ExibeChaveAcesso() override {}
-    void habilitaTelaAnalise(bool) override {}
 
 private:
     void createItemsTab();

@@ -87,6 +87,16 @@ void HeaderBase::runCommittingBlock(const char *sql)
                                 db::Binds{{QStringLiteral("sequencial_nota"), documentKey()}});
 }
 
+int HeaderBase::configInt(const char *coluna) const
+{
+    return m_configuracao.value(QString::fromLatin1(coluna).toLower()).toInt();
+}
+
+QVariant HeaderBase::inicioSistemaCusto() const
+{
+    return m_configuracao.value(QStringLiteral("data_sistema_custo_ne"));
+}
+
 bool HeaderBase::emEdicaoOuInsercao() const
 {
     return inserting() || editing();

@@ -13,9 +13,11 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
+class QObject;
 class TF_DetailGrid2;
 
 namespace db {
@@ -30,6 +32,82 @@ class HeaderBase : public virtual HeaderContext, public HeaderControls, public H
 {
 public:
     HeaderFields &fields() override { return *this; }
+
+    // Routines the rooms call of each other (each overridden by the room that owns it).
+    // Parties.
+    virtual void DBEdit1Exit(QObject *Sender) = 0;
+    virtual void alternaCamposTransparentes() = 0;
+    virtual void verificaPropriedadeRural() = 0;
+    virtual void sugereTransportadora() = 0;
+    virtual void DBEdit17Exit() = 0;
+    // Category and document fields.
+    virtual void exibeConsultaSefaz() = 0;
+    virtual void DBEdit_ChaveAcessoNFeExit() = 0;
+    virtual void DBEdit31Exit() = 0;
+    virtual void DBEdit28Exit(QObject *Sender) = 0;
+    virtual void configuraAbaTransporte() = 0;
+    virtual void ExibeChaveAcesso() = 0;
+    // Totals.
+    virtual void AtualizaValorNota() = 0;
+    virtual void Valor_Total() = 0;
+    virtual void somaInvoices() = 0;
+    // Taxation.
+    virtual void RecalculaImpostoItens() = 0;
+    virtual void b_gera_tributacaoClick() = 0;
+    virtual void atualizaGridTributacao() = 0;
+    virtual bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada) = 0;
+    // Of the items and distribution rooms.
+    virtual QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
+                                        double Codigo_empresa) = 0;
+    virtual void AjustaDiferencaRateioNota(double descontos, double despesas,
+                                           double sequencial_nota) = 0;
+    // Tax-authority checks.
+    virtual void ConsultaSituacaoSefaz() = 0;
+    // The showing.
+    /// The party edits on the supplier (Devolucao other than 1) or on the customer (1).
+    virtual void HabilitaFornecedorOuCliente(int Devolucao) = 0;
+    virtual void configuraAbaEnergia() = 0;
+    virtual void exibePageControlInferior() = 0;
+    virtual void colunasRecepcaoMaterial() = 0;
+    virtual void applyCommissionPanels() = 0;
+    /// The requester of a purchase approved by workflow, asked for when the category requires
+    /// neither purchase orders nor an expense contract.
+    virtual void applyRequesterPanel() = 0;
+    virtual void exibePlacaVeiculo(bool visible) = 0;
+    virtual void PageControl1Change(QObject *Sender) = 0;
+    virtual void Edit1Exit() = 0;
+    virtual void ativaDesativaTela(bool status) = 0;
+    virtual void habilitaTelaAnalise(bool enable) = 0;
+    virtual void exibeHistoricoOrdemCompra() = 0;
+    virtual void validaDadosImportacao() = 0;
+    virtual void verificaRegraFinanceira() = 0;
+    // Of the close, divergences and payables rooms.
+    /// The conference tab's list of the document's divergences.
+    virtual void reabreConferenciaCompra() = 0;
+    virtual bool existemItensCompostos() = 0;
+    /// "Conferência" shown: the console's sub-tabs by the company's parameter, then the sub-tab's.
+    virtual void TabSheetConferenciaShow() = 0;
+    virtual void verificaWorkflow() = 0;
+    virtual void aplicaRegrasTitulosPagar() = 0;
+
+    /// The forms the header created (null before its creation and after its destruction).
+    virtual SubFormSet *subForms() const = 0;
+
+    /// The tax-authority check's result icons beside the key (hidden at first; the showing
+    /// hides them again).
+    ui::SpeedButton *SBResultadoSefazOk = nullptr;
+    ui::SpeedButton *SBResultadoSefazErro = nullptr;
+
+    /// The configuration row read by the showing.
+    QVariantMap m_configuracao;
+    /// A configuration column as the showing read it (0 when empty).
+    int configInt(const char *coluna) const;
+    /// "Data_Sistema_Custo_NE" as the showing read it.
+    QVariant inicioSistemaCusto() const;
+    /// A category of material reception counts pieces, not weights: the quantity columns of the
+    /// note, reception, complement, return and difference go, their weight columns read
+    /// "Quantidade".
+    bool vRecepcaoMaterial = false;
 
     // The document row.
     db::Field &campo(const char *name);
@@ -82,50 +160,20 @@ public:
     // The form itself.
     /// The header's record editor: its save (`Grava`), "&Novo" and the focused edit's exit.
     TF_DetailGrid2 &editor();
-    /// The forms the header created (null before its creation and after its release).
-    virtual SubFormSet *subForms() const = 0;
 
-    // Routines the rooms call of each other.
+    // More routines the rooms call of each other.
     /// Close room: `saveAndEdit` of a close or a discharge.
     virtual void gravaFechamento() = 0;
     /// Distribution room: the imported document's items re-posted with their unit cost again.
     virtual void atualizaDadosCustoMedioUnitario() = 0;
     /// Payables room: the buttons' states by the current title.
     virtual void controlaBotoesTitulosPagar() = 0;
-    /// Divergences room: the conference tab's list of the document's divergences.
-    virtual void reabreConferenciaCompra() = 0;
-    /// Display room: the screen editable or not.
-    virtual void ativaDesativaTela(bool status) = 0;
-    /// Display room: the financial rule of a close.
-    virtual void verificaRegraFinanceira() = 0;
-    /// Parties room: the rural-property panel of the party.
-    virtual void verificaPropriedadeRural() = 0;
-    /// Category room: the tax-authority query of the typed key offered or not.
-    virtual void exibeConsultaSefaz() = 0;
-    /// Category room: the transport tab by the document's category.
-    virtual void configuraAbaTransporte() = 0;
-    /// Taxation room: "Processar", the automatic tax lines made again.
-    virtual void b_gera_tributacaoClick() = 0;
     /// Items room: the document's totals from its items and its automatic tax lines again.
     virtual void refazNotaDosItens() = 0;
     /// While set, an item's post leaves refazNotaDosItens to whoever re-posts every item.
     bool m_notaRefeitaNoFim = false;
-    /// Totals room: the items' sums into the document, saved and back into edit.
-    virtual void AtualizaValorNota() = 0;
-    /// Totals room: VALOR_TOTAL from the other totals.
-    virtual void Valor_Total() = 0;
-    /// Display room: the purchase-order history of the current item.
-    virtual void exibeHistoricoOrdemCompra() = 0;
-    /// Display room: the import data of an item of an import category.
-    virtual void validaDadosImportacao() = 0;
     /// Distribution room: every item whose distribution diverges listed, then the abort.
     virtual void verificaDivergenciaRateioItem() = 0;
-    /// Taxation room: false after its message when a withheld tax has no payables parameters.
-    virtual bool Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada) = 0;
-    /// Category room: the access-key panel by the document's model.
-    virtual void ExibeChaveAcesso() = 0;
-    /// Display room: the screen of a document under the purchasing analysis.
-    virtual void habilitaTelaAnalise(bool enable) = 0;
 
 private:
     const db::Query *nota() const { return const_cast<HeaderBase *>(this)->documento(); }

@@ -1,10 +1,10 @@
-// The parties of the unified header: supplier or customer (by code or tax id), the rural-property
+// The parties of the header: supplier or customer (by code or tax id), the rural-property
 // panel, the carrier a CT-e proposes, and the company, requester, carrier, transport modality and
 // reception exits.
 #include "partessql.h"
+#include "partiesroom.h"
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerexit.h>
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
@@ -24,8 +24,6 @@
 #include <shell/U_NORVA.h>
 
 #include <QScopeGuard>
-
-namespace sql = header::partessql;
 
 namespace {
 
@@ -55,50 +53,15 @@ QVariant pesquisaLista(const char *sql, int resultado)
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
-{
-    for (ui::DBEdit *parte : {DBEdit1, DBEdtCNPJPessoa}) {
-        header::aoSair(parte, [this, parte] { DBEdit1Exit(parte); });
-        parte->onEnter = [this] { DBEdit1Enter(); };
-        parte->onChange = [this] { DBEdit1Change(); };
-        parte->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_F3 && b_fornecedor->isEnabled())
-                b_fornecedorClick();
-        };
-    }
-    b_fornecedor->onClick = [this] { b_fornecedorClick(); };
-    header::aoSair(DBEdit5, [this] { DBEdit5Exit(); });
-    header::aoSair(DBEdit11, [this] { DBEdit11Exit(); });
-    header::aoSair(DBEdit13, [this] { DBEdit13Exit(); });
-    header::aoSair(DBEdit17, [this] { DBEdit17Exit(); });
-    header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
-    b_solicitante->onClick = [this] { b_solicitanteClick(); };
-    header::teclaF3(DBEdit11, b_solicitante, [this] { b_solicitanteClick(); });
-    b_transportadora->onClick = [this] { b_transportadoraClick(); };
-    header::teclaF3(DBEdit13, b_transportadora, [this] { b_transportadoraClick(); });
-    b_modalidade->onClick = [this] { b_modalidadeClick(); };
-    header::teclaF3(DBEdit17, b_modalidade, [this] { b_modalidadeClick(); });
-    b_empresa->onClick = [this] { b_empresaClick(); };
-    header::teclaF3(DBEdit5, b_empresa, [this] { b_empresaClick(); });
-    b_moeda->onClick = [this] { b_moedaClick(); };
-    header::teclaF3(DBEdit31, b_moeda, [this] { b_moedaClick(); });
-    b_comissaoentidade->onClick = [this] { b_comissaoentidadeClick(); };
-    header::aoSair(DBE_ComissaoEntidade, [this] { DBE_ComissaoEntidadeExit(); });
-    DBE_ComissaoEntidade->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3)
-            b_comissaoentidadeClick();
-    };
-}
-
 // --- party --------------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter()
+void header::PartiesRoom::DBEdit1Enter()
 {
     vCGCFornecedorold = campo("CODIGO_FORNECEDOR").asString();
     alternaCamposTransparentes();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(QObject *Sender)
+void header::PartiesRoom::DBEdit1Exit(QObject *Sender)
 {
     // The focus only passed through the code edit on its way back to a refused tax id.
     if (const auto *cnpj = dynamic_cast<const header::DBEditCpfCnpj *>(DBEdtCNPJPessoa);
@@ -123,7 +86,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(QObject *Sender)
         carregaFornecedor();
     if (!vazio(campo("ID_PROPRIEDADE_RURAL"))) {
         const std::optional<QVariantMap> p = nota->database().optionalRow(
-            QString::fromUtf8(sql::UfPropriedade),
+            QString::fromUtf8(partessql::UfPropriedade),
             {{QStringLiteral("id_propriedade_rural"), campo("ID_PROPRIEDADE_RURAL").value()}});
         if (p)
             campo("UF_CLIENTE_FORNECEDOR").setValue(p->value(QStringLiteral("uf")));
@@ -135,7 +98,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(QObject *Sender)
     v_codigo_fornecedor_old = campo("CODIGO_FORNECEDOR").asFloat();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
+void header::PartiesRoom::carregaFornecedor()
 {
     if (!emEdicaoOuInsercao())
         return;
@@ -149,7 +112,7 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
         campo(c).clear();
     const bool porCnpj = ctrl == DBEdtCNPJPessoa;
     db::Query q(documento()->database());
-    q.setSql(QString::fromUtf8(sql::Fornecedor));
+    q.setSql(QString::fromUtf8(partessql::Fornecedor));
     q.paramByName(QStringLiteral("CODIGO_FORNECEDOR"))
         .setValue(porCnpj ? QVariant(0) : QVariant(codigo.asFloat()));
     q.paramByName(QStringLiteral("CGC_FORNECEDOR"))
@@ -168,7 +131,7 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
                                "Sistema. Verificar o Cadastro de Entidades! "),
                 ui::Buttons::Ok);
             if (ui::control(DBEdit1)->canFocus())
-                setActiveControl(DBEdit1);
+                headerForm()->setActiveControl(DBEdit1);
             throw db::Abort();
         }
         campo("CODIGO_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
@@ -189,7 +152,7 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
         campo("CGC_FORNECEDOR").setValue(cnpj);
     }
     const std::optional<QVariantMap> dados = documento()->database().optionalRow(
-        QString::fromUtf8(sql::DadosFornecedor),
+        QString::fromUtf8(partessql::DadosFornecedor),
         {{QStringLiteral("codigo_fornecedor"), campo("CODIGO_FORNECEDOR").value()}});
     habilitaPropriedadeRural(dados &&
                              !dados->value(QStringLiteral("id_propriedade_rural")).isNull());
@@ -219,7 +182,7 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaFornecedor()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::carregaCliente()
+void header::PartiesRoom::carregaCliente()
 {
     if (!V_Carrega_CPF_CNPJ)
         return;
@@ -229,7 +192,7 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaCliente()
     const bool porCnpj = ctrl == DBEdtCNPJPessoa;
     const std::optional<QVariantMap> c = [&]() -> std::optional<QVariantMap> {
         db::Query q(documento()->database());
-        q.setSql(QString::fromUtf8(sql::Cliente));
+        q.setSql(QString::fromUtf8(partessql::Cliente));
         q.paramByName(QStringLiteral("codigo_cliente"))
             .setValue(porCnpj ? QVariant(0) : QVariant(campo("CODIGO_CLIENTE").asFloat()));
         q.paramByName(QStringLiteral("CGC_CLIENTE"))
@@ -249,7 +212,7 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaCliente()
                                                  "Sistema. Verificar o Cadastro de Entidades! "),
                                   ui::Buttons::Ok);
             if (ui::control(DBEdit1)->canFocus())
-                setActiveControl(DBEdit1);
+                headerForm()->setActiveControl(DBEdit1);
             throw db::Abort();
         }
         campo("CODIGO_CLIENTE").setValue(c->value(QStringLiteral("codigo_cliente")));
@@ -266,17 +229,17 @@ void TF_Nota_Entrada_Detalhe_Novo::carregaCliente()
     verificaPropriedadeRuralCliente();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::escolheFornecedorCNPJ(const QString &CNPJ, QVariant &codigo,
-                                                         QVariant &uf, QVariant &nome)
+void header::PartiesRoom::escolheFornecedorCNPJ(const QString &CNPJ, QVariant &codigo, QVariant &uf,
+                                                QVariant &nome)
 {
     codigo = uf = nome = QVariant();
     const QVariant escolhido =
-        F_PesquisaGlobal5->Open(QString::fromUtf8(sql::EscolheFornecedorCnpj), 1, 2, 3,
+        F_PesquisaGlobal5->Open(QString::fromUtf8(partessql::EscolheFornecedorCnpj), 1, 2, 3,
                                 pgStyle::pgWordSearch, QString(), {{QStringLiteral("cgc"), CNPJ}});
     if (escolhido.isNull())
         return;
     const std::optional<QVariantMap> f =
-        documento()->database().optionalRow(QString::fromUtf8(sql::NomeUfFornecedor),
+        documento()->database().optionalRow(QString::fromUtf8(partessql::NomeUfFornecedor),
                                             {{QStringLiteral("codigo_fornecedor"), escolhido}});
     codigo = escolhido;
     if (f) {
@@ -285,24 +248,24 @@ void TF_Nota_Entrada_Detalhe_Novo::escolheFornecedorCNPJ(const QString &CNPJ, QV
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick()
+void header::PartiesRoom::b_fornecedorClick()
 {
     auto altura =
         qScopeGuard([this] { Panel1->setHeight(grbContratoDespesas->isVisible() ? 320 : 220); });
     if (!ui::control(DBEdit1)->canFocus())
         return;
-    setActiveControl(DBEdit1);
+    headerForm()->setActiveControl(DBEdit1);
     vCGCFornecedorold = QStringLiteral("0");
     const bool cliente =
         DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
     const QVariant escolhido = F_PesquisaGlobal5->Open(
-        QString::fromUtf8(cliente ? sql::PesquisaCliente : sql::PesquisaFornecedor), 2, 1, 1,
-        pgStyle::pgWordSearch);
+        QString::fromUtf8(cliente ? partessql::PesquisaCliente : partessql::PesquisaFornecedor), 2,
+        1, 1, pgStyle::pgWordSearch);
     if (escolhido.isNull())
         return;
     codigo_fornecedor_pesquisa_lupa = escolhido.toDouble();
     const std::optional<QVariantMap> lido = documento()->database().optionalRow(
-        QString::fromUtf8(cliente ? sql::EntidadeCliente : sql::EntidadeFornecedor),
+        QString::fromUtf8(cliente ? partessql::EntidadeCliente : partessql::EntidadeFornecedor),
         {{QStringLiteral("codigo"), escolhido}});
     const QVariant valor = lido ? lido->value(QStringLiteral("codigo")) : QVariant();
     emEdicao();
@@ -324,7 +287,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_fornecedorClick()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Change()
+void header::PartiesRoom::DBEdit1Change()
 {
     if (!DBEdit1->hasFocus() || !emEdicaoOuInsercao())
         return;
@@ -335,7 +298,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Change()
         campo("ID_CONTA_CORRENTE_ENTIDADE").clear();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::alternaCamposTransparentes()
+void header::PartiesRoom::alternaCamposTransparentes()
 {
     // The party edits show "Código" and "CNPJ" while both are empty and neither has the focus.
     const bool vazios = vazio(campo(DBEdit1->dataField().toLatin1().constData())) &&
@@ -348,7 +311,7 @@ void TF_Nota_Entrada_Detalhe_Novo::alternaCamposTransparentes()
 
 // --- rural property -----------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaPropriedadeRural()
+void header::PartiesRoom::verificaPropriedadeRural()
 {
     if (DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) == 0)
         verificaPropriedadeRuralFornecedor();
@@ -356,26 +319,26 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaPropriedadeRural()
         verificaPropriedadeRuralCliente();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaPropriedadeRuralFornecedor()
+void header::PartiesRoom::verificaPropriedadeRuralFornecedor()
 {
     const std::optional<QVariantMap> dados = documento()->database().optionalRow(
-        QString::fromUtf8(sql::DadosFornecedor),
+        QString::fromUtf8(partessql::DadosFornecedor),
         {{QStringLiteral("codigo_fornecedor"), campo("CODIGO_FORNECEDOR").value()}});
     habilitaPropriedadeRural(dados &&
                              !dados->value(QStringLiteral("id_propriedade_rural")).isNull());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verificaPropriedadeRuralCliente()
+void header::PartiesRoom::verificaPropriedadeRuralCliente()
 {
     habilitaPropriedadeRural(
         documento()
             ->database()
-            .value(QString::fromUtf8(sql::PropriedadeCliente),
+            .value(QString::fromUtf8(partessql::PropriedadeCliente),
                    {{QStringLiteral("codigo_cliente"), campo("CODIGO_CLIENTE").value()}})
             .toInt() > 0);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::habilitaPropriedadeRural(bool visible)
+void header::PartiesRoom::habilitaPropriedadeRural(bool visible)
 {
     if (!visible && emEdicaoOuInsercao()) {
         // Only a stored value is cleared, so that showing a document changes nothing.
@@ -390,7 +353,7 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaPropriedadeRural(bool visible)
 
 // --- carrier proposed by a CT-e party ------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::sugereTransportadora()
+void header::PartiesRoom::sugereTransportadora()
 {
     if (campo("CODIGO_MODELO_DOCUMENTO").asString() != QLatin1String("57") ||
         !tbsTransporte->tabVisible())
@@ -411,14 +374,15 @@ void TF_Nota_Entrada_Detalhe_Novo::sugereTransportadora()
     }
     // The carrier is the party's entity: its ID_ENTIDADE read from its own table, not the party
     // code (the two numbers differ).
-    const QVariant entidade = db.optionalRow(QString::fromUtf8(cliente ? sql::IdEntidadeCliente
-                                                                       : sql::IdEntidadeFornecedor),
-                                             {{QStringLiteral("codigo"), codigo}})
-                                  .value_or(QVariantMap())
-                                  .value(QStringLiteral("id_entidade"));
+    const QVariant entidade =
+        db.optionalRow(QString::fromUtf8(cliente ? partessql::IdEntidadeCliente
+                                                 : partessql::IdEntidadeFornecedor),
+                       {{QStringLiteral("codigo"), codigo}})
+            .value_or(QVariantMap())
+            .value(QStringLiteral("id_entidade"));
     const std::optional<QVariantMap> t =
         entidade.isNull() ? std::nullopt
-                          : db.optionalRow(QString::fromUtf8(sql::TransportadoraDaEntidade),
+                          : db.optionalRow(QString::fromUtf8(partessql::TransportadoraDaEntidade),
                                            {{QStringLiteral("id_entidade"), entidade}});
     db::Field &transportadora = campo("SEQUENCIAL_TRANSPORTADORA");
     if (t) {
@@ -442,18 +406,18 @@ void TF_Nota_Entrada_Detalhe_Novo::sugereTransportadora()
 
 // --- company, requester, carrier, modality, reception --------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit()
+void header::PartiesRoom::DBEdit5Exit()
 {
     if (!emEdicaoOuInsercao())
         return;
     const std::optional<QVariantMap> e = documento()->database().optionalRow(
-        QString::fromUtf8(sql::Empresa),
+        QString::fromUtf8(partessql::Empresa),
         {{QStringLiteral("CODIGO_EMPRESA"), campo("CODIGO_EMPRESA").value()}});
     if (!e) {
         ui::refuse(ui::MessageKind::Error,
                    QStringLiteral("Empresa não permitida ou não cadastrada!"), [&] {
                        campo("CODIGO_EMPRESA").clear();
-                       setActiveControl(DBEdit5);
+                       headerForm()->setActiveControl(DBEdit5);
                    });
     }
     campo("RAZAO_SOCIAL_EMPRESA").setValue(e->value(QStringLiteral("razao_social")));
@@ -467,10 +431,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit()
+void header::PartiesRoom::DBEdit11Exit()
 {
     const std::optional<QVariantMap> f = documento()->database().optionalRow(
-        QString::fromUtf8(sql::Funcionario),
+        QString::fromUtf8(partessql::Funcionario),
         {{QStringLiteral("codigo_funcionario"), campo("CODIGO_FUNCIONARIO").value()}});
     const QVariant nome = f ? f->value(QStringLiteral("nome")) : QVariant();
     if (campo("NOME").value() != nome) {
@@ -484,7 +448,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit()
+void header::PartiesRoom::DBEdit13Exit()
 {
     if (!emEdicaoOuInsercao() || !b_transportadora->isEnabled())
         return;
@@ -494,14 +458,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit()
         return;
     }
     const std::optional<QVariantMap> t = documento()->database().optionalRow(
-        QString::fromUtf8(sql::Transportadora),
+        QString::fromUtf8(partessql::Transportadora),
         {{QStringLiteral("Sequencial_Transportadora"), seq.value()}});
     if (!t) {
         ui::dialogs().message(ui::MessageKind::Warning,
                               QStringLiteral("Tranportadora não encontrada ou não cadastrada!"),
                               ui::Buttons::Ok);
         if (ui::control(DBEdit13)->canFocus())
-            setActiveControl(DBEdit13);
+            headerForm()->setActiveControl(DBEdit13);
         throw db::Abort();
     }
     campo("PLACA_VEICULO").setValue(t->value(QStringLiteral("placa_veiculo")));
@@ -514,7 +478,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit()
+void header::PartiesRoom::DBEdit17Exit()
 {
     if (!emEdicaoOuInsercao())
         return;
@@ -526,14 +490,14 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit()
         return;
     }
     const std::optional<QVariantMap> m = documento()->database().optionalRow(
-        QString::fromUtf8(sql::ModalidadeTransporte),
+        QString::fromUtf8(partessql::ModalidadeTransporte),
         {{QStringLiteral("codigo_modalidade_transporte"), codigo.asString()}});
     if (!m) {
         ui::dialogs().message(ui::MessageKind::Warning,
                               QStringLiteral("Modalidade de Transporte não encontrada!"),
                               ui::Buttons::Ok);
         if (ui::control(DBEdit17)->canFocus())
-            setActiveControl(DBEdit17);
+            headerForm()->setActiveControl(DBEdit17);
         throw db::Abort();
     }
     campo("ID_MODALIDADE_TRANSPORTE")
@@ -544,21 +508,21 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit()
     exibePlacaVeiculo(m->value(QStringLiteral("utiliza_placa")).toInt() == 1);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit()
+void header::PartiesRoom::DBEdit16Exit()
 {
     db::Field &recepcao = campo("ID_RECEPCAO_PRODUTO");
     if (vazio(recepcao))
         return;
     db::Database &db = documento()->database();
     const QVariant entidade =
-        db.optionalRow(QString::fromUtf8(sql::IdEntidadeFornecedor),
+        db.optionalRow(QString::fromUtf8(partessql::IdEntidadeFornecedor),
                        {{QStringLiteral("codigo"), campo("CODIGO_FORNECEDOR").value()}})
             .value_or(QVariantMap())
             .value(QStringLiteral("id_entidade"));
     const bool trocada = recepcao.value() != recepcao.oldValue();
     const bool checaUso = inserting() || (editing() && trocada);
     const std::optional<QVariantMap> r =
-        db.optionalRow(QString::fromUtf8(sql::Recepcao),
+        db.optionalRow(QString::fromUtf8(partessql::Recepcao),
                        {{QStringLiteral("id_recepcao_produto"), recepcao.value()},
                         {QStringLiteral("id_entidade"), entidade},
                         {QStringLiteral("codigo_empresa"), campo("CODIGO_EMPRESA").value()},
@@ -569,7 +533,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit()
                               ui::Buttons::Ok);
         recepcao.clear();
         if (ui::control(DBEdit16)->canFocus())
-            setActiveControl(DBEdit16);
+            headerForm()->setActiveControl(DBEdit16);
         throw db::Abort();
     }
 }
@@ -577,55 +541,57 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit()
 // --- lookups of the requester, carrier and modality
 // ------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick()
+void header::PartiesRoom::b_solicitanteClick()
 {
     pesquisaCampo(
-        DBEdit11, [] { return pesquisaPalavra(sql::PesquisaSolicitante, 2); },
+        DBEdit11, [] { return pesquisaPalavra(partessql::PesquisaSolicitante, 2); },
         [this] { DBEdit11Exit(); });
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick()
+void header::PartiesRoom::b_transportadoraClick()
 {
     pesquisaCampo(
-        DBEdit13, [] { return pesquisaPalavra(sql::PesquisaTransportadora, 2); },
+        DBEdit13, [] { return pesquisaPalavra(partessql::PesquisaTransportadora, 2); },
         [this] { DBEdit13Exit(); });
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick()
+void header::PartiesRoom::b_modalidadeClick()
 {
     pesquisaCampo(
-        DBEdit17, [] { return pesquisaPalavra(sql::PesquisaModalidade, 1); },
+        DBEdit17, [] { return pesquisaPalavra(partessql::PesquisaModalidade, 1); },
         [this] { DBEdit17Exit(); });
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_empresaClick()
+void header::PartiesRoom::b_empresaClick()
 {
     pesquisaCampo(
-        DBEdit5, [] { return pesquisaLista(sql::PesquisaEmpresa, 1); }, [this] { DBEdit5Exit(); });
+        DBEdit5, [] { return pesquisaLista(partessql::PesquisaEmpresa, 1); },
+        [this] { DBEdit5Exit(); });
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_moedaClick()
+void header::PartiesRoom::b_moedaClick()
 {
     pesquisaCampo(
-        DBEdit31, [] { return pesquisaLista(sql::PesquisaMoeda, 2); }, [this] { DBEdit31Exit(); });
+        DBEdit31, [] { return pesquisaLista(partessql::PesquisaMoeda, 2); },
+        [this] { DBEdit31Exit(); });
 }
 
 // --- commission or freight settlement ------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_comissaoentidadeClick()
+void header::PartiesRoom::b_comissaoentidadeClick()
 {
     if (vazio(campo("CODIGO_FORNECEDOR"))) {
         ui::dialogs().message(ui::MessageKind::Warning, QStringLiteral("Informe o Fornecedor!"),
                               ui::Buttons::Ok);
         if (DBEdit1->isEnabled() && ui::control(DBEdit1)->canFocus())
-            setActiveControl(DBEdit1);
+            headerForm()->setActiveControl(DBEdit1);
         return;
     }
     if (!valida_comissao_compra && !valida_fechamento_frete_compra)
         return;
     // The kind is bound, never put into the text.
     const QVariant escolhido = F_PesquisaGlobal5->Open(
-        QString::fromUtf8(sql::PesquisaFechamento), 4, 1, 1, pgStyle::pgWordSearch, QString(),
+        QString::fromUtf8(partessql::PesquisaFechamento), 4, 1, 1, pgStyle::pgWordSearch, QString(),
         {{QStringLiteral("tipo"),
           valida_comissao_compra ? QStringLiteral("CG") : QStringLiteral("FG")},
          {QStringLiteral("codigo_fornecedor"), campo("CODIGO_FORNECEDOR").value()},
@@ -637,13 +603,13 @@ void TF_Nota_Entrada_Detalhe_Novo::b_comissaoentidadeClick()
     DBE_ComissaoEntidadeExit();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBE_ComissaoEntidadeExit()
+void header::PartiesRoom::DBE_ComissaoEntidadeExit()
 {
     db::Field &conta = campo("ID_CONTA_CORRENTE_ENTIDADE");
     if (vazio(conta) || (!valida_comissao_compra && !valida_fechamento_frete_compra))
         return;
     const std::optional<QVariantMap> f = documento()->database().optionalRow(
-        QString::fromUtf8(sql::Fechamento),
+        QString::fromUtf8(partessql::Fechamento),
         {{QStringLiteral("id_conta_corrente_entidade"), conta.value()},
          {QStringLiteral("tipo"),
           valida_comissao_compra ? QStringLiteral("CG") : QStringLiteral("FG")},
@@ -672,5 +638,5 @@ void TF_Nota_Entrada_Detalhe_Novo::DBE_ComissaoEntidadeExit()
     ui::dialogs().message(ui::MessageKind::Warning, mensagem, ui::Buttons::Ok);
     conta.clear();
     if (ui::control(DBE_ComissaoEntidade)->canFocus())
-        setActiveControl(DBE_ComissaoEntidade);
+        headerForm()->setActiveControl(DBE_ComissaoEntidade);
 }

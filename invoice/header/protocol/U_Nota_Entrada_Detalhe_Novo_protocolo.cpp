@@ -1,6 +1,7 @@
 // The payment protocol of a closed document: one block per payable title, two to an A4 page,
 // shown in the preview.
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+
+#include "protocolroom.h"
 
 #include <framework/reports/reportframe.h>
 #include <invoice/browse/headereditor.h>
@@ -55,7 +56,7 @@ private:
 
 } // namespace
 
-struct TF_Nota_Entrada_Detalhe_Novo::Protocolo
+struct header::ProtocolRoom::Protocolo
 {
     report::Band *ppDetailBand1 = nullptr;
     report::Shape *ppLine1 = nullptr;
@@ -93,11 +94,11 @@ report::DBText *dado(report::Band *band, const char *field, double left, double 
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::buildProtocolo()
+void header::ProtocolRoom::buildProtocolo()
 {
     m_protocolo = std::make_shared<Protocolo>();
     Protocolo &p = *m_protocolo;
-    ppProtocolo = new report::Report(this, QStringLiteral("ppProtocolo"));
+    ppProtocolo = new report::Report(headerForm(), QStringLiteral("ppProtocolo"));
     ppProtocolo->setOrientation(report::Orientation::Portrait);
     ppProtocolo->setDataSet(Q_Protocolo);
     ppProtocolo->setPrintIfEmpty(false);
@@ -202,10 +203,10 @@ void TF_Nota_Entrada_Detalhe_Novo::buildProtocolo()
     p.ppLine1->setBounds(0, 504, b->width(), 8);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ppProtocoloBeforePrint()
+void header::ProtocolRoom::ppProtocoloBeforePrint()
 {
     m_protocolo->linha = 0;
-    db::Query *config = m_browse.configNorva();
+    db::Query *config = configNorva();
     if (!config->isActive())
         config->open();
     if (config->isEmpty())
@@ -220,7 +221,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ppProtocoloBeforePrint()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ppDetailBand1BeforePrint(bool &)
+void header::ProtocolRoom::ppDetailBand1BeforePrint(bool &)
 {
     Protocolo &p = *m_protocolo;
     // modulo: a layout that counts pages first runs the rows twice
@@ -241,7 +242,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ppDetailBand1BeforePrint(bool &)
         x->setEnabled(banco);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::btnProtocoloClick()
+void header::ProtocolRoom::btnProtocoloClick()
 {
     Q_Protocolo->close();
     Q_Protocolo->paramByName(QStringLiteral("sequencial_nota_entrada"))

@@ -1,6 +1,7 @@
 // The tax tab of the unified header: the tax lines and the other taxes, their regeneration
 // ("Processar"), the withheld-tax check before payables and the reprocessing of the items after
 // the document's products total, discount or accessory expenses change.
+#include "taxationroom.h"
 #include "tributacaosql.h"
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
@@ -112,11 +113,11 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
     Q_Outra_Tributacao->afterPost = [this](db::Query &q) { Q_Outra_TributacaoAfterPost(q); };
 }
 
-QVariant TF_Nota_Entrada_Detalhe_Novo::codigoPaisEmpresa()
+QVariant header::TaxationRoom::codigoPaisEmpresa()
 {
     // The country of the document's company by the lookup's join of the two tables: a fixed text
     // with the company bound.
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = documento();
     const std::optional<QVariantMap> pais = nota->database().optionalRow(
         QString::fromUtf8(header::sql::PaisEmpresa),
         {{QStringLiteral("codigo_empresa"),
@@ -126,16 +127,16 @@ QVariant TF_Nota_Entrada_Detalhe_Novo::codigoPaisEmpresa()
 
 // --- "Processar" and the grids ----------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick()
+void header::TaxationRoom::b_gera_tributacaoClick()
 {
     // The document the lines belong to: the imported one while an import closes.
-    const TF_Nota_Entrada_Detalhe_Novo *global =
-        F_Nota_Entrada_Detalhe_Novo ? F_Nota_Entrada_Detalhe_Novo : this;
+    const header::HeaderFields &global =
+        F_Nota_Entrada_Detalhe_Novo ? F_Nota_Entrada_Detalhe_Novo->fields() : fields();
     const QVariant chave = importacao().FechamentoViaImportacao
-                               ? QVariant(global->SequenceNotaEntradaImportacao)
+                               ? QVariant(global.SequenceNotaEntradaImportacao)
                                : documentKey();
     // One unit, so a failed regeneration keeps the lines there were.
-    db::Database &database = m_browse.notaEntrada()->database();
+    db::Database &database = documento()->database();
     db::SaveScope unidade(database);
     database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
                   {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave}});
@@ -146,11 +147,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick()
     atualizaGridTributacao();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
+void header::TaxationRoom::atualizaGridTributacao()
 {
     if (Edit1->text().trimmed().isEmpty())
         return;
-    const QVariant frete = m_browse.notaEntrada()->fieldByName(QStringLiteral("EH_FRETE")).value();
+    const QVariant frete = documento()->fieldByName(QStringLiteral("EH_FRETE")).value();
     // The tax lines of the document.
     Q_Grid_Tributacao->close();
     Q_Grid_Tributacao->paramByName(QStringLiteral("frete")).setValue(frete);
@@ -179,7 +180,7 @@ void TF_Nota_Entrada_Detalhe_Novo::atualizaGridTributacao()
 
 // --- Tax lines ----------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick()
+void header::TaxationRoom::b_adiciona_tributacaoClick()
 {
     if (!ui::ownEnabled(b_adiciona_tributacao))
         return;
@@ -188,23 +189,23 @@ void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick()
         ui::dialogs().message(ui::MessageKind::Error,
                               QStringLiteral("Informe a Natureza de Operação!"), ui::Buttons::Ok);
         if (ui::control(Edit1)->canFocus())
-            setActiveControl(Edit1);
+            headerForm()->setActiveControl(Edit1);
         return;
     }
     // The document is saved first.
     saveAndEdit();
     // The tax editor over a new line.
-    header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr;
+    header::TributacaoServices *editor = subForms() ? subForms()->tributacao() : nullptr;
     if (editor) {
         editor->rtipoimposto->setEnabled(true);
         editor->PnlTributacao->setVisible(true);
         editor->editor()->NovoRegistro(Q_Grid_Tributacao);
     }
     // The pages follow.
-    PageControl1Change(this);
+    PageControl1Change(headerForm());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoAfterInsert(db::Query &q)
+void header::TaxationRoom::Q_Grid_TributacaoAfterInsert(db::Query &q)
 {
     db::column(q, "SEQUENCIAL_TRIBUTACAO_ENTRADA")
         .setValue(ProximoSequencial(QStringLiteral("NORVA_MAT.SQ_TRIBUTACAO_ENTRADA")));
@@ -215,7 +216,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoAfterInsert(db::Query &q)
     db::column(q, "ORIGEM").setValue(QStringLiteral("M"));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(db::Query &q)
+void header::TaxationRoom::Q_Grid_TributacaoBeforePost(db::Query &q)
 {
     // A box text that is no number is refused here, not by the conversion.
     const std::optional<double> cfop = cfopDaCaixa(Edit1->text());
@@ -230,17 +231,17 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(db::Query &q)
     if (tipo >= 1 && tipo <= 4)
         db::column(q, "TRIBUTACAO").setValue(QString::fromUtf8(tributacoes[tipo - 1]));
     // A new line's observation comes from the nature and the tax.
-    header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr;
+    header::TributacaoServices *editor = subForms() ? subForms()->tributacao() : nullptr;
     if (q.state() == db::DataSetState::Insert && db::column(q, "OBSERVACOES").isNull() && editor) {
         const QVariant observacao = Observacao_Imposto(
             *cfop, editor->rtipoimposto->value().toDouble(), editor->cx->value().toDouble(),
-            m_browse.notaEntrada()->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+            documento()->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
         if (!observacao.isNull())
             db::column(q, "OBSERVACOES").setValue(observacao);
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick()
+void header::TaxationRoom::b_exclui_tributacaoClick()
 {
     if (!ui::ownEnabled(b_exclui_tributacao))
         return;
@@ -249,13 +250,13 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick()
                    QStringLiteral("Não existe Tributação gerada para ser removida!"),
                    QStringLiteral(".:: Advertência ::."));
     }
-    if (header::TributacaoServices *editor = m_subForms ? m_subForms->tributacao() : nullptr)
+    if (header::TributacaoServices *editor = subForms() ? subForms()->tributacao() : nullptr)
         editor->editor()->ExcluiRegistro(Q_Grid_Tributacao);
     reopenByKey(Q_Grid_Tributacao);
-    PageControl1Change(this);
+    PageControl1Change(headerForm());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ds_grid_tributacaoDataChange()
+void header::TaxationRoom::ds_grid_tributacaoDataChange()
 {
     if (!Q_Grid_Tributacao->isActive())
         return;
@@ -278,7 +279,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ds_grid_tributacaoDataChange()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::view_TributacaoCellClick()
+void header::TaxationRoom::view_TributacaoCellClick()
 {
     if (!Q_Grid_Tributacao->isActive() || Q_Grid_Tributacao->isEmpty())
         return;
@@ -295,36 +296,36 @@ void TF_Nota_Entrada_Detalhe_Novo::view_TributacaoCellClick()
 
 // --- Other taxes ---------------------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick()
+void header::TaxationRoom::b_add_tributacaoClick()
 {
     if (!ui::ownEnabled(b_add_tributacao))
         return;
     saveAndEdit();
     if (header::OutraTributacaoServices *editor =
-            m_subForms ? m_subForms->outraTributacao() : nullptr)
+            subForms() ? subForms()->outraTributacao() : nullptr)
         editor->editor()->NovoRegistro(Q_Outra_Tributacao);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_modifica_tributacaoClick()
+void header::TaxationRoom::b_modifica_tributacaoClick()
 {
     if (!ui::ownEnabled(b_modifica_tributacao))
         return;
     importacao().FechamentoViaImportacao = false;
     if (header::OutraTributacaoServices *editor =
-            m_subForms ? m_subForms->outraTributacao() : nullptr)
+            subForms() ? subForms()->outraTributacao() : nullptr)
         editor->editor()->AlteraRegistro(Q_Outra_Tributacao);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_del_tributacaoClick()
+void header::TaxationRoom::b_del_tributacaoClick()
 {
     if (!ui::ownEnabled(b_del_tributacao))
         return;
     if (header::OutraTributacaoServices *editor =
-            m_subForms ? m_subForms->outraTributacao() : nullptr)
+            subForms() ? subForms()->outraTributacao() : nullptr)
         editor->editor()->ExcluiRegistro(Q_Outra_Tributacao);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterInsert(db::Query &q)
+void header::TaxationRoom::Q_Outra_TributacaoAfterInsert(db::Query &q)
 {
     db::Database &database = q.database();
     q.fieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"))
@@ -337,7 +338,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterInsert(db::Query &q)
     q.fieldByName(QStringLiteral("LIBERADO_IMPOSTO_CREDITADO")).setValue(0);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterScroll(db::Query &q)
+void header::TaxationRoom::Q_Outra_TributacaoAfterScroll(db::Query &q)
 {
     const bool manual = q.fieldByName(QStringLiteral("ORIGEM")).asString() != QLatin1String("A");
     const QString s = situacao();
@@ -345,11 +346,11 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterScroll(db::Query &q)
     b_del_tributacao->setEnabled(manual && s != QLatin1String("C") && s != QLatin1String("F"));
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
+void header::TaxationRoom::Q_Outra_TributacaoBeforePost(db::Query &q)
 {
     db::Database &database = q.database();
-    db::Query *nota = m_browse.notaEntrada();
-    header::OutraTributacaoServices *editor = m_subForms ? m_subForms->outraTributacao() : nullptr;
+    db::Query *nota = documento();
+    header::OutraTributacaoServices *editor = subForms() ? subForms()->outraTributacao() : nullptr;
     auto foca = [this](QWidget *controle) {
         if (controle && ui::control(controle)->canFocus())
             controle->setFocus(Qt::OtherFocusReason);
@@ -411,11 +412,11 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoBeforePost(db::Query &q)
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterPost(db::Query &)
+void header::TaxationRoom::Q_Outra_TributacaoAfterPost(db::Query &)
 {
     // The cost date is typed only from the cost system's start.
     const QVariant inicioCusto = inicioSistemaCusto();
-    const db::Field &entrada = m_browse.notaEntrada()->fieldByName(QStringLiteral("Data_Entrada"));
+    const db::Field &entrada = documento()->fieldByName(QStringLiteral("Data_Entrada"));
     DBDateEdit1->setEnabled(inicioCusto.isNull() || entrada.isNull() ||
                             inicioCusto.toDateTime() <= entrada.asDateTime());
     // Inside the editor's save unit, whose commit the block's COMMIT stands for.
@@ -424,10 +425,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Outra_TributacaoAfterPost(db::Query &)
 
 // --- Withheld taxes and payables ---------------------------------------------------------------
 
-bool TF_Nota_Entrada_Detalhe_Novo::Valida_GeracaoTitPagar_ImpostosRetidos(
-    double sequencial_nota_entrada)
+bool header::TaxationRoom::Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada)
 {
-    db::Query q(m_browse.notaEntrada()->database());
+    db::Query q(documento()->database());
     q.setSql(QString::fromUtf8(tsql::ImpostosRetidosSemTitulo));
     q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(sequencial_nota_entrada);
     q.open();
@@ -447,9 +447,9 @@ bool TF_Nota_Entrada_Detalhe_Novo::Valida_GeracaoTitPagar_ImpostosRetidos(
 // --- Reprocessing of the items
 // --------------------------------------------------------------------
 
-void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
+void header::TaxationRoom::RecalculaImpostoItens()
 {
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = documento();
     db::Database &database = nota->database();
     // Expenses need a product value.
     if (new_despesas_acessorias > 0 && new_total_produtos == 0 &&
@@ -459,7 +459,7 @@ void TF_Nota_Entrada_Detalhe_Novo::RecalculaImpostoItens()
                                              "Produtos deve ser maior que zero!"),
                               ui::Buttons::Ok);
         if (ui::control(DBEdit7)->canFocus())
-            setActiveControl(DBEdit7);
+            headerForm()->setActiveControl(DBEdit7);
         throw db::Abort();
     }
     // Nothing to spread when the totals did not change.

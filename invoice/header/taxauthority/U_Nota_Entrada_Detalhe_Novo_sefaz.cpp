@@ -1,9 +1,10 @@
-// The unified header's tax-authority checks of a typed access key: the XML document service's
+// The tax-authority checks of a typed access key: the XML document service's
 // destined documents of the company, the fiscal middleware's synchronisation when the service
 // does not know the key, the result label with its icons, and the timer that clears it.
 #include "ixrv.h"
 #include "sefazmiddleware.h"
 #include "sefazsql.h"
+#include "taxauthorityroom.h"
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <platform/db/database.h>
@@ -75,20 +76,20 @@ void TF_Nota_Entrada_Detalhe_Novo::wireSefaz()
     TimerSefaz->onTimer = [this](QObject *) { TimerSefazTimer(); };
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::setClock(ui::Clock *clock)
+void header::TaxAuthorityRoom::setClock(ui::Clock *clock)
 {
     m_clock = clock;
     TimerSefaz->setClock(clock);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::resultadoSefaz(const QString &texto, int cor)
+void header::TaxAuthorityRoom::resultadoSefaz(const QString &texto, int cor)
 {
     LblResultadoSefaz->setFontColor(cor);
     LblResultadoSefaz->setCaption(texto);
     LblResultadoSefaz->setVisible(true);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::limpaResultadoSefaz()
+void header::TaxAuthorityRoom::limpaResultadoSefaz()
 {
     SBResultadoSefazOk->setVisible(false);
     SBResultadoSefazErro->setVisible(false);
@@ -96,19 +97,19 @@ void TF_Nota_Entrada_Detalhe_Novo::limpaResultadoSefaz()
     LblResultadoSefaz->setVisible(false);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::SBConsultaSEFAZClick()
+void header::TaxAuthorityRoom::SBConsultaSEFAZClick()
 {
     limpaResultadoSefaz();
     SincronizaSefaz();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::SBSinconizaSEFAZClick()
+void header::TaxAuthorityRoom::SBSinconizaSEFAZClick()
 {
     limpaResultadoSefaz();
     ConsultaSituacaoSefaz();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCookieEDoc()
+void header::TaxAuthorityRoom::ConfiguraCookieEDoc()
 {
     Q_ParametrosEDoc->close();
     Q_ParametrosEDoc->open();
@@ -159,7 +160,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCookieEDoc()
     m_cookieEDoc = header::cookieMiddleware(cnpj, grupo, usuario, senha);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ConsultaSituacaoSefaz()
+void header::TaxAuthorityRoom::ConsultaSituacaoSefaz()
 {
     if (TimerSefaz->isEnabled())
         TimerSefaz->setEnabled(false);
@@ -228,7 +229,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ConsultaSituacaoSefaz()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::SincronizaSefaz()
+void header::TaxAuthorityRoom::SincronizaSefaz()
 {
     SBResultadoSefazOk->setVisible(false);
     SBResultadoSefazErro->setVisible(false);
@@ -273,7 +274,7 @@ void TF_Nota_Entrada_Detalhe_Novo::SincronizaSefaz()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::TimerSefazTimer()
+void header::TaxAuthorityRoom::TimerSefazTimer()
 {
     if (LblResultadoSefaz->isHidden())
         return;
@@ -282,7 +283,7 @@ void TF_Nota_Entrada_Detalhe_Novo::TimerSefazTimer()
     LblResultadoSefaz->setFontColor(ui::clWindowText);
 }
 
-QString TF_Nota_Entrada_Detalhe_Novo::retornaSituacaoNfe(double sequencial_nota)
+QString header::TaxAuthorityRoom::retornaSituacaoNfe(double sequencial_nota)
 {
     const std::optional<QVariantMap> row = documento()->database().optionalRow(
         QString::fromUtf8(header::sefazsql::SituacaoNfe),

@@ -3,6 +3,7 @@
 // products total, discount or expenses to the items' reprocessing), the weight from the items,
 // and the import-invoice expenses against the total.
 #include "totaissql.h"
+#include "totalsroom.h"
 #include <invoice/header/context/controls/headerexit.h>
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
@@ -58,11 +59,11 @@ void copiaParaNota(db::Query &nota, const char *sql, const QVariant &chave,
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
+void header::TotalsRoom::Valor_Total()
 {
     if (v_nf_importacao_cat108)
         return;
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = documento();
     emEdicao();
     const double total = shell::round2(
         db::column(*nota, "TOTAL_PRODUTOS").asFloat() - db::column(*nota, "DESCONTOS").asFloat() +
@@ -77,22 +78,22 @@ void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
         valorTotal.setValue(total);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota()
+void header::TotalsRoom::AtualizaValorNota()
 {
-    copiaParaNota(*m_browse.notaEntrada(), tsql::SomaItens, documentKey(),
+    copiaParaNota(*documento(), tsql::SomaItens, documentKey(),
                   {{"SUBSTITUICAO_ICMS", "valor_total_icms_st"},
                    {"FRETE", "valor_frete"},
                    {"VALOR_IMPOSTO_IMPORTACAO", "valor_imposto_importacao"}});
     saveAndEdit();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::PesoNota()
+void header::TotalsRoom::PesoNota()
 {
-    copiaParaNota(*m_browse.notaEntrada(), tsql::PesoNota, documentKey(),
+    copiaParaNota(*documento(), tsql::PesoNota, documentKey(),
                   {{"PESO_BRUTO", "peso_bruto"}, {"PESO_LIQUIDO", "peso_liquido"}});
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Enter()
+void header::TotalsRoom::DBEdit7Enter()
 {
     old_total_produtos = valorCampoTotal(DBEdit7);
     if (FsolicitarBoletimOcorrencia != 1)
@@ -111,7 +112,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Enter()
         DBEdit7->field()->setValue(0.0);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit()
+void header::TotalsRoom::DBEdit7Exit()
 {
     if (m_produtosRecusados != 0) {
         DBEdit7->setReadOnly(m_produtosRecusados == 1);
@@ -125,13 +126,13 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit()
     RecalculaImpostoItens();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit()
+void header::TotalsRoom::DBEdit8Exit()
 {
     if (!emEdicaoOuInsercao())
         return;
     new_descontos = valorCampoTotal(DBEdit8);
     // A document discount and item discounts exclude each other.
-    if (header::ItemServices *item = m_subForms ? m_subForms->item() : nullptr) {
+    if (header::ItemServices *item = subForms() ? subForms()->item() : nullptr) {
         for (ui::DBEdit *desconto : {item->DBEdit12, item->DBEdit17})
             if (desconto)
                 desconto->setEnabled(new_descontos <= 0);
@@ -141,7 +142,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit()
     RecalculaImpostoItens();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit()
+void header::TotalsRoom::DBEdit9Exit()
 {
     if (!emEdicaoOuInsercao())
         return;
@@ -151,7 +152,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit()
     RecalculaImpostoItens();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::somaInvoices()
+void header::TotalsRoom::somaInvoices()
 {
     ui::GridColumn *coluna = grd_NotaEntradaInvoice->columnByName(QLatin1String(kValorInvoice));
     if (!coluna || !Q_NotaEntradaInvoice->isActive()) {
@@ -161,8 +162,7 @@ void TF_Nota_Entrada_Detalhe_Novo::somaInvoices()
     const double soma = grd_NotaEntradaInvoice->dataModel()->footerValue(
         grd_NotaEntradaInvoice->columns().indexOf(coluna));
     valor_total_invoice = soma;
-    if (soma > 0 &&
-        soma > m_browse.notaEntrada()->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()) {
+    if (soma > 0 && soma > documento()->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat()) {
         ui::dialogs().message(ui::MessageKind::Error,
                               QStringLiteral("A soma das despesas por Invoice não pode ultrapassar "
                                              "o Valor Total da Nota! "),
@@ -170,7 +170,7 @@ void TF_Nota_Entrada_Detalhe_Novo::somaInvoices()
         // The grid takes the focus through its table.
         QTableView *tabela = grd_NotaEntradaInvoice->tableView();
         if (tabela->isVisible() && tabela->isEnabled() && tabela->focusPolicy() != Qt::NoFocus)
-            setActiveControl(tabela);
+            headerForm()->setActiveControl(tabela);
     }
 }
 

@@ -1,7 +1,8 @@
 // The unified header's display states by situation and the main tab change.
-#include "U_Nota_Entrada_Detalhe_Novo.h"
+#include "displayroom.h"
 #include <invoice/header/context/headersql.h>
 
+#include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/headereditor.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
@@ -49,9 +50,9 @@ void showReadOnlyLook(QWidget *form)
 
 } // namespace
 
-void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
+void header::DisplayRoom::PageControl1Change(QObject *)
 {
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = documento();
     db::Database &database = nota->database();
     ui::TabSheet *ativa = PageControl1->activePage();
     const bool fechada = situacao() == QLatin1String("F");
@@ -92,7 +93,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
         cbCampoPesq->setItemIndex(0);
         edtPesq->clear();
         if (TabSheetItens->isEnabled() && ui::control(edtPesq)->canFocus())
-            setActiveControl(edtPesq);
+            headerForm()->setActiveControl(edtPesq);
         if (ui::GridColumn *c = grd_ItensEntrada->columnByField(QStringLiteral("NOTA_REMESSA")))
             c->setVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
     }
@@ -190,7 +191,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(QObject *)
     verificaWorkflow();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::layRecepcaoFisica(bool comBoletim)
+void header::DisplayRoom::layRecepcaoFisica(bool comBoletim)
 {
     auto columnsOfBand = [this](int band) {
         QList<ui::GridColumn *> c;
@@ -219,7 +220,7 @@ void TF_Nota_Entrada_Detalhe_Novo::layRecepcaoFisica(bool comBoletim)
     colunasRecepcaoMaterial();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::colunasRecepcaoMaterial()
+void header::DisplayRoom::colunasRecepcaoMaterial()
 {
     for (const char *medida : {"NOTA", "RECEPCAO", "NF_COMPL", "NF_DEV", "DIFERENCA"}) {
         ui::GridColumn *qtde = view_RecepcaoFisica->columnByName(
@@ -232,9 +233,9 @@ void TF_Nota_Entrada_Detalhe_Novo::colunasRecepcaoMaterial()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
+void header::DisplayRoom::ativaDesativaTela(bool status)
 {
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = documento();
     const QString s = situacao();
     // The close button's caption follows the situation.
     const bool fecha = status || s == QLatin1String("O");
@@ -299,12 +300,12 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status)
     if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
         cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
     withdrawLookupsWithoutSearch();
-    showReadOnlyLook(this);
+    showReadOnlyLook(headerForm());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool status)
+void header::DisplayRoom::applyImportedDocumentLocks(bool status)
 {
-    db::Query *nota = m_browse.notaEntrada();
+    db::Query *nota = documento();
     const QString s = situacao();
     const bool importada =
         nota->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 && !inserting();
@@ -337,7 +338,7 @@ void TF_Nota_Entrada_Detalhe_Novo::applyImportedDocumentLocks(bool status)
     btnExcluiOc->setEnabled(groupOrdemCompraAnimais->isEnabled());
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
+void header::DisplayRoom::habilitaDesabilitaCampos()
 {
     if (!Q_Item_Entrada->isActive())
         reabreItens();
@@ -355,16 +356,16 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::habilitaTelaAnalise(bool enable)
+void header::DisplayRoom::habilitaTelaAnalise(bool enable)
 {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{pnTopoEsquerdo, B_Grava, b_conferir_nota, btnProtocolo})
+    for (QWidget *w : std::initializer_list<QWidget *>{pnTopoEsquerdo, editor().B_Grava,
+                                                       b_conferir_nota, btnProtocolo})
         w->setEnabled(enable);
     FecharNota1->setEnabled(enable);
-    for (ui::TabSheet *t : findChildren<ui::TabSheet *>())
+    for (ui::TabSheet *t : headerForm()->findChildren<ui::TabSheet *>())
         if (t != TabSheetConferencia && t != tbsDivergenciaCompra && t != TabSheetItens)
             t->setEnabled(enable);
-    for (ui::GroupBox *g : findChildren<ui::GroupBox *>())
+    for (ui::GroupBox *g : headerForm()->findChildren<ui::GroupBox *>())
         if (ui::vclClassName(g) == "TGroupBox")
             g->setEnabled(enable);
     b_EnviarAnalise->setEnabled(true);

@@ -1,0 +1,48 @@
+#pragma once
+
+// The category of a document and what its exit decides (party side, numbering, model, species and
+// series, tabs and groups), and the other document fields: model, series, access key, currency,
+// rural property, freight cities.
+
+#include <invoice/header/context/headerbase.h>
+
+class QObject;
+namespace ui {
+class DBEdit;
+}
+
+namespace header {
+
+class CategoryRoom : public virtual HeaderBase
+{
+public:
+    /// The category's complement flag (NOTA_COMPLEMENTO of the row holds the origin's number).
+    int vCategoriaNotaComplemento = 0;
+    /// Whether the tax-authority query of the typed key is offered (a new document of a company
+    /// that checks keys).
+    bool vConsultaChaveVisivel = false;
+    void b_categoriaClick();
+    void DBEdit28Exit(QObject *Sender) override;
+    void configuraAbaTransporte() override;
+    void DBEdtModeloDocumentoExit();
+    void DBEdit3Exit();
+    void DBEdit_ChaveAcessoNFeExit() override;
+    void DBEdit31Exit() override;
+    void DBEdit32Exit();
+    void DBEdit19Exit();
+    void DBEdit22Exit();
+    void b_propriedadeClick();
+    void b_NF_OrigemClick();
+    /// The city lookup of a freight edit (DBEdit19 origin, DBEdit22 destination).
+    void cidadeFreteClick(ui::DBEdit *edit);
+    void ExibeChaveAcesso() override;
+    bool consultaChaveSefazAtiva();
+    void exibeConsultaSefaz() override;
+    bool novaDevolucaoFinanceira();
+
+private:
+    void bloqueiaTransporte();
+    void liberaTransporte();
+};
+
+} // namespace header

@@ -1,0 +1,37 @@
+#pragma once
+
+// The document's totals: the total's formula, the items' sums the document takes over, the
+// weight, the totals panel's events and the import-invoice expenses against the total.
+
+#include <invoice/header/context/headerbase.h>
+
+namespace header {
+
+class TotalsRoom : public virtual HeaderBase
+{
+public:
+    /// The items' ICMS ST, freight and import-tax sums into the document, then `Grava` and back
+    /// into edit.
+    void AtualizaValorNota() override;
+    /// VALOR_TOTAL from the other totals (nothing while v_nf_importacao_cat108); raises, leaving
+    /// the total as it was, when the row cannot take it.
+    void Valor_Total() override;
+    /// PESO_BRUTO and PESO_LIQUIDO of the document from its items.
+    void PesoNota();
+    /// "Valor Produtos" entered: refused while a return report is linked, cleared when the
+    /// category asks for one.
+    void DBEdit7Enter();
+    void DBEdit7Exit();
+    void DBEdit8Exit();
+    void DBEdit9Exit();
+    /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the
+    /// error and the focus on the grid.
+    void somaInvoices() override;
+    /// 1 or 2 while "Valor Produtos" refuses typing after its warning (the read-only it had, plus
+    /// one).
+    int m_produtosRecusados = 0;
+    /// The footer check of the invoice expenses is queued.
+    bool m_somaInvoicesPendente = false;
+};
+
+} // namespace header
