@@ -6,7 +6,7 @@
 #include <integrations/webhooks/Webhooks.API.Reclassificacao.h>
 
 #include <tests/integrations/modulehost.h>
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 #include <tests/support/db_environment.h>
 #include <tests/support/fakepeer.h>
 

@@ -2,7 +2,7 @@
 // the unified header's "Adiciona", the classic one over the classic header. Its pages, captions,
 // bound columns and own datasets are rendered and compared with the reference of each
 // generation.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>

@@ -6,7 +6,7 @@
 // on the stand-in header of these tests.
 #include "headerstandin.h"
 
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>

@@ -2,7 +2,7 @@
 // a material typed and tabbed out of on a new or stored item, the supplier's product code, the
 // material and warehouse lookups by click and by F3; every text of theirs prepares.
 #include <tests/db/preparedtexts.h>
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal2.h>

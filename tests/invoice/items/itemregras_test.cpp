@@ -5,7 +5,7 @@
 // customer, and the classic editor, which has no rule step.
 #include "headerstandin.h"
 
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>

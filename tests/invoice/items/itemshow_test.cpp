@@ -2,7 +2,7 @@
 // of each generation, one document after another in the same header (the editor is reused), and
 // what the showing left editable, the snapshots it took, the first field and the window; the
 // window kept on the screen when moved; blocked materials in red in the material lookup.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/header/context/services/subformservices.h>

@@ -7,7 +7,7 @@
 #include "headerstandin.h"
 
 #include <tests/db/preparedtexts.h>
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>

@@ -3,7 +3,7 @@
 // code that stays in the row for the item's save to refuse again; the flags every caller of
 // verifica_situacao passes, through real exits; and the one run nested by a written ICMS value.
 #include <tests/db/preparedtexts.h>
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>

@@ -2,7 +2,7 @@
 // party side and the numbering of returns and own-issued documents (whose number only the save
 // draws), the fixed-asset credit, the groups, the model's species; the model changed from a
 // CT-e and back; an origin document surviving a second category exit; the formatted series.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 

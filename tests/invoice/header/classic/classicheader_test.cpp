@@ -1,6 +1,6 @@
 // What the classic master save reads of the classic header: the NF-e situation of a document, the
 // category's emission check and the queries it opens by name.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/query.h>
 

@@ -1,7 +1,7 @@
 // Close, reopen and save of a document on the real unified header: the close button, "&Grava" and
 // "&Novo" clicked, their dialogs answered by the script, the rows read back from the database.
-#include "fechamento_webhookfake.h"
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
+#include <tests/invoice/header/support/webhookfake.h>
 
 #include <invoice/browse/importcontext.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
@@ -66,7 +66,9 @@ INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_ent
 VALUES (801, 1, 1, 'M', '%4', E'Pagar no banco\n[Itens da nota] 501 - lote 3');
 )SQL");
 
-class Fechamento : public HeaderScreen
+// The document's rows for the close; with the webhook, its item is composed and the receiver
+// configured, so that a close or reopen of document 1 posts.
+template <bool kWebhook> class FechamentoOf : public HeaderScreen
 {
 protected:
     void SetUp() override
@@ -76,7 +78,7 @@ protected:
     }
 
     /// The browse fixture again, without any of the rows a case added.
-    virtual void reset()
+    void reset()
     {
         browsetest::loadFixture();
         tests::adminExec(QStringLiteral(R"SQL(
@@ -95,12 +97,8 @@ UPDATE norva_mat.nota_entrada SET data_emissao = data_entrada, especie = 'NFE';
 UPDATE norva_mat.fornecedor SET id_entidade = 1100 + codigo_fornecedor;
 UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagamento = 0;
 )SQL"));
-    }
-
-    static void sql(const QString &text)
-    {
-        if (!text.isEmpty())
-            tests::adminExec(text);
+        if constexpr (kWebhook)
+            sql(kWebhookDocumento1);
     }
 
     /// Document 1 in situation s ("F" closed, "A" open), with no discharge.
@@ -124,22 +122,6 @@ UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagam
                     .arg(++n));
     }
 
-    /// Situation and the three discharge columns as stored.
-    QString stored(double key = kDoc)
-    {
-        return value(QStringLiteral("SELECT concat_ws('|', situacao, usuario_baixa_divergencia, "
-                                    "to_char(data_baixa_divergencia, 'DD/MM/YYYY'), "
-                                    "justificativa_baixa_divergen) FROM norva_mat.nota_entrada "
-                                    "WHERE sequencial_nota_entrada = %1")
-                         .arg(key))
-            .toString();
-    }
-
-    int validations()
-    {
-        return calls(QStringLiteral("pkg_nota_entrada.validar_nota")).count(QLatin1Char('('));
-    }
-
     static Step closeDivergenceList()
     {
         return [] {
@@ -153,13 +135,13 @@ UPDATE norva.config_norva SET valida_situacao_ne_fechamento = 0, aprovacao_pagam
     void clickOn(ui::SpeedButton *Owner::*button, std::vector<Step> after = {})
     {
         listCompany(1);
-        std::vector<Step> steps{[this, button] { click(e->*button); }};
-        steps.insert(steps.end(), after.begin(), after.end());
-        alter(kDoc, steps);
+        alter(kDoc, {[this, button] { click(e->*button); }}, std::move(after));
     }
 
     FakeReclassificacao webhook;
 };
+
+using Fechamento = FechamentoOf<false>;
 
 // The close ends "D", "V" or "F" from the rows the validation recorded: a divergence outweighs a
 // warning, a resolved row counts for nothing; the list is shown only when something is left.
@@ -379,15 +361,7 @@ VALUES (1, 1, 1110, 120, '1', '2026-01-05', 'RECEPCAO'),
     EXPECT_EQ(effects(), QStringLiteral(" | Pagar no banco | 1=- 2=RECEPCAO 3=RECEPCAO"));
 }
 
-class FechamentoWebhook : public Fechamento
-{
-protected:
-    void reset() override
-    {
-        Fechamento::reset();
-        sql(kWebhookDocumento1);
-    }
-};
+using FechamentoWebhook = FechamentoOf<true>;
 
 // The webhook of a close or reopen of a document with composed items: posted inside the save; a
 // receiver's refusal or a failing post fails the save, and the document keeps its situation and

@@ -2,7 +2,7 @@
 // icon, focus and what the row holds afterwards, in both generations; the key check of an
 // unattended import, the table lock seen from a second session, the complement chain and the
 // numbering of new own-issued documents.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/browse/importcontext.h>
 #include <invoice/header/close/mastersave.h>

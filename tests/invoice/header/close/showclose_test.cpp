@@ -1,6 +1,6 @@
 // The header's showing and close on the real form: the close questions, an imported document,
 // the energy tab, the country's captions and the conference tab after an import's close.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/browse/importcontext.h>
 #include <platform/db/datasource.h>

@@ -1,7 +1,7 @@
 // The items' distribution check that stops payables from being added: which items of document 1
 // it lists, to the cent, and where it leaves the items. Rows are written in the database and read
 // by the header as "&Altera" opens it.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/error.h>
 #include <platform/db/field.h>
@@ -52,9 +52,7 @@ QString distribuicao(int material, std::initializer_list<const char *> valores)
     return sql;
 }
 
-class DivergenciaRateio : public HeaderScreen
-{
-};
+using DivergenciaRateio = HeaderScreen;
 
 // Each case changes the fixture; the check lists the materials whose distribution misses the
 // item's value less its discount share plus freight and expenses (the retained ST left out) by a

@@ -1,7 +1,7 @@
 // The items' apportionment on the unified header: the remainder of the document's discount and
 // expenses after the reprocessing of its items, the distribution check of an item's save, and the
 // unit-cost re-posts of an imported document's close. Rows are read back from the database.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/importcontext.h>

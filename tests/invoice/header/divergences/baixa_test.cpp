@@ -1,8 +1,8 @@
 // The discharge of a document's divergences on the real unified header: "&Baixar Divergências"
 // clicked, the justification typed into its dialog, the re-login answered, the workflow request
 // and the analysis; rows read back from the database.
-#include "../close/fechamento_webhookfake.h"
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
+#include <tests/invoice/header/support/webhookfake.h>
 
 #include <framework/suite/U_Login_Confirmacao.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Baixar.h>
@@ -89,17 +89,6 @@ INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, forma_baixar_dive
         webhook.posts.clear();
     }
 
-    static void sql(const QString &text) { tests::adminExec(text); }
-
-    /// Situation, discharge user, day and justification as stored.
-    QString stored()
-    {
-        return value(QStringLiteral("SELECT concat_ws('|', situacao, usuario_baixa_divergencia, "
-                                    "to_char(data_baixa_divergencia, 'DD/MM/YYYY'), "
-                                    "justificativa_baixa_divergen) FROM norva_mat.nota_entrada "
-                                    "WHERE sequencial_nota_entrada = 1"))
-            .toString();
-    }
     QString requests()
     {
         return value(QStringLiteral("SELECT string_agg(concat_ws('|', situacao, usuario, "
@@ -109,10 +98,6 @@ INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, forma_baixar_dive
                                     "sequencial_nota_entrada = 1"))
             .toString();
     }
-    int validations()
-    {
-        return calls(QStringLiteral("pkg_nota_entrada.validar_nota")).count(QLatin1Char('('));
-    }
     static QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
     QString me() const { return browsetest::loginName().toUpper(); }
 
@@ -121,10 +106,10 @@ INSERT INTO norva_mat.nota_entrada_parametros (codigo_empresa, forma_baixar_dive
     void baixar(std::vector<Step> after = {})
     {
         listCompany(1);
-        std::vector<Step> steps{[this] { clickTab(e->TabSheetConferencia); },
-                                [this] { click(e->BaixarDivergncias1); }};
-        steps.insert(steps.end(), after.begin(), after.end());
-        alter(kDoc, steps);
+        alter(kDoc,
+              {[this] { clickTab(e->TabSheetConferencia); },
+               [this] { click(e->BaixarDivergncias1); }},
+              std::move(after));
     }
 
     /// Inside the justification dialog: OK on an empty memo (refused), the text, OK.

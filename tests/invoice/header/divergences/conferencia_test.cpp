@@ -1,7 +1,7 @@
 // The conference tab of the real unified header: the sub-tabs clicked as the user does, the
 // divergence rows the close recorded and the console's links read from the grids, the colours the
 // grids give their cells, and the physical reception per material with its composed products.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/query.h>
 #include <platform/ui/pagecontrol.h>
@@ -61,8 +61,6 @@ INSERT INTO norva_mat.ocorrencias_compras (id_ocorrencias_compras, descricao, ne
 )SQL"));
     }
 
-    static void sql(const QString &text) { tests::adminExec(text); }
-
     static void console(int on)
     {
         sql(QStringLiteral(
@@ -111,10 +109,21 @@ INSERT INTO norva_mat.ocorrencias_compras (id_ocorrencias_compras, descricao, ne
     void conferencia(std::vector<Step> steps, double key = kDoc)
     {
         listCompany(1);
-        steps.insert(steps.begin(), [this] { clickTab(e->TabSheetConferencia); });
         expectLeavingQuestionOfDivergent(key);
-        alter(key, steps);
+        alter(key, {[this] { clickTab(e->TabSheetConferencia); }}, std::move(steps));
         dialogs().verifyAllShown();
+    }
+    /// Items of document 2 (material, unit, quantity, conferred) and the products of the suite.
+    static void itens(const QString &values)
+    {
+        sql(QStringLiteral("DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 2; "
+                           "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, "
+                           "sequencial_nota_entrada, codigo_material, codigo_unidade_medida, "
+                           "quantidade, quantidade_und, quantidade_conferida) "
+                           "SELECT row_number() OVER () + 900, 2, m, u, q, CAST(qu AS numeric), "
+                           "CAST(c AS numeric) FROM (VALUES %1) "
+                           "v(m, u, q, qu, c)")
+                .arg(values));
     }
 };
 
@@ -294,22 +303,7 @@ TEST_F(Conferencia, unselectedRowsAreRedOnlyWhenMandatory)
 // Physical reception
 // ---------------------------------------------------------------------------------------------
 
-class Recepcao : public Conferencia
-{
-protected:
-    /// Items of document 2 (material, unit, quantity, conferred) and the products of the suite.
-    static void itens(const QString &values)
-    {
-        sql(QStringLiteral("DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 2; "
-                           "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, "
-                           "sequencial_nota_entrada, codigo_material, codigo_unidade_medida, "
-                           "quantidade, quantidade_und, quantidade_conferida) "
-                           "SELECT row_number() OVER () + 900, 2, m, u, q, CAST(qu AS numeric), "
-                           "CAST(c AS numeric) FROM (VALUES %1) "
-                           "v(m, u, q, qu, c)")
-                .arg(values));
-    }
-};
+using Recepcao = Conferencia;
 
 TEST_F(Recepcao, theReceptionGridShowsEveryBandWithTheComposedProductsExpanded)
 {

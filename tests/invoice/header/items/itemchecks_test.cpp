@@ -3,7 +3,7 @@
 // a Multi-CTe import gets instead), the ICMS ST and PIS/COFINS rules of the completion as a second
 // table, the shared tax validations in their order, the warehouse check and the fixed tax
 // observation.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/importcontext.h>

@@ -1,6 +1,6 @@
 // The display columns of the items tab: each from its source, empty or 0 when the source is
 // absent, and the items that are not listed (material or warehouse 0, or no such material).
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>

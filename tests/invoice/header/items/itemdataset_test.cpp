@@ -1,6 +1,6 @@
 // The item rows of the unified header: a new item's defaults, as "Adiciona" gives them to the
 // item editor, and a stored row with empty values written back.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/services/subformservices.h>

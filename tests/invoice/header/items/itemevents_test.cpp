@@ -2,7 +2,7 @@
 // items tab and the item editor: the item's apply with the regeneration of the automatic tax lines
 // as one unit, the delete questions, the multi-delete of ticked rows (each row with its dependent
 // rows one unit), the DIFAL payables of the last item and the incremental search.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/services/subformservices.h>
@@ -179,15 +179,13 @@ protected:
     /// The header's steps on document 1: the items tab, then steps.
     void onItems(std::vector<Step> steps)
     {
-        steps.insert(steps.begin(), [this] { clickTab(e->TabSheetItens); });
-        alter(1, std::move(steps));
+        alter(1, {[this] { clickTab(e->TabSheetItens); }}, std::move(steps));
     }
     /// The regeneration raises "Tributação indisponível" until the switch is cleared.
     static void failRegeneration()
     {
-        tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
-                                        "('pkg_tributacao_entrada.gera_tributacao_item', "
-                                        "'Tributação indisponível')"));
+        failRoutine("pkg_tributacao_entrada.gera_tributacao_item",
+                    QStringLiteral("Tributação indisponível"));
     }
     /// "Exclui" answered Yes.
     void deleteTicked(const std::function<void()> &thenExpect = {})

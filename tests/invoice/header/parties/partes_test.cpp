@@ -2,7 +2,7 @@
 // id (shared tax ids through the choice dialog, inactive entities, the cleared pair), the masks
 // its country and entity type give, the reception exit on a stored and on a new document, and the
 // carrier a CT-e's party proposes.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
@@ -55,7 +55,39 @@ INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, i
   (1110, 'ERRADA DEZ', 10, NULL, NULL), (1111, 'ERRADA ONZE', 11, NULL, NULL);
 )SQL";
 
-class Partes : public headertest::HeaderScreen
+// Settlement entries of suppliers 10 (entity 1110) and 11 (1111): kinds, species that generate a
+// payable or not, paid ones, entries of another document and of this one, and one created on the
+// configured day but before its hour.
+const char *const fechamentos = R"SQL(
+UPDATE norva.config_norva SET ini_fechamento_comissao_compra = TIMESTAMP '2026-01-01 10:00:00';
+DELETE FROM norva_ven.conta_corrente_entidade;
+DELETE FROM norva_fin.especie_comissao;
+INSERT INTO norva_fin.especie_comissao (sequencial_especie_comissao, descricao, gerar_titulo)
+VALUES (1, 'FECHAMENTO', 0), (2, 'GERA TITULO', 1);
+INSERT INTO norva_ven.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, sequencial_especie_comissao,
+       tipo, valor, origem, id_historico_comissao_entidade, sequencial_titulo_pagar, data_lancamento) VALUES
+  (501, 1110, 1, 'CG', 10, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (502, 1111, 1, 'CG', 20, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (503, 1110, 2, 'CG', 30, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (504, 1110, 1, 'CG', 40, 'E', NULL, 9, TIMESTAMP '2026-02-01 00:00:00'),
+  (505, 1110, 1, 'CG', 50, 'X', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (506, 1110, 1, 'CG', 60, 'X', 7, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (507, 1110, 1, 'FG', 70, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (508, 1110, 1, 'CG', 80, 'E', NULL, NULL, TIMESTAMP '2026-01-01 08:00:00'),
+  (509, 1110, 1, 'CG', 90, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
+  (510, 1110, 1, 'CG', 99, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00');
+UPDATE norva_mat.nota_entrada SET id_conta_corrente_entidade = 510 WHERE sequencial_nota_entrada = 2;
+UPDATE norva_mat.nota_entrada SET id_conta_corrente_entidade = 509 WHERE sequencial_nota_entrada = 1;
+)SQL";
+
+// The rows a suite of this file adds to the parties'.
+enum class Rows {
+    Parties,
+    SettlementEntries,
+    Cities,
+};
+
+template <Rows kRows> class PartesOf : public headertest::HeaderScreen
 {
 protected:
     void SetUp() override
@@ -66,19 +98,44 @@ protected:
             m_lookup.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
             F_PesquisaGlobal5 = m_lookup.get();
         }
+        if constexpr (kRows == Rows::SettlementEntries)
+            tests::adminExec(QString::fromUtf8(fechamentos));
+        if constexpr (kRows == Rows::Cities) {
+            tests::adminExec(
+                QStringLiteral("DELETE FROM norva_fin.cidade WHERE id_cidade IN (501, 502);"
+                               "INSERT INTO norva_fin.cidade (id_cidade, descricao, uf) VALUES "
+                               "(501, 'CAMPO GRANDE', 'MS'), (502, 'CUIABA', 'MT')"));
+            if (!F_PesquisaGlobal) {
+                m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+                F_PesquisaGlobal = m_global.get();
+            }
+        }
     }
     void TearDown() override
     {
         HeaderScreen::TearDown();
         m_lookup.reset();
+        m_global.reset();
     }
     QString text(const char *name)
     {
         const db::Field &f = m_data->notaEntrada().fieldByName(QString::fromLatin1(name));
         return f.isNull() ? QStringLiteral("<null>") : f.asString();
     }
+    /// Category 1 checks the settlement entry of kind flag only.
+    void kind(const char *flag)
+    {
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "valida_comissao_compra = 0, "
+                                        "valida_fechamento_frete_compra = 0; "
+                                        "UPDATE norva_mat.categoria_nota_entrada SET %1 = 1")
+                             .arg(QLatin1String(flag)));
+    }
     std::unique_ptr<TF_PesquisaGlobal5> m_lookup;
+    std::unique_ptr<TF_PesquisaGlobal> m_global;
 };
+
+using Partes = PartesOf<Rows::Parties>;
 
 // The party exit: what the row holds after typing into one of the two party edits and leaving it.
 TEST_F(Partes, PartyExit)
@@ -320,48 +377,7 @@ TEST_F(Partes, CarrierProposalOfACte)
 
 namespace {
 
-// Settlement entries of suppliers 10 (entity 1110) and 11 (1111): kinds, species that generate a
-// payable or not, paid ones, entries of another document and of this one, and one created on the
-// configured day but before its hour.
-const char *const fechamentos = R"SQL(
-UPDATE norva.config_norva SET ini_fechamento_comissao_compra = TIMESTAMP '2026-01-01 10:00:00';
-DELETE FROM norva_ven.conta_corrente_entidade;
-DELETE FROM norva_fin.especie_comissao;
-INSERT INTO norva_fin.especie_comissao (sequencial_especie_comissao, descricao, gerar_titulo)
-VALUES (1, 'FECHAMENTO', 0), (2, 'GERA TITULO', 1);
-INSERT INTO norva_ven.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, sequencial_especie_comissao,
-       tipo, valor, origem, id_historico_comissao_entidade, sequencial_titulo_pagar, data_lancamento) VALUES
-  (501, 1110, 1, 'CG', 10, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
-  (502, 1111, 1, 'CG', 20, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
-  (503, 1110, 2, 'CG', 30, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
-  (504, 1110, 1, 'CG', 40, 'E', NULL, 9, TIMESTAMP '2026-02-01 00:00:00'),
-  (505, 1110, 1, 'CG', 50, 'X', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
-  (506, 1110, 1, 'CG', 60, 'X', 7, NULL, TIMESTAMP '2026-02-01 00:00:00'),
-  (507, 1110, 1, 'FG', 70, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
-  (508, 1110, 1, 'CG', 80, 'E', NULL, NULL, TIMESTAMP '2026-01-01 08:00:00'),
-  (509, 1110, 1, 'CG', 90, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00'),
-  (510, 1110, 1, 'CG', 99, 'E', NULL, NULL, TIMESTAMP '2026-02-01 00:00:00');
-UPDATE norva_mat.nota_entrada SET id_conta_corrente_entidade = 510 WHERE sequencial_nota_entrada = 2;
-UPDATE norva_mat.nota_entrada SET id_conta_corrente_entidade = 509 WHERE sequencial_nota_entrada = 1;
-)SQL";
-
-class ContaFechamento : public Partes
-{
-protected:
-    void SetUp() override
-    {
-        Partes::SetUp();
-        tests::adminExec(QString::fromUtf8(fechamentos));
-    }
-    void kind(const char *flag)
-    {
-        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
-                                        "valida_comissao_compra = 0, "
-                                        "valida_fechamento_frete_compra = 0; "
-                                        "UPDATE norva_mat.categoria_nota_entrada SET %1 = 1")
-                             .arg(QLatin1String(flag)));
-    }
-};
+using ContaFechamento = PartesOf<Rows::SettlementEntries>;
 
 // The settlement entry typed on document 1 (supplier 10): kept, or refused with the message,
 // emptied and the focus back in it.
@@ -463,28 +479,7 @@ TEST_F(ContaFechamento, Lookup)
 
 namespace {
 
-class Pesquisas : public Partes
-{
-protected:
-    void SetUp() override
-    {
-        Partes::SetUp();
-        tests::adminExec(
-            QStringLiteral("DELETE FROM norva_fin.cidade WHERE id_cidade IN (501, 502);"
-                           "INSERT INTO norva_fin.cidade (id_cidade, descricao, uf) VALUES "
-                           "(501, 'CAMPO GRANDE', 'MS'), (502, 'CUIABA', 'MT')"));
-        if (!F_PesquisaGlobal) {
-            m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-            F_PesquisaGlobal = m_global.get();
-        }
-    }
-    void TearDown() override
-    {
-        Partes::TearDown();
-        m_global.reset();
-    }
-    std::unique_ptr<TF_PesquisaGlobal> m_global;
-};
+using Pesquisas = PartesOf<Rows::Cities>;
 
 // F3 in the carrier edit searches carriers by a typed word; the lookup buttons of the freight
 // cities choose a city: each choice passes the edit's exit like a typed value.

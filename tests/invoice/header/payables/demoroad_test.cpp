@@ -2,7 +2,7 @@
 // header: the titles she adds, and the demo companies' validation rules, which keep a document
 // without items, or whose products total differs from its items, open with its divergence.
 #include "novotitulo.h"
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <payables/titulopagarfactory.h>
@@ -23,17 +23,10 @@ using namespace ui::test;
 class DemoRoad : public tests::OnDemoDatabase<HeaderScreen>
 {
 protected:
-    // The demo database, reached as the demo user: not the suite's fixture.
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        setUpOnDemo(demoName(), QStringLiteral("maria"));
         payables::registerTituloPagar();
-        m_db = std::make_unique<db::Database>();
-        m_db->setDatabaseName(QStringLiteral("Data_Base"));
-        m_db->setParams(
-            {QStringLiteral("SERVER NAME=") + demoName(), QStringLiteral("USER NAME=maria")});
-        m_db->afterConnect = tests::enableUserRole;
-        m_db->open();
     }
 
     /// The key of the demo document of company and number.

@@ -3,7 +3,7 @@
 // removal of created, advance and carrier titles, the advance-title picker and the buttons'
 // states. Rows are written in the database and read back from it.
 #include "novotitulo.h"
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/services/titulopagarhost.h>
@@ -117,6 +117,23 @@ protected:
     }
     void abreTitulos() { clickTab(e->TabSheetCusto); }
     QString m_usuario;
+    /// What a delete leaves: the titles of document 1 or linked to it by a due date ("key:origin"),
+    /// its due-date links, and the withheld-tax updates called.
+    QString deixa()
+    {
+        return value(QStringLiteral(
+                         "SELECT concat_ws(' | ', (SELECT string_agg(t.sequencial_titulo_pagar "
+                         "|| ':' || t.origem, ' ' ORDER BY t.sequencial_titulo_pagar) FROM "
+                         "norva_fin.titulo_pagar t WHERE t.sequencial_nota_entrada = 1 OR EXISTS "
+                         "(SELECT 1 FROM norva_mat.vencimentos_nota v WHERE "
+                         "v.sequencial_titulo_pagar = t.sequencial_titulo_pagar AND "
+                         "v.sequencial_nota_entrada = 1)), (SELECT string_agg('vn' || "
+                         "sequencial_titulo_pagar, ' ') FROM norva_mat.vencimentos_nota WHERE "
+                         "sequencial_nota_entrada = 1))"))
+                   .toString() +
+               QLatin1Char('\n') +
+               calls(QStringLiteral("pkg_titulo_pagar.atualizaimpostotitulodatapgto"));
+    }
 };
 
 // The carrier's rule makes one title per instalment in one unit: the withheld 10 comes off the
@@ -244,25 +261,7 @@ VALUES (8801, 2, 2, 10, 10, 1, '8801', 'M', current_date, current_date + 10, 400
 INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8803, 200);
 )SQL";
 
-class Exclusao : public Titulos
-{
-protected:
-    QString deixa()
-    {
-        return value(QStringLiteral(
-                         "SELECT concat_ws(' | ', (SELECT string_agg(t.sequencial_titulo_pagar "
-                         "|| ':' || t.origem, ' ' ORDER BY t.sequencial_titulo_pagar) FROM "
-                         "norva_fin.titulo_pagar t WHERE t.sequencial_nota_entrada = 1 OR EXISTS "
-                         "(SELECT 1 FROM norva_mat.vencimentos_nota v WHERE "
-                         "v.sequencial_titulo_pagar = t.sequencial_titulo_pagar AND "
-                         "v.sequencial_nota_entrada = 1)), (SELECT string_agg('vn' || "
-                         "sequencial_titulo_pagar, ' ') FROM norva_mat.vencimentos_nota WHERE "
-                         "sequencial_nota_entrada = 1))"))
-                   .toString() +
-               QLatin1Char('\n') +
-               calls(QStringLiteral("pkg_titulo_pagar.atualizaimpostotitulodatapgto"));
-    }
-};
+using Exclusao = Titulos;
 
 // "Exclui" on the current title: a created title goes after the record question, and the
 // withheld-tax titles are updated with the removed title's company (2, not that of the title

@@ -1,6 +1,6 @@
 // The payment protocol of a closed document: its button on the unified header, the titles it
 // lists, the pages the preview shows (as pdftotext reads them) and what a failing preview leaves.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/reports/U_Preview.h>
 #include <platform/db/query.h>

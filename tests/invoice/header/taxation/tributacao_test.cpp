@@ -2,7 +2,7 @@
 // hand and its delete, the cell click, the other taxes through their editor and its checks, the
 // withheld-tax check before payables, and the reprocessing of the items after the document's
 // discount or expenses change. Rows are read back from the database.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/importcontext.h>
@@ -102,16 +102,13 @@ protected:
     }
     static void fail(const char *rotina)
     {
-        tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
-                                        "('%1', 'Tributação indisponível')")
-                             .arg(QLatin1String(rotina)));
+        failRoutine(rotina, QStringLiteral("Tributação indisponível"));
     }
     /// Document 1 open on the tax tab, then steps.
     void onTaxes(std::vector<Step> steps)
     {
-        steps.insert(steps.begin(), [this] { clickTab(e->TabSheetImpostos); });
         listCompany(1);
-        alter(1, std::move(steps));
+        alter(1, {[this] { clickTab(e->TabSheetImpostos); }}, std::move(steps));
     }
 };
 

@@ -2,7 +2,7 @@
 // the fake XML document service and the fake fiscal middleware: the outcomes, the period asked
 // for, the keys never sent, the missing settings, the credentials kept out of every text, the
 // label's timer on a manual clock, and the save refusing what the check found.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/taxauthority/ixrv.h>
 #include <invoice/header/taxauthority/sefazmiddleware.h>

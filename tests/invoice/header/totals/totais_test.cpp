@@ -2,7 +2,7 @@
 // a total the column cannot hold, the items' sums taken over after an item save, the weight from
 // the items, the "Valor Produtos" entry with return reports, the item-discount edits, and the
 // invoice expenses against the total. Rows are read back from the database.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
 #include <platform/db/field.h>

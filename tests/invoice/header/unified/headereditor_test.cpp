@@ -1,6 +1,6 @@
 // The unified header editor on the browse's row: a new document typed and saved, a change, a
 // refused and an accepted deletion, each checked in the database.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/database.h>
 #include <platform/db/error.h>

@@ -1,6 +1,6 @@
 // Both headers as the user sees them: every control at its size in each situation, at the size the
 // header opens with and at 1024x768, and their look against references.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>

@@ -1,6 +1,6 @@
 // Every situation on the real header: what is editable, the close button, the enabled commands and
 // menu items, and which tabs stay open, as one rendering per situation against a reference.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/generationpolicy.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>

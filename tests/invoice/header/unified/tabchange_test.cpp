@@ -1,6 +1,6 @@
 // The main tab change on the real header: items and tax lines generated once, the saves before
 // the blocks, the cost system's start date and a failing block after the saved header.
-#include <tests/invoice/header/headerscreen.h>
+#include <tests/invoice/header/support/headerscreen.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>

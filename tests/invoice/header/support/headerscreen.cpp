@@ -29,6 +29,17 @@ void HeaderScreen::SetUp()
     m_db = tests::openDatabase();
 }
 
+void HeaderScreen::setUpOnDemo(const QString &database, const QString &user)
+{
+    ScreenTest::SetUp();
+    m_db = std::make_unique<db::Database>();
+    m_db->setDatabaseName(QStringLiteral("Data_Base"));
+    m_db->setParams(
+        {QStringLiteral("SERVER NAME=") + database, QStringLiteral("USER NAME=") + user});
+    m_db->afterConnect = tests::enableUserRole;
+    m_db->open();
+}
+
 void HeaderScreen::TearDown()
 {
     browse::importContext().clear();
@@ -69,6 +80,13 @@ void HeaderScreen::stopFailingWrites()
     tests::adminExec(QStringLiteral("DELETE FROM norva.falha_pacote WHERE rotina LIKE 'grava %'"));
 }
 
+void HeaderScreen::failRoutine(const char *routine, const QString &message)
+{
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES ('%1', '%2')")
+            .arg(QLatin1String(routine), message));
+}
+
 void HeaderScreen::listCompany(double company, browse::Generation generation)
 {
     if (!m_data) {
@@ -103,6 +121,13 @@ void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
     m_header->disableExistingDocumentControls();
     m_header->selectItemsTab();
     ui::test::duringModal([this] { e->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+}
+
+void HeaderScreen::alter(double key, std::vector<ui::test::Step> first,
+                         std::vector<ui::test::Step> steps)
+{
+    first.insert(first.end(), steps.begin(), steps.end());
+    alter(key, std::move(first));
 }
 
 void HeaderScreen::expectLeavingQuestionOfDivergent(double key)
@@ -199,9 +224,30 @@ QString HeaderScreen::calls(const QString &routine)
         .toString();
 }
 
+int HeaderScreen::validations()
+{
+    return calls(QStringLiteral("pkg_nota_entrada.validar_nota")).count(QLatin1Char('('));
+}
+
 QVariant HeaderScreen::value(const QString &sql)
 {
     return m_db->value(sql);
+}
+
+void HeaderScreen::sql(const QString &text)
+{
+    if (!text.isEmpty())
+        tests::adminExec(text);
+}
+
+QString HeaderScreen::stored(double key)
+{
+    return value(QStringLiteral("SELECT concat_ws('|', situacao, usuario_baixa_divergencia, "
+                                "to_char(data_baixa_divergencia, 'DD/MM/YYYY'), "
+                                "justificativa_baixa_divergen) FROM norva_mat.nota_entrada "
+                                "WHERE sequencial_nota_entrada = %1")
+                     .arg(key))
+        .toString();
 }
 
 } // namespace headertest

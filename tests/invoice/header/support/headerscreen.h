@@ -1,8 +1,9 @@
 #pragma once
 
-// The unified header on the browse's documents, as the browse opens it: the browse fixture's
-// rows, the browse's dataset for one company with every situation listed, and the header made by
-// the registered factory. Helpers click tabs as the user does and render what a state shows.
+// The header of either generation on the browse's documents, as the browse opens it: the browse
+// fixture's rows, the browse's dataset for one company with every situation listed, and the header
+// made by the registered factory. Every header test's fixture stands on it; its helpers click tabs
+// as the user does, read what is stored and make the database refuse what a case needs refused.
 
 #include <tests/invoice/browse/fixture.h>
 #include <tests/support/ui_driver.h>
@@ -31,6 +32,9 @@ class HeaderScreen : public ui::test::ScreenTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// In place of SetUp, for a suite on a demo database (tests::OnDemoDatabase): the screen
+    /// test's set-up and the connection to database as user, without the browse fixture's rows.
+    void setUpOnDemo(const QString &database, const QString &user);
 
     /// Lists company's documents in the browse of generation (the header of that generation is
     /// made once, on the first call).
@@ -40,9 +44,18 @@ protected:
     void alter(double key, std::vector<ui::test::Step> steps);
     /// A click on the tab of sheet, as the user selects it.
     static void clickTab(ui::TabSheet *sheet);
+    /// Opens document key as alter does, running first before the steps (a tab or a button the
+    /// steps start from).
+    void alter(double key, std::vector<ui::test::Step> first, std::vector<ui::test::Step> steps);
     /// Rows of the package call log for routine, as "routine(arguments)" lines.
     QString calls(const QString &routine);
+    /// How many times the close ran the server's validation of the document.
+    int validations();
     QVariant value(const QString &sql);
+    /// Runs SQL as the schema owner; an empty text runs nothing.
+    static void sql(const QString &text);
+    /// Situation and the three discharge columns of document key as stored ("|" between them).
+    QString stored(double key = 1);
     /// Leaving a divergent document asks first: expects that question, answered Yes, when the
     /// stored situation of key is "D".
     void expectLeavingQuestionOfDivergent(double key);
@@ -50,6 +63,8 @@ protected:
     /// stopFailingWrites or the next test, as the database refusing the row would.
     static void failWrites(const QString &table, const QString &message);
     static void stopFailingWrites();
+    /// The package routine (schema.routine) raises message until the next test.
+    static void failRoutine(const char *routine, const QString &message);
     /// The header's category fields as reading a category that asks nothing of an item's save
     /// leaves them.
     static void neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h);
