@@ -258,29 +258,6 @@ struct InsertRow
     {}
 };
 
-void readPipeline(PGconn *c)
-{
-    if (!PQpipelineSync(c)) {
-        std::fprintf(stderr, "bench: %s\n", PQerrorMessage(c));
-        std::exit(2);
-    }
-    while (true) {
-        PGresult *r = PQgetResult(c);
-        if (!r) { // the end of one command's results
-            if (PQstatus(c) == CONNECTION_BAD) {
-                std::fprintf(stderr, "bench: %s\n", PQerrorMessage(c));
-                std::exit(2);
-            }
-            continue;
-        }
-        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-            PQclear(r);
-            return;
-        }
-        bench::check(r);
-    }
-}
-
 // What applyUpdates sends, bare: one pipeline of BEGIN, the prepare, the rows (a sync every
 // kBatch rows), DEALLOCATE and COMMIT.
 void BM_BarePipelinedInserts(benchmark::State &state)
@@ -300,11 +277,11 @@ void BM_BarePipelinedInserts(benchmark::State &state)
                                     row.data.constData()};
             PQsendQueryPrepared(c, "ins", 4, values, nullptr, nullptr, 0);
             if ((i + 1) % kBatch == 0)
-                readPipeline(c);
+                bench::readPipeline(c);
         }
         PQsendQueryParams(c, "DEALLOCATE ins", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQsendQueryParams(c, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        readPipeline(c);
+        bench::readPipeline(c);
         PQexitPipelineMode(c);
         state.PauseTiming();
         bench::exec(c, "TRUNCATE norva.bench_insert");

@@ -118,10 +118,26 @@ void exec(PGconn *c, const char *sql)
     check(PQexec(c, sql));
 }
 
-namespace {
+void readPipeline(PGconn *c)
+{
+    if (!PQpipelineSync(c))
+        die(PQerrorMessage(c));
+    while (true) {
+        PGresult *r = PQgetResult(c);
+        if (!r) { // the end of one command's results
+            if (PQstatus(c) == CONNECTION_BAD)
+                die(PQerrorMessage(c));
+            continue;
+        }
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            return;
+        }
+        check(r);
+    }
+}
 
-// Every cell converted straight to the type the layer gives it and dropped; clears r.
-size_t readCells(PGresult *r)
+size_t decodeEveryCell(const PGresult *r)
 {
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         die(PQresultErrorMessage(r));
@@ -175,8 +191,17 @@ size_t readCells(PGresult *r)
             }
             }
         }
-    PQclear(r);
     return size_t(rows);
+}
+
+namespace {
+
+// decodeEveryCell, then r cleared.
+size_t readCells(PGresult *r)
+{
+    const size_t rows = decodeEveryCell(r);
+    PQclear(r);
+    return rows;
 }
 
 } // namespace

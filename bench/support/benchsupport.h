@@ -60,6 +60,13 @@ Statement statementOf(db::Query &q);
 /// are kept. The number of rows.
 size_t readEveryCell(PGconn *c, const Statement &s);
 
+/// Sends a sync point on c (in pipeline mode) and reads every result up to it; ends the binary
+/// on an error.
+void readPipeline(PGconn *c);
+
+/// Every cell of r converted as readEveryCell converts it; r is kept. The number of rows.
+size_t decodeEveryCell(const PGresult *r);
+
 /// Prepares s on c under name; ends the binary on an error.
 void prepare(PGconn *c, const char *name, const Statement &s);
 /// readEveryCell of the statement prepared under name, with s's values.

@@ -13,7 +13,7 @@ namespace db {
 /// The field of that name (letter case ignored). @throw UsageError when the dataset has none.
 inline Field &column(const Query &q, const char *name)
 {
-    return q.fieldByName(QLatin1String(name));
+    return q.fieldByLiteral(name);
 }
 
 } // namespace db

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -82,28 +83,93 @@ QString Field::format(const QVariant &v, bool display) const
     }
 }
 
+namespace {
+
+// A fetched number column's text read as the row's value reads it (detail::decode).
+double fetchedFloat(const char *text, int length)
+{
+    double d = 0;
+    std::from_chars(text, text + length, d);
+    return d;
+}
+
+int fetchedInteger(const char *text, int length)
+{
+    int i = 0;
+    std::from_chars(text, text + length, i);
+    return i;
+}
+
+} // namespace
+
+// A fetched row's value is read from the server's text where the kind allows, without making
+// the QVariant value() would make and drop.
+QString Field::readText(bool display) const
+{
+    const Query::Cell cell = m_query->currentCell(m_index);
+    if (cell.held)
+        return format(*cell.held, display);
+    if (!cell.text)
+        return QString();
+    switch (m_kind) {
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return QString::fromUtf8(cell.text, cell.length);
+    case FieldKind::Float:
+    case FieldKind::Integer: {
+        const bool integer = m_kind == FieldKind::Integer;
+        const double d =
+            integer ? fetchedInteger(cell.text, cell.length) : fetchedFloat(cell.text, cell.length);
+        if (display && !m_displayFormat.isEmpty())
+            return text::formatFloat(m_displayFormat, d);
+        if (integer)
+            return QString::number(qlonglong(d));
+        return text::formatFloat(QString(), d);
+    }
+    default:
+        return format(value(), display);
+    }
+}
+
 QString Field::asString() const
 {
-    return format(value(), false);
+    return readText(false);
 }
 
 QString Field::displayText() const
 {
-    return format(value(), true);
+    return readText(true);
 }
 
-double Field::asFloat() const
+double Field::numberOf(const QVariant &v) const
 {
-    // the rules read the row in edit over and over: a number held there is read in place
-    if (const QVariant *held = m_query->currentHeld(m_index);
-        held && held->typeId() == QMetaType::Double)
-        return *static_cast<const double *>(held->constData());
-    const QVariant v = value();
+    if (v.typeId() == QMetaType::Double)
+        return *static_cast<const double *>(v.constData());
     if (v.isNull())
         return 0;
     if (v.typeId() == QMetaType::QString)
         return coerceNumber(v.toString(), displayLabel()).toDouble();
     return v.toDouble();
+}
+
+double Field::asFloat() const
+{
+    const Query::Cell cell = m_query->currentCell(m_index);
+    if (cell.held)
+        return numberOf(*cell.held);
+    if (!cell.text)
+        return 0;
+    switch (m_kind) {
+    case FieldKind::Float:
+        return fetchedFloat(cell.text, cell.length);
+    case FieldKind::Integer:
+        return fetchedInteger(cell.text, cell.length);
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return coerceNumber(QString::fromUtf8(cell.text, cell.length), displayLabel()).toDouble();
+    default:
+        return numberOf(value());
+    }
 }
 
 int Field::asInteger() const
@@ -113,11 +179,16 @@ int Field::asInteger() const
 
 qint64 Field::asLargeInt() const
 {
-    const QVariant v = value();
+    const Query::Cell cell = m_query->currentCell(m_index);
+    if (cell.text && m_kind == FieldKind::Integer)
+        return fetchedInteger(cell.text, cell.length);
+    if (cell.text && m_kind == FieldKind::Float)
+        return qRound64(fetchedFloat(cell.text, cell.length));
+    const QVariant v = cell.held ? *cell.held : cell.text ? value() : QVariant();
     if (v.isNull())
         return 0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::QString)
-        return qRound64(asFloat());
+        return qRound64(numberOf(v));
     return v.toLongLong();
 }
 
@@ -161,6 +232,19 @@ QVariant Field::coerce(const QVariant &v) const
     switch (m_kind) {
     case FieldKind::String:
     case FieldKind::Memo: {
+        const auto sendable = [this](const QString &s) {
+            if (const int bad = detail::unsendableCharacter(s); bad >= 0)
+                throw UsageError(
+                    QStringLiteral(
+                        "O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
+                        .arg(displayLabel(), detail::unsendableCharacterName(bad)));
+        };
+        if (v.typeId() == QMetaType::QString) {
+            // a text is checked where it stands and kept as given
+            const QString &given = *static_cast<const QString *>(v.constData());
+            sendable(given);
+            return given.isEmpty() ? QVariant() : v;
+        }
         QString s;
         if (v.typeId() == QMetaType::Double)
             s = text::formatFloat(QString(), v.toDouble());
@@ -168,11 +252,7 @@ QVariant Field::coerce(const QVariant &v) const
             s = text::formatDateTime(QString(), v.toDateTime());
         else
             s = v.toString();
-        if (const int bad = detail::unsendableCharacter(s); bad >= 0)
-            throw UsageError(
-                QStringLiteral(
-                    "O texto do campo %1 contém o caractere %2, que não pode ser gravado.")
-                    .arg(displayLabel(), detail::unsendableCharacterName(bad)));
+        sendable(s);
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldKind::Float:

@@ -122,6 +122,10 @@ private:
     // Refuses a number the column cannot hold (its precision, or the integer's range), naming
     // the field by its caption.
     void checkRange(double value, const QVariant &given) const;
+    // asString (display false) and displayText.
+    QString readText(bool display) const;
+    // A value as asFloat reads it.
+    double numberOf(const QVariant &value) const;
     Query *m_query;
     QString m_name;
     QString m_lowerName;

@@ -481,6 +481,28 @@ const QVariant *Query::currentHeld(int column) const
     return ref >= 0 ? nullptr : &m_records[size_t(-ref - 1)]->cur[size_t(column)];
 }
 
+Query::Cell Query::currentCell(int column) const
+{
+    const int row = m_contextRow >= 0 ? m_contextRow : m_current;
+    if (m_state == DataSetState::Inactive)
+        return {};
+    if (column >= columnCount()) {
+        computeCalc(row);
+        return {&m_calc[size_t(column - columnCount())]};
+    }
+    if (row < 0)
+        return {};
+    if (row == m_current && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return {&m_buffer[size_t(column)]};
+    const qint32 ref = refAt(row);
+    if (ref < 0)
+        return {&m_records[size_t(-ref - 1)]->cur[size_t(column)]};
+    PGresult *r = m_result.get();
+    if (PQgetisnull(r, ref, column))
+        return {};
+    return {nullptr, PQgetvalue(r, ref, column), PQgetlength(r, ref, column)};
+}
+
 QVariant Query::oldValueOf(int column) const
 {
     if (column >= columnCount() || m_current < 0 || m_state == DataSetState::Inactive)
@@ -531,11 +553,15 @@ void Query::setCurrentValue(Field &f, const QVariant &v)
         throw UsageError(QStringLiteral("O campo '%1' não pode ser modificado").arg(f.fieldName()));
     QVariant value = f.coerce(v);
     if (m_inMemory && f.kind() == FieldKind::String && f.size() > 0 &&
-        value.toString().size() > f.size())
-        value = value.toString().left(f.size()); // a memory table keeps what its field holds
+        value.typeId() == QMetaType::QString) {
+        // a memory table keeps what its field holds
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (text.size() > f.size())
+            value = text.left(f.size());
+    }
     if (f.onValidate)
         f.onValidate(f, value);
-    m_buffer[size_t(column)] = value;
+    m_buffer[size_t(column)] = std::move(value);
     m_modifiedFlags[size_t(column)] = 1;
     m_modified = true;
     m_calcRow = -1;
@@ -589,6 +615,40 @@ Field *Query::findField(const QString &name) const
             if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
                 return f;
     return nullptr;
+}
+
+namespace {
+
+// name (ASCII, any letter case) spells lower, a field's name in lower case.
+bool spells(const char *name, const QString &lower)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(lower.constData());
+    const qsizetype n = lower.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == 0 || c >= 0x80)
+            return false;
+        if (char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != p[i])
+            return false;
+    }
+    return name[n] == '\0';
+}
+
+} // namespace
+
+Field &Query::fieldByLiteral(const char *name) const
+{
+    LiteralSlot &slot = m_literals[size_t((quint64(quintptr(name)) * 0x9E3779B97F4A7C15ull) >> 58)];
+    if (slot.name == name && slot.fieldSet == m_fieldSetId &&
+        size_t(slot.index) < m_fieldList.size()) {
+        Field *f = m_fieldList[size_t(slot.index)];
+        if (spells(name, f->lowerName()))
+            return *f;
+    }
+    Field &f = fieldByName(QLatin1String(name));
+    if (size_t(f.index()) < m_fieldList.size() && m_fieldList[size_t(f.index())] == &f)
+        slot = {name, m_fieldSetId, f.index()};
+    return f;
 }
 
 Field &Query::fieldByName(const QString &name) const

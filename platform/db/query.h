@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <source_location>
@@ -140,6 +141,9 @@ public:
     /// Letter case ignored; the first of duplicate names wins. @throw UsageError when missing.
     Field &fieldByName(const QString &name) const;
     Field *findField(const QString &name) const;
+    /// fieldByName for a name code writes as an ASCII literal (db::column): the same literal is
+    /// found again without a text made for it. @throw UsageError when missing.
+    Field &fieldByLiteral(const char *name) const;
     const std::vector<Field *> &fields() const { return m_fieldList; }
     /// A number no other field list had: it changes whenever the fields or their names may have
     /// changed (an open whose columns differ from the last one's, a calculated field added), so
@@ -260,6 +264,15 @@ private:
     /// The current value where it is held as a QVariant (the edit buffer, a written row), so a
     /// reader may look at it in place; nullptr where it is decoded or computed when read.
     const QVariant *currentHeld(int column) const;
+    /// Where the current value of a data or calculated column is: held as a QVariant (the edit
+    /// buffer, a written row, a calculated value), the server's text of a fetched row, or NULL.
+    struct Cell
+    {
+        const QVariant *held = nullptr;
+        const char *text = nullptr; // with held null and text null: NULL
+        int length = 0;
+    };
+    Cell currentCell(int column) const;
     QVariant oldValueOf(int column) const;
     void setCurrentValue(Field &f, const QVariant &v);
     bool fieldModified(int column) const;
@@ -362,6 +375,14 @@ private:
     // names as callers spell them -> index, found through m_fieldIndex; emptied with it
     mutable QHash<QString, int> m_spelledIndex;
     quint64 m_fieldSetId;
+    // fields found by a literal's address, good while the field set and the spelling stay
+    struct LiteralSlot
+    {
+        const char *name = nullptr;
+        quint64 fieldSet = 0;
+        int index = -1;
+    };
+    mutable std::array<LiteralSlot, 64> m_literals; // by the address's hash
     quint64 m_generation = 0;
 
     std::vector<std::unique_ptr<Record>> m_records;

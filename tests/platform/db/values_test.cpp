@@ -4,6 +4,10 @@
 
 #include "dbtest.h"
 
+#include <platform/db/column.h>
+#include <platform/db/field.h>
+#include <platform/db/memorytable.h>
+
 #include <QFile>
 #include <QTimeZone>
 
@@ -295,6 +299,146 @@ TEST_F(ValuesTest, IsNullAnswersAsTheValue)
     q.cancel();
     q.close();
     EXPECT_EQ(nulls(), "NNNNNNNN") << "closed again";
+}
+
+// The typed getters read a row the same whether it is as fetched, in the edit buffer or held in
+// the cache after a post: numbers, integers, numbers kept as text, texts, booleans; NULLs.
+TEST_F(ValuesTest, TypedGettersReadEveryRowAlike)
+{
+    struct Want
+    {
+        const char *column, *asString, *displayText;
+        double asFloat;
+        qint64 asLargeInt;
+    };
+    const Want wants[] = {
+        {"valor", "1234,5", "1.234,50", 1234.5, 1235},
+        {"negativo", "-0,25", "-0,25", -0.25, 0},
+        {"qtd", "7", "7,00", 7, 7},
+        {"codigo", "12,5", "12,5", 12.5, 13},
+        {"nome", "ABC", "ABC", 0, 0},
+        {"ativo", "True", "True", 1, 1},
+        {"nulo", "", "", 0, 0},
+    };
+    db::Query q(*db);
+    q.setSql(QStringLiteral(
+        "SELECT 0 chave, CAST(1234.5 AS numeric(15,2)) valor, CAST(-0.25 AS numeric) negativo, "
+        "CAST(7 AS integer) qtd, CAST('12,5' AS varchar(10)) codigo, CAST('ABC' AS varchar(5)) "
+        "nome, true ativo, CAST(NULL AS numeric) nulo FROM dual"));
+    q.setCachedUpdates(true);
+    q.open();
+    for (const char *column : {"valor", "negativo", "qtd"})
+        db::column(q, column).setDisplayFormat(QStringLiteral("#,##0.00"));
+    const auto check = [&](const char *state) {
+        SCOPED_TRACE(state);
+        for (const Want &w : wants) {
+            SCOPED_TRACE(w.column);
+            const db::Field &f = db::column(q, w.column);
+            EXPECT_EQ(f.asString(), QString::fromUtf8(w.asString));
+            EXPECT_EQ(f.displayText(), QString::fromUtf8(w.displayText));
+            if (std::string_view(w.column) != "nome") {
+                EXPECT_EQ(f.asFloat(), w.asFloat);
+                EXPECT_EQ(f.asLargeInt(), w.asLargeInt);
+                EXPECT_EQ(f.asInteger(), int(w.asLargeInt));
+            }
+        }
+    };
+    check("as fetched");
+    q.edit();
+    check("edit buffer");
+    db::column(q, "chave").setAsInteger(1);
+    q.post();
+    check("held in the cache");
+    EXPECT_THROW(db::column(q, "nome").asFloat(), db::UsageError) << "a text that is no number";
+}
+
+// A name written as a literal finds its field again after the fields changed under it (a reopen
+// with other columns), and the same address spelling another name finds that one.
+TEST_F(ValuesTest, FieldsByLiteralFollowTheFieldsAndTheSpelling)
+{
+    db::Query q(*db);
+    q.setSql(QStringLiteral("SELECT 1 a, 2 b FROM dual"));
+    q.open();
+    EXPECT_EQ(db::column(q, "B").asInteger(), 2);
+    q.close();
+    q.setSql(QStringLiteral("SELECT 3 b, 4 a FROM dual"));
+    q.open();
+    EXPECT_EQ(db::column(q, "B").asInteger(), 3) << "the fields of the new columns";
+    char name[] = "A";
+    EXPECT_EQ(db::column(q, name).asInteger(), 4);
+    name[0] = 'b';
+    EXPECT_EQ(db::column(q, name).asInteger(), 3) << "the same address spelling another name";
+    name[0] = 'c';
+    EXPECT_THROW(db::column(q, name), db::UsageError);
+}
+
+// Texts a control hands over are read as typed: numbers in pt_BR or as code writes them, dates
+// in the forms the controls and the server write; what is no value is refused naming the field.
+TEST_F(ValuesTest, TypedTextsAreReadAsWritten)
+{
+    struct Case
+    {
+        const char *text;
+        QVariant want; // null: refused with the message
+        const char *refusal = "";
+    };
+    const QDateTime day(QDate(2026, 1, 15), QTime(0, 0));
+    const QDateTime instant(QDate(2026, 1, 15), QTime(10, 30, 45));
+    const Case numbers[] = {
+        {"12,5", 12.5},
+        {"-3,25", -3.25},
+        {"0,1", 0.1},
+        {"007", 7.0},
+        {"1.234,56", 1234.56},
+        {"1234.5", 1234.5},
+        {" 42 ", 42.0},
+        {"123456789012,34", 123456789012.34},
+        {"12a", {}, "'12a' não é um valor numérico válido para o campo valor"},
+        {"1,2,3", {}, "'1,2,3' não é um valor numérico válido para o campo valor"},
+        {"-", {}, "'-' não é um valor numérico válido para o campo valor"},
+    };
+    const Case dates[] = {
+        {"15/01/2026", day},
+        {"15/01/2026 10:30", instant.addSecs(-45)},
+        {"15/01/2026 10:30:45", instant},
+        {"2026-01-15", day},
+        {"2026-01-15 10:30:45", instant},
+        {"2026-01-15T10:30:45", instant},
+        {"15/01/26", day},
+        {"31/02/2026", {}, "'31/02/2026' não é uma data válida para o campo dia"},
+        {"15/01/2026 24:00:00", {}, "'15/01/2026 24:00:00' não é uma data válida para o campo dia"},
+        {"15-01-2026", {}, "'15-01-2026' não é uma data válida para o campo dia"},
+    };
+    db::MemoryTable t;
+    t.addField(QStringLiteral("valor"), db::FieldKind::Float);
+    t.addField(QStringLiteral("dia"), db::FieldKind::DateTime);
+    t.open();
+    t.append();
+    const auto run = [&](const char *column, const auto &cases) {
+        db::Field &f = db::column(t, column);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.text);
+            try {
+                f.setAsString(QString::fromUtf8(c.text));
+                EXPECT_FALSE(c.want.isNull()) << "accepted";
+                EXPECT_EQ(f.value(), c.want);
+            } catch (const db::UsageError &e) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+            }
+        }
+    };
+    run("valor", numbers);
+    run("dia", dates);
+    // a day whose midnight the zone skips (the clocks went forward at 00:00) reads as the date
+    // parser reads it: 01:00
+    if (zoneInstalled("America/Sao_Paulo")) {
+        ZoneScope scope("America/Sao_Paulo");
+        db::column(t, "dia").setAsString(QStringLiteral("15/10/1995"));
+        const QDateTime parsed =
+            QDateTime::fromString(QStringLiteral("15/10/1995"), QStringLiteral("dd/MM/yyyy"));
+        ASSERT_TRUE(parsed.isValid());
+        EXPECT_EQ(db::column(t, "dia").asDateTime(), parsed);
+    }
 }
 
 } // namespace
