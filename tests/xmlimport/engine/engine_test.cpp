@@ -294,6 +294,39 @@ TEST_F(Engine, ABlockedLearnedMaterialStopsTheRun)
     }});
 }
 
+// A learned CFOP the grid's rules refuse stops the run at its item: the second item (6101, from
+// another state) learned as 1101. The items after it get no row, and "&Importar" says so.
+TEST_F(Engine, ARefusedLearnedCfopStopsTheRunAndTheSave)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.depara_natureza_operacao SET "
+                                    "codigo_natureza_operacao_para = 1101 WHERE "
+                                    "id_depara_natureza_operacao = 93102"));
+    const QString fora = QStringLiteral(
+        "O CFOP informado 1101 está inválido para esta operação! Somente é permitido gravar CFOP "
+        "de Entrada para utilização Fora do Estado! Por favor, verifique!");
+    const QString naoMontados =
+        QStringLiteral("Os itens do documento não foram todos montados (1 de 5). Feche a "
+                       "importação e abra o documento novamente.");
+    abre(Geracao::Unified, "nfe400-mapeamento.xml");
+    naTela({[&] {
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral(" - ") + fora);
+        confirma(QStringLiteral("31"));
+        dialogs().verifyAllShown();
+        EXPECT_EQ(f->RxMemoryData->recordCount(), 2);
+        EXPECT_EQ(f->conclusaoMotor.montados, 1);
+        EXPECT_FALSE(f->conclusaoMotor.concluido);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, naoMontados);
+        click(f->B_Grava);
+        dialogs().verifyAllShown();
+    }});
+    EXPECT_EQ(database()
+                  .value(QStringLiteral(
+                      "SELECT count(*) FROM norva_mat.nota_entrada WHERE nota_entrada = 4567"))
+                  .toInt(),
+              0);
+}
+
 // Classic acceptance: an unknown category gets the box ".:: Informação ::.", the focus back and
 // no rows; the lookup (and F3 in the edit) accepts the chosen category and builds the rows once.
 TEST_F(Engine, TheClassicAcceptanceOfACategory)
