@@ -472,13 +472,13 @@ TEST_F(GridRules, TheReductionCell)
                           return;
                       }
                       // emptied as a user does: F2 opens the editor on the value, which is
-                      // selected, deleted and left with Tab
+                      // selected, deleted and confirmed with Enter
                       ui::test::focus(table());
                       ui::test::clickCell(table(), gridRow("A"), column(c.campo));
                       pressKey(table(), Qt::Key_F2);
                       pressKey(table(), Qt::Key_A, Qt::ControlModifier);
                       pressKey(table(), Qt::Key_Delete);
-                      pressKey(table(), Qt::Key_Tab);
+                      pressKey(table(), Qt::Key_Return);
                   },
                   [&] {
                       dialogs().verifyAllShown();
