@@ -85,19 +85,25 @@ public:
     void ChamaTela(double, double, double) override {}
 };
 
-/// The mapping form on a document of items items, its date typed, ready for the category's exit.
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *mappingForm(SemRegras &regras, int items)
+/// The mapping form on the document xml, its date typed, ready for the category's exit.
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *mappingForm(SemRegras &regras, const QString &xml)
 {
     auto *form = ui::createForm<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>();
     form->regrasImposto = &regras;
     form->CodigoEmpresa = 71;
     form->UfEmpresa = QStringLiteral("SP");
     form->nEspecie = QStringLiteral("NFE");
-    form->XMLDocument1 = nfe(items);
+    form->XMLDocument1 = xml;
     form->ExecutaWS(QStringLiteral("NFE"));
     form->CarregaDadosNotaFiscal();
     form->edt_Data->setDate(QDate(2026, 3, 10));
     return form;
+}
+
+/// The mapping form on a document of items items.
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *mappingForm(SemRegras &regras, int items)
+{
+    return mappingForm(regras, nfe(items));
 }
 
 /// The rows emptied and the category typed again (not timed).
@@ -150,15 +156,15 @@ void grupo(const pugi::xml_node &tributo)
     }
 }
 
-void BM_Bare(benchmark::State &state)
+/// The bare side of the exit on the document xml.
+void bare(benchmark::State &state, const QString &xml)
 {
-    const QByteArray bytes = nfe(int(state.range(0))).toUtf8();
+    const QByteArray bytes = xml.toUtf8();
     // What one exit sent (traced after a first exit, so that its statements are kept prepared).
     std::optional<bench::Replay> replay;
     {
         SemRegras regras;
-        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
-            mappingForm(regras, int(state.range(0))));
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(mappingForm(regras, xml));
         again(form.get());
         form->edt_CategoriaEntradaExit(form.get());
         again(form.get());
@@ -187,7 +193,65 @@ void BM_Bare(benchmark::State &state)
     state.counters["statements"] = double(replay->statements());
     state.counters["items"] = double(state.range(0));
 }
+
+void BM_Bare(benchmark::State &state)
+{
+    bare(state, nfe(int(state.range(0))));
+}
 BENCHMARK(BM_Bare)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// The document of items items whose CFOPs take cfops distinct codes in turn (5101, 5102, ...),
+/// each learned as its own entry CFOP (1101, 1102, ...), which the grid's rules check.
+QString nfeCfops(int items, int cfops)
+{
+    const QString cfop = QStringLiteral("<CFOP>5101</CFOP>");
+    const QStringList partes = nfe(items).split(cfop);
+    QString texto = partes.first();
+    for (int i = 1; i < partes.size(); ++i)
+        texto += QStringLiteral("<CFOP>%1</CFOP>").arg(5101 + i % cfops) + partes[i];
+    return texto;
+}
+
+/// The category's exit as BM_Engine times it, on a document of range(0) items over range(1)
+/// distinct CFOPs: every row's codes pass the grid's rules (the supplier, the CFOP list of the
+/// row's direction, the ICMS, IPI and PIS/COFINS situations), read through the run's cache.
+void BM_EngineRegras(benchmark::State &state)
+{
+    SemRegras regras;
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
+        mappingForm(regras, nfeCfops(int(state.range(0)), int(state.range(1)))));
+    auto *linhas = static_cast<db::MemoryTable *>(form->RxMemoryData);
+    for (auto _ : state) {
+        state.PauseTiming();
+        again(form.get());
+        state.ResumeTiming();
+        form->edt_CategoriaEntradaExit(form.get());
+        benchmark::DoNotOptimize(linhas->rowCount());
+    }
+    if (linhas->rowCount() != state.range(0) || !form->conclusaoMotor.concluido)
+        state.SkipWithError("the rows are missing");
+    state.counters["statements"] = double(form->leiturasMotor.leituras() + 3);
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_EngineRegras)
+    ->Args({300, 1})
+    ->Args({300, 10})
+    ->Args({990, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+/// Its bare side: the same pugixml walk and the statements the exit sent (traced), each distinct
+/// key's once, replayed on a bare session.
+void BM_BareRegras(benchmark::State &state)
+{
+    bare(state, nfeCfops(int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(BM_BareRegras)
+    ->Args({300, 1})
+    ->Args({300, 10})
+    ->Args({990, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 
@@ -237,6 +301,19 @@ INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1000, 41, '050', '0
 INSERT INTO norva_mat.depara_st_pis_cofins
 SELECT g, 1000 + g, '01', '50' FROM generate_series(1, 300) g;
 INSERT INTO norva_mat.depara_st_pis_cofins VALUES (1000, 41, '01', '50');
+-- the learned codes as the firm registered them: the grid's rules refuse any other; ten CFOPs of
+-- the supplier learned for the category, each with its own entry CFOP
+INSERT INTO norva_mat.depara_natureza_operacao
+SELECT 1000 + g, 41, (5101 + g)::text, 1101 + g FROM generate_series(1, 9) g;
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+SELECT 1101 + g, 'Compra ' || g, 'Compra ' || g, 'DE', 'E' FROM generate_series(0, 9) g
+ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET tipo_natureza = 'DE', operacao = 'E';
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('090', 'Outras', 3) ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.situacao_tributaria_ipi (codigo_situacao_ipi, descricao, operacao, codigo_tipo_tributacao)
+VALUES ('049', 'Outras entradas', 'E', 3) ON CONFLICT (codigo_situacao_ipi) DO UPDATE SET operacao = 'E';
+-- the document's IPI as the engine keys it ("50"), learned too, so that its check reads the situation
+INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1001, 41, '50', '049');
 INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
        aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
 VALUES ('50', 'Crédito vinculado a receita tributada', 'E', 1.65, 0.65, 7.6, 3);

@@ -38,10 +38,13 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
     {
         Geracao geracao;
         const char *categoria, *referencia;
+        /// the distinct entry CFOPs and ICMS and IPI situations the rows were given (the
+        /// unified's IPI of the first item twice)
+        int cfops, icms, ipi;
     } cases[] = {
-        {Geracao::Classic, "31", "nfe_classica_31"},
-        {Geracao::Unified, "31", "nfe_unificada_31"},
-        {Geracao::Unified, "32", "nfe_unificada_32"},
+        {Geracao::Classic, "31", "nfe_classica_31", 2, 3, 3},
+        {Geracao::Unified, "31", "nfe_unificada_31", 2, 3, 4},
+        {Geracao::Unified, "32", "nfe_unificada_32", 1, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.referencia);
@@ -61,6 +64,15 @@ TEST_F(Engine, NFeRowsOfEachGeneration)
             EXPECT_EQ(trace.count("SELECT CODIGO_SITUACAO_IPI_PARA"), classica ? 3 : 4);
             EXPECT_EQ(trace.count("SELECT D.CODIGO_ST_PIS_COFINS_PARA"), 2);
             EXPECT_EQ(trace.count("SELECT I.SITUACAO_TRIBUTARIA_IPI"), 1);
+            // the grid's rules read once per distinct key too: the supplier, each entry CFOP
+            // in its direction's list, each situation the rows were given
+            EXPECT_EQ(trace.count("FROM NORVA_MAT.FORNECEDOR\n WHERE CGC"), 1);
+            EXPECT_EQ(trace.count("SELECT 1 EXISTE FROM ("), c.cfops);
+            EXPECT_EQ(trace.count(
+                          "SELECT CODIGO_TIPO_TRIBUTACAO\n  FROM NORVA_FIS.SITUACAO_TRIBUTARIA\n"),
+                      c.icms);
+            EXPECT_EQ(trace.count("FROM NORVA_FIS.SITUACAO_TRIBUTARIA_IPI\n"), c.ipi);
+            EXPECT_EQ(trace.count("FROM NORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS\n"), 1);
             EXPECT_TRUE(tests::matchesGolden(QStringLiteral("xmlimport/engine"),
                                              QString::fromLatin1(c.referencia),
                                              linhas(*f->RxMemoryData)));
@@ -292,6 +304,39 @@ TEST_F(Engine, ABlockedLearnedMaterialStopsTheRun)
         EXPECT_EQ(f->conclusaoMotor.montados, 1);
         EXPECT_FALSE(f->conclusaoMotor.concluido);
     }});
+}
+
+// A learned CFOP the grid's rules refuse stops the run at its item: the second item (6101, from
+// another state) learned as 1101. The items after it get no row, and "&Importar" says so.
+TEST_F(Engine, ARefusedLearnedCfopStopsTheRunAndTheSave)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.depara_natureza_operacao SET "
+                                    "codigo_natureza_operacao_para = 1101 WHERE "
+                                    "id_depara_natureza_operacao = 93102"));
+    const QString fora = QStringLiteral(
+        "O CFOP informado 1101 está inválido para esta operação! Somente é permitido gravar CFOP "
+        "de Entrada para utilização Fora do Estado! Por favor, verifique!");
+    const QString naoMontados =
+        QStringLiteral("Os itens do documento não foram todos montados (1 de 5). Feche a "
+                       "importação e abra o documento novamente.");
+    abre(Geracao::Unified, "nfe400-mapeamento.xml");
+    naTela({[&] {
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral(" - ") + fora);
+        confirma(QStringLiteral("31"));
+        dialogs().verifyAllShown();
+        EXPECT_EQ(f->RxMemoryData->recordCount(), 2);
+        EXPECT_EQ(f->conclusaoMotor.montados, 1);
+        EXPECT_FALSE(f->conclusaoMotor.concluido);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok, naoMontados);
+        click(f->B_Grava);
+        dialogs().verifyAllShown();
+    }});
+    EXPECT_EQ(database()
+                  .value(QStringLiteral(
+                      "SELECT count(*) FROM norva_mat.nota_entrada WHERE nota_entrada = 4567"))
+                  .toInt(),
+              0);
 }
 
 // Classic acceptance: an unknown category gets the box ".:: Informação ::.", the focus back and

@@ -423,6 +423,8 @@ TEST_F(GridRules, TheReductionCell)
         xmlimport::Geracao geracao;
         const char *campo, *icms, *typed;
         QString message;
+        /// the reduction the row had before
+        double antes = 0;
     } cases[] = {
         {"unified, no ICMS", xmlimport::Geracao::Unified, "ReducaoIcms", "", "10", exige},
         {"unified, 000", xmlimport::Geracao::Unified, "ReducaoIcms", "000", "10", naoPermite},
@@ -435,6 +437,20 @@ TEST_F(GridRules, TheReductionCell)
          "020",
          "10",
          {}},
+        {"unified, emptied under 000",
+         xmlimport::Geracao::Unified,
+         "ReducaoIcms",
+         "000",
+         "",
+         {},
+         10},
+        {"classic, emptied under 000",
+         xmlimport::Geracao::Classic,
+         "ALIQUOTA_RED_ICMS_ST_RETIDO",
+         "000",
+         "",
+         {},
+         10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,15 +458,32 @@ TEST_F(GridRules, TheReductionCell)
         // the show loads the rows again: the situation is set on the screen
         onScreen({[&] {
                       EXPECT_EQ(write("IcmsPara", QString::fromLatin1(c.icms)), QString());
+                      if (c.antes != 0) {
+                          db::Query *d = form->RxMemoryData;
+                          d->edit();
+                          d->fieldByName(QString::fromLatin1(c.campo)).setValue(c.antes);
+                          d->post();
+                      }
                       if (!c.message.isEmpty())
                           dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                                   c.message);
-                      typeInto("A", c.campo, QString::fromLatin1(c.typed));
+                      if (*c.typed) {
+                          typeInto("A", c.campo, QString::fromLatin1(c.typed));
+                          return;
+                      }
+                      // emptied as a user does: F2 opens the editor on the value, which is
+                      // selected, deleted and confirmed with Enter
+                      ui::test::focus(table());
+                      ui::test::clickCell(table(), gridRow("A"), column(c.campo));
+                      pressKey(table(), Qt::Key_F2);
+                      pressKey(table(), Qt::Key_A, Qt::ControlModifier);
+                      pressKey(table(), Qt::Key_Delete);
+                      pressKey(table(), Qt::Key_Return);
                   },
                   [&] {
                       dialogs().verifyAllShown();
                       if (c.message.isEmpty()) {
-                          EXPECT_DOUBLE_EQ(number(c.campo), 10);
+                          EXPECT_EQ(text(c.campo), QString::fromLatin1(c.typed));
                           return;
                       }
                       EXPECT_EQ(text(c.campo), QString());

@@ -8,6 +8,7 @@
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,61 @@ TEST_F(EndToEnd, AMappedDocumentIsWrittenInOneUnitAndHandedToTheHeader)
                                    "gera_custo_titulo_pagar')"))
                   .toInt(),
               1);
+}
+
+// The mapping form's average-cost refresh on the header the save opened: with a tax credited the
+// invoice's items are opened again and each re-posted through its unit cost, a cost spoilt in the
+// database meanwhile written again; without, nothing is touched.
+TEST_F(EndToEnd, TheAverageCostRefreshRepostsTheHeadersItems)
+{
+    const QString custos =
+        QStringLiteral(
+            "SELECT string_agg(codigo_material || ':' || round(valor_unitario, 4), ';' ORDER BY "
+            "sequencial_item_entrada) FROM norva_mat.item_entrada i JOIN norva_mat.nota_entrada n "
+            "USING (sequencial_nota_entrada) WHERE n.chave_acesso_nfe = '%1'")
+            .arg(QLatin1String(kChave));
+    for (const bool geraCustoMedio : {true, false}) {
+        SCOPED_TRACE(geraCustoMedio ? "a tax credited" : "no tax credited");
+        tests::adminExec(QStringLiteral("TRUNCATE norva_mat.nota_entrada CASCADE; DELETE FROM "
+                                        "norva_fin.titulo_pagar WHERE codigo_fornecedor = 920"));
+        abre(xmlimport::Geracao::Unified, "nfe400-gravacao.xml");
+        auto *u = unificada();
+        QString salvos, depois;
+        dialogs().expectMessage(ui::MessageKind::Information, ui::ModalResult::Ok,
+                                QStringLiteral("Documento 7890 - Dados Importados com sucesso."));
+        naTelaAteFechar(
+            {[&] {
+                 mapeia();
+                 click(f->B_Grava);
+             },
+             [&] {
+                 TF_Nota_Entrada_Detalhe_Novo *h = F_Nota_Entrada_Detalhe_Novo;
+                 ASSERT_EQ(QApplication::activeModalWidget(), h);
+                 salvos = valor(custos).toString();
+                 tests::adminExec(
+                     QStringLiteral("UPDATE norva_mat.item_entrada SET "
+                                    "valor_unitario = 999 WHERE "
+                                    "sequencial_nota_entrada = %1")
+                         .arg(h->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+                                  .asString()));
+                 u->geraCustoMedio = geraCustoMedio;
+                 h->solicita_boletim_ocorrencia = 1;
+                 u->atualizaDadosCustoMedioUnitario(
+                     h->MainTable->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+                         .asFloat());
+                 EXPECT_EQ(h->solicita_boletim_ocorrencia, geraCustoMedio ? 0 : 1);
+                 depois = valor(custos).toString();
+                 h->setModalResult(ui::ModalResult::Cancel);
+             }});
+        dialogs().verifyAllShown();
+        EXPECT_TRUE(erros().isEmpty()) << erros().join(u'\n').toStdString();
+        EXPECT_FALSE(salvos.isEmpty());
+        EXPECT_FALSE(salvos.contains(QStringLiteral(":999.0000")));
+        EXPECT_EQ(depois, geraCustoMedio ? salvos
+                                         : QString(salvos).replace(
+                                               QRegularExpression(QStringLiteral(":[0-9.]+")),
+                                               QStringLiteral(":999.0000")));
+    }
 }
 
 TEST_F(EndToEnd, TheDistributionOfADirectMaterialMustMatchItsItemsToBeSaved)
