@@ -258,25 +258,30 @@ void DeParaForm::buildItemGrid()
     formato->setListSource(DS_FormatoST);
     formato->setKeyField(QStringLiteral("CODIGO"));
     formato->setListField(QStringLiteral("DESCRICAO"));
-    for (const Coluna &c : kColunasItens) {
-        if (c.soUnificada && m_geracao != Geracao::Unified)
-            continue;
-        const QString campo = QString::fromLatin1(c.campo);
-        ui::GridColumn *col = v->createColumn(QStringLiteral("cxGrid1DBBandedTableView1") + campo,
-                                              campo, QString::fromUtf8(c.titulo), c.largura);
-        col->setBand(c.banda);
-        col->setReadOnly(c.edicao == Edicao::Leitura || c.edicao == Edicao::Memo);
-        if (c.edicao == Edicao::Memo)
-            col->setProperties(memo);
-        if (c.edicao == Edicao::Lista)
-            col->setProperties(formato);
-        if (c.edicao == Edicao::Marca)
-            // The save reads a ticked row as "True", as the check box writes it.
-            col->setCheckBox(true, QStringLiteral("True"), QStringLiteral("False"));
-        if (c.pesquisa >= 0)
-            col->setProperties(botaoPesquisa);
-        if (c.campo == std::string_view("ProdutoValorLiquido"))
-            col->setFooter(ui::FooterKind::Sum, QStringLiteral("###,###,###,##0.00"));
+    {
+        // the header laid out once for all the columns
+        const ui::GridUpdateScope colunas(*v);
+        for (const Coluna &c : kColunasItens) {
+            if (c.soUnificada && m_geracao != Geracao::Unified)
+                continue;
+            const QString campo = QString::fromLatin1(c.campo);
+            ui::GridColumn *col =
+                v->createColumn(QStringLiteral("cxGrid1DBBandedTableView1") + campo, campo,
+                                QString::fromUtf8(c.titulo), c.largura);
+            col->setBand(c.banda);
+            col->setReadOnly(c.edicao == Edicao::Leitura || c.edicao == Edicao::Memo);
+            if (c.edicao == Edicao::Memo)
+                col->setProperties(memo);
+            if (c.edicao == Edicao::Lista)
+                col->setProperties(formato);
+            if (c.edicao == Edicao::Marca)
+                // The save reads a ticked row as "True", as the check box writes it.
+                col->setCheckBox(true, QStringLiteral("True"), QStringLiteral("False"));
+            if (c.pesquisa >= 0)
+                col->setProperties(botaoPesquisa);
+            if (c.campo == std::string_view("ProdutoValorLiquido"))
+                col->setFooter(ui::FooterKind::Sum, QStringLiteral("###,###,###,##0.00"));
+        }
     }
     v->setFooterVisible(true);
     lbAgrupar = aligned<ui::Label>(this, "lbAgrupar", ui::Align::Top, 16,
@@ -316,6 +321,7 @@ ui::GridTableView *grade(QWidget *parent, const char *name, db::DataSource *ds, 
     g->setAlign(ui::Align::Client);
     g->setReadOnly(somenteLeitura);
     g->setDataSource(ds);
+    const ui::GridUpdateScope colunas(*g);
     for (const Coluna *c = inicio; c != fim; ++c) {
         if (c->soUnificada && geracao != Geracao::Unified)
             continue;

@@ -165,9 +165,15 @@ GridColumn *GridTableView::createColumn(const QString &name, const QString &fiel
     c->setCaption(caption);
     c->setWidth(width);
     m_columns << c;
-    m_model->setColumns(m_columns);
     connect(c, &GridColumn::columnChanged, this, &GridTableView::columnChanged);
     connect(c, &GridColumn::groupingChanged, this, &GridTableView::groupingChanged);
+    // Each column handed over resets the model and lays out the header again: inside an update
+    // the columns made are handed over once, at its end.
+    if (isUpdating()) {
+        m_columnsPending = true;
+        return c;
+    }
+    m_model->setColumns(m_columns);
     applyColumns();
     return c;
 }
@@ -246,6 +252,10 @@ void GridTableView::endUpdate()
 {
     if (m_updateCount == 0 || --m_updateCount > 0)
         return;
+    if (m_columnsPending) {
+        m_columnsPending = false;
+        m_model->setColumns(m_columns);
+    }
     applyColumns();
     setUpdatesEnabled(true);
 }

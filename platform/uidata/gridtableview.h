@@ -64,7 +64,8 @@ public:
     GridColumn *columnByField(const QString &fieldName) const;
     int columnCount() const { return int(m_columns.size()); }
 
-    /// Holds layout and painting until the matching endUpdate (calls nest).
+    /// Holds layout and painting until the matching endUpdate (calls nest); columns created
+    /// meanwhile reach the model at the end.
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const { return m_updateCount > 0; }
@@ -169,6 +170,7 @@ private:
     const StyleRepository *m_repository = nullptr;
     bool m_footerVisible = false;
     int m_updateCount = 0;
+    bool m_columnsPending = false;
 };
 
 /// A view's layout and painting held for a scope (beginUpdate ... endUpdate), also when the scope

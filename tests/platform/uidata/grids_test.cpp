@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 using GridsTest = UiDataTest;
@@ -338,6 +340,49 @@ TEST_F(GridsTest, UpdateScopeEndsTheHoldOnAnException)
     } catch (const db::Abort &) {
     }
     EXPECT_FALSE(view.isUpdating());
+}
+
+TEST_F(GridsTest, ColumnsMadeInsideAnUpdateShowAsColumnsMadeOneByOne)
+{
+    // The header in visual order (caption, width, hidden) and the rows, of a banded view whose
+    // columns were made inside an update or not.
+    auto monta = [&](bool dentro) {
+        auto *view = new ui::GridBandedTableView(form.get(), QStringLiteral("view_Bandas"));
+        view->resize(600, 300);
+        view->setDataSource(ds.get());
+        view->addBand(QStringLiteral("Um"));
+        view->addBand(QStringLiteral("Dois"));
+        std::optional<ui::GridUpdateScope> hold;
+        if (dentro)
+            hold.emplace(*view);
+        view->createColumn(QStringLiteral("view_BandasNOME"), QStringLiteral("NOME"),
+                           QStringLiteral("Nome"), 150)
+            ->setBand(1);
+        view->createColumn(QStringLiteral("view_BandasCODIGO"), QStringLiteral("CODIGO"),
+                           QStringLiteral("Código"), 60)
+            ->setBand(0);
+        ui::GridColumn *tipo =
+            view->createColumn(QStringLiteral("view_BandasTIPO"), QStringLiteral("TIPO"));
+        tipo->setBand(1);
+        tipo->setVisible(false);
+        hold.reset();
+        QStringList cabecalho;
+        const QHeaderView *h = view->tableView()->horizontalHeader();
+        for (int visual = 0; visual < h->count(); ++visual) {
+            const int i = h->logicalIndex(visual);
+            cabecalho << view->dataModel()->headerData(i, Qt::Horizontal).toString() + u' ' +
+                             QString::number(h->sectionSize(i)) +
+                             (h->isSectionHidden(i) ? QStringLiteral(" hidden") : QString());
+        }
+        const QString visto = cabecalho.join(u',') + u'\n' + rendered(*view->dataModel());
+        delete view;
+        return visto;
+    };
+    const QString umAUm = monta(false);
+    EXPECT_EQ(umAUm,
+              QStringLiteral("Código 60,Nome 150,tipo 0 hidden\n"
+                             "FORNECEDOR A|1001|F\nFORNECEDOR B|1002|J\nFORNECEDOR C|1003|F"));
+    EXPECT_EQ(monta(true), umAUm);
 }
 
 TEST_F(GridsTest, DataGridEnterMovesTheSelectedColumnAndWraps)
