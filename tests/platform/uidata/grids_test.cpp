@@ -352,9 +352,9 @@ TEST_F(GridsTest, ColumnsMadeInsideAnUpdateShowAsColumnsMadeOneByOne)
         view->setDataSource(ds.get());
         view->addBand(QStringLiteral("Um"));
         view->addBand(QStringLiteral("Dois"));
-        std::optional<ui::GridUpdateScope> hold;
+        std::unique_ptr<ui::GridUpdateScope> hold;
         if (dentro)
-            hold.emplace(*view);
+            hold = std::make_unique<ui::GridUpdateScope>(*view);
         view->createColumn(QStringLiteral("view_BandasNOME"), QStringLiteral("NOME"),
                            QStringLiteral("Nome"), 150)
             ->setBand(1);
