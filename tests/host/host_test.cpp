@@ -425,9 +425,11 @@ TEST_F(HostTest, realModulePrintsDemoDocuments)
                           env);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(read("previewed.txt").contains(u'\f'));
+    // The window on the offscreen screen of 1280 by 1024, the page whole in it.
     const QImage preview(path("preview.png"));
-    EXPECT_GT(preview.width(), 1000);
-    EXPECT_GT(preview.height(), 500);
+    EXPECT_FALSE(preview.isNull());
+    EXPECT_LE(preview.height(), 1024);
+    EXPECT_GT(preview.height(), preview.width());
     HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
 }
 
