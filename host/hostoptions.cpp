@@ -99,7 +99,7 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
         QStringLiteral("screenshot"),
         QStringLiteral(
             "Abre a consulta (ou a tela de --open) fora da vista e grava a janela aberta "
-            "em PNG."),
+            "em PNG; com --print, grava a visualização da impressão antes de imprimir."),
         QStringLiteral("arquivo"));
     const QCommandLineOption serverTime(QStringLiteral("server-time"),
                                         QStringLiteral("Mostra a data e hora do servidor."));
@@ -153,7 +153,7 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
     o.modeless = parser.isSet(modeless);
 
     const int modes = int(parser.isSet(print)) +
-                      int(parser.isSet(screenshot) && !parser.isSet(open)) +
+                      int(parser.isSet(screenshot) && !parser.isSet(open) && !parser.isSet(print)) +
                       int(parser.isSet(open)) + int(parser.isSet(serverTime));
     if (modes > 1) {
         result.error =
@@ -184,6 +184,7 @@ ParsedHostOptions parseHostOptions(const QStringList &arguments)
         if (!readKey())
             return result;
         o.outputFile = parser.value(output);
+        o.screenshotFile = parser.value(screenshot);
     } else if (parser.isSet(open)) {
         o.mode = HostOptions::Mode::OpenScreen;
         o.screen = parser.value(open);

@@ -19,10 +19,10 @@ struct HostOptions
     double key = 0;
     QString keyText; ///< the key as typed, for the messages that name it
     QString outputFile;
-    QString screenshotFile;
-    QString screen;       ///< the form --open names
-    int item = 0;         ///< the item --item names, 0 none
-    QString geometryFile; ///< empty: no geometry
+    QString screenshotFile; ///< with --print: the preview's picture, empty for none
+    QString screen;         ///< the form --open names
+    int item = 0;           ///< the item --item names, 0 none
+    QString geometryFile;   ///< empty: no geometry
 };
 
 /// The options, or the message for a command line that cannot be run, or the help text.

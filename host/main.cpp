@@ -9,6 +9,7 @@
 
 #include <module/notaentrada.h>
 #include <platform/db/error.h>
+#include <platform/dotmatrix/dialog/previewdialog.h>
 #include <platform/dotmatrix/printer.h>
 
 #include <QApplication>
@@ -65,14 +66,31 @@ int printInvoice(const ModuleLibrary &module, const HostOptions &options)
     dotmatrix::Printer printer;
     printer.setOutputFile(options.outputFile);
     // The job goes to the file of the command line: there is no printer to choose, and the
-    // preview prints at once.
+    // preview prints at once; with --screenshot the preview window is shown first and its
+    // picture saved (a developer's look at it), then the job is printed as its "&Imprimir" does.
     printer.setSetupDialog([](dotmatrix::Printer &) { return true; });
-    printer.setPreviewDialog(
-        [](dotmatrix::Printer &, const QList<dotmatrix::Page> &) { return true; });
+    bool previewShown = false;
+    QString previewError;
+    printer.setPreviewDialog([&](dotmatrix::Printer &p, const QList<dotmatrix::Page> &pages) {
+        if (options.screenshotFile.isEmpty() || previewShown)
+            return true;
+        previewShown = true;
+        dotmatrix::PreviewForm form(pages, p.columns(), p.lines());
+        form.show();
+        QCoreApplication::processEvents();
+        previewError = saveWindow(&form, options.screenshotFile);
+        return true;
+    });
     try {
         print(&owner, &printer, options.key);
     } catch (const db::Abort &) {
         // The silent abort also ends a print that a firm layout handed to a branch layout.
+    }
+    if (!options.screenshotFile.isEmpty() && !previewShown)
+        previewError = QStringLiteral("A impressão não mostrou a visualização.");
+    if (!previewError.isEmpty()) {
+        report(previewError);
+        return exitFailure;
     }
     if (printer.documentsSent() == 0) {
         report(QStringLiteral("Nada foi impresso para a chave %1.").arg(options.keyText));
@@ -252,7 +270,8 @@ int main(int argc, char **argv)
         }
         useOffscreenScreen(screenConfig);
     } else if ((options.mode == HostOptions::Mode::Screenshot ||
-                options.mode == HostOptions::Mode::OpenScreen) &&
+                options.mode == HostOptions::Mode::OpenScreen ||
+                (options.mode == HostOptions::Mode::Print && !options.screenshotFile.isEmpty())) &&
                (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
                 qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))) {
         useOffscreenScreen(screenConfig);

@@ -16,7 +16,9 @@ using dotmatrix::comp12;
 const DocumentNumbering kOwnNumbers = {.lock = hurtelosql::LockNotas,
                                        .nextNumber = hurtelosql::ProximaNota,
                                        .store = hurtelosql::GravaNumero};
-const NumberingPolicy kNumbering = {.fromDocuments = &kOwnNumbers};
+// Printed before means the print mark: a document marked otherwise draws its number.
+const NumberingPolicy kNumbering = {.fromDocuments = &kOwnNumbers,
+                                    .printed = PrintedMark::Internal};
 
 const Layout kHurteloCP = {
     .routine = "ImprimeNotaEntradaHurteloCP",

@@ -222,12 +222,7 @@ void JalvenaPrint::print(double key)
 
     // The key is the primary key: at most one row.
     while (!header->eof()) {
-        const db::Field &mark = header->fieldByName(QStringLiteral("USO_INTERNO"));
-        const NumberedDocument document{
-            .key = key,
-            .company = header->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
-            .printed = !mark.isNull(),
-            .storedNumber = header->fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat()};
+        const NumberedDocument document = numberedDocument(kNumbering, *header, key);
         std::optional<double> propertyId;
         if (m_propertyFound)
             propertyId = property->fieldByName(QStringLiteral("id_propriedade_rural")).asFloat();

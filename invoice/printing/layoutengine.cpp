@@ -289,22 +289,19 @@ void refuseTooManyLines(const Layout &layout, int count)
                    QStringLiteral("A nota possui mais itens que o permitido!"));
 }
 
-// The number drawn at the first print is stored before anything is placed; the header row is
-// read again, so the page prints the stored number. False when the row is gone meanwhile.
-bool drawNumber(const Layout &layout, db::Query &header, double key)
+// The document's number at its first print, before anything is placed; on the owner's
+// connection when the owner is the browse on the document. True when drawn now.
+bool numberDocument(const Layout &layout, const db::Query &header, const PrintParty &party,
+                    double key)
 {
-    const NumberedDocument document{
-        .key = key,
-        .company = header.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
-        .printed = header.fieldByName(QStringLiteral("USO_INTERNO")).asString() == u"I",
-        .storedNumber = header.fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat()};
+    if (!layout.numbering)
+        return false;
+    const NumberedDocument document = numberedDocument(*layout.numbering, header, key);
     if (document.printed)
-        return true;
-    NumeraNotaEntradaImpressao(*layout.numbering, document, std::nullopt, nullptr,
-                               header.database());
-    header.close();
-    header.open();
-    return !header.eof();
+        return false;
+    db::Database &db = party.browse ? party.browse->printDatabase() : header.database();
+    NumeraNotaEntradaImpressao(*layout.numbering, document, std::nullopt, party.browse, db);
+    return true;
 }
 
 void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
@@ -324,9 +321,14 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
             if (layout.limitCountsItems)
                 refuseTooManyLines(layout, items->recordCount());
         }
-        // A refused print draws no number.
-        if (layout.numbering && !drawNumber(layout, *header, key))
-            break;
+        // A refused print draws no number. The number drawn now is read again with the row, so
+        // the page prints the stored number.
+        if (numberDocument(layout, *header, PrintParty{}, key)) {
+            header->close();
+            header->open();
+            if (header->eof())
+                break;
+        }
 
         placeFields(printer, *header, layout.header);
         const int amountLine = layout.amountInWords.lines > 0
@@ -403,22 +405,6 @@ std::unique_ptr<db::Query> openHeader(const Layout &layout, QObject *owner, doub
     }
     query->open();
     return query;
-}
-
-// The document's number at its first print, before anything is placed; on the owner's
-// connection when the owner is the browse on the document.
-void numberDocument(const Layout &layout, const db::Query &header, const PrintParty &party,
-                    double key)
-{
-    if (!layout.numbering)
-        return;
-    const NumberedDocument document{
-        .key = key,
-        .company = header.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
-        .printed = !header.fieldByName(QStringLiteral("USO_INTERNO")).isNull(),
-        .storedNumber = header.fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat()};
-    db::Database &db = party.browse ? party.browse->printDatabase() : header.database();
-    NumeraNotaEntradaImpressao(*layout.numbering, document, std::nullopt, party.browse, db);
 }
 
 // One item area of a paged document: its rows, the line of the last thing placed in it, the

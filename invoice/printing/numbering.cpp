@@ -4,6 +4,8 @@
 #include "printowner.h"
 
 #include <platform/db/database.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
 #include <platform/db/savescope.h>
 #include <shell/error.h>
 
@@ -17,6 +19,17 @@ double skipSixZeros(double number)
     if (text.size() >= 7 && text.right(6).toDouble() == 0)
         return number + 1;
     return number;
+}
+
+NumberedDocument numberedDocument(const NumberingPolicy &policy, const db::Query &header,
+                                  double key)
+{
+    const db::Field &mark = header.fieldByName(QStringLiteral("USO_INTERNO"));
+    return {.key = key,
+            .company = header.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
+            .printed =
+                policy.printed == PrintedMark::Internal ? mark.asString() == u"I" : !mark.isNull(),
+            .storedNumber = header.fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat()};
 }
 
 double NumeraNotaEntradaImpressao(const NumberingPolicy &policy, const NumberedDocument &document,

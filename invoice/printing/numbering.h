@@ -9,7 +9,8 @@
 
 namespace db {
 class Database;
-}
+class Query;
+} // namespace db
 
 namespace printing {
 
@@ -26,6 +27,14 @@ struct DocumentNumbering
     const char *store;
 };
 
+/// Which `USO_INTERNO` reads as printed before.
+enum class PrintedMark {
+    /// Any mark (not NULL).
+    Any,
+    /// The print mark "I" only.
+    Internal,
+};
+
 /// What differs between the layouts that number.
 struct NumberingPolicy
 {
@@ -35,6 +44,7 @@ struct NumberingPolicy
     /// These statements in place of the note-number table's; the browse row is not touched and
     /// the six-digit rule does not apply.
     const DocumentNumbering *fromDocuments = nullptr;
+    PrintedMark printed = PrintedMark::Any;
 };
 
 /// What the numbering reads of the layout's header row.
@@ -42,11 +52,16 @@ struct NumberedDocument
 {
     double key = 0;
     double company = 0;
-    /// `USO_INTERNO` is not NULL: printed before.
+    /// Printed before, by the policy's reading of `USO_INTERNO`.
     bool printed = false;
     /// `NOTA_ENTRADA`, NULL as 0.
     double storedNumber = 0;
 };
+
+/// The document as header's current row gives it (CODIGO_EMPRESA, USO_INTERNO, NOTA_ENTRADA),
+/// printed or not as policy reads the mark.
+NumberedDocument numberedDocument(const NumberingPolicy &policy, const db::Query &header,
+                                  double key);
 
 /// NumeraNotaEntradaImpressao: a document printed before returns its stored number and nothing
 /// runs. Otherwise one db::SaveScope on db (joining a plain transaction already open, whose

@@ -202,6 +202,7 @@ TEST_F(HostTest, printOutcomes)
         int exitCode;
         QString message; // in stderr
         QString job;
+        bool screenshot = false; // --screenshot of the preview asked too
     } cases[] = {
         {"silent abort after the job was sent", fakeModule, fakePrint, "2", 0, "", "2\n"},
         {"silent abort before anything was sent", fakeModule, fakePrint, "3", 1,
@@ -217,6 +218,8 @@ TEST_F(HostTest, printOutcomes)
          "Ponto de entrada de impressão desconhecido: \"LibExit\".", "<no file>"},
         {"key that is not a number", fakeModule, fakePrint, "12a", 2,
          "--key deve ser um número: \"12a\".", "<no file>"},
+        {"preview's picture of a print without preview", fakeModule, fakePrint, "1", 1,
+         "A impressão não mostrou a visualização.", "1\n", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +228,8 @@ TEST_F(HostTest, printOutcomes)
                                  c.key,     "--output",   path("job.txt")};
         if (!c.module.isEmpty())
             arguments << "--module" << c.module;
+        if (c.screenshot)
+            arguments << "--screenshot" << path("preview.png");
         const HostRun r = run(arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         // the whole last line the host wrote (Qt's own warnings aside)
@@ -412,6 +417,19 @@ TEST_F(HostTest, realModulePrintsDemoDocuments)
                                       demo),
                   QLatin1String(c.stored));
     }
+
+    // A layout with the preview on: --screenshot saves the preview window's picture, then the
+    // job is printed as its "&Imprimir" prints it.
+    const HostRun r = run({"--print", "ex_imprime_nota_entrada_mestrune", "--key", "8302",
+                           "--output", path("previewed.txt"), "--screenshot", path("preview.png")},
+                          env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(read("previewed.txt").contains(u'\f'));
+    // The window on the offscreen screen of 1280 by 1024, the page whole in it.
+    const QImage preview(path("preview.png"));
+    EXPECT_FALSE(preview.isNull());
+    EXPECT_LE(preview.height(), 1024);
+    EXPECT_GT(preview.height(), preview.width());
     HostDatabase::admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(demo));
 }
 

@@ -6,33 +6,48 @@
 #include <platform/ui/memo.h>
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScreen>
-#include <QScrollBar>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dotmatrix {
 
 namespace {
-// Lines of a page the window shows without scrolling, and the room it leaves on the screen.
-constexpr int kVisibleLines = 40;
+// The room the window leaves on the screen, and the smallest font that still reads (below it
+// the page scrolls).
 constexpr int kScreenMargin = 80;
+constexpr int kLeastPixels = 6;
 // What it keeps when the user makes it smaller.
 constexpr int kLeastColumns = 40;
 constexpr int kLeastLines = 10;
+
+// The columns and lines the pages' texts reach.
+QSize textExtent(const QList<Page> &pages)
+{
+    QSize extent;
+    for (const Page &page : pages) {
+        const QStringList rows = page.text().split(u'\n');
+        extent.setHeight(std::max(extent.height(), int(rows.size()) - 1));
+        for (const QString &row : rows)
+            extent.setWidth(std::max(extent.width(), int(row.size())));
+    }
+    return extent;
+}
 } // namespace
 
-PreviewForm::PreviewForm(const QList<Page> &pages, int columns, QWidget *owner)
+PreviewForm::PreviewForm(const QList<Page> &pages, int columns, int lines, QWidget *owner)
     : ui::Form(owner, QStringLiteral("F_VisualizaImpressao")), m_pages(pages)
 {
     setCaption(QStringLiteral("Visualização da impressão"));
     M_Pagina = new ui::Memo(this, QStringLiteral("M_Pagina"));
     M_Pagina->setReadOnly(true);
     M_Pagina->setWordWrap(false);
-    M_Pagina->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     L_Pagina = new ui::Label(this, QStringLiteral("L_Pagina"));
     B_Anterior = new ui::Button(this, QStringLiteral("B_Anterior"), QStringLiteral("&Anterior"));
     B_Proxima = new ui::Button(this, QStringLiteral("B_Proxima"), QStringLiteral("&Próxima"));
@@ -49,20 +64,6 @@ PreviewForm::PreviewForm(const QList<Page> &pages, int columns, QWidget *owner)
         }
     };
 
-    // The page's columns and a page's worth of lines, as far as the screen has room.
-    const QFontMetrics metrics(M_Pagina->font());
-    const int frame = 2 * M_Pagina->frameWidth() + 2 * int(M_Pagina->document()->documentMargin());
-    int width = metrics.horizontalAdvance(QString(std::max(columns, 1), u'0')) + frame +
-                M_Pagina->verticalScrollBar()->sizeHint().width();
-    int height = metrics.lineSpacing() * kVisibleLines + frame +
-                 M_Pagina->horizontalScrollBar()->sizeHint().height();
-    if (const QScreen *screen = this->screen()) {
-        width = std::min(width, screen->availableGeometry().width() - kScreenMargin);
-        height = std::min(height, screen->availableGeometry().height() - 3 * kScreenMargin);
-    }
-    M_Pagina->setMinimumSize(metrics.horizontalAdvance(QString(kLeastColumns, u'0')) + frame,
-                             metrics.lineSpacing() * kLeastLines + frame);
-
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(B_Anterior);
     buttons->addWidget(B_Proxima);
@@ -74,11 +75,46 @@ PreviewForm::PreviewForm(const QList<Page> &pages, int columns, QWidget *owner)
     layout->addWidget(M_Pagina, 1);
     layout->addLayout(buttons);
 
+    // The whole page, every line and column placed; the font smaller while the screen has no
+    // room for it at its size.
+    const QSize extent = textExtent(pages);
+    const int pageColumns = std::max({columns, extent.width(), 1});
+    const int pageLines = std::max({lines, extent.height(), 1});
+    const QMargins margins = layout->contentsMargins();
+    const int frame = 2 * M_Pagina->frameWidth();
+    const int around =
+        buttons->sizeHint().height() + layout->spacing() + margins.top() + margins.bottom();
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (const QScreen *screen = this->screen())
+        room = screen->availableGeometry().size() -
+               QSize(kScreenMargin + margins.left() + margins.right(), kScreenMargin + around);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // A full page at a font's size. The memo lays a line out a little taller and wider than the
+    // font's metrics say: a pixel more a line and a few columns more, so no scroll bar shows for
+    // a page that fits.
+    const QString row(pageColumns + 4, u'0');
+    const int textMargin = 2 * int(M_Pagina->document()->documentMargin()) + frame;
+    const auto pageSize = [&](const QFont &f) {
+        const QFontMetricsF metrics(f);
+        const int line = int(std::ceil(metrics.lineSpacing())) + 1;
+        return QSize(int(std::ceil(metrics.horizontalAdvance(row))) + textMargin + 1,
+                     line * pageLines + textMargin);
+    };
+    for (int pixels = QFontInfo(font).pixelSize();
+         pixels > kLeastPixels &&
+         (pageSize(font).width() > room.width() || pageSize(font).height() > room.height());) {
+        font.setPixelSize(--pixels);
+    }
+    M_Pagina->setFont(font);
+    const QFontMetrics metrics(font);
+    const QSize page = pageSize(font).boundedTo(room);
+    M_Pagina->setMinimumSize(metrics.horizontalAdvance(QString(kLeastColumns, u'0')) + textMargin,
+                             metrics.lineSpacing() * kLeastLines + textMargin);
+
     B_Anterior->onClick = [this] { showPage(m_page - 1); };
     B_Proxima->onClick = [this] { showPage(m_page + 1); };
     showPage(0);
-    resize(width + 2 * layout->contentsMargins().left(),
-           height + buttons->sizeHint().height() + 3 * layout->contentsMargins().top());
+    resize(page.width() + margins.left() + margins.right(), page.height() + around);
 }
 
 void PreviewForm::showPage(int index)
@@ -96,7 +132,7 @@ void PreviewForm::showPage(int index)
 
 bool showPreviewDialog(Printer &printer, const QList<Page> &pages)
 {
-    PreviewForm form(pages, printer.columns(), ui::activeOwner());
+    PreviewForm form(pages, printer.columns(), printer.lines(), ui::activeOwner());
     return form.showModal() == ui::ModalResult::Ok;
 }
 

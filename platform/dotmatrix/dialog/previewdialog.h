@@ -15,15 +15,16 @@ namespace dotmatrix {
 
 class Printer;
 
-/// The desktop's preview of a dot-matrix document: each page as its text grid at the page's
-/// columns in a fixed-pitch font, one page at a time. "&Imprimir" answers Ok (the job is sent);
-/// "&Fechar" and Esc answer Cancel (nothing is sent).
+/// The desktop's preview of a dot-matrix document: each page whole, as its text grid of the
+/// page's columns and lines (or as far as its texts reach, when further) in a fixed-pitch font,
+/// made smaller as far as the screen needs, one page at a time. "&Imprimir" answers Ok (the job
+/// is sent); "&Fechar" and Esc answer Cancel (nothing is sent).
 class PreviewForm : public ui::Form
 {
     Q_OBJECT
 
 public:
-    PreviewForm(const QList<Page> &pages, int columns, QWidget *owner = nullptr);
+    PreviewForm(const QList<Page> &pages, int columns, int lines, QWidget *owner = nullptr);
 
     ui::Memo *M_Pagina;
     ui::Label *L_Pagina;

@@ -1,4 +1,4 @@
-// Both browses as owners of a Jalvena print, standing on the document: the customer and property
+// Both browses as owners of a numbering print, standing on the document: the customer and property
 // of the row, the number shown on the row afterwards, the browse's other pending rows sent with
 // it, and a refused post leaving everything as it was.
 #include "fixture.h"
@@ -52,18 +52,27 @@ INSERT INTO norva_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) VALU
     }
     template <typename Form> Form *open()
     {
+        delete m_form;
         auto *form = ui::createForm<Form>(nullptr);
         m_form = form;
         showAndActivate(form);
         return form;
     }
-    /// The Jalvena export as the host reaches it, with the browse as owner, on document 1.
-    void print(QObject *browse)
+    /// The browse open, as the owner a layout sees, with its document list.
+    template <typename Form> QObject *openAs(db::Query *&list)
+    {
+        Form *f = open<Form>();
+        list = f->Q_Nota_Entrada;
+        return f;
+    }
+    /// The export as the host reaches it (Jalvena's unless told), with the browse as owner, on
+    /// document 1.
+    void print(QObject *browse,
+               const QString &entryPoint = QStringLiteral("ex_imprime_nota_entrada_jalvena"))
     {
         dotmatrix::Printer printer;
         printer.setOutputFile(m_dir.filePath(QStringLiteral("job.txt")));
-        const printing::LayoutRoutine routine =
-            printing::findPrintRoutine(QStringLiteral("ex_imprime_nota_entrada_jalvena"));
+        const printing::LayoutRoutine routine = printing::findPrintRoutine(entryPoint);
         ASSERT_NE(routine, nullptr);
         routine(browse, &printer, 1);
     }
@@ -140,6 +149,67 @@ INSERT INTO norva_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) VALU
     QWidget *m_form = nullptr;
     QTemporaryDir m_dir;
 };
+
+// The Bravonel form numbers the row of either browse as Jalvena's does, prints the row's customer
+// and carrier, and prints no number.
+TEST_F(BrowsePrintOwner, BravonelNumbersTheRowOfEitherBrowse)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_ven.transportadora WHERE sequencial_transportadora = 61;
+DELETE FROM norva_ven.entidade WHERE id_entidade = 1161 OR codigo_entidade = 61;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa) VALUES (61, 1161, 'TRANSPORTES DO DONO', '1');
+INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, cidade, uf, id_entidade)
+VALUES (61, 'TRANSPORTES DO DONO', 'CAMPINAS', 'SP', 1161);
+DELETE FROM norva_mat.material WHERE codigo_material = 961;
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (961, 'PICANHA RESFRIADA');
+)SQL"));
+    const struct
+    {
+        const char *name;
+        QObject *(BrowsePrintOwner::*open)(db::Query *&);
+    } cases[] = {
+        {"classic", &BrowsePrintOwner::openAs<TF_Nota_Entrada>},
+        {"unified", &BrowsePrintOwner::openAs<TF_Nota_Entrada_Novo>},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva_mat.nota_entrada SET nota_entrada = 120, uso_interno = NULL, sequencial_transportadora = 61,
+       observacoes = NULL
+ WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.nota_entrada SET observacoes = NULL WHERE sequencial_nota_entrada = 11;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, unidade_entrada,
+       quantidade_und, valor_unitario_item, valor_total, icms)
+VALUES (9101, 1, 961, 'KG', 12, 41.5, 498, 12);
+UPDATE norva_mat.nota_saida_sequencia SET sequencia_nota = 7040;
+)SQL"));
+        QFile::remove(m_dir.filePath(QStringLiteral("job.txt")));
+        db::Query *q = nullptr;
+        QObject *browse = (this->*c.open)(q);
+        standOn(*q, 11);
+        q->edit();
+        q->fieldByName(QStringLiteral("observacoes")).setAsString(QStringLiteral("CONFERIDA"));
+        q->post();
+        standOn(*q, 1);
+        print(browse, QStringLiteral("ex_imprime_nota_entrada_bravonel"));
+        EXPECT_EQ(document(1), QStringLiteral("7041/I/-/-"));
+        EXPECT_EQ(document(11), QStringLiteral("1100/-/-/CONFERIDA"));
+        EXPECT_EQ(q->fieldByName(QStringLiteral("nota_entrada")).asInteger(), 7041);
+        EXPECT_FALSE(q->updatesPending());
+        EXPECT_EQ(
+            stored(QStringLiteral("SELECT sequencia_nota FROM norva_mat.nota_saida_sequencia")),
+            QStringLiteral("7041"));
+        const QString printed = job();
+        const QStringList lines = printed.split(u'\n');
+        EXPECT_TRUE(lines.value(9).startsWith(QStringLiteral(" MERCADO O'HARA")))
+            << lines.value(9).toStdString();
+        EXPECT_TRUE(lines.value(46).startsWith(QStringLiteral("   TRANSPORTES DO DONO")))
+            << lines.value(46).toStdString();
+        EXPECT_TRUE(lines.value(21).contains(QStringLiteral("PICANHA RESFRIADA")));
+        EXPECT_FALSE(printed.contains(QStringLiteral("7041")));
+    }
+}
 
 TEST_F(BrowsePrintOwner, ClassicRowNumberedWithItsPendingRows)
 {

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using dotmatrix::PreviewForm;
@@ -120,6 +121,32 @@ TEST(PreviewDialog, shownOnlyWithThePreviewOn)
     EXPECT_EQ(shown, QList<int>{3});
 }
 
+// The page whole on the screen: every line and column in view, none behind a scroll bar (the
+// tests' screen of 800 by 800 has room for 66 lines; a desk's, for 88).
+TEST(PreviewDialog, wholePageInView)
+{
+    const struct
+    {
+        int columns;
+        int lines;
+    } cases[] = {{80, 66}, {166, 66}, {166, 60}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.lines);
+        Printer printer;
+        printer.setNoOutput();
+        printer.setColumns(c.columns);
+        printer.setLines(c.lines);
+        printer.open();
+        printer.print(1, 1, QStringLiteral("XX"));
+        printer.print(c.lines, c.columns - 2, QStringLiteral("FIM"));
+        printer.close();
+        PreviewForm form(printer.pages(), printer.columns(), printer.lines());
+        t::showAndActivate(&form);
+        EXPECT_EQ(form.M_Pagina->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(form.M_Pagina->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
 TEST(PreviewDialog, windowOnScreen)
 {
     Printer printer;
@@ -127,7 +154,7 @@ TEST(PreviewDialog, windowOnScreen)
     compose(printer);
     printer.setPreview(false);
     printer.close();
-    PreviewForm form(printer.pages(), printer.columns());
+    PreviewForm form(printer.pages(), printer.columns(), printer.lines());
     t::showAndActivate(&form);
     t::expectLaidOut(&form, QStringLiteral("F_VisualizaImpressao"));
     t::expectLooksLike(&form, QStringLiteral("platform/dotmatrix"), QStringLiteral("preview"));
