@@ -244,6 +244,14 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     gbCartaFrete =
         place<ui::GroupBox>(p, "gbCartaFrete", 158, 146, 172, 50, QStringLiteral("Carta Frete"));
     gbCartaFrete->setVisible(false);
+    // the supply orders in the purchase orders' place (the category shows one of them)
+    gbOrdemAbastecimento = place<ui::GroupBox>(p, "gbOrdemAbastecimento", 158, 58, 172, 84,
+                                               QStringLiteral("Ordem Abastecimento"));
+    gbOrdemAbastecimento->setVisible(false);
+    btnAdicionaOrdemAbastecimento =
+        button(gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento", "+", 8, 18);
+    btnExcluiOrdemAbastecimento =
+        button(gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento", "-", 34, 18);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildItensTab()
