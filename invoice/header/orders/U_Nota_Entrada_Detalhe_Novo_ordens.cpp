@@ -62,7 +62,7 @@ void header::OrdersRoom::wireOrdens()
                        {"NUMERO_ORDEM_COMPRA", "Número"},
                        {"CODIGO_EMPENHO", "Conta Contábil"},
                        {"PRAZO_PAGAMENTO", "Prazo Pagamento"}});
-    view_OC->setBounds(88, 14, 80, 26);
+    view_OC->setBounds(6, 42, 160, 70);
     // the grid's menu is the form's own (PopupMenu2)
     TF_DetailGrid2 &form = editor();
     ui::setPopupMenu(view_OC, form.PopupMenu2);
@@ -85,7 +85,7 @@ void header::OrdersRoom::wireOrdens()
                                    {"PECUARISTA", "Pecuarista"},
                                    {"PROPRIEDADE", "Propriedade"},
                                    {"VALOR_TOTAL", "Valor Total"}});
-    view_OrdCompAnimais->setBounds(62, 14, 106, 32);
+    view_OrdCompAnimais->setBounds(6, 42, 160, 70);
     PopupMenu15 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu15"));
     MenuItem16 = PopupMenu15->addItem(QStringLiteral("MenuItem16"), QStringLiteral("Adiciona"),
                                       QKeySequence(Qt::Key_Insert));
@@ -105,7 +105,7 @@ void header::OrdersRoom::wireOrdens()
                 {{"CODIGO_ORDEM_ABASTECIMENTO", "Abastecimento"},
                  {"ID_CTE_VIAGEM", "Viagem"},
                  {"DATA_EMISSAO", "Data Emissão"}});
-    view_OrdemAbastecimento->setBounds(62, 14, 106, 32);
+    view_OrdemAbastecimento->setBounds(6, 42, 160, 106);
     PopupMenu12 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu12"));
     MenuItem14 = PopupMenu12->addItem(QStringLiteral("MenuItem14"), QStringLiteral("Adiciona"));
     MenuItem15 = PopupMenu12->addItem(QStringLiteral("MenuItem15"), QStringLiteral("Exclui"));
@@ -311,11 +311,11 @@ void header::OrdersRoom::btnAdicionaOrdemAbastecimentoClick()
         return;
     if (ui::control(view_OrdemAbastecimento)->canFocus())
         headerForm()->setActiveControl(view_OrdemAbastecimento);
-    saveAndEdit();
     // Without a supplier there is nobody's order to offer.
     const db::Field &fornecedor = campo("CODIGO_FORNECEDOR");
     if (fornecedor.isNull())
         refuse(QStringLiteral("Informe o Fornecedor!"), ui::MessageKind::Warning);
+    saveAndEdit();
     const QVariant escolhida = F_PesquisaGlobal5->Open(
         s(osql::PesquisaOrdemAbastecimento), 1, 1, 1, pgStyle::pgSingle, QString(),
         {{QStringLiteral("codigo_fornecedor"), fornecedor.value()}});
