@@ -399,7 +399,10 @@ CREATE TABLE norva_fis.cte_viagem_abastecimento (
     id_cte_viagem_abastecimento numeric(10) PRIMARY KEY,
     id_cte_viagem               numeric(10),
     codigo_ordem_abastecimento  numeric(10),
-    sequencial_nota_entrada     numeric(10)
+    sequencial_nota_entrada     numeric(10),
+    -- the fuel supplier, and when the order was cancelled
+    codigo_fornecedor           numeric(10),
+    data_cancelamento           timestamp(0)
 );
 CREATE INDEX cte_viagem_abastecimento_i_nota ON norva_fis.cte_viagem_abastecimento (sequencial_nota_entrada);
 

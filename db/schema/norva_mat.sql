@@ -891,7 +891,8 @@ CREATE TABLE norva_mat.vencimentos_nota (
 CREATE TABLE norva_mat.ordem_compra (
     ano_ordem_compra    numeric(4) NOT NULL,
     numero_ordem_compra numeric(10) NOT NULL,
-    numero_ordem        numeric(10),
+    -- the order's own number, as the purchasing department wrote it
+    numero_ordem        varchar(20),
     data_emissao        timestamp(0),
     codigo_fornecedor   numeric(10),
     codigo_empenho      numeric(10),
@@ -982,6 +983,28 @@ CREATE VIEW norva_mat.v_ordem_compra_entregue AS
       FROM norva_mat.ordem_compra_entregue o
       LEFT JOIN norva_mat.ordem_compra oc
         ON oc.ano_ordem_compra = o.ano_ordem_compra AND oc.numero_ordem_compra = o.numero_ordem_compra;
+
+-- The quotations of a purchase process, each supplier's answer and the payment condition it
+-- quoted (the term a delivered order shows).
+CREATE TABLE norva_mat.condicao_pagamento_compra (
+    id_condicao_pagamento_compra numeric(10) PRIMARY KEY,
+    descricao                    varchar(100)
+);
+
+CREATE TABLE norva_mat.cotacao_compra (
+    id_cotacao_compra numeric(10) PRIMARY KEY,
+    ano_processo      numeric(4),
+    numero_processo   numeric(10)
+);
+CREATE INDEX cotacao_compra_i_processo ON norva_mat.cotacao_compra (ano_processo, numero_processo);
+
+CREATE TABLE norva_mat.cotacao_compra_fornecedor (
+    id_cotacao_compra_fornecedor numeric(10) PRIMARY KEY,
+    id_cotacao_compra            numeric(10) NOT NULL,
+    codigo_fornecedor            numeric(10),
+    id_condicao_pagamento_compra numeric(10)
+);
+CREATE INDEX cotacao_compra_fornecedor_i1 ON norva_mat.cotacao_compra_fornecedor (id_cotacao_compra, codigo_fornecedor);
 
 -- Cattle purchase orders linked to a document.
 CREATE SEQUENCE norva_mat.sq_nota_entrada_ord_comp_gado;

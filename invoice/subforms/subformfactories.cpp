@@ -6,6 +6,7 @@
 #include "U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Documentos_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
+#include "U_Nota_Entrada_Detalhe_OC_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
@@ -46,6 +47,7 @@ void registerSubForms()
     registerConsultaDivergenciaBaixar();
     registerTituloAdiantamento();
     registerTituloAdiantamentoV3();
+    registerHistoricoOrdem();
 }
 
 } // namespace subforms

@@ -206,6 +206,7 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
         if (flag("SOLICITAR_BOLETIM_OCORRENCIA") == 1) {
             GroupBox6->setVisible(true);
             GroupBox1->setVisible(false);
+            gbOrdemAbastecimento->setVisible(false);
             solicita_boletim_ocorrencia = 1;
             exige_ordem_abastecimento = 0;
             GRB_RegraFinanceira->setVisible(novaDevolucaoFinanceira());
@@ -213,6 +214,7 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
             GroupBox6->setVisible(false);
             GRB_RegraFinanceira->setVisible(false);
             GroupBox1->setVisible(false);
+            gbOrdemAbastecimento->setVisible(true);
             solicita_boletim_ocorrencia = 0;
             exige_ordem_abastecimento = 1;
         } else if (flag("CONTRATO_DESPESA") == 1) {
@@ -220,7 +222,8 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
             for (QWidget *w :
                  {static_cast<QWidget *>(GroupBox1), static_cast<QWidget *>(GroupBox6),
                   static_cast<QWidget *>(GRB_RegraFinanceira), static_cast<QWidget *>(gbCartaFrete),
-                  static_cast<QWidget *>(groupOrdemCompraAnimais)})
+                  static_cast<QWidget *>(groupOrdemCompraAnimais),
+                  static_cast<QWidget *>(gbOrdemAbastecimento)})
                 w->setVisible(false);
             solicita_boletim_ocorrencia = 0;
             exige_ordem_abastecimento = 0;
@@ -230,6 +233,7 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
             GroupBox1->setVisible(true);
             GroupBox6->setVisible(false);
             GRB_RegraFinanceira->setVisible(false);
+            gbOrdemAbastecimento->setVisible(false);
             solicita_boletim_ocorrencia = 0;
             exige_ordem_abastecimento = 0;
             contrato_despesa = 0;

@@ -120,6 +120,8 @@ public:
     void ativaDesativaTela(bool) override {}
     void habilitaTelaAnalise(bool) override {}
     void exibeHistoricoOrdemCompra() override {}
+    void PesoNota() override {}
+    void DBEdit7Exit() override {}
     void validaDadosImportacao() override {}
     void verificaRegraFinanceira() override {}
     void reabreConferenciaCompra() override {}

@@ -174,6 +174,9 @@ public:
     bool m_notaRefeitaNoFim = false;
     /// Distribution room: every item whose distribution diverges listed, then the abort.
     virtual void verificaDivergenciaRateioItem() = 0;
+    /// Totals room, after the orders changed: the weight and the products total's exit.
+    virtual void PesoNota() = 0;
+    virtual void DBEdit7Exit() = 0;
 
 private:
     const db::Query *nota() const { return const_cast<HeaderBase *>(this)->documento(); }

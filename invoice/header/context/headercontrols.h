@@ -147,6 +147,12 @@ struct HeaderControls
     ui::SpeedButton *b_solicitante = nullptr;
     ui::DBText *DBText16 = nullptr;
     ui::GroupBox *gbCartaFrete = nullptr;
+    // Orders: the supply orders' group, shown in place of the purchase orders'.
+    ui::GroupBox *gbOrdemAbastecimento = nullptr;
+    ui::SpeedButton *btnAdicionaOrdemAbastecimento = nullptr;
+    ui::SpeedButton *btnExcluiOrdemAbastecimento = nullptr;
+    /// "Histórico OC" on the items tab: the current item's purchase-order history.
+    ui::SpeedButton *b_Historico_OC = nullptr;
     ui::DBText *DBText6 = nullptr;
     ui::DBText *DBText7 = nullptr;
 

@@ -715,10 +715,7 @@ const char *const Q_TaxaDescontoContratual =
 // Purchase orders
 // ---------------------------------------------------------------------------------------------
 
-const char *const Q_Ordem_Compra_Entregue =
-    R"sql(SELECT /*PRG #1754*/ V.*, CAST(NULL AS VARCHAR(40)) PRAZO_PAGAMENTO
-  FROM NORVA_MAT.V_ORDEM_COMPRA_ENTREGUE V
- WHERE V.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)sql";
+// Q_Ordem_Compra_Entregue is beside the orders room's texts (invoice/header/orders).
 
 const UpdateTexts Upd_Ordem_Compra_Entregue = {
     R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.ORDEM_COMPRA_ENTREGUE
@@ -739,8 +736,12 @@ VALUES
 
 const char *const qryOrdCompAnimais =
     R"sql(SELECT /*PRG #1754*/ G.ID_NOTA_ENTRADA_ORD_COMP_GADO, G.SEQUENCIAL_NOTA_ENTRADA,
-       G.ID_ORDEM_COMPRA_GADO
+       G.ID_ORDEM_COMPRA_GADO, E.NOME PECUARISTA, PR.DESCRICAO PROPRIEDADE, O.VALOR_TOTAL
   FROM NORVA_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO G
+  LEFT JOIN NORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = G.ID_ORDEM_COMPRA_GADO
+  LEFT JOIN NORVA_PEC.PECUARISTA P ON P.ID_PECUARISTA = O.ID_PECUARISTA
+  LEFT JOIN NORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE
+  LEFT JOIN NORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL
  WHERE G.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
  ORDER BY G.ID_NOTA_ENTRADA_ORD_COMP_GADO)sql";
 
@@ -762,15 +763,17 @@ const char *const Q_OrdemAbastecimento = R"sql(SELECT /*PRG #1754*/ A.*, V.DATA_
 
 const char *const Q_ItensOrdemCompra =
     R"sql(SELECT /*PRG #1754*/ ic.ano_ordem_compra, ic.numero_ordem_compra, ic.codigo_material,
-       ic.quantidade, ic.quantidade_recebida,
+       m.nome nome_material, ic.quantidade, ic.quantidade_recebida,
        nvl(ic.quantidade,0) - nvl(ic.quantidade_recebida,0) quantidade_saldo,
-       ic.codigo_unidade_medida, ic.valor_unitario, ic.valor_frete,
-       ic.valor_icms_st+ic.valor_ipi valor_impostos, ic.valor_desconto, ic.valor_acrescimo,
-       ic.valor_total,
-       CAST(ic.ano_ordem_compra || '/' || ic.numero_ordem_compra AS VARCHAR(20)) ano_numero_ordem_compra
+       ic.codigo_unidade_medida, ic.valor_unitario, ic.valor_frete frete,
+       ic.valor_icms_st+ic.valor_ipi valor_impostos, ic.valor_desconto desconto_valor,
+       ic.valor_acrescimo acrescimo_valor, ic.valor_total,
+       CAST(ic.ano_ordem_compra || '/' || ic.numero_ordem_compra AS VARCHAR(20)) ano_numero_ordem_compra,
+       CAST(ic.codigo_material || ' - ' || m.nome AS VARCHAR(220)) codigo_descricao_material
   FROM norva_mat.ordem_compra_entregue o
   JOIN norva_mat.item_compra ic
     ON ic.ano_ordem_compra = o.ano_ordem_compra AND ic.numero_ordem_compra = o.numero_ordem_compra
+  LEFT JOIN norva_mat.material m ON m.codigo_material = ic.codigo_material
  WHERE o.sequencial_nota_entrada = :sequencial_nota_entrada
    AND ic.codigo_material = :codigo_material
  ORDER BY ic.ano_ordem_compra, ic.numero_ordem_compra)sql";

@@ -47,13 +47,8 @@ public:
     // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
     void Edit1Exit() override;
     void verifica_conta_contabil(double codigo_empenho) override;
-    void exibeHistoricoOrdemCompra() override;
     bool boletimPedidoCartao();
     void edtParcelaExit();
-    void b_add_ordemClick();
-    void b_exclui_ordemClick();
-    void btnAdicionaOcClick();
-    void btnExcluiOcClick();
     /// The import data of an item of an import category; neutral: checks nothing and never
     /// refuses the post.
     void validaDadosImportacao() override;

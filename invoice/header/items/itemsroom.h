@@ -29,7 +29,6 @@ public:
     /// dataset takes the same).
     static void Q_Item_EntradaAfterOpen(db::Query &q);
     // The item events, selecting, changing, deleting and searching items.
-    ui::SpeedButton *b_Historico_OC = nullptr;
     ui::PopupMenu *PopupMenu4 = nullptr;
     ui::MenuItem *Adiciona3 = nullptr;
     ui::MenuItem *Modifica3 = nullptr;

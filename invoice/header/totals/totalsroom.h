@@ -17,11 +17,11 @@ public:
     /// the total as it was, when the row cannot take it.
     void Valor_Total() override;
     /// PESO_BRUTO and PESO_LIQUIDO of the document from its items.
-    void PesoNota();
+    void PesoNota() override;
     /// "Valor Produtos" entered: refused while a return report is linked, cleared when the
     /// category asks for one.
     void DBEdit7Enter();
-    void DBEdit7Exit();
+    void DBEdit7Exit() override;
     void DBEdit8Exit();
     void DBEdit9Exit();
     /// The footer sum of the invoice expenses into valor_total_invoice; above the total, the

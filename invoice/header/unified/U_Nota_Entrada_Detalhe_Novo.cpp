@@ -94,10 +94,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     b_add_item->onClick = [this] { b_add_itemClick(); };
     wireItensTab();
     wireTributacaoTab();
-    b_add_ordem->onClick = [this] { b_add_ordemClick(); };
-    b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };
-    btnAdicionaOc->onClick = [this] { btnAdicionaOcClick(); };
-    btnExcluiOc->onClick = [this] { btnExcluiOcClick(); };
+    wireOrdens();
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
     btnProtocolo->onClick = [this] { btnProtocoloClick(); };
     B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };

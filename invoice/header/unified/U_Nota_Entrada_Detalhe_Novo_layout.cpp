@@ -226,16 +226,20 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     GRB_RegraFinanceira->setVisible(false);
     cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
                                                    "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 130, 48);
-    groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 158, 4, 172, 50,
+    // its grid reaches over the purchase orders' place, which a category of cattle orders hides
+    groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 158, 4, 172, 116,
                                                   QStringLiteral("Ordens de Compra de Gado"));
+    // shown by the category that asks for cattle orders
+    groupOrdemCompraAnimais->setVisible(false);
     btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 8, 20);
     btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 34, 20);
     GroupBox1 =
-        place<ui::GroupBox>(p, "GroupBox1", 158, 58, 172, 84, QStringLiteral("Ordens de Compra"));
+        place<ui::GroupBox>(p, "GroupBox1", 158, 58, 172, 156, QStringLiteral("Ordens de Compra"));
     b_add_ordem = button(GroupBox1, "b_add_ordem", "+", 8, 18);
     b_exclui_ordem = button(GroupBox1, "b_exclui_ordem", "-", 34, 18);
     historicoOrdem = button(GroupBox1, "historicoOrdem", "H", 60, 18);
-    panel_Solicitante = place<ui::Panel>(GroupBox1, "panel_Solicitante", 6, 42, 160, 38);
+    // the requester under the orders' grid
+    panel_Solicitante = place<ui::Panel>(GroupBox1, "panel_Solicitante", 6, 114, 160, 38);
     labelAt(panel_Solicitante, "Label17", "Solicitante", 0, 0);
     DBEdit11 =
         bound<ui::DBEdit>(panel_Solicitante, "DBEdit11", ds, "CODIGO_FUNCIONARIO", 0, 14, 50);
@@ -244,6 +248,14 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     gbCartaFrete =
         place<ui::GroupBox>(p, "gbCartaFrete", 158, 146, 172, 50, QStringLiteral("Carta Frete"));
     gbCartaFrete->setVisible(false);
+    // the supply orders in the purchase orders' place (the category shows one of them)
+    gbOrdemAbastecimento = place<ui::GroupBox>(p, "gbOrdemAbastecimento", 158, 58, 172, 156,
+                                               QStringLiteral("Ordem Abastecimento"));
+    gbOrdemAbastecimento->setVisible(false);
+    btnAdicionaOrdemAbastecimento =
+        button(gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento", "+", 8, 18);
+    btnExcluiOrdemAbastecimento =
+        button(gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento", "-", 34, 18);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildItensTab()
