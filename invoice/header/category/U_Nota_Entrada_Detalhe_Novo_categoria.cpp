@@ -78,6 +78,8 @@ void header::CategoryRoom::b_categoriaClick()
 
 void header::CategoryRoom::DBEdit28Exit(QObject *)
 {
+    if (policy().neutral(Routine::DBEdit28Exit))
+        return;
     db::Query *nota = documento();
     db::Database &db = nota->database();
     auto reabreParametros = [&] {
@@ -370,6 +372,8 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
 
 void header::CategoryRoom::configuraAbaTransporte()
 {
+    if (policy().neutral(Routine::configuraAbaTransporte))
+        return;
     if (!tbsTransporte->tabVisible())
         return;
     const QString modelo = campo("CODIGO_MODELO_DOCUMENTO").asString();
@@ -466,13 +470,19 @@ void header::CategoryRoom::DBEdtModeloDocumentoExit()
                 ui::refuse(ui::MessageKind::Warning,
                            QStringLiteral("Modelo do Documento inválido ou não "
                                           "cadastrado!"),
-                           [&] { headerForm()->setActiveControl(DBEdtModeloDocumento); });
+                           [&] {
+                               if (const QString aba = policy().modelRefusalTab(); !aba.isEmpty())
+                                   PageControl1->setActivePage(control<ui::TabSheet>(aba));
+                               headerForm()->setActiveControl(DBEdtModeloDocumento);
+                           });
             }
             campo("DESCRICAO_MODELO_DOCUMENTO").setValue(m->value(QStringLiteral("descricao")));
             campo("ID_MODELO_DOCUMENTO_EFD")
                 .setValue(m->value(QStringLiteral("id_modelo_documento_efd")));
         }
     }
+    if (!policy().modelExitSetsTabsAndSeries())
+        return;
     configuraAbaEnergia();
     if (!emEdicaoOuInsercao())
         return;
@@ -534,6 +544,8 @@ void header::CategoryRoom::DBEdit3Exit()
 
 void header::CategoryRoom::ExibeChaveAcesso()
 {
+    if (policy().neutral(Routine::ExibeChaveAcesso))
+        return;
     const bool eletronico =
         campo("IMPRIME_NOTA").asInteger() == 0 &&
         BuscaValor(QStringLiteral("NORVA_FIS.MODELO_DOCUMENTO_EFD"), QStringLiteral("ELETRONICO"),
@@ -556,6 +568,8 @@ bool header::CategoryRoom::consultaChaveSefazAtiva()
 
 void header::CategoryRoom::exibeConsultaSefaz()
 {
+    if (policy().neutral(Routine::exibeConsultaSefaz))
+        return;
     LblResultadoSefaz->setVisible(false);
     LblResultadoSefaz->setCaption(QString());
     TimerSefaz->setEnabled(false);
@@ -567,6 +581,8 @@ void header::CategoryRoom::exibeConsultaSefaz()
 
 void header::CategoryRoom::DBEdit_ChaveAcessoNFeExit()
 {
+    if (policy().neutral(Routine::DBEdit_ChaveAcessoNFeExit))
+        return;
     const QString chave = campo("CHAVE_ACESSO_NFE").asString().trimmed();
     if (chave.isEmpty() || campo("IMPORTADA").asInteger() != 0) {
         ErroChaveAcessoSefaz = QStringLiteral("N");
@@ -593,6 +609,8 @@ bool header::CategoryRoom::novaDevolucaoFinanceira()
 
 void header::CategoryRoom::DBEdit31Exit()
 {
+    if (policy().neutral(Routine::DBEdit31Exit))
+        return;
     if (!emEdicaoOuInsercao())
         return;
     const std::optional<QVariantMap> i = documento()->database().optionalRow(

@@ -1,5 +1,4 @@
 #include "U_Nota_Entrada_Detalhe.h"
-#include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 
 #include "classiccontrols.h"
 #include <invoice/header/context/controls/cpfcnpjedit.h>
@@ -8,7 +7,6 @@
 #include <invoice/header/context/headercoresql.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
-#include <invoice/header/items/itemimpostos.h>
 #include <invoice/header/parties/partessql.h>
 
 #include <invoice/browse/headereditor.h>
@@ -105,9 +103,7 @@ void TF_Nota_Entrada_Detalhe::createItemsTab()
     Q_Item_Entrada->setUpdateObject(Upd_Item_Entrada);
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
     Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
-    Q_Item_Entrada->afterOpen = [](db::Query &q) {
-        TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterOpen(q);
-    };
+    Q_Item_Entrada->afterOpen = [](db::Query &q) { header::ItemsRoom::Q_Item_EntradaAfterOpen(q); };
     DS_Item_Entrada = new db::DataSource(this);
     DS_Item_Entrada->setObjectName(QStringLiteral("DS_Item_Entrada"));
     DS_Item_Entrada->setDataSet(Q_Item_Entrada);
@@ -161,53 +157,6 @@ void TF_Nota_Entrada_Detalhe::reabreItens()
     Q_Item_Entrada->open();
 }
 
-void TF_Nota_Entrada_Detalhe::Q_Item_EntradaAfterInsert(db::Query &q)
-{
-    const QVariant chave =
-        m_browse.notaEntrada()->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).value();
-    q.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setValue(chave);
-    q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
-        .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
-    q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(false);
-}
-
-void TF_Nota_Entrada_Detalhe::Q_Item_EntradaBeforePost(db::Query &q)
-{
-    if (m_itemEditor &&
-        !header::validaImpostosItem(*m_itemEditor, q, *documento(), NFE_transferenciaICMS, false))
-        throw db::Abort();
-}
-
-void TF_Nota_Entrada_Detalhe::b_add_itemClick()
-{
-    if (!ui::ownEnabled(b_add_item))
-        return;
-    // The document exists in the database before its first item is written.
-    gravaDocumento();
-    if (!Q_Item_Entrada->isActive())
-        reabreItens();
-    if (m_itemEditor)
-        m_itemEditor->editor()->NovoRegistro(Q_Item_Entrada);
-    habilitaDesabilitaCampos();
-    reabreItens();
-}
-
-void TF_Nota_Entrada_Detalhe::b_modifica_itemClick()
-{
-    if (!ui::ownEnabled(b_modifica_item) || !Q_Item_Entrada->isActive() ||
-        Q_Item_Entrada->isEmpty())
-        return;
-    if (m_itemEditor) {
-        m_itemEditor->b_almoxarifado->setEnabled(true);
-        m_itemEditor->DBEdit11->setEnabled(true);
-        m_itemEditor->b_fornecedor->setEnabled(false);
-    }
-    Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(true);
-    if (m_itemEditor)
-        m_itemEditor->editor()->AlteraRegistro(Q_Item_Entrada);
-    reabreItens();
-}
-
 void TF_Nota_Entrada_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
@@ -230,11 +179,6 @@ void TF_Nota_Entrada_Detalhe::FormShow()
     header::showRowControls(this, DBEdit5, TabSheetDados);
 }
 
-void TF_Nota_Entrada_Detalhe::HabilitaFornecedorOuCliente(int Devolucao)
-{
-    header::bindParty(*this, Devolucao);
-}
-
 bool TF_Nota_Entrada_Detalhe::itemsTabVisible()
 {
     return TabSheetItens->tabVisible();
@@ -243,85 +187,6 @@ bool TF_Nota_Entrada_Detalhe::itemsTabVisible()
 void TF_Nota_Entrada_Detalhe::gravaDocumento()
 {
     header::gravaEmEdicao(*this, *m_browse.notaEntrada());
-}
-
-bool TF_Nota_Entrada_Detalhe::validar_emissao_compra()
-{
-    db::Query *nota = m_browse.notaEntrada();
-    const std::optional<QVariantMap> row = nota->database().optionalRow(
-        QString::fromUtf8(header::coresql::ValidarEmissaoCompra),
-        {{QStringLiteral("sequencial_categoria_entrada"),
-          nota->fieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).value()}});
-    return row && row->value(QStringLiteral("validar_emissao_ordem_compra")).toInt() == 1;
-}
-
-void TF_Nota_Entrada_Detalhe::verifica_conta_contabil(double codigo_empenho)
-{
-    header::HeaderContext::verifica_conta_contabil(codigo_empenho);
-    db::Query *nota = m_browse.notaEntrada();
-    const bool temConta = !Q_ContaContabil->isEmpty();
-    auto valor = [this, temConta](const char *campo) {
-        const db::Field *f =
-            temConta ? Q_ContaContabil->findField(QString::fromLatin1(campo)) : nullptr;
-        return f ? f->value() : QVariant();
-    };
-    db::Field &objeto = nota->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    db::Field *descricao = nota->findField(QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
-    const bool centroCusto = valor("possui_centro_custo").toInt() == 1;
-    if (centroCusto && valor("possui_objeto_custo").toInt() == 1) {
-        objeto.setValue(valor("codigo_objeto_custo"));
-        if (descricao)
-            descricao->setValue(valor("descricao"));
-        DBEdit24->setEnabled(false);
-    } else if (!centroCusto) {
-        objeto.clear();
-        if (descricao)
-            descricao->clear();
-        DBEdit24->setEnabled(false);
-    } else {
-        DBEdit24->setEnabled(nota->fieldByName(QStringLiteral("SITUACAO")).asString() !=
-                             QLatin1String("F"));
-    }
-}
-
-QString TF_Nota_Entrada_Detalhe::retornaSituacaoNfe(double sequencial_nota_entrada)
-{
-    const std::optional<QVariantMap> row = m_browse.notaEntrada()->database().optionalRow(
-        QString::fromUtf8(header::coresql::SituacaoNfe),
-        {{QStringLiteral("sequencial_nota_entrada"), sequencial_nota_entrada}});
-    const QString s = row ? row->value(QStringLiteral("situacao")).toString() : QString();
-    return s.isEmpty() ? QStringLiteral("D") : s;
-}
-
-void TF_Nota_Entrada_Detalhe::DBEdtModeloDocumentoExit()
-{
-    db::Query *q = MainTable;
-    if (!q || (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert))
-        return;
-    db::Field &descricao = q->fieldByName(QStringLiteral("DESCRICAO_MODELO_DOCUMENTO"));
-    db::Field &id = q->fieldByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD"));
-    const QString modelo =
-        q->fieldByName(QStringLiteral("CODIGO_MODELO_DOCUMENTO")).asString().trimmed();
-    if (modelo.isEmpty()) {
-        descricao.clear();
-        id.clear();
-        return;
-    }
-    const std::optional<QVariantMap> row = q->database().optionalRow(
-        QStringLiteral("SELECT descricao, id_modelo_documento_efd FROM "
-                       "NORVA_FIS.MODELO_DOCUMENTO_EFD WHERE codigo = :codigo"),
-        {{QStringLiteral("codigo"), modelo}});
-    if (!row) {
-        descricao.clear();
-        id.clear();
-        ui::refuse(ui::MessageKind::Warning,
-                   QStringLiteral("Modelo do Documento inválido ou não cadastrado!"), [&] {
-                       PageControl1->setActivePage(TabSheetDados);
-                       setActiveControl(DBEdtModeloDocumento);
-                   });
-    }
-    descricao.setValue(row->value(QStringLiteral("descricao")));
-    id.setValue(row->value(QStringLiteral("id_modelo_documento_efd")));
 }
 
 void TF_Nota_Entrada_Detalhe::DBEdit1Exit(QObject *Sender)

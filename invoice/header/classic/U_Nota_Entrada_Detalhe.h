@@ -6,7 +6,7 @@
 #include "classiccontrols.h"
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
-#include <invoice/header/distribution/rateioitem.h>
+#include <invoice/header/headerrooms.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 
@@ -16,23 +16,17 @@ class BrowseContext;
 namespace header {
 class ItemServices;
 }
-namespace db {
-class DataSource;
-class Query;
-class UpdateSql;
-} // namespace db
 namespace ui {
 class DBDateEdit;
 class DBGrid;
-class DBEdit;
-class Label;
-class PageControl;
-class SpeedButton;
 class TabSheet;
 } // namespace ui
 
+/// Layout and wiring over the rooms; what the classic header does not run yet, or runs
+/// differently, its policy (header::GenerationPolicy::classic()) says.
 class TF_Nota_Entrada_Detalhe : public TF_DetailGrid2,
                                 public virtual header::HeaderBase,
+                                public header::HeaderRooms,
                                 public header::BrowseBoundContext
 {
     Q_OBJECT
@@ -48,42 +42,20 @@ public:
     void FormShow();
     /// The item editor created by FormCreate (null without a registered factory).
     header::ItemServices *itemEditor() const { return m_itemEditor; }
-    /// The typed model gives the row its description and model id; an unknown one is refused.
-    void DBEdtModeloDocumentoExit();
+    header::ItemServices *itemServices() const override { return m_itemEditor; }
     /// The party typed (supplier, or customer for a return) by its code, or by its CPF/CNPJ when
     /// Sender is the tax-id edit, gives the row its code, name, state and tax id, as the list's
     /// join gives a stored row, when it differs from what the edit was entered with; an emptied
     /// edit empties the other one, an unknown party leaves the party empty, an inactive one is
     /// refused.
     void DBEdit1Exit(QObject *Sender = nullptr) override;
-    /// The party edit on the supplier (0) or, for a return (1), on the customer.
-    void HabilitaFornecedorOuCliente(int Devolucao) override;
-
-    /// `validar_emissao_ordem_compra` of the current row's category is 1.
-    bool validar_emissao_compra() override;
-    /// Re-opens Q_ContaContabil for the commitment and the row's company and applies the cost
-    /// object it allows.
-    void verifica_conta_contabil(double codigo_empenho) override;
-    /// `SITUACAO` of the NF-e linked to the document, "D" when there is none.
-    QString retornaSituacaoNfe(double sequencial_nota_entrada) override;
 
     ui::TabSheet *TabSheetDados;
     ui::DBDateEdit *DBDateEdit2;
-
     // The items tab: the document's items (cached updates), edited only by the item editor.
     ui::DBGrid *DBGrid3;
-    /// "Adiciona": the document saved first, then the item editor on a new item row.
-    void b_add_itemClick();
-    /// "Modifica" (and a double click on the list): the item editor on the current item, its
-    /// material kept.
-    void b_modifica_itemClick();
-    /// A new item's keys: the document's and the next item number.
-    void Q_Item_EntradaAfterInsert(db::Query &q);
-    /// The item's save: the tax validations of a Brazilian document (header::validaImpostosItem)
-    /// abort it silently after their message.
-    void Q_Item_EntradaBeforePost(db::Query &q);
 
-    // header::HeaderContext (the classic header has no child datasets of its own).
+    // header::HeaderContext (the classic header has no child datasets but its items).
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override
     {
@@ -93,57 +65,8 @@ public:
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    bool Verifica_RateioItem() override { return header::verificaRateioItem(*this, m_itemEditor); }
-    void BeforePostItemEntrada() override {}
-    void habilitaDesabilitaCampos() override {}
-
-    // The rooms' routines the classic header does not run yet: neutral.
-    void alternaCamposTransparentes() override {}
-    void verificaPropriedadeRural() override {}
-    void sugereTransportadora() override {}
-    void DBEdit17Exit() override {}
-    void exibeConsultaSefaz() override {}
-    void DBEdit_ChaveAcessoNFeExit() override {}
-    void DBEdit31Exit() override {}
-    void DBEdit28Exit(QObject *) override {}
-    void configuraAbaTransporte() override {}
-    void ExibeChaveAcesso() override {}
-    void AtualizaValorNota() override {}
-    void Valor_Total() override {}
-    void somaInvoices() override {}
-    void RecalculaImpostoItens() override {}
-    void b_gera_tributacaoClick() override {}
-    void atualizaGridTributacao() override {}
-    bool Valida_GeracaoTitPagar_ImpostosRetidos(double) override { return true; }
-    void PageControl1Change(QObject *) override {}
-    void Edit1Exit() override {}
-    void ativaDesativaTela(bool) override {}
-    void habilitaTelaAnalise(bool) override {}
-    void exibeHistoricoOrdemCompra() override {}
-    void PesoNota() override {}
-    void DBEdit7Exit() override {}
-    void validaDadosImportacao() override {}
-    void verificaRegraFinanceira() override {}
-    void reabreConferenciaCompra() override {}
-    bool existemItensCompostos() override { return false; }
-    void TabSheetConferenciaShow() override {}
-    void verificaWorkflow() override {}
-    void aplicaRegrasTitulosPagar() override {}
-    QVariant Observacao_Imposto(double, double, double, double) override { return {}; }
-    void AjustaDiferencaRateioNota(double, double, double) override {}
-    void ConsultaSituacaoSefaz() override {}
+    /// The classic header creates no sub-form but its item editor.
     header::SubFormSet *subForms() const override { return nullptr; }
-    void configuraAbaEnergia() override {}
-    void exibePageControlInferior() override {}
-    void colunasRecepcaoMaterial() override {}
-    void applyCommissionPanels() override {}
-    void applyRequesterPanel() override {}
-    void exibePlacaVeiculo(bool) override {}
-    void gravaFechamento() override {}
-    void atualizaDadosCustoMedioUnitario() override {}
-    void controlaBotoesTitulosPagar() override {}
-    void refazNotaDosItens() override {}
-    void verificaDivergenciaRateioItem() override {}
 
 private:
     void createItemsTab();

@@ -98,14 +98,4 @@ ui::TabSheet *buildHeaderControls(HeaderControls &c, QWidget *form, db::DataSour
     return dados;
 }
 
-void bindParty(const HeaderControls &c, int devolucao)
-{
-    const bool cliente = devolucao == 1;
-    c.Label1->setCaption(cliente ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor"));
-    c.DBEdit1->setDataField(cliente ? QStringLiteral("CODIGO_CLIENTE")
-                                    : QStringLiteral("CODIGO_FORNECEDOR"));
-    c.DBEdtCNPJPessoa->setDataField(cliente ? QStringLiteral("CGC_CLIENTE")
-                                            : QStringLiteral("CGC_FORNECEDOR"));
-}
-
 } // namespace header

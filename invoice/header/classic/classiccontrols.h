@@ -33,8 +33,4 @@ ui::DBEdit *addBoundEdit(QWidget *parent, const QString &name, const QString &la
 ui::DBDateEdit *addBoundDate(QWidget *parent, const QString &name, const QString &label,
                              db::DataSource *ds, const QString &field);
 
-/// `HabilitaFornecedorOuCliente`: the party edits (code and tax id) on the supplier or, for 1, the
-/// customer.
-void bindParty(const HeaderControls &c, int devolucao);
-
 } // namespace header

@@ -264,6 +264,8 @@ void header::CloseRoom::mostraDocumentoGravado()
 
 void header::CloseRoom::gravaFechamento()
 {
+    if (policy().neutral(Routine::gravaFechamento))
+        return;
     m_gravandoFechamento = true;
     try {
         saveAndEdit();

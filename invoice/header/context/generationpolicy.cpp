@@ -4,13 +4,61 @@ namespace header {
 
 const GenerationPolicy &GenerationPolicy::unified()
 {
-    static const GenerationPolicy policy(browse::Generation::Unified, true);
+    static const GenerationPolicy policy(browse::Generation::Unified, true, {});
     return policy;
 }
 
 const GenerationPolicy &GenerationPolicy::classic()
 {
-    static const GenerationPolicy policy(browse::Generation::Classic, false);
+    // Every routine of the rooms the classic header has no layout or rule for yet.
+    static const GenerationPolicy policy(browse::Generation::Classic, false,
+                                         {Routine::alternaCamposTransparentes,
+                                          Routine::verificaPropriedadeRural,
+                                          Routine::sugereTransportadora,
+                                          Routine::DBEdit17Exit,
+                                          Routine::exibeConsultaSefaz,
+                                          Routine::DBEdit_ChaveAcessoNFeExit,
+                                          Routine::DBEdit31Exit,
+                                          Routine::DBEdit28Exit,
+                                          Routine::configuraAbaTransporte,
+                                          Routine::ExibeChaveAcesso,
+                                          Routine::AtualizaValorNota,
+                                          Routine::Valor_Total,
+                                          Routine::somaInvoices,
+                                          Routine::PesoNota,
+                                          Routine::DBEdit7Exit,
+                                          Routine::RecalculaImpostoItens,
+                                          Routine::b_gera_tributacaoClick,
+                                          Routine::atualizaGridTributacao,
+                                          Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
+                                          Routine::Observacao_Imposto,
+                                          Routine::BeforePostItemEntrada,
+                                          Routine::refazNotaDosItens,
+                                          Routine::AjustaDiferencaRateioNota,
+                                          Routine::atualizaDadosCustoMedioUnitario,
+                                          Routine::verificaDivergenciaRateioItem,
+                                          Routine::ConsultaSituacaoSefaz,
+                                          Routine::configuraAbaEnergia,
+                                          Routine::exibePageControlInferior,
+                                          Routine::colunasRecepcaoMaterial,
+                                          Routine::applyCommissionPanels,
+                                          Routine::applyRequesterPanel,
+                                          Routine::exibePlacaVeiculo,
+                                          Routine::PageControl1Change,
+                                          Routine::Edit1Exit,
+                                          Routine::ativaDesativaTela,
+                                          Routine::habilitaDesabilitaCampos,
+                                          Routine::habilitaTelaAnalise,
+                                          Routine::exibeHistoricoOrdemCompra,
+                                          Routine::validaDadosImportacao,
+                                          Routine::verificaRegraFinanceira,
+                                          Routine::gravaFechamento,
+                                          Routine::reabreConferenciaCompra,
+                                          Routine::existemItensCompostos,
+                                          Routine::TabSheetConferenciaShow,
+                                          Routine::verificaWorkflow,
+                                          Routine::aplicaRegrasTitulosPagar,
+                                          Routine::controlaBotoesTitulosPagar});
     return policy;
 }
 
@@ -25,9 +73,14 @@ bool GenerationPolicy::locksForAnalysis(const QString &situacao) const
     return m_awaitingAnalysis && situacao == QLatin1String("O");
 }
 
+QString GenerationPolicy::modelRefusalTab() const
+{
+    return m_classic ? QStringLiteral("TabSheetDados") : QString();
+}
+
 QString GenerationPolicy::failedDocumentFieldTab() const
 {
-    return m_classicSave ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
+    return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
 }
 
 } // namespace header

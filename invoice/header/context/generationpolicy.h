@@ -7,7 +7,71 @@
 
 #include <QString>
 
+#include <unordered_set>
+#include <utility>
+
 namespace header {
+
+/// A routine of the rooms that a generation may leave neutral: the routine asks
+/// `policy().neutral(Routine::X)` first and, where it is, returns at once (with the answer its
+/// line in docs/header.md gives).
+enum class Routine {
+    // Parties.
+    alternaCamposTransparentes,
+    verificaPropriedadeRural,
+    sugereTransportadora,
+    DBEdit17Exit,
+    // Category and document fields.
+    exibeConsultaSefaz,
+    DBEdit_ChaveAcessoNFeExit,
+    DBEdit31Exit,
+    DBEdit28Exit,
+    configuraAbaTransporte,
+    ExibeChaveAcesso,
+    // Totals.
+    AtualizaValorNota,
+    Valor_Total,
+    somaInvoices,
+    PesoNota,
+    DBEdit7Exit,
+    // Taxation.
+    RecalculaImpostoItens,
+    b_gera_tributacaoClick,
+    atualizaGridTributacao,
+    Valida_GeracaoTitPagar_ImpostosRetidos,
+    // Items and distribution.
+    Observacao_Imposto,
+    BeforePostItemEntrada,
+    refazNotaDosItens,
+    AjustaDiferencaRateioNota,
+    atualizaDadosCustoMedioUnitario,
+    verificaDivergenciaRateioItem,
+    // Tax-authority checks.
+    ConsultaSituacaoSefaz,
+    // The showing, the states by situation and the tab change.
+    configuraAbaEnergia,
+    exibePageControlInferior,
+    colunasRecepcaoMaterial,
+    applyCommissionPanels,
+    applyRequesterPanel,
+    exibePlacaVeiculo,
+    PageControl1Change,
+    Edit1Exit,
+    ativaDesativaTela,
+    habilitaDesabilitaCampos,
+    habilitaTelaAnalise,
+    exibeHistoricoOrdemCompra,
+    validaDadosImportacao,
+    verificaRegraFinanceira,
+    // Close, divergences and payables.
+    gravaFechamento,
+    reabreConferenciaCompra,
+    existemItensCompostos,
+    TabSheetConferenciaShow,
+    verificaWorkflow,
+    aplicaRegrasTitulosPagar,
+    controlaBotoesTitulosPagar,
+};
 
 class GenerationPolicy
 {
@@ -27,28 +91,52 @@ public:
     // The master save's differences.
     /// The party check stands aside while an import closes the document (only where the import
     /// flag exists).
-    bool partyCheckKnowsImport() const { return !m_classicSave; }
+    bool partyCheckKnowsImport() const { return !m_classic; }
     /// The party check reads the trimmed text of the party edit instead of the row's column.
-    bool partyFromTypedText() const { return m_classicSave; }
+    bool partyFromTypedText() const { return m_classic; }
     /// The same-document count takes a missing number as 0 (otherwise it matches no stored row).
-    bool missingNumberCountsAsZero() const { return !m_classicSave; }
+    bool missingNumberCountsAsZero() const { return !m_classic; }
     /// The tab a missing model turns the header to (`TabSheetItens` or `TabSheetDados`); the
     /// classic header also turns to it for a failing key edit.
     QString failedDocumentFieldTab() const;
     /// A failing edit takes the focus only when the header is showing and the edit can take it.
-    bool focusTestsShowing() const { return !m_classicSave; }
+    bool focusTestsShowing() const { return !m_classic; }
     /// A key that does not match the document stops the save even when no header is showing.
-    bool keyMismatchAlwaysStops() const { return m_classicSave; }
+    bool keyMismatchAlwaysStops() const { return m_classic; }
+
+    // The rooms' routines: what this generation does not run yet, and where a routine it runs
+    // does less or more.
+    /// The routine returns at once in this generation.
+    bool neutral(Routine routine) const { return m_neutral.count(routine) != 0; }
+    /// An item's post runs every check of the items room; otherwise only the Brazilian tax
+    /// validations (`validaImpostosItem`).
+    bool itemPostRunsEveryCheck() const { return !m_classic; }
+    /// A new item takes the category's credits and the zero values and defaults; otherwise only
+    /// its keys.
+    bool newItemTakesDefaults() const { return !m_classic; }
+    /// The model's exit goes on past the model's description: energy and transport tabs, the
+    /// species and series, the carrier, the access-key panel and its query.
+    bool modelExitSetsTabsAndSeries() const { return !m_classic; }
+    /// The tab a refused model turns the header to before its edit takes the focus (empty: the
+    /// edit is outside the tabs).
+    QString modelRefusalTab() const;
+    /// The party name beside the party edits (`DBText1`) follows the supplier or customer side.
+    bool showsPartyName() const { return !m_classic; }
+    /// The commitment's account gives the document its cost object (or none) and decides
+    /// whether `DBEdit24` can be typed in.
+    bool accountGivesCostObject() const { return m_classic; }
 
 private:
-    GenerationPolicy(browse::Generation generation, bool awaitingAnalysis)
+    GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,
+                     std::unordered_set<Routine> neutral)
         : m_generation(generation), m_awaitingAnalysis(awaitingAnalysis),
-          m_classicSave(generation == browse::Generation::Classic)
+          m_classic(generation == browse::Generation::Classic), m_neutral(std::move(neutral))
     {}
 
     browse::Generation m_generation;
     bool m_awaitingAnalysis;
-    bool m_classicSave;
+    bool m_classic;
+    std::unordered_set<Routine> m_neutral;
 };
 
 } // namespace header

@@ -1,4 +1,5 @@
 #include "headerbase.h"
+#include "services/subformservices.h"
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/db/database.h>
@@ -113,6 +114,11 @@ void HeaderBase::pesquisaCampo(ui::DBEdit *edit, const std::function<QVariant()>
     emEdicao();
     campo(edit->dataField().toLatin1().constData()).setValue(escolhido);
     sair();
+}
+
+ItemServices *HeaderBase::itemServices() const
+{
+    return subForms() ? subForms()->item() : nullptr;
 }
 
 TF_DetailGrid2 &HeaderBase::editor()

@@ -26,6 +26,7 @@ class Field;
 
 namespace header {
 
+class ItemServices;
 class SubFormSet;
 
 class HeaderBase : public virtual HeaderContext, public HeaderControls, public HeaderFields
@@ -92,6 +93,9 @@ public:
 
     /// The forms the header created (null before its creation and after its destruction).
     virtual SubFormSet *subForms() const = 0;
+    /// The item editor the header created (null without one): the one among subForms(), unless
+    /// the form creates it alone.
+    virtual ItemServices *itemServices() const;
 
     /// The tax-authority check's result icons beside the key (hidden at first; the showing
     /// hides them again).

@@ -52,6 +52,8 @@ void showReadOnlyLook(QWidget *form)
 
 void header::DisplayRoom::PageControl1Change(QObject *)
 {
+    if (policy().neutral(Routine::PageControl1Change))
+        return;
     db::Query *nota = documento();
     db::Database &database = nota->database();
     ui::TabSheet *ativa = PageControl1->activePage();
@@ -222,6 +224,8 @@ void header::DisplayRoom::layRecepcaoFisica(bool comBoletim)
 
 void header::DisplayRoom::colunasRecepcaoMaterial()
 {
+    if (policy().neutral(Routine::colunasRecepcaoMaterial))
+        return;
     for (const char *medida : {"NOTA", "RECEPCAO", "NF_COMPL", "NF_DEV", "DIFERENCA"}) {
         ui::GridColumn *qtde = view_RecepcaoFisica->columnByName(
             QStringLiteral("view_RecepcaoFisicaQTDE_") + QLatin1String(medida));
@@ -235,6 +239,8 @@ void header::DisplayRoom::colunasRecepcaoMaterial()
 
 void header::DisplayRoom::ativaDesativaTela(bool status)
 {
+    if (policy().neutral(Routine::ativaDesativaTela))
+        return;
     db::Query *nota = documento();
     const QString s = situacao();
     // The close button's caption follows the situation.
@@ -340,6 +346,8 @@ void header::DisplayRoom::applyImportedDocumentLocks(bool status)
 
 void header::DisplayRoom::habilitaDesabilitaCampos()
 {
+    if (policy().neutral(Routine::habilitaDesabilitaCampos))
+        return;
     if (!Q_Item_Entrada->isActive())
         reabreItens();
     if (!Q_Titulo_Pagar->isActive())
@@ -358,6 +366,8 @@ void header::DisplayRoom::habilitaDesabilitaCampos()
 
 void header::DisplayRoom::habilitaTelaAnalise(bool enable)
 {
+    if (policy().neutral(Routine::habilitaTelaAnalise))
+        return;
     for (QWidget *w : std::initializer_list<QWidget *>{pnTopoEsquerdo, editor().B_Grava,
                                                        b_conferir_nota, btnProtocolo})
         w->setEnabled(enable);

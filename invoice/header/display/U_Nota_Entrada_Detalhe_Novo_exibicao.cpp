@@ -240,7 +240,7 @@ void header::DisplayRoom::showDocument()
         db::column(*nota, "DESPESAS_ACESSORIAS").asFloat();
     new_total_produtos = old_total_produtos = db::column(*nota, "TOTAL_PRODUTOS").asFloat();
     new_descontos = old_descontos = db::column(*nota, "DESCONTOS").asFloat();
-    if (header::ItemServices *item = subForms() ? subForms()->item() : nullptr)
+    if (header::ItemServices *item = itemServices())
         item->configurarCampoDesconto(0, 0, QStringLiteral("N"));
     applyCountryCaptions();
     if (db::column(*nota, "tipo_entidade").asString() == QLatin1String("E")) {
@@ -354,6 +354,8 @@ void header::DisplayRoom::endClose(ui::CloseAction Action)
 
 void header::DisplayRoom::configuraAbaEnergia()
 {
+    if (policy().neutral(Routine::configuraAbaEnergia))
+        return;
     db::Query *nota = documento();
     if (!nota->isActive() || nota->isEmpty())
         return;
@@ -398,12 +400,16 @@ void header::DisplayRoom::configuraAbaEnergia()
 
 void header::DisplayRoom::exibePageControlInferior()
 {
+    if (policy().neutral(Routine::exibePageControlInferior))
+        return;
     pnlPageControl2->setVisible(tbsTransporte->tabVisible() || tbsContabil->tabVisible() ||
                                 tbsEnergia->tabVisible());
 }
 
 void header::DisplayRoom::exibePlacaVeiculo(bool visible)
 {
+    if (policy().neutral(Routine::exibePlacaVeiculo))
+        return;
     Label18->setVisible(visible);
     DBEdit14->setVisible(visible);
     DBEdit15->setVisible(visible);
@@ -417,8 +423,9 @@ void header::DisplayRoom::HabilitaFornecedorOuCliente(int Devolucao)
                                   : QStringLiteral("CODIGO_FORNECEDOR"));
     DBEdtCNPJPessoa->setDataField(cliente ? QStringLiteral("CGC_CLIENTE")
                                           : QStringLiteral("CGC_FORNECEDOR"));
-    DBText1->setDataField(cliente ? QStringLiteral("RAZAO_SOCIAL_CLIENTE")
-                                  : QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+    if (policy().showsPartyName())
+        DBText1->setDataField(cliente ? QStringLiteral("RAZAO_SOCIAL_CLIENTE")
+                                      : QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
 }
 
 // --- pieces of the showing ----------------------------------------------------------------------
@@ -492,6 +499,8 @@ void header::DisplayRoom::showStepsOfCategory()
 
 void header::DisplayRoom::applyRequesterPanel()
 {
+    if (policy().neutral(Routine::applyRequesterPanel))
+        return;
     const std::optional<QVariantMap> w =
         documento()->database().optionalRow(QString::fromUtf8(header::sql::GrupoWorkflow));
     utiliza_workflow = w ? w->value(QStringLiteral("ativo")).toInt() : 0;
@@ -501,6 +510,8 @@ void header::DisplayRoom::applyRequesterPanel()
 
 void header::DisplayRoom::applyCommissionPanels()
 {
+    if (policy().neutral(Routine::applyCommissionPanels))
+        return;
     if (valida_comissao) {
         PnlContaCorrente->setVisible(true);
         Pnl_FechamentoComissaEntidade->setVisible(false);

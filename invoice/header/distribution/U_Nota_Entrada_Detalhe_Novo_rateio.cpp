@@ -21,12 +21,14 @@ namespace rsql = header::rateiosql;
 
 bool header::DistributionRoom::Verifica_RateioItem()
 {
-    return header::verificaRateioItem(*this, subForms() ? subForms()->item() : nullptr);
+    return header::verificaRateioItem(*this, itemServices());
 }
 
 void header::DistributionRoom::AjustaDiferencaRateioNota(double descontos, double despesas,
                                                          double sequencial_nota)
 {
+    if (policy().neutral(Routine::AjustaDiferencaRateioNota))
+        return;
     db::Query *nota = browseContext()->notaEntrada();
     db::Database &database = nota->database();
     // The item that takes the rounding difference of discounts and expenses.
@@ -84,6 +86,8 @@ void header::DistributionRoom::AjustaDiferencaRateioNota(double descontos, doubl
 
 void header::DistributionRoom::atualizaDadosCustoMedioUnitario()
 {
+    if (policy().neutral(Routine::atualizaDadosCustoMedioUnitario))
+        return;
     db::Query &itens = *Q_Item_Entrada;
     // Nothing to do without items.
     reabreItens();
@@ -108,7 +112,7 @@ void header::DistributionRoom::atualizaDadosCustoMedioUnitario()
 void header::DistributionRoom::repostaItensPeloValorUnitario(QObject *Sender)
 {
     db::Query &itens = *Q_Item_Entrada;
-    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
+    header::ItemServices *item = itemServices();
     if (!item || itens.isEmpty())
         return;
     const QString kChave = QStringLiteral("SEQUENCIAL_ITEM_ENTRADA");

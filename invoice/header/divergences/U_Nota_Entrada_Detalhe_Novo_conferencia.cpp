@@ -92,6 +92,8 @@ bool header::DivergencesRoom::utilizaConsoleDivergencia()
 
 void header::DivergencesRoom::reabreConferenciaCompra()
 {
+    if (policy().neutral(Routine::reabreConferenciaCompra))
+        return;
     Q_Compra->close();
     Q_Compra->paramByName(QStringLiteral("console")).setValue(utilizaConsoleDivergencia() ? 1 : 0);
     Q_Compra->paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(documentKey());
@@ -100,6 +102,8 @@ void header::DivergencesRoom::reabreConferenciaCompra()
 
 bool header::DivergencesRoom::existemItensCompostos()
 {
+    if (policy().neutral(Routine::existemItensCompostos))
+        return false;
     return documento()
                ->database()
                .value(QString::fromUtf8(csql::ItensCompostos),
@@ -109,6 +113,8 @@ bool header::DivergencesRoom::existemItensCompostos()
 
 void header::DivergencesRoom::TabSheetConferenciaShow()
 {
+    if (policy().neutral(Routine::TabSheetConferenciaShow))
+        return;
     const bool console = utilizaConsoleDivergencia();
     tbsDivergenciaCompra->setTabVisible(console);
     tbsDivergenciaResolvida->setTabVisible(console);

@@ -220,6 +220,8 @@ void header::DivergencesRoom::b_baixarClick(QObject *)
 
 void header::DivergencesRoom::verificaWorkflow()
 {
+    if (policy().neutral(Routine::verificaWorkflow))
+        return;
     // Without a workflow the reopen button stays hidden.
     if (formaBaixarDivergencia() == 0) {
         b_reabrir->setEnabled(false);

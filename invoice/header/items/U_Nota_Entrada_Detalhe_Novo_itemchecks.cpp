@@ -110,7 +110,14 @@ private:
 
 void header::ItemsRoom::Q_Item_EntradaBeforePost(db::Query &q)
 {
-    VerificacaoItem v(*this, q, subForms() ? subForms()->item() : nullptr);
+    if (!policy().itemPostRunsEveryCheck()) {
+        header::ItemServices *item = itemServices();
+        if (item &&
+            !header::validaImpostosItem(*item, q, *documento(), NFE_transferenciaICMS, false))
+            throw db::Abort();
+        return;
+    }
+    VerificacaoItem v(*this, q, itemServices());
     auto f = [&v](const char *name) -> db::Field & { return v.f(name); };
     header::ItemServices *item = v.item;
     // A tick in the grid, a bulk refresh, or a row without material
@@ -339,7 +346,9 @@ void header::ItemsRoom::Q_Item_EntradaBeforePost(db::Query &q)
 
 void header::ItemsRoom::BeforePostItemEntrada()
 {
-    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
+    if (policy().neutral(Routine::BeforePostItemEntrada))
+        return;
+    header::ItemServices *item = itemServices();
     if (!item)
         throw db::UsageError(QStringLiteral("O cabeçalho não tem o editor de itens"));
     db::Query &q = *Q_Item_Entrada;
@@ -488,6 +497,8 @@ bool header::ItemsRoom::validar_emissao_compra()
 QVariant header::ItemsRoom::Observacao_Imposto(double cfop, double Tipo_Imposto,
                                                double Tipo_Tributacao, double Codigo_empresa)
 {
+    if (policy().neutral(Routine::Observacao_Imposto))
+        return {};
     const auto observacao = Q_Item_Entrada->database().optionalRow(
         QString::fromUtf8(header::itemchecksql::ObservacaoImposto),
         {{QStringLiteral("SEQUENCIAL_NATUREZA_OPERACAO"), cfop},

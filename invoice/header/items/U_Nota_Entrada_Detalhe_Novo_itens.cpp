@@ -65,7 +65,7 @@ void header::ItemsRoom::b_add_itemClick()
     // The document's save may leave the item rows closed; the new row needs them open.
     if (!Q_Item_Entrada->isActive())
         reabreItens();
-    if (header::ItemServices *item = subForms() ? subForms()->item() : nullptr)
+    if (header::ItemServices *item = itemServices())
         item->editor()->NovoRegistro(Q_Item_Entrada);
     habilitaDesabilitaCampos();
     reopenByKey(Q_Item_Entrada);
@@ -74,8 +74,18 @@ void header::ItemsRoom::b_add_itemClick()
 void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
 {
     db::Query *nota = browseContext()->notaEntrada();
-    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
+    header::ItemServices *item = itemServices();
     const QVariant chave = documentKey();
+    auto chaves = [&q, &chave] {
+        db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+        db::column(q, "SEQUENCIAL_ITEM_ENTRADA")
+            .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
+    };
+    if (!policy().newItemTakesDefaults()) {
+        chaves();
+        db::column(q, "CODIGO_MATERIAL").setReadOnly(false);
+        return;
+    }
     const QVariant categoria = db::column(*nota, "SEQUENCIAL_CATEGORIA_ENTRADA").value();
     // The material may be typed in a new item.
     q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(chave);
@@ -99,9 +109,7 @@ void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
     // The keys of the new item.
     db::column(q, "CREDITA_PIS").setAsFloat(0);
     db::column(q, "CREDITA_COFINS").setAsFloat(0);
-    db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-    db::column(q, "SEQUENCIAL_ITEM_ENTRADA")
-        .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
+    chaves();
     // Values start at zero.
     setZero(q, {"VALOR_UNITARIO_ITEM",
                 "PERCENTUAL_DESCONTO_ITEM",
@@ -320,7 +328,7 @@ void header::ItemsRoom::Q_Item_EntradaAfterPost(db::Query &q)
         db::column(q, "VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
         db::column(q, "VALOR_MERCADORIA").asFloat() <= 0)
         return;
-    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
+    header::ItemServices *item = itemServices();
     db::Database &database = q.database();
     db::Query *nota = browseContext()->notaEntrada();
     // The item row, the removal of the automatic lines, the new ones and the document's totals
@@ -377,6 +385,8 @@ void header::ItemsRoom::Q_Item_EntradaAfterPost(db::Query &q)
 
 void header::ItemsRoom::refazNotaDosItens()
 {
+    if (policy().neutral(Routine::refazNotaDosItens))
+        return;
     db::Database &database = browseContext()->notaEntrada()->database();
     db::SaveScope unidade(database);
     AtualizaValorNota();
@@ -419,7 +429,7 @@ void header::ItemsRoom::Q_Item_EntradaBeforeDelete(db::Query &q)
                             header::itemeventssql::ExcluiLocalizacoes})
         database.exec(QString::fromUtf8(sql),
                       {{QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), chaveItem}});
-    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
+    header::ItemServices *item = itemServices();
     if (item)
         item->excluirCiapItem(chaveItem.toDouble());
     // The discount field gives the item's discount back.
@@ -462,7 +472,7 @@ void header::ItemsRoom::Q_Item_EntradaAfterScroll(db::Query &q)
 {
     if (vSelecao)
         return;
-    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
+    header::ItemServices *item = itemServices();
     const db::Field *fornecedor = q.findField(QStringLiteral("Codigo_Material_Fornecedor"));
     if (item && item->Edit1)
         item->Edit1->setText(fornecedor && !q.isEmpty() ? fornecedor->asString() : QString());
@@ -499,7 +509,7 @@ void header::ItemsRoom::b_modifica_itemClick()
     // Nothing to modify without an item.
     if (!Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
         return;
-    header::ItemServices *item = subForms() ? subForms()->item() : nullptr;
+    header::ItemServices *item = itemServices();
     // The material of an existing item cannot change.
     if (item) {
         item->b_almoxarifado->setEnabled(true);

@@ -364,6 +364,8 @@ void header::OrdersRoom::Q_OrdemAbastecimentoAfterOpen(db::Query &q)
 
 void header::OrdersRoom::exibeHistoricoOrdemCompra()
 {
+    if (policy().neutral(Routine::exibeHistoricoOrdemCompra))
+        return;
     AtualizaBotaoHistoricoOC();
 }
 

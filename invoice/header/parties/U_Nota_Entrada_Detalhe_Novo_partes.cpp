@@ -300,6 +300,8 @@ void header::PartiesRoom::DBEdit1Change()
 
 void header::PartiesRoom::alternaCamposTransparentes()
 {
+    if (policy().neutral(Routine::alternaCamposTransparentes))
+        return;
     // The party edits show "Código" and "CNPJ" while both are empty and neither has the focus.
     const bool vazios = vazio(campo(DBEdit1->dataField().toLatin1().constData())) &&
                         vazio(campo(DBEdtCNPJPessoa->dataField().toLatin1().constData()));
@@ -313,6 +315,8 @@ void header::PartiesRoom::alternaCamposTransparentes()
 
 void header::PartiesRoom::verificaPropriedadeRural()
 {
+    if (policy().neutral(Routine::verificaPropriedadeRural))
+        return;
     if (DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) == 0)
         verificaPropriedadeRuralFornecedor();
     else
@@ -355,6 +359,8 @@ void header::PartiesRoom::habilitaPropriedadeRural(bool visible)
 
 void header::PartiesRoom::sugereTransportadora()
 {
+    if (policy().neutral(Routine::sugereTransportadora))
+        return;
     if (campo("CODIGO_MODELO_DOCUMENTO").asString() != QLatin1String("57") ||
         !tbsTransporte->tabVisible())
         return;
@@ -480,6 +486,8 @@ void header::PartiesRoom::DBEdit13Exit()
 
 void header::PartiesRoom::DBEdit17Exit()
 {
+    if (policy().neutral(Routine::DBEdit17Exit))
+        return;
     if (!emEdicaoOuInsercao())
         return;
     db::Field &codigo = campo("CODIGO_MODALIDADE_TRANSPORTE");

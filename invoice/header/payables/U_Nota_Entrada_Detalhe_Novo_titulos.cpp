@@ -198,6 +198,8 @@ void header::PayablesRoom::Q_Titulo_PagarAfterScroll(db::Query &q)
 
 void header::PayablesRoom::controlaBotoesTitulosPagar()
 {
+    if (policy().neutral(Routine::controlaBotoesTitulosPagar))
+        return;
     if (vObrigatorioTituloPagar == 2) {
         for (ui::SpeedButton *b : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
             b->setEnabled(false);
@@ -213,6 +215,8 @@ void header::PayablesRoom::controlaBotoesTitulosPagar()
 
 void header::PayablesRoom::aplicaRegrasTitulosPagar()
 {
+    if (policy().neutral(Routine::aplicaRegrasTitulosPagar))
+        return;
     controlaBotoesTitulosPagar();
 }
 

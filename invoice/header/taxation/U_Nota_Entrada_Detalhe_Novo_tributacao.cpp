@@ -129,6 +129,8 @@ QVariant header::TaxationRoom::codigoPaisEmpresa()
 
 void header::TaxationRoom::b_gera_tributacaoClick()
 {
+    if (policy().neutral(Routine::b_gera_tributacaoClick))
+        return;
     // The document the lines belong to: the imported one while an import closes.
     const header::HeaderFields &global =
         F_Nota_Entrada_Detalhe_Novo ? F_Nota_Entrada_Detalhe_Novo->fields() : fields();
@@ -149,6 +151,8 @@ void header::TaxationRoom::b_gera_tributacaoClick()
 
 void header::TaxationRoom::atualizaGridTributacao()
 {
+    if (policy().neutral(Routine::atualizaGridTributacao))
+        return;
     if (Edit1->text().trimmed().isEmpty())
         return;
     const QVariant frete = documento()->fieldByName(QStringLiteral("EH_FRETE")).value();
@@ -427,6 +431,8 @@ void header::TaxationRoom::Q_Outra_TributacaoAfterPost(db::Query &)
 
 bool header::TaxationRoom::Valida_GeracaoTitPagar_ImpostosRetidos(double sequencial_nota_entrada)
 {
+    if (policy().neutral(Routine::Valida_GeracaoTitPagar_ImpostosRetidos))
+        return true;
     db::Query q(documento()->database());
     q.setSql(QString::fromUtf8(tsql::ImpostosRetidosSemTitulo));
     q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(sequencial_nota_entrada);
@@ -449,6 +455,8 @@ bool header::TaxationRoom::Valida_GeracaoTitPagar_ImpostosRetidos(double sequenc
 
 void header::TaxationRoom::RecalculaImpostoItens()
 {
+    if (policy().neutral(Routine::RecalculaImpostoItens))
+        return;
     db::Query *nota = documento();
     db::Database &database = nota->database();
     // Expenses need a product value.

@@ -162,6 +162,8 @@ void header::TaxAuthorityRoom::ConfiguraCookieEDoc()
 
 void header::TaxAuthorityRoom::ConsultaSituacaoSefaz()
 {
+    if (policy().neutral(Routine::ConsultaSituacaoSefaz))
+        return;
     if (TimerSefaz->isEnabled())
         TimerSefaz->setEnabled(false);
     ui::WaitCursor cursor;

@@ -61,6 +61,8 @@ void copiaParaNota(db::Query &nota, const char *sql, const QVariant &chave,
 
 void header::TotalsRoom::Valor_Total()
 {
+    if (policy().neutral(Routine::Valor_Total))
+        return;
     if (v_nf_importacao_cat108)
         return;
     db::Query *nota = documento();
@@ -80,6 +82,8 @@ void header::TotalsRoom::Valor_Total()
 
 void header::TotalsRoom::AtualizaValorNota()
 {
+    if (policy().neutral(Routine::AtualizaValorNota))
+        return;
     copiaParaNota(*documento(), tsql::SomaItens, documentKey(),
                   {{"SUBSTITUICAO_ICMS", "valor_total_icms_st"},
                    {"FRETE", "valor_frete"},
@@ -89,6 +93,8 @@ void header::TotalsRoom::AtualizaValorNota()
 
 void header::TotalsRoom::PesoNota()
 {
+    if (policy().neutral(Routine::PesoNota))
+        return;
     copiaParaNota(*documento(), tsql::PesoNota, documentKey(),
                   {{"PESO_BRUTO", "peso_bruto"}, {"PESO_LIQUIDO", "peso_liquido"}});
 }
@@ -114,6 +120,8 @@ void header::TotalsRoom::DBEdit7Enter()
 
 void header::TotalsRoom::DBEdit7Exit()
 {
+    if (policy().neutral(Routine::DBEdit7Exit))
+        return;
     if (m_produtosRecusados != 0) {
         DBEdit7->setReadOnly(m_produtosRecusados == 1);
         m_produtosRecusados = 0;
@@ -132,7 +140,7 @@ void header::TotalsRoom::DBEdit8Exit()
         return;
     new_descontos = valorCampoTotal(DBEdit8);
     // A document discount and item discounts exclude each other.
-    if (header::ItemServices *item = subForms() ? subForms()->item() : nullptr) {
+    if (header::ItemServices *item = itemServices()) {
         for (ui::DBEdit *desconto : {item->DBEdit12, item->DBEdit17})
             if (desconto)
                 desconto->setEnabled(new_descontos <= 0);
@@ -154,6 +162,8 @@ void header::TotalsRoom::DBEdit9Exit()
 
 void header::TotalsRoom::somaInvoices()
 {
+    if (policy().neutral(Routine::somaInvoices))
+        return;
     ui::GridColumn *coluna = grd_NotaEntradaInvoice->columnByName(QLatin1String(kValorInvoice));
     if (!coluna || !Q_NotaEntradaInvoice->isActive()) {
         valor_total_invoice = QVariant();

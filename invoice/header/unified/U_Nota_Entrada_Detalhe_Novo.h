@@ -4,21 +4,9 @@
 // the child datasets, the sub-forms it creates, what it does each time it is shown, the close,
 // and the display states by situation with the main tab change.
 
-#include <invoice/header/category/categoryroom.h>
-#include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
-#include <invoice/header/display/displayroom.h>
-#include <invoice/header/distribution/distributionroom.h>
-#include <invoice/header/divergences/divergencesroom.h>
-#include <invoice/header/items/itemsroom.h>
-#include <invoice/header/orders/ordersroom.h>
-#include <invoice/header/parties/partiesroom.h>
-#include <invoice/header/payables/payablesroom.h>
-#include <invoice/header/protocol/protocolroom.h>
-#include <invoice/header/taxation/taxationroom.h>
-#include <invoice/header/taxauthority/taxauthorityroom.h>
-#include <invoice/header/totals/totalsroom.h>
+#include <invoice/header/headerrooms.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <platform/ui/dialogs.h>
@@ -75,19 +63,7 @@ class SubFormSet;
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public virtual header::HeaderBase,
-                                     public header::PartiesRoom,
-                                     public header::CategoryRoom,
-                                     public header::TotalsRoom,
-                                     public header::TaxationRoom,
-                                     public header::TaxAuthorityRoom,
-                                     public header::ProtocolRoom,
-                                     public header::DisplayRoom,
-                                     public header::CloseRoom,
-                                     public header::ItemsRoom,
-                                     public header::PayablesRoom,
-                                     public header::DistributionRoom,
-                                     public header::DivergencesRoom,
-                                     public header::OrdersRoom,
+                                     public header::HeaderRooms,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT

@@ -241,6 +241,7 @@ TEST_F(HeaderLayout, TheClassicItemListShowsQuantityUnitAndValuesFormatted)
 {
     tests::adminExec(QStringLiteral(R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.material_fornecedor WHERE codigo_material = 701;
 DELETE FROM norva_mat.material WHERE codigo_material = 701;
 DELETE FROM norva_mat.almoxarifado WHERE codigo_almoxarifado = 1;
 DELETE FROM norva_mat.unidade_medida WHERE codigo_unidade_medida IN ('UN', 'CX');

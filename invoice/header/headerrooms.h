@@ -1,0 +1,39 @@
+#pragma once
+
+// Every room of the header editor in one class: both forms inherit it, so a room added here is
+// the unified and the classic header's at once (what the classic one does not run yet, its policy
+// says).
+
+#include <invoice/header/category/categoryroom.h>
+#include <invoice/header/close/closeroom.h>
+#include <invoice/header/display/displayroom.h>
+#include <invoice/header/distribution/distributionroom.h>
+#include <invoice/header/divergences/divergencesroom.h>
+#include <invoice/header/items/itemsroom.h>
+#include <invoice/header/orders/ordersroom.h>
+#include <invoice/header/parties/partiesroom.h>
+#include <invoice/header/payables/payablesroom.h>
+#include <invoice/header/protocol/protocolroom.h>
+#include <invoice/header/taxation/taxationroom.h>
+#include <invoice/header/taxauthority/taxauthorityroom.h>
+#include <invoice/header/totals/totalsroom.h>
+
+namespace header {
+
+class HeaderRooms : public PartiesRoom,
+                    public CategoryRoom,
+                    public TotalsRoom,
+                    public TaxationRoom,
+                    public TaxAuthorityRoom,
+                    public ProtocolRoom,
+                    public DisplayRoom,
+                    public CloseRoom,
+                    public ItemsRoom,
+                    public PayablesRoom,
+                    public DistributionRoom,
+                    public DivergencesRoom,
+                    public OrdersRoom
+{
+};
+
+} // namespace header

@@ -1,0 +1,215 @@
+// What each generation of the header runs of the rooms' routines: the policy's entries side by
+// side, and the routines the classic header leaves neutral called on the real classic form, where
+// a routine that forgot its check would reach a control the classic layout does not have.
+#include <tests/invoice/header/support/headerscreen.h>
+
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/context/generationpolicy.h>
+
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/uidata/dbedit.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using header::GenerationPolicy;
+using header::Routine;
+
+QString yesNo(bool b)
+{
+    return b ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+TEST(GenerationPolicy, EntriesOfBothGenerations)
+{
+    const struct
+    {
+        const char *entry;
+        std::function<QString(const GenerationPolicy &)> answer;
+        const char *unified, *classic;
+    } cases[] = {
+        {"knowsAwaitingAnalysis", [](auto &p) { return yesNo(p.knowsAwaitingAnalysis()); }, "yes",
+         "no"},
+        {"isReadOnlySituation",
+         [](auto &p) {
+             QString s;
+             for (const char *situacao : {"A", "D", "V", "F", "C", "R", "O"})
+                 if (p.isReadOnlySituation(QLatin1String(situacao)))
+                     s += QLatin1String(situacao);
+             return s;
+         },
+         "FCRO", "FCR"},
+        {"locksForAnalysis",
+         [](auto &p) {
+             return yesNo(p.locksForAnalysis(QStringLiteral("O"))) +
+                    yesNo(p.locksForAnalysis(QStringLiteral("F")));
+         },
+         "yesno", "nono"},
+        {"partyCheckKnowsImport", [](auto &p) { return yesNo(p.partyCheckKnowsImport()); }, "yes",
+         "no"},
+        {"partyFromTypedText", [](auto &p) { return yesNo(p.partyFromTypedText()); }, "no", "yes"},
+        {"missingNumberCountsAsZero", [](auto &p) { return yesNo(p.missingNumberCountsAsZero()); },
+         "yes", "no"},
+        {"failedDocumentFieldTab", [](auto &p) { return p.failedDocumentFieldTab(); },
+         "TabSheetItens", "TabSheetDados"},
+        {"focusTestsShowing", [](auto &p) { return yesNo(p.focusTestsShowing()); }, "yes", "no"},
+        {"keyMismatchAlwaysStops", [](auto &p) { return yesNo(p.keyMismatchAlwaysStops()); }, "no",
+         "yes"},
+        {"itemPostRunsEveryCheck", [](auto &p) { return yesNo(p.itemPostRunsEveryCheck()); }, "yes",
+         "no"},
+        {"newItemTakesDefaults", [](auto &p) { return yesNo(p.newItemTakesDefaults()); }, "yes",
+         "no"},
+        {"modelExitSetsTabsAndSeries",
+         [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
+        {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
+        {"showsPartyName", [](auto &p) { return yesNo(p.showsPartyName()); }, "yes", "no"},
+        {"accountGivesCostObject", [](auto &p) { return yesNo(p.accountGivesCostObject()); }, "no",
+         "yes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(c.answer(GenerationPolicy::unified()), QString::fromUtf8(c.unified));
+        EXPECT_EQ(c.answer(GenerationPolicy::classic()), QString::fromUtf8(c.classic));
+    }
+}
+
+/// Every routine the classic policy leaves neutral, with a call of it.
+const struct NeutralRoutine
+{
+    Routine routine;
+    const char *name;
+    std::function<void(header::HeaderBase &)> call;
+} neutralRoutines[] = {
+    {Routine::alternaCamposTransparentes, "alternaCamposTransparentes",
+     [](auto &h) { h.alternaCamposTransparentes(); }},
+    {Routine::verificaPropriedadeRural, "verificaPropriedadeRural",
+     [](auto &h) { h.verificaPropriedadeRural(); }},
+    {Routine::sugereTransportadora, "sugereTransportadora",
+     [](auto &h) { h.sugereTransportadora(); }},
+    {Routine::DBEdit17Exit, "DBEdit17Exit", [](auto &h) { h.DBEdit17Exit(); }},
+    {Routine::exibeConsultaSefaz, "exibeConsultaSefaz", [](auto &h) { h.exibeConsultaSefaz(); }},
+    {Routine::DBEdit_ChaveAcessoNFeExit, "DBEdit_ChaveAcessoNFeExit",
+     [](auto &h) { h.DBEdit_ChaveAcessoNFeExit(); }},
+    {Routine::DBEdit31Exit, "DBEdit31Exit", [](auto &h) { h.DBEdit31Exit(); }},
+    {Routine::DBEdit28Exit, "DBEdit28Exit", [](auto &h) { h.DBEdit28Exit(h.DBEdit28); }},
+    {Routine::configuraAbaTransporte, "configuraAbaTransporte",
+     [](auto &h) { h.configuraAbaTransporte(); }},
+    {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},
+    {Routine::AtualizaValorNota, "AtualizaValorNota", [](auto &h) { h.AtualizaValorNota(); }},
+    {Routine::Valor_Total, "Valor_Total", [](auto &h) { h.Valor_Total(); }},
+    {Routine::somaInvoices, "somaInvoices", [](auto &h) { h.somaInvoices(); }},
+    {Routine::PesoNota, "PesoNota", [](auto &h) { h.PesoNota(); }},
+    {Routine::DBEdit7Exit, "DBEdit7Exit", [](auto &h) { h.DBEdit7Exit(); }},
+    {Routine::RecalculaImpostoItens, "RecalculaImpostoItens",
+     [](auto &h) { h.RecalculaImpostoItens(); }},
+    {Routine::b_gera_tributacaoClick, "b_gera_tributacaoClick",
+     [](auto &h) { h.b_gera_tributacaoClick(); }},
+    {Routine::atualizaGridTributacao, "atualizaGridTributacao",
+     [](auto &h) { h.atualizaGridTributacao(); }},
+    {Routine::Valida_GeracaoTitPagar_ImpostosRetidos, "Valida_GeracaoTitPagar_ImpostosRetidos",
+     [](auto &h) { EXPECT_TRUE(h.Valida_GeracaoTitPagar_ImpostosRetidos(1)); }},
+    {Routine::Observacao_Imposto, "Observacao_Imposto",
+     [](auto &h) { EXPECT_FALSE(h.Observacao_Imposto(0, 0, 0, 1).isValid()); }},
+    {Routine::BeforePostItemEntrada, "BeforePostItemEntrada",
+     [](auto &h) { h.BeforePostItemEntrada(); }},
+    {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
+    {Routine::AjustaDiferencaRateioNota, "AjustaDiferencaRateioNota",
+     [](auto &h) { h.AjustaDiferencaRateioNota(1, 1, 1); }},
+    {Routine::atualizaDadosCustoMedioUnitario, "atualizaDadosCustoMedioUnitario",
+     [](auto &h) { h.atualizaDadosCustoMedioUnitario(); }},
+    {Routine::verificaDivergenciaRateioItem, "verificaDivergenciaRateioItem",
+     [](auto &h) { h.verificaDivergenciaRateioItem(); }},
+    {Routine::ConsultaSituacaoSefaz, "ConsultaSituacaoSefaz",
+     [](auto &h) { h.ConsultaSituacaoSefaz(); }},
+    {Routine::configuraAbaEnergia, "configuraAbaEnergia", [](auto &h) { h.configuraAbaEnergia(); }},
+    {Routine::exibePageControlInferior, "exibePageControlInferior",
+     [](auto &h) { h.exibePageControlInferior(); }},
+    {Routine::colunasRecepcaoMaterial, "colunasRecepcaoMaterial",
+     [](auto &h) { h.colunasRecepcaoMaterial(); }},
+    {Routine::applyCommissionPanels, "applyCommissionPanels",
+     [](auto &h) { h.applyCommissionPanels(); }},
+    {Routine::applyRequesterPanel, "applyRequesterPanel", [](auto &h) { h.applyRequesterPanel(); }},
+    {Routine::exibePlacaVeiculo, "exibePlacaVeiculo", [](auto &h) { h.exibePlacaVeiculo(true); }},
+    {Routine::PageControl1Change, "PageControl1Change",
+     [](auto &h) { h.PageControl1Change(h.PageControl1); }},
+    {Routine::Edit1Exit, "Edit1Exit", [](auto &h) { h.Edit1Exit(); }},
+    {Routine::ativaDesativaTela, "ativaDesativaTela", [](auto &h) { h.ativaDesativaTela(false); }},
+    {Routine::habilitaDesabilitaCampos, "habilitaDesabilitaCampos",
+     [](auto &h) { h.habilitaDesabilitaCampos(); }},
+    {Routine::habilitaTelaAnalise, "habilitaTelaAnalise",
+     [](auto &h) { h.habilitaTelaAnalise(false); }},
+    {Routine::exibeHistoricoOrdemCompra, "exibeHistoricoOrdemCompra",
+     [](auto &h) { h.exibeHistoricoOrdemCompra(); }},
+    {Routine::validaDadosImportacao, "validaDadosImportacao",
+     [](auto &h) { h.validaDadosImportacao(); }},
+    {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
+     [](auto &h) { h.verificaRegraFinanceira(); }},
+    {Routine::gravaFechamento, "gravaFechamento", [](auto &h) { h.gravaFechamento(); }},
+    {Routine::reabreConferenciaCompra, "reabreConferenciaCompra",
+     [](auto &h) { h.reabreConferenciaCompra(); }},
+    {Routine::existemItensCompostos, "existemItensCompostos",
+     [](auto &h) { EXPECT_FALSE(h.existemItensCompostos()); }},
+    {Routine::TabSheetConferenciaShow, "TabSheetConferenciaShow",
+     [](auto &h) { h.TabSheetConferenciaShow(); }},
+    {Routine::verificaWorkflow, "verificaWorkflow", [](auto &h) { h.verificaWorkflow(); }},
+    {Routine::aplicaRegrasTitulosPagar, "aplicaRegrasTitulosPagar",
+     [](auto &h) { h.aplicaRegrasTitulosPagar(); }},
+    {Routine::controlaBotoesTitulosPagar, "controlaBotoesTitulosPagar",
+     [](auto &h) { h.controlaBotoesTitulosPagar(); }},
+};
+
+TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)
+{
+    for (const NeutralRoutine &r : neutralRoutines) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(GenerationPolicy::unified().neutral(r.routine));
+        EXPECT_TRUE(GenerationPolicy::classic().neutral(r.routine));
+    }
+}
+
+class ClassicNeutral : public headertest::HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        listCompany(1, browse::Generation::Classic);
+    }
+
+    /// The document row's columns as text, in order.
+    QStringList row() const
+    {
+        QStringList values;
+        for (const db::Field *f : m_data->notaEntrada().fields())
+            values << f->fieldName() + QLatin1Char('=') + f->asString();
+        return values;
+    }
+};
+
+TEST_F(ClassicNeutral, ANeutralRoutineLeavesTheDocumentAndTheFormAsTheyAre)
+{
+    ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
+    const QString gravado = stored();
+    ui::test::duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[this] {
+                              const QStringList antes = row();
+                              const int aba = classic->PageControl1->activePageIndex();
+                              header::HeaderBase &h = *classic;
+                              for (const NeutralRoutine &r : neutralRoutines) {
+                                  SCOPED_TRACE(r.name);
+                                  r.call(h);
+                                  EXPECT_EQ(row(), antes);
+                                  EXPECT_EQ(classic->PageControl1->activePageIndex(), aba);
+                                  EXPECT_TRUE(classic->isShowingModal());
+                              }
+                              classic->MainTable->cancel();
+                              ui::test::click(classic->B_Sair);
+                          }});
+    EXPECT_EQ(stored(), gravado);
+}
+
+} // namespace
