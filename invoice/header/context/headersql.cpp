@@ -201,7 +201,9 @@ const char *const Q_Item_Entrada = R"sql(SELECT /*PRG #1754*/ I.*, 0 SELECIONADO
            AND I.CODIGO_ALMOXARIFADO > 0
            AND I.CODIGO_MATERIAL > 0
            AND I.SEQUENCIAL_NOTA_ENTRADA > 0
-        OFFSET 0) D ON D.CHAVE_ITEM = I.SEQUENCIAL_ITEM_ENTRADA)sql";
+        OFFSET 0) D ON D.CHAVE_ITEM = I.SEQUENCIAL_ITEM_ENTRADA
+ -- the items in the order they were entered, whatever plan the server picks
+ ORDER BY I.SEQUENCIAL_ITEM_ENTRADA)sql";
 
 const UpdateTexts Upd_Item_Entrada = {
     R"sql(INSERT /*PRG #1754*/ INTO NORVA_MAT.ITEM_ENTRADA

@@ -170,5 +170,25 @@ TEST_F(ItemDataSet, AStoredRowWithEmptyValuesIsSavedBackWithZeros)
         QStringLiteral("depois zeros nulls"));
 }
 
+// The list keeps the order the items were entered in, whatever order the rows lie in the table
+// (an update moves a row to the table's end, an import may write them in any order).
+TEST_F(ItemDataSet, TheItemsListInTheOrderTheyWereEntered)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, detalhes)
+VALUES (953, 1, 501, 1, 'terceiro'), (951, 1, 501, 1, 'primeiro'), (952, 1, 501, 1, 'segundo');
+)SQL"));
+    listCompany(1);
+    QStringList keys;
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              db::Query *q = e->Q_Item_Entrada;
+              for (q->first(); !q->eof(); q->next())
+                  keys << q->fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asString();
+          }});
+    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("951 952 953"));
+}
+
 } // namespace
 } // namespace headertest
