@@ -10,8 +10,6 @@
 #include <platform/ui/control.h>
 #include <platform/ui/speedbutton.h>
 
-void header::DisplayRoom::Edit1Exit() {}
-
 void header::DisplayRoom::verifica_conta_contabil(double codigo_empenho)
 {
     HeaderContext::verifica_conta_contabil(codigo_empenho);

@@ -93,6 +93,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
     b_add_item->onClick = [this] { b_add_itemClick(); };
     wireItensTab();
+    wireNatureza();
     wireTributacaoTab();
     b_add_ordem->onClick = [this] { b_add_ordemClick(); };
     b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };

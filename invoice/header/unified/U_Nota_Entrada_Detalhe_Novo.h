@@ -12,6 +12,7 @@
 #include <invoice/header/distribution/distributionroom.h>
 #include <invoice/header/divergences/divergencesroom.h>
 #include <invoice/header/items/itemsroom.h>
+#include <invoice/header/nature/natureroom.h>
 #include <invoice/header/parties/partiesroom.h>
 #include <invoice/header/payables/payablesroom.h>
 #include <invoice/header/protocol/protocolroom.h>
@@ -86,6 +87,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::PayablesRoom,
                                      public header::DistributionRoom,
                                      public header::DivergencesRoom,
+                                     public header::NatureRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
