@@ -94,6 +94,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     b_add_item->onClick = [this] { b_add_itemClick(); };
     wireItensTab();
     wireNatureza();
+    wireDocumentosRelacionados();
     wireTributacaoTab();
     b_add_ordem->onClick = [this] { b_add_ordemClick(); };
     b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };

@@ -16,6 +16,7 @@
 #include <invoice/header/parties/partiesroom.h>
 #include <invoice/header/payables/payablesroom.h>
 #include <invoice/header/protocol/protocolroom.h>
+#include <invoice/header/related/relateddocumentsroom.h>
 #include <invoice/header/taxation/taxationroom.h>
 #include <invoice/header/taxauthority/taxauthorityroom.h>
 #include <invoice/header/totals/totalsroom.h>
@@ -88,6 +89,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::DistributionRoom,
                                      public header::DivergencesRoom,
                                      public header::NatureRoom,
+                                     public header::RelatedDocumentsRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT
