@@ -19,6 +19,7 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_scripteddialogs.h>
 
+#include <QCoreApplication>
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -329,6 +330,30 @@ TEST_F(Relacionados, ATypedProducerNoteIsCheckedAgainstItsKey)
                       .toString(),
                   c.stored);
     }
+}
+
+// Choosing a kind of reference other than "Nota Entrada" hides "Rateio Manual" and clears it (the
+// "Rateio" column goes with it); choosing "Nota Entrada" again offers it.
+TEST_F(Relacionados, TheKindOfReferenceDecidesTheManualApportionment)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET rateio_manual = 1 WHERE "
+                                    "sequencial_nota_entrada = 1"));
+    listCompany(1);
+    alter(1, {[this] { clickTab(e->tsDocumentosRelacionados); }}, {[this] {
+              ASSERT_TRUE(e->checkRateioManual->isEnabled());
+              EXPECT_TRUE(e->view_DocRelacionadosRateio->isVisible());
+              chooseItem(e->dbcomboTipo, 1);
+              QCoreApplication::processEvents();
+              EXPECT_EQ(e->campo("TIPO_DOCUMENTOS_RELACIONADOS").asString(), QStringLiteral("NS"));
+              EXPECT_FALSE(e->checkRateioManual->isVisible());
+              EXPECT_EQ(e->campo("RATEIO_MANUAL").asInteger(), 0);
+              EXPECT_FALSE(e->view_DocRelacionadosRateio->isVisible());
+              chooseItem(e->dbcomboTipo, 0);
+              QCoreApplication::processEvents();
+              EXPECT_TRUE(e->checkRateioManual->isVisible());
+              EXPECT_TRUE(e->checkRateioManual->isEnabled());
+              e->documento()->cancel();
+          }});
 }
 
 } // namespace
