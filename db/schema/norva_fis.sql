@@ -412,7 +412,8 @@ CREATE TABLE norva_fis.cte (
     chave_cte        varchar(44),
     numero_documento numeric(10),
     serie            varchar(5),
-    valor_cte        numeric(15, 2)
+    valor_cte        numeric(15, 2),
+    data_emissao     timestamp(0)
 );
 
 CREATE TABLE norva_fis.cte_carta_frete (

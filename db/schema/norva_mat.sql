@@ -648,6 +648,8 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     informar_equipamento_item     numeric(1),
     utiliza_invoice               numeric(1),
     relacionar_documentos         numeric(1),
+    -- 1: a load list may be related to the category's documents
+    permite_relacionar_romaneio   numeric(1) DEFAULT 0,
     possui_recepcao_material      numeric(1),
     portaria_cat108_2013          numeric(1),
     credito_icms_ativo_permanente numeric(1),
@@ -1162,6 +1164,7 @@ CREATE TABLE norva_mat.nota_entrada_documentos (
     np_data_emissao                timestamp(0)
 );
 CREATE INDEX nota_entrada_documentos_i_nota ON norva_mat.nota_entrada_documentos (sequencial_nota_entrada);
+CREATE INDEX nota_entrada_documentos_i_saida ON norva_mat.nota_entrada_documentos (nota_saida_relacionada);
 
 CREATE TABLE norva_mat.estado (
     uf                 varchar(2) PRIMARY KEY,
@@ -1184,9 +1187,14 @@ CREATE TABLE norva_mat.nota_saida (
     id_nota_fiscal        numeric(10),
     -- the customer it is addressed to (NORVA_FIN.CLIENTE) and its date of issue
     codigo_cliente        numeric(10),
-    data_saida            timestamp(0)
+    data_saida            timestamp(0),
+    -- the load list it left on (NORVA_VEN.ROMANEIO) and its total
+    sequencial_romaneio   numeric(10),
+    valor_total           numeric(15, 2)
 );
 CREATE INDEX nota_saida_i_pedido ON norva_mat.nota_saida (sequencial_pedido);
+CREATE INDEX nota_saida_i_romaneio ON norva_mat.nota_saida (sequencial_romaneio);
+CREATE INDEX nota_saida_i_numero ON norva_mat.nota_saida (nota_saida);
 
 -- The materials an outgoing document carries.
 CREATE TABLE norva_mat.item_nota_saida (

@@ -8,7 +8,8 @@ CREATE TABLE norva_nfe.nota_fiscal (
     situacao        varchar(1),
     forma_emissao   numeric(1),
     usuario_criacao varchar(30),
-    data_criacao    timestamp(0)
+    data_criacao    timestamp(0),
+    chave_acesso    varchar(44)
 );
 CREATE INDEX nota_fiscal_i_sequencial_nota ON norva_nfe.nota_fiscal (sequencial_nota);
 

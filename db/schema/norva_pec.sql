@@ -24,9 +24,30 @@ CREATE TABLE norva_pec.propriedade_rural (
     endereco             varchar(200),
     bairro               varchar(60),
     cep                  varchar(9),
-    cnpj_propriedade     varchar(20)
+    cnpj_propriedade     varchar(20),
+    -- its city (NORVA_FIN.CIDADE), whose state is the property's
+    id_cidade            numeric(10)
 );
 CREATE INDEX propriedade_rural_i_entidade ON norva_pec.propriedade_rural (id_entidade);
+
+-- A producer's note of a cattle purchase, and the cattle receipt it came with (its freight).
+CREATE TABLE norva_pec.nota_fiscal_produtor (
+    id_nota_fiscal_produtor numeric(10) PRIMARY KEY,
+    id_pecuarista           numeric(10),
+    id_propriedade_rural    numeric(10),
+    numero_nota             numeric(10),
+    serie                   varchar(5),
+    data_emissao            timestamp(0),
+    valor_total             numeric(15, 2),
+    chave_acesso            varchar(44)
+);
+CREATE TABLE norva_pec.recebimento_gado (
+    id_recebimento_gado     numeric(10) PRIMARY KEY,
+    id_nota_fiscal_produtor numeric(10),
+    data_recebimento        timestamp(0),
+    valor_frete             numeric(15, 2)
+);
+CREATE INDEX recebimento_gado_i_nota ON norva_pec.recebimento_gado (id_nota_fiscal_produtor);
 
 CREATE TABLE norva_pec.ordem_compra_gado (
     id_ordem_compra_gado numeric(10) PRIMARY KEY,

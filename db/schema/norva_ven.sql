@@ -246,8 +246,19 @@ CREATE TABLE norva_ven.pedido (
     codigo_condicao_pagamento numeric(10),
     codigo_categoria_pedido numeric(10),
     -- how the order is collected (NORVA_FIN.ESPECIE_COBRANCA)
-    id_especie_cobranca numeric(10)
+    id_especie_cobranca numeric(10),
+    -- the freight the firm pays for the order's delivery
+    valor_frete_pagar   numeric(15, 2)
 );
+
+-- Load lists; a child load list names its master (SEQUENCIAL_ROMANEIO_MESTRE), and TRANSBORDO_CARGA
+-- 1 marks a transshipment, whose notes count under the master.
+CREATE TABLE norva_ven.romaneio (
+    sequencial_romaneio        numeric(10) PRIMARY KEY,
+    sequencial_romaneio_mestre numeric(10),
+    transbordo_carga           numeric(1) DEFAULT 0
+);
+CREATE INDEX romaneio_i_mestre ON norva_ven.romaneio (sequencial_romaneio_mestre);
 
 -- Order categories; REMESSA_ARMAZENAGEM 1: the orders send goods into storage (an incoming item
 -- may return them).

@@ -10,10 +10,12 @@
 #include <invoice/header/distribution/distributionroom.h>
 #include <invoice/header/divergences/divergencesroom.h>
 #include <invoice/header/items/itemsroom.h>
+#include <invoice/header/nature/natureroom.h>
 #include <invoice/header/orders/ordersroom.h>
 #include <invoice/header/parties/partiesroom.h>
 #include <invoice/header/payables/payablesroom.h>
 #include <invoice/header/protocol/protocolroom.h>
+#include <invoice/header/related/relateddocumentsroom.h>
 #include <invoice/header/taxation/taxationroom.h>
 #include <invoice/header/taxauthority/taxauthorityroom.h>
 #include <invoice/header/totals/totalsroom.h>
@@ -32,7 +34,9 @@ class HeaderRooms : public PartiesRoom,
                     public PayablesRoom,
                     public DistributionRoom,
                     public DivergencesRoom,
-                    public OrdersRoom
+                    public OrdersRoom,
+                    public NatureRoom,
+                    public RelatedDocumentsRoom
 {
 };
 

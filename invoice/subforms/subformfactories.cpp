@@ -13,6 +13,7 @@
 #include "U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "U_Nota_Entrada_Frete_Novo.h"
+#include "U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 
 #include <platform/ui/form.h>
 
@@ -48,6 +49,7 @@ void registerSubForms()
     registerTituloAdiantamento();
     registerTituloAdiantamentoV3();
     registerHistoricoOrdem();
+    registerDocumentoReferenciado();
 }
 
 } // namespace subforms

@@ -5,6 +5,7 @@
 
 #include <invoice/header/close/fechamentosql.h>
 #include <invoice/header/context/headersql.h>
+#include <invoice/header/related/relacionadossql.h>
 
 #include <tests/support/db_environment.h>
 
@@ -36,6 +37,12 @@ TEST_F(HeaderSqlTest, everyTextPreparesAgainstTheTemplate)
 {
     dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
                                header::sql::allTexts());
+}
+
+TEST_F(HeaderSqlTest, everyTextOfTheRelatedDocumentsPreparesAgainstTheTemplate)
+{
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               header::relacionadossql::allTexts());
 }
 
 TEST_F(HeaderSqlTest, everyTextOfTheCloseAndReopenPreparesAgainstTheTemplate)

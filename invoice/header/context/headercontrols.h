@@ -28,6 +28,7 @@ class Label;
 class MenuItem;
 class PageControl;
 class Panel;
+class PopupMenu;
 class SpeedButton;
 class TabSheet;
 class Timer;
@@ -369,6 +370,26 @@ struct HeaderControls
     db::DataSource *dsTipoLigacao = nullptr;
     db::Query *qryGrupoTensao = nullptr;
     db::DataSource *dsGrupoTensao = nullptr;
+
+    // Tax nature and distribution table fields: the nature's lookup and "Processar" beside
+    // Edit1, the table strip of the financial distribution.
+    ui::SpeedButton *SpeedButton1 = nullptr;
+    ui::SpeedButton *b_gera_tributacao = nullptr;
+    ui::Label *Label38 = nullptr;
+    ui::Edit *Edit2 = nullptr;
+    ui::SpeedButton *SpeedButton2 = nullptr;
+    ui::Label *Label39 = nullptr;
+    ui::SpeedButton *SpeedButton3 = nullptr;
+
+    // Related documents: the tab's buttons and pop-up, the grid's columns.
+    ui::Panel *Panel23 = nullptr;
+    ui::SpeedButton *b_addDocumentosRelacionados = nullptr;
+    ui::SpeedButton *B_modificaRef = nullptr;
+    ui::SpeedButton *b_delDocumentosRelacionados = nullptr;
+    ui::PopupMenu *PopupDocRelacionados = nullptr;
+    ui::MenuItem *AdicionaDocRelacionado = nullptr;
+    ui::MenuItem *ModificaDocRelacionado = nullptr;
+    ui::MenuItem *ExcluiDocRelacionado = nullptr;
 };
 
 } // namespace header

@@ -13,12 +13,6 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
 
-void header::DisplayRoom::Edit1Exit()
-{
-    if (policy().neutral(Routine::Edit1Exit))
-        return;
-}
-
 void header::DisplayRoom::verifica_conta_contabil(double codigo_empenho)
 {
     HeaderContext::verifica_conta_contabil(codigo_empenho);

@@ -29,7 +29,7 @@ namespace osql = header::ordenssql;
 
 namespace {
 
-QString s(const char *sql)
+QString textoSql(const char *sql)
 {
     return QString::fromUtf8(sql);
 }
@@ -125,7 +125,7 @@ void header::OrdersRoom::wireOrdens()
 bool header::OrdersRoom::permiteVariasOrdens()
 {
     const std::optional<QVariantMap> linha = documento()->database().optionalRow(
-        s(osql::PermiteVariasOrdens),
+        textoSql(osql::PermiteVariasOrdens),
         {{QStringLiteral("codigo_empresa"), campo("CODIGO_EMPRESA").value()}});
     // a company without parameters allows them
     return !linha || linha->value(QStringLiteral("permite_varias_ordens_compra")).isNull() ||
@@ -144,7 +144,7 @@ void header::OrdersRoom::b_add_ordemClick()
     if (!ui::ownEnabled(b_add_ordem))
         return;
     db::Query itens(documento()->database());
-    itens.setSql(s(osql::ItensDaNota));
+    itens.setSql(textoSql(osql::ItensDaNota));
     itens.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(documentKey());
     itens.open();
     if (!itens.isEmpty() &&
@@ -206,7 +206,7 @@ void header::OrdersRoom::Q_Ordem_Compra_EntregueBeforePost(db::Query &q)
     db::Database &database = documento()->database();
     if (!permiteVariasOrdens() && !numero.isNull()) {
         db::Query entregues(database);
-        entregues.setSql(s(header::sql::Q_Ordem_Compra_Entregue));
+        entregues.setSql(textoSql(header::sql::Q_Ordem_Compra_Entregue));
         entregues.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(documentKey());
         entregues.open();
         if (!entregues.isEmpty())
@@ -217,7 +217,7 @@ void header::OrdersRoom::Q_Ordem_Compra_EntregueBeforePost(db::Query &q)
     // The supplier's family by the head office's tax id when the supplier names one.
     const QString matriz = campo("CGC_MATRIZ").asString().trimmed();
     db::Query ordem(database);
-    ordem.setSql(s(osql::OrdemDoFornecedor));
+    ordem.setSql(textoSql(osql::OrdemDoFornecedor));
     ordem.paramByName(QStringLiteral("numero_ordem")).setValue(numero.asString());
     ordem.paramByName(QStringLiteral("fornecedor"))
         .setValue(matriz.isEmpty() ? campo("CGC_FORNECEDOR").value() : QVariant(matriz));
@@ -260,7 +260,7 @@ void header::OrdersRoom::btnAdicionaOcClick()
     if (ui::control(view_OrdCompAnimais)->canFocus())
         headerForm()->setActiveControl(view_OrdCompAnimais);
     const QVariant escolhida =
-        F_PesquisaGlobal5->Open(s(osql::PesquisaOrdemGado), 1, 4, 1, pgStyle::pgSingle, QString(),
+        F_PesquisaGlobal5->Open(textoSql(osql::PesquisaOrdemGado), 1, 4, 1, pgStyle::pgSingle, QString(),
                                 {{QStringLiteral("sequencial_nota_entrada"), documentKey()}});
     if (!escolhida.isNull()) {
         qryOrdCompAnimais->append();
@@ -317,12 +317,12 @@ void header::OrdersRoom::btnAdicionaOrdemAbastecimentoClick()
         refuse(QStringLiteral("Informe o Fornecedor!"), ui::MessageKind::Warning);
     saveAndEdit();
     const QVariant escolhida = F_PesquisaGlobal5->Open(
-        s(osql::PesquisaOrdemAbastecimento), 1, 1, 1, pgStyle::pgSingle, QString(),
+        textoSql(osql::PesquisaOrdemAbastecimento), 1, 1, 1, pgStyle::pgSingle, QString(),
         {{QStringLiteral("codigo_fornecedor"), fornecedor.value()}});
     if (escolhida.isNull())
         return;
     try {
-        documento()->database().exec(s(osql::VinculaOrdemAbastecimento),
+        documento()->database().exec(textoSql(osql::VinculaOrdemAbastecimento),
                                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()},
                                       {QStringLiteral("CODIGO_ORDEM_ABASTECIMENTO"), escolhida}});
     } catch (...) {
@@ -342,7 +342,7 @@ void header::OrdersRoom::btnExcluiOrdemAbastecimentoClick()
     const bool comLinha = Q_OrdemAbastecimento->isActive() && !Q_OrdemAbastecimento->isEmpty();
     if (comLinha)
         documento()->database().exec(
-            s(osql::DesvinculaOrdemAbastecimento),
+            textoSql(osql::DesvinculaOrdemAbastecimento),
             {{QStringLiteral("ID_CTE_VIAGEM_ABASTECIMENTO"),
               Q_OrdemAbastecimento->fieldByName(QStringLiteral("ID_CTE_VIAGEM_ABASTECIMENTO"))
                   .value()}});
@@ -379,7 +379,7 @@ void header::OrdersRoom::AtualizaBotaoHistoricoOC()
         return;
     }
     const std::optional<QVariantMap> material = documento()->database().optionalRow(
-        QStringLiteral("SELECT 1 EXISTE FROM (") + s(osql::MaterialDasOrdens) +
+        QStringLiteral("SELECT 1 EXISTE FROM (") + textoSql(osql::MaterialDasOrdens) +
             QStringLiteral(") M FETCH FIRST 1 ROWS ONLY"),
         {{QStringLiteral("codigo_material"),
           Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value()},

@@ -67,9 +67,6 @@ std::optional<double> cfopDaCaixa(const QString &texto)
 
 void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
 {
-    b_gera_tributacao = new ui::SpeedButton(Panel8, QStringLiteral("b_gera_tributacao"));
-    b_gera_tributacao->setCaption(QStringLiteral("Processar"));
-    b_gera_tributacao->setBounds(460, 4, 80, 22);
     b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
     b_adiciona_tributacao->setHint(QStringLiteral("Adiciona registro"));
     b_exclui_tributacao->setHint(QStringLiteral("Exclui registro"));

@@ -21,8 +21,6 @@ namespace header {
 class TaxationRoom : public virtual HeaderBase
 {
 public:
-    /// "Processar" of the CFOP panel.
-    ui::SpeedButton *b_gera_tributacao = nullptr;
     /// "Adiciona" of the tax lines in the form's pop-up menu (MenuItem11 deletes).
     ui::MenuItem *MenuItem1 = nullptr;
     void b_gera_tributacaoClick() override;

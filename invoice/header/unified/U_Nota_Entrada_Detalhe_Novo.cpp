@@ -93,6 +93,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
     b_add_item->onClick = [this] { b_add_itemClick(); };
     wireItensTab();
+    wireNatureza();
+    wireDocumentosRelacionados();
     wireTributacaoTab();
     wireOrdens();
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };

@@ -375,7 +375,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildOtherTabs()
     view_DocRelacionados =
         grid(tsDocumentosRelacionados, "view_DocRelacionados", ds_DocumentosRelacionados);
     view_DocRelacionadosRateio = view_DocRelacionados->createColumn(
-        QStringLiteral("view_DocRelacionadosRateio"), QStringLiteral("PERCENTUAL_RATEIO"),
+        QStringLiteral("view_DocRelacionadosRateio"), QStringLiteral("VALOR_RATEIO"),
         QStringLiteral("Rateio"));
     tabAnexos = sheet(PageControl1, "tabAnexos", "Anexos");
     Panel26 = aligned<ui::Panel>(tabAnexos, "Panel26", ui::Align::Top, 30);

@@ -73,6 +73,9 @@ INSERT INTO norva_fis.tipo_imposto_categoria_entrada (sequencial_categoria_entra
 INSERT INTO norva_fis.tipo_retencao_irrf (id_tipo_retencao_irrf, codigo_retencao, descricao)
 VALUES (41, '1708', 'Serviços profissionais'), (42, '5952', 'CSRF');
 INSERT INTO norva_fis.tipo_imposto_ret_permitido (codigo_tipo_imposto, id_tipo_retencao_irrf) VALUES (5, 41);
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+VALUES (1102, 'Compra', 'Compra para comercialização', 'DE', 'E')
+    ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET tipo_natureza = 'DE';
 TRUNCATE norva.chamada_pacote, norva.falha_pacote;
 )SQL";
 
@@ -222,9 +225,9 @@ TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
 TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
 {
     const QString linha2102 = QStringLiteral(
-        "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome) "
-        "VALUES (2102, 'Compra de outro estado', 'Compra interestadual') ON CONFLICT "
-        "(codigo_natureza_operacao) DO UPDATE SET nome = EXCLUDED.nome;"
+        "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, "
+        "tipo_natureza) VALUES (2102, 'Compra de outro estado', 'Compra interestadual', 'DE') "
+        "ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET nome = EXCLUDED.nome;"
         "INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, "
         "sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao, "
         "codigo_natureza_operacao, base_calculo, origem) VALUES (9003, 1, 3, 1, 2102, 7, 'M')");

@@ -115,6 +115,8 @@ UPDATE norva.config_norva SET gerar_item_entrada = 0;
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe)
 VALUES (1, 1, 501, 1102, 100, 12, 12), (2, 1, 502, 2102, 50, 7, 3.5);
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza)
+VALUES (1102, 'Compra', 'DE') ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET tipo_natureza = 'DE';
 )SQL"));
     QStringList naturezas;
     alter(1, {[&] {
