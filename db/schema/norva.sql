@@ -255,6 +255,12 @@ CREATE TABLE norva.validacao_nota_pacote (
 );
 CREATE INDEX validacao_nota_pacote_i_nota ON norva.validacao_nota_pacote (sequencial_nota_entrada);
 
+-- Documents for which the stand-in pkg_nota_entrada.verificanotareferenciada answers 2 (their
+-- cost lines are checked against the accounts of their items' material groups; tests).
+CREATE TABLE norva.nota_referenciada_pacote (
+    sequencial_nota_entrada numeric(10) PRIMARY KEY
+);
+
 -- The validation rules a company has switched on in the stand-in validation (a firm's database
 -- configures its own): SEM_ITENS refuses a document without items, TOTAL_ITENS one whose products
 -- total differs from the sum of its items.

@@ -399,6 +399,15 @@ CREATE TABLE norva_mat.grupo (
     permite_todos_empenhos numeric(1) DEFAULT 0
 );
 
+-- A material family and group's stock-expense account for a company.
+CREATE TABLE norva_mat.grupo_conta_contabil (
+    codigo_empresa         numeric(4) NOT NULL,
+    codigo_familia         numeric(10) NOT NULL,
+    codigo_grupo           numeric(10) NOT NULL,
+    conta_despesa_estoque  numeric(20),
+    PRIMARY KEY (codigo_empresa, codigo_familia, codigo_grupo)
+);
+
 CREATE TABLE norva_mat.grupo_objeto_empenho (
     codigo_grupo   numeric(10) NOT NULL,
     codigo_empenho numeric(10) NOT NULL,

@@ -255,35 +255,6 @@ bool TF_Nota_Entrada_Detalhe::validar_emissao_compra()
     return row && row->value(QStringLiteral("validar_emissao_ordem_compra")).toInt() == 1;
 }
 
-void TF_Nota_Entrada_Detalhe::verifica_conta_contabil(double codigo_empenho)
-{
-    header::HeaderContext::verifica_conta_contabil(codigo_empenho);
-    db::Query *nota = m_browse.notaEntrada();
-    const bool temConta = !Q_ContaContabil->isEmpty();
-    auto valor = [this, temConta](const char *campo) {
-        const db::Field *f =
-            temConta ? Q_ContaContabil->findField(QString::fromLatin1(campo)) : nullptr;
-        return f ? f->value() : QVariant();
-    };
-    db::Field &objeto = nota->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    db::Field *descricao = nota->findField(QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
-    const bool centroCusto = valor("possui_centro_custo").toInt() == 1;
-    if (centroCusto && valor("possui_objeto_custo").toInt() == 1) {
-        objeto.setValue(valor("codigo_objeto_custo"));
-        if (descricao)
-            descricao->setValue(valor("descricao"));
-        DBEdit24->setEnabled(false);
-    } else if (!centroCusto) {
-        objeto.clear();
-        if (descricao)
-            descricao->clear();
-        DBEdit24->setEnabled(false);
-    } else {
-        DBEdit24->setEnabled(nota->fieldByName(QStringLiteral("SITUACAO")).asString() !=
-                             QLatin1String("F"));
-    }
-}
-
 QString TF_Nota_Entrada_Detalhe::retornaSituacaoNfe(double sequencial_nota_entrada)
 {
     const std::optional<QVariantMap> row = m_browse.notaEntrada()->database().optionalRow(

@@ -61,9 +61,6 @@ public:
 
     /// `validar_emissao_ordem_compra` of the current row's category is 1.
     bool validar_emissao_compra() override;
-    /// Re-opens Q_ContaContabil for the commitment and the row's company and applies the cost
-    /// object it allows.
-    void verifica_conta_contabil(double codigo_empenho) override;
     /// `SITUACAO` of the NF-e linked to the document, "D" when there is none.
     QString retornaSituacaoNfe(double sequencial_nota_entrada) override;
 

@@ -28,6 +28,7 @@ class Label;
 class MenuItem;
 class PageControl;
 class Panel;
+class PopupMenu;
 class SpeedButton;
 class TabSheet;
 class Timer;
@@ -363,6 +364,15 @@ struct HeaderControls
     db::DataSource *dsTipoLigacao = nullptr;
     db::Query *qryGrupoTensao = nullptr;
     db::DataSource *dsGrupoTensao = nullptr;
+
+    // Cost distribution: the lookups of the document's commitment and cost object, the lines'
+    // menu.
+    ui::SpeedButton *b_empenho = nullptr;
+    ui::SpeedButton *b_objeto_custo = nullptr;
+    ui::PopupMenu *PopupMenu8 = nullptr;
+    ui::MenuItem *MenuItem2 = nullptr;
+    ui::MenuItem *MenuItem4 = nullptr;
+    ui::MenuItem *MenuItem5 = nullptr;
 };
 
 } // namespace header

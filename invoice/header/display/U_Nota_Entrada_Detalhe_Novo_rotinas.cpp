@@ -12,11 +12,6 @@
 
 void header::DisplayRoom::Edit1Exit() {}
 
-void header::DisplayRoom::verifica_conta_contabil(double codigo_empenho)
-{
-    HeaderContext::verifica_conta_contabil(codigo_empenho);
-}
-
 void header::DisplayRoom::exibeHistoricoOrdemCompra() {}
 
 bool header::DisplayRoom::boletimPedidoCartao()

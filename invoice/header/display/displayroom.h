@@ -46,7 +46,6 @@ public:
     // Routines of the fields, close, divergences and child rows the showing and the tab change
     // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
     void Edit1Exit() override;
-    void verifica_conta_contabil(double codigo_empenho) override;
     void exibeHistoricoOrdemCompra() override;
     bool boletimPedidoCartao();
     void edtParcelaExit();
