@@ -25,6 +25,8 @@ CREATE TABLE norva.config_norva (
     -- start of the automatic entry-tax rules (none while null)
     inicio_imposto_entrada_auto  timestamp(0),
     aprovacao_pagamento          numeric(1),
+    -- start of the sales-commission closings an incoming document may settle
+    inicio_fechamento_comissao   timestamp(0),
     utiliza_fechamento_fin_frete numeric(1),
     -- 1: a document is closed only while the tax authority has its key authorised
     valida_situacao_ne_fechamento numeric(1),

@@ -687,3 +687,23 @@ CREATE TABLE norva_fin.especie_comissao (
     descricao                   varchar(100),
     gerar_titulo                numeric(1) DEFAULT 0
 );
+
+-- Sales representatives, each an entity (the same entity as the supplier that invoices their
+-- commission).
+CREATE TABLE norva_fin.representante (
+    codigo_representante numeric(10) PRIMARY KEY,
+    nome_fantasia        varchar(100),
+    id_entidade          numeric(10)
+);
+CREATE INDEX representante_i_entidade ON norva_fin.representante (id_entidade);
+
+-- A representative's commission account closing; calculated once ID_HISTORICO_CALCULO_COMISSAO is
+-- set. An incoming document settles one through NOTA_ENTRADA.ID_CONTA_CORRENTE_AGENTE.
+CREATE TABLE norva_fin.conta_corrente_agente (
+    id_conta_corrente_agente       numeric(10) PRIMARY KEY,
+    codigo_representante           numeric(10) NOT NULL,
+    valor                          numeric(15, 2),
+    data_criacao                   timestamp(0),
+    id_historico_calculo_comissao  numeric(10)
+);
+CREATE INDEX conta_corrente_agente_i_repr ON norva_fin.conta_corrente_agente (codigo_representante);

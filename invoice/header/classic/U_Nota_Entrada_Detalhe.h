@@ -124,6 +124,7 @@ public:
     void TabSheetConferenciaShow() override {}
     void verificaWorkflow() override {}
     void aplicaRegrasTitulosPagar() override {}
+    void edtParcelaExit() override {}
     QVariant Observacao_Imposto(double, double, double, double) override { return {}; }
     void AjustaDiferencaRateioNota(double, double, double) override {}
     void ConsultaSituacaoSefaz() override {}

@@ -373,6 +373,9 @@ struct HeaderControls
     ui::MenuItem *MenuItem2 = nullptr;
     ui::MenuItem *MenuItem4 = nullptr;
     ui::MenuItem *MenuItem5 = nullptr;
+
+    // Contract and commission links: the commission closing's lookup.
+    ui::SpeedButton *SbtContaCorrente = nullptr;
 };
 
 } // namespace header

@@ -19,7 +19,6 @@ bool header::DisplayRoom::boletimPedidoCartao()
     return false;
 }
 
-void header::DisplayRoom::edtParcelaExit() {}
 
 void header::DisplayRoom::b_add_ordemClick() {}
 

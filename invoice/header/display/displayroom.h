@@ -48,7 +48,6 @@ public:
     void Edit1Exit() override;
     void exibeHistoricoOrdemCompra() override;
     bool boletimPedidoCartao();
-    void edtParcelaExit();
     void b_add_ordemClick();
     void b_exclui_ordemClick();
     void btnAdicionaOcClick();

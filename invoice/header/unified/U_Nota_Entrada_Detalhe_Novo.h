@@ -11,6 +11,7 @@
 #include <invoice/header/display/displayroom.h>
 #include <invoice/header/distribution/distributionroom.h>
 #include <invoice/header/divergences/divergencesroom.h>
+#include <invoice/header/contracts/contractsroom.h>
 #include <invoice/header/items/itemsroom.h>
 #include <invoice/header/parties/partiesroom.h>
 #include <invoice/header/payables/payablesroom.h>
@@ -86,6 +87,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
                                      public header::PayablesRoom,
                                      public header::DistributionRoom,
                                      public header::DivergencesRoom,
+                                     public header::ContractsRoom,
                                      public header::BrowseBoundContext
 {
     Q_OBJECT

@@ -209,6 +209,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     labelAt(PnlContaCorrente, "Label16", "Conta Corrente Agente", 0, 0);
     DBContaCorrente = bound<ui::DBEdit>(PnlContaCorrente, "DBContaCorrente", ds,
                                         "ID_CONTA_CORRENTE_AGENTE", 0, 14, 80);
+    SbtContaCorrente = button(PnlContaCorrente, "SbtContaCorrente", "...", 82, 13);
     // in the place of the agent's account, which is hidden whenever this one shows
     Pnl_FechamentoComissaEntidade =
         place<ui::Panel>(p, "Pnl_FechamentoComissaEntidade", 4, 46, 150, 38);
