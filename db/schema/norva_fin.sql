@@ -193,6 +193,8 @@ CREATE INDEX titulo_pagar_i_nota ON norva_fin.titulo_pagar (sequencial_nota_entr
 CREATE INDEX titulo_pagar_i_empresa_vencimento
     ON norva_fin.titulo_pagar (codigo_empresa, data_vencimento) WHERE data_baixa IS NULL;
 CREATE INDEX titulo_pagar_i_fornecedor ON norva_fin.titulo_pagar (codigo_fornecedor);
+-- The instalments of a contract (the pending value of the contract lookup).
+CREATE INDEX titulo_pagar_i_contrato ON norva_fin.titulo_pagar (id_contrato);
 
 -- Approval history of a title: V seen, A approved, R not approved.
 CREATE SEQUENCE norva_fin.sq_titulo_pagar_aprovacao;
@@ -280,6 +282,7 @@ CREATE TABLE norva_fin.contrato (
     codigo_fornecedor numeric(10),
     codigo_empresa    numeric(10)
 );
+CREATE INDEX contrato_i_fornecedor ON norva_fin.contrato (codigo_fornecedor);
 
 -- Bank accounts of an entity; an account whose favoured entity is another supplier's makes that
 -- supplier a payee of the owner's titles.
