@@ -22,9 +22,6 @@ TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(
     DS_DistribuicaoCusto = context.dataSource(QStringLiteral("DS_DistribuicaoCusto"));
     Q_ContaContabil = new db::Query(this);
     Q_ContaContabil->setObjectName(QStringLiteral("Q_ContaContabil"));
-    if (db::Query *nota = context.documento())
-        Q_ContaContabil->setDatabase(&nota->database());
-    Q_ContaContabil->setSql(QString::fromUtf8(header::sql::Q_ContaContabil));
     // The chart as configured when the editor shows.
     onShow = [this] {
         plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
@@ -51,6 +48,11 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::verifica_conta_contabil(double codigo_e
     if (!nota || !linha)
         return;
     Q_ContaContabil->close();
+    // On the document's session, known once a document is on the header.
+    if (Q_ContaContabil->sql().isEmpty()) {
+        Q_ContaContabil->setDatabase(&nota->database());
+        Q_ContaContabil->setSql(QString::fromUtf8(header::sql::Q_ContaContabil));
+    }
     Q_ContaContabil->paramByName(QStringLiteral("codigo_empenho")).setValue(codigo_empenho);
     Q_ContaContabil->paramByName(QStringLiteral("codigo_empresa"))
         .setValue(nota->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value());
