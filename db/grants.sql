@@ -26,9 +26,11 @@ REVOKE ALL ON FUNCTION norva.define_senha_papel(text, text) FROM PUBLIC, norva_u
 -- The stand-ins' call log and failure switch: written only through norva.registra_chamada (as the
 -- owner) and by the administrative role; sessions read them.
 REVOKE ALL ON norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_pacote,
-    norva.validacao_regra_pacote, norva.situacao_chave_pacote FROM norva_user, norva_consulta;
+    norva.validacao_regra_pacote, norva.situacao_chave_pacote, norva.nota_referenciada_pacote
+    FROM norva_user, norva_consulta;
 GRANT SELECT ON norva.chamada_pacote, norva.falha_pacote, norva.validacao_nota_pacote,
-    norva.validacao_regra_pacote, norva.situacao_chave_pacote TO norva_user;
+    norva.validacao_regra_pacote, norva.situacao_chave_pacote, norva.nota_referenciada_pacote
+    TO norva_user;
 -- Functions of schema norva that a login reaches before the role gate: only those that hand out
 -- nothing (norva.habilita_papel, sessao_atual, set_nls_parameters); the call log and the suite's
 -- helpers need the role.

@@ -21,7 +21,7 @@ extern const header::sql::UpdateTexts Upd_Custo_Titulo_Pagar;
 /// VALOR_DISTRIBUIDO and A_DISTRIBUIR of a title with stored rows; no row without them.
 extern const char *const Q_Total_Custo;
 
-/// PERMITE_EXCLUIR_DISTRIB_FIN and ALTERA_DISTRIBUICAO of the user's employee row.
+/// PERMITE_EXCLUIR_DISTRIB_FIN and ALTERAR_DISTRIBUICAO of the user's employee row.
 extern const char *const permissaoFuncionario;
 /// ORIGEM and DATA_ENTRADA of the title's invoice (:SEQUENCIAL_NOTA_ENTRADA).
 extern const char *const notaDoTitulo;

@@ -174,7 +174,7 @@ bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(const QString &acao)
         return true;
     if (db::column(titulo, "ORIGEM").asString() == QLatin1String("P"))
         return true;
-    const db::Field &altera = db::column(*funcionario, "ALTERA_DISTRIBUICAO");
+    const db::Field &altera = db::column(*funcionario, "ALTERAR_DISTRIBUICAO");
     if (!altera.isNull() && altera.asInteger() == 0)
         ui::refuse(
             ui::MessageKind::Information,

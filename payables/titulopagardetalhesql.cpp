@@ -253,7 +253,7 @@ const char *const pedidoCheque = R"sql(SELECT /*PRG #4044*/ T.PEDIDO_CHEQUE
   FROM NORVA_FIN.TITULO_PAGAR T
  WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)sql";
 
-const char *const alteraDistribuicao = R"sql(SELECT /*PRG #4044*/ F.ALTERA_DISTRIBUICAO
+const char *const alteraDistribuicao = R"sql(SELECT /*PRG #4044*/ F.ALTERAR_DISTRIBUICAO
   FROM NORVA_RH.FUNCIONARIO F
  WHERE F.USERNAME = :USUARIO)sql";
 

@@ -51,7 +51,7 @@ extern const char *const Q_HistoricoCancelamento;
 // The show's lookups.
 /// PEDIDO_CHEQUE of the stored title (:SEQUENCIAL_TITULO_PAGAR).
 extern const char *const pedidoCheque;
-/// ALTERA_DISTRIBUICAO of the staff row of :USUARIO.
+/// ALTERAR_DISTRIBUICAO of the staff row of :USUARIO.
 extern const char *const alteraDistribuicao;
 /// NUMERO_RECNO_DATAFLEX and DATA_INTEGRACAO of the stored title.
 extern const char *const integracaoLegada;

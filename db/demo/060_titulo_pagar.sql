@@ -23,7 +23,7 @@ INSERT INTO norva_fin.parametros (codigo_empresa, dias_minimo_vencimento, codigo
 VALUES (1, 0, NULL, 180, 0), (2, 0, 1, 120, 1);
 INSERT INTO norva_fis.parametro_contabil (nome, valor_n) VALUES ('p$dias_emissao_titulo_avulso', 5);
 INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, username, visualizar_titulo_pagar,
-        permite_excluir_ocorrencia, altera_distribuicao)
+        permite_excluir_ocorrencia, alterar_distribuicao)
 VALUES (1, 'MARIA DEMONSTRAÇÃO', 'MARIA', 1, 1, 1);
 
 INSERT INTO norva_fin.banco (codigo_banco, nome)

@@ -27,13 +27,18 @@ BEGIN
 END
 $$;
 
--- 1 when the document references other documents, else 0.
+-- 2 for a document norva.nota_referenciada_pacote lists, 1 when the document references other
+-- documents, else 0.
 CREATE OR REPLACE FUNCTION pkg_nota_entrada.verificanotareferenciada(p_sequencial_nota numeric)
 RETURNS numeric
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
     PERFORM norva.registra_chamada('pkg_nota_entrada.verificanotareferenciada',
                                    CAST(p_sequencial_nota AS varchar));
+    IF EXISTS (SELECT 1 FROM norva.nota_referenciada_pacote
+                WHERE sequencial_nota_entrada = p_sequencial_nota) THEN
+        RETURN 2;
+    END IF;
     RETURN CASE WHEN EXISTS (SELECT 1 FROM norva_mat.nota_entrada_documentos
                               WHERE sequencial_nota_entrada = p_sequencial_nota) THEN 1 ELSE 0 END;
 END

@@ -25,6 +25,8 @@ CREATE TABLE norva.config_norva (
     -- start of the automatic entry-tax rules (none while null)
     inicio_imposto_entrada_auto  timestamp(0),
     aprovacao_pagamento          numeric(1),
+    -- start of the sales-commission closings an incoming document may settle
+    inicio_fechamento_comissao   timestamp(0),
     utiliza_fechamento_fin_frete numeric(1),
     -- 1: a document is closed only while the tax authority has its key authorised
     valida_situacao_ne_fechamento numeric(1),
@@ -254,6 +256,12 @@ CREATE TABLE norva.validacao_nota_pacote (
     como_resolver           varchar(4000)
 );
 CREATE INDEX validacao_nota_pacote_i_nota ON norva.validacao_nota_pacote (sequencial_nota_entrada);
+
+-- Documents for which the stand-in pkg_nota_entrada.verificanotareferenciada answers 2 (their
+-- cost lines are checked against the accounts of their items' material groups; tests).
+CREATE TABLE norva.nota_referenciada_pacote (
+    sequencial_nota_entrada numeric(10) PRIMARY KEY
+);
 
 -- The validation rules a company has switched on in the stand-in validation (a firm's database
 -- configures its own): SEM_ITENS refuses a document without items, TOTAL_ITENS one whose products

@@ -193,6 +193,8 @@ CREATE INDEX titulo_pagar_i_nota ON norva_fin.titulo_pagar (sequencial_nota_entr
 CREATE INDEX titulo_pagar_i_empresa_vencimento
     ON norva_fin.titulo_pagar (codigo_empresa, data_vencimento) WHERE data_baixa IS NULL;
 CREATE INDEX titulo_pagar_i_fornecedor ON norva_fin.titulo_pagar (codigo_fornecedor);
+-- The instalments of a contract (the pending value of the contract lookup).
+CREATE INDEX titulo_pagar_i_contrato ON norva_fin.titulo_pagar (id_contrato);
 
 -- Approval history of a title: V seen, A approved, R not approved.
 CREATE SEQUENCE norva_fin.sq_titulo_pagar_aprovacao;
@@ -280,6 +282,7 @@ CREATE TABLE norva_fin.contrato (
     codigo_fornecedor numeric(10),
     codigo_empresa    numeric(10)
 );
+CREATE INDEX contrato_i_fornecedor ON norva_fin.contrato (codigo_fornecedor);
 
 -- Bank accounts of an entity; an account whose favoured entity is another supplier's makes that
 -- supplier a payee of the owner's titles.
@@ -687,3 +690,23 @@ CREATE TABLE norva_fin.especie_comissao (
     descricao                   varchar(100),
     gerar_titulo                numeric(1) DEFAULT 0
 );
+
+-- Sales representatives, each an entity (the same entity as the supplier that invoices their
+-- commission).
+CREATE TABLE norva_fin.representante (
+    codigo_representante numeric(10) PRIMARY KEY,
+    nome_fantasia        varchar(100),
+    id_entidade          numeric(10)
+);
+CREATE INDEX representante_i_entidade ON norva_fin.representante (id_entidade);
+
+-- A representative's commission account closing; calculated once ID_HISTORICO_CALCULO_COMISSAO is
+-- set. An incoming document settles one through NOTA_ENTRADA.ID_CONTA_CORRENTE_AGENTE.
+CREATE TABLE norva_fin.conta_corrente_agente (
+    id_conta_corrente_agente       numeric(10) PRIMARY KEY,
+    codigo_representante           numeric(10) NOT NULL,
+    valor                          numeric(15, 2),
+    data_criacao                   timestamp(0),
+    id_historico_calculo_comissao  numeric(10)
+);
+CREATE INDEX conta_corrente_agente_i_repr ON norva_fin.conta_corrente_agente (codigo_representante);

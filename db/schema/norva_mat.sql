@@ -399,6 +399,15 @@ CREATE TABLE norva_mat.grupo (
     permite_todos_empenhos numeric(1) DEFAULT 0
 );
 
+-- A material family and group's stock-expense account for a company.
+CREATE TABLE norva_mat.grupo_conta_contabil (
+    codigo_empresa         numeric(4) NOT NULL,
+    codigo_familia         numeric(10) NOT NULL,
+    codigo_grupo           numeric(10) NOT NULL,
+    conta_despesa_estoque  numeric(20),
+    PRIMARY KEY (codigo_empresa, codigo_familia, codigo_grupo)
+);
+
 CREATE TABLE norva_mat.grupo_objeto_empenho (
     codigo_grupo   numeric(10) NOT NULL,
     codigo_empenho numeric(10) NOT NULL,
@@ -577,6 +586,8 @@ CREATE INDEX nota_entrada_i_data_entrada ON norva_mat.nota_entrada (data_entrada
 CREATE INDEX nota_entrada_i_empresa ON norva_mat.nota_entrada (codigo_empresa, data_entrada);
 CREATE INDEX nota_entrada_i_chave ON norva_mat.nota_entrada (chave_acesso_nfe);
 CREATE INDEX nota_entrada_i_fornecedor ON norva_mat.nota_entrada (codigo_fornecedor);
+-- The document holding a payable title (whether a contract's instalment is still pending).
+CREATE INDEX nota_entrada_i_titulo ON norva_mat.nota_entrada (sequencial_titulo_pagar);
 CREATE INDEX nota_entrada_i_cliente ON norva_mat.nota_entrada (codigo_cliente);
 CREATE INDEX nota_entrada_i_categoria ON norva_mat.nota_entrada (sequencial_categoria_entrada);
 CREATE INDEX nota_entrada_i_numero ON norva_mat.nota_entrada (nota_entrada);

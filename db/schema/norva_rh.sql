@@ -13,7 +13,7 @@ CREATE TABLE norva_rh.funcionario (
     -- change a title's distribution
     visualizar_titulo_pagar      numeric(1),
     permite_excluir_ocorrencia   numeric(1),
-    altera_distribuicao          numeric(1),
+    alterar_distribuicao         numeric(1),
     -- 0 (or no row): may not add, change or delete a title's cost distribution
     permite_excluir_distrib_fin  numeric(1)
 );

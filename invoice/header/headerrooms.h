@@ -6,6 +6,7 @@
 
 #include <invoice/header/category/categoryroom.h>
 #include <invoice/header/close/closeroom.h>
+#include <invoice/header/contracts/contractsroom.h>
 #include <invoice/header/display/displayroom.h>
 #include <invoice/header/distribution/distributionroom.h>
 #include <invoice/header/divergences/divergencesroom.h>
@@ -36,7 +37,8 @@ class HeaderRooms : public PartiesRoom,
                     public DivergencesRoom,
                     public OrdersRoom,
                     public NatureRoom,
-                    public RelatedDocumentsRoom
+                    public RelatedDocumentsRoom,
+                    public ContractsRoom
 {
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The cost-line editor over the header's Q_DistribuicaoCusto. It saves through the base form's
-// save cycle, with no account check and no rules of the line's own.
+// save cycle; the line's checks are the header's, before the post.
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/headercontext.h>
@@ -22,8 +22,13 @@ public:
     /// The header's source (not owned; nullptr when the header has none).
     db::DataSource *DS_DistribuicaoCusto = nullptr;
 
-    /// Still empty: Q_ContaContabil gets its statement with the distribution screen.
+    /// Re-opens Q_ContaContabil for the commitment and the document's company; on an open
+    /// document a new or changed line takes the commitment as its account and, for an account
+    /// with one cost object, that object (its edit locked).
     void verifica_conta_contabil(double codigo_empenho) override;
+
+private:
+    header::HeaderContext &m_context;
 };
 
 extern TF_Nota_Entrada_Detalhe_Custo_Novo *F_Nota_Entrada_Detalhe_Custo_Novo;

@@ -1,8 +1,8 @@
-// The SQL texts of the title editor's cost distribution, as the database layer sends them, are
-// accepted by the server against the template.
+// The SQL texts of the cost distribution of a document on the unified header, as the database layer
+// sends them, are accepted by the server against the template.
 #include "preparedtexts.h"
 
-#include <payables/custosql.h>
+#include <invoice/header/distribution/custosql.h>
 
 #include <tests/support/db_environment.h>
 
@@ -18,7 +18,7 @@ TEST(CustoSql, everyTextPreparesAgainstTheTemplate)
 {
     std::unique_ptr<db::Database> database = tests::openDatabase();
     dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
-                               payables::custosql::allTexts());
+                               header::custosql::allTexts());
 }
 
 } // namespace

@@ -52,6 +52,7 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::validaDadosImportacao,
                                           Routine::verificaRegraFinanceira,
+                                          Routine::edtParcelaExit,
                                           Routine::gravaFechamento,
                                           Routine::reabreConferenciaCompra,
                                           Routine::existemItensCompostos,

@@ -63,6 +63,8 @@ enum class Routine {
     exibeHistoricoOrdemCompra,
     validaDadosImportacao,
     verificaRegraFinanceira,
+    // Contract and commission links.
+    edtParcelaExit,
     // Close, divergences and payables.
     gravaFechamento,
     reabreConferenciaCompra,
@@ -124,7 +126,7 @@ public:
     bool showsPartyName() const { return !m_classic; }
     /// The commitment's account gives the document its cost object (or none) and decides
     /// whether `DBEdit24` can be typed in.
-    bool accountGivesCostObject() const { return m_classic; }
+
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

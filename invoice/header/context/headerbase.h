@@ -90,6 +90,8 @@ public:
     virtual void TabSheetConferenciaShow() = 0;
     virtual void verificaWorkflow() = 0;
     virtual void aplicaRegrasTitulosPagar() = 0;
+    // Of the contract and commission links.
+    virtual void edtParcelaExit() = 0;
 
     /// The forms the header created (null before its creation and after its destruction).
     virtual SubFormSet *subForms() const = 0;

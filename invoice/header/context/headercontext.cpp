@@ -10,6 +10,8 @@
 #include <platform/ui/dialogs.h>
 #include <platform/ui/form.h>
 #include <platform/ui/formats.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/uidata/dbedit.h>
 
 namespace header {
 
@@ -93,6 +95,36 @@ void HeaderContext::verifica_conta_contabil(double codigo_empenho)
     conta->open();
     if (nota->state() != db::DataSetState::Edit && nota->state() != db::DataSetState::Insert)
         nota->edit();
+    auto valor = [conta](const char *coluna) {
+        const db::Field *f = conta->isEmpty() ? nullptr : conta->findField(QLatin1String(coluna));
+        return f ? f->value() : QVariant();
+    };
+    // The cost object's edit and its lookup open or close together.
+    ui::DBEdit *objeto = control<ui::DBEdit>(QStringLiteral("DBEdit24"));
+    ui::SpeedButton *pesquisa = control<ui::SpeedButton>(QStringLiteral("b_objeto_custo"));
+    auto libera = [objeto, pesquisa](bool livre) {
+        if (objeto)
+            objeto->setReadOnly(!livre);
+        if (pesquisa)
+            pesquisa->setEnabled(livre);
+    };
+    db::Field &codigo = nota->fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"));
+    db::Field *descricao = nota->findField(QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
+    const int centroCusto = valor("possui_centro_custo").toInt();
+    if (centroCusto == 1 && valor("possui_objeto_custo").toInt() == 1) {
+        codigo.setValue(valor("codigo_objeto_custo"));
+        if (descricao)
+            descricao->setValue(valor("descricao"));
+        libera(false);
+    } else if (centroCusto != 0) {
+        if (nota->fieldByName(QStringLiteral("SITUACAO")).asString() != QLatin1String("F"))
+            libera(true);
+    } else {
+        codigo.clear();
+        if (descricao)
+            descricao->clear();
+        libera(false);
+    }
 }
 
 } // namespace header

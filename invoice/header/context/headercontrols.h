@@ -390,6 +390,18 @@ struct HeaderControls
     ui::MenuItem *AdicionaDocRelacionado = nullptr;
     ui::MenuItem *ModificaDocRelacionado = nullptr;
     ui::MenuItem *ExcluiDocRelacionado = nullptr;
+
+    // Cost distribution: the lookups of the document's commitment and cost object, the lines'
+    // menu.
+    ui::SpeedButton *b_empenho = nullptr;
+    ui::SpeedButton *b_objeto_custo = nullptr;
+    ui::PopupMenu *PopupMenu8 = nullptr;
+    ui::MenuItem *MenuItem2 = nullptr;
+    ui::MenuItem *MenuItem4 = nullptr;
+    ui::MenuItem *MenuItem5 = nullptr;
+
+    // Contract and commission links: the commission closing's lookup.
+    ui::SpeedButton *SbtContaCorrente = nullptr;
 };
 
 } // namespace header

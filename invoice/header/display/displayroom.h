@@ -45,9 +45,7 @@ public:
 
     // Routines of the fields, close, divergences and child rows the showing and the tab change
     // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
-    void verifica_conta_contabil(double codigo_empenho) override;
     bool boletimPedidoCartao();
-    void edtParcelaExit();
     /// The import data of an item of an import category; neutral: checks nothing and never
     /// refuses the post.
     void validaDadosImportacao() override;

@@ -5,9 +5,26 @@
 
 #include <invoice/header/context/headerbase.h>
 
+#include <QVariantMap>
+
+#include <optional>
+
 class QObject;
 
 namespace header {
+
+/// What the height of the distribution group is made of, in pixels.
+struct MedidasGrCusto
+{
+    int cabecalho; // the grid's column header
+    int rodape;    // the bottom panel
+    int topo;      // the top panel
+    int grupo;     // the group row
+    int linha;     // one data row
+};
+/// The distribution group's height: half the tab without lines; with lines its parts and up to
+/// ten rows, less 2; never below 115.
+int alturaGrCusto(int alturaAba, int linhas, const MedidasGrCusto &medidas);
 
 class DistributionRoom : public virtual HeaderBase
 {
@@ -33,6 +50,38 @@ public:
     /// Whether the distribution of the current item of Q_Item_Entrada differs from its value (the
     /// value less the note's discount share, plus freight and accessory expenses) by a cent.
     bool divergenciaRateioItem();
+
+    // The document's commitment and cost object, and its cost lines.
+    /// The commitment's description; under the unified chart its account's cost object; an
+    /// inactive or non-financial commitment refused.
+    void DBEdit23Exit();
+    /// The cost object's description; an inactive or unknown object refused.
+    void DBEdit24Exit();
+    void b_empenhoClick();
+    void b_objeto_custoClick();
+    /// Add, change and remove a line through the cost-line editor; each re-reads the totals.
+    void b_AdicionaCustoClick();
+    void b_ModificaCustoClick();
+    void b_ExcluiCustoClick();
+    void view_DistribuicaoCustoDblClick();
+    void Q_DistribuicaoCustoAfterInsert(db::Query &q);
+    /// The line's commitment, cost object and account against the user's rights and the chart.
+    void Q_DistribuicaoCustoBeforePost(db::Query &q);
+    void Q_DistribuicaoCustoAfterScroll(db::Query &q);
+    void Q_DistribuicaoCustoAfterOpen(db::Query &q);
+    /// While the cost system applies, the payables' buttons wait for a complete distribution.
+    void Q_Total_CustoAfterOpen(db::Query &q);
+    /// The buttons, the grid's double click and menu (PopupMenu8) and the datasets' events.
+    void wireCusto();
+
+private:
+    /// Whether the cost system starts after the document's entry.
+    bool dataCustoAnterior();
+    /// The session user's distribution rights (none without an employee row).
+    std::optional<QVariantMap> permissaoDistribuicao();
+    /// Under payment approval, whether a user denied ALTERAR_DISTRIBUICAO is stopped by an
+    /// approved or seen title that is no forecast: the current one, or every title (todos).
+    bool tituloAprovadoBarra(const std::optional<QVariantMap> &permissao, bool todos);
 };
 
 } // namespace header

@@ -209,6 +209,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     labelAt(PnlContaCorrente, "Label16", "Conta Corrente Agente", 0, 0);
     DBContaCorrente = bound<ui::DBEdit>(PnlContaCorrente, "DBContaCorrente", ds,
                                         "ID_CONTA_CORRENTE_AGENTE", 0, 14, 80);
+    SbtContaCorrente = button(PnlContaCorrente, "SbtContaCorrente", "...", 82, 13);
     // in the place of the agent's account, which is hidden whenever this one shows
     Pnl_FechamentoComissaEntidade =
         place<ui::Panel>(p, "Pnl_FechamentoComissaEntidade", 4, 46, 150, 38);
@@ -561,10 +562,12 @@ void TF_Nota_Entrada_Detalhe_Novo::buildLowerPageControl()
     QWidget *c = PnlOBjCustoEmpenho;
     labelAt(c, "Label25", "Empenho", 4, 0);
     DBEdit23 = bound<ui::DBEdit>(c, "DBEdit23", ds, "CODIGO_EMPENHO", 4, 14, 60);
-    DBText4 = bound<ui::DBText>(c, "DBText4", ds, "DESCRICAO_EMPENHO", 68, 17, 200);
+    b_empenho = button(c, "b_empenho", "...", 66, 13);
+    DBText4 = bound<ui::DBText>(c, "DBText4", ds, "DESCRICAO_EMPENHO", 92, 17, 184);
     labelAt(c, "Label26", "Objeto de Custo", 280, 0);
     DBEdit24 = bound<ui::DBEdit>(c, "DBEdit24", ds, "CODIGO_OBJETO_CUSTO", 280, 14, 60);
-    DBText5 = bound<ui::DBText>(c, "DBText5", ds, "DESCRICAO_OBJETO_CUSTO", 344, 17, 200);
+    b_objeto_custo = button(c, "b_objeto_custo", "...", 342, 13);
+    DBText5 = bound<ui::DBText>(c, "DBText5", ds, "DESCRICAO_OBJETO_CUSTO", 368, 17, 200);
 
     tbsEnergia = sheet(PageControl2, "tbsEnergia", "Energia");
     pnlNotaEnergiaEletrica =

@@ -261,11 +261,32 @@ void typeItem(QWidget *header, const QString &material, const QString &quantidad
     EXPECT_TRUE(typed);
 }
 
+/// The document's balance distributed on the "Financeiro" tab: "Adiciona" of its "Distribuição
+/// Financeira" group and the line as proposed saved with "&Grava" (titles wait for a complete
+/// distribution while the cost system applies).
+void distributeBalance(QWidget *financeiro)
+{
+    QGroupBox *distribuicao = nullptr;
+    for (QGroupBox *g : financeiro->findChildren<QGroupBox *>())
+        if (g->isVisible() && readable(g->title()) == QStringLiteral("Distribuição Financeira"))
+            distribuicao = g;
+    if (!distribuicao)
+        return;
+    bool saved = false;
+    duringModal([&] { click(button(distribuicao, QStringLiteral("Adiciona"))); }, {[&] {
+                    QWidget *f = screen();
+                    click(button(f, QStringLiteral("Grava")));
+                    saved = !f->isVisible();
+                }});
+    EXPECT_TRUE(saved) << "the cost-line editor stays open";
+}
+
 /// A payable title added on the "Financeiro" tab: its value and due date typed in the title
 /// editor, then its "&Grava".
 void typeTitle(QWidget *header, const QString &valor)
 {
     QWidget *financeiro = clickTab(header, QStringLiteral("Financeiro"));
+    distributeBalance(financeiro);
     bool typed = false;
     duringModal(
         [&] {

@@ -94,32 +94,32 @@ TEST_F(Custo, PermissionToChangeTheDistribution)
          "Usuário não possui permissão para alterar a Distribuição Financeira !"},
         {"approved title, no right on approved ones",
          "UPDATE norva.config_norva SET aprovacao_pagamento = 1; UPDATE norva_rh.funcionario SET "
-         "altera_distribuicao = 0; UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'A'",
+         "alterar_distribuicao = 0; UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'A'",
          &E::b_exclui,
          "Usuário não possui permissão para excluir a Distribuição Financeira de Títulos "
          "Aprovados ou Vistados !"},
         {"seen title, no right on approved ones",
          "UPDATE norva.config_norva SET aprovacao_pagamento = 1; UPDATE norva_rh.funcionario SET "
-         "altera_distribuicao = 0; UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'V'",
+         "alterar_distribuicao = 0; UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'V'",
          &E::b_adiciona,
          "Usuário não possui permissão para adicionar a Distribuição Financeira de Títulos "
          "Aprovados ou Vistados !"},
         {"approved forecast",
          "UPDATE norva.config_norva SET aprovacao_pagamento = 1; UPDATE "
-         "norva_rh.funcionario SET altera_distribuicao = 0; UPDATE "
+         "norva_rh.funcionario SET alterar_distribuicao = 0; UPDATE "
          "norva_fin.titulo_pagar SET situacao_aprovacao = 'A', origem = 'P'",
          &E::b_adiciona, nullptr},
         {"approvals not configured",
-         "UPDATE norva_rh.funcionario SET altera_distribuicao = 0; "
+         "UPDATE norva_rh.funcionario SET alterar_distribuicao = 0; "
          "UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'A'",
          &E::b_adiciona, nullptr},
         {"title not approved",
          "UPDATE norva.config_norva SET aprovacao_pagamento = 1; UPDATE "
-         "norva_rh.funcionario SET altera_distribuicao = 0",
+         "norva_rh.funcionario SET alterar_distribuicao = 0",
          &E::b_adiciona, nullptr},
         {"approved title, right unset",
          "UPDATE norva.config_norva SET aprovacao_pagamento = 1; "
-         "UPDATE norva_rh.funcionario SET altera_distribuicao = "
+         "UPDATE norva_rh.funcionario SET alterar_distribuicao = "
          "NULL; UPDATE norva_fin.titulo_pagar SET "
          "situacao_aprovacao = 'A'",
          &E::b_adiciona, nullptr},
@@ -151,7 +151,7 @@ TEST_F(Custo, PermissionToChangeTheDistribution)
         exec(QStringLiteral(
             "DELETE FROM norva_rh.funcionario; INSERT INTO norva_rh.funcionario "
             "(codigo_funcionario, username, visualizar_titulo_pagar, permite_excluir_distrib_fin, "
-            "altera_distribuicao) VALUES (1, {USER}, 1, 1, 1); UPDATE norva.config_norva SET "
+            "alterar_distribuicao) VALUES (1, {USER}, 1, 1, 1); UPDATE norva.config_norva SET "
             "aprovacao_pagamento = 0; UPDATE norva_fin.titulo_pagar SET situacao_aprovacao = 'N', "
             "origem = 'D' WHERE sequencial_titulo_pagar = 9001;"));
     }

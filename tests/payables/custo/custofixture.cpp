@@ -33,7 +33,7 @@ void CustoTest::SetUp()
     exec(QStringLiteral(R"(
 UPDATE norva.config_norva SET plano_contas_unificado = 0, aprovacao_pagamento = 0,
        calculo_faturamento = 'METODO_A', data_sistema_custo_ne = TRUNC(sysdate()) - 30;
-UPDATE norva_rh.funcionario SET altera_distribuicao = 1 WHERE codigo_funcionario = 1;
+UPDATE norva_rh.funcionario SET alterar_distribuicao = 1 WHERE codigo_funcionario = 1;
 UPDATE norva_fin.parametros SET id_parametro = codigo_empresa;
 INSERT INTO norva_ger.grupo_empenho (codigo_grupo_empenho, descricao, tipo)
 VALUES (1, 'DESPESAS', 'D'), (2, 'RECEITAS', 'R');

@@ -68,8 +68,6 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
         {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
         {"showsPartyName", [](auto &p) { return yesNo(p.showsPartyName()); }, "yes", "no"},
-        {"accountGivesCostObject", [](auto &p) { return yesNo(p.accountGivesCostObject()); }, "no",
-         "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -149,6 +147,7 @@ const struct NeutralRoutine
      [](auto &h) { h.validaDadosImportacao(); }},
     {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
      [](auto &h) { h.verificaRegraFinanceira(); }},
+    {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
     {Routine::gravaFechamento, "gravaFechamento", [](auto &h) { h.gravaFechamento(); }},
     {Routine::reabreConferenciaCompra, "reabreConferenciaCompra",
      [](auto &h) { h.reabreConferenciaCompra(); }},

@@ -733,6 +733,23 @@ void MasterSave::runTable(Generation g)
          saved(),
          {},
          "valor_total = 150 AND codigo_objeto_custo IS NULL"},
+        {"an account with one cost object puts it on the document",
+         "UPDATE norva.config_norva SET plano_contas_unificado = 1;"
+         "INSERT INTO norva_ger.empenho (codigo_empenho, descricao, ativo, "
+         "tipo_empenho_financeiro) VALUES (500, 'DESPESAS', 1, 1);"
+         "INSERT INTO norva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, "
+         "possui_centro_custo) VALUES (1, 1, 500, 1);"
+         "INSERT INTO norva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) VALUES (61, "
+         "'ABATE', 1);"
+         "INSERT INTO norva_fis.conta_contabil_objeto_custo VALUES (1, 61);"
+         "UPDATE norva_mat.nota_entrada SET codigo_empenho = 500, codigo_objeto_custo = NULL "
+         "WHERE sequencial_nota_entrada = 1",
+         unifiedChart,
+         "DBEdit10",
+         "150",
+         saved(),
+         {},
+         "valor_total = 150 AND codigo_objeto_custo = 61"},
         {"own NF-e cancelled: both headers read it and the document follows",
          "INSERT INTO norva_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota, emitente, situacao) "
          "VALUES (2, 1, 0, 'C');"

@@ -187,13 +187,24 @@ TEST_F(ShowAndClose, AnImportsDivergencesOpenTheConferenceTabOnce)
     EXPECT_EQ(tabs.join(QLatin1Char(',')), QStringLiteral("TabSheetConferencia,TabSheetItens"));
 }
 
-// A document an import wrote for an expense contract takes the instalment the import chose, only
-// while the import's close is under way.
+// A document an import wrote for an expense contract takes the instalment the import chose (the
+// contract's title 7), only while the import's close is under way.
 TEST_F(ShowAndClose, AnImportsInstalmentGoesIntoAContractDocument)
 {
-    tests::adminExec(
-        QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET contrato_despesa = 1 "
-                       "WHERE sequencial_categoria_entrada = 1"));
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.categoria_nota_entrada SET contrato_despesa = 1 "
+        "WHERE sequencial_categoria_entrada = 1;"
+        "DELETE FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 8907;"
+        "DELETE FROM norva_fin.contrato WHERE id_contrato = 907;"
+        "INSERT INTO norva_fin.tipo_contrato (id_tipo_contrato, descricao) VALUES (907, "
+        "'ALUGUEL') ON CONFLICT DO NOTHING;"
+        "INSERT INTO norva_fin.contrato (id_contrato, descricao, id_tipo_contrato, "
+        "codigo_fornecedor) VALUES (907, 'GALPAO', 907, 10);"
+        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+        "numero_titulo, valor, data_vencimento, id_contrato) VALUES (8907, 1, '7', 250, "
+        "current_date + 30, 907);"
+        "UPDATE norva_mat.nota_entrada SET id_contrato = 907, codigo_fornecedor = 10 WHERE "
+        "sequencial_nota_entrada = 1"));
     listCompany(1);
     m_numeroTitulo = QStringLiteral("7");
     QStringList titulos;

@@ -4,6 +4,8 @@
 #include "novotitulo.h"
 #include <tests/invoice/header/support/headerscreen.h>
 
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/context/services/subformservices.h>
 #include <invoice/subforms/U_Consulta_Divergencia_Detalhe_Novo.h>
 #include <payables/titulopagarfactory.h>
 #include <platform/db/database.h>
@@ -61,11 +63,14 @@ TEST_F(DemoRoad, TheDemoUserAddsATitle)
                      demoName());
     const double key = documento(1, 1001);
     listCompany(1);
-    alter(key, {[&] {
-              clickTab(e->TabSheetCusto);
-              EXPECT_TRUE(gravaNovoTitulo(*e));
-              dialogs().verifyAllShown();
-          }});
+    // the titles wait for the distribution of the balance: one line, as proposed
+    alter(key, {[&] { clickTab(e->TabSheetCusto); }},
+          {[&] { click(e->b_AdicionaCusto); },
+           [&] { click(e->subForms()->custo()->editor()->B_Grava); },
+           [&] {
+               EXPECT_TRUE(gravaNovoTitulo(*e));
+               dialogs().verifyAllShown();
+           }});
     // the print demo's first title, and hers
     EXPECT_EQ(value(QStringLiteral("SELECT string_agg(t.numero_titulo || '/' || e.codigo_especie "
                                    "|| '/' || t.usuario_criacao, ' ' ORDER BY "
