@@ -157,12 +157,22 @@ class FieldBlock : BoundPositions<Field>
 {
 public:
     using BoundPositions::BoundPositions;
+    // The row stays where it is while a document prints: a block placed on every page makes its
+    // texts once.
     void place(dotmatrix::Printer &printer) const
     {
-        forEach(false, [&printer](const Field &f, const QString &text) {
-            printer.print(f.line, f.column, text, f.attributes);
-        });
+        if (!m_texts) {
+            m_texts.emplace();
+            forEach(false, [this](const Field &f, QString text) {
+                m_texts->emplace_back(&f, std::move(text));
+            });
+        }
+        for (const auto &[f, text] : *m_texts)
+            printer.print(f->line, f->column, text, f->attributes);
     }
+
+private:
+    mutable std::optional<std::vector<std::pair<const Field *, QString>>> m_texts;
 };
 
 void placeFields(dotmatrix::Printer &printer, const db::Query &row,

@@ -10,8 +10,9 @@ namespace {
 
 bool isControl(QChar c)
 {
-    // Every control character is below U+00A0; the test of the rest costs a table look-up.
-    return c.unicode() < 0xA0 && c.category() == QChar::Other_Control;
+    // The control characters are exactly U+0000-U+001F and U+007F-U+009F: no table look-up.
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
 } // namespace
@@ -22,6 +23,9 @@ void Page::place(Placement placement)
     const QString &text = placement.text;
     if (std::any_of(text.cbegin(), text.cend(), isControl))
         std::replace_if(placement.text.begin(), placement.text.end(), isControl, u' ');
+    // A form page takes some hundred texts: grow in few steps.
+    if (m_placements.isEmpty())
+        m_placements.reserve(128);
     m_placements.append(std::move(placement));
 }
 
