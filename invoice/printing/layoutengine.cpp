@@ -312,8 +312,7 @@ QStringList storedLines(const QString &text)
 
 // The entry mark the company's sales parameters ask for (note types 2 and 3); none without a
 // parameters row.
-void placeParameterMark(const Field &mark, dotmatrix::Printer &printer,
-                        const db::Query &parameters)
+void placeParameterMark(const Field &mark, dotmatrix::Printer &printer, const db::Query &parameters)
 {
     if (parameters.eof())
         return;

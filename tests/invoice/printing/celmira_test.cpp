@@ -77,8 +77,10 @@ TEST_F(CelmiraTest, entryMarkOfTheSalesParameters)
         QString type;
         bool mark;
     } cases[] = {
-        {"type 2", "2", true},       {"type 3", "3", true},
-        {"type 1", "1", false},      {"empty", "NULL", false},
+        {"type 2", "2", true},
+        {"type 3", "3", true},
+        {"type 1", "1", false},
+        {"empty", "NULL", false},
         {"no parameters row", "", false},
     };
     insert(Document{.key = 8401, .items = 1});
@@ -126,7 +128,8 @@ TEST_F(CelmiraTest, storedObservationOnFixedLines)
         QString observation;
         QStringList lines; // 41 to 43
     } cases[] = {
-        {"line break", QStringLiteral("PRIMEIRA LINHA\nSEGUNDA  LINHA"),
+        {"line break",
+         QStringLiteral("PRIMEIRA LINHA\nSEGUNDA  LINHA"),
          {QStringLiteral("      PRIMEIRA LINHA SEGUNDA  LINHA"), QString(), QString()}},
         {"300 characters",
          longText,
@@ -196,11 +199,13 @@ TEST_F(CelmiraTest, pagesOfTheDocuments)
         const char *setUp = "";
     } cases[] = {
         {"celmira_13_itens",
-         Document{.key = 8406, .items = 13, .titles = 3,
+         Document{.key = 8406,
+                  .items = 13,
+                  .titles = 3,
                   .observation = QStringLiteral("MERCADORIA CONFERIDA.\nLACRE 4471.")}},
-        {"celmira_zeros",
-         Document{.key = 8407, .items = 4, .zeroAndNegativeValues = true},
-         "UPDATE norva_mat.item_entrada SET quantidade_und = 0, valor_unitario = 0, valor_total = 0, "
+        {"celmira_zeros", Document{.key = 8407, .items = 4, .zeroAndNegativeValues = true},
+         "UPDATE norva_mat.item_entrada SET quantidade_und = 0, valor_unitario = 0, valor_total = "
+         "0, "
          "icms = 0 WHERE sequencial_item_entrada = 840701; "
          "UPDATE norva_mat.item_entrada SET valor_unitario = NULL WHERE sequencial_item_entrada = "
          "840702"},

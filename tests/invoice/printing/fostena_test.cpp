@@ -106,8 +106,9 @@ TEST_F(FostenaTest, pagesOfTheDocuments)
         } cases[] = {
             {"cliente_longo", doc(8411, 3)},
             {"cliente_exterior", doc(8412, 1), 85},
-            {"limite_de_itens", Document{.key = 8413, .supplier = 0, .items = form.limit,
-                                         .observation = longObservation}},
+            {"limite_de_itens",
+             Document{
+                 .key = 8413, .supplier = 0, .items = form.limit, .observation = longObservation}},
             {"valores_zero_negativos",
              Document{.key = 8414, .supplier = 0, .items = 4, .zeroAndNegativeValues = true}},
             {"transportadora_do_dono",
