@@ -54,6 +54,8 @@ CREATE TABLE norva_ven.parametros (
     multicte_comp_categoria        numeric(10),
     multicte_conta_contabil        numeric(10),
     multicte_objeto_custo          numeric(10),
+    -- the incoming-invoice form of Celmira prints its entry mark for note types 2 and 3
+    imprime_tipo_nota              numeric(1),
     -- species and series of own-issued documents
     serie_materia_prima            varchar(5),
     especie_materia_prima          varchar(5),

@@ -210,9 +210,8 @@ TEST_F(HostTest, printOutcomes)
         {"a key with no document, as typed", "", "ex_ImpressaoNotaEntradaNolvaria", "999", 1,
          "Nada foi impresso para a chave 999.", "<no file>"},
         {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
-        {"layout not in the module", "", "ex_imprime_nota_entrada_celmira", "5", 1,
-         "Layout de impressão \"ImprimeNotaEntradaCelmira\" não disponível nesta versão do "
-         "módulo.",
+        {"a key with no document on a layout that shows the set-up first", "",
+         "ex_imprime_nota_entrada_celmira", "5", 1, "Nada foi impresso para a chave 5.",
          "<no file>"},
         {"name that is not a print entry point", fakeModule, "LibExit", "1", 2,
          "Ponto de entrada de impressão desconhecido: \"LibExit\".", "<no file>"},
