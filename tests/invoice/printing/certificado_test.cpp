@@ -46,8 +46,9 @@ const QString kErroCertificado =
     QStringLiteral("Não foi possível executar a impressão do(s) certificado(s) sanitário!");
 
 // Outgoing invoices of companies 851 (defaults, asks the inspection number) and 852 (none set,
-// does not ask): 8501 all edible with a line without product, 8502 partly edible, 8503 of no
-// edible product, 8504 not issued ("C"), 8505 without items, 8506 with two customers' cities.
+// does not ask; 853 has no sales parameters): 8501 all edible with a line without product, 8502
+// partly edible, 8503 of no edible product, 8504 not issued ("C"), 8505 without items, 8506 with
+// two customers' cities.
 class CertificadoTest : public printingtest::PrintingTest
 {
 protected:
@@ -185,6 +186,7 @@ TEST_F(CertificadoTest, formShowPutsTheCompanyDefaultsAndTheInspectionField)
          "4507"},
         {"current company without number", 851, 852, "2", "-18", "4", true, ""},
         {"nothing set: the fixed defaults, no field", 852, 851, "1", "0", "3", false, ""},
+        {"no parameters row: empty boxes, no field", 853, 851, "", "", "-1", false, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +195,7 @@ TEST_F(CertificadoTest, formShowPutsTheCompanyDefaultsAndTheInspectionField)
         EXPECT_EQ(campo(QStringLiteral("Série")), c.serie);
         EXPECT_EQ(campo(QStringLiteral("Graus")), c.graus);
         EXPECT_EQ(d.edGrau2->text(), QStringLiteral("GRAUS"));
-        EXPECT_EQ(d.edVias->valueOr(-1), c.vias.toDouble());
+        EXPECT_EQ(d.edVias->valueOr(-1), c.vias.toDouble()); // -1: empty
         EXPECT_EQ(d.EdtSif->isVisible(), c.sifVisivel);
         EXPECT_EQ(d.LblSIF->isVisible(), c.sifVisivel);
         EXPECT_EQ(d.EdtSif->text(), c.sif);
