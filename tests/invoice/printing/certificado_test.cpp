@@ -45,10 +45,10 @@ const QString kErroGuia =
 const QString kErroCertificado =
     QStringLiteral("Não foi possível executar a impressão do(s) certificado(s) sanitário!");
 
-// Outgoing invoices of companies 851 (defaults, asks the inspection number) and 852 (none set,
-// does not ask; 853 has no sales parameters): 8501 all edible with a line without product, 8502
-// partly edible, 8503 of no edible product, 8504 not issued ("C"), 8505 without items, 8506 with
-// two customers' cities.
+// Outgoing invoices of company 851 (defaults, asks the inspection number; 852 has none set and
+// does not ask, 853 has no sales parameters): 8501 all edible with a line without product, 8502
+// partly edible, 8503 of no edible product, 8504 not issued ("C"), 8505 without items; 8506 of
+// company 852 has only a line without product.
 class CertificadoTest : public printingtest::PrintingTest
 {
 protected:
