@@ -487,9 +487,14 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
          nullptr, nullptr},
         {"mapping", "4242", nullptr, 1,
          "O documento destinado 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
+        // the demo's outgoing invoice, as the manager's "Certificados" opens it
+        {"certificate", "18501", nullptr, 0, "", "TF_Rel_Nota_Avulsa_Certificado_Inspecao",
+         "rgTipoDocumento"},
+        {"certificate", "4242", nullptr, 1, "A nota de saída 4242 não está na empresa da sessão.",
+         nullptr, nullptr},
         {"cabecalho", "1001", nullptr, 2,
          "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic, "
-         "title, mapping, desk.",
+         "title, mapping, desk, certificate.",
          nullptr, nullptr},
         {"header", "4242", nullptr, 1,
          "A nota de entrada 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
