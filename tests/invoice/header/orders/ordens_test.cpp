@@ -607,6 +607,7 @@ TEST_F(Ordens, TheOrderItemHistoryListsTheDocumentsThatDeliveredIt)
     };
     tests::adminExec(QString::fromUtf8(kOrdens) + QStringLiteral(R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada IN (2, 4, 5, 7);
+UPDATE norva_mat.material SET nome = 'Sal mineral' WHERE codigo_material = 501;
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, quantidade, valor_total)
 VALUES (nextval('norva_mat.sq_item_entrada'), 1, 501, 7, 1, 2.5),
