@@ -227,15 +227,21 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     GRB_RegraFinanceira->setVisible(false);
     cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
                                                    "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 130, 48);
-    // its grid reaches over the purchase orders' place, which a category of cattle orders hides
-    groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 158, 4, 172, 116,
-                                                  QStringLiteral("Ordens de Compra de Gado"));
+    // The order groups and the freight letter one under the other in the right column: a
+    // category may show the cattle and the supply orders together, and a hidden group leaves no
+    // gap. The cattle and supply groups keep their buttons beside the grid, so that both fit
+    // with the freight letter under them.
+    auto *pnGruposOrdem = place<ui::Panel>(p, "pnGruposOrdem", 158, 0, 172, 220);
+    QWidget *coluna = pnGruposOrdem;
+    groupOrdemCompraAnimais =
+        aligned<ui::GroupBox>(coluna, "groupOrdemCompraAnimais", ui::Align::Top, 90,
+                              QStringLiteral("Ordens de Compra de Gado"));
     // shown by the category that asks for cattle orders
     groupOrdemCompraAnimais->setVisible(false);
-    btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 8, 20);
-    btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 34, 20);
-    GroupBox1 =
-        place<ui::GroupBox>(p, "GroupBox1", 158, 58, 172, 156, QStringLiteral("Ordens de Compra"));
+    btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 6, 16);
+    btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 6, 42);
+    GroupBox1 = aligned<ui::GroupBox>(coluna, "GroupBox1", ui::Align::Top, 156,
+                                      QStringLiteral("Ordens de Compra"));
     b_add_ordem = button(GroupBox1, "b_add_ordem", "+", 8, 18);
     b_exclui_ordem = button(GroupBox1, "b_exclui_ordem", "-", 34, 18);
     historicoOrdem = button(GroupBox1, "historicoOrdem", "H", 60, 18);
@@ -246,17 +252,17 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
         bound<ui::DBEdit>(panel_Solicitante, "DBEdit11", ds, "CODIGO_FUNCIONARIO", 0, 14, 50);
     b_solicitante = button(panel_Solicitante, "b_solicitante", "...", 52, 13);
     DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 78, 17, 80);
-    gbCartaFrete =
-        place<ui::GroupBox>(p, "gbCartaFrete", 158, 146, 172, 50, QStringLiteral("Carta Frete"));
-    gbCartaFrete->setVisible(false);
     // the supply orders in the purchase orders' place (the category shows one of them)
-    gbOrdemAbastecimento = place<ui::GroupBox>(p, "gbOrdemAbastecimento", 158, 58, 172, 156,
-                                               QStringLiteral("Ordem Abastecimento"));
+    gbOrdemAbastecimento = aligned<ui::GroupBox>(coluna, "gbOrdemAbastecimento", ui::Align::Top, 90,
+                                                 QStringLiteral("Ordem Abastecimento"));
     gbOrdemAbastecimento->setVisible(false);
     btnAdicionaOrdemAbastecimento =
-        button(gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento", "+", 8, 18);
+        button(gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento", "+", 6, 16);
     btnExcluiOrdemAbastecimento =
-        button(gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento", "-", 34, 18);
+        button(gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento", "-", 6, 42);
+    gbCartaFrete = aligned<ui::GroupBox>(coluna, "gbCartaFrete", ui::Align::Top, 40,
+                                         QStringLiteral("Carta Frete"));
+    gbCartaFrete->setVisible(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildItensTab()
