@@ -218,15 +218,19 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     DBE_ComissaoEntidade = bound<ui::DBEdit>(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade",
                                              ds, "ID_CONTA_CORRENTE_ENTIDADE", 0, 14, 80);
     b_comissaoentidade = button(Pnl_FechamentoComissaEntidade, "b_comissaoentidade", "...", 82, 13);
-    GroupBox6 = place<ui::GroupBox>(p, "GroupBox6", 4, 88, 150, 112,
-                                    QStringLiteral("Boletim de Ocorrência"));
-    SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 18);
-    SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 18);
-    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 6, 42, 138, 66,
+    // the reports' grid (the returns room's) between the buttons and the financial rule
+    GroupBox6 =
+        place<ui::GroupBox>(p, "GroupBox6", 4, 88, 150, 128, QStringLiteral("Boletim Ocorrência"));
+    SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 16);
+    SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 16);
+    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 6, 84, 138, 40,
                                               QStringLiteral("Regra Financeira"));
     GRB_RegraFinanceira->setVisible(false);
     cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
-                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 130, 48);
+                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 2, 14, 134, 22);
+    cxDB_RegraFinanceira->setColumns(2);
+    cxDB_RegraFinanceira->setItems({QStringLiteral("Reembolso"), QStringLiteral("Compensação")});
+    cxDB_RegraFinanceira->setValues({QStringLiteral("R"), QStringLiteral("C")});
     // its grid reaches over the purchase orders' place, which a category of cattle orders hides
     groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 158, 4, 172, 116,
                                                   QStringLiteral("Ordens de Compra de Gado"));
