@@ -29,7 +29,7 @@ void header::ReturnReportsRoom::wireBoletim()
 {
     view_BoletimOcorrencia =
         new ui::GridTableView(GroupBox6, QStringLiteral("view_BoletimOcorrencia"));
-    view_BoletimOcorrencia->setBounds(6, 40, 138, 42);
+    view_BoletimOcorrencia->setBounds(6, 40, 180, 84);
     view_BoletimOcorrencia->setReadOnly(true);
     view_BoletimOcorrencia->setDataSource(DS_BO);
     const struct

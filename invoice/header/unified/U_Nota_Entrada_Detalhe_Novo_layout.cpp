@@ -218,17 +218,19 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     DBE_ComissaoEntidade = bound<ui::DBEdit>(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade",
                                              ds, "ID_CONTA_CORRENTE_ENTIDADE", 0, 14, 80);
     b_comissaoentidade = button(Pnl_FechamentoComissaEntidade, "b_comissaoentidade", "...", 82, 13);
-    // the reports' grid (the returns room's) between the buttons and the financial rule
+    // over the order groups' place too, which a category asking for reports hides; the reports'
+    // grid (the returns room's) beside the financial rule
     GroupBox6 =
-        place<ui::GroupBox>(p, "GroupBox6", 4, 88, 150, 128, QStringLiteral("Boletim Ocorrência"));
+        place<ui::GroupBox>(p, "GroupBox6", 4, 88, 326, 128, QStringLiteral("Boletim Ocorrência"));
+    // shown by the category that asks for reports
+    GroupBox6->setVisible(false);
     SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 16);
     SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 16);
-    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 6, 84, 138, 40,
+    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 190, 12, 130, 112,
                                               QStringLiteral("Regra Financeira"));
     GRB_RegraFinanceira->setVisible(false);
     cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
-                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 2, 14, 134, 22);
-    cxDB_RegraFinanceira->setColumns(2);
+                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 16, 122, 60);
     cxDB_RegraFinanceira->setItems({QStringLiteral("Reembolso"), QStringLiteral("Compensação")});
     cxDB_RegraFinanceira->setValues({QStringLiteral("R"), QStringLiteral("C")});
     // its grid reaches over the purchase orders' place, which a category of cattle orders hides
