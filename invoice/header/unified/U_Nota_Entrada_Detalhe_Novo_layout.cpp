@@ -218,15 +218,6 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     DBE_ComissaoEntidade = bound<ui::DBEdit>(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade",
                                              ds, "ID_CONTA_CORRENTE_ENTIDADE", 0, 14, 80);
     b_comissaoentidade = button(Pnl_FechamentoComissaEntidade, "b_comissaoentidade", "...", 82, 13);
-    GroupBox6 = place<ui::GroupBox>(p, "GroupBox6", 4, 88, 150, 112,
-                                    QStringLiteral("Boletim de Ocorrência"));
-    SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 18);
-    SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 18);
-    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 6, 42, 138, 66,
-                                              QStringLiteral("Regra Financeira"));
-    GRB_RegraFinanceira->setVisible(false);
-    cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
-                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 130, 48);
     // The order groups and the freight letter one under the other in the right column: a
     // category may show the cattle and the supply orders together, and a hidden group leaves no
     // gap. The cattle and supply groups keep their buttons beside the grid, so that both fit
@@ -263,6 +254,22 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     gbCartaFrete = aligned<ui::GroupBox>(coluna, "gbCartaFrete", ui::Align::Top, 40,
                                          QStringLiteral("Carta Frete"));
     gbCartaFrete->setVisible(false);
+    // Over the order groups' column too, which a category asking for reports hides (made after
+    // the column, so that it lies above it); the reports' grid (the returns room's) beside the
+    // financial rule.
+    GroupBox6 =
+        place<ui::GroupBox>(p, "GroupBox6", 4, 88, 326, 128, QStringLiteral("Boletim Ocorrência"));
+    // shown by the category that asks for reports
+    GroupBox6->setVisible(false);
+    SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 16);
+    SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 16);
+    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 190, 12, 130, 112,
+                                              QStringLiteral("Regra Financeira"));
+    GRB_RegraFinanceira->setVisible(false);
+    cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
+                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 16, 122, 60);
+    cxDB_RegraFinanceira->setItems({QStringLiteral("Reembolso"), QStringLiteral("Compensação")});
+    cxDB_RegraFinanceira->setValues({QStringLiteral("R"), QStringLiteral("C")});
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildItensTab()

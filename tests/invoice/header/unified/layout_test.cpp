@@ -5,6 +5,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
