@@ -59,7 +59,14 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::TabSheetConferenciaShow,
                                           Routine::verificaWorkflow,
                                           Routine::aplicaRegrasTitulosPagar,
-                                          Routine::controlaBotoesTitulosPagar});
+                                          Routine::controlaBotoesTitulosPagar,
+                                          Routine::b_AdicionaHistoricoClick,
+                                          Routine::B_Adiciona_NotaClick,
+                                          Routine::SpeedButton4Click,
+                                          Routine::B_AdicionaAnexosClick,
+                                          Routine::Q_NotaEntradaAnexosAfterScroll,
+                                          Routine::Q_ModalidadeFreteBeforeOpen,
+                                          Routine::SpeedButton7Click});
     return policy;
 }
 

@@ -40,7 +40,7 @@ public:
     void DBEdit11Exit();
     void DBEdit13Exit();
     void DBEdit17Exit() override;
-    void DBEdit16Exit();
+    void DBEdit16Exit() override;
     void b_solicitanteClick();
     void b_transportadoraClick();
     void b_modalidadeClick();
