@@ -137,7 +137,11 @@ void header::FreightRoom::Q_ModalidadeFreteBeforeOpen(db::Query &q)
 {
     if (policy().neutral(Routine::Q_ModalidadeFreteBeforeOpen))
         return;
-    if (!Q_Parametros->isActive()) {
+    // The parameters of the document's company, read again when another company's are open.
+    if (!Q_Parametros->isActive() ||
+        Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).value() !=
+            campo("CODIGO_EMPRESA").value()) {
+        Q_Parametros->close();
         Q_Parametros->paramByName(QStringLiteral("codigo_empresa"))
             .setValue(campo("CODIGO_EMPRESA").value());
         Q_Parametros->open();
