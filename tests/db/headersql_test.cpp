@@ -6,6 +6,10 @@
 #include <invoice/header/close/fechamentosql.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/related/relacionadossql.h>
+#include <invoice/header/attachments/anexossql.h>
+#include <invoice/header/equipment/historicosql.h>
+#include <invoice/header/freight/fretesql.h>
+#include <invoice/header/invoices/invoicessql.h>
 
 #include <tests/support/db_environment.h>
 
@@ -43,6 +47,14 @@ TEST_F(HeaderSqlTest, everyTextOfTheRelatedDocumentsPreparesAgainstTheTemplate)
 {
     dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
                                header::relacionadossql::allTexts());
+}
+
+TEST_F(HeaderSqlTest, everyTextOfTheHistoryFreightInvoicesAndAttachmentsTabsPrepares)
+{
+    for (const auto *texts :
+         {&header::historicosql::allTexts(), &header::fretesql::allTexts(),
+          &header::invoicessql::allTexts(), &header::anexossql::allTexts()})
+        dbtest::expectTextsPrepare(database->connection(std::source_location::current()), *texts);
 }
 
 TEST_F(HeaderSqlTest, everyTextOfTheCloseAndReopenPreparesAgainstTheTemplate)

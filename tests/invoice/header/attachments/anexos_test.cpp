@@ -70,6 +70,12 @@ protected:
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kAnexos));
     }
+    void TearDown() override
+    {
+        // The titles and settlements stay out of the other suites' document 1.
+        tests::adminExec(QString::fromUtf8(kAnexos).section(QStringLiteral("INSERT"), 0, 0));
+        HeaderScreen::TearDown();
+    }
     TF_DetailGrid5 *editor() { return e->subForms()->anexos()->editor(); }
     header::AnexosServices *anexos() { return e->subForms()->anexos(); }
     /// The list as "type/origin/key" rows.

@@ -42,7 +42,9 @@ VALUES (8701, 1, 8701, '1', 'A', 11, current_date - 1, current_date - 1, 10),
        (8702, 1, 8702, '1', 'A', 11, current_date - 3, current_date - 3, 20);
 UPDATE norva_mat.nota_entrada SET data_emissao = current_date - 2, data_entrada = current_date - 1
  WHERE sequencial_nota_entrada = 1;
-DELETE FROM norva_ven.recepcao_produto WHERE id_recepcao_produto BETWEEN 8711 AND 8715;
+UPDATE norva_mat.nota_entrada SET id_recepcao_produto = NULL;
+DELETE FROM norva_ven.item_recepcao_produto;
+DELETE FROM norva_ven.recepcao_produto;
 INSERT INTO norva_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_entidade,
        numero_nota_entrada, serie, data_recepcao)
 VALUES (8711, 1, 1110, 98711, '1', current_date), (8712, 1, 1111, 98712, '1', current_date),
