@@ -131,6 +131,38 @@ TEST_F(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
     EXPECT_EQ(stored(), QStringLiteral("8701/10.00 8702/25.00"));
 }
 
+// A stored row changed to an invoice the document already holds gets the warning and keeps what
+// it held: the change is discarded, the stored row is not deleted.
+TEST_F(Invoices, AStoredRowChangedToARepeatedInvoiceKeepsItsInvoice)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, "
+        "sequencial_nota_entrada, id_invoice, valor) VALUES (8702, 1, 8702, 20)"));
+    listCompany(1);
+    alter(1, {[this] { clickTab(e->TabInvoice); }},
+          {[this] {
+               QTableView *t = e->grd_NotaEntradaInvoice->tableView();
+               ASSERT_TRUE(e->Q_NotaEntradaInvoice->locate(QStringLiteral("ID_INVOICE"), 8702.0));
+               m_linha = e->Q_NotaEntradaInvoice->recNo() - 1;
+               clickCell(t, m_linha, 1);
+               const QRect r = t->visualRect(t->model()->index(m_linha, 0));
+               QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                 QPoint(r.right() - 5, r.center().y()));
+           },
+           [] { choose(8701); },
+           [this] {
+               dialogs().expectMessage(
+                   MessageKind::Warning, ModalResult::Ok,
+                   QStringLiteral("Operação não permitida ! Selecione uma invoice que não esteja "
+                                  "relacionada para esta Nota de Entrada !"));
+               leaveRow();
+               dialogs().verifyAllShown();
+               EXPECT_EQ(e->Q_NotaEntradaInvoice->state(), db::DataSetState::Browse);
+               expectTotalQuestion();
+           }});
+    EXPECT_EQ(stored(), QStringLiteral("8701/10.00 8702/20.00"));
+}
+
 // Removing asks; Yes removes the focused row at once.
 TEST_F(Invoices, RemovalAsksAndStoresAtOnce)
 {
