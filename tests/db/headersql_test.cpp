@@ -3,13 +3,13 @@
 // routine or a type the server cannot settle fails here instead of on the screen.
 #include "preparedtexts.h"
 
+#include <invoice/header/attachments/anexossql.h>
 #include <invoice/header/close/fechamentosql.h>
 #include <invoice/header/context/headersql.h>
-#include <invoice/header/related/relacionadossql.h>
-#include <invoice/header/attachments/anexossql.h>
 #include <invoice/header/equipment/historicosql.h>
 #include <invoice/header/freight/fretesql.h>
 #include <invoice/header/invoices/invoicessql.h>
+#include <invoice/header/related/relacionadossql.h>
 
 #include <tests/support/db_environment.h>
 
@@ -51,9 +51,8 @@ TEST_F(HeaderSqlTest, everyTextOfTheRelatedDocumentsPreparesAgainstTheTemplate)
 
 TEST_F(HeaderSqlTest, everyTextOfTheHistoryFreightInvoicesAndAttachmentsTabsPrepares)
 {
-    for (const auto *texts :
-         {&header::historicosql::allTexts(), &header::fretesql::allTexts(),
-          &header::invoicessql::allTexts(), &header::anexossql::allTexts()})
+    for (const auto *texts : {&header::historicosql::allTexts(), &header::fretesql::allTexts(),
+                              &header::invoicessql::allTexts(), &header::anexossql::allTexts()})
         dbtest::expectTextsPrepare(database->connection(std::source_location::current()), *texts);
 }
 

@@ -4,7 +4,7 @@
 #include "freightroom.h"
 #include "fretesql.h"
 #include <invoice/header/context/services/subformservices.h>
-#include <invoice/header/parties/partessql.h>
+#include <invoice/header/parties/partiesroom.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
@@ -159,12 +159,8 @@ void header::FreightRoom::SpeedButton7Click()
 {
     if (policy().neutral(Routine::SpeedButton7Click))
         return;
-    db::Database &db = documento()->database();
     const QVariant entidade =
-        db.optionalRow(QString::fromUtf8(partessql::IdEntidadeFornecedor),
-                       {{QStringLiteral("codigo"), campo("CODIGO_FORNECEDOR").value()}})
-            .value_or(QVariantMap())
-            .value(QStringLiteral("id_entidade"));
+        entidadeDoFornecedor(documento()->database(), campo("CODIGO_FORNECEDOR").value());
     pesquisaCampo(
         DBEdit16,
         [&] {

@@ -61,17 +61,7 @@ protected:
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kFrete));
-        if (!F_PesquisaGlobal5) {
-            m_lookup.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
-            F_PesquisaGlobal5 = m_lookup.get();
-        }
-    }
-    void TearDown() override
-    {
-        HeaderScreen::TearDown();
-        if (F_PesquisaGlobal5 == m_lookup.get())
-            F_PesquisaGlobal5 = nullptr;
-        m_lookup.reset();
+        useGlobalLookup();
     }
     TF_DetailGrid2 *editor() { return e->subForms()->frete()->editor(); }
     QString carried()
@@ -81,7 +71,6 @@ protected:
                                     "WHERE sequencial_nota_frete = 1"))
             .toString();
     }
-    std::unique_ptr<TF_PesquisaGlobal5> m_lookup;
 };
 
 // The same entry date is taken without a question; another one asks, naming this document's

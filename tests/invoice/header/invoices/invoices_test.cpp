@@ -47,17 +47,7 @@ protected:
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kInvoices));
-        if (!F_PesquisaGlobal5) {
-            m_lookup.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
-            F_PesquisaGlobal5 = m_lookup.get();
-        }
-    }
-    void TearDown() override
-    {
-        HeaderScreen::TearDown();
-        if (F_PesquisaGlobal5 == m_lookup.get())
-            F_PesquisaGlobal5 = nullptr;
-        m_lookup.reset();
+        useGlobalLookup();
     }
     /// Document 1's invoices as "invoice/value".
     QString stored()
@@ -84,6 +74,18 @@ protected:
         ASSERT_TRUE(F_PesquisaGlobal5->Query->locate(QStringLiteral("Código"), invoice));
         click(F_PesquisaGlobal5->B_OK);
     }
+    /// Leaves a row holding an invoice the document already has: the warning, and the row is no
+    /// longer in edit.
+    void leaveWithTheRepeatedInvoice()
+    {
+        dialogs().expectMessage(
+            MessageKind::Warning, ModalResult::Ok,
+            QStringLiteral("Operação não permitida ! Selecione uma invoice que não esteja "
+                           "relacionada para esta Nota de Entrada !"));
+        leaveRow();
+        dialogs().verifyAllShown();
+        EXPECT_EQ(e->Q_NotaEntradaInvoice->state(), db::DataSetState::Browse);
+    }
     /// Leaves the new row for another one, as the user does.
     void leaveRow() { clickCell(e->grd_NotaEntradaInvoice->tableView(), m_linha == 0 ? 1 : 0, 3); }
     /// The close's question on a document whose invoices do not make its total.
@@ -93,7 +95,6 @@ protected:
                                 QStringLiteral("A soma das despesas por Invoices deverá ser igual "
                                                "ao Valor total da Nota! Deseja continuar?"));
     }
-    std::unique_ptr<TF_PesquisaGlobal5> m_lookup;
     int m_linha = 0;
 };
 
@@ -118,13 +119,7 @@ TEST_F(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
            },
            [] { choose(8701); },
            [this] {
-               dialogs().expectMessage(
-                   MessageKind::Warning, ModalResult::Ok,
-                   QStringLiteral("Operação não permitida ! Selecione uma invoice que não esteja "
-                                  "relacionada para esta Nota de Entrada !"));
-               leaveRow();
-               dialogs().verifyAllShown();
-               EXPECT_EQ(e->Q_NotaEntradaInvoice->state(), db::DataSetState::Browse);
+               leaveWithTheRepeatedInvoice();
                EXPECT_EQ(e->Q_NotaEntradaInvoice->recordCount(), 2);
                expectTotalQuestion();
            }});
@@ -135,9 +130,9 @@ TEST_F(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
 // it held: the change is discarded, the stored row is not deleted.
 TEST_F(Invoices, AStoredRowChangedToARepeatedInvoiceKeepsItsInvoice)
 {
-    tests::adminExec(QStringLiteral(
-        "INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, "
-        "sequencial_nota_entrada, id_invoice, valor) VALUES (8702, 1, 8702, 20)"));
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, "
+                       "sequencial_nota_entrada, id_invoice, valor) VALUES (8702, 1, 8702, 20)"));
     listCompany(1);
     alter(1, {[this] { clickTab(e->TabInvoice); }},
           {[this] {
@@ -151,13 +146,7 @@ TEST_F(Invoices, AStoredRowChangedToARepeatedInvoiceKeepsItsInvoice)
            },
            [] { choose(8701); },
            [this] {
-               dialogs().expectMessage(
-                   MessageKind::Warning, ModalResult::Ok,
-                   QStringLiteral("Operação não permitida ! Selecione uma invoice que não esteja "
-                                  "relacionada para esta Nota de Entrada !"));
-               leaveRow();
-               dialogs().verifyAllShown();
-               EXPECT_EQ(e->Q_NotaEntradaInvoice->state(), db::DataSetState::Browse);
+               leaveWithTheRepeatedInvoice();
                expectTotalQuestion();
            }});
     EXPECT_EQ(stored(), QStringLiteral("8701/10.00 8702/20.00"));

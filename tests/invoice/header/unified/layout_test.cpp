@@ -262,8 +262,8 @@ VALUES (8701, 1, 'Laudo de entrega', 'laudo.pdf');
     list(browse::Generation::Unified);
     open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &h) {
         e->TabSheetFrete->setTabVisible(true);
-        for (ui::TabSheet *tab : {e->TabSheetEquipamento, e->TabSheetFrete, e->TabInvoice,
-                                  e->tabAnexos}) {
+        for (ui::TabSheet *tab :
+             {e->TabSheetEquipamento, e->TabSheetFrete, e->TabInvoice, e->tabAnexos}) {
             SCOPED_TRACE(tab->objectName().toStdString());
             clickTab(tab);
             for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
