@@ -7,14 +7,14 @@ INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, desc
        livro_fiscal, contabilizar, frete, imprime_nota_devolucao, devolucao, id_modelo_documento_efd, ressarcimento_st,
        possui_regime_especial, nota_transferencia_icms, importacao, nota_complemento, credito_ciap,
        informar_equipamento_item, utiliza_invoice)
-VALUES (8701, 'COMPRA DE EQUIPAMENTO IMPORTADO', 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1);
+VALUES (8701, 'COMPRA DE EQUIPAMENTO IMPORTADO', 0, 1, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1, 1);
 
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, codigo_fornecedor,
         sequencial_categoria_entrada, situacao, origem, conferida, data_emissao, data_entrada, total_produtos, descontos,
         frete, despesas_acessorias, valor_ipi, substituicao_icms, valor_servico, valor_total, codigo_indice, importada,
-        tipo_frete, senha, id_modelo_documento_efd)
-VALUES (8701, 1, 8701, '1', 'NFE', 103, 8701, 'A', 'M', 'N', current_date - 4, current_date - 3, 185000, 0, 0, 0, 0, 0, 0,
-        185000, 1, 0, 'C', nextval('norva_mat.sq_senha_nota'), 1);
+        tipo_frete, senha)
+VALUES (8701, 1, 8701, '1', 'NF', 103, 8701, 'A', 'M', 'N', current_date - 4, current_date - 3, 185000, 0, 0, 0, 0, 0, 0,
+        185000, 1, 0, 'C', nextval('norva_mat.sq_senha_nota'));
 SELECT setval('norva_mat.sq_nota_entrada', greatest(8701, (SELECT last_value FROM norva_mat.sq_nota_entrada)));
 
 INSERT INTO norva_fis.bem (id_bem, codigo_bem, descricao) VALUES (8701, 8701, 'TRATOR AGRÍCOLA 4X4');
@@ -39,3 +39,7 @@ INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, sequ
 VALUES (8711, '8701/1', 8701, 1, 1, current_date - 4, current_date + 26, 185000, 185000, 'M');
 INSERT INTO norva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo, arquivo)
 VALUES (8721, 8711, 'Boleto bancário', 'boleto-8701-1.pdf', convert_to('%PDF-1.4 demo', 'UTF8'));
+SELECT setval('norva_fin.sq_titulo_pagar', greatest(8711, (SELECT last_value FROM norva_fin.sq_titulo_pagar)));
+SELECT setval('norva_mat.sq_historico_nota_equipamento', 8701);
+SELECT setval('norva_mat.sq_nota_entrada_anexos', 8702);
+SELECT setval('norva_mat.sq_nota_entrada_invoice', 8702);
