@@ -64,7 +64,14 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::SpeedButton9Click,
                                           Routine::PreencherDados,
                                           Routine::boletimPedidoCartao,
-                                          Routine::marcaItens});
+                                          Routine::marcaItens,
+                                          Routine::b_AdicionaHistoricoClick,
+                                          Routine::B_Adiciona_NotaClick,
+                                          Routine::SpeedButton4Click,
+                                          Routine::B_AdicionaAnexosClick,
+                                          Routine::Q_NotaEntradaAnexosAfterScroll,
+                                          Routine::Q_ModalidadeFreteBeforeOpen,
+                                          Routine::SpeedButton7Click});
     return policy;
 }
 

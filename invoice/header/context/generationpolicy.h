@@ -79,6 +79,14 @@ enum class Routine {
     PreencherDados,
     boletimPedidoCartao,
     marcaItens,
+    // Equipment history, freight notes, import invoices and attachments.
+    b_AdicionaHistoricoClick,
+    B_Adiciona_NotaClick,
+    SpeedButton4Click,
+    B_AdicionaAnexosClick,
+    Q_NotaEntradaAnexosAfterScroll,
+    Q_ModalidadeFreteBeforeOpen,
+    SpeedButton7Click,
 };
 
 class GenerationPolicy

@@ -172,6 +172,26 @@ const struct NeutralRoutine
      [](auto &h) { EXPECT_FALSE(h.boletimPedidoCartao(1)); }},
     {Routine::marcaItens, "marcaItens",
      [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
+    {Routine::b_AdicionaHistoricoClick, "b_AdicionaHistoricoClick",
+     [](auto &h) { dynamic_cast<header::EquipmentHistoryRoom &>(h).b_AdicionaHistoricoClick(); }},
+    {Routine::B_Adiciona_NotaClick, "B_Adiciona_NotaClick",
+     [](auto &h) { dynamic_cast<header::FreightRoom &>(h).B_Adiciona_NotaClick(); }},
+    {Routine::SpeedButton4Click, "SpeedButton4Click",
+     [](auto &h) { dynamic_cast<header::ImportInvoicesRoom &>(h).SpeedButton4Click(); }},
+    {Routine::B_AdicionaAnexosClick, "B_AdicionaAnexosClick",
+     [](auto &h) { dynamic_cast<header::AttachmentsRoom &>(h).B_AdicionaAnexosClick(); }},
+    {Routine::Q_NotaEntradaAnexosAfterScroll, "Q_NotaEntradaAnexosAfterScroll",
+     [](auto &h) {
+         db::Query q;
+         dynamic_cast<header::AttachmentsRoom &>(h).Q_NotaEntradaAnexosAfterScroll(q);
+     }},
+    {Routine::Q_ModalidadeFreteBeforeOpen, "Q_ModalidadeFreteBeforeOpen",
+     [](auto &h) {
+         db::Query q;
+         dynamic_cast<header::FreightRoom &>(h).Q_ModalidadeFreteBeforeOpen(q);
+     }},
+    {Routine::SpeedButton7Click, "SpeedButton7Click",
+     [](auto &h) { dynamic_cast<header::FreightRoom &>(h).SpeedButton7Click(); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)

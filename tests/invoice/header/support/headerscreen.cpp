@@ -40,8 +40,19 @@ void HeaderScreen::setUpOnDemo(const QString &database, const QString &user)
     m_db->open();
 }
 
+void HeaderScreen::useGlobalLookup()
+{
+    if (F_PesquisaGlobal5)
+        return;
+    m_globalLookup.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+    F_PesquisaGlobal5 = m_globalLookup.get();
+}
+
 void HeaderScreen::TearDown()
 {
+    if (m_globalLookup && F_PesquisaGlobal5 == m_globalLookup.get())
+        F_PesquisaGlobal5 = nullptr;
+    m_globalLookup.reset();
     browse::importContext().clear();
     if (m_data)
         m_data->hooks = {};
