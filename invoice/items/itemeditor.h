@@ -251,6 +251,8 @@ public:
     void DBEdit54Enter(QObject *Sender);
     void DBEdit54Exit(QObject *Sender);
 
+    /// The retained-ST format combo's list (an empty entry first), re-read at every showing.
+    db::Query *Q_FormatoICMSSTRetido = nullptr;
     db::Query *Q_LoteValidade = nullptr;
     /// The batch list's Tag: 1 lets it take new rows (set once the item is stored).
     int Q_LoteValidade_Tag = 0;
@@ -510,6 +512,9 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void exibicaoFechaFormatoICMSSTRetido();
+    void exibicaoAbreFormatoICMSSTRetido();
+    void exibicaoValoresIniciaisCfopBem();
     void exibicaoSuspendeVerificaSituacao();
     void exibicaoQuadroPelaSituacao();
     void exibicaoValoresIniciais();

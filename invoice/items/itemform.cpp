@@ -148,6 +148,8 @@ void ItemEditor::declareDataSets()
         findChild<db::UpdateSql *>(QStringLiteral("Upd_LoteValidade"), Qt::FindDirectChildrenOnly));
     Q_ValidaNotaAlmoxarifado = query("Q_ValidaNotaAlmoxarifado");
     Q_ValidaNotaAlmoxarifado->setSql(QString::fromUtf8(editorsql::Q_ValidaNotaAlmoxarifado));
+    Q_FormatoICMSSTRetido = query("Q_FormatoICMSSTRetido");
+    Q_FormatoICMSSTRetido->setSql(QString::fromUtf8(editorsql::Q_FormatoICMSSTRetido));
     Q_Localizacao_Bem = query("Q_Localizacao_Bem");
     Q_Bens = query("Q_Bens");
 }
@@ -710,6 +712,10 @@ void ItemEditor::buildControls()
     DbEdtAliquotaAproveitamentoICMSST = edit("DbEdtAliquotaAproveitamentoICMSST");
     DbEdtValorAproveitamentoICMSST = edit("DbEdtValorAproveitamentoICMSST");
     DBLCBFormatoICMSST = findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLCBFormatoICMSST"));
+    DBLCBFormatoICMSST->setListSource(
+        findChild<db::DataSource *>(QStringLiteral("DS_FormatoICMSSTRetido")));
+    DBLCBFormatoICMSST->setKeyField(QStringLiteral("CODIGO"));
+    DBLCBFormatoICMSST->setListField(QStringLiteral("DESCRICAO"));
     DBTxtIntermediador = label("DBTxtIntermediador");
     Edit1 = findChild<ui::Edit *>(QStringLiteral("Edit1"));
     DBText14 = label("DBText14");

@@ -3,6 +3,7 @@
 // colouring of the material lookup.
 
 #include "itemeditor.h"
+#include "itemeditorsql.h"
 #include "windowfit.h"
 
 #include <platform/db/datasource.h>
@@ -30,8 +31,8 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
 {
     using E = ItemEditor;
     static const std::vector<PassoExibicao> passos{
-        {"FechaFormatoICMSSTRetido", nullptr},
-        {"AbreFormatoICMSSTRetido", nullptr},
+        {"FechaFormatoICMSSTRetido", &E::exibicaoFechaFormatoICMSSTRetido},
+        {"AbreFormatoICMSSTRetido", &E::exibicaoAbreFormatoICMSSTRetido},
         {"SuspendeVerificaSituacao", &E::exibicaoSuspendeVerificaSituacao},
         {"QuantidadeEstoqueDigitada", nullptr},
         {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
@@ -41,7 +42,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"TipoTributacao", &E::exibicaoTipoTributacao},
         {"AbreCategoria", &E::exibicaoAbreCategoria},
         {"SituacoesDoItem", nullptr},
-        {"ValoresIniciaisCfopBem", nullptr},
+        {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
         {"PlanoContasUnificado", nullptr},
         {"AplicacaoDiretaMaterial", nullptr},
         {"Almoxarifado", nullptr},
@@ -128,6 +129,26 @@ bool ItemEditor::documentoSomenteLeitura() const
     const QString s = situacaoDocumento();
     return s == QLatin1String("F") || s == QLatin1String("C") || s == QLatin1String("R") ||
            (m_generation.situacaoEmAnalise && s == QLatin1String("O"));
+}
+
+void ItemEditor::exibicaoFechaFormatoICMSSTRetido()
+{
+    Q_FormatoICMSSTRetido->close();
+}
+
+void ItemEditor::exibicaoAbreFormatoICMSSTRetido()
+{
+    Q_FormatoICMSSTRetido->open();
+}
+
+void ItemEditor::exibicaoValoresIniciaisCfopBem()
+{
+    const db::Field *cfop =
+        MainTable ? MainTable->findField(QStringLiteral("CODIGO_NATUREZA_OPERACAO")) : nullptr;
+    Cfop_Old = CFOP_new = cfop ? cfop->asFloat() : 0;
+    const db::Field *bem =
+        MainTable ? MainTable->findField(QStringLiteral("CODIGO_BEM_INICIAL")) : nullptr;
+    codBemOld = codBemNew = bem ? bem->asString() : QString();
 }
 
 void ItemEditor::exibicaoSuspendeVerificaSituacao()
