@@ -62,10 +62,30 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Routines the item checks call: DBEdit18Exit does nothing; validaSomaParcelaCIAPBem and
-    // GerarBem only record their call in `chamadas` (`recusas` can make one answer false);
-    // excluirCiapItem deletes the item's CIAP rows.
+    // Routines the item checks call: validaSomaParcelaCIAPBem and GerarBem only record their
+    // call in `chamadas` (`recusas` can make one answer false); excluirCiapItem deletes the
+    // item's CIAP rows.
+    /// The CFOP's exit (itemcfop.cpp): an empty field clears the CFOP; otherwise the code checked
+    /// (an entry CFOP; outside the country 5860 one with a credit base and type, whose defaults
+    /// it loads; of the kind the two states ask for, freight documents excepted), its name shown
+    /// and the average cost. A refusal shows its message, takes the user back to the field and
+    /// aborts (the CFOP stays in the row). The DIFAL page follows the CFOP however it ends.
     void DBEdit18Exit(QObject *Sender) override;
+    /// `Cfop_Old` := the row's CFOP.
+    void DBEdit18Enter(QObject *Sender);
+    /// F3 clicks `b_cfop` while it is enabled.
+    void DBEdit18KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    /// The entry CFOPs the document's states allow (every one for a freight document); a chosen
+    /// code goes into the row and the exit runs.
+    void b_cfopClick(QObject *Sender);
+    /// The DIFAL page shown and enabled only for a CFOP beginning with 2 or 3.
+    void HabilitaAbaDifal();
+    ui::SpeedButton *b_cfop = nullptr;
+    ui::TabSheet *tbDifal = nullptr;
+    /// The CFOP's lowest allowed PIS/COFINS credit base and type.
+    db::Query *Q_BaseCreditoCFOP = nullptr;
+    /// The retained-ST format combo's list (an empty entry first), re-read at every showing.
+    db::Query *Q_FormatoICMSSTRetido = nullptr;
     void excluirCiapItem(double sequencialItemEntrada) override;
     bool validaSomaParcelaCIAPBem() override;
     bool GerarBem() override;
@@ -228,9 +248,8 @@ public:
     /// The rule switch, resolver and dialog the rule step calls (not owned); nullptr: the
     /// neutral ones, rules off.
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
-    // Handlers of the tax fields the rules write through (DBEdit18Exit and the ICMS situation's
+    // Handlers of the tax fields the rules write through (the CFOP's and the ICMS situation's
     // above too): neutral, each records its call in `chamadas`.
-    void DBEdit18Enter(QObject *Sender);
     void DBEdit4Enter(QObject *Sender);
     void DBEdit4Exit(QObject *Sender);
     void DBEdit16Enter(QObject *Sender);
@@ -251,8 +270,6 @@ public:
     void DBEdit54Enter(QObject *Sender);
     void DBEdit54Exit(QObject *Sender);
 
-    /// The retained-ST format combo's list (an empty entry first), re-read at every showing.
-    db::Query *Q_FormatoICMSSTRetido = nullptr;
     db::Query *Q_LoteValidade = nullptr;
     /// The batch list's Tag: 1 lets it take new rows (set once the item is stored).
     int Q_LoteValidade_Tag = 0;
@@ -392,6 +409,8 @@ private:
     /// Attaches the ICMS situation field's handlers and the ICMS value's change (the constructor
     /// calls it).
     void wireSituacaoCampo();
+    /// Attaches the CFOP field's handlers (the constructor calls it).
+    void wireCfop();
     /// True while the ICMS value's change runs its nested application of the situations.
     bool m_valorIcmsAninhado = false;
     /// QUANTIDADE_UND of the last row CustoLiquidoItem evaluated.

@@ -742,7 +742,6 @@ void ItemEditor::buildControls()
     DBChkGerarCiap = findChild<ui::DBCheckBox *>(QStringLiteral("DBChkGerarCiap"));
     chkPossuiContribuicao = findChild<ui::DBCheckBox *>(QStringLiteral("chkPossuiContribuicao"));
 
-    DBEdit18->onExit = [this] { DBEdit18Exit(DBEdit18); };
     // An intermediary is named only for the imports through one.
     rgTipoIntermediador->onClick = [this] {
         const int i = rgTipoIntermediador->itemIndex();
