@@ -29,6 +29,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireSituacao();
     wireSituacaoCampo();
     wireCfop();
+    wireIcms();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }

@@ -30,6 +30,7 @@ class QMoveEvent;
 namespace ui {
 class DBCheckBox;
 class DBGrid;
+class DBText;
 class GridColumn;
 struct GridCellStyle;
 class TabSheet;
@@ -165,7 +166,9 @@ public:
     double aliq_estado_origem_old = 0, aliq_estado_origem_new = 0; // ALIQUOTA_ESTADO_ORIGEM
     double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;   // ALIQUOTA_ICMS_INTERNO
     double Cfop_Old = 0, CFOP_new = 0;                             // CODIGO_NATUREZA_OPERACAO
-    QString codBemOld, codBemNew;                                  // CODIGO_BEM_INICIAL
+    double valor_icms_old = 0, valor_icms_new = 0;                 // VALOR_ICMS_NFE
+    double Valor_Icms_Destacado_Nfe_Old = 0, Valor_Icms_Destacado_Nfe_New = 0; // its stated one
+    QString codBemOld, codBemNew;                                              // CODIGO_BEM_INICIAL
     /// QUANTIDADE_CONVERSAO rounded to 4 places with Redonda.
     double Qtde_Old = 0;
     QString UNIDADE_MEDIDA_OLD; // CODIGO_UNIDADE_MEDIDA
@@ -233,6 +236,32 @@ public:
     ui::DBCheckBox *chkLiberadoICMS = nullptr;
     ui::DBCheckBox *dbCheckImprimeObsLivros = nullptr; // "Imprime na OBS. dos Livros"
     ui::TabSheet *TabSheet10 = nullptr;                // the tax page "ICMS"
+    // ---- The ICMS and ICMS ST fields (itemicms.cpp) ----
+    /// The base: a change withdraws the ICMS, PIS and COFINS releases; the situations applied
+    /// either way, then DIFAL while the row is changed.
+    void DBEdit43Enter(QObject *Sender);
+    void DBEdit43Exit(QObject *Sender);
+    /// The value: a change runs AtualizaIcmsDestacado.
+    void DBEdit44Enter(QObject *Sender);
+    void DBEdit44Exit(QObject *Sender);
+    /// The stated ICMS: only a change applies the situations (PIS/COFINS bases and values).
+    void Edt_ValorIcmsDestacadoNfeEnter(QObject *Sender);
+    void Edt_ValorIcmsDestacadoNfeExit(QObject *Sender);
+    /// The books' observation fields enabled, or disabled and (row changed) cleared.
+    void HabilitaObsLivros(bool Habilita);
+    /// The ICMS situations' lookup for the observation's code; a chosen code runs its exit.
+    void b_cst_obsicmsClick(QObject *Sender);
+    /// The observation code's description; an empty code clears it and aborts.
+    void DBEditCSTOBSExit(QObject *Sender);
+    /// Either ST value left: formats 1 and 2 copy the retained ST into the credited one; then
+    /// the total and the average cost.
+    void DbEdtValorSAproveitamentoICMSSTExit(QObject *Sender);
+    /// The company marks "DIF (+)" by itself (MARCAR_AUTO_NOTA_ENTRADA_DIFAL above 0).
+    bool MarcaAutoDifalEmpresa(double Empresa);
+    ui::DBEdit *Edt_ValorIcmsDestacadoNfe = nullptr;
+    ui::DBEdit *DBEditCSTOBS = nullptr;
+    ui::SpeedButton *b_cst_obsicms = nullptr;
+    ui::DBText *DBText20ObsCst = nullptr;
     // Neutral: each records its call in `chamadas`.
     void dbCheckImprimeObsLivrosClick(QObject *Sender);
     void HabilitaCamposDesoneracao(ui::DBEdit *AliquotaEdit, ui::DBEdit *ValorEdit,
@@ -308,8 +337,11 @@ public:
     void FormShow();
     /// The editor's height by its visible lower pages, and the window kept on the screen.
     void AjustaForm();
-    /// Enables the "ICMS Destacado Nota" edit by the taxation type (neutral: changes nothing).
-    void HabilitaIcmsDestacado();
+    /// The "ICMS Destacado Nota" edit: disabled for a closed document or without a situation
+    /// (below 0); else typed only for a situation not taxed (type 1 follows the ICMS value).
+    void HabilitaIcmsDestacado(int TipoTributacao);
+    /// "C", "F", "R" and, unified, "O": the stated ICMS is not typed.
+    bool documentoFechado() const;
     /// Drawing of the material lookup's grid: blocked materials in red.
     void CorGridPesquisa(ui::DBGrid *Sender, int Row, ui::GridColumn *Column,
                          ui::GridCellStyle &State);
@@ -411,6 +443,12 @@ private:
     void wireSituacaoCampo();
     /// Attaches the CFOP field's handlers (the constructor calls it).
     void wireCfop();
+    /// Attaches the ICMS and ICMS ST fields' handlers (the constructor calls it).
+    void wireIcms();
+    /// A column of the row as a number, 0 when null or without a row.
+    double valorIcms(const char *coluna);
+    /// The four figures of the books' observation (rate, reduction, base, value).
+    std::vector<ui::DBEdit *> m_obsLivros;
     /// True while the ICMS value's change runs its nested application of the situations.
     bool m_valorIcmsAninhado = false;
     /// QUANTIDADE_UND of the last row CustoLiquidoItem evaluated.

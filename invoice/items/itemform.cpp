@@ -402,6 +402,7 @@ void ItemEditor::buildControls()
          {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
          {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
          {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
+    button(gbObservacoes, "b_cst_obsicms", "DBEditCSTOBS");
     QWidget *gbDiferencial =
         group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota", icmsGrupos);
     place(

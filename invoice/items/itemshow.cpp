@@ -233,8 +233,6 @@ void ItemEditor::exibicaoValoresIniciais()
     }
 }
 
-void ItemEditor::HabilitaIcmsDestacado() {}
-
 void ItemEditor::exibicaoTipoTributacao()
 {
     db::Query *q = MainTable;
@@ -243,7 +241,7 @@ void ItemEditor::exibicaoTipoTributacao()
     const db::Field *tipo = q ? q->findField(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")) : nullptr;
     V_CodigoTipoTributacao =
         situacao && !situacao->asString().trimmed().isEmpty() && tipo ? tipo->asInteger() : -1;
-    HabilitaIcmsDestacado();
+    HabilitaIcmsDestacado(V_CodigoTipoTributacao);
     executaVerificaSituacao = true;
 }
 

@@ -245,7 +245,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
     aplicaSituacoes(ChamadorSituacao::DBEdit20Exit);
     Valor_Unitario(Sender);
     AtualizaDifalItem();
-    HabilitaIcmsDestacado();
+    HabilitaIcmsDestacado(V_CodigoTipoTributacao);
     // Again for a changed situation under a court order.
     if (mudou && liminarFornecedor())
         aplicaSituacoes(ChamadorSituacao::DBEdit20ExitSegunda);

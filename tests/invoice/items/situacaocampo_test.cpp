@@ -10,6 +10,7 @@
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
 #include <invoice/items/itemcfopsql.h>
 #include <invoice/items/itemfactory.h>
+#include <invoice/items/itemicmssql.h>
 #include <invoice/items/itemsituacaocamposql.h>
 
 #include <platform/db/database.h>
@@ -991,6 +992,161 @@ TEST_F(SituacaoCampo, TheCfopLookupOffersTheEntryCfopsTheStatesAllow)
         EXPECT_EQ(lista, QString::fromLatin1(c.lista));
         EXPECT_EQ(cfop, QString::fromLatin1(c.cfop));
     }
+}
+
+// The ICMS base: a changed base withdraws the ICMS, PIS and COFINS releases and recomputes the
+// PIS/COFINS bases and values; an unchanged one withdraws nothing. A transfer category's "090"
+// opens the base for typing.
+TEST_F(SituacaoCampo, TheIcmsBaseWithdrawsTheReleasesOnlyWhenItChanges)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        const char *withdrawn;
+        const char *runs;
+    } cases[] = {
+        {"the same base", "50", "", "0100000000"},
+        {"a new base", "40",
+         "chkLiberadoICMSClick(chkLiberadoICMS) chkLiberadoICMSClick(chkLiberadoPIS) "
+         "chkLiberadoICMSClick(chkLiberadoCOFINS)",
+         "0100101100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QString::fromUtf8(kTransferencia));
+        QString withdrawn, runs;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   digitaESai(f.DBEdit20, QStringLiteral("090"));
+                   q.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).setAsFloat(50);
+                   f.chamadas.clear();
+                   execucoes(f).clear();
+                   clickTab(f.TabSheet10);
+                   digitaESai(f.DBEdit43, QString::fromLatin1(c.typed));
+                   QStringList w;
+                   for (const QString &chamada : f.chamadas)
+                       if (chamada.startsWith(QLatin1String("chkLiberadoICMSClick")))
+                           w << chamada;
+                   withdrawn = w.join(QLatin1Char(' '));
+                   // the exit's own run (a changed ICMS value shown runs its change after it)
+                   runs = primeiras(f).section(QLatin1Char(' '), 0, 0);
+               }});
+        EXPECT_EQ(withdrawn, QString::fromLatin1(c.withdrawn));
+        EXPECT_EQ(runs, QString::fromLatin1(c.runs));
+    }
+}
+
+// The stated ICMS is typed only for a situation not taxed; a taxed one's follows the ICMS value,
+// and neither an item without a situation nor a cancelled document's item takes it.
+TEST_F(SituacaoCampo, TheStatedIcmsIsTypedOnlyWithoutATaxedSituation)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        const char *typed; // the situation typed, or nullptr: as the show leaves it
+        const char *expected;
+    } cases[] = {
+        {"a taxed situation", "", "000", "off menu"},
+        {"an exempt situation", "", "040", "on window"},
+        {"no situation", "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = NULL",
+         nullptr, "off menu"},
+        {"an exempt situation shown",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria "
+         "= '040'",
+         nullptr, "on window"},
+        {"a cancelled document",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = "
+         "'040'; UPDATE norva_mat.nota_entrada SET situacao = 'C' WHERE "
+         "sequencial_nota_entrada = 1",
+         nullptr, "off menu"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        if (*c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        QString shown;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &) {
+                   if (c.typed)
+                       digitaESai(f.DBEdit20, QString::fromLatin1(c.typed));
+                   ui::DBEdit *e = f.Edt_ValorIcmsDestacadoNfe;
+                   shown = QStringLiteral("%1 %2").arg(
+                       e->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                       e->color() == ui::clWindow ? QStringLiteral("window")
+                       : e->color() == ui::clMenu ? QStringLiteral("menu")
+                                                  : QString::number(e->color()));
+               }});
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 1"));
+        EXPECT_EQ(shown, QString::fromLatin1(c.expected));
+    }
+}
+
+// The retained-ST formats 1 and 2 make the retained ST the credited one when either ST value is
+// left; another format leaves the credited value alone.
+TEST_F(SituacaoCampo, TheRetainedStFormatsCopyTheRetainedValue)
+{
+    const struct
+    {
+        const char *formato;
+        const char *credited;
+    } cases[] = {{"1", "7.5"}, {"2", "7.5"}, {"", "3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formato);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        QString credited;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   auto set = [&q](const char *nome, const QVariant &v) {
+                       q.fieldByName(QString::fromLatin1(nome)).setValue(v);
+                   };
+                   set("FORMATO_ICMS_ST_RETIDO",
+                       *c.formato ? QVariant(QString::fromLatin1(c.formato)) : QVariant());
+                   set("VALOR_ICMS_ST_RETIDO", 7.5);
+                   set("VALOR_ICMS_ST", 3);
+                   auto *st =
+                       f.findChild<ui::DBEdit *>(QStringLiteral("DbEdtValorSAproveitamentoICMSST"));
+                   // (the situations enable it for a substitution situation)
+                   st->setEnabled(true);
+                   clickTab(f.findChild<ui::TabSheet *>(QStringLiteral("TSICMSST")));
+                   focus(st);
+                   pressKey(st, Qt::Key_Tab);
+                   credited =
+                       QString::number(q.fieldByName(QStringLiteral("VALOR_ICMS_ST")).asFloat());
+               }});
+        EXPECT_EQ(credited, QString::fromLatin1(c.credited));
+    }
+}
+
+// The books' observation code shows its situation's description; an unknown code shows none,
+// without a message.
+TEST_F(SituacaoCampo, TheObservationCodeShowsItsDescription)
+{
+    const struct
+    {
+        const char *typed, *description;
+    } cases[] = {{"040", "Isenta"}, {"999", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        QString description;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   clickTab(f.TabSheet10);
+                   // (the books' observation box enables it)
+                   f.DBEditCSTOBS->setEnabled(true);
+                   digitaESai(f.DBEditCSTOBS, QString::fromLatin1(c.typed));
+                   description = q.fieldByName(QStringLiteral("DESC_CST_OBS_ICMS")).asString();
+               }});
+        EXPECT_EQ(description, QString::fromUtf8(c.description));
+    }
+}
+
+TEST(ItemIcmsSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::icmssql::allTexts());
 }
 
 TEST(ItemCfopSql, everyTextPreparesAgainstTheTemplate)
