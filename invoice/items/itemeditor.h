@@ -262,10 +262,15 @@ public:
     ui::DBEdit *DBEditCSTOBS = nullptr;
     ui::SpeedButton *b_cst_obsicms = nullptr;
     ui::DBText *DBText20ObsCst = nullptr;
-    // Neutral: each records its call in `chamadas`.
-    void dbCheckImprimeObsLivrosClick(QObject *Sender);
+    /// Unified: the relief rate typed only under the special regime, its value while released;
+    /// without the regime the relief value, rate and release are 0 (row changed).
     void HabilitaCamposDesoneracao(ui::DBEdit *AliquotaEdit, ui::DBEdit *ValorEdit,
                                    ui::DBCheckBox *LiberaBox, double RegimeEspecial);
+    /// Unified relief rate: a change withdraws the relief value's release.
+    void Edt_AliquotaDesoneracaoEnter(QObject *Sender);
+    void Edt_AliquotaDesoneracaoExit(QObject *Sender);
+    // Neutral: records its call in `chamadas`.
+    void dbCheckImprimeObsLivrosClick(QObject *Sender);
 
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
     /// The entry-tax rules of the material exit, for a row in edit or insert whose material field

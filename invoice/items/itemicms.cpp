@@ -22,8 +22,11 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbcontrol.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbtext.h>
+
+#include <initializer_list>
 
 namespace items {
 
@@ -68,6 +71,11 @@ void ItemEditor::wireIcms()
     header::aoSair(Edt_ValorIcmsDestacadoNfe,
                    [this] { Edt_ValorIcmsDestacadoNfeExit(Edt_ValorIcmsDestacadoNfe); });
     header::aoSair(DBEditCSTOBS, [this] { DBEditCSTOBSExit(DBEditCSTOBS); });
+    if (ui::DBEdit *desoneracao = edit("Edt_AliquotaDesoneracao")) {
+        desoneracao->onEnter = [this, desoneracao] { Edt_AliquotaDesoneracaoEnter(desoneracao); };
+        header::aoSair(desoneracao,
+                       [this, desoneracao] { Edt_AliquotaDesoneracaoExit(desoneracao); });
+    }
     b_cst_obsicms->onClick = [this] { b_cst_obsicmsClick(b_cst_obsicms); };
     for (const char *nome : {"DbEdtValorSAproveitamentoICMSST", "DbEdtValorAproveitamentoICMSST"})
         if (ui::DBEdit *st = edit(nome))
@@ -140,6 +148,39 @@ bool ItemEditor::documentoFechado() const
     const QString s = situacaoDocumento();
     return s == QLatin1String("C") || s == QLatin1String("F") || s == QLatin1String("R") ||
            (m_generation.unified && s == QLatin1String("O"));
+}
+
+// --- the relief (unified) ---
+
+void ItemEditor::Edt_AliquotaDesoneracaoEnter(QObject *)
+{
+    aliq_Desoneracao_Old = valorIcms("ALIQUOTA_DESONERACAO");
+}
+
+void ItemEditor::Edt_AliquotaDesoneracaoExit(QObject *)
+{
+    aliq_Desoneracao_New = valorIcms("ALIQUOTA_DESONERACAO");
+    const bool mudou = aliq_Desoneracao_New != aliq_Desoneracao_Old;
+    if (mudou)
+        retiraLiberacao(m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")));
+    aplicaSituacoes(ChamadorSituacao::Edt_AliquotaDesoneracaoExit, mudou);
+}
+
+void ItemEditor::HabilitaCamposDesoneracao(ui::DBEdit *AliquotaEdit, ui::DBEdit *ValorEdit,
+                                           ui::DBCheckBox *LiberaBox, double RegimeEspecial)
+{
+    if (!AliquotaEdit || !ValorEdit || !LiberaBox)
+        return;
+    AliquotaEdit->setEnabled(RegimeEspecial == 1);
+    ValorEdit->setEnabled(LiberaBox->isChecked());
+    for (ui::DBEdit *e : {AliquotaEdit, ValorEdit})
+        e->setColor(e->isEnabled() ? ui::clWindow : ui::clMenu);
+    LiberaBox->setEnabled(AliquotaEdit->isEnabled());
+    // Without the special regime there is no relief.
+    if (RegimeEspecial == 0 && linhaEmEdicao(MainTable))
+        for (const ui::DBControl *c :
+             std::initializer_list<const ui::DBControl *>{ValorEdit, AliquotaEdit, LiberaBox})
+            item(c->dataField()).setAsFloat(0);
 }
 
 // --- the observation for the fiscal books ---

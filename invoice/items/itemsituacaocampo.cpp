@@ -281,11 +281,4 @@ void ItemEditor::dbCheckImprimeObsLivrosClick(QObject *Sender)
              {Sender ? Sender->objectName() : QStringLiteral("-")});
 }
 
-void ItemEditor::HabilitaCamposDesoneracao(ui::DBEdit *, ui::DBEdit *, ui::DBCheckBox *,
-                                           double RegimeEspecial)
-{
-    responde(QStringLiteral("HabilitaCamposDesoneracao"),
-             {QString::number(RegimeEspecial, 'g', 15)});
-}
-
 } // namespace items

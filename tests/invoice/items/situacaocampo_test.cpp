@@ -1142,6 +1142,47 @@ TEST_F(SituacaoCampo, TheObservationCodeShowsItsDescription)
     }
 }
 
+// The relief fields after a situation's exit: typed only under the special regime; without it
+// the relief rate, value and release are 0.
+TEST_F(SituacaoCampo, TheReliefIsZeroWithoutTheSpecialRegime)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *expected; // rate edit, its colour, release box; rate|value|release
+    } cases[] = {
+        {"without the special regime", "", "off menu off; 0|0|0"},
+        {"under the special regime", kRegimeEspecial, "on window on; 4|3|1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.item_entrada SET aliquota_desoneracao = 4, valor_desoneracao = 3, "
+            "libera_valor_desoneracao = 1 WHERE sequencial_item_entrada = 950"));
+        if (*c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        QString shown;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   digitaESai(f.DBEdit20, QStringLiteral("020"));
+                   auto *aliquota =
+                       f.findChild<ui::DBEdit *>(QStringLiteral("Edt_AliquotaDesoneracao"));
+                   auto *libera =
+                       f.findChild<ui::DBCheckBox *>(QStringLiteral("chkLiberadaValorDesoneracao"));
+                   auto campo = [&q](const char *nome) {
+                       return QString::number(q.fieldByName(QString::fromLatin1(nome)).asFloat());
+                   };
+                   shown = QStringLiteral("%1 %2 %3; %4|%5|%6")
+                               .arg(estado(aliquota) == QLatin1String("on") ? "on" : "off",
+                                    aliquota->color() == ui::clWindow ? "window" : "menu",
+                                    estado(libera), campo("ALIQUOTA_DESONERACAO"),
+                                    campo("VALOR_DESONERACAO"), campo("LIBERA_VALOR_DESONERACAO1"));
+               }});
+        EXPECT_EQ(shown, QString::fromLatin1(c.expected));
+    }
+}
+
 TEST(ItemIcmsSql, everyTextPreparesAgainstTheTemplate)
 {
     std::unique_ptr<db::Database> database = tests::openDatabase();
