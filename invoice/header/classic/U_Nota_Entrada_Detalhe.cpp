@@ -6,6 +6,7 @@
 #include <invoice/header/context/headerdatasets.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/display/showheader.h>
 #include <invoice/header/parties/partessql.h>
 
 #include <invoice/browse/headereditor.h>
@@ -28,11 +29,12 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
-#include <QHBoxLayout>
+#include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
 
@@ -58,11 +60,13 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     wire();
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
+    onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };
     onDestroy = [this] { FormDestroy(); };
 }
 
 TF_Nota_Entrada_Detalhe::~TF_Nota_Entrada_Detalhe()
 {
+    runDestroy();
     PageControl1->onChange = {};
     // the datasets go before the list that shows them
     QObject::disconnect(DBGrid3->model(), nullptr, DBGrid3, nullptr);
@@ -105,28 +109,31 @@ void TF_Nota_Entrada_Detalhe::reabreItens()
 void TF_Nota_Entrada_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
-    if (const header::ItemEditorFactory &factory = header::classicItemEditorFactory())
-        m_itemEditor = factory(*this);
+    m_subForms = header::createSubForms(*this);
+    // The place by the screen's width is the designed one; every showing maximises the form
+    // (and the record editors are centred at each showing), so nothing is moved here.
+    view_Conferencia->setStyleSheetName(QStringLiteral("Default"));
+    view_RecepcaoFisica->setStyleSheetName(QStringLiteral("Default2"));
+    view_RecepcaoFisicaDet->setStyleSheetName(QStringLiteral("SubGrid"));
+    codigo_fornecedor_pesquisa_lupa = 0;
 }
 
 void TF_Nota_Entrada_Detalhe::FormDestroy()
 {
-    if (m_itemEditor) {
-        m_itemEditor->form()->release();
-        m_itemEditor = nullptr;
+    if (m_subForms) {
+        m_subForms->release();
+        m_subForms.reset();
     }
 }
 
 header::ItemServices *TF_Nota_Entrada_Detalhe::itemEditor() const
 {
-    return m_itemEditor;
+    return m_subForms ? m_subForms->item() : nullptr;
 }
 
 void TF_Nota_Entrada_Detalhe::FormShow()
 {
-    TF_DetailGrid2::FormShow();
-    reabreItens();
-    header::showRowControls(this, DBEdit5, TabSheetDados);
+    header::showHeader(*this);
 }
 
 void TF_Nota_Entrada_Detalhe::FormClose(QObject *Sender, ui::CloseAction &Action)

@@ -44,15 +44,15 @@ public:
     TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseContext &browse);
     ~TF_Nota_Entrada_Detalhe() override;
 
-    /// The base form's creation, the sub-forms (through their registered factories), the
-    /// placement by the screen's width and the views' styles.
+    /// The base form's creation, the sub-forms (through their registered factories, in their
+    /// order) and the views' styles.
     void FormCreate();
     /// Releases the sub-forms in the order they were created.
     void FormDestroy();
     /// The framework's state, the per-document state reset, the framework's show, then the
     /// rooms' showing under the classic policy.
     void FormShow();
-    /// The close questions, the framework's close, the datasets closed and the list read again.
+    /// The framework's close.
     void FormClose(QObject *Sender, ui::CloseAction &Action);
 
     /// The item editor created by FormCreate (null without a registered factory).
@@ -94,7 +94,6 @@ private:
     void wire();
 
     std::unique_ptr<header::SubFormSet> m_subForms;
-    header::ItemServices *m_itemEditor = nullptr;
     /// The party code or tax id when its edit took the focus.
     QString m_parteAoEntrar;
 };

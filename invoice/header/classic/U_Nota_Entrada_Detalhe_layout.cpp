@@ -171,6 +171,15 @@ void TF_Nota_Entrada_Detalhe::buildPanel1()
     SBSinconizaSEFAZ = button(Panel25, "SBSinconizaSEFAZ", "S", 382, 13);
     LblResultadoSefaz = labelAt(Panel25, "LblResultadoSefaz", "", 408, 16);
     LblResultadoSefaz->setWidth(32);
+    SBConsultaSEFAZ->setHint(QStringLiteral("Consultar situação da Nota na SEFAZ."));
+    SBSinconizaSEFAZ->setHint(QStringLiteral("Sincronizar com SEFAZ."));
+    // the check's result over the key's icons, set by the tax-authority room
+    SBResultadoSefazOk = button(Panel25, "SBResultadoSefazOk", "\u2714", 334, 13, 22);
+    SBResultadoSefazErro = button(Panel25, "SBResultadoSefazErro", "\u2716", 334, 13, 22);
+    SBResultadoSefazOk->setFontColor(ui::clGreen);
+    SBResultadoSefazErro->setFontColor(ui::clRed);
+    SBResultadoSefazOk->setVisible(false);
+    SBResultadoSefazErro->setVisible(false);
     panel_propriedade = place<ui::Panel>(p, "panel_propriedade", 452, 118, 226, 38);
     labelAt(panel_propriedade, "Label13", "Propriedade Rural", 0, 0);
     DBEdit32 =

@@ -3,6 +3,7 @@
 #include <invoice/header/context/headerdatasets.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/display/showheader.h>
 #include <invoice/header/divergences/conferenciasql.h>
 
 #include <invoice/browse/headereditor.h>
@@ -187,22 +188,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate()
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow()
 {
-    MainTable = documento();
-    V_Carrega_CPF_CNPJ = false;
-    setMaximized(true);
-    OnCommit = enviaWebhookReclassificacao;
-    FirstTabField = DBEdit1;
-    beginShowing();
-    TF_DetailGrid2::FormShow();
-    showDocument();
+    header::showHeader(*this);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(QObject *Sender, ui::CloseAction &Action)
 {
-    if (!confirmClose(Action))
-        return;
-    TF_DetailGrid2::FormClose(Sender, Action);
-    endClose(Action);
+    header::closeHeader(*this, Sender, Action);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormDestroy()
