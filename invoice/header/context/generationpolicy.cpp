@@ -59,7 +59,8 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::TabSheetConferenciaShow,
                                           Routine::verificaWorkflow,
                                           Routine::aplicaRegrasTitulosPagar,
-                                          Routine::controlaBotoesTitulosPagar});
+                                          Routine::controlaBotoesTitulosPagar,
+                                          Routine::b_conferir_notaClick});
     return policy;
 }
 

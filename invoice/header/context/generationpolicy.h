@@ -73,6 +73,8 @@ enum class Routine {
     verificaWorkflow,
     aplicaRegrasTitulosPagar,
     controlaBotoesTitulosPagar,
+    // The classic header's close button (its close comes with its own package).
+    b_conferir_notaClick,
 };
 
 class GenerationPolicy

@@ -4,6 +4,7 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/generationpolicy.h>
 
 #include <platform/db/field.h>
@@ -173,6 +174,8 @@ const struct NeutralRoutine
      [](auto &h) { h.aplicaRegrasTitulosPagar(); }},
     {Routine::controlaBotoesTitulosPagar, "controlaBotoesTitulosPagar",
      [](auto &h) { h.controlaBotoesTitulosPagar(); }},
+    {Routine::b_conferir_notaClick, "b_conferir_notaClick",
+     [](auto &h) { dynamic_cast<header::CloseRoom &>(h).b_conferir_notaClick(nullptr); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)
