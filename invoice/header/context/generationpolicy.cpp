@@ -71,7 +71,8 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::B_AdicionaAnexosClick,
                                           Routine::Q_NotaEntradaAnexosAfterScroll,
                                           Routine::Q_ModalidadeFreteBeforeOpen,
-                                          Routine::SpeedButton7Click});
+                                          Routine::SpeedButton7Click,
+                                          Routine::b_conferir_notaClick});
     return policy;
 }
 
@@ -92,6 +93,11 @@ QString GenerationPolicy::modelRefusalTab() const
 }
 
 QString GenerationPolicy::failedDocumentFieldTab() const
+{
+    return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
+}
+
+QString GenerationPolicy::tabAfterShowing() const
 {
     return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
 }

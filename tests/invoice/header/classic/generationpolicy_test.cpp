@@ -4,6 +4,7 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/generationpolicy.h>
 #include <invoice/header/items/itemsroom.h>
 #include <invoice/header/returns/returnreportsroom.h>
@@ -70,6 +71,19 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
         {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
         {"showsPartyName", [](auto &p) { return yesNo(p.showsPartyName()); }, "yes", "no"},
+        {"tabAfterShowing", [](auto &p) { return p.tabAfterShowing(); }, "TabSheetItens",
+         "TabSheetDados"},
+        {"conferenceHasPages", [](auto &p) { return yesNo(p.conferenceHasPages()); }, "yes", "no"},
+        {"newDocumentFocusChain", [](auto &p) { return yesNo(p.newDocumentFocusChain()); }, "yes",
+         "no"},
+        {"selectAllAndDataPanelByOrigin",
+         [](auto &p) { return yesNo(p.selectAllAndDataPanelByOrigin()); }, "no", "yes"},
+        {"costTablePanelFollowsItemsTab",
+         [](auto &p) { return yesNo(p.costTablePanelFollowsItemsTab()); }, "no", "yes"},
+        {"stampedPaperByCountry", [](auto &p) { return yesNo(p.stampedPaperByCountry()); }, "no",
+         "yes"},
+        {"showingEndsAtTaxAuthority", [](auto &p) { return yesNo(p.showingEndsAtTaxAuthority()); },
+         "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -192,6 +206,8 @@ const struct NeutralRoutine
      }},
     {Routine::SpeedButton7Click, "SpeedButton7Click",
      [](auto &h) { dynamic_cast<header::FreightRoom &>(h).SpeedButton7Click(); }},
+    {Routine::b_conferir_notaClick, "b_conferir_notaClick",
+     [](auto &h) { dynamic_cast<header::CloseRoom &>(h).b_conferir_notaClick(nullptr); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)
