@@ -95,6 +95,7 @@ void TF_Nota_Entrada_Detalhe::wire()
     Protocolo1->onClick = [this] { btnProtocolo->click(); };
     // The classic header closes no document yet: the button stays disabled.
     b_conferir_nota->setEnabled(false);
+    wireDadosTotais();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()
