@@ -24,16 +24,13 @@ enum class Routine {
     // Category and document fields.
     exibeConsultaSefaz,
     DBEdit_ChaveAcessoNFeExit,
-    DBEdit31Exit,
     DBEdit28Exit,
     configuraAbaTransporte,
     ExibeChaveAcesso,
     // Totals.
     AtualizaValorNota,
-    Valor_Total,
     somaInvoices,
     PesoNota,
-    DBEdit7Exit,
     // Taxation.
     RecalculaImpostoItens,
     b_gera_tributacaoClick,

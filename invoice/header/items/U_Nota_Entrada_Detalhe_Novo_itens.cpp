@@ -639,6 +639,11 @@ void header::ItemsRoom::wireItensTab()
     Modifica3->onClick = [this] { b_modifica_itemClick(); };
     Exclui3->onClick = [this] { b_exclui_itemClick(); };
     ui::setPopupMenu(grd_ItensEntrada, PopupMenu4);
+    wirePesquisaItens();
+}
+
+void header::ItemsRoom::wirePesquisaItens()
+{
     cbCampoPesq->onChange = [this] { cbCampoPesqClick(); };
     // The field is chosen from the list; keys typed into the box are dropped.
     cbCampoPesq->onKeyPress = [](QObject *, QChar &key) { key = QChar(); };
