@@ -2,6 +2,7 @@
 
 #include "cargadocumento.h"
 #include "deparaform.h"
+#include "leiturasmotor.h"
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -108,11 +109,21 @@ public:
 
     void depoisDosTitulos(DeParaForm &form) override
     {
+        const QList<xml::Node> documentos = m_cte.inf().at("infCTeNorm/infDoc").elements();
+        // The company's document of each key, all read in one statement.
+        LeiturasMotor::Execucao execucao(form.leiturasMotor);
+        QList<db::Binds> chaves;
+        for (const xml::Node &doc : documentos)
+            if (doc.localName() == QLatin1String("infNFe"))
+                chaves.append({{QStringLiteral("chave_acesso"), doc.text("chave")},
+                               {QStringLiteral("codigo_empresa"), form.codEmpresa}});
+        form.leiturasMotor.antecipa(*form.Q_BuscaNfe, chaves);
+
         db::Query &docs = *form.RxMemoryDocRelacionados;
         const db::ControlsDisabled semControles(docs);
         carga::Campos campos(docs);
-        db::Query &busca = *form.Q_BuscaNfe;
-        for (const xml::Node &doc : m_cte.inf().at("infCTeNorm/infDoc").elements()) {
+        qsizetype chave = 0;
+        for (const xml::Node &doc : documentos) {
             const QString tipo = doc.localName();
             if (tipo == QLatin1String("infNF")) {
                 docs.append();
@@ -128,20 +139,18 @@ public:
                 campos.poe("especie", especieDoModelo(modelo));
                 docs.post();
             } else if (tipo == QLatin1String("infNFe")) {
-                const QString chave = doc.text("chave");
-                busca.close();
-                busca.paramByName(nomeCampo("chave_acesso")).setAsString(chave);
-                busca.paramByName(nomeCampo("codigo_empresa")).setValue(form.codEmpresa);
-                busca.open();
+                const db::Binds &valores = chaves[chave++];
+                const std::optional<QVariantMap> nota =
+                    form.leiturasMotor.primeiraLinha(*form.Q_BuscaNfe, valores);
                 docs.append();
-                campos.poe("chaveacesso", chave);
-                if (!busca.isEmpty()) {
-                    const db::Field &data = busca.fieldByName(nomeCampo("DATA_EMISSAO"));
+                campos.poe("chaveacesso", valores.value(QStringLiteral("chave_acesso")));
+                if (nota) {
+                    const QVariant data = nota->value(QStringLiteral("data_emissao"));
                     campos.poe("DataEmissao", data.isNull() ? QString()
-                                                            : data.asDateTime().date().toString(
+                                                            : data.toDate().toString(
                                                                   QStringLiteral("dd/MM/yyyy")));
-                    campos.poe("serie", busca.fieldByName(nomeCampo("SERIE")).asString());
-                    campos.poe("Nota", busca.fieldByName(nomeCampo("NUMERO_DOCUMENTO")).value());
+                    campos.poe("serie", nota->value(QStringLiteral("serie")));
+                    campos.poe("Nota", nota->value(QStringLiteral("numero_documento")));
                 }
                 campos.poe("especie", QStringLiteral("NFe"));
                 campos.poe("Mod", QStringLiteral("NFe"));
@@ -149,7 +158,6 @@ public:
             }
             // other documents (infOutros) are not listed
         }
-        busca.close();
     }
 
 private:

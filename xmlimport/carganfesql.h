@@ -32,7 +32,8 @@ extern const char *const TituloAdiantamento;
 extern const char *const VerificaTransportadora;
 
 /// `Q_BuscaNfe`: the company's (:codigo_empresa) electronic document of the access key
-/// :chave_acesso, issued or received: `DATA_EMISSAO`, `SERIE`, `NUMERO_DOCUMENTO`.
+/// :chave_acesso, issued or received: `DATA_EMISSAO`, `SERIE`, `NUMERO_DOCUMENTO`. The loader
+/// reads it for all the keys of a CT-e at once (`LeiturasMotor::antecipa`).
 extern const char *const BuscaNfe;
 
 /// Every text above (the entity with each condition), for the check that every text prepares.

@@ -15,6 +15,7 @@
 #include <xmlimport/cargacte.h>
 #include <xmlimport/carganfesql.h>
 #include <xmlimport/deparasql.h>
+#include <xmlimport/leiturasmotor.h>
 #include <xmlimport/regrasmapeamento.h>
 
 #include <platform/db/database.h>
@@ -248,18 +249,27 @@ void BM_BareCte(benchmark::State &state)
         statement(QString::fromUtf8(xmlimport::carganfesql::VerificaTransportadora),
                   {{QStringLiteral("codigo_fornecedor"), 501.0},
                    {QStringLiteral("sequencial_categoria_entrada"), 0.0}}));
-    std::vector<bench::Statement> buscas;
+    // the keys' documents in one statement, as the loader reads them ahead (LeiturasMotor)
+    QStringList textos, empresas;
     for (int i = 1; i <= chaves; ++i)
-        buscas.push_back(statement(QString::fromUtf8(xmlimport::carganfesql::BuscaNfe),
-                                   {{QStringLiteral("chave_acesso"), chaveNfe(i)},
-                                    {QStringLiteral("codigo_empresa"), 71.0}}));
+        textos << chaveNfe(i), empresas << QStringLiteral("71");
+    QString busca = QString::fromUtf8(xmlimport::carganfesql::BuscaNfe);
+    busca.replace(QStringLiteral(":chave_acesso"), QStringLiteral("K.V0"))
+        .replace(QStringLiteral(":codigo_empresa"), QStringLiteral("K.V1"));
+    const bench::Statement buscas = statement(
+        QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(CAST(:LOTE_V0 AS VARCHAR[]), "
+                       "CAST(:LOTE_V1 AS NUMERIC[])) WITH ORDINALITY K(V0, V1, POSICAO) CROSS "
+                       "JOIN LATERAL (") +
+            busca + QStringLiteral(") Q"),
+        {{QStringLiteral("LOTE_V0"), xmlimport::arrayDeTextos(textos)},
+         {QStringLiteral("LOTE_V1"), xmlimport::arrayDeTextos(empresas)}});
     const char *const nomes[] = {"cte_parametros", "cte_entidade", "cte_uf", "cte_adiantamentos",
                                  "cte_transportadora"};
     static bool preparados = false;
     if (!preparados) {
         for (std::size_t i = 0; i < std::size(statements); ++i)
             bench::prepare(g_bare, nomes[i], statements[i]);
-        bench::prepare(g_bare, "cte_busca", buscas.front());
+        bench::prepare(g_bare, "cte_busca", buscas);
         preparados = true;
     }
     for (auto _ : state) {
@@ -278,13 +288,10 @@ void BM_BareCte(benchmark::State &state)
                 bench::exec(g_bare, "DELETE FROM NORVA.CLAUSULA_IN WHERE CHAVE = 1");
             benchmark::DoNotOptimize(bench::readEveryCellPrepared(g_bare, nomes[i], statements[i]));
         }
-        std::size_t i = 0;
         for (pugi::xml_node doc = inf.child("infCTeNorm").child("infDoc").child("infNFe"); doc;
-             doc = doc.next_sibling("infNFe"), ++i) {
+             doc = doc.next_sibling("infNFe"))
             benchmark::DoNotOptimize(doc.child("chave").text().get());
-            benchmark::DoNotOptimize(
-                bench::readEveryCellPrepared(g_bare, "cte_busca", buscas[i % buscas.size()]));
-        }
+        benchmark::DoNotOptimize(bench::readEveryCellPrepared(g_bare, "cte_busca", buscas));
     }
     state.counters["keys"] = double(state.range(0));
 }
