@@ -1,4 +1,5 @@
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3.h"
+#include "cargacte.h"
 #include "carganfe.h"
 #include "deparasql.h"
 
@@ -103,6 +104,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
     carregaDocumento = [this] {
         if (tipoDocumento() == QLatin1String("NFe"))
             xmlimport::carregaNFe(*this);
+        else
+            xmlimport::carregaCTe(*this);
     };
     edt_CategoriaEntrada->onExit = [this] { edt_CategoriaEntradaExit(edt_CategoriaEntrada); };
     edt_CategoriaEntrada->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {

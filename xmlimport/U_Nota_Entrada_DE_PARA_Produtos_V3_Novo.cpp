@@ -1,5 +1,6 @@
 #include "U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include "cargacte.h"
 #include "carganfe.h"
 
 #include "danfe.h"
@@ -71,6 +72,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     carregaDocumento = [this] {
         if (tipoDocumento() == QLatin1String("NFe"))
             xmlimport::carregaNFe(*this);
+        else
+            xmlimport::carregaCTe(*this);
     };
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };

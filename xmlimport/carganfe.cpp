@@ -1,4 +1,5 @@
 #include "carganfe.h"
+#include "cargadocumento.h"
 
 #include "carganfesql.h"
 #include "deparaform.h"
@@ -307,42 +308,33 @@ double DeParaForm::TotalAdiantamentos()
     return shell::round2(total);
 }
 
-void carregaNFe(DeParaForm &form)
+namespace carga {
+
+void Campos::poe(const char *nome, const QVariant &valor)
+{
+    for (auto &[achado, campo] : m_achados) {
+        if (!achado)
+            achado = nome, campo = &m_tabela.fieldByName(xmlimport::campo(nome));
+        if (achado == nome)
+            return campo->setValue(valor);
+    }
+    m_tabela.fieldByName(xmlimport::campo(nome)).setValue(valor);
+}
+
+QDate dataDoXml(const QString &texto)
+{
+    return texto.isEmpty() ? QDate() : xmlimport::dataDoXml(texto);
+}
+
+void carrega(DeParaForm &form, Leitor &leitor)
 {
     const bool unificada = form.geracao() == Geracao::Unified;
-    const xml::Document doc = form.DocXML.root() ? form.DocXML : xml::loadText(form.XMLDocument1);
-    const xml::NFe400 nota = xml::NFe400::belowAnyRoot(doc);
-    const xml::Node &inf = nota.inf();
-    const xml::NFe400::Blocks blocos = nota.blocks();
-    verificaNFe(nota, blocos);
-
     // A unified form takes its issue date from the XML alone.
     if (unificada) {
         form.DataEmissao.clear();
         form.edt_DataEmi->setDate(QDate());
     }
-    // The document's identity and totals.
-    form.ChaveAcessoNFe = inf.attribute("Id");
-    form.DataEmissao = xml::dataXml(inf.text("ide/dhEmi"));
-    form.NumeroNota = inf.text("ide/nNF");
-    form.Serie = inf.text("ide/serie");
-    form.Especie = inf.text("ide/mod");
-    const xml::Node total = blocos.total.child("ICMSTot");
-    form.DespesasAcessorias = total.text("vOutro");
-    form.ValorTotal = total.text("vNF");
-    form.Descontos = total.text("vDesc");
-    form.TotalProdutos = total.text("vProd");
-    form.ValorIPINota = total.text("vIPI");
-    form.ValorFrete = total.text("vFrete");
-    form.SubstituicaoICMS = total.text("vST");
-    form.BaseICMSNota = total.text("vBC");
-    form.ValorICMSNota = total.text("vICMS");
-    if (!unificada)
-        for (QWidget *w : std::initializer_list<QWidget *>{form.Label2, form.Memo_OrdemCompra,
-                                                           form.B_OrdemCompra, form.B_LimpaOC})
-            w->setVisible(true);
-    form.btnPreview->setVisible(true);
-    form.gbDocumentosRelacionados->setVisible(false);
+    leitor.cabecalho(form);
 
     // The issuer's entity; without one the import stops.
     const std::optional<Entidade> entidade = entidadeEmitente(form);
@@ -377,80 +369,145 @@ void carregaNFe(DeParaForm &form)
     // The captions of number and value.
     form.L_Documento->setCaption(form.NumeroNota);
     // Shown as the user reads an amount; ValorTotal keeps the XML's text for the save.
-    form.L_Valor->setCaption(form.ValorTotal.trimmed().isEmpty()
-                                 ? QString()
-                                 : ui::formatFloat(QStringLiteral("###,###,###,##0.00"),
-                                                   xml::decimal(form.ValorTotal, "vNF")));
-
-    // The last volume's values remain
-    const xml::Node &transp = blocos.transp;
-    for (const xml::Node &vol : transp.children("vol")) {
-        form.PesoBruto = vol.text("pesoB");
-        form.EspVol = vol.text("esp");
-        form.PesoLiquido = vol.text("pesoL");
-    }
-    form.PlacaTransporte = transp.text("veicTransp/placa");
-    form.UFTransportadora = transp.text("transporta/UF");
+    form.L_Valor->setCaption(
+        form.ValorTotal.trimmed().isEmpty()
+            ? QString()
+            : ui::formatFloat(QStringLiteral("###,###,###,##0.00"),
+                              xml::decimal(form.ValorTotal, leitor.elementoTotal())));
+    leitor.transporte(form);
 
     // Titles, related documents and the advances offered.
     esvazia(form.RxMTitulos);
     esvazia(form.RxMemoryDocRelacionados);
     double adiantamentos = 0;
+    bool cobertos = false;
     if (unificada) {
         // The total as the number it is: "1500" is 1500,00, not 15,00.
-        form.nValotTotalNF =
-            form.ValorTotal.trimmed().isEmpty() ? 0 : xml::decimal(form.ValorTotal, "vNF");
+        form.nValotTotalNF = form.ValorTotal.trimmed().isEmpty()
+                                 ? 0
+                                 : xml::decimal(form.ValorTotal, leitor.elementoTotal());
         ofereceAdiantamentos(form, entidade->nome);
         adiantamentos = form.TotalAdiantamentos();
-        if (form.nValotTotalNF != 0 && adiantamentos >= form.nValotTotalNF)
-            return;
+        cobertos = form.nValotTotalNF != 0 && adiantamentos >= form.nValotTotalNF;
     }
-    const QList<xml::Node> dups = blocos.cobr.children("dup");
-    std::vector<Duplicata> duplicatas;
-    duplicatas.reserve(dups.size());
-    for (const xml::Node &dup : dups) {
-        Duplicata d;
-        const QString valor = dup.text("vDup");
-        if (!valor.isEmpty())
-            d.valor = xml::decimal(valor, "vDup");
-        const QString vencimento = dup.text("dVenc");
-        if (!vencimento.isEmpty())
-            d.vencimento = dataDoXml(vencimento);
-        duplicatas.push_back(d);
+    leitor.antesDosTitulos(form);
+    if (!cobertos) {
+        std::vector<Titulo> lidos = leitor.titulos(form, emissao);
+        std::vector<Duplicata> duplicatas;
+        duplicatas.reserve(lidos.size());
+        for (const Titulo &t : lidos)
+            duplicatas.push_back(t.duplicata);
+        if (adiantamentos > 0)
+            abateAdiantamentos(duplicatas, adiantamentos);
+        db::Query &titulos = *form.RxMTitulos;
+        // the grid hears of the rows once, when they are all in
+        const db::ControlsDisabled semControles(titulos);
+        int sequencial = 1;
+        Campos campos(titulos);
+        auto poe = [&campos](const char *nome, const QVariant &v) { campos.poe(nome, v); };
+        for (std::size_t i = 0; i < duplicatas.size(); ++i) {
+            titulos.append();
+            if (duplicatas[i].valor)
+                poe("Valor", *duplicatas[i].valor);
+            poe("NumeroDuplicata", lidos[i].numero);
+            if (duplicatas[i].vencimento.isValid())
+                poe("DataVencimento", QDateTime(duplicatas[i].vencimento, QTime(0, 0)));
+            poe("Fornecedor", form.codFornec);
+            poe("RazaoSocial", entidade->nome);
+            poe("Sequencial", sequencial++);
+            poe("Aprovado", 0);
+            if (unificada)
+                poe("Adiantamento", 0);
+            titulos.post();
+        }
     }
-    if (adiantamentos > 0)
-        abateAdiantamentos(duplicatas, adiantamentos);
-    db::Query &titulos = *form.RxMTitulos;
-    // the grid hears of the rows once, when they are all in
-    const db::ControlsDisabled semControles(titulos);
-    int sequencial = 1;
-    // each column found once by name: the table's fields stay while its rows are added
-    std::array<std::pair<const char *, db::Field *>, 8> achados{};
-    auto poe = [&titulos, &achados](const char *nome, const QVariant &v) {
-        auto lugar = achados.begin();
-        while (lugar != achados.end() && lugar->first && lugar->first != nome)
-            ++lugar;
-        if (lugar == achados.end())
-            return titulos.fieldByName(campo(nome)).setValue(v);
-        if (!lugar->first)
-            *lugar = {nome, &titulos.fieldByName(campo(nome))};
-        lugar->second->setValue(v);
-    };
-    for (qsizetype i = 0; i < dups.size(); ++i) {
-        titulos.append();
-        if (duplicatas[i].valor)
-            poe("Valor", *duplicatas[i].valor);
-        poe("NumeroDuplicata", dups[i].text("nDup"));
-        if (duplicatas[i].vencimento.isValid())
-            poe("DataVencimento", QDateTime(duplicatas[i].vencimento, QTime(0, 0)));
-        poe("Fornecedor", form.codFornec);
-        poe("RazaoSocial", entidade->nome);
-        poe("Sequencial", sequencial++);
-        poe("Aprovado", 0);
-        if (unificada)
-            poe("Adiantamento", 0);
-        titulos.post();
+    leitor.depoisDosTitulos(form);
+}
+
+} // namespace carga
+
+namespace {
+
+/// An NF-e 4.00: its totals, the last volume's transport values, a payable per `cobr/dup`.
+class LeitorNFe : public carga::Leitor
+{
+public:
+    explicit LeitorNFe(const xml::Document &doc)
+        : m_nota(xml::NFe400::belowAnyRoot(doc)), m_blocos(m_nota.blocks())
+    {
+        verificaNFe(m_nota, m_blocos);
     }
+
+    void cabecalho(DeParaForm &form) override
+    {
+        const xml::Node &inf = m_nota.inf();
+        form.ChaveAcessoNFe = inf.attribute("Id");
+        form.DataEmissao = xml::dataXml(inf.text("ide/dhEmi"));
+        form.NumeroNota = inf.text("ide/nNF");
+        form.Serie = inf.text("ide/serie");
+        form.Especie = inf.text("ide/mod");
+        const xml::Node total = m_blocos.total.child("ICMSTot");
+        form.DespesasAcessorias = total.text("vOutro");
+        form.ValorTotal = total.text("vNF");
+        form.Descontos = total.text("vDesc");
+        form.TotalProdutos = total.text("vProd");
+        form.ValorIPINota = total.text("vIPI");
+        form.ValorFrete = total.text("vFrete");
+        form.SubstituicaoICMS = total.text("vST");
+        form.BaseICMSNota = total.text("vBC");
+        form.ValorICMSNota = total.text("vICMS");
+        if (form.geracao() == Geracao::Classic)
+            for (QWidget *w : std::initializer_list<QWidget *>{form.Label2, form.Memo_OrdemCompra,
+                                                               form.B_OrdemCompra, form.B_LimpaOC})
+                w->setVisible(true);
+        form.btnPreview->setVisible(true);
+        form.gbDocumentosRelacionados->setVisible(false);
+    }
+
+    void transporte(DeParaForm &form) override
+    {
+        // The last volume's values remain
+        const xml::Node &transp = m_blocos.transp;
+        for (const xml::Node &vol : transp.children("vol")) {
+            form.PesoBruto = vol.text("pesoB");
+            form.EspVol = vol.text("esp");
+            form.PesoLiquido = vol.text("pesoL");
+        }
+        form.PlacaTransporte = transp.text("veicTransp/placa");
+        form.UFTransportadora = transp.text("transporta/UF");
+    }
+
+    const char *elementoTotal() const override { return "vNF"; }
+
+    std::vector<carga::Titulo> titulos(const DeParaForm &, const QDate &) override
+    {
+        const QList<xml::Node> dups = m_blocos.cobr.children("dup");
+        std::vector<carga::Titulo> lidos;
+        lidos.reserve(dups.size());
+        for (const xml::Node &dup : dups) {
+            carga::Titulo t;
+            const QString valor = dup.text("vDup");
+            if (!valor.isEmpty())
+                t.duplicata.valor = xml::decimal(valor, "vDup");
+            t.duplicata.vencimento = carga::dataDoXml(dup.text("dVenc"));
+            t.numero = dup.text("nDup");
+            lidos.push_back(std::move(t));
+        }
+        return lidos;
+    }
+
+private:
+    xml::NFe400 m_nota;
+    xml::NFe400::Blocks m_blocos;
+};
+
+} // namespace
+
+void carregaNFe(DeParaForm &form)
+{
+    const xml::Document doc = form.DocXML.root() ? form.DocXML : xml::loadText(form.XMLDocument1);
+    LeitorNFe leitor(doc);
+    carga::carrega(form, leitor);
 }
 
 } // namespace xmlimport

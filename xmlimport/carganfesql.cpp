@@ -62,6 +62,30 @@ SELECT /*PRG 1766*/ T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO,
  WHERE A.VALOR_ABERTO > 0
  ORDER BY A.DATA_VENCIMENTO, A.SEQUENCIAL_TITULO_PAGAR)sql";
 
+const char *const VerificaTransportadora =
+    R"sql(SELECT CASE WHEN NVL(C.FRETE, 0) = 1
+                 AND NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0
+                 AND NVL(CFG.UTILIZA_FECHAMENTO_FIN_FRETE, 0) = 1 THEN 1 ELSE 0 END GERA_TITULO_FRETE_AUTO,
+       P.NUMERO, P.PERCENTUAL, P.DIAS_VENCIMENTO, T.RAZAO_SOCIAL,
+       NVL(P.CRITERIO_APROVACAO_PARCELAS, 'T') CRITERIO_APROVACAO_PARCELAS,
+       MAX(P.NUMERO) OVER () ULTIMA_PARCELA
+  FROM NORVA_MAT.FORNECEDOR F
+  LEFT JOIN NORVA_MAT.CATEGORIA_NOTA_ENTRADA C
+         ON C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada
+  LEFT JOIN NORVA_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = F.ID_ENTIDADE
+  LEFT JOIN NORVA_VEN.TRANSP_PARAMETROS_PARCELAS P
+         ON P.ID_TRANSP_PARAMETROS_REGRAS = T.ID_TRANSP_PARAMETROS_REGRAS
+  LEFT JOIN NORVA.CONFIG_NORVA CFG ON 1 = 1
+ WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor
+ ORDER BY P.NUMERO)sql";
+
+const char *const BuscaNfe = R"sql(SELECT N.DATA_EMISSAO, N.SERIE, N.NUMERO_DOCUMENTO
+  FROM NORVA_NFE.NOTA_FISCAL N
+ WHERE N.CHAVE_ACESSO = :chave_acesso
+   AND N.CODIGO_EMPRESA = :codigo_empresa
+ ORDER BY N.ID_NOTA_FISCAL
+ LIMIT 1)sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::string porFornecedor = std::string(Entidade).append(EntidadePorFornecedor);
@@ -70,6 +94,8 @@ const std::vector<header::sql::Text> &allTexts()
         {"EntidadePorFornecedor", porFornecedor.c_str()},
         {"EntidadePorCnpj", porCnpj.c_str()},
         {"TituloAdiantamento", TituloAdiantamento},
+        {"VerificaTransportadora", VerificaTransportadora},
+        {"BuscaNfe", BuscaNfe},
     };
     return texts;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The SQL texts of the document loader of the mapping forms: the emitter's entity and the
-// supplier's open advances. Every value the document gives is bound by name.
+// The SQL texts of the document loader of the mapping forms: the emitter's entity, the
+// supplier's open advances, and for a CT-e the carrier's instalment rule and the company's own
+// NF-e of a referenced key. Every value the document gives is bound by name.
 
 #include <invoice/header/context/headersql.h>
 
@@ -21,6 +22,19 @@ extern const char *const EntidadePorCnpj;
 /// :CGC_FORNECEDOR, of its head office and branches, in the company :CODIGO_EMPRESA, its branches
 /// and head office, not staged under `CLAUSULA_IN` key 1, with their open value.
 extern const char *const TituloAdiantamento;
+
+/// `Q_VerificaTransportadora`: the instalment rule of the carrier of supplier
+/// :codigo_fornecedor under the category :sequencial_categoria_entrada, one row per instalment by
+/// `numero` (one row without a rule): `GERA_TITULO_FRETE_AUTO` (1 when the category's `FRETE`
+/// is 1, the carrier has a rule and `CONFIG_NORVA.UTILIZA_FECHAMENTO_FIN_FRETE` is 1),
+/// `NUMERO`, `PERCENTUAL`, `DIAS_VENCIMENTO`, `RAZAO_SOCIAL`, `CRITERIO_APROVACAO_PARCELAS`
+/// ('T' when null), `ULTIMA_PARCELA`.
+extern const char *const VerificaTransportadora;
+
+/// `Q_BuscaNfe`: the company's (:codigo_empresa) electronic document of the access key
+/// :chave_acesso, issued or received: `DATA_EMISSAO`, `SERIE`, `NUMERO_DOCUMENTO`. The loader
+/// reads it for all the keys of a CT-e at once (`LeiturasMotor::antecipa`).
+extern const char *const BuscaNfe;
 
 /// Every text above (the entity with each condition), for the check that every text prepares.
 const std::vector<header::sql::Text> &allTexts();

@@ -168,6 +168,10 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     Q_BuscaParametroImport =
         consulta("Q_BuscaParametroImport", mapeamentosql::BuscaParametroImport);
     Q_parametros_cte = consulta("Q_parametros_cte", mapeamentosql::ParametrosCte);
+    // The CT-e loader's queries.
+    Q_VerificaTransportadora =
+        consulta("Q_VerificaTransportadora", carganfesql::VerificaTransportadora);
+    Q_BuscaNfe = consulta("Q_BuscaNfe", carganfesql::BuscaNfe);
     Q_Almoxarifado = new db::Query(this);
     Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
     if (m_geracao == Geracao::Unified) {

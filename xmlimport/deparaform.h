@@ -237,6 +237,12 @@ public:
     /// Unified: the supplier's open advances (none in the classic form).
     db::Query *Q_Titulo_Adiantamento = nullptr;
     db::DataSource *DS_Titulo_Adiantamento = nullptr;
+    // ---- The CT-e loader's queries (cargacte.cpp) ----
+    /// The carrier's instalment rule for `codFornec` and the category accepted so far.
+    db::Query *Q_VerificaTransportadora = nullptr;
+    /// The company's electronic document of a key the CT-e refers to.
+    db::Query *Q_BuscaNfe = nullptr;
+    // ---- end of the CT-e loader's queries ----
 
     // Header controls.
     ui::Panel *pCabecalho = nullptr;

@@ -9,9 +9,17 @@ CREATE TABLE norva_nfe.nota_fiscal (
     forma_emissao   numeric(1),
     usuario_criacao varchar(30),
     data_criacao    timestamp(0),
-    chave_acesso    varchar(44)
+    chave_acesso    varchar(44),
+    -- the document as the firm issued or received it: what a CT-e's referenced keys are found by
+    codigo_empresa   numeric(10),
+    tipo_documento   varchar(1), -- E received, S issued
+    especie          varchar(5),
+    serie            varchar(3),
+    numero_documento numeric(10),
+    data_emissao     timestamp(0)
 );
 CREATE INDEX nota_fiscal_i_sequencial_nota ON norva_nfe.nota_fiscal (sequencial_nota);
+CREATE INDEX nota_fiscal_i_chave_empresa ON norva_nfe.nota_fiscal (chave_acesso, codigo_empresa);
 
 CREATE SEQUENCE norva_nfe.sq_historico_manifesto;
 CREATE TABLE norva_nfe.historico_manifesto (

@@ -125,7 +125,7 @@ TEST_F(Refusals, ARefusedDocumentEndsTheCommandWithItsLines)
         {"an unknown supplier",
          {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),
           amostra(301, {{QStringLiteral("<CNPJ>55666777000188</CNPJ>"),
-                         QStringLiteral("<CNPJ>99888777000166</CNPJ>")}})},
+                         QStringLiteral("<CNPJ>99999999000191</CNPJ>")}})},
          QStringLiteral("red: Fornecedor não cadastrado! Chave de Acesso: ") + k},
         {"another recipient, the firm issuing in production",
          {301, QStringLiteral("NFE"), QStringLiteral("AUTORIZADA"), QStringLiteral("S"), QString(),

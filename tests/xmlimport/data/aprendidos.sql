@@ -1,6 +1,7 @@
 -- What earlier imports learned for one supplier (920, CNPJ 55666777000188, entity 9920) of company
 -- 73, under two entry categories: 31 "Compra de insumos" and 32 "Devolução de insumos" (a
--- return). Read by the mapping engine's tests; every row is replaced on each load.
+-- return). Read by the mapping engine's tests; every row is replaced on each load. Supplier 931
+-- (CNPJ 99888777000166, entity 9931) is the carrier of the sample CT-e cte400.xml.
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada BETWEEN 93101 AND 93199;
 DELETE FROM norva_mat.nota_entrada WHERE sequencial_nota_entrada BETWEEN 93101 AND 93199;
 DELETE FROM norva_mat.material_fornecedor WHERE codigo_fornecedor = 920;
@@ -14,6 +15,8 @@ DELETE FROM norva_mat.material WHERE codigo_material BETWEEN 3101 AND 3199;
 DELETE FROM norva_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada IN (31, 32);
 DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 920;
 DELETE FROM norva_ven.entidade WHERE id_entidade = 9920;
+DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 931;
+DELETE FROM norva_ven.entidade WHERE id_entidade = 9931;
 DELETE FROM norva_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins IN ('50', '70');
 DELETE FROM norva_fis.empresa WHERE codigo_empresa = 73;
 
@@ -23,6 +26,10 @@ INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_c
 VALUES (9920, 9920, 'Cerealista Boa Safra Ltda', '1', '55666777000188', 'SP');
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade)
 VALUES (920, 'Cerealista Boa Safra Ltda', '55666777000188', 'SP', 9920);
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (9931, 9931, 'Transportes Rápidos Ltda', '1', '99888777000166', 'MT');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade)
+VALUES (931, 'Transportes Rápidos Ltda', '99888777000166', 'MT', 9931);
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, devolucao)
 VALUES (31, 'Compra de insumos', 0), (32, 'Devolução de insumos', 1);
 

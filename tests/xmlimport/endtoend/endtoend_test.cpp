@@ -312,7 +312,7 @@ TEST_F(ImportacaoClassica, ACteFromAFileShowsTheCurrentFormForACte)
         },
         [](TF_Nota_Entrada_DE_PARA_Produtos_V3 &) {});
     EXPECT_EQ(tela.partes,
-              QStringLiteral("99888777000166 11222333000181 Destinatario CTe fornecedor 0"));
+              QStringLiteral("99888777000166 11222333000181 Destinatario CTe fornecedor 502"));
     EXPECT_EQ(tela.xml, QString::fromUtf8(amostra("cte300.xml")));
     EXPECT_EQ(tela.tabelas, tabelasVazias);
     EXPECT_EQ(tela.alturaItens, 210);

@@ -37,6 +37,12 @@ INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_c
 VALUES (9910, 9910, 'CURTUME BOM', '1', '44555666000199', 'SP');
 INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade)
 VALUES (910, 'CURTUME BOM LTDA', '44555666000199', 'SP', 9910);
+DELETE FROM norva_mat.fornecedor WHERE codigo_fornecedor = 931;
+DELETE FROM norva_ven.entidade WHERE id_entidade = 9931;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj, uf)
+VALUES (9931, 9931, 'TRANSPORTES RAPIDOS', '1', '99888777000166', 'MT');
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, id_entidade)
+VALUES (931, 'TRANSPORTES RAPIDOS LTDA', '99888777000166', 'MT', 9931);
 )SQL";
 
 /// Automatic rules with a scripted start date (invalid: not configured); records the rule view.
