@@ -89,4 +89,9 @@ QString GenerationPolicy::failedDocumentFieldTab() const
     return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
 }
 
+QString GenerationPolicy::tabAfterShowing() const
+{
+    return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
+}
+
 } // namespace header

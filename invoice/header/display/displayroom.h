@@ -46,6 +46,8 @@ public:
 protected:
     /// A new document's first field that can take the focus (category, party, number...).
     void focaPrimeiroCampoNovo();
+    /// The tab the showing leaves active (by the generation).
+    ui::TabSheet *abaAposExibicao();
     void showStepsOfCategory();
     void applyCostSystemDate();
     void applyDocumentEditConfiguration();

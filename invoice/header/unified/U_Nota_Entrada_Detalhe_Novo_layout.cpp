@@ -38,38 +38,10 @@ using header::layout::aligned;
 using header::layout::bound;
 using header::layout::place;
 
-namespace {
-
-/// A caption as wide as its text (one left empty is given its width where it is filled).
-ui::Label *labelAt(QWidget *parent, const char *name, const char *text, int left, int top)
-{
-    auto *l = new ui::Label(parent, QString::fromLatin1(name), QString::fromUtf8(text));
-    l->setBounds(left, top, l->sizeHint().width(), 14);
-    return l;
-}
-
-// A lookup button is as wide as its "..." needs.
-ui::SpeedButton *button(QWidget *parent, const char *name, const char *text, int left, int top,
-                        int width = 24)
-{
-    return place<ui::SpeedButton>(parent, name, left, top, width, 22, QString::fromUtf8(text));
-}
-
-ui::GridTableView *grid(QWidget *parent, const char *name, db::DataSource *ds)
-{
-    auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
-    g->setAlign(ui::Align::Client);
-    g->setReadOnly(true);
-    g->setDataSource(ds);
-    return g;
-}
-
-ui::TabSheet *sheet(ui::PageControl *pc, const char *name, const char *text)
-{
-    return new ui::TabSheet(pc, QString::fromLatin1(name), QString::fromUtf8(text));
-}
-
-} // namespace
+using header::layout::button;
+using header::layout::grid;
+using header::layout::labelAt;
+using header::layout::sheet;
 
 void TF_Nota_Entrada_Detalhe_Novo::buildToolBar()
 {

@@ -70,6 +70,19 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
         {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
         {"showsPartyName", [](auto &p) { return yesNo(p.showsPartyName()); }, "yes", "no"},
+        {"tabAfterShowing", [](auto &p) { return p.tabAfterShowing(); }, "TabSheetItens",
+         "TabSheetDados"},
+        {"conferenceHasPages", [](auto &p) { return yesNo(p.conferenceHasPages()); }, "yes", "no"},
+        {"newDocumentFocusChain", [](auto &p) { return yesNo(p.newDocumentFocusChain()); }, "yes",
+         "no"},
+        {"selectAllAndDataPanelByOrigin",
+         [](auto &p) { return yesNo(p.selectAllAndDataPanelByOrigin()); }, "no", "yes"},
+        {"costTablePanelFollowsItemsTab",
+         [](auto &p) { return yesNo(p.costTablePanelFollowsItemsTab()); }, "no", "yes"},
+        {"stampedPaperByCountry", [](auto &p) { return yesNo(p.stampedPaperByCountry()); }, "no",
+         "yes"},
+        {"showingEndsAtTaxAuthority", [](auto &p) { return yesNo(p.showingEndsAtTaxAuthority()); },
+         "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
