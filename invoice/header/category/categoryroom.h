@@ -39,6 +39,8 @@ public:
     bool consultaChaveSefazAtiva();
     void exibeConsultaSefaz() override;
     bool novaDevolucaoFinanceira();
+    /// Both headers' category edit and its lookup button (F3 clicks it while it is enabled).
+    void wireCategoriaEdit();
 
 private:
     void bloqueiaTransporte();

@@ -17,15 +17,12 @@ namespace header {
 /// line in docs/header.md gives).
 enum class Routine {
     // Parties.
-    alternaCamposTransparentes,
-    verificaPropriedadeRural,
     sugereTransportadora,
     DBEdit17Exit,
     // Category and document fields.
     exibeConsultaSefaz,
     DBEdit_ChaveAcessoNFeExit,
     DBEdit31Exit,
-    DBEdit28Exit,
     configuraAbaTransporte,
     ExibeChaveAcesso,
     // Totals.
@@ -155,6 +152,17 @@ public:
     /// property check, conference tab on a divergence found, analysis lock or imported
     /// instalment.
     bool showingEndsAtTaxAuthority() const { return m_classic; }
+
+    // The party and category steps' differences.
+    /// A freight category shows the cost table panel `Panel9`; otherwise the distribution's top
+    /// panel `pnDistribuicaoFinanceiraTopo`.
+    bool freightShowsPanel9() const { return m_classic; }
+    /// The party lookup and the category step size `Panel1` by the expense-contract group (320
+    /// or 220 pixels); otherwise it keeps its designed height.
+    bool panel1FollowsContractGroup() const { return !m_classic; }
+    /// Leaving the category edit focuses the first of number, document, complement number,
+    /// origin number, origin series and party tax id that can take it.
+    bool categoryExitFocusesNextField() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -250,8 +250,10 @@ void header::PartiesRoom::escolheFornecedorCNPJ(const QString &CNPJ, QVariant &c
 
 void header::PartiesRoom::b_fornecedorClick()
 {
-    auto altura =
-        qScopeGuard([this] { Panel1->setHeight(grbContratoDespesas->isVisible() ? 320 : 220); });
+    auto altura = qScopeGuard([this] {
+        if (policy().panel1FollowsContractGroup())
+            Panel1->setHeight(grbContratoDespesas->isVisible() ? 320 : 220);
+    });
     if (!ui::control(DBEdit1)->canFocus())
         return;
     headerForm()->setActiveControl(DBEdit1);
@@ -300,8 +302,6 @@ void header::PartiesRoom::DBEdit1Change()
 
 void header::PartiesRoom::alternaCamposTransparentes()
 {
-    if (policy().neutral(Routine::alternaCamposTransparentes))
-        return;
     // The party edits show "Código" and "CNPJ" while both are empty and neither has the focus.
     const bool vazios = vazio(campo(DBEdit1->dataField().toLatin1().constData())) &&
                         vazio(campo(DBEdtCNPJPessoa->dataField().toLatin1().constData()));
@@ -315,8 +315,6 @@ void header::PartiesRoom::alternaCamposTransparentes()
 
 void header::PartiesRoom::verificaPropriedadeRural()
 {
-    if (policy().neutral(Routine::verificaPropriedadeRural))
-        return;
     if (DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) == 0)
         verificaPropriedadeRuralFornecedor();
     else
@@ -647,4 +645,23 @@ void header::PartiesRoom::DBE_ComissaoEntidadeExit()
     conta.clear();
     if (ui::control(DBE_ComissaoEntidade)->canFocus())
         headerForm()->setActiveControl(DBE_ComissaoEntidade);
+}
+
+// --- wiring -------------------------------------------------------------------------------------
+
+void header::PartiesRoom::wireIdentificacao()
+{
+    for (ui::DBEdit *parte : {DBEdit1, DBEdtCNPJPessoa}) {
+        header::aoSair(parte, [this, parte] { DBEdit1Exit(parte); });
+        parte->onEnter = [this] { DBEdit1Enter(); };
+        parte->onChange = [this] { DBEdit1Change(); };
+        header::teclaF3(parte, b_fornecedor, [this] { b_fornecedorClick(); });
+    }
+    b_fornecedor->onClick = [this] { b_fornecedorClick(); };
+    header::aoSair(DBEdit5, [this] { DBEdit5Exit(); });
+    b_empresa->onClick = [this] { b_empresaClick(); };
+    header::teclaF3(DBEdit5, b_empresa, [this] { b_empresaClick(); });
+    header::aoSair(DBEdit11, [this] { DBEdit11Exit(); });
+    b_solicitante->onClick = [this] { b_solicitanteClick(); };
+    header::teclaF3(DBEdit11, b_solicitante, [this] { b_solicitanteClick(); });
 }

@@ -49,6 +49,9 @@ public:
     /// The open commission or freight settlement entries of the document's supplier.
     void b_comissaoentidadeClick();
     void DBE_ComissaoEntidadeExit();
+    /// Both headers' company, party and requester edits and their lookup buttons (F3 clicks the
+    /// button while it is enabled).
+    void wireIdentificacao();
 };
 
 } // namespace header

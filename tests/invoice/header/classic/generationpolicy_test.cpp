@@ -83,6 +83,12 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          "yes"},
         {"showingEndsAtTaxAuthority", [](auto &p) { return yesNo(p.showingEndsAtTaxAuthority()); },
          "no", "yes"},
+        // the party and category steps
+        {"freightShowsPanel9", [](auto &p) { return yesNo(p.freightShowsPanel9()); }, "no", "yes"},
+        {"panel1FollowsContractGroup",
+         [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
+        {"categoryExitFocusesNextField",
+         [](auto &p) { return yesNo(p.categoryExitFocusesNextField()); }, "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -98,10 +104,6 @@ const struct NeutralRoutine
     const char *name;
     std::function<void(header::HeaderBase &)> call;
 } neutralRoutines[] = {
-    {Routine::alternaCamposTransparentes, "alternaCamposTransparentes",
-     [](auto &h) { h.alternaCamposTransparentes(); }},
-    {Routine::verificaPropriedadeRural, "verificaPropriedadeRural",
-     [](auto &h) { h.verificaPropriedadeRural(); }},
     {Routine::sugereTransportadora, "sugereTransportadora",
      [](auto &h) { h.sugereTransportadora(); }},
     {Routine::DBEdit17Exit, "DBEdit17Exit", [](auto &h) { h.DBEdit17Exit(); }},
@@ -109,7 +111,6 @@ const struct NeutralRoutine
     {Routine::DBEdit_ChaveAcessoNFeExit, "DBEdit_ChaveAcessoNFeExit",
      [](auto &h) { h.DBEdit_ChaveAcessoNFeExit(); }},
     {Routine::DBEdit31Exit, "DBEdit31Exit", [](auto &h) { h.DBEdit31Exit(); }},
-    {Routine::DBEdit28Exit, "DBEdit28Exit", [](auto &h) { h.DBEdit28Exit(h.DBEdit28); }},
     {Routine::configuraAbaTransporte, "configuraAbaTransporte",
      [](auto &h) { h.configuraAbaTransporte(); }},
     {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},

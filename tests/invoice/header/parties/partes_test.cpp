@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -131,15 +132,26 @@ protected:
                                         "UPDATE norva_mat.categoria_nota_entrada SET %1 = 1")
                              .arg(QLatin1String(flag)));
     }
+    /// The party exit's cases typed in the header Header (either generation's).
+    template <class Header> void partyExit();
     std::unique_ptr<TF_PesquisaGlobal5> m_lookup;
     std::unique_ptr<TF_PesquisaGlobal> m_global;
 };
 
 using Partes = PartesOf<Rows::Parties>;
 
-// The party exit: what the row holds after typing into one of the two party edits and leaving it.
-TEST_F(Partes, PartyExit)
+// The party exit: what the row holds after typing into one of the two party edits and leaving it,
+// in the header of either generation (one routine serves both).
+template <Rows kRows> template <class Header> void PartesOf<kRows>::partyExit()
 {
+    constexpr bool classico = std::is_same_v<Header, TF_Nota_Entrada_Detalhe>;
+    listCompany(1, classico ? browse::Generation::Classic : browse::Generation::Unified);
+    Header *h = nullptr;
+    if constexpr (classico)
+        h = classic;
+    else
+        h = e;
+    ASSERT_NE(h, nullptr);
     struct
     {
         const char *name;
@@ -165,7 +177,6 @@ TEST_F(Partes, PartyExit)
         {"inactive supplier through the dialog", true, "55444333000100", 13, nullptr, "13",
          "IRMAOS UM", "55444333000100", "PR", "LLL 0A00", "999999"},
     };
-    listCompany(1);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.message)
@@ -174,7 +185,10 @@ TEST_F(Partes, PartyExit)
         // A tax id resolves only while no supplier code stays on the row: those are typed on a
         // new document, the codes on document 1.
         std::vector<Step> steps{[&] {
-            ui::DBEdit *edit = c.byTaxId ? e->DBEdtCNPJPessoa : e->DBEdit1;
+            // The classic showing focuses the category, whose exit then focuses the number.
+            if (classico && c.byTaxId)
+                click(h->DBEdit4);
+            ui::DBEdit *edit = c.byTaxId ? h->DBEdtCNPJPessoa : h->DBEdit1;
             retype(edit, QString::fromLatin1(c.typed));
             pressKey(edit, Qt::Key_Tab);
         }};
@@ -195,7 +209,7 @@ TEST_F(Partes, PartyExit)
             EXPECT_EQ(text("CGC_FORNECEDOR"), QString::fromUtf8(c.cgc));
             EXPECT_EQ(text("UF_CLIENTE_FORNECEDOR"), QString::fromUtf8(c.uf));
             if (c.message) {
-                EXPECT_TRUE(e->DBEdit1->hasFocus());
+                EXPECT_TRUE(h->DBEdit1->hasFocus());
             }
             // Without a supplier the masks stay as they were.
             if (c.plateMask) {
@@ -209,17 +223,27 @@ TEST_F(Partes, PartyExit)
                     QString::fromLatin1(c.numberMask));
             }
             m_data->notaEntrada().cancel();
-            if (e->isShowingModal())
-                click(e->B_Sair);
+            if (h->isShowingModal())
+                click(h->B_Sair);
         });
         if (c.byTaxId) {
             m_header->enableNewDocumentControls();
-            duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
+            duringModal([&] { h->NovoRegistro(&m_data->notaEntrada()); }, steps);
         } else {
             alter(1, steps);
         }
         dialogs().verifyAllShown();
     }
+}
+
+TEST_F(Partes, PartyExit)
+{
+    partyExit<TF_Nota_Entrada_Detalhe_Novo>();
+}
+
+TEST_F(Partes, PartyExitOfTheClassicHeader)
+{
+    partyExit<TF_Nota_Entrada_Detalhe>();
 }
 
 // The party's tax id reads with its mask and is typed as digits.

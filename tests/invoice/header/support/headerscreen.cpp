@@ -114,13 +114,16 @@ void HeaderScreen::listCompany(double company, browse::Generation generation)
 void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
 {
     ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
-    steps.push_back([this] {
-        if (e->isShowingModal())
-            ui::test::click(e->B_Sair);
+    // the header of the browse's generation
+    TF_DetailGrid2 *editor = m_header->editor();
+    steps.push_back([editor] {
+        if (editor->isShowingModal())
+            ui::test::click(editor->B_Sair);
     });
     m_header->disableExistingDocumentControls();
     m_header->selectItemsTab();
-    ui::test::duringModal([this] { e->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+    ui::test::duringModal([this, editor] { editor->AlteraRegistro(&m_data->notaEntrada()); },
+                          steps);
 }
 
 void HeaderScreen::alter(double key, std::vector<ui::test::Step> first,
