@@ -67,6 +67,9 @@ void header::PartiesRoom::DBEdit1Exit(QObject *Sender)
     if (const auto *cnpj = dynamic_cast<const header::DBEditCpfCnpj *>(DBEdtCNPJPessoa);
         Sender == DBEdit1 && cnpj && cnpj->devolvendoFoco())
         return;
+    // ... or through the tax-id edit on its way back to a refused code.
+    if (Sender == DBEdtCNPJPessoa && m_devolvendoCodigo)
+        return;
     db::Query *nota = documento();
     auto fim = qScopeGuard([this] {
         vCGCFornecedorold = campo("CODIGO_FORNECEDOR").asString();
@@ -124,16 +127,9 @@ void header::PartiesRoom::carregaFornecedor()
     if (q.isEmpty())
         return;
     if (q.recordCount() == 1) {
-        if (EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()) == 0) {
-            ui::dialogs().message(
-                ui::MessageKind::Error,
-                QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
-                               "Sistema. Verificar o Cadastro de Entidades! "),
-                ui::Buttons::Ok);
-            if (ui::control(DBEdit1)->canFocus())
-                headerForm()->setActiveControl(DBEdit1);
-            throw db::Abort();
-        }
+        if (EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()) == 0)
+            recusaParteInativa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
+                                              "Sistema. Verificar o Cadastro de Entidades! "));
         campo("CODIGO_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
         campo("CODIGO_CLIENTE_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
         campo("RAZAO_SOCIAL_FORNECEDOR").setValue(db::column(q, "RAZAO_SOCIAL").value());
@@ -206,15 +202,9 @@ void header::PartiesRoom::carregaCliente()
         return m;
     }();
     if (c) {
-        if (EntidadeAtiva(c->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-            ui::dialogs().message(ui::MessageKind::Error,
-                                  QStringLiteral("Atenção! Esse Cliente encontra-se inativado no "
-                                                 "Sistema. Verificar o Cadastro de Entidades! "),
-                                  ui::Buttons::Ok);
-            if (ui::control(DBEdit1)->canFocus())
-                headerForm()->setActiveControl(DBEdit1);
-            throw db::Abort();
-        }
+        if (EntidadeAtiva(c->value(QStringLiteral("id_entidade")).toDouble()) == 0)
+            recusaParteInativa(QStringLiteral("Atenção! Esse Cliente encontra-se inativado no "
+                                              "Sistema. Verificar o Cadastro de Entidades! "));
         campo("CODIGO_CLIENTE").setValue(c->value(QStringLiteral("codigo_cliente")));
         campo("CODIGO_CLIENTE_FORNECEDOR").setValue(c->value(QStringLiteral("codigo_cliente")));
         campo("RAZAO_SOCIAL_CLIENTE").setValue(c->value(QStringLiteral("razao_social")));
@@ -227,6 +217,18 @@ void header::PartiesRoom::carregaCliente()
             campo(k).clear();
     }
     verificaPropriedadeRuralCliente();
+}
+
+void header::PartiesRoom::recusaParteInativa(const QString &texto)
+{
+    ui::dialogs().message(ui::MessageKind::Error, texto, ui::Buttons::Ok);
+    // The exit runs once the focus has left: taking it back leaves the edit it went to, whose
+    // exit must not empty the party typed.
+    m_devolvendoCodigo = true;
+    auto fim = qScopeGuard([this] { m_devolvendoCodigo = false; });
+    if (ui::control(DBEdit1)->canFocus())
+        headerForm()->setActiveControl(DBEdit1);
+    throw db::Abort();
 }
 
 void header::PartiesRoom::escolheFornecedorCNPJ(const QString &CNPJ, QVariant &codigo, QVariant &uf,

@@ -52,6 +52,13 @@ public:
     /// Both headers' company, party and requester edits and their lookup buttons (F3 clicks the
     /// button while it is enabled).
     void wireIdentificacao();
+
+private:
+    /// The inactive party's message (text), the focus back in the code edit, then db::Abort.
+    [[noreturn]] void recusaParteInativa(const QString &texto);
+    /// True while a refused party gives the focus back to the code edit: the tax-id edit the
+    /// focus passed through meanwhile was not left by the user.
+    bool m_devolvendoCodigo = false;
 };
 
 } // namespace header

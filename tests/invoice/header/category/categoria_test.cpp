@@ -476,4 +476,80 @@ TEST_F(Categoria, CompanyAndCurrencyLookupsOfANewDocument)
         F_PesquisaGlobal = nullptr;
 }
 
+// The classic header's category step as the user types it: the focus moved on, a freight and
+// ICMS-transfer category's panels and flag, a return turning the party into the customer and
+// back (an inactive customer refused), the lookup by F3.
+TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, "
+        "utiliza_permissao_usuario, ativa, imprime_nota_devolucao, devolucao, frete, "
+        "nota_transferencia_icms, obrigatorio_ordem_compra) "
+        "VALUES (28, 'Frete transferência', 0, 1, 0, 0, 1, 1, 0)"));
+    std::unique_ptr<TF_PesquisaGlobal> global;
+    if (!F_PesquisaGlobal) {
+        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        F_PesquisaGlobal = global.get();
+    }
+    listCompany(1, browse::Generation::Classic);
+    TF_Nota_Entrada_Detalhe *h = classic;
+    onNew({[&] {
+               type(h->DBEdit28, QStringLiteral("27"));
+               EXPECT_TRUE(h->DBEdit4->hasFocus());
+               EXPECT_EQ(h->NFE_transferenciaICMS, 0);
+               EXPECT_FALSE(h->Panel9->isVisibleTo(h->Panel9->parentWidget()));
+               type(h->DBEdit28, QStringLiteral("28"));
+               EXPECT_EQ(h->NFE_transferenciaICMS, 1);
+               EXPECT_TRUE(h->Panel9->isVisibleTo(h->Panel9->parentWidget()));
+               EXPECT_TRUE(h->DBLookupComboBox1->isVisibleTo(h));
+               EXPECT_FALSE(h->TabSheetFrete->tabVisible());
+               EXPECT_EQ(h->Panel1->height(), 160);
+               // a return's party is the customer; a purchase's the supplier again
+               type(h->DBEdit1, QStringLiteral("10"));
+               EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("D'AVILA CARNES LTDA"));
+               type(h->DBEdit28, QStringLiteral("20"));
+               EXPECT_EQ(h->Label1->caption(), QStringLiteral("Cliente"));
+               EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
+               type(h->DBEdit1, QStringLiteral("20"));
+               EXPECT_EQ(text("RAZAO_SOCIAL_CLIENTE"), QStringLiteral("MERCADO O'HARA"));
+               EXPECT_EQ(text("CGC_CLIENTE"), QStringLiteral("34567890000117"));
+               type(h->DBEdit28, QStringLiteral("27"));
+               EXPECT_EQ(h->Label1->caption(), QStringLiteral("Fornecedor"));
+               EXPECT_EQ(h->DBEdit1->dataField(), QStringLiteral("CODIGO_FORNECEDOR"));
+               EXPECT_EQ(text("CODIGO_CLIENTE"), QStringLiteral("<null>"));
+               // an inactive customer is refused and keeps what was typed
+               tests::adminExec(QStringLiteral(
+                   "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1120"));
+               type(h->DBEdit28, QStringLiteral("20"));
+               dialogs().expectMessage(
+                   ui::MessageKind::Error, ui::ModalResult::Ok,
+                   QStringLiteral("Atenção! Esse Cliente encontra-se inativado no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "));
+               type(h->DBEdit1, QStringLiteral("20"));
+               dialogs().verifyAllShown();
+               EXPECT_TRUE(h->DBEdit1->hasFocus());
+               EXPECT_EQ(h->DBEdit1->text(), QStringLiteral("20"));
+               EXPECT_EQ(text("CODIGO_CLIENTE"), QStringLiteral("20"));
+               EXPECT_EQ(text("RAZAO_SOCIAL_CLIENTE"), QStringLiteral("<null>"));
+               // the user leaves it only with another party or none
+               retype(h->DBEdit1, QStringLiteral("2"));
+               pressKey(h->DBEdit1, Qt::Key_Backspace);
+               // F3 in the category edit is its lookup; the choice runs the step
+               click(h->DBEdit28);
+               pressKey(h->DBEdit28, Qt::Key_F3);
+           },
+           [&] {
+               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código"), 24.0));
+               click(F_PesquisaGlobal->B_OK);
+           },
+           [&] {
+               EXPECT_EQ(text("SEQUENCIAL_CATEGORIA_ENTRADA"), QStringLiteral("24"));
+               EXPECT_EQ(text("ESPECIE"), QStringLiteral("NFe"));
+               EXPECT_EQ(text("NOME_CATEGORIA"), QStringLiteral("NF-e"));
+           }});
+    if (global)
+        F_PesquisaGlobal = nullptr;
+}
+
 } // namespace

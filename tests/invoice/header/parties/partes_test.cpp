@@ -323,6 +323,55 @@ TEST_F(Partes, ClearingTheCodeClearsTheTaxIdAndShowsThePlaceholders)
                 }});
 }
 
+// The classic header's party edits: the same code left again keeps the expense contract, another
+// code clears it; an emptied code empties the tax id and the placeholders show; a tax id with a
+// quote in it reaches the supplier choice as a value.
+TEST_F(Partes, TheClassicPartyEdits)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, "
+        "id_entidade) VALUES (15, 'ASPAS UM', '55''44', 'PR', 'A', 1114), "
+        "(16, 'ASPAS DOIS', '55''44', 'SC', 'A', 1114)"));
+    listCompany(1, browse::Generation::Classic);
+    TF_Nota_Entrada_Detalhe *h = classic;
+    QVariant codigo, uf, nome;
+    alter(1, {[&] {
+                  m_data->notaEntrada()
+                      .fieldByName(QStringLiteral("DESCRICAO_CONTRATO"))
+                      .setValue(QStringLiteral("CONTRATO SETE"));
+                  retype(h->DBEdit1, QStringLiteral("10"));
+                  pressKey(h->DBEdit1, Qt::Key_Tab);
+                  EXPECT_EQ(text("DESCRICAO_CONTRATO"), QStringLiteral("CONTRATO SETE"));
+                  retype(h->DBEdit1, QStringLiteral("11"));
+                  pressKey(h->DBEdit1, Qt::Key_Tab);
+                  EXPECT_EQ(text("DESCRICAO_CONTRATO"), QStringLiteral("<null>"));
+                  EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("BOA VISTA PECUARIA"));
+                  EXPECT_EQ(h->DBEdit1->placeholderText(), QString());
+                  retype(h->DBEdit1, QStringLiteral("1"));
+                  pressKey(h->DBEdit1, Qt::Key_Backspace);
+                  pressKey(h->DBEdit1, Qt::Key_Tab);
+                  EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
+                  EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("<null>"));
+                  click(h->DBEdit2);
+                  EXPECT_EQ(h->DBEdit1->placeholderText(), QStringLiteral("Código"));
+                  EXPECT_EQ(h->DBEdtCNPJPessoa->placeholderText(), QStringLiteral("CNPJ"));
+                  // the choice among the suppliers of one tax id, as the load opens it
+                  h->escolheFornecedorCNPJ(QStringLiteral("55'44"), codigo, uf, nome);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  EXPECT_EQ(F_PesquisaGlobal5->Query->recordCount(), 2);
+                  ASSERT_TRUE(F_PesquisaGlobal5->Query->locate(QStringLiteral("Código"), 16.0));
+                  click(F_PesquisaGlobal5->B_OK);
+              },
+              [&] {
+                  EXPECT_EQ(codigo.toInt(), 16);
+                  EXPECT_EQ(nome.toString(), QStringLiteral("ASPAS DOIS"));
+                  EXPECT_EQ(uf.toString(), QStringLiteral("SC"));
+                  m_data->notaEntrada().cancel();
+              }});
+}
+
 // A reception another document holds is refused on a new document; the document that holds it
 // keeps it when edited.
 TEST_F(Partes, ReceptionInEditAndOnANewDocument)
