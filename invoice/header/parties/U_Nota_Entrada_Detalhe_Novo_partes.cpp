@@ -67,9 +67,6 @@ void header::PartiesRoom::DBEdit1Exit(QObject *Sender)
     if (const auto *cnpj = dynamic_cast<const header::DBEditCpfCnpj *>(DBEdtCNPJPessoa);
         Sender == DBEdit1 && cnpj && cnpj->devolvendoFoco())
         return;
-    // ... or through the tax-id edit on its way back to a refused code.
-    if (Sender == DBEdtCNPJPessoa && m_devolvendoCodigo)
-        return;
     db::Query *nota = documento();
     auto fim = qScopeGuard([this] {
         vCGCFornecedorold = campo("CODIGO_FORNECEDOR").asString();
@@ -222,10 +219,6 @@ void header::PartiesRoom::carregaCliente()
 void header::PartiesRoom::recusaParteInativa(const QString &texto)
 {
     ui::dialogs().message(ui::MessageKind::Error, texto, ui::Buttons::Ok);
-    // The exit runs once the focus has left: taking it back leaves the edit it went to, whose
-    // exit must not empty the party typed.
-    m_devolvendoCodigo = true;
-    auto fim = qScopeGuard([this] { m_devolvendoCodigo = false; });
     if (ui::control(DBEdit1)->canFocus())
         headerForm()->setActiveControl(DBEdit1);
     throw db::Abort();

@@ -56,9 +56,6 @@ public:
 private:
     /// The inactive party's message (text), the focus back in the code edit, then db::Abort.
     [[noreturn]] void recusaParteInativa(const QString &texto);
-    /// True while a refused party gives the focus back to the code edit: the tax-id edit the
-    /// focus passed through meanwhile was not left by the user.
-    bool m_devolvendoCodigo = false;
 };
 
 } // namespace header

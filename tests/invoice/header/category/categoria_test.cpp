@@ -530,7 +530,7 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
                EXPECT_TRUE(h->DBEdit1->hasFocus());
                EXPECT_EQ(h->DBEdit1->text(), QStringLiteral("20"));
                EXPECT_EQ(text("CODIGO_CLIENTE"), QStringLiteral("20"));
-               EXPECT_EQ(text("RAZAO_SOCIAL_CLIENTE"), QStringLiteral("<null>"));
+               EXPECT_EQ(text("CODIGO_CLIENTE_FORNECEDOR"), QStringLiteral("<null>"));
                // the user leaves it only with another party or none
                retype(h->DBEdit1, QStringLiteral("2"));
                pressKey(h->DBEdit1, Qt::Key_Backspace);

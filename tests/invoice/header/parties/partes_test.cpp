@@ -372,6 +372,49 @@ TEST_F(Partes, TheClassicPartyEdits)
               }});
 }
 
+// The classic header's requester and company exits: an inactive requester is named and refused,
+// an active one named; a company the user may not use is refused, cleared and focused.
+TEST_F(Partes, TheClassicRequesterAndCompanyExits)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_rh.funcionario WHERE codigo_funcionario IN (8, 9);"
+        "INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, id_entidade) VALUES "
+        "(8, 'PARADO DA SILVA', 1112), (9, 'ATIVO DE SOUZA', 1110)"));
+    listCompany(1, browse::Generation::Classic);
+    TF_Nota_Entrada_Detalhe *h = classic;
+    alter(1, {[&] {
+              dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                      QStringLiteral("Atenção! Esse Solicitante encontra-se "
+                                                     "inativado no Sistema. Verificar o Cadastro "
+                                                     "de Entidades! "));
+              retype(h->DBEdit11, QStringLiteral("8"));
+              pressKey(h->DBEdit11, Qt::Key_Tab);
+              dialogs().verifyAllShown();
+              EXPECT_EQ(text("NOME"), QStringLiteral("PARADO DA SILVA"));
+              retype(h->DBEdit11, QStringLiteral("9"));
+              pressKey(h->DBEdit11, Qt::Key_Tab);
+              EXPECT_EQ(text("NOME"), QStringLiteral("ATIVO DE SOUZA"));
+              m_data->notaEntrada().cancel();
+          }});
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Empresa não permitida ou não cadastrada!"));
+    m_header->enableNewDocumentControls();
+    duringModal([&] { h->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    // the category the showing focused is left first: its exit moves on
+                    click(h->DBEdit4);
+                    retype(h->DBEdit5, QStringLiteral("99"));
+                    pressKey(h->DBEdit5, Qt::Key_Tab);
+                    EXPECT_EQ(text("CODIGO_EMPRESA"), QStringLiteral("<null>"));
+                    EXPECT_TRUE(h->DBEdit5->hasFocus());
+                    retype(h->DBEdit5, QStringLiteral("1"));
+                    pressKey(h->DBEdit5, Qt::Key_Tab);
+                    EXPECT_FALSE(text("RAZAO_SOCIAL_EMPRESA").startsWith(QLatin1Char('<')));
+                    m_data->notaEntrada().cancel();
+                    click(h->B_Sair);
+                }});
+    dialogs().verifyAllShown();
+}
+
 // A reception another document holds is refused on a new document; the document that holds it
 // keeps it when edited.
 TEST_F(Partes, ReceptionInEditAndOnANewDocument)
