@@ -76,7 +76,7 @@ void header::CategoryRoom::b_categoriaClick()
     DBEdit28Exit(b_categoria);
 }
 
-void header::CategoryRoom::DBEdit28Exit(QObject *Sender)
+void header::CategoryRoom::DBEdit28Exit(QObject *)
 {
     db::Query *nota = documento();
     db::Database &db = nota->database();
@@ -362,15 +362,7 @@ void header::CategoryRoom::DBEdit28Exit(QObject *Sender)
     SpeedButton9->setEnabled(solicita_boletim_ocorrencia == 1);
     if (campo("CODIGO_MODELO_DOCUMENTO").asString() == QLatin1String("55") && inserting())
         muda(campo("ESPECIE"), QStringLiteral("NFe"));
-    // The unified header leaves the focus where the user put it.
-    if (Sender == DBEdit28 && policy().categoryExitFocusesNextField()) {
-        for (ui::DBEdit *proximo :
-             {DBEdit4, DBEdit25, DBEdit30, dbNFOrigem, dbSerieOrigem, DBEdtCNPJPessoa})
-            if (ui::control(proximo)->canFocus()) {
-                headerForm()->setActiveControl(proximo);
-                break;
-            }
-    }
+    // The focus stays where the user put it.
     // The energy, lower page and transport tabs follow the category.
     configuraAbaEnergia();
     exibePageControlInferior();

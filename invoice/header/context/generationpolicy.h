@@ -127,8 +127,6 @@ public:
     /// The tab a refused model turns the header to before its edit takes the focus (empty: the
     /// edit is outside the tabs).
     QString modelRefusalTab() const;
-    /// The party name beside the party edits (`DBText1`) follows the supplier or customer side.
-    bool showsPartyName() const { return !m_classic; }
     /// The commitment's account gives the document its cost object (or none) and decides
     /// whether `DBEdit24` can be typed in.
 
@@ -162,9 +160,6 @@ public:
     /// The party lookup and the category step size `Panel1` by the expense-contract group (320
     /// or 220 pixels); otherwise it keeps its designed height.
     bool panel1FollowsContractGroup() const { return !m_classic; }
-    /// Leaving the category edit focuses the first of number, document, complement number,
-    /// origin number, origin series and party tax id that can take it.
-    bool categoryExitFocusesNextField() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

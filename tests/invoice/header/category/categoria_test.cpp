@@ -16,6 +16,7 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 
@@ -476,8 +477,8 @@ TEST_F(Categoria, CompanyAndCurrencyLookupsOfANewDocument)
         F_PesquisaGlobal = nullptr;
 }
 
-// The classic header's category step as the user types it: the focus moved on, a freight and
-// ICMS-transfer category's panels and flag, a return turning the party into the customer and
+// The classic header's category step as the user types it: a freight and ICMS-transfer
+// category's panels and flag, the party's name, a return turning the party into the customer and
 // back (an inactive customer refused), the lookup by F3.
 TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
 {
@@ -495,7 +496,6 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
     TF_Nota_Entrada_Detalhe *h = classic;
     onNew({[&] {
                type(h->DBEdit28, QStringLiteral("27"));
-               EXPECT_TRUE(h->DBEdit4->hasFocus());
                EXPECT_EQ(h->NFE_transferenciaICMS, 0);
                EXPECT_FALSE(h->Panel9->isVisibleTo(h->Panel9->parentWidget()));
                type(h->DBEdit28, QStringLiteral("28"));
@@ -509,6 +509,7 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
                EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("D'AVILA CARNES LTDA"));
                type(h->DBEdit28, QStringLiteral("20"));
                EXPECT_EQ(h->Label1->caption(), QStringLiteral("Cliente"));
+               EXPECT_EQ(h->DBText1->dataField(), QStringLiteral("RAZAO_SOCIAL_CLIENTE"));
                EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
                type(h->DBEdit1, QStringLiteral("20"));
                EXPECT_EQ(text("RAZAO_SOCIAL_CLIENTE"), QStringLiteral("MERCADO O'HARA"));

@@ -70,7 +70,6 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"modelExitSetsTabsAndSeries",
          [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
         {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
-        {"showsPartyName", [](auto &p) { return yesNo(p.showsPartyName()); }, "yes", "no"},
         {"tabAfterShowing", [](auto &p) { return p.tabAfterShowing(); }, "TabSheetItens",
          "TabSheetDados"},
         {"conferenceHasPages", [](auto &p) { return yesNo(p.conferenceHasPages()); }, "yes", "no"},
@@ -88,8 +87,6 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"freightShowsPanel9", [](auto &p) { return yesNo(p.freightShowsPanel9()); }, "no", "yes"},
         {"panel1FollowsContractGroup",
          [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
-        {"categoryExitFocusesNextField",
-         [](auto &p) { return yesNo(p.categoryExitFocusesNextField()); }, "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);

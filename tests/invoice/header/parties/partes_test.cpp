@@ -185,9 +185,6 @@ template <Rows kRows> template <class Header> void PartesOf<kRows>::partyExit()
         // A tax id resolves only while no supplier code stays on the row: those are typed on a
         // new document, the codes on document 1.
         std::vector<Step> steps{[&] {
-            // The classic showing focuses the category, whose exit then focuses the number.
-            if (classico && c.byTaxId)
-                click(h->DBEdit4);
             ui::DBEdit *edit = c.byTaxId ? h->DBEdtCNPJPessoa : h->DBEdit1;
             retype(edit, QString::fromLatin1(c.typed));
             pressKey(edit, Qt::Key_Tab);
@@ -400,8 +397,6 @@ TEST_F(Partes, TheClassicRequesterAndCompanyExits)
                             QStringLiteral("Empresa não permitida ou não cadastrada!"));
     m_header->enableNewDocumentControls();
     duringModal([&] { h->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
-                    // the category the showing focused is left first: its exit moves on
-                    click(h->DBEdit4);
                     retype(h->DBEdit5, QStringLiteral("99"));
                     pressKey(h->DBEdit5, Qt::Key_Tab);
                     EXPECT_EQ(text("CODIGO_EMPRESA"), QStringLiteral("<null>"));

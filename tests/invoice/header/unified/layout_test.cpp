@@ -359,8 +359,6 @@ TEST_F(HeaderLayout, TheClassicHeaderShowsAndTakesThePartysTaxId)
     open(browse::Generation::Classic, 0, [&](TF_DetailGrid2 &h) {
         auto *cnpj = qobject_cast<QLineEdit *>(fieldByCaption(&h, QStringLiteral("CPF/CNPJ")));
         ASSERT_TRUE(cnpj);
-        // the showing focuses the category, whose exit then focuses the number
-        focus(classic->DBEdit4);
         typeInto(cnpj, QStringLiteral("11222333000181"));
         focus(classic->DBEdit3);
         EXPECT_EQ(classic->DBEdit1->text(), QStringLiteral("11"));
