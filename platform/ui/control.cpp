@@ -13,6 +13,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace ui {
 
 /// Delivers the widget's Qt events to the Control's replaceable events, and keeps the docked
@@ -33,14 +35,18 @@ public:
         }
         switch (event->type()) {
         case QEvent::FocusIn: {
+            m_focused = true;
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_control->fire(m_control->onEnter);
             break;
         }
         case QEvent::FocusOut: {
+            // An exit that takes the focus back while the focus moves on leaves the control the
+            // focus was going to before it ever had it: that control was not left by the user.
+            const bool focused = std::exchange(m_focused, false);
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (focused && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_control->fire(m_control->onExit);
             break;
         }
@@ -104,6 +110,8 @@ private:
     }
 
     Control *m_control;
+    /// The widget has had the focus since its last focus-out.
+    bool m_focused = false;
 };
 
 namespace {

@@ -79,8 +79,6 @@ void header::CategoryRoom::b_categoriaClick()
 
 void header::CategoryRoom::DBEdit28Exit(QObject *)
 {
-    if (policy().neutral(Routine::DBEdit28Exit))
-        return;
     db::Query *nota = documento();
     db::Database &db = nota->database();
     auto reabreParametros = [&] {
@@ -164,9 +162,10 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
             muda(campo("ESPECIE"), parametro("especie_nfe_ent_produtor_rural"));
             muda(campo("SERIE"), parametro("serie_nfe_ent_produtor_rural"));
         }
-        // A fixed-asset ICMS credit has no totals and no payables of its own.
+        // A fixed-asset ICMS credit has no totals and no payables of its own; the ICMS ST
+        // (DBEdit26) is the items' sum and stays as designed.
         const bool ativoPermanente = v_credito_icms_ativo_permanente == 1;
-        for (ui::DBEdit *total : {DBEdit7, DBEdit8, DBEdit9, DBEdit26, DBEdit10}) {
+        for (ui::DBEdit *total : {DBEdit7, DBEdit8, DBEdit9, DBEdit29, DBEdit10}) {
             if (ativoPermanente)
                 muda(campo(total->dataField().toLatin1().constData()), 0);
             total->setEnabled(!ativoPermanente);
@@ -186,7 +185,10 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
         Estoque = flag("ESTOQUE");
         TabSheetFrete->setTabVisible(false);
         if (flag("FRETE") == 1) {
-            pnDistribuicaoFinanceiraTopo->setVisible(true);
+            if (policy().freightShowsPanel9())
+                Panel9->setVisible(true);
+            else
+                pnDistribuicaoFinanceiraTopo->setVisible(true);
             Label63->setVisible(true);
             DBLookupComboBox1->setVisible(true);
             Q_UF->close();
@@ -354,13 +356,14 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
     if (c && !valor("OBRIGATORIO_ORDEM_COMPRA").isNull())
         obriga_ordem_compra = flag("OBRIGATORIO_ORDEM_COMPRA");
     applyRequesterPanel();
-    Panel1->setHeight(grbContratoDespesas->isVisibleTo(Panel1) ? 320 : 220);
+    if (policy().panel1FollowsContractGroup())
+        Panel1->setHeight(grbContratoDespesas->isVisibleTo(Panel1) ? 320 : 220);
     applyCommissionPanels();
     SpeedButton8->setEnabled(solicita_boletim_ocorrencia == 1);
     SpeedButton9->setEnabled(solicita_boletim_ocorrencia == 1);
-    // The focus stays where the user put it.
     if (campo("CODIGO_MODELO_DOCUMENTO").asString() == QLatin1String("55") && inserting())
         muda(campo("ESPECIE"), QStringLiteral("NFe"));
+    // The focus stays where the user put it.
     // The energy, lower page and transport tabs follow the category.
     configuraAbaEnergia();
     exibePageControlInferior();
@@ -753,4 +756,13 @@ void header::CategoryRoom::cidadeFreteClick(ui::DBEdit *edit)
             else
                 DBEdit22Exit();
         });
+}
+
+// --- wiring -------------------------------------------------------------------------------------
+
+void header::CategoryRoom::wireCategoriaEdit()
+{
+    header::aoSair(DBEdit28, [this] { DBEdit28Exit(DBEdit28); });
+    b_categoria->onClick = [this] { b_categoriaClick(); };
+    header::teclaF3(DBEdit28, b_categoria, [this] { b_categoriaClick(); });
 }

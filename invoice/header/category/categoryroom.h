@@ -40,6 +40,8 @@ public:
     bool consultaChaveSefazAtiva();
     void exibeConsultaSefaz() override;
     bool novaDevolucaoFinanceira();
+    /// Both headers' category edit and its lookup button (F3 clicks it while it is enabled).
+    void wireCategoriaEdit();
 
     // The document's dates.
     /// Entering the entry date: while the category asks for return reports, refused (read-only,

@@ -77,12 +77,9 @@ TF_Nota_Entrada_Detalhe::~TF_Nota_Entrada_Detalhe()
 void TF_Nota_Entrada_Detalhe::wire()
 {
     DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
-    for (ui::DBEdit *parte : {DBEdit1, DBEdtCNPJPessoa}) {
-        parte->onEnter = [this, parte] {
-            m_parteAoEntrar = parte->field() ? parte->field()->asString() : QString();
-        };
-        header::aoSair(parte, [this, parte] { DBEdit1Exit(parte); });
-    }
+    // The company, party, requester and category edits are the rooms', as the unified header's.
+    wireIdentificacao();
+    wireCategoriaEdit();
     b_add_item->onClick = [this] { b_add_itemClick(); };
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };
@@ -151,81 +148,6 @@ bool TF_Nota_Entrada_Detalhe::itemsTabVisible()
 void TF_Nota_Entrada_Detalhe::gravaDocumento()
 {
     header::gravaEmEdicao(*this, *m_browse.notaEntrada());
-}
-
-void TF_Nota_Entrada_Detalhe::DBEdit1Exit(QObject *Sender)
-{
-    // The focus only passed through the code edit on its way back to a refused tax id.
-    if (const auto *cnpj = dynamic_cast<const header::DBEditCpfCnpj *>(DBEdtCNPJPessoa);
-        Sender != DBEdtCNPJPessoa && cnpj && cnpj->devolvendoFoco())
-        return;
-    db::Query *q = MainTable;
-    if (!q || (q->state() != db::DataSetState::Edit && q->state() != db::DataSetState::Insert))
-        return;
-    const bool cliente =
-        DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) != 0;
-    const bool porCnpj = Sender == DBEdtCNPJPessoa;
-    auto campo = [q](const char *nome) -> db::Field * {
-        return q->findField(QString::fromLatin1(nome));
-    };
-    auto limpa = [&campo](std::initializer_list<const char *> nomes) {
-        for (const char *nome : nomes)
-            if (db::Field *f = campo(nome))
-                f->clear();
-    };
-    db::Field &codigo = q->fieldByName(cliente ? QStringLiteral("CODIGO_CLIENTE")
-                                               : QStringLiteral("CODIGO_FORNECEDOR"));
-    db::Field &cnpj =
-        q->fieldByName(cliente ? QStringLiteral("CGC_CLIENTE") : QStringLiteral("CGC_FORNECEDOR"));
-    db::Field &deixado = porCnpj ? cnpj : codigo;
-    // Passing through the field changes nothing: the party's other columns stay as read.
-    if (deixado.asString() == m_parteAoEntrar && !deixado.isNull() &&
-        (porCnpj || deixado.asFloat() != 0))
-        return;
-    // An emptied edit empties the other one (and so the party).
-    if (deixado.asString().trimmed().isEmpty())
-        (porCnpj ? codigo : cnpj).clear();
-    // What the list's join gives a stored row, read for the party typed.
-    const QVariant digitado = porCnpj || codigo.isNull() ? QVariant(0) : QVariant(codigo.asFloat());
-    const QString cnpjDigitado = porCnpj ? cnpj.asString().trimmed() : QString();
-    limpa({"CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR"});
-    if (cliente)
-        limpa({"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "CODIGO_CLIENTE",
-               "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE"});
-    else
-        limpa({"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "ID_CONTRATO", "DESCRICAO_CONTRATO",
-               "VALOR_TITULO", "NUMERO_TITULO", "VENCIMENTO_PARCELA", "CODIGO_FORNECEDOR",
-               "RAZAO_SOCIAL_FORNECEDOR", "CGC_FORNECEDOR"});
-    const std::optional<QVariantMap> parte = q->database().optionalRow(
-        QString::fromUtf8(cliente ? header::partessql::Cliente : header::partessql::Fornecedor),
-        {{cliente ? QStringLiteral("codigo_cliente") : QStringLiteral("CODIGO_FORNECEDOR"),
-          digitado},
-         {cliente ? QStringLiteral("CGC_CLIENTE") : QStringLiteral("CGC_FORNECEDOR"),
-          cnpjDigitado}});
-    if (!parte)
-        return;
-    if (EntidadeAtiva(parte->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-        ui::refuse(ui::MessageKind::Error,
-                   cliente
-                       ? QStringLiteral("Atenção! Esse Cliente encontra-se inativado no Sistema. "
-                                        "Verificar o Cadastro de Entidades! ")
-                       : QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
-                                        "Sistema. Verificar o Cadastro de Entidades! "),
-                   [&] { setActiveControl(DBEdit1); });
-    }
-    const QVariant chave = parte->value(cliente ? QStringLiteral("codigo_cliente")
-                                                : QStringLiteral("codigo_fornecedor"));
-    const QVariant nome = parte->value(QStringLiteral("razao_social"));
-    codigo.setValue(chave);
-    auto grava = [&campo](const char *nome, const QVariant &valor) {
-        if (db::Field *f = campo(nome))
-            f->setValue(valor);
-    };
-    grava("CODIGO_CLIENTE_FORNECEDOR", chave);
-    grava(cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR", nome);
-    grava("NOME_CLIENTE_FORNECEDOR", nome);
-    grava("UF_CLIENTE_FORNECEDOR", parte->value(QStringLiteral("uf")));
-    grava(cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR", parte->value(QStringLiteral("cgc")));
 }
 
 QPoint header::classicPlacement(const QRect &screen, const QSize &form)

@@ -58,12 +58,6 @@ public:
     /// The item editor created by FormCreate (null without a registered factory).
     header::ItemServices *itemEditor() const;
     header::ItemServices *itemServices() const override { return itemEditor(); }
-    /// The party typed (supplier, or customer for a return) by its code, or by its CPF/CNPJ when
-    /// Sender is the tax-id edit, gives the row its code, name, state and tax id, as the list's
-    /// join gives a stored row, when it differs from what the edit was entered with; an emptied
-    /// edit empties the other one, an unknown party leaves the party empty, an inactive one is
-    /// refused.
-    void DBEdit1Exit(QObject *Sender = nullptr) override;
 
     /// The emission date the classic browse enables for a new document (`dbDataEmissao`).
     ui::DBDateEdit *DBDateEdit2 = nullptr;
@@ -96,8 +90,6 @@ private:
     void wireDadosTotais();
 
     std::unique_ptr<header::SubFormSet> m_subForms;
-    /// The party code or tax id when its edit took the focus.
-    QString m_parteAoEntrar;
 };
 
 extern TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe;

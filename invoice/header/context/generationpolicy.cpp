@@ -12,13 +12,10 @@ const GenerationPolicy &GenerationPolicy::classic()
 {
     // Every routine of the rooms the classic header has no layout or rule for yet.
     static const GenerationPolicy policy(browse::Generation::Classic, false,
-                                         {Routine::alternaCamposTransparentes,
-                                          Routine::verificaPropriedadeRural,
-                                          Routine::sugereTransportadora,
+                                         {Routine::sugereTransportadora,
                                           Routine::DBEdit17Exit,
                                           Routine::exibeConsultaSefaz,
                                           Routine::DBEdit_ChaveAcessoNFeExit,
-                                          Routine::DBEdit28Exit,
                                           Routine::configuraAbaTransporte,
                                           Routine::ExibeChaveAcesso,
                                           Routine::AtualizaValorNota,

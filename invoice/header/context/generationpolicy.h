@@ -17,14 +17,11 @@ namespace header {
 /// line in docs/header.md gives).
 enum class Routine {
     // Parties.
-    alternaCamposTransparentes,
-    verificaPropriedadeRural,
     sugereTransportadora,
     DBEdit17Exit,
     // Category and document fields.
     exibeConsultaSefaz,
     DBEdit_ChaveAcessoNFeExit,
-    DBEdit28Exit,
     configuraAbaTransporte,
     ExibeChaveAcesso,
     // Totals.
@@ -135,8 +132,6 @@ public:
     /// The tab a refused model turns the header to before its edit takes the focus (empty: the
     /// edit is outside the tabs).
     QString modelRefusalTab() const;
-    /// The party name beside the party edits (`DBText1`) follows the supplier or customer side.
-    bool showsPartyName() const { return !m_classic; }
     /// The commitment's account gives the document its cost object (or none) and decides
     /// whether `DBEdit24` can be typed in.
 
@@ -162,6 +157,14 @@ public:
     /// property check, conference tab on a divergence found, analysis lock or imported
     /// instalment.
     bool showingEndsAtTaxAuthority() const { return m_classic; }
+
+    // The party and category steps' differences.
+    /// A freight category shows the cost table panel `Panel9`; otherwise the distribution's top
+    /// panel `pnDistribuicaoFinanceiraTopo`.
+    bool freightShowsPanel9() const { return m_classic; }
+    /// The party lookup and the category step size `Panel1` by the expense-contract group (320
+    /// or 220 pixels); otherwise it keeps its designed height.
+    bool panel1FollowsContractGroup() const { return !m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -448,9 +448,8 @@ void header::DisplayRoom::HabilitaFornecedorOuCliente(int Devolucao)
                                   : QStringLiteral("CODIGO_FORNECEDOR"));
     DBEdtCNPJPessoa->setDataField(cliente ? QStringLiteral("CGC_CLIENTE")
                                           : QStringLiteral("CGC_FORNECEDOR"));
-    if (policy().showsPartyName())
-        DBText1->setDataField(cliente ? QStringLiteral("RAZAO_SOCIAL_CLIENTE")
-                                      : QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+    DBText1->setDataField(cliente ? QStringLiteral("RAZAO_SOCIAL_CLIENTE")
+                                  : QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
 }
 
 // --- pieces of the showing ----------------------------------------------------------------------

@@ -124,16 +124,9 @@ void header::PartiesRoom::carregaFornecedor()
     if (q.isEmpty())
         return;
     if (q.recordCount() == 1) {
-        if (EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()) == 0) {
-            ui::dialogs().message(
-                ui::MessageKind::Error,
-                QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
-                               "Sistema. Verificar o Cadastro de Entidades! "),
-                ui::Buttons::Ok);
-            if (ui::control(DBEdit1)->canFocus())
-                headerForm()->setActiveControl(DBEdit1);
-            throw db::Abort();
-        }
+        if (EntidadeAtiva(q.fieldByName(QStringLiteral("ID_ENTIDADE")).asFloat()) == 0)
+            recusaParteInativa(QStringLiteral("Atenção! Esse Fornecedor encontra-se inativado no "
+                                              "Sistema. Verificar o Cadastro de Entidades! "));
         campo("CODIGO_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
         campo("CODIGO_CLIENTE_FORNECEDOR").setValue(db::column(q, "CODIGO_FORNECEDOR").value());
         campo("RAZAO_SOCIAL_FORNECEDOR").setValue(db::column(q, "RAZAO_SOCIAL").value());
@@ -206,15 +199,9 @@ void header::PartiesRoom::carregaCliente()
         return m;
     }();
     if (c) {
-        if (EntidadeAtiva(c->value(QStringLiteral("id_entidade")).toDouble()) == 0) {
-            ui::dialogs().message(ui::MessageKind::Error,
-                                  QStringLiteral("Atenção! Esse Cliente encontra-se inativado no "
-                                                 "Sistema. Verificar o Cadastro de Entidades! "),
-                                  ui::Buttons::Ok);
-            if (ui::control(DBEdit1)->canFocus())
-                headerForm()->setActiveControl(DBEdit1);
-            throw db::Abort();
-        }
+        if (EntidadeAtiva(c->value(QStringLiteral("id_entidade")).toDouble()) == 0)
+            recusaParteInativa(QStringLiteral("Atenção! Esse Cliente encontra-se inativado no "
+                                              "Sistema. Verificar o Cadastro de Entidades! "));
         campo("CODIGO_CLIENTE").setValue(c->value(QStringLiteral("codigo_cliente")));
         campo("CODIGO_CLIENTE_FORNECEDOR").setValue(c->value(QStringLiteral("codigo_cliente")));
         campo("RAZAO_SOCIAL_CLIENTE").setValue(c->value(QStringLiteral("razao_social")));
@@ -227,6 +214,14 @@ void header::PartiesRoom::carregaCliente()
             campo(k).clear();
     }
     verificaPropriedadeRuralCliente();
+}
+
+void header::PartiesRoom::recusaParteInativa(const QString &texto)
+{
+    ui::dialogs().message(ui::MessageKind::Error, texto, ui::Buttons::Ok);
+    if (ui::control(DBEdit1)->canFocus())
+        headerForm()->setActiveControl(DBEdit1);
+    throw db::Abort();
 }
 
 void header::PartiesRoom::escolheFornecedorCNPJ(const QString &CNPJ, QVariant &codigo, QVariant &uf,
@@ -250,8 +245,10 @@ void header::PartiesRoom::escolheFornecedorCNPJ(const QString &CNPJ, QVariant &c
 
 void header::PartiesRoom::b_fornecedorClick()
 {
-    auto altura =
-        qScopeGuard([this] { Panel1->setHeight(grbContratoDespesas->isVisible() ? 320 : 220); });
+    auto altura = qScopeGuard([this] {
+        if (policy().panel1FollowsContractGroup())
+            Panel1->setHeight(grbContratoDespesas->isVisible() ? 320 : 220);
+    });
     if (!ui::control(DBEdit1)->canFocus())
         return;
     headerForm()->setActiveControl(DBEdit1);
@@ -300,8 +297,6 @@ void header::PartiesRoom::DBEdit1Change()
 
 void header::PartiesRoom::alternaCamposTransparentes()
 {
-    if (policy().neutral(Routine::alternaCamposTransparentes))
-        return;
     // The party edits show "Código" and "CNPJ" while both are empty and neither has the focus.
     const bool vazios = vazio(campo(DBEdit1->dataField().toLatin1().constData())) &&
                         vazio(campo(DBEdtCNPJPessoa->dataField().toLatin1().constData()));
@@ -315,8 +310,6 @@ void header::PartiesRoom::alternaCamposTransparentes()
 
 void header::PartiesRoom::verificaPropriedadeRural()
 {
-    if (policy().neutral(Routine::verificaPropriedadeRural))
-        return;
     if (DBEdit1->dataField().compare(QLatin1String("CODIGO_FORNECEDOR"), Qt::CaseInsensitive) == 0)
         verificaPropriedadeRuralFornecedor();
     else
@@ -651,4 +644,23 @@ void header::PartiesRoom::DBE_ComissaoEntidadeExit()
     conta.clear();
     if (ui::control(DBE_ComissaoEntidade)->canFocus())
         headerForm()->setActiveControl(DBE_ComissaoEntidade);
+}
+
+// --- wiring -------------------------------------------------------------------------------------
+
+void header::PartiesRoom::wireIdentificacao()
+{
+    for (ui::DBEdit *parte : {DBEdit1, DBEdtCNPJPessoa}) {
+        header::aoSair(parte, [this, parte] { DBEdit1Exit(parte); });
+        parte->onEnter = [this] { DBEdit1Enter(); };
+        parte->onChange = [this] { DBEdit1Change(); };
+        header::teclaF3(parte, b_fornecedor, [this] { b_fornecedorClick(); });
+    }
+    b_fornecedor->onClick = [this] { b_fornecedorClick(); };
+    header::aoSair(DBEdit5, [this] { DBEdit5Exit(); });
+    b_empresa->onClick = [this] { b_empresaClick(); };
+    header::teclaF3(DBEdit5, b_empresa, [this] { b_empresaClick(); });
+    header::aoSair(DBEdit11, [this] { DBEdit11Exit(); });
+    b_solicitante->onClick = [this] { b_solicitanteClick(); };
+    header::teclaF3(DBEdit11, b_solicitante, [this] { b_solicitanteClick(); });
 }

@@ -52,6 +52,13 @@ public:
     /// The open commission or freight settlement entries of the document's supplier.
     void b_comissaoentidadeClick();
     void DBE_ComissaoEntidadeExit();
+    /// Both headers' company, party and requester edits and their lookup buttons (F3 clicks the
+    /// button while it is enabled).
+    void wireIdentificacao();
+
+private:
+    /// The inactive party's message (text), the focus back in the code edit, then db::Abort.
+    [[noreturn]] void recusaParteInativa(const QString &texto);
 };
 
 /// The entity (ID_ENTIDADE) of supplier codigo, Null when none; the reception's checks and its

@@ -7,29 +7,14 @@
 
 void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
 {
-    for (ui::DBEdit *parte : {DBEdit1, DBEdtCNPJPessoa}) {
-        header::aoSair(parte, [this, parte] { DBEdit1Exit(parte); });
-        parte->onEnter = [this] { DBEdit1Enter(); };
-        parte->onChange = [this] { DBEdit1Change(); };
-        parte->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_F3 && b_fornecedor->isEnabled())
-                b_fornecedorClick();
-        };
-    }
-    b_fornecedor->onClick = [this] { b_fornecedorClick(); };
-    header::aoSair(DBEdit5, [this] { DBEdit5Exit(); });
-    header::aoSair(DBEdit11, [this] { DBEdit11Exit(); });
+    wireIdentificacao();
     header::aoSair(DBEdit13, [this] { DBEdit13Exit(); });
     header::aoSair(DBEdit17, [this] { DBEdit17Exit(); });
     header::aoSair(DBEdit16, [this] { DBEdit16Exit(); });
-    b_solicitante->onClick = [this] { b_solicitanteClick(); };
-    header::teclaF3(DBEdit11, b_solicitante, [this] { b_solicitanteClick(); });
     b_transportadora->onClick = [this] { b_transportadoraClick(); };
     header::teclaF3(DBEdit13, b_transportadora, [this] { b_transportadoraClick(); });
     b_modalidade->onClick = [this] { b_modalidadeClick(); };
     header::teclaF3(DBEdit17, b_modalidade, [this] { b_modalidadeClick(); });
-    b_empresa->onClick = [this] { b_empresaClick(); };
-    header::teclaF3(DBEdit5, b_empresa, [this] { b_empresaClick(); });
     b_moeda->onClick = [this] { b_moedaClick(); };
     header::teclaF3(DBEdit31, b_moeda, [this] { b_moedaClick(); });
     b_comissaoentidade->onClick = [this] { b_comissaoentidadeClick(); };
@@ -42,12 +27,7 @@ void TF_Nota_Entrada_Detalhe_Novo::wirePartes()
 
 void TF_Nota_Entrada_Detalhe_Novo::wireCategoria()
 {
-    header::aoSair(DBEdit28, [this] { DBEdit28Exit(DBEdit28); });
-    b_categoria->onClick = [this] { b_categoriaClick(); };
-    DBEdit28->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && b_categoria->isEnabled())
-            b_categoriaClick();
-    };
+    wireCategoriaEdit();
     header::aoSair(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
     header::aoSair(DBEdit3, [this] { DBEdit3Exit(); });
     header::aoSair(DBEdit_ChaveAcessoNFe, [this] { DBEdit_ChaveAcessoNFeExit(); });

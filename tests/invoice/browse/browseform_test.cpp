@@ -370,7 +370,7 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
 
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(e->DBEdit28->isEnabled());
-        EXPECT_FALSE(e->b_categoria->isEnabled());
+        EXPECT_TRUE(e->b_categoria->isEnabled());
         typeInto(e->DBEdit28, QStringLiteral("1"));
         typeInto(e->DBEdit4, QStringLiteral("5252"));
         typeInto(e->DBEdit1, QStringLiteral("10"));
@@ -942,9 +942,10 @@ TEST_F(ClassicNovoOnDemo, NovoOfEitherDemoSupplierSavesWithItsKey)
         QTimer::singleShot(0, [&] {
             typeInto(e->DBEdit28, QStringLiteral("3"));
             typeInto(e->DBEdit1, QLatin1String(c.supplier));
-            typeInto(e->DBEdit3, QStringLiteral("1"));
+            // over the series and model the category proposes
+            retype(e->DBEdit3, QStringLiteral("1"));
             typeInto(e->DBEdit4, QLatin1String(c.number));
-            typeInto(e->DBEdtModeloDocumento, QStringLiteral("55"));
+            retype(e->DBEdtModeloDocumento, QStringLiteral("55"));
             typeInto(e->DBDateEdit2, QStringLiteral("01122026"));
             typeInto(e->DBEdit_ChaveAcessoNFe, QLatin1String(c.key));
             typeInto(e->DBEdit10, QStringLiteral("150,00"));

@@ -438,7 +438,7 @@ TEST_F(Road, ClassicHeader)
     EXPECT_EQ(dialogs().texts(), QStringList());
     const QString key = chave(numero);
     const QString gravado =
-        QStringLiteral("1|3|101|1|2026-12-01 00:00:00|2026-12-02 00:00:00|172.00|172.00|A");
+        QStringLiteral("1|3|101|1|NFe|2026-12-01 00:00:00|2026-12-02 00:00:00|172.00|172.00|A");
     EXPECT_EQ(documento(numero), gravado);
     EXPECT_EQ(itens(key), kItens);
 

@@ -261,6 +261,29 @@ TEST_F(FormTest, ExitHandlerDetachedWhileTheFocusLeavesRunsOnceByHand)
     EXPECT_EQ(exits, 2) << "re-attached handler runs on the next exit";
 }
 
+// An exit that takes the focus back (a refusal) leaves the control the Tab was taking it to
+// before that control ever had it: only the refused control's exit runs, once.
+TEST_F(FormTest, AnExitTakingTheFocusBackRunsNoExitOfTheControlNeverEntered)
+{
+    QStringList log;
+    form->Edit1->onEnter = [&] { log << QStringLiteral("enter 1"); };
+    form->Edit2->onEnter = [&] { log << QStringLiteral("enter 2"); };
+    form->Edit2->onExit = [&] { log << QStringLiteral("exit 2"); };
+    bool refuse = true;
+    form->Edit1->onExit = [&] {
+        log << QStringLiteral("exit 1");
+        if (std::exchange(refuse, false))
+            form->setActiveControl(form->Edit1);
+    };
+    showAndActivate(form);
+    focus(form->Edit1);
+    log.clear();
+    focus(form->Edit2);
+    EXPECT_TRUE(form->Edit1->hasFocus());
+    focus(form->Edit2);
+    EXPECT_EQ(log.join(QLatin1Char(',')).toStdString(), "exit 1,enter 1,exit 1,enter 2");
+}
+
 TEST_F(FormTest, ExceptionInAClickReachesTheHandlerButAbortStaysSilent)
 {
     struct Case

@@ -16,6 +16,7 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 
@@ -71,14 +72,16 @@ protected:
     /// A new document on which steps run; it is left unsaved unless a step saves it.
     void onNew(std::vector<Step> steps)
     {
-        steps.push_back([&] {
-            if (!e->isShowingModal())
+        // the header of the browse's generation
+        TF_DetailGrid2 *editor = m_header->editor();
+        steps.push_back([this, editor] {
+            if (!editor->isShowingModal())
                 return;
             m_data->notaEntrada().cancel();
-            click(e->B_Sair);
+            click(editor->B_Sair);
         });
         m_header->enableNewDocumentControls();
-        duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
+        duringModal([&] { editor->NovoRegistro(&m_data->notaEntrada()); }, steps);
     }
     /// Purchases approved by workflow, for this test only.
     void approvePurchasesByWorkflow()
@@ -102,10 +105,17 @@ protected:
         retype(edit, typed);
         pressKey(edit, Qt::Key_Tab);
     }
+    /// The category exit's cases typed on a new document of the header of generation.
+    void exitOnANewDocument(browse::Generation generation);
+    /// An own-issued document typed and saved in the header of generation.
+    void ownIssuedNumberIsDrawnOnlyByTheSave(browse::Generation generation);
 };
 
-TEST_F(Categoria, ExitOnANewDocument)
+// The category exit on a new document, in the header of either generation (one routine serves
+// both; the requester panel is the unified header's only).
+void Categoria::exitOnANewDocument(browse::Generation generation)
 {
+    const bool classico = generation == browse::Generation::Classic;
     struct
     {
         const char *name;
@@ -113,13 +123,15 @@ TEST_F(Categoria, ExitOnANewDocument)
         int utilizaNfe;
         /// Row columns afterwards, "COLUMN=text" each.
         std::vector<const char *> columns;
-        std::function<void(TF_Nota_Entrada_Detalhe_Novo *)> screen;
+        std::function<void(header::HeaderBase *)> screen;
+        /// The classic header shows the same.
+        bool classic = true;
     } cases[] = {
         {"return with controlled numbering",
          "20",
          0,
          {"SERIE=7", "ESPECIE=NFE", "NOTA_ENTRADA=41", "ORIGEM=M", "IMPRIME_NOTA=1"},
-         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+         [](header::HeaderBase *e) {
              EXPECT_EQ(e->Label1->caption(), QStringLiteral("Cliente"));
              EXPECT_EQ(e->DBEdit1->dataField(), QStringLiteral("CODIGO_CLIENTE"));
          }},
@@ -127,7 +139,7 @@ TEST_F(Categoria, ExitOnANewDocument)
          "21",
          1,
          {"SERIE=7", "ESPECIE=NFE", "NOTA_ENTRADA=<null>", "ORIGEM=D"},
-         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+         [](header::HeaderBase *e) {
              EXPECT_EQ(e->Label1->caption(), QStringLiteral("Fornecedor"));
              EXPECT_FALSE(e->DBEdit4->isEnabled());
              EXPECT_FALSE(e->DBEdit3->isEnabled());
@@ -136,78 +148,113 @@ TEST_F(Categoria, ExitOnANewDocument)
          "21",
          0,
          {"NOTA_ENTRADA=<null>", "ORIGEM=M"},
-         [](TF_Nota_Entrada_Detalhe_Novo *e) { EXPECT_TRUE(e->DBEdit3->isEnabled()); }},
+         [](header::HeaderBase *e) { EXPECT_TRUE(e->DBEdit3->isEnabled()); }},
         {"fixed-asset credit locks the totals",
          "22",
          0,
-         {"TOTAL_PRODUTOS=0", "VALOR_TOTAL=0", "DESCONTOS=0"},
-         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+         {"TOTAL_PRODUTOS=0", "VALOR_TOTAL=0", "DESCONTOS=0", "DESPESAS_ACESSORIAS=0",
+          "VALOR_SERVICO=0"},
+         [](header::HeaderBase *e) {
              EXPECT_FALSE(e->DBEdit10->isEnabled());
+             EXPECT_FALSE(e->DBEdit29->isEnabled());
              EXPECT_FALSE(e->b_add_vencimento->isEnabled());
          }},
         {"report and cattle orders show only the cattle group",
          "23",
          0,
          {},
-         [](TF_Nota_Entrada_Detalhe_Novo *e) {
-             EXPECT_TRUE(e->groupOrdemCompraAnimais->isVisibleTo(e));
-             EXPECT_FALSE(e->GroupBox6->isVisibleTo(e));
-             EXPECT_FALSE(e->GroupBox1->isVisibleTo(e));
+         [](header::HeaderBase *e) {
+             EXPECT_TRUE(e->groupOrdemCompraAnimais->isVisibleTo(e->headerForm()));
+             EXPECT_FALSE(e->GroupBox6->isVisibleTo(e->headerForm()));
+             EXPECT_FALSE(e->GroupBox1->isVisibleTo(e->headerForm()));
          }},
         {"model 55 gives the species NFe",
          "24",
          0,
          {"CODIGO_MODELO_DOCUMENTO=55", "ESPECIE=NFe", "ID_MODELO_DOCUMENTO_EFD=1"},
-         nullptr},
+         [](header::HeaderBase *e) {
+             // the service value is typed, the ICMS ST stays the items' sum
+             EXPECT_TRUE(e->DBEdit29->isEnabled());
+             EXPECT_FALSE(e->DBEdit26->isEnabled());
+         }},
         {"no purchase orders: the requester is asked for",
          "27",
          0,
          {},
-         [](TF_Nota_Entrada_Detalhe_Novo *e) {
+         [](header::HeaderBase *e) {
              EXPECT_TRUE(e->panel_Solicitante->isVisibleTo(e->GroupBox1));
-         }},
+         },
+         false},
         {"a purchase-order flag unset keeps the last category's",
          "27",
          0,
          {},
-         [this](TF_Nota_Entrada_Detalhe_Novo *e) {
+         [this](header::HeaderBase *e) {
              type(e->DBEdit28, QStringLiteral("24"));
              EXPECT_EQ(e->obriga_ordem_compra, 0);
              EXPECT_TRUE(e->panel_Solicitante->isVisibleTo(e->GroupBox1));
-         }},
+         },
+         false},
     };
     // the requester goes with a category without purchase orders
     approvePurchasesByWorkflow();
-    listCompany(1);
+    listCompany(1, generation);
+    header::HeaderBase *h = classico ? static_cast<header::HeaderBase *>(classic)
+                                     : static_cast<header::HeaderBase *>(e);
     for (const auto &c : cases) {
+        if (classico && !c.classic)
+            continue;
         SCOPED_TRACE(c.name);
         m_utilizaNfe = c.utilizaNfe;
         onNew({[&] {
-            type(e->DBEdit28, QString::fromLatin1(c.categoria));
+            type(h->DBEdit28, QString::fromLatin1(c.categoria));
             for (const char *column : c.columns) {
                 const QString pair = QString::fromUtf8(column);
                 const qsizetype eq = pair.indexOf(QLatin1Char('='));
                 EXPECT_EQ(text(pair.left(eq).toLatin1().constData()), pair.mid(eq + 1)) << column;
             }
             if (c.screen)
-                c.screen(e);
+                c.screen(h);
         }});
     }
     EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")), QString());
 }
 
-// The own-issued document gets its one number from the save.
+TEST_F(Categoria, ExitOnANewDocument)
+{
+    exitOnANewDocument(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, ExitOnANewDocumentOfTheClassicHeader)
+{
+    exitOnANewDocument(browse::Generation::Classic);
+}
+
+// The own-issued document gets its one number from the save, in the header of either generation.
 TEST_F(Categoria, OwnIssuedNumberIsDrawnOnlyByTheSave)
 {
+    ownIssuedNumberIsDrawnOnlyByTheSave(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, OwnIssuedNumberIsDrawnOnlyByTheSaveOfTheClassicHeader)
+{
+    ownIssuedNumberIsDrawnOnlyByTheSave(browse::Generation::Classic);
+}
+
+void Categoria::ownIssuedNumberIsDrawnOnlyByTheSave(browse::Generation generation)
+{
     m_utilizaNfe = 1;
-    listCompany(1);
+    listCompany(1, generation);
+    header::HeaderBase *e = generation == browse::Generation::Classic
+                                ? static_cast<header::HeaderBase *>(classic)
+                                : static_cast<header::HeaderBase *>(this->e);
     onNew({[&] {
         type(e->DBEdit28, QStringLiteral("21"));
         type(e->DBEdit1, QStringLiteral("10"));
         EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")), QString());
         type(e->DBEdtModeloDocumento, QStringLiteral("55"));
         typeInto(e->dbDataEmissao, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
-        click(e->B_Grava);
+        click(m_header->editor()->B_Grava);
     }});
     EXPECT_EQ(calls(QStringLiteral("norva_mat.gerar_numero_nfe")).count(QLatin1Char('\n')), 0);
     EXPECT_FALSE(calls(QStringLiteral("norva_mat.gerar_numero_nfe")).isEmpty());
@@ -426,6 +473,82 @@ TEST_F(Categoria, CompanyAndCurrencyLookupsOfANewDocument)
                click(F_PesquisaGlobal->B_OK);
            },
            [&] { EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("1")); }});
+    if (global)
+        F_PesquisaGlobal = nullptr;
+}
+
+// The classic header's category step as the user types it: a freight and ICMS-transfer
+// category's panels and flag, the party's name, a return turning the party into the customer and
+// back (an inactive customer refused), the lookup by F3.
+TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, "
+        "utiliza_permissao_usuario, ativa, imprime_nota_devolucao, devolucao, frete, "
+        "nota_transferencia_icms, obrigatorio_ordem_compra) "
+        "VALUES (28, 'Frete transferência', 0, 1, 0, 0, 1, 1, 0)"));
+    std::unique_ptr<TF_PesquisaGlobal> global;
+    if (!F_PesquisaGlobal) {
+        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        F_PesquisaGlobal = global.get();
+    }
+    listCompany(1, browse::Generation::Classic);
+    TF_Nota_Entrada_Detalhe *h = classic;
+    onNew({[&] {
+               type(h->DBEdit28, QStringLiteral("27"));
+               EXPECT_EQ(h->NFE_transferenciaICMS, 0);
+               EXPECT_FALSE(h->Panel9->isVisibleTo(h->Panel9->parentWidget()));
+               type(h->DBEdit28, QStringLiteral("28"));
+               EXPECT_EQ(h->NFE_transferenciaICMS, 1);
+               EXPECT_TRUE(h->Panel9->isVisibleTo(h->Panel9->parentWidget()));
+               EXPECT_TRUE(h->DBLookupComboBox1->isVisibleTo(h));
+               EXPECT_FALSE(h->TabSheetFrete->tabVisible());
+               EXPECT_EQ(h->Panel1->height(), 160);
+               // a return's party is the customer; a purchase's the supplier again
+               type(h->DBEdit1, QStringLiteral("10"));
+               EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("D'AVILA CARNES LTDA"));
+               type(h->DBEdit28, QStringLiteral("20"));
+               EXPECT_EQ(h->Label1->caption(), QStringLiteral("Cliente"));
+               EXPECT_EQ(h->DBText1->dataField(), QStringLiteral("RAZAO_SOCIAL_CLIENTE"));
+               EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
+               type(h->DBEdit1, QStringLiteral("20"));
+               EXPECT_EQ(text("RAZAO_SOCIAL_CLIENTE"), QStringLiteral("MERCADO O'HARA"));
+               EXPECT_EQ(text("CGC_CLIENTE"), QStringLiteral("34567890000117"));
+               type(h->DBEdit28, QStringLiteral("27"));
+               EXPECT_EQ(h->Label1->caption(), QStringLiteral("Fornecedor"));
+               EXPECT_EQ(h->DBEdit1->dataField(), QStringLiteral("CODIGO_FORNECEDOR"));
+               EXPECT_EQ(text("CODIGO_CLIENTE"), QStringLiteral("<null>"));
+               // an inactive customer is refused and keeps what was typed
+               tests::adminExec(QStringLiteral(
+                   "UPDATE norva_ven.entidade SET ativa = '0' WHERE id_entidade = 1120"));
+               type(h->DBEdit28, QStringLiteral("20"));
+               dialogs().expectMessage(
+                   ui::MessageKind::Error, ui::ModalResult::Ok,
+                   QStringLiteral("Atenção! Esse Cliente encontra-se inativado no "
+                                  "Sistema. Verificar o Cadastro de Entidades! "));
+               type(h->DBEdit1, QStringLiteral("20"));
+               dialogs().verifyAllShown();
+               EXPECT_TRUE(h->DBEdit1->hasFocus());
+               EXPECT_EQ(h->DBEdit1->text(), QStringLiteral("20"));
+               EXPECT_EQ(text("CODIGO_CLIENTE"), QStringLiteral("20"));
+               EXPECT_EQ(text("CODIGO_CLIENTE_FORNECEDOR"), QStringLiteral("<null>"));
+               // the user leaves it only with another party or none
+               retype(h->DBEdit1, QStringLiteral("2"));
+               pressKey(h->DBEdit1, Qt::Key_Backspace);
+               // F3 in the category edit is its lookup; the choice runs the step
+               click(h->DBEdit28);
+               pressKey(h->DBEdit28, Qt::Key_F3);
+           },
+           [&] {
+               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código"), 24.0));
+               click(F_PesquisaGlobal->B_OK);
+           },
+           [&] {
+               EXPECT_EQ(text("SEQUENCIAL_CATEGORIA_ENTRADA"), QStringLiteral("24"));
+               EXPECT_EQ(text("ESPECIE"), QStringLiteral("NFe"));
+               EXPECT_EQ(text("NOME_CATEGORIA"), QStringLiteral("NF-e"));
+           }});
     if (global)
         F_PesquisaGlobal = nullptr;
 }

@@ -70,7 +70,6 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"modelExitSetsTabsAndSeries",
          [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
         {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
-        {"showsPartyName", [](auto &p) { return yesNo(p.showsPartyName()); }, "yes", "no"},
         {"tabAfterShowing", [](auto &p) { return p.tabAfterShowing(); }, "TabSheetItens",
          "TabSheetDados"},
         {"conferenceHasPages", [](auto &p) { return yesNo(p.conferenceHasPages()); }, "yes", "no"},
@@ -84,6 +83,10 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          "yes"},
         {"showingEndsAtTaxAuthority", [](auto &p) { return yesNo(p.showingEndsAtTaxAuthority()); },
          "no", "yes"},
+        // the party and category steps
+        {"freightShowsPanel9", [](auto &p) { return yesNo(p.freightShowsPanel9()); }, "no", "yes"},
+        {"panel1FollowsContractGroup",
+         [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -99,17 +102,12 @@ const struct NeutralRoutine
     const char *name;
     std::function<void(header::HeaderBase &)> call;
 } neutralRoutines[] = {
-    {Routine::alternaCamposTransparentes, "alternaCamposTransparentes",
-     [](auto &h) { h.alternaCamposTransparentes(); }},
-    {Routine::verificaPropriedadeRural, "verificaPropriedadeRural",
-     [](auto &h) { h.verificaPropriedadeRural(); }},
     {Routine::sugereTransportadora, "sugereTransportadora",
      [](auto &h) { h.sugereTransportadora(); }},
     {Routine::DBEdit17Exit, "DBEdit17Exit", [](auto &h) { h.DBEdit17Exit(); }},
     {Routine::exibeConsultaSefaz, "exibeConsultaSefaz", [](auto &h) { h.exibeConsultaSefaz(); }},
     {Routine::DBEdit_ChaveAcessoNFeExit, "DBEdit_ChaveAcessoNFeExit",
      [](auto &h) { h.DBEdit_ChaveAcessoNFeExit(); }},
-    {Routine::DBEdit28Exit, "DBEdit28Exit", [](auto &h) { h.DBEdit28Exit(h.DBEdit28); }},
     {Routine::configuraAbaTransporte, "configuraAbaTransporte",
      [](auto &h) { h.configuraAbaTransporte(); }},
     {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -131,15 +132,26 @@ protected:
                                         "UPDATE norva_mat.categoria_nota_entrada SET %1 = 1")
                              .arg(QLatin1String(flag)));
     }
+    /// The party exit's cases typed in the header Header (either generation's).
+    template <class Header> void partyExit();
     std::unique_ptr<TF_PesquisaGlobal5> m_lookup;
     std::unique_ptr<TF_PesquisaGlobal> m_global;
 };
 
 using Partes = PartesOf<Rows::Parties>;
 
-// The party exit: what the row holds after typing into one of the two party edits and leaving it.
-TEST_F(Partes, PartyExit)
+// The party exit: what the row holds after typing into one of the two party edits and leaving it,
+// in the header of either generation (one routine serves both).
+template <Rows kRows> template <class Header> void PartesOf<kRows>::partyExit()
 {
+    constexpr bool classico = std::is_same_v<Header, TF_Nota_Entrada_Detalhe>;
+    listCompany(1, classico ? browse::Generation::Classic : browse::Generation::Unified);
+    Header *h = nullptr;
+    if constexpr (classico)
+        h = classic;
+    else
+        h = e;
+    ASSERT_NE(h, nullptr);
     struct
     {
         const char *name;
@@ -165,7 +177,6 @@ TEST_F(Partes, PartyExit)
         {"inactive supplier through the dialog", true, "55444333000100", 13, nullptr, "13",
          "IRMAOS UM", "55444333000100", "PR", "LLL 0A00", "999999"},
     };
-    listCompany(1);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.message)
@@ -174,7 +185,7 @@ TEST_F(Partes, PartyExit)
         // A tax id resolves only while no supplier code stays on the row: those are typed on a
         // new document, the codes on document 1.
         std::vector<Step> steps{[&] {
-            ui::DBEdit *edit = c.byTaxId ? e->DBEdtCNPJPessoa : e->DBEdit1;
+            ui::DBEdit *edit = c.byTaxId ? h->DBEdtCNPJPessoa : h->DBEdit1;
             retype(edit, QString::fromLatin1(c.typed));
             pressKey(edit, Qt::Key_Tab);
         }};
@@ -195,7 +206,7 @@ TEST_F(Partes, PartyExit)
             EXPECT_EQ(text("CGC_FORNECEDOR"), QString::fromUtf8(c.cgc));
             EXPECT_EQ(text("UF_CLIENTE_FORNECEDOR"), QString::fromUtf8(c.uf));
             if (c.message) {
-                EXPECT_TRUE(e->DBEdit1->hasFocus());
+                EXPECT_TRUE(h->DBEdit1->hasFocus());
             }
             // Without a supplier the masks stay as they were.
             if (c.plateMask) {
@@ -209,17 +220,27 @@ TEST_F(Partes, PartyExit)
                     QString::fromLatin1(c.numberMask));
             }
             m_data->notaEntrada().cancel();
-            if (e->isShowingModal())
-                click(e->B_Sair);
+            if (h->isShowingModal())
+                click(h->B_Sair);
         });
         if (c.byTaxId) {
             m_header->enableNewDocumentControls();
-            duringModal([&] { e->NovoRegistro(&m_data->notaEntrada()); }, steps);
+            duringModal([&] { h->NovoRegistro(&m_data->notaEntrada()); }, steps);
         } else {
             alter(1, steps);
         }
         dialogs().verifyAllShown();
     }
+}
+
+TEST_F(Partes, PartyExit)
+{
+    partyExit<TF_Nota_Entrada_Detalhe_Novo>();
+}
+
+TEST_F(Partes, PartyExitOfTheClassicHeader)
+{
+    partyExit<TF_Nota_Entrada_Detalhe>();
 }
 
 // The party's tax id reads with its mask and is typed as digits.
@@ -297,6 +318,96 @@ TEST_F(Partes, ClearingTheCodeClearsTheTaxIdAndShowsThePlaceholders)
                     m_data->notaEntrada().cancel();
                     click(e->B_Sair);
                 }});
+}
+
+// The classic header's party edits: the same code left again keeps the expense contract, another
+// code clears it; an emptied code empties the tax id and the placeholders show; a tax id with a
+// quote in it reaches the supplier choice as a value.
+TEST_F(Partes, TheClassicPartyEdits)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf, situacao, "
+        "id_entidade) VALUES (15, 'ASPAS UM', '55''44', 'PR', 'A', 1114), "
+        "(16, 'ASPAS DOIS', '55''44', 'SC', 'A', 1114)"));
+    listCompany(1, browse::Generation::Classic);
+    TF_Nota_Entrada_Detalhe *h = classic;
+    QVariant codigo, uf, nome;
+    alter(1, {[&] {
+                  m_data->notaEntrada()
+                      .fieldByName(QStringLiteral("DESCRICAO_CONTRATO"))
+                      .setValue(QStringLiteral("CONTRATO SETE"));
+                  retype(h->DBEdit1, QStringLiteral("10"));
+                  pressKey(h->DBEdit1, Qt::Key_Tab);
+                  EXPECT_EQ(text("DESCRICAO_CONTRATO"), QStringLiteral("CONTRATO SETE"));
+                  retype(h->DBEdit1, QStringLiteral("11"));
+                  pressKey(h->DBEdit1, Qt::Key_Tab);
+                  EXPECT_EQ(text("DESCRICAO_CONTRATO"), QStringLiteral("<null>"));
+                  EXPECT_EQ(text("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("BOA VISTA PECUARIA"));
+                  EXPECT_EQ(h->DBEdit1->placeholderText(), QString());
+                  retype(h->DBEdit1, QStringLiteral("1"));
+                  pressKey(h->DBEdit1, Qt::Key_Backspace);
+                  pressKey(h->DBEdit1, Qt::Key_Tab);
+                  EXPECT_EQ(text("CODIGO_FORNECEDOR"), QStringLiteral("<null>"));
+                  EXPECT_EQ(text("CGC_FORNECEDOR"), QStringLiteral("<null>"));
+                  click(h->DBEdit2);
+                  EXPECT_EQ(h->DBEdit1->placeholderText(), QStringLiteral("Código"));
+                  EXPECT_EQ(h->DBEdtCNPJPessoa->placeholderText(), QStringLiteral("CNPJ"));
+                  // the choice among the suppliers of one tax id, as the load opens it
+                  h->escolheFornecedorCNPJ(QStringLiteral("55'44"), codigo, uf, nome);
+              },
+              [&] {
+                  ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                  EXPECT_EQ(F_PesquisaGlobal5->Query->recordCount(), 2);
+                  ASSERT_TRUE(F_PesquisaGlobal5->Query->locate(QStringLiteral("Código"), 16.0));
+                  click(F_PesquisaGlobal5->B_OK);
+              },
+              [&] {
+                  EXPECT_EQ(codigo.toInt(), 16);
+                  EXPECT_EQ(nome.toString(), QStringLiteral("ASPAS DOIS"));
+                  EXPECT_EQ(uf.toString(), QStringLiteral("SC"));
+                  m_data->notaEntrada().cancel();
+              }});
+}
+
+// The classic header's requester and company exits: an inactive requester is named and refused,
+// an active one named; a company the user may not use is refused, cleared and focused.
+TEST_F(Partes, TheClassicRequesterAndCompanyExits)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_rh.funcionario WHERE codigo_funcionario IN (8, 9);"
+        "INSERT INTO norva_rh.funcionario (codigo_funcionario, nome, id_entidade) VALUES "
+        "(8, 'PARADO DA SILVA', 1112), (9, 'ATIVO DE SOUZA', 1110)"));
+    listCompany(1, browse::Generation::Classic);
+    TF_Nota_Entrada_Detalhe *h = classic;
+    alter(1, {[&] {
+              dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                      QStringLiteral("Atenção! Esse Solicitante encontra-se "
+                                                     "inativado no Sistema. Verificar o Cadastro "
+                                                     "de Entidades! "));
+              retype(h->DBEdit11, QStringLiteral("8"));
+              pressKey(h->DBEdit11, Qt::Key_Tab);
+              dialogs().verifyAllShown();
+              EXPECT_EQ(text("NOME"), QStringLiteral("PARADO DA SILVA"));
+              retype(h->DBEdit11, QStringLiteral("9"));
+              pressKey(h->DBEdit11, Qt::Key_Tab);
+              EXPECT_EQ(text("NOME"), QStringLiteral("ATIVO DE SOUZA"));
+              m_data->notaEntrada().cancel();
+          }});
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Empresa não permitida ou não cadastrada!"));
+    m_header->enableNewDocumentControls();
+    duringModal([&] { h->NovoRegistro(&m_data->notaEntrada()); }, {[&] {
+                    retype(h->DBEdit5, QStringLiteral("99"));
+                    pressKey(h->DBEdit5, Qt::Key_Tab);
+                    EXPECT_EQ(text("CODIGO_EMPRESA"), QStringLiteral("<null>"));
+                    EXPECT_TRUE(h->DBEdit5->hasFocus());
+                    retype(h->DBEdit5, QStringLiteral("1"));
+                    pressKey(h->DBEdit5, Qt::Key_Tab);
+                    EXPECT_FALSE(text("RAZAO_SOCIAL_EMPRESA").startsWith(QLatin1Char('<')));
+                    m_data->notaEntrada().cancel();
+                    click(h->B_Sair);
+                }});
+    dialogs().verifyAllShown();
 }
 
 // A reception another document holds is refused on a new document; the document that holds it
