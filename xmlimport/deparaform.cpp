@@ -168,6 +168,7 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     Q_BuscaParametroImport =
         consulta("Q_BuscaParametroImport", mapeamentosql::BuscaParametroImport);
     Q_parametros_cte = consulta("Q_parametros_cte", mapeamentosql::ParametrosCte);
+    Q_OrdemCompraDireta = consulta("Q_OrdemCompraDireta", "");
     Q_Almoxarifado = new db::Query(this);
     Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
     if (m_geracao == Geracao::Unified) {
