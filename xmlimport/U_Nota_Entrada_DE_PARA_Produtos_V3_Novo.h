@@ -235,6 +235,8 @@ public:
     double SeqTituloPagar = 0;
     QString NumeroTitulo;
     void b_add_ordemClick();
+    /// The order the lookup answered ("year/number") listed, then the rows refreshed by the orders.
+    void adicionaOrdemEscolhida(const QString &escolha);
     void b_exclui_ordemClick();
     void btnAdicionaBOClick();
     void btnExcluiBOClick();

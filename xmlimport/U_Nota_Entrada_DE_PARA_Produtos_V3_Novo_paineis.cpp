@@ -236,8 +236,12 @@ bool Form::NovaDevolucaoFinanceiraAtiva()
 void Form::b_add_ordemClick()
 {
     const QString escolha = escolheOrdemCompra();
-    if (escolha.isEmpty())
-        return;
+    if (!escolha.isEmpty())
+        adicionaOrdemEscolhida(escolha);
+}
+
+void Form::adicionaOrdemEscolhida(const QString &escolha)
+{
     const qsizetype barra = escolha.indexOf(QLatin1Char('/'));
     const std::optional<QVariantMap> ordem = q_CategoriaEntrada->database().optionalRow(
         QString::fromUtf8(header::ordenssql::OrdemPorAnoNumero),

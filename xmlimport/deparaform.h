@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace db {
 class DataSource;
@@ -435,6 +436,8 @@ private:
 public:
     /// 1 when the listed purchase orders are direct ones (set by verificaOrdemCompraDireta).
     int ordemCompraDireta = 0;
+    /// The memo's orders while a walk completes every row (each row's completion asks).
+    std::optional<QStringList> m_ordensDaVolta;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
     /// not active: the row loses it; unified, raised; classic, the box "Material".
     void rxmDataProdutoChange();
