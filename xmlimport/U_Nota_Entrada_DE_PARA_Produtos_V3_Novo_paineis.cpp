@@ -48,7 +48,7 @@ struct ColunaPainel
 ui::GridTableView *gradePainel(QWidget *grupo, const char *nome, db::DataSource *ds, int largura,
                                std::initializer_list<ColunaPainel> colunas)
 {
-    auto *g = place<ui::GridTableView>(grupo, nome, 4, 16, largura, 66);
+    auto *g = place<ui::GridTableView>(grupo, nome, 4, 16, largura, 70);
     g->setReadOnly(true);
     g->setDataSource(ds);
     const ui::GridUpdateScope escopo(*g);
@@ -115,7 +115,8 @@ void Form::buildPaineis()
     DS_BO = new db::DataSource(this);
     DS_BO->setObjectName(QStringLiteral("DS_BO"));
     DS_BO->setDataSet(RxMemoryBO);
-    cxGridBO = gradePainel(gbBoletimOcorrencia, "cxGridBO", DS_BO, 178,
+    // the grid, its buttons and "Regra Financeira" side by side
+    cxGridBO = gradePainel(gbBoletimOcorrencia, "cxGridBO", DS_BO, 146,
                            {{"ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 40},
                             {"DATA", "Data", 70},
                             {"SEQUENCIAL_PEDIDO", "Pedido", 50},
@@ -124,9 +125,9 @@ void Form::buildPaineis()
                             {"TIPO_DEVOLUCAO", "Tipo Devolução", 60}});
     cxGridBO->columnByField(QStringLiteral("DESC_RECEPCAO_FISICA"))->setVisible(false);
     std::tie(btnAdicionaBO, btnExcluiBO) =
-        botoes(gbBoletimOcorrencia, "btnAdicionaBO", "btnExcluiBO", 184);
-    gbRegraFinanceira->setGeometry(210, 12, 98, 72);
-    cxDB_RegraFinanceira->setGeometry(4, 16, 90, 50);
+        botoes(gbBoletimOcorrencia, "btnAdicionaBO", "btnExcluiBO", 154);
+    gbRegraFinanceira->setGeometry(181, 0, 127, 88);
+    cxDB_RegraFinanceira->setGeometry(3, 14, 121, 72);
 
     DS_OcAnimais = new db::DataSource(this);
     DS_OcAnimais->setObjectName(QStringLiteral("DS_OcAnimais"));
@@ -142,12 +143,12 @@ void Form::buildPaineis()
     // contract, its lookup and description; instalment, its lookup, value and due date
     QWidget *c = gbContratoDespesas;
     edtContrato->setGeometry(4, 18, 60, 21);
-    btnContrato = place<ui::SpeedButton>(c, "btnContrato", 66, 18, 22, 21, QStringLiteral("..."));
-    txtContrato = place<ui::Edit>(c, "txtContrato", 90, 18, 216, 21);
+    btnContrato = place<ui::SpeedButton>(c, "btnContrato", 66, 18, 24, 21, QStringLiteral("..."));
+    txtContrato = place<ui::Edit>(c, "txtContrato", 92, 18, 214, 21);
     txtContrato->setReadOnly(true);
     edtParcela = place<ui::Edit>(c, "edtParcela", 4, 46, 60, 21);
-    btnParcela = place<ui::SpeedButton>(c, "btnParcela", 66, 46, 22, 21, QStringLiteral("..."));
-    txtValor = place<ui::Edit>(c, "txtValor", 90, 46, 90, 21);
+    btnParcela = place<ui::SpeedButton>(c, "btnParcela", 66, 46, 24, 21, QStringLiteral("..."));
+    txtValor = place<ui::Edit>(c, "txtValor", 92, 46, 90, 21);
     txtValor->setReadOnly(true);
     edtDataVencimento->setGeometry(186, 46, 100, 21);
     edtContrato->setHint(QStringLiteral("Contrato (F3 pesquisa)"));

@@ -13,6 +13,7 @@
 #include <platform/ui/radiogroup.h>
 
 #include <tests/support/ui_driver.h>
+#include <tests/support/ui_layoutcheck.h>
 
 #include <gtest/gtest.h>
 
@@ -466,6 +467,30 @@ TEST_F(Paineis, TheFinancialRuleShowsFromTheConfiguredStartByTheEntryDate)
             EXPECT_EQ(f->gbRegraFinanceira->isVisible(), c.mostra);
             const QStringList itens = f->cxDB_RegraFinanceira->items();
             EXPECT_EQ(itens, (QStringList{"Reembolso", "Compensação"}));
+            f->setModalResult(ui::ModalResult::Cancel);
+        }});
+        delete f.data();
+        f = ui::createForm<PaineisForm>();
+    }
+    tests::adminExec(QStringLiteral("DELETE FROM norva.config_norva"));
+}
+
+// Each group as its category shows it, the report group also with "Regra Financeira": nothing cut,
+// outside its panel or over another control, at the form's size and on a 1024x768 screen.
+TEST_F(Paineis, EachGroupIsLaidOut)
+{
+    tests::adminExec(
+        QStringLiteral("DELETE FROM norva.config_norva; INSERT INTO norva.config_norva "
+                       "(inicio_nova_dev_financeira) VALUES ('2026-03-01')"));
+    for (const char *categoria : {"11", "12", "13", "14"}) {
+        SCOPED_TRACE(categoria);
+        runModal(*f, {[&] {
+            umaLinha();
+            typeDate(f->edt_Data, QDate(2026, 3, 10));
+            confirma(QString::fromLatin1(categoria));
+            if (qEnvironmentVariableIsSet("PAINEIS_SHOT"))
+                f->grab().save(QStringLiteral("/tmp/paineis-%1.png").arg(QLatin1String(categoria)));
+            expectLaidOut(f, QStringLiteral("mapping, category ") + QLatin1String(categoria));
             f->setModalResult(ui::ModalResult::Cancel);
         }});
         delete f.data();
