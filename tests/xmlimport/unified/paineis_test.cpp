@@ -488,8 +488,6 @@ TEST_F(Paineis, EachGroupIsLaidOut)
             umaLinha();
             typeDate(f->edt_Data, QDate(2026, 3, 10));
             confirma(QString::fromLatin1(categoria));
-            if (qEnvironmentVariableIsSet("PAINEIS_SHOT"))
-                f->grab().save(QStringLiteral("/tmp/paineis-%1.png").arg(QLatin1String(categoria)));
             expectLaidOut(f, QStringLiteral("mapping, category ") + QLatin1String(categoria));
             f->setModalResult(ui::ModalResult::Cancel);
         }});
