@@ -3,9 +3,12 @@
 #include "carganfe.h"
 #include "deparasql.h"
 
+#include <shell/U_NORVA.h>
+
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/edit.h>
+#include <platform/ui/memo.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
@@ -113,6 +116,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3::TF_Nota_Entrada_DE_PARA_Produtos_V3(
             b_Pesquisa->click();
     };
     b_Pesquisa->onClick = [this] { b_PesquisaClick(b_Pesquisa); };
+    B_OrdemCompra->onClick = [this] { B_OrdemCompraClick(); };
+    B_LimpaOC->onClick = [this] { B_LimpaOCClick(); };
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::b_PesquisaClick(QObject *)
@@ -165,7 +170,46 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3::buscaDeParaCategoria()
     xmlimport::executaMotor(*this, politicaMotor());
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3::aplicaOrdensCompraXML() {}
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::B_OrdemCompraClick()
+{
+    const QString ordem = escolheOrdemCompra();
+    if (ordem.isEmpty())
+        return;
+    Memo_OrdemCompra->addLine(ordem);
+    atualizaMateriaisDasOrdens();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::B_LimpaOCClick()
+{
+    Memo_OrdemCompra->clear();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3::aplicaOrdensCompraXML()
+{
+    db::Query &referencias = *RxMemoryOrdemCompra;
+    if (referencias.isEmpty())
+        return;
+    LimpaClausulaIn(99);
+    LimpaClausulaIn(98);
+    for (const QString &linha : ordensListadas())
+        InsereClausulaIn(98, linha);
+    Memo_OrdemCompra->clear();
+    const db::Field &referencia = referencias.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA"));
+    {
+        const db::ControlsDisabled semControles(referencias);
+        for (referencias.first(); !referencias.eof(); referencias.next())
+            if (const QString ordem = ordemDaReferencia(referencia.asString()); !ordem.isEmpty())
+                InsereClausulaIn(99, ordem);
+    }
+    db::Query ordens(Q_FormatoST->database());
+    ordens.setSql(QString::fromUtf8(xmlimport::deparasql::OrdensDaClausula));
+    ordens.open();
+    QStringList linhas;
+    for (ordens.first(); !ordens.eof(); ordens.next())
+        linhas << ordens.field(0).asString();
+    Memo_OrdemCompra->setLines(linhas);
+    atualizaMateriaisDasOrdens();
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3::geraTitulosAutomaticos() {}
 

@@ -71,8 +71,13 @@ public:
     void b_PesquisaClick(QObject *Sender);
     /// The mapping engine (motormapeamento.h) on the accepted category.
     virtual void buscaDeParaCategoria();
-    /// The orders the XML named, applied after the rows are built; neutral (does nothing).
+    /// The orders the XML named, applied after the rows are built: the memo's lines and the
+    /// orders the references name, each once, then the rows' refresh; nothing without references.
     virtual void aplicaOrdensCompraXML();
+    /// The order lookup: a choice added as a line of the memo, then the rows' refresh.
+    void B_OrdemCompraClick();
+    /// The memo emptied; the rows keep what the orders gave them.
+    void B_LimpaOCClick();
     /// The CT-e's payables for the category; neutral (generates nothing).
     virtual void geraTitulosAutomaticos();
     /// The "Nota Remessa" column only for a category that points returns.

@@ -61,12 +61,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 {
     Q_RateioCusto = new db::Query(this);
     Q_RateioCusto->setObjectName(QStringLiteral("Q_RateioCusto"));
-    Q_OrdemCompraDireta = new db::Query(this);
-    Q_OrdemCompraDireta->setObjectName(QStringLiteral("Q_OrdemCompraDireta"));
     Q_Divergencia = new db::Query(this);
     Q_Divergencia->setObjectName(QStringLiteral("Q_Divergencia"));
     Q_Divergencia->sql().setText(QString::fromUtf8(xmlimport::deparanovosql::Divergencia));
     buildFrame();
+    buildPaineis();
     buildDivergencia();
 
     carregaDocumento = [this] {
@@ -120,7 +119,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buildFrame()
                                             20, QStringLiteral("Regra Financeira"));
     cxDB_RegraFinanceira =
         place<ui::RadioGroup>(gbRegraFinanceira, "cxDB_RegraFinanceira", 4, 2, 100, 16, QString());
-    cxDB_RegraFinanceira->setItems({QStringLiteral("Reembolso"), QStringLiteral("Crédito")});
+    cxDB_RegraFinanceira->setItems({QStringLiteral("Reembolso"), QStringLiteral("Compensação")});
     gbOrdemCompra = grupo("gbOrdemCompra", "Ordem Compra", 24);
     gbOrdemCompraAnimais = grupo("gbOrdemCompraAnimais", "Ordem Compra Animais", 46);
     gbContratoDespesas = grupo("gbContratoDespesas", "Contrato Despesas", 68);
@@ -366,10 +365,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConsolidaOrdensCompra() {}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LimpaPaineisCategoria() {}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConfiguraPaineisCategoria() {}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
 {

@@ -101,7 +101,6 @@ public:
     /// The ratio query of the cost distribution (its text built per distribution) and the
     /// listed orders' direct flag.
     db::Query *Q_RateioCusto = nullptr;
-    db::Query *Q_OrdemCompraDireta = nullptr;
     db::Query *Q_Divergencia = nullptr;
     report::Report *ppRDivergencia = nullptr;
     report::Image *ppImageLogo = nullptr;
@@ -187,10 +186,6 @@ public:
     void atualizaDadosCustoMedioUnitario(double SQ_NotaEntrada);
     /// The rate columns: the core's locks and the automatic rules' lock.
     void aplicaEdicaoAliquotas() override;
-    /// `ordemCompraDireta` from the first listed order's `DIRETA`.
-    void verificaOrdemCompraDireta() override;
-    /// The category's `OBRIGATORIO_ORDEM_COMPRA` is 1.
-    bool CategoriaExigeOrdemCompra(double categoria);
     /// An occurrence report of the invoice belongs to a card-paid sales order.
     bool ExisteBOPedidoCartao(double nota);
     /// The save's three distribution routines, in the order it calls them.
@@ -208,8 +203,50 @@ public:
     virtual void buscaDeParaCategoria();
     virtual void ConsolidaOrdensCompra();
     virtual void geraTitulosAutomaticos();
+    /// The panels emptied (U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_paineis.cpp): contract and
+    /// instalment, the three tables, the flags; the memo follows the emptied order table.
     virtual void LimpaPaineisCategoria();
+    /// The group the confirmed category asks for, and its flags.
     virtual void ConfiguraPaineisCategoria();
+    /// The new financial return applies on the entry date (the header's rule).
+    bool NovaDevolucaoFinanceiraAtiva();
+
+    // The panels' tables, grids and buttons.
+    db::DataSource *DS_BO = nullptr;
+    db::DataSource *DS_OcAnimais = nullptr;
+    ui::GridTableView *cxGridOrdemCompra = nullptr;
+    ui::GridTableView *cxGridBO = nullptr;
+    ui::GridTableView *cxGridOcAnimais = nullptr;
+    ui::SpeedButton *b_add_ordem = nullptr;
+    ui::SpeedButton *b_exclui_ordem = nullptr;
+    ui::SpeedButton *btnAdicionaBO = nullptr;
+    ui::SpeedButton *btnExcluiBO = nullptr;
+    ui::SpeedButton *btnAdicionaOcAnimais = nullptr;
+    ui::SpeedButton *btnExcluiOcAnimais = nullptr;
+    ui::SpeedButton *btnContrato = nullptr;
+    ui::SpeedButton *btnParcela = nullptr;
+    ui::Edit *txtContrato = nullptr;
+    ui::Edit *edtParcela = nullptr;
+    ui::Edit *txtValor = nullptr;
+    /// The occurrence reports' customer: the supplier entity's customer record and its tax id.
+    double ClienteBOCodigo = 0;
+    QString ClienteBOCnpj;
+    /// The instalment chosen: its title and number.
+    double SeqTituloPagar = 0;
+    QString NumeroTitulo;
+    void b_add_ordemClick();
+    /// The order the lookup answered ("year/number") listed, then the rows refreshed by the orders.
+    void adicionaOrdemEscolhida(const QString &escolha);
+    void b_exclui_ordemClick();
+    void btnAdicionaBOClick();
+    void btnExcluiBOClick();
+    void btnAdicionaOcAnimaisClick();
+    void btnExcluiOcAnimaisClick();
+    void btnContratoClick();
+    void edtContratoExit();
+    void btnParcelaClick();
+    void edtParcelaExit();
+    void edtDataVencimentoExit();
 
 protected:
     QString tipoDocumento() const override;
@@ -221,6 +258,9 @@ protected:
 
 private:
     void buildFrame();
+    void buildPaineis();
+    /// Contract, description, instalment and value emptied, the due date cleared.
+    void limpaContrato();
     void buildDivergencia();
     void atualizaPreenchimento();
     xmlimport::RegrasImpostoMapeamento &regras() const;

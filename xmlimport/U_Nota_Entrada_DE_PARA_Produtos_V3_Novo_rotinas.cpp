@@ -157,34 +157,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(
     cabecalho->repostaItensPeloValorUnitario(this);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaOrdemCompraDireta()
-{
-    ordemCompraDireta = 0;
-    const QStringList ordens = ordensListadas();
-    if (ordens.isEmpty())
-        return;
-    db::Binds valores;
-    const QString sql = xmlimport::deparasql::comOrdens(
-        xmlimport::rotinasv3novosql::OrdemCompraDireta, ordens, valores);
-    // the material completion asks for every row: inside an engine run the answer is read once
-    db::Query &q = *Q_OrdemCompraDireta;
-    if (q.sql().text() != sql) {
-        q.close();
-        q.sql().setText(sql);
-    }
-    const std::optional<QVariantMap> linha = leiturasMotor.primeiraLinha(q, valores);
-    if (linha && linha->value(QStringLiteral("direta")).toInt() == 1)
-        ordemCompraDireta = 1;
-}
-
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaExigeOrdemCompra(double categoria)
-{
-    const std::optional<QVariantMap> linha = sessao(*this).optionalRow(
-        QString::fromUtf8(xmlimport::rotinasv3novosql::ObrigatorioOrdemCompra),
-        {{QStringLiteral("sequencial_categoria_entrada"), categoria}});
-    return linha && linha->value(QStringLiteral("obrigatorio_ordem_compra")).toInt() == 1;
-}
-
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExisteBOPedidoCartao(double nota)
 {
     return sessao(*this)

@@ -172,6 +172,7 @@ DeParaForm::DeParaForm(QWidget *owner, const QString &name, Geracao geracao)
     Q_VerificaTransportadora =
         consulta("Q_VerificaTransportadora", carganfesql::VerificaTransportadora);
     Q_BuscaNfe = consulta("Q_BuscaNfe", carganfesql::BuscaNfe);
+    Q_OrdemCompraDireta = consulta("Q_OrdemCompraDireta", "");
     Q_Almoxarifado = new db::Query(this);
     Q_Almoxarifado->setObjectName(QStringLiteral("Q_Almoxarifado"));
     if (m_geracao == Geracao::Unified) {

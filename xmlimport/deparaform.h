@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace db {
 class DataSource;
@@ -441,6 +442,8 @@ private:
 public:
     /// 1 when the listed purchase orders are direct ones (set by verificaOrdemCompraDireta).
     int ordemCompraDireta = 0;
+    /// The memo's orders while a walk completes every row (each row's completion asks).
+    std::optional<QStringList> m_ordensDaVolta;
     /// The current row completed from its `ProdutoPara` (nothing when empty). A material that is
     /// not active: the row loses it; unified, raised; classic, the box "Material".
     void rxmDataProdutoChange();
@@ -482,7 +485,6 @@ public:
     virtual void gravaParametrosCte() {}
     virtual void gravaDocumentosReferenciados(const QVariant &nota) { (void)nota; }
     /// Hooks of the purchase orders; neutral here (no order listed changes nothing).
-    virtual void verificaOrdemCompraDireta() {}
     virtual void DistribuiCustoMaterialOrdemCompra(const QString &material) { (void)material; }
     virtual void distribuiCustoOrdemCompra(const QString &material) { (void)material; }
 
@@ -510,6 +512,40 @@ private:
     void unidadeEscolhida(const QString &unidade);
     ConsultasMaterial *m_consultasMaterial = nullptr;
     // ==== end of material completion ====
+    // ==== The purchase orders both generations list (paineis.cpp) ====
+public:
+    /// The listed orders' direct flag (read through `leiturasMotor`).
+    db::Query *Q_OrdemCompraDireta = nullptr;
+    /// `ordemCompraDireta` = `DIRETA` of the first listed order found (in the memo's line
+    /// order); 0 with no order listed or found. @throw db::Error
+    virtual void verificaOrdemCompraDireta();
+    /// The category's `OBRIGATORIO_ORDEM_COMPRA` is 1 (null or no category: false).
+    bool CategoriaExigeOrdemCompra(double categoria);
+    bool categoriaExigeOrdemCompra(double categoria)
+    {
+        return CategoriaExigeOrdemCompra(categoria);
+    }
+    /// The memo rebuilt from `RxMemoryOrdemCompra`: one line per row, year "/" number.
+    void AtualizaMemoOrdemCompra();
+    /// The order lookup of the supplier's family: the chosen order's year "/" number, "" on
+    /// Cancel. @throw db::Error
+    QString escolheOrdemCompra();
+    /// The order an XML reference names ("2023/145", "2023-145") as year "/" number; "" when it
+    /// names none. @throw db::Error
+    QString ordemDaReferencia(const QString &referencia);
+    /// The classic name of `BuscaNumeroOrdem`.
+    QString buscaNumeroOrdemCompra(const QString &referencia)
+    {
+        return BuscaNumeroOrdem(referencia);
+    }
+    /// The generation's refresh of every mapping row by the listed orders, inside one run of
+    /// `leiturasMotor` (each distinct read once). @throw db::Error
+    void atualizaMateriaisDasOrdens();
+
+private:
+    /// The order row a reference names by its characters 1-4 and 6 on.
+    std::optional<QVariantMap> leOrdemDaReferencia(const QString &referencia);
+    // ==== end of the purchase orders ====
 };
 
 } // namespace xmlimport

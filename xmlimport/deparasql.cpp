@@ -180,10 +180,17 @@ const char *const AliquotasPisCofins = R"sql(SELECT CODIGO_TIPO_TRIBUTACAO,
  WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo
    AND OPERACAO = 'E')sql";
 
-const char *const NumeroOrdem = R"sql(SELECT NUMERO_ORDEM
+const char *const NumeroOrdem = R"sql(SELECT NUMERO_ORDEM, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA
   FROM NORVA_MAT.ORDEM_COMPRA
  WHERE ANO_ORDEM_COMPRA = :ano_ordem_compra
    AND NUMERO_ORDEM_COMPRA = :numero_ordem_compra)sql";
+
+// keys 98 (the memo's lines) and 99 (the orders the XML names), each order once
+const char *const OrdensDaClausula = R"sql(SELECT C.CARACTER
+  FROM NORVA.CLAUSULA_IN C
+ WHERE C.CHAVE IN (98, 99)
+   AND C.CARACTER IS NOT NULL
+ GROUP BY C.CARACTER)sql";
 
 QString cfopNaLista(const QString &lista)
 {
@@ -250,6 +257,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"TributacaoPisCofins", TributacaoPisCofins},
         {"AliquotasPisCofins", AliquotasPisCofins},
         {"NumeroOrdem", NumeroOrdem},
+        {"OrdensDaClausula", OrdensDaClausula},
         {"CategoriasEntrada", CategoriasEntrada},
         {"FormatoST", FormatoST},
         {"ParametrosMateriais", ParametrosMateriais},

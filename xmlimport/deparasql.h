@@ -69,6 +69,8 @@ extern const char *const TributacaoPisCofins;
 extern const char *const AliquotasPisCofins;
 /// `NUMERO_ORDEM` of the order :ano_ordem_compra / :numero_ordem_compra.
 extern const char *const NumeroOrdem;
+/// The distinct texts under keys 98 and 99 of `CLAUSULA_IN` (the classic memo rebuilt).
+extern const char *const OrdensDaClausula;
 /// Whether :cfop_para (a number) is a "Código" of the CFOP list lista.
 QString cfopNaLista(const QString &lista);
 

@@ -462,12 +462,7 @@ void DeParaForm::RxMemoryDataAfterScroll()
 
 QString DeParaForm::BuscaNumeroOrdem(const QString &ordem)
 {
-    const double ano = TextoParaNumero(ordem.left(4), 0);
-    const double numero = TextoParaNumero(ordem.mid(5), 0);
-    const std::optional<QVariantMap> linha =
-        Q_FormatoST->database().optionalRow(QString::fromUtf8(deparasql::NumeroOrdem),
-                                            {{QStringLiteral("ano_ordem_compra"), ano},
-                                             {QStringLiteral("numero_ordem_compra"), numero}});
+    const std::optional<QVariantMap> linha = leOrdemDaReferencia(ordem);
     if (!linha)
         return {};
     const QVariant valor = linha->value(QStringLiteral("numero_ordem"));

@@ -14,6 +14,8 @@
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/grideditproperties.h>
 
+#include <QScopeGuard>
+
 #include <vector>
 
 namespace xmlimport {
@@ -263,6 +265,8 @@ ConsultasMaterial &DeParaForm::consultasMaterial()
 
 QStringList DeParaForm::ordensListadas() const
 {
+    if (m_ordensDaVolta)
+        return *m_ordensDaVolta;
     QStringList ordens;
     for (const QString &linha : Memo_OrdemCompra->lines())
         if (!linha.trimmed().isEmpty())
@@ -404,15 +408,21 @@ void DeParaForm::completaLinhas(const std::function<void(const QString &material
         for (d->first(); !d->eof(); d->next())
             linhas.push_back(d->bookmark());
     }
-    for (const db::Bookmark &linha : linhas) {
-        if (!d->bookmarkValid(linha))
-            continue;
-        d->gotoBookmark(linha);
-        const QString material = campo(d, "ProdutoPara").asString();
-        if (material.isEmpty())
-            continue;
-        if (completaLinha(politica) && campo(d, "AplicacaoDireta").asInteger() == 1)
-            direta(material);
+    {
+        // the grid follows once, at the row it was on; the memo is read once for the walk
+        const db::ControlsDisabled semControles(*d);
+        m_ordensDaVolta = ordensListadas();
+        const auto fim = qScopeGuard([this] { m_ordensDaVolta.reset(); });
+        for (const db::Bookmark &linha : linhas) {
+            if (!d->bookmarkValid(linha))
+                continue;
+            d->gotoBookmark(linha);
+            const QString material = campo(d, "ProdutoPara").asString();
+            if (material.isEmpty())
+                continue;
+            if (completaLinha(politica) && campo(d, "AplicacaoDireta").asInteger() == 1)
+                direta(material);
+        }
     }
     if (d->bookmarkValid(atual))
         d->gotoBookmark(atual);

@@ -1,9 +1,10 @@
 // The mapping engine of the unified form on an NF-e 4.00 of 30, 300 and 990 items over 20 distinct
 // materials, every mapping learned: from the category's confirmation (the category exit) to the
-// rows ready; against the bare work side by side in the same process: a pugixml walk of the same
-// elements with their decimals read, and the statements the exit sent (traced), each prepared once
-// on a bare session and replayed in the same order and round trips. Run with the libpq environment
-// of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its own.
+// rows ready; and a purchase order added to the 300 rows built; against the bare work side by side
+// in the same process: a pugixml walk of the same elements with their decimals read, and the
+// statements the exit sent (traced), each prepared once on a bare session and replayed in the same
+// order and round trips. Run with the libpq environment of a private server (. $NORVA_PG_DIR/env);
+// works in a clone of the template of its own.
 
 #include <bench/support/answeringdialogs.h>
 #include <bench/support/benchsupport.h>
@@ -253,6 +254,66 @@ BENCHMARK(BM_BareRegras)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+/// The mapping form of a document of items items, its rows built by the engine, its category's
+/// order panel ready.
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *formWithRows(SemRegras &regras, int items)
+{
+    auto *form = mappingForm(regras, items);
+    again(form);
+    form->edt_CategoriaEntradaExit(form);
+    return form;
+}
+
+/// The order listed by the previous add taken out again (not timed): its delete rebuilds the memo.
+void withoutOrder(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *form)
+{
+    while (!form->RxMemoryOrdemCompra->isEmpty())
+        form->RxMemoryOrdemCompra->deleteRecord();
+}
+
+/// Adding a purchase order to a document of range(0) rows, once the lookup answered: the order
+/// read, its row posted (the memo rebuilt), then the rows' material refresh by the listed orders
+/// inside one run of the engine's reads (each distinct read once).
+void BM_AdicionaOrdem(benchmark::State &state)
+{
+    SemRegras regras;
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
+        formWithRows(regras, int(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        withoutOrder(form.get());
+        state.ResumeTiming();
+        form->adicionaOrdemEscolhida(QStringLiteral("2024/1"));
+    }
+    if (form->RxMemoryOrdemCompra->recordCount() != 1 ||
+        form->RxMemoryData->recordCount() != state.range(0))
+        state.SkipWithError("the order or the rows are missing");
+    state.counters["statements"] = double(form->leiturasMotor.leituras() + 1);
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_AdicionaOrdem)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// Its bare side: the statements one add sent (traced after a first add), each prepared once on a
+/// bare session and replayed in the same order and round trips.
+void BM_BareAdicionaOrdem(benchmark::State &state)
+{
+    std::optional<bench::Replay> replay;
+    {
+        SemRegras regras;
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
+            formWithRows(regras, int(state.range(0))));
+        form->adicionaOrdemEscolhida(QStringLiteral("2024/1"));
+        withoutOrder(form.get());
+        replay.emplace(bench::replayOf(
+            *g_db, g_bare, [&] { form->adicionaOrdemEscolhida(QStringLiteral("2024/1")); }));
+    }
+    for (auto _ : state)
+        replay->run();
+    state.counters["statements"] = double(replay->statements());
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_BareAdicionaOrdem)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -317,6 +378,14 @@ INSERT INTO norva_mat.depara_situacao_tributaria_ipi VALUES (1001, 41, '50', '04
 INSERT INTO norva_fis.situacao_tributaria_pis_cofins (codigo_situacao_pis_cofins, descricao, operacao,
        aliq_pis_nao_cumulativo, aliq_pis_cumulativo, aliq_cofins_nao_cumulativo, aliq_cofins_cumulativo)
 VALUES ('50', 'Crédito vinculado a receita tributada', 'E', 1.65, 0.65, 7.6, 3);
+-- the order the document delivers, for its 20 materials, among the supplier's older ones
+INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, numero_ordem, data_emissao,
+       codigo_fornecedor, codigo_empenho, valor_total, enviada, aprovado, codigo_empresa, direta)
+SELECT 2024, g, '2024/' || g, '2024-01-02', 501, 3101, 1000, 1, 'S', 71, 0 FROM generate_series(1, 200) g;
+INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, quantidade,
+       quantidade_recebida, valor_unitario, aprovado, tipo_aplicacao, id_item_compra)
+SELECT 2024, o, 4100 + m, 100, 0, 31.9, 1, 'E', o * 100 + m
+  FROM generate_series(1, 200) o, generate_series(0, 19) m;
 ANALYZE;
 )SQL")
                                        .arg(QString::fromLatin1(kEmitente)));

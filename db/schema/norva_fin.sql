@@ -70,7 +70,8 @@ CREATE TABLE norva_fin.cliente (
     fone               varchar(20),
     fax                varchar(20),
     inscricao_estadual varchar(20),
-    -- the head office's CNPJ of a branch (the return reports of its branches are offered together)
+    -- the head office's CNPJ of a branch (the return reports of its branches are offered together,
+    -- in the header and in the import)
     cgc_matriz         varchar(20)
 );
 CREATE INDEX cliente_i_cgc ON norva_fin.cliente (cgc);

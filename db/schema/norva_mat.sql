@@ -920,6 +920,13 @@ CREATE TABLE norva_mat.ordem_compra (
     numero_processo     numeric(10),
     -- 1: a direct order, its items' cost lines (ITEM_COMPRA_CUSTO) say where their cost goes
     direta              numeric(1) DEFAULT 0,
+    -- what the import's order lookup offers: sent, approved ('S'), not settled by hand, of the
+    -- company, and when it is expected
+    previsao_entrega    timestamp(0),
+    enviada             numeric(1) DEFAULT 0,
+    aprovado            varchar(1),
+    data_baixa          timestamp(0),
+    codigo_empresa      numeric(10),
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra)
 );
 
@@ -957,6 +964,8 @@ CREATE TABLE norva_mat.item_compra (
     -- 'A' applied directly to cost objects, 'E' to stock, empty: as the material says
     tipo_aplicacao        varchar(1),
     id_item_compra        numeric(10),
+    -- 1: the item may be delivered (the import's order lookup)
+    aprovado              numeric(1) DEFAULT 1,
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra, codigo_material)
 );
 CREATE UNIQUE INDEX item_compra_u_id ON norva_mat.item_compra (id_item_compra);

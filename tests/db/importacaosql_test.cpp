@@ -6,6 +6,7 @@
 #include <xmlimport/aprendizadoimportacaosql.h>
 #include <xmlimport/gravacaosql.h>
 #include <xmlimport/itensimportacaosql.h>
+#include <xmlimport/paineissql.h>
 #include <xmlimport/rotinasv3novosql.h>
 #include <xmlimport/titulosimportacaosql.h>
 
@@ -32,6 +33,7 @@ const Textos kTextos[] = {
     {"TitulosImportacaoSql", &xmlimport::titulosimportacaosql::allTexts},
     {"AprendizadoImportacaoSql", &xmlimport::aprendizadoimportacaosql::allTexts},
     {"RotinasV3NovoSql", &xmlimport::rotinasv3novosql::allTexts},
+    {"PaineisSql", &xmlimport::paineissql::allTexts},
     {"ItensImportacaoSql", &xmlimport::itensimportacaosql::allTexts},
 };
 

@@ -602,11 +602,16 @@ void header::CategoryRoom::DBEdit_ChaveAcessoNFeExit()
     v_ChaveAcessoNfe = chave;
 }
 
+bool header::novaDevolucaoFinanceiraAtiva(const QVariant &inicio, const QDateTime &entrada)
+{
+    return !inicio.isNull() && inicio.isValid() && entrada >= inicio.toDateTime();
+}
+
 bool header::CategoryRoom::novaDevolucaoFinanceira()
 {
-    const QVariant inicio = m_configuracao.value(QStringLiteral("inicio_nova_dev_financeira"));
-    return !inicio.isNull() && inicio.isValid() &&
-           campo("DATA_ENTRADA").value().toDateTime() >= inicio.toDateTime();
+    return novaDevolucaoFinanceiraAtiva(
+        m_configuracao.value(QStringLiteral("inicio_nova_dev_financeira")),
+        campo("DATA_ENTRADA").value().toDateTime());
 }
 
 // --- the document's dates -------------------------------------------------------------------------

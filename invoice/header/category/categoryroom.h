@@ -6,6 +6,9 @@
 
 #include <invoice/header/context/headerbase.h>
 
+#include <QDateTime>
+#include <QVariant>
+
 class QObject;
 namespace ui {
 class DBDateEdit;
@@ -13,6 +16,10 @@ class DBEdit;
 }
 
 namespace header {
+
+/// The new financial return applies: its configured start (`INICIO_NOVA_DEV_FINANCEIRA`) is set
+/// and the entry is on or after it. The header and the import's mapping form ask the same.
+bool novaDevolucaoFinanceiraAtiva(const QVariant &inicio, const QDateTime &entrada);
 
 class CategoryRoom : public virtual HeaderBase
 {

@@ -100,6 +100,16 @@ const char *const Q_Notas =
  GROUP BY N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA
  ORDER BY N.DATA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA)sql";
 
+// ---- the import's order picker ----
+const char *const OrdemPorAnoNumero =
+    R"sql(SELECT /*PRG #1754*/ O.NUMERO_ORDEM_COMPRA, O.ANO_ORDEM_COMPRA, O.CODIGO_EMPENHO, )sql" ORDENS_PRAZO_PAGAMENTO
+    R"sql(
+  FROM NORVA_MAT.ORDEM_COMPRA O)sql" ORDENS_CONDICAO_PAGAMENTO R"sql(
+ WHERE O.ANO_ORDEM_COMPRA = :ano_ordem_compra
+   AND O.NUMERO_ORDEM_COMPRA = :numero_ordem_compra
+ LIMIT 1)sql";
+// ---- end of the import's order picker ----
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -112,6 +122,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"DesvinculaOrdemAbastecimento", DesvinculaOrdemAbastecimento},
         {"MaterialDasOrdens", MaterialDasOrdens},
         {"Q_Notas", Q_Notas},
+        {"OrdemPorAnoNumero", OrdemPorAnoNumero},
     };
     return texts;
 }

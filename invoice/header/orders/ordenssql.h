@@ -33,6 +33,8 @@ extern const char *const MaterialDasOrdens;
 /// The documents that delivered the order item (:ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA,
 /// :CODIGO_MATERIAL): number, series, entry date, quantity and value.
 extern const char *const Q_Notas;
+/// The order :ano_ordem_compra / :numero_ordem_compra: its key, commitment and payment term.
+extern const char *const OrdemPorAnoNumero;
 
 /// Every text above.
 const std::vector<header::sql::Text> &allTexts();

@@ -4,8 +4,10 @@
 // classic category acceptance.
 #include "enginescreen.h"
 
+#include <framework/lookups/C_PesquisaGlobal.h>
 #include <framework/lookups/C_PesquisaGlobal5.h>
 #include <platform/ui/label.h>
+#include <platform/ui/memo.h>
 #include <platform/ui/speedbutton.h>
 
 #include <gtest/gtest.h>
@@ -376,6 +378,75 @@ TEST_F(Engine, TheClassicAcceptanceOfACategory)
                 EXPECT_EQ(f->RxMemoryData->recordCount(), 5);
                 EXPECT_EQ(f->old_Categoria, 31);
             }});
+}
+
+// Orders of company 73 from supplier 920: 2023/145 (document "OC-145") and 2024/7, both open.
+const char *const kOrdens = R"SQL(
+DELETE FROM norva_mat.item_compra WHERE (ano_ordem_compra, numero_ordem_compra) IN ((2023, 145), (2024, 7));
+DELETE FROM norva_mat.ordem_compra WHERE (ano_ordem_compra, numero_ordem_compra) IN ((2023, 145), (2024, 7));
+INSERT INTO norva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, numero_ordem, data_emissao,
+       codigo_fornecedor, valor_total, enviada, aprovado, codigo_empresa, direta)
+VALUES (2023, 145, 'OC-145', '2026-03-01', 920, 500, 1, 'S', 73, 0),
+       (2024, 7, 'OC-7', '2026-03-01', 920, 500, 1, 'S', 73, 0);
+INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, quantidade,
+       quantidade_recebida, valor_unitario, aprovado)
+VALUES (2023, 145, 3101, 10, 0, 50, 1), (2024, 7, 3101, 10, 0, 50, 1);
+)SQL";
+
+// The classic memo of orders: the orders the items name join the lines the user listed, each
+// once, whatever separator the reference uses; a document without references leaves the memo as
+// it was; "Limpar" empties it; the lookup adds the chosen order by its year and number.
+TEST_F(Engine, TheClassicOrdersOfTheDocumentTheLookupAndLimpar)
+{
+    tests::adminExec(QString::fromUtf8(kOrdens));
+    const QString referencia = QStringLiteral("<xPed>2026/15</xPed>");
+    const struct
+    {
+        const char *nome, *item1, *item2;
+        QStringList memo;
+    } cases[] = {
+        {"2023-145 and 2023/145",
+         "<xPed>2023-145</xPed>",
+         "<xPed>2023/145</xPed>",
+         {"2023/145", "2024/7"}},
+        {"no xPed", "", "", {"2024/7"}},
+        {"a reference naming no order", "<xPed>2026/15</xPed>", "", {"2024/7"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nome);
+        QString xml = arquivo("nfe400-mapeamento.xml");
+        xml.replace(referencia, QString::fromLatin1(c.item1));
+        const QString segundo =
+            QStringLiteral("<vUnTrib>25.0000000000</vUnTrib><indTot>1</indTot>");
+        xml.replace(segundo, segundo + QString::fromLatin1(c.item2));
+        abre(Geracao::Classic, "nfe400-mapeamento.xml", xml);
+        naTela({[&] {
+            f->Memo_OrdemCompra->setLines({QStringLiteral("2024/7")});
+            confirma(QStringLiteral("31"));
+            QStringList memo = f->Memo_OrdemCompra->lines();
+            memo.sort();
+            EXPECT_EQ(memo, c.memo);
+        }});
+    }
+
+    std::unique_ptr<TF_PesquisaGlobal> pesquisa(ui::createForm<TF_PesquisaGlobal>(nullptr));
+    F_PesquisaGlobal = pesquisa.get();
+    abre(Geracao::Classic, "nfe400-mapeamento.xml");
+    naTela({[&] {
+        confirma(QStringLiteral("31"));
+        xmlimport::DeParaForm *classica = f.data();
+        EXPECT_TRUE(classica->B_OrdemCompra->isVisible());
+        duringModal([&] { click(classica->B_OrdemCompra); }, {[&] {
+                        ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+                        ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Documento"),
+                                                                    QStringLiteral("OC-145")));
+                        click(F_PesquisaGlobal->B_OK);
+                    }});
+        EXPECT_EQ(f->Memo_OrdemCompra->lines(), QStringList{QStringLiteral("2023/145")});
+        click(classica->B_LimpaOC);
+        EXPECT_EQ(f->Memo_OrdemCompra->lines(), QStringList());
+    }});
+    F_PesquisaGlobal = nullptr;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "savescreen.h"
 
 #include <platform/db/memorytable.h>
+#include <platform/ui/dateedit.h>
+#include <platform/ui/edit.h>
 #include <platform/ui/groupbox.h>
 
 #include <QApplication>
@@ -154,6 +156,79 @@ TEST_F(Opening, EachCheckRefusesWithItsTextAndFocusAndTodaysDatesPass)
         if (c.foco) {
             EXPECT_EQ(focado, QLatin1String(c.foco));
         }
+        EXPECT_EQ(conta("norva_mat.nota_entrada"), notas) << "nothing written";
+        dialogs().verifyAllShown();
+    }
+}
+
+// Categories 41 to 45 ask through their panels for a contract, a cattle order, an occurrence
+// report, a purchase order; supplier 920's contract 9231 has an open title.
+const char *const kCategoriasDosPaineis = R"SQL(
+DELETE FROM norva_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada BETWEEN 41 AND 44;
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao,
+       contrato_despesa, exige_ordem_compra_animais, solicitar_boletim_ocorrencia, obrigatorio_ordem_compra)
+VALUES (41, 'Despesa', 1, 0, 0, 0), (42, 'Gado', 0, 1, 0, 0), (43, 'Devolução', 0, 0, 1, 0),
+       (44, 'Compra com ordem', 0, 0, 0, 1);
+DELETE FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 9531;
+DELETE FROM norva_fin.contrato WHERE id_contrato = 9231;
+INSERT INTO norva_fin.contrato (id_contrato, descricao, codigo_fornecedor) VALUES (9231, 'Armazém', 920);
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, id_contrato, numero_titulo,
+       data_vencimento, valor) VALUES (9531, 920, 9231, 'A-1', CURRENT_DATE + 30, 100);
+)SQL";
+
+// The category's demands as its panels show them: the empty group refuses the save, with the
+// contract typed and its due date a day before the entry refused too.
+TEST_F(Opening, TheCategorysPanelsDemandWhatTheyShow)
+{
+    tests::adminExec(QString::fromUtf8(kCategoriasDosPaineis));
+    const QDate hoje = QDate::currentDate();
+    const struct
+    {
+        const char *categoria;
+        const char *contrato;
+        int diasVencimento;
+        const char *mensagem;
+    } cases[] = {
+        {"41", "", 0,
+         " - Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria "
+         "Informada é Obrigatório."},
+        {"41", "9231", -1,
+         " - Operação não realizada! A data de entrada da nota não pode ser maior que a data de "
+         "vencimento da parcela do título do contrato!"},
+        {"41", "9231", 0, kPassou},
+        {"42", "", 0,
+         " - Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na "
+         "Categoria Informada é Obrigatório."},
+        {"43", "", 0,
+         " - Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
+         "Categoria Informada é Obrigatório."},
+        {"44", "", 0,
+         " - Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria "
+         "Informada é Obrigatório."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.categoria) + " " + c.contrato);
+        abre(xmlimport::Geracao::Unified, "nfe400-mapeamento.xml",
+             comEmissao(QDate::currentDate()));
+        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo *u = unificada();
+        const size_t antes = dialogs().shown().size();
+        const int notas = conta("norva_mat.nota_entrada");
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QString::fromUtf8(c.mensagem));
+        naTelaAteFechar({[&] {
+            typeDate(u->edt_Data, hoje);
+            retype(u->edt_CategoriaEntrada, QString::fromLatin1(c.categoria));
+            pressKey(u->edt_CategoriaEntrada, Qt::Key_Tab);
+            if (*c.contrato) {
+                retype(u->edtContrato, QString::fromLatin1(c.contrato));
+                pressKey(u->edtContrato, Qt::Key_Tab);
+                EXPECT_EQ(u->txtContrato->text(), QStringLiteral("Armazém"));
+                typeDate(u->edtDataVencimento, hoje.addDays(c.diasVencimento));
+            }
+            click(u->B_Grava);
+        }});
+        ASSERT_EQ(erros(antes).size(), 1);
+        EXPECT_EQ(erros(antes).last(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(conta("norva_mat.nota_entrada"), notas) << "nothing written";
         dialogs().verifyAllShown();
     }
