@@ -1,4 +1,9 @@
 #include "generationpolicy.h"
+#include "headercontrols.h"
+
+#include <platform/ui/groupbox.h>
+#include <platform/ui/panel.h>
+#include <platform/uidata/gridtableview.h>
 
 namespace header {
 
@@ -82,6 +87,46 @@ QString GenerationPolicy::modelRefusalTab() const
 QString GenerationPolicy::failedDocumentFieldTab() const
 {
     return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
+}
+
+std::vector<QWidget *> GenerationPolicy::screenStateContainers(const HeaderControls &c) const
+{
+    if (m_classic)
+        return {c.Panel1,
+                c.Panel7,
+                c.GroupBox2,
+                c.Panel8,
+                c.grd_Tributacao,
+                c.Panel13,
+                c.grd_OutrosImpostos,
+                c.Panel12,
+                c.grd_FreteNota,
+                c.panelFrete,
+                c.Panel16,
+                c.grd_DistribuicaoCusto,
+                c.grd_Titulo_Pagar};
+    // The totals, weights and observations at the bottom are the header's too.
+    return {c.Panel1,           c.Panel7,
+            c.GroupBox2,        c.grd_ItensEntrada,
+            c.Panel8,           c.grd_Tributacao,
+            c.Panel13,          c.grd_OutrosImpostos,
+            c.Panel12,          c.grd_FreteNota,
+            c.panelFrete,       c.pnDistribuicaoFinanceiraTopo,
+            c.Panel16,          c.grd_DistribuicaoCusto,
+            c.grd_Titulo_Pagar, c.pnBottom};
+}
+
+QWidget *GenerationPolicy::stateHeaderPanel(const HeaderControls &c) const
+{
+    return m_classic ? static_cast<QWidget *>(c.Panel1) : c.pnTopoEsquerdo;
+}
+
+std::vector<QWidget *> GenerationPolicy::importedDocumentPanels(const HeaderControls &c) const
+{
+    std::vector<QWidget *> paineis = {
+        c.panel_propriedade,      c.Panel25,    c.PnlTransporte,    c.PnlOBjCustoEmpenho, c.PnlPeso,
+        c.pnlNotaEnergiaEletrica, c.PnRecepcao, c.PnlContaCorrente, c.PnlQuantVol};
+    return paineis;
 }
 
 } // namespace header
