@@ -68,6 +68,14 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.modelExitSetsTabsAndSeries()); }, "yes", "no"},
         {"modelRefusalTab", [](auto &p) { return p.modelRefusalTab(); }, "", "TabSheetDados"},
         {"showsPartyName", [](auto &p) { return yesNo(p.showsPartyName()); }, "yes", "no"},
+        {"importLocksWhileInserting", [](auto &p) { return yesNo(p.importLocksWhileInserting()); },
+         "no", "yes"},
+        {"identificationLockOnDataTab",
+         [](auto &p) { return yesNo(p.identificationLockOnDataTab()); }, "no", "yes"},
+        {"taxLineButtonsByItemsTab", [](auto &p) { return yesNo(p.taxLineButtonsByItemsTab()); },
+         "no", "yes"},
+        {"entryDateLockNeedsDataTab", [](auto &p) { return yesNo(p.entryDateLockNeedsDataTab()); },
+         "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
