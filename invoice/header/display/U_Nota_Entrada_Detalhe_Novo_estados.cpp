@@ -103,7 +103,11 @@ void header::DisplayRoom::PageControl1Change(QObject *)
     ui::GridColumn *produto =
         view_RecepcaoFisica->columnByName(QStringLiteral("view_RecepcaoFisicaPRODUTO"));
     produto->setWidth(v_larguracoluna);
-    habilitaDesabilitaCampos();
+    ui::TabSheet *dados =
+        policy().identificationLockOnDataTab() || policy().entryDateLockNeedsDataTab() ? abaDados()
+                                                                                       : nullptr;
+    if (!policy().identificationLockOnDataTab() || ativa == dados)
+        habilitaDesabilitaCampos();
     layRecepcaoFisica(solicita_boletim_ocorrencia == 1 && ativa == TabSheetConferencia);
     // The conference tab and its divergences.
     if (ativa == TabSheetConferencia) {
@@ -132,7 +136,7 @@ void header::DisplayRoom::PageControl1Change(QObject *)
     if (ativa == TabInvoice)
         somaInvoices();
     aplicaBotoesTributacao();
-    if (auxT == 0) {
+    if (auxT == 0 && (!policy().entryDateLockNeedsDataTab() || dados->tabVisible())) {
         const bool comTitulos = Q_Titulo_Pagar->isActive() && !Q_Titulo_Pagar->isEmpty();
         DBDateEdit1->setEnabled(!comTitulos);
         DBDateEdit1->setReadOnly(comTitulos);
@@ -185,6 +189,11 @@ void header::DisplayRoom::PageControl1Change(QObject *)
         B_ExcluiAnexos->setEnabled(daNota);
     }
     verificaWorkflow();
+}
+
+ui::TabSheet *header::DisplayRoom::abaDados()
+{
+    return headerForm()->findChild<ui::TabSheet *>(QStringLiteral("TabSheetDados"));
 }
 
 void header::DisplayRoom::aplicaBotoesTributacao()

@@ -8,6 +8,9 @@
 #include <platform/ui/form.h>
 
 class QObject;
+namespace ui {
+class TabSheet;
+}
 
 namespace header {
 
@@ -69,6 +72,8 @@ protected:
     void layRecepcaoFisica(bool comBoletim);
     /// The tax-line buttons after a tab change.
     void aplicaBotoesTributacao();
+    /// The "&Dados" tab of a header that has one.
+    ui::TabSheet *abaDados();
     bool costSystemApplies();
 };
 
