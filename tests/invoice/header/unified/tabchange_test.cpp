@@ -1,6 +1,10 @@
-// The main tab change on the real header: items and tax lines generated once, the saves before
-// the blocks, the cost system's start date and a failing block after the saved header.
+// The main tab change on the real header of either generation: items and tax lines generated once,
+// the saves before the blocks, the cost system's start date and a failing block after the saved
+// header.
 #include <tests/invoice/header/support/headerscreen.h>
+
+#include <framework/forms/C_DetailGrid2.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -22,7 +26,7 @@ namespace {
 
 using namespace ui::test;
 
-class TabChange : public HeaderScreen
+class TabChange : public HeaderScreen, public testing::WithParamInterface<browse::Generation>
 {
 protected:
     void SetUp() override
@@ -42,7 +46,14 @@ INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descric
 INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
 VALUES (1, 2026, 7), (4, 2026, 7);
 )SQL"));
-        listCompany(1);
+        listCompany(1, GetParam());
+        if (classic) {
+            h = classic;
+            form = classic;
+        } else {
+            h = e;
+            form = e;
+        }
     }
     int items(double key)
     {
@@ -51,54 +62,57 @@ VALUES (1, 2026, 7), (4, 2026, 7);
                          .arg(key))
             .toInt();
     }
+    /// The header of the generation under test, its rooms' controls and the form.
+    header::HeaderBase *h = nullptr;
+    TF_DetailGrid2 *form = nullptr;
 };
 
-TEST_F(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
+TEST_P(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
 {
     alter(1, {[&] {
-              retype(e->DBEdit10, QStringLiteral("321,00"));
-              clickTab(e->TabSheetImpostos);
-              clickTab(e->TabSheetItens);
-              EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
+              retype(h->DBEdit10, QStringLiteral("321,00"));
+              clickTab(h->TabSheetImpostos);
+              clickTab(h->TabSheetItens);
+              EXPECT_EQ(h->Q_Item_Entrada->recordCount(), 2);
               // The typed total was saved before the block, and the row is in edit again.
               EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
                                              "WHERE sequencial_nota_entrada = 1"))
                             .toDouble(),
                         321.0);
-              EXPECT_EQ(e->MainTable->state(), db::DataSetState::Edit);
-              clickTab(e->TabSheetFrete);
-              clickTab(e->TabSheetItens);
+              EXPECT_EQ(form->MainTable->state(), db::DataSetState::Edit);
+              clickTab(h->TabSheetFrete);
+              clickTab(h->TabSheetItens);
           }});
     EXPECT_EQ(items(1), 2);
     EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.gera_item_entrada")),
               QStringLiteral("pkg_item_entrada.gera_item_entrada(1)"));
 }
 
-TEST_F(TabChange, AClosedDocumentGetsItsItemsWithoutASave)
+TEST_P(TabChange, AClosedDocumentGetsItsItemsWithoutASave)
 {
     const QString versao = QStringLiteral("SELECT CAST(xmin AS text) FROM norva_mat.nota_entrada "
                                           "WHERE sequencial_nota_entrada = 4");
     const QString antes = value(versao).toString();
     alter(4, {[&] {
-              clickTab(e->TabSheetImpostos);
-              clickTab(e->TabSheetItens);
-              EXPECT_EQ(e->Q_Item_Entrada->recordCount(), 2);
+              clickTab(h->TabSheetImpostos);
+              clickTab(h->TabSheetItens);
+              EXPECT_EQ(h->Q_Item_Entrada->recordCount(), 2);
           }});
     EXPECT_EQ(items(4), 2);
     EXPECT_EQ(value(versao).toString(), antes); // the row was not written
 }
 
-TEST_F(TabChange, AFailingBlockLeavesTheSavedHeaderAndShowsTheError)
+TEST_P(TabChange, AFailingBlockLeavesTheSavedHeaderAndShowsTheError)
 {
     tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
                                     "('pkg_item_entrada.gera_item_entrada', 'Pedido bloqueado')"));
     alter(1, {[&] {
-              retype(e->DBEdit10, QStringLiteral("654,00"));
-              clickTab(e->TabSheetImpostos);
+              retype(h->DBEdit10, QStringLiteral("654,00"));
+              clickTab(h->TabSheetImpostos);
               dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                       QStringLiteral("Pedido bloqueado"));
-              clickTab(e->TabSheetItens);
-              EXPECT_TRUE(e->isShowingModal());
+              clickTab(h->TabSheetItens);
+              EXPECT_TRUE(form->isShowingModal());
           }});
     EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
                                    "WHERE sequencial_nota_entrada = 1"))
@@ -108,7 +122,7 @@ TEST_F(TabChange, AFailingBlockLeavesTheSavedHeaderAndShowsTheError)
     EXPECT_FALSE(m_db->inTransaction());
 }
 
-TEST_F(TabChange, TaxLinesAreGeneratedOnceAndTheirNaturesListed)
+TEST_P(TabChange, TaxLinesAreGeneratedOnceAndTheirNaturesListed)
 {
     tests::adminExec(QStringLiteral(R"SQL(
 UPDATE norva.config_norva SET gerar_item_entrada = 0;
@@ -120,11 +134,11 @@ VALUES (1102, 'Compra', 'DE') ON CONFLICT (codigo_natureza_operacao) DO UPDATE S
 )SQL"));
     QStringList naturezas;
     alter(1, {[&] {
-              clickTab(e->TabSheetImpostos);
-              clickTab(e->TabSheetItens);
-              clickTab(e->TabSheetImpostos);
-              naturezas = e->Edit1->items();
-              naturezas << QStringLiteral("shown ") + e->Edit1->text();
+              clickTab(h->TabSheetImpostos);
+              clickTab(h->TabSheetItens);
+              clickTab(h->TabSheetImpostos);
+              naturezas = h->Edit1->items();
+              naturezas << QStringLiteral("shown ") + h->Edit1->text();
           }});
     EXPECT_EQ(naturezas.join(QLatin1Char('|')), QStringLiteral("1102|2102|shown 1102"));
     EXPECT_EQ(calls(QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item")),
@@ -135,7 +149,7 @@ VALUES (1102, 'Compra', 'DE') ON CONFLICT (codigo_natureza_operacao) DO UPDATE S
               0);
 }
 
-TEST_F(TabChange, TheCostSystemDateDecidesTheDistributionAndItsFreightCost)
+TEST_P(TabChange, TheCostSystemDateDecidesTheDistributionAndItsFreightCost)
 {
     // Document 1 entered a day ago.
     const struct
@@ -153,8 +167,8 @@ TEST_F(TabChange, TheCostSystemDateDecidesTheDistributionAndItsFreightCost)
                              .arg(QLatin1String(c.inicio)));
         bool visible = !c.shown;
         alter(1, {[&] {
-                  clickTab(e->TabSheetCusto);
-                  visible = e->GrCusto->isVisibleTo(e->TabSheetCusto);
+                  clickTab(h->TabSheetCusto);
+                  visible = h->GrCusto->isVisibleTo(h->TabSheetCusto);
               }});
         EXPECT_EQ(visible, c.shown);
         EXPECT_EQ(calls(QStringLiteral("pkg_nota_entrada_custo.gera_custo_nota_frete")).isEmpty(),
@@ -162,7 +176,7 @@ TEST_F(TabChange, TheCostSystemDateDecidesTheDistributionAndItsFreightCost)
     }
 }
 
-TEST_F(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
+TEST_P(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
 {
     const struct
     {
@@ -184,9 +198,9 @@ TEST_F(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
                              .arg(c.boletim));
         QStringList shown;
         alter(1, {[&] {
-                  clickTab(e->TabSheetConferencia);
+                  clickTab(h->TabSheetConferencia);
                   int produto = 0;
-                  for (ui::GridColumn *col : e->view_RecepcaoFisica->columns()) {
+                  for (ui::GridColumn *col : h->view_RecepcaoFisica->columns()) {
                       if (col->isVisible() &&
                           (col->band() == 0 || (col->band() >= 6 && col->band() <= 8)))
                           shown << col->fieldName();
@@ -198,6 +212,13 @@ TEST_F(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
         EXPECT_EQ(shown.join(QLatin1Char(' ')), QLatin1String(c.shown));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Generations, TabChange, testing::Values(browse::Generation::Unified),
+                         [](const auto &info) {
+                             return info.param == browse::Generation::Classic
+                                        ? std::string("Classic")
+                                        : std::string("Unified");
+                         });
 
 } // namespace
 } // namespace headertest
