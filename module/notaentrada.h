@@ -33,7 +33,8 @@ NOTAENTRADA_EXPORT void Ex_F_Nota_Entrada_Novo(void *notRead, bool modal);
 NOTAENTRADA_EXPORT void LibExit();
 /// Opens a top form of the module on the document of number K of the session's company, as the
 /// browse opens it (screen one of openScreenNames; "desk" reads no document, "mapping" the
-/// destined document of that number, as the desk opens it), and calls
+/// destined document of that number, as the desk opens it, "certificate" the sanitary certificate
+/// dialog on the outgoing invoice of that number), and calls
 /// shown(window, data) while it is open; the form closes afterwards. item: the item's row in the
 /// header's list (from 1) for the item forms, 0 for the others. The first argument is not read.
 NOTAENTRADA_EXPORT void ex_abre_tela(void *notRead, const char *screen, double number, int item,
@@ -93,7 +94,7 @@ using OpenScreenFunction = void (*)(void *, const char *, double, int, ScreenSho
 
 /// The forms ex_abre_tela opens.
 inline constexpr const char *openScreenNames[] = {
-    "header", "header-classic", "item", "item-classic", "title", "mapping", "desk"};
+    "header", "header-classic", "item", "item-classic", "title", "mapping", "desk", "certificate"};
 
 /// Names of the print entry points, as exported.
 inline constexpr const char *printEntryPointNames[] = {

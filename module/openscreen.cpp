@@ -4,6 +4,7 @@
 #include <invoice/browse/U_Nota_Entrada_Novo.h>
 #include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
+#include <invoice/printing/U_Rel_Nota_Avulsa_Certificado_Inspecao.h>
 #include <platform/db/query.h>
 #include <platform/ui/button.h>
 #include <platform/ui/pagecontrol.h>
@@ -11,6 +12,7 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <shell/U_Library.h>
+#include <shell/U_NORVA.h>
 #include <shell/unattended.h>
 #include <xmlimport/deparaform.h>
 
@@ -221,6 +223,36 @@ void openMapping(double document, notaentrada::ScreenShown shown, void *data)
     browse->close();
 }
 
+/// The sanitary certificate and transit guide dialog on the outgoing invoice number of the
+/// session's company, with its company's name and city as the manager's selected row gives them.
+void openCertificate(double document, notaentrada::ScreenShown shown, void *data)
+{
+    const shell::Unattended nobody;
+    const std::unique_ptr<db::Query> q = shell::novaQuery(QStringLiteral(
+        "SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_EMPRESA, E.RAZAO_SOCIAL, "
+        "CONCAT(E.CIDADE, ' - ', E.UF) CIDADE FROM NORVA_MAT.NOTA_SAIDA N JOIN NORVA_FIS.EMPRESA E "
+        "ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.NOTA_SAIDA = CAST(:NOTA AS NUMERIC) AND "
+        "N.CODIGO_EMPRESA = PKG_NORVA.GET_EMPRESA()"));
+    q->paramByName(QStringLiteral("NOTA")).setAsFloat(document);
+    q->open();
+    if (q->eof())
+        fail(QStringLiteral("A nota de saída %1 não está na empresa da sessão.")
+                 .arg(number(document)));
+    printing::DocumentoCertificado documento;
+    documento.sequencialNotaSaida =
+        q->fieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).asFloat();
+    documento.notaSaida = q->fieldByName(QStringLiteral("NOTA_SAIDA")).asFloat();
+    documento.codigoEmpresa = q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    documento.nomeEmpresa = q->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+    documento.cidade = q->fieldByName(QStringLiteral("CIDADE")).asString();
+    const std::unique_ptr<TF_Rel_Nota_Avulsa_Certificado_Inspecao> dialog(
+        ui::createForm<TF_Rel_Nota_Avulsa_Certificado_Inspecao>(shell::application(), documento));
+    dialog->show();
+    shown(dialog.get(), data);
+    nobody.leaving();
+    dialog->close();
+}
+
 } // namespace
 
 extern "C" void ex_abre_tela(void *, const char *screen, double document, int item,
@@ -242,6 +274,8 @@ extern "C" void ex_abre_tela(void *, const char *screen, double document, int it
         openDesk(shown, data);
     else if (name == QLatin1String("mapping"))
         openMapping(document, shown, data);
+    else if (name == QLatin1String("certificate"))
+        openCertificate(document, shown, data);
     else
         fail(QStringLiteral("Tela desconhecida: \"%1\".").arg(name));
 }

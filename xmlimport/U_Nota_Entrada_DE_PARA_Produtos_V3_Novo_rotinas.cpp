@@ -7,6 +7,7 @@
 #include "rotinasv3novosql.h"
 
 #include <invoice/browse/importcontext.h>
+#include <invoice/header/returns/returnssql.h>
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/camposnome.h>
 #include <shell/error.h>
@@ -187,7 +188,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CategoriaExigeOrdemCompra(double 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExisteBOPedidoCartao(double nota)
 {
     return sessao(*this)
-               .value(QString::fromUtf8(xmlimport::rotinasv3novosql::BoletimPedidoCartao),
+               .value(QString::fromUtf8(header::returnssql::BoletimPedidoCartao),
                       {{QStringLiteral("sequencial_nota_entrada"), nota}})
                .toInt() == 1;
 }

@@ -6,7 +6,6 @@
 
 #include <QHashFunctions>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace xmlimport {
 
@@ -85,6 +84,29 @@ std::optional<QVariantMap> le(db::Query &consulta, const db::Binds &valores)
     for (db::Field *campo : consulta.fields())
         linha.insert(campo->fieldName(), campo->value());
     return linha;
+}
+
+bool letraDeNome(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'_';
+}
+
+void trocaParametro(QString &sql, const QString &nome, const QString &por)
+{
+    // Every ":NOME" whole (any case), as the statement names its value; a longer name that
+    // starts alike stays.
+    const QString marca = u':' + nome;
+    qsizetype de = 0;
+    while ((de = sql.indexOf(marca, de, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype fim = de + marca.size();
+        if (fim < sql.size() && letraDeNome(sql.at(fim))) {
+            de = fim;
+            continue;
+        }
+        sql.replace(de, marca.size(), por);
+        de += por.size();
+    }
 }
 
 } // namespace
@@ -207,10 +229,7 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
                       .arg(i == 0 ? QString() : QStringLiteral(", "), parametro,
                            texto ? QStringLiteral("VARCHAR") : QStringLiteral("NUMERIC"));
         colunas += coluna + QStringLiteral(", ");
-        sql.replace(QRegularExpression(QStringLiteral(":") + QRegularExpression::escape(nomes[i]) +
-                                           QStringLiteral("(?![A-Za-z0-9_])"),
-                                       QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("K.") + coluna);
+        trocaParametro(sql, nomes[i], QStringLiteral("K.") + coluna);
     }
     db::Query lote(consulta.database());
     lote.sql().setText(QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +

@@ -14,14 +14,6 @@ const char *const ObrigatorioOrdemCompra = R"sql(SELECT OBRIGATORIO_ORDEM_COMPRA
   FROM NORVA_MAT.CATEGORIA_NOTA_ENTRADA
  WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada)sql";
 
-const char *const BoletimPedidoCartao = R"sql(SELECT CASE WHEN EXISTS (
-         SELECT 1
-           FROM NORVA_VEN.BOLETIM_OCORRENCIA_DEV B
-           JOIN NORVA_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO
-           JOIN NORVA_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA
-          WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada
-            AND E.TIPO = 'CT') THEN 1 ELSE 0 END EXISTE)sql";
-
 // A total of 0 gives no ratio rather than a division by zero.
 const char *const RateioItensOrdem =
     R"sql(SELECT I.CODIGO_MATERIAL, S.CODIGO_EMPENHO, E.DESCRICAO DESC_EMPENHO,
@@ -62,7 +54,6 @@ const std::vector<header::sql::Text> &allTexts()
     static const std::vector<header::sql::Text> texts = {
         {"OrdemCompraDireta", OrdemCompraDireta},
         {"ObrigatorioOrdemCompra", ObrigatorioOrdemCompra},
-        {"BoletimPedidoCartao", BoletimPedidoCartao},
         {"RateioItensOrdem", RateioItensOrdem},
         {"RateioOrdensDiretas", RateioOrdensDiretas},
     };

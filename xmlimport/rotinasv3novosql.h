@@ -1,7 +1,7 @@
 #pragma once
 
 // The SQL texts of the unified mapping form's routines its import save calls: the purchase
-// orders' checks, the card-paid occurrence report and the ratio queries of the cost distribution.
+// orders' checks and the ratio queries of the cost distribution.
 // The listed orders reach the statements as bound values, one per order (:ordem_0 ...).
 
 #include <invoice/header/context/headersql.h>
@@ -20,9 +20,6 @@ namespace xmlimport::rotinasv3novosql {
 extern const char *const OrdemCompraDireta;
 /// `OBRIGATORIO_ORDEM_COMPRA` of the category :sequencial_categoria_entrada.
 extern const char *const ObrigatorioOrdemCompra;
-/// 1 when an occurrence report of the invoice :sequencial_nota_entrada belongs to a sales order
-/// collected by payment card (`ESPECIE_COBRANCA.TIPO` 'CT'), else 0.
-extern const char *const BoletimPedidoCartao;
 /// Ratio of the material :codigo_material over the items of the listed orders, by the commitment
 /// and cost object of each item's purchase request (an item without request in a group of its
 /// own).

@@ -11,6 +11,9 @@ CREATE TABLE norva.config_norva (
     versao_controle_estoque      numeric(2),
     insere_titulo_automatico_nf  numeric(1),
     imprime_nota_entrada         varchar(100),
+    -- the firm routines of the sanitary certificate and the transit guide, by name
+    imprime_guia_transito        varchar(100),
+    imprime_certificado_inspecao varchar(100),
     -- read by the browses
     ativa_nota_entrada_unificada numeric(1),
     calculo_faturamento          varchar(20),

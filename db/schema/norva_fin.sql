@@ -69,7 +69,9 @@ CREATE TABLE norva_fin.cliente (
     cep                varchar(9),
     fone               varchar(20),
     fax                varchar(20),
-    inscricao_estadual varchar(20)
+    inscricao_estadual varchar(20),
+    -- the head office's CNPJ of a branch (the return reports of its branches are offered together)
+    cgc_matriz         varchar(20)
 );
 CREATE INDEX cliente_i_cgc ON norva_fin.cliente (cgc);
 

@@ -18,6 +18,10 @@ CREATE TABLE norva_fis.empresa (
     deduz_icms_cofins      numeric(1),
     deduz_fecp_base_pis    numeric(1),
     deduz_fecp_base_cofins numeric(1),
+    -- the plant's federal inspection number and its address, as the certificates print them
+    sif                    varchar(20),
+    endereco               varchar(200),
+    cidade                 varchar(100),
     -- PIS/COFINS incidence: 1 (or empty) non-cumulative, otherwise cumulative
     incidencia_trib_pis_cofins numeric(1),
     -- the currency index of the company's new payables

@@ -1199,6 +1199,9 @@ CREATE TABLE norva_mat.nota_saida (
     -- the customer it is addressed to (NORVA_FIN.CLIENTE) and its date of issue
     codigo_cliente        numeric(10),
     data_saida            timestamp(0),
+    -- issue date and the brand of the goods (the sanitary certificate prints both)
+    data_emissao          timestamp(0),
+    marca                 varchar(60),
     -- the load list it left on (NORVA_VEN.ROMANEIO) and its total
     sequencial_romaneio   numeric(10),
     valor_total           numeric(15, 2)
@@ -1214,6 +1217,20 @@ CREATE TABLE norva_mat.item_nota_saida (
     quantidade            numeric(15, 4),
     PRIMARY KEY (sequencial_nota_saida, codigo_material)
 );
+
+-- The lines of an outgoing document as it was invoiced: what the sanitary certificate sums per
+-- description and product.
+CREATE TABLE norva_mat.item_nota_servico (
+    sequencial_item_nota_servico numeric(10) PRIMARY KEY,
+    sequencial_nota_saida        numeric(10) NOT NULL,
+    -- the product sold (NORVA_VEN.PRODUTO), none for a line typed by hand
+    sequencial_produto           numeric(10),
+    descricao                    varchar(200),
+    unidade                      varchar(6),
+    quantidade                   numeric(15, 4),
+    peso                         numeric(15, 3)
+);
+CREATE INDEX item_nota_servico_i_nota ON norva_mat.item_nota_servico (sequencial_nota_saida);
 
 -- Return notes the firm issues for goods it sends back, and the incoming documents they return.
 CREATE TABLE norva_mat.nota_devolucao (

@@ -54,6 +54,8 @@ CREATE TABLE norva_ven.parametros (
     multicte_comp_categoria        numeric(10),
     multicte_conta_contabil        numeric(10),
     multicte_objeto_custo          numeric(10),
+    -- the incoming-invoice form of Celmira prints its entry mark for note types 2 and 3
+    imprime_tipo_nota              numeric(1),
     -- species and series of own-issued documents
     serie_materia_prima            varchar(5),
     especie_materia_prima          varchar(5),
@@ -68,6 +70,13 @@ CREATE TABLE norva_ven.parametros (
     gera_desc_tit_acordo_comercial numeric(1),
     limite_quebra_peso             numeric(15, 3),
     versao_xml_nfe                 varchar(10),
+    -- the sanitary certificate's defaults (series, degrees, copies); 1: the dialog asks the plant's
+    -- inspection number; 1: the totals block prints the issuing company's name, city and number
+    serie_certificado              numeric(5),
+    graus_certificado              numeric(5),
+    vias_certificado               numeric(3),
+    informar_numero_sif            numeric(1),
+    imprime_dados_certificado      numeric(1),
     -- species and series whose highest number gives the next one when controla_numeracao_nota is 1
     especie                        varchar(5),
     serie                          varchar(5)
@@ -197,6 +206,12 @@ CREATE TABLE norva_ven.produto (
     codigo_unidade_medida        varchar(6),
     -- not 0: PIS/COFINS by substitution, so no automatic cost discount on its entry
     substituicao_pis_cofins      numeric(1) DEFAULT 0,
+    -- what the sanitary certificate prints of it: its name there, the species of its volumes,
+    -- 1 when edible, its code at the inspection service
+    descricao_certificado        varchar(200),
+    especie_volume               varchar(20),
+    comestivel                   numeric(1),
+    codigo_produto_sif           varchar(20),
     -- weight of one unit, and the tare: a box of its packaging, the individual packs of a box
     -- (QUANTIDADE_EMBALAGEM of EMBALAGEM_INDIVIDUAL each) and the collective pack
     peso_liquido                 numeric(15, 4),

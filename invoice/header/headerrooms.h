@@ -17,6 +17,7 @@
 #include <invoice/header/payables/payablesroom.h>
 #include <invoice/header/protocol/protocolroom.h>
 #include <invoice/header/related/relateddocumentsroom.h>
+#include <invoice/header/returns/returnreportsroom.h>
 #include <invoice/header/taxation/taxationroom.h>
 #include <invoice/header/taxauthority/taxauthorityroom.h>
 #include <invoice/header/totals/totalsroom.h>
@@ -38,7 +39,8 @@ class HeaderRooms : public PartiesRoom,
                     public OrdersRoom,
                     public NatureRoom,
                     public RelatedDocumentsRoom,
-                    public ContractsRoom
+                    public ContractsRoom,
+                    public ReturnReportsRoom
 {
 };
 

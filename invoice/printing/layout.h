@@ -150,6 +150,9 @@ enum class PayablesArrangement {
     Flow,
     /// The n-th title in the n-th slot; titles beyond the last slot are not printed.
     Slots,
+    /// Every title as number, " - ", due date, " - ", value, one after another with nothing
+    /// between them, in one text at the start line and column, placed also when empty.
+    Chained,
 };
 
 struct PayableSlot
@@ -169,6 +172,8 @@ struct Payables
     /// The slots' lines count from the line of the last amount-in-words line placed (0 is that
     /// line), so the titles move down with the words.
     bool slotsFromAmountLine = false;
+    /// The column of the chained text.
+    int column = 0;
 };
 
 /// The observation cut into up to three slices of `width`, from `gap` lines after the last item
@@ -181,6 +186,13 @@ struct Observation
     /// The three slices on this line and the two after it whatever the items, each placed empty
     /// or not, the third trimmed; they never count against the line limit. 0: after the items.
     int fixedLine = 0;
+    /// The text as stored, its line breaks kept, not joined by JuntaLinhas.
+    bool asStored = false;
+    /// Every line of the stored text, whole, from `gap` lines after the last item, however many;
+    /// they never count against the line limit.
+    bool everyLine = false;
+    /// The header's column of the text (a single sheet).
+    const char *source = "OBSERVACOES";
 };
 
 /// The document total in words (text::amountInWords) in upper case, cut into lines of 80
@@ -280,6 +292,9 @@ enum class SetupDialog {
     /// Right after open(), on every print, Tag untouched: refused, the print ends with db::Abort
     /// before anything is numbered, placed or written.
     AfterOpenEveryPrint,
+    /// Right after open() on every print, and once more after the page is composed while the
+    /// printer's Tag is 0 (then Tag 1); neither answer is consulted.
+    AfterOpenAndOncePerComponent,
 };
 
 struct NumberingPolicy;
@@ -348,6 +363,12 @@ struct Layout
     const NumberingPolicy *numbering = nullptr;
     /// The print mark after the page; off where the numbering writes it.
     bool printMark = true;
+    /// The items' unit price is the item's own VALOR_UNITARIO, not VALOR_UNITARIO_ITEM.
+    bool itemUnitPrice = false;
+    /// An entry mark that the company's sales parameters ask for (the parameters query, after
+    /// the payables): placed before the header fields when IMPRIME_TIPO_NOTA is 2 or 3; any other
+    /// value, none, or no parameters row places nothing. Line 0: no such mark.
+    Field parameterMark = {};
 };
 
 } // namespace printing

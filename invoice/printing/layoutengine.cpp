@@ -17,6 +17,8 @@
 #include <shell/U_NORVA_Texto.h>
 #include <shell/error.h>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -157,12 +159,22 @@ class FieldBlock : BoundPositions<Field>
 {
 public:
     using BoundPositions::BoundPositions;
+    // The row stays where it is while a document prints: a block placed on every page makes its
+    // texts once.
     void place(dotmatrix::Printer &printer) const
     {
-        forEach(false, [&printer](const Field &f, const QString &text) {
-            printer.print(f.line, f.column, text, f.attributes);
-        });
+        if (!m_texts) {
+            m_texts.emplace();
+            forEach(false, [this](const Field &f, QString text) {
+                m_texts->emplace_back(&f, std::move(text));
+            });
+        }
+        for (const auto &[f, text] : *m_texts)
+            printer.print(f->line, f->column, text, f->attributes);
     }
+
+private:
+    mutable std::optional<std::vector<std::pair<const Field *, QString>>> m_texts;
 };
 
 void placeFields(dotmatrix::Printer &printer, const db::Query &row,
@@ -205,7 +217,7 @@ int placeAmountInWords(dotmatrix::Printer &printer, const AmountInWords &words,
 void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Query &titles,
                    int amountLine)
 {
-    if (payables.arrangement == PayablesArrangement::None || titles.eof())
+    if (payables.arrangement == PayablesArrangement::None)
         return;
     const auto text = [&titles](const char *name) {
         return titles.fieldByName(QString::fromLatin1(name)).asString();
@@ -213,6 +225,16 @@ void placePayables(dotmatrix::Printer &printer, const Payables &payables, db::Qu
     const auto value = [&titles] {
         return formatNumber(Format::Money, titles.fieldByName(QStringLiteral("VALOR")).asFloat());
     };
+    if (payables.arrangement == PayablesArrangement::Chained) {
+        QString chain;
+        for (; !titles.eof(); titles.next())
+            chain += text("NUMERO_TITULO") + QStringLiteral(" - ") + text("DATA_VENCIMENTO") +
+                     QStringLiteral(" - ") + value();
+        printer.print(payables.startLine, payables.column, chain);
+        return;
+    }
+    if (titles.eof())
+        return;
     if (payables.arrangement == PayablesArrangement::Flow) {
         int line = payables.startLine;
         int column = kFlowFirstColumn;
@@ -260,12 +282,16 @@ void openDocument(const Layout &layout, dotmatrix::Printer &printer)
     printer.open();
     if (layout.setup == SetupDialog::AfterOpenEveryPrint && !printer.setup())
         throw db::Abort();
+    if (layout.setup == SetupDialog::AfterOpenAndOncePerComponent)
+        printer.setup();
 }
 
 // The set-up's answer is not consulted: a cancelled one prints as an accepted one.
 void setupOnce(const Layout &layout, dotmatrix::Printer &printer)
 {
-    if (layout.setup == SetupDialog::OncePerComponent && printer.tag() == 0) {
+    const bool once = layout.setup == SetupDialog::OncePerComponent ||
+                      layout.setup == SetupDialog::AfterOpenAndOncePerComponent;
+    if (once && printer.tag() == 0) {
         printer.setup();
         printer.setTag(1);
     }
@@ -280,6 +306,29 @@ void markPrinted(const Layout &layout, const db::Query &header, double key)
 QString observationOf(const db::Query &header)
 {
     return JuntaLinhas(header.fieldByName(QStringLiteral("OBSERVACOES")).asString());
+}
+
+// The lines of a stored text, each whole (a CR before its LF dropped); none for an empty text.
+QStringList storedLines(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(u'\n');
+    for (QString &row : lines)
+        if (row.endsWith(u'\r'))
+            row.chop(1);
+    return lines;
+}
+
+// The entry mark the company's sales parameters ask for (note types 2 and 3); none without a
+// parameters row.
+void placeParameterMark(const Field &mark, dotmatrix::Printer &printer, const db::Query &parameters)
+{
+    if (parameters.eof())
+        return;
+    const int type = parameters.fieldByName(QStringLiteral("IMPRIME_TIPO_NOTA")).asInteger();
+    if (type == 2 || type == 3)
+        placeFields(printer, parameters, {mark});
 }
 
 void refuseTooManyLines(const Layout &layout, int count)
@@ -304,32 +353,99 @@ bool numberDocument(const Layout &layout, const db::Query &header, const PrintPa
     return true;
 }
 
+// The party of the owner's row, for a layout that prints it.
+PrintParty partyOf(const Layout &layout, QObject *owner, double key)
+{
+    return layout.ownerParty ? printPartyOf(owner, key, QString()) : PrintParty{};
+}
+
+QString itemsStatement(const Layout &layout)
+{
+    return layout.itemsStatement ? layout.itemsStatement() : sql::items(layout);
+}
+
+// The observation of a single sheet after the item lines (or on its fixed lines); the line
+// counter and the item counter grow with each slice that counts.
+void placeObservation(const Layout &layout, dotmatrix::Printer &printer, const db::Query &header,
+                      int &line, int &count)
+{
+    const Observation &slices = layout.observation;
+    const QString stored = header.fieldByName(QString::fromLatin1(slices.source)).asString();
+    if (slices.everyLine) {
+        line += slices.gap;
+        for (const QString &row : storedLines(stored))
+            printer.print(line++, slices.column, row);
+        return;
+    }
+    const QString observation = slices.asStored ? stored : JuntaLinhas(stored);
+    if (slices.fixedLine > 0) {
+        for (int i = 0; i < kObservationSlices; ++i) {
+            const QString slice = observation.mid(i * slices.width, slices.width);
+            printer.print(slices.fixedLine + i, slices.column,
+                          i == kObservationSlices - 1 ? slice.trimmed() : slice);
+        }
+        return;
+    }
+    line += slices.gap;
+    for (int i = 0; i < kObservationSlices; ++i) {
+        const QString slice = observation.mid(i * slices.width, slices.width);
+        if (slice.isEmpty())
+            continue;
+        printer.print(line, slices.column, slice);
+        ++line;
+        ++count;
+    }
+}
+
+// The header of a layout with statements of its own: the key, and the customer and carrier of
+// the owner's row.
+std::unique_ptr<db::Query> openHeader(const Layout &layout, QObject *owner, double key,
+                                      const PrintParty &party)
+{
+    auto query = std::make_unique<db::Query>(owner);
+    query->setSql(layout.headerStatement ? layout.headerStatement() : sql::header(layout));
+    query->paramByName(kKeyParam).setAsFloat(key);
+    if (layout.ownerParty) {
+        query->paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(party.customer);
+        query->paramByName(QStringLiteral("TRANSPORTADORA")).setAsFloat(party.carrier);
+    }
+    query->open();
+    return query;
+}
+
 void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
 {
-    // The header and the payables, and the printer's page.
-    const auto header = openQuery(owner, sql::header(layout), kKeyParam, key);
+    // The header, the payables and the company's sales parameters, and the printer's page.
+    const PrintParty party = partyOf(layout, owner, key);
+    const auto header = openHeader(layout, owner, key, party);
     std::unique_ptr<db::Query> titles;
     if (layout.payables.arrangement != PayablesArrangement::None)
         titles = openQuery(owner, sql::payables(layout), kKeyParam, key);
+    std::unique_ptr<db::Query> parameters;
+    if (layout.parameterMark.line > 0 && !header->eof())
+        parameters = openQuery(owner, sql::salesParameters(), QStringLiteral("CODIGO_EMPRESA"),
+                               header->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
     openDocument(layout, printer);
 
     // The key is the primary key: at most one row.
     for (; !header->eof(); header->next()) {
         std::unique_ptr<db::Query> items;
         if (layout.limitCountsItems || layout.numbering) {
-            items = openQuery(owner, sql::items(layout), kKeyParam, key);
+            items = openQuery(owner, itemsStatement(layout), kKeyParam, key);
             if (layout.limitCountsItems)
                 refuseTooManyLines(layout, items->recordCount());
         }
         // A refused print draws no number. The number drawn now is read again with the row, so
         // the page prints the stored number.
-        if (numberDocument(layout, *header, PrintParty{}, key)) {
+        if (numberDocument(layout, *header, party, key)) {
             header->close();
             header->open();
             if (header->eof())
                 break;
         }
 
+        if (parameters)
+            placeParameterMark(layout.parameterMark, printer, *parameters);
         placeFields(printer, *header, layout.header);
         const int amountLine = layout.amountInWords.lines > 0
                                    ? placeAmountInWords(printer, layout.amountInWords, *header)
@@ -342,7 +458,7 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
         int line = layout.firstItemLine - 1;
         int count = 0;
         if (!items)
-            items = openQuery(owner, sql::items(layout), kKeyParam, key);
+            items = openQuery(owner, itemsStatement(layout), kKeyParam, key);
         const ItemLine itemLine(*items, layout.items);
         for (; !items->eof(); items->next()) {
             ++line;
@@ -350,25 +466,7 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
             itemLine.place(printer, line);
         }
 
-        const Observation &slices = layout.observation;
-        const QString observation = observationOf(*header);
-        if (slices.fixedLine > 0) {
-            for (int i = 0; i < kObservationSlices; ++i) {
-                const QString slice = observation.mid(i * slices.width, slices.width);
-                printer.print(slices.fixedLine + i, slices.column,
-                              i == kObservationSlices - 1 ? slice.trimmed() : slice);
-            }
-        } else {
-            line += slices.gap;
-            for (int i = 0; i < kObservationSlices; ++i) {
-                const QString slice = observation.mid(i * slices.width, slices.width);
-                if (slice.isEmpty())
-                    continue;
-                printer.print(line, slices.column, slice);
-                ++line;
-                ++count;
-            }
-        }
+        placeObservation(layout, printer, *header, line, count);
 
         if (!layout.limitCountsItems)
             refuseTooManyLines(layout, count);
@@ -389,22 +487,6 @@ void printSingleSheet(const Layout &layout, QObject *owner, dotmatrix::Printer &
         // The printed mark.
         markPrinted(layout, *header, key);
     }
-}
-
-// The header of a layout with statements of its own: the key, and the customer and carrier of
-// the owner's row.
-std::unique_ptr<db::Query> openHeader(const Layout &layout, QObject *owner, double key,
-                                      const PrintParty &party)
-{
-    auto query = std::make_unique<db::Query>(owner);
-    query->setSql(layout.headerStatement ? layout.headerStatement() : sql::header(layout));
-    query->paramByName(kKeyParam).setAsFloat(key);
-    if (layout.ownerParty) {
-        query->paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(party.customer);
-        query->paramByName(QStringLiteral("TRANSPORTADORA")).setAsFloat(party.carrier);
-    }
-    query->open();
-    return query;
 }
 
 // One item area of a paged document: its rows, the line of the last thing placed in it, the
@@ -457,9 +539,7 @@ public:
                                   ? m_header.fieldByName(QStringLiteral("UF_CLIENTE")).asString()
                                   : QString();
         const QString *stateParam = m_layout.ownerParty ? &state : nullptr;
-        m_first.emplace(m_owner,
-                        m_layout.itemsStatement ? m_layout.itemsStatement() : sql::items(m_layout),
-                        m_layout.items, m_key, stateParam);
+        m_first.emplace(m_owner, itemsStatement(m_layout), m_layout.items, m_key, stateParam);
         m_first->line = m_paging.baseLine;
         if (m_paging.second.statement) {
             m_second.emplace(m_owner, m_paging.second.statement(), m_paging.second.columns, m_key,
@@ -628,11 +708,8 @@ private:
             if (text.isEmpty())
                 return;
             line = std::max(line + 1, m_paging.observationFirstLine);
-            for (QString row : text.split(u'\n')) {
-                if (row.endsWith(u'\r'))
-                    row.chop(1);
+            for (const QString &row : storedLines(text))
                 m_printer.print(line++, m_layout.observation.column, row);
-            }
             return;
         }
         // Only after an item.
@@ -670,7 +747,7 @@ private:
 
 void printPaged(const Layout &layout, QObject *owner, dotmatrix::Printer &printer, double key)
 {
-    const PrintParty party = layout.ownerParty ? printPartyOf(owner, key, QString()) : PrintParty{};
+    const PrintParty party = partyOf(layout, owner, key);
     // An error of the header query comes before the page settings are touched.
     const auto header = openHeader(layout, owner, key, party);
     openDocument(layout, printer);

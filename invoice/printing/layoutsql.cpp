@@ -110,9 +110,10 @@ QString payables(const Layout &layout)
 QString items(const Layout &layout)
 {
     QStringList s;
-    s << QStringLiteral("SELECT %1 I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM "
-                        "VALOR_UNITARIO,")
-             .arg(layout.itemsTag ? QString::fromLatin1(layout.itemsTag) : tag(layout))
+    s << QStringLiteral("SELECT %1 I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.%2 VALOR_UNITARIO,")
+             .arg(layout.itemsTag ? QString::fromLatin1(layout.itemsTag) : tag(layout),
+                  layout.itemUnitPrice ? QStringLiteral("VALOR_UNITARIO")
+                                       : QStringLiteral("VALOR_UNITARIO_ITEM"))
       // The code is only printed: as the server writes it, the text of a whole number.
       << QStringLiteral("       I.VALOR_TOTAL, CAST(I.CODIGO_MATERIAL AS VARCHAR) CODIGO_MATERIAL,")
       << QStringLiteral("       NVL(NULLIF(I.DETALHES, ''), M.NOME) DESCRICAO,")
@@ -131,6 +132,12 @@ QString items(const Layout &layout)
       // The item's key keeps materials of the same name in the order they were entered.
       << QStringLiteral(" ORDER BY M.NOME, I.SEQUENCIAL_ITEM_ENTRADA");
     return s.join(u'\n');
+}
+
+QString salesParameters()
+{
+    return QStringLiteral(
+        "SELECT * FROM NORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
 }
 
 QString printMark(const Layout &layout)

@@ -22,6 +22,8 @@ QString payables(const Layout &layout);
 /// The document's items with their material, ordered by the material's name; on a paged layout
 /// with their count as QTD_ITENS.
 QString items(const Layout &layout);
+/// The company's sales parameters; parameter :CODIGO_EMPRESA.
+QString salesParameters();
 /// The print mark, a block with its own COMMIT.
 QString printMark(const Layout &layout);
 

@@ -10,8 +10,9 @@ namespace {
 
 bool isControl(QChar c)
 {
-    // Every control character is below U+00A0; the test of the rest costs a table look-up.
-    return c.unicode() < 0xA0 && c.category() == QChar::Other_Control;
+    // The control characters are exactly U+0000-U+001F and U+007F-U+009F: no table look-up.
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
 } // namespace
@@ -22,37 +23,53 @@ void Page::place(Placement placement)
     const QString &text = placement.text;
     if (std::any_of(text.cbegin(), text.cend(), isControl))
         std::replace_if(placement.text.begin(), placement.text.end(), isControl, u' ');
+    // A form page takes some hundred texts: grow in few steps.
+    if (m_placements.isEmpty())
+        m_placements.reserve(128);
     m_placements.append(std::move(placement));
 }
 
 QString Page::text() const
 {
-    // Each line made once at its final length, then the texts copied in their order.
+    QString result;
+    appendText(result);
+    return result;
+}
+
+void Page::appendText(QString &out) const
+{
+    // One buffer for the whole grid: each line at its final length and its "\n", the texts
+    // copied in their order, then each line's trailing blanks squeezed out in place.
     QList<qsizetype> lengths;
     for (const Placement &p : m_placements) {
         if (lengths.size() < p.line)
             lengths.resize(p.line);
         lengths[p.line - 1] = std::max(lengths[p.line - 1], p.column - 1 + p.text.size());
     }
-    QList<QString> lines;
-    lines.reserve(lengths.size());
-    for (const qsizetype length : std::as_const(lengths))
-        lines.append(QString(length, u' '));
-    for (const Placement &p : m_placements)
-        std::copy(p.text.cbegin(), p.text.cend(), lines[p.line - 1].begin() + (p.column - 1));
+    QList<qsizetype> starts;
+    starts.reserve(lengths.size());
+    const qsizetype base = out.size();
     qsizetype size = 0;
-    for (const QString &line : std::as_const(lines))
-        size += line.size() + 1;
-    QString result;
-    result.reserve(size);
-    for (const QString &line : std::as_const(lines)) {
-        qsizetype end = line.size();
-        while (end > 0 && line.at(end - 1) == u' ')
-            --end;
-        result += QStringView(line).left(end);
-        result += u'\n';
+    for (const qsizetype length : std::as_const(lengths)) {
+        starts.append(base + size);
+        size += length + 1;
     }
-    return result;
+    out.resize(base + size, u' ');
+    QChar *grid = out.data();
+    for (const Placement &p : m_placements)
+        std::copy(p.text.cbegin(), p.text.cend(), grid + starts[p.line - 1] + (p.column - 1));
+    qsizetype write = base;
+    for (qsizetype i = 0; i < lengths.size(); ++i) {
+        const QChar *line = grid + starts[i];
+        qsizetype end = lengths[i];
+        while (end > 0 && line[end - 1] == u' ')
+            --end;
+        if (grid + write != line)
+            std::copy(line, line + end, grid + write);
+        write += end;
+        grid[write++] = u'\n';
+    }
+    out.truncate(write);
 }
 
 } // namespace dotmatrix

@@ -31,6 +31,8 @@ public:
     /// by "\n". Font attributes do not change the grid (an expanded text still takes one cell per
     /// character); texts past the page's columns or lines are kept, never cut.
     QString text() const;
+    /// The same grid appended to `out`.
+    void appendText(QString &out) const;
 
 private:
     QList<Placement> m_placements;

@@ -29,7 +29,7 @@ QString textOf(const QList<Page> &pages)
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0)
             text += u'\f';
-        text += pages.at(i).text();
+        pages.at(i).appendText(text);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include <invoice/header/close/fechamentosql.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/related/relacionadossql.h>
+#include <invoice/header/returns/returnssql.h>
 
 #include <tests/support/db_environment.h>
 
@@ -43,6 +44,12 @@ TEST_F(HeaderSqlTest, everyTextOfTheRelatedDocumentsPreparesAgainstTheTemplate)
 {
     dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
                                header::relacionadossql::allTexts());
+}
+
+TEST_F(HeaderSqlTest, everyTextOfTheReturnReportsPreparesAgainstTheTemplate)
+{
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               header::returnssql::allTexts());
 }
 
 TEST_F(HeaderSqlTest, everyTextOfTheCloseAndReopenPreparesAgainstTheTemplate)

@@ -210,9 +210,8 @@ TEST_F(HostTest, printOutcomes)
         {"a key with no document, as typed", "", "ex_ImpressaoNotaEntradaNolvaria", "999", 1,
          "Nada foi impresso para a chave 999.", "<no file>"},
         {"error of the layout", fakeModule, fakePrint, "4", 1, "falha de teste", "<no file>"},
-        {"layout not in the module", "", "ex_imprime_nota_entrada_celmira", "5", 1,
-         "Layout de impressão \"ImprimeNotaEntradaCelmira\" não disponível nesta versão do "
-         "módulo.",
+        {"a key with no document on a layout that shows the set-up first", "",
+         "ex_imprime_nota_entrada_celmira", "5", 1, "Nada foi impresso para a chave 5.",
          "<no file>"},
         {"name that is not a print entry point", fakeModule, "LibExit", "1", 2,
          "Ponto de entrada de impressão desconhecido: \"LibExit\".", "<no file>"},
@@ -488,9 +487,14 @@ TEST_F(HostTest, openShowsAFormOfTheDemoDocument)
          nullptr, nullptr},
         {"mapping", "4242", nullptr, 1,
          "O documento destinado 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},
+        // the demo's outgoing invoice, as the manager's "Certificados" opens it
+        {"certificate", "18501", nullptr, 0, "", "TF_Rel_Nota_Avulsa_Certificado_Inspecao",
+         "rgTipoDocumento"},
+        {"certificate", "4242", nullptr, 1, "A nota de saída 4242 não está na empresa da sessão.",
+         nullptr, nullptr},
         {"cabecalho", "1001", nullptr, 2,
          "Tela desconhecida: \"cabecalho\". Telas: header, header-classic, item, item-classic, "
-         "title, mapping, desk.",
+         "title, mapping, desk, certificate.",
          nullptr, nullptr},
         {"header", "4242", nullptr, 1,
          "A nota de entrada 4242 não está na consulta da empresa da sessão.", nullptr, nullptr},

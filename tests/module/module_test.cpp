@@ -14,7 +14,6 @@
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
-#include <set>
 #include <string>
 #include <type_traits>
 
@@ -71,23 +70,11 @@ TEST_F(ModuleLibraryTest, SharedLookupsMadeAtLoadingAreWhole)
     EXPECT_EQ(check->property("fieldName").toString(), QStringLiteral("SEL"));
 }
 
-TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
+// Every print export of the library reaches its layout: without a printer each one says so.
+TEST_F(ModuleLibraryTest, printWithoutPrinterRefuses)
 {
     QObject owner;
     for (const char *name : notaentrada::printEntryPointNames) {
-        // The layouts this version prints (tests/host prints demo documents through some of them).
-        static const std::set<std::string> printing = {
-            "ex_ImpressaoNotaEntradaNolvaria",          "ex_imprime_nota_entrada_istrovi",
-            "ex_imprime_nota_entrada_istrovi_restila",  "ex_imprime_nota_entrada_istrovi_quembro",
-            "ex_imprime_nota_entrada_istrovi_continuo", "ex_imprime_nota_entrada_istrovi_sorvane",
-            "ex_imprime_nota_entrada_istrovi_pelvora",  "ex_ImpressaoNotaEntradaKormivaLorvalde",
-            "ex_imprime_nota_entrada_jalvena",          "ex_ImprimeNotaEntradaJalvenaNovo",
-            "ex_imprime_nota_entrada_galdrino",         "ex_ImprimeNotaEntradaErvila",
-            "ex_imprime_nota_entrada_hurteloCP",
-            "ex_imprime_nota_entrada_bravonel",         "ex_imprime_nota_entrada_mestrune",
-        };
-        if (printing.count(name))
-            continue;
         SCOPED_TRACE(name);
         auto print = reinterpret_cast<notaentrada::PrintEntryPoint>(dlsym(handle, name));
         ASSERT_NE(print, nullptr);
@@ -95,9 +82,9 @@ TEST_F(ModuleLibraryTest, printWithoutLayoutRaisesNotAvailable)
             print(&owner, nullptr, 1);
             ADD_FAILURE() << "the print succeeded";
         } catch (const std::exception &e) {
-            EXPECT_NE(std::string(e.what()).find("não disponível nesta versão do módulo."),
-                      std::string::npos)
-                << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Nenhuma impressora matricial foi informada para a impressão "
+                                     "da nota."));
         }
     }
 }

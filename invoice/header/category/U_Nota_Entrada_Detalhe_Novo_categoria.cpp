@@ -140,7 +140,7 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
         valida_comissao = flag("VALIDA_COMISSAO") == 1;
         valida_comissao_compra = flag("VALIDA_COMISSAO_COMPRA") == 1;
         valida_fechamento_frete_compra = flag("VALIDA_FECHAMENTO_FRETE_COMPRA") == 1;
-        FsolicitarBoletimOcorrencia = flag("SOLICITAR_BOLETIM_OCORRENCIA");
+        SetsolicitarBoletimOcorrencia(flag("SOLICITAR_BOLETIM_OCORRENCIA"));
         // A new document takes the category's freight, CIAP and work-order marks.
         if (inserting()) {
             muda(campo("EH_FRETE"), valor("FRETE"));

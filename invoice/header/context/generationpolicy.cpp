@@ -64,7 +64,12 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::TabSheetConferenciaShow,
                                           Routine::verificaWorkflow,
                                           Routine::aplicaRegrasTitulosPagar,
-                                          Routine::controlaBotoesTitulosPagar});
+                                          Routine::controlaBotoesTitulosPagar,
+                                          Routine::SpeedButton8Click,
+                                          Routine::SpeedButton9Click,
+                                          Routine::PreencherDados,
+                                          Routine::boletimPedidoCartao,
+                                          Routine::marcaItens});
     return policy;
 }
 

@@ -78,6 +78,12 @@ enum class Routine {
     verificaWorkflow,
     aplicaRegrasTitulosPagar,
     controlaBotoesTitulosPagar,
+    // Return occurrence reports and the items' selection.
+    SpeedButton8Click,
+    SpeedButton9Click,
+    PreencherDados,
+    boletimPedidoCartao,
+    marcaItens,
 };
 
 class GenerationPolicy

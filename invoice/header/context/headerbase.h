@@ -183,6 +183,10 @@ public:
     /// Totals room, after the orders changed: the weight and the products total's exit.
     virtual void PesoNota() = 0;
     virtual void DBEdit7Exit() = 0;
+    // Return occurrence reports: a linked report's order collected by card, and the category's
+    // request for reports.
+    virtual bool boletimPedidoCartao(const QVariant &sequencial_nota_entrada) = 0;
+    virtual void SetsolicitarBoletimOcorrencia(double valor) = 0;
 
 private:
     const db::Query *nota() const { return const_cast<HeaderBase *>(this)->documento(); }

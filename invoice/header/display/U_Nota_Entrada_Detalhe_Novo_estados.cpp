@@ -328,7 +328,7 @@ void header::DisplayRoom::ativaDesativaTela(bool status)
     applyImportedDocumentLocks(status);
     // A card order's occurrence report fixes the financial rule.
     if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
-        cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
+        cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao(documentKey()));
     withdrawLookupsWithoutSearch();
     showReadOnlyLook(headerForm());
 }

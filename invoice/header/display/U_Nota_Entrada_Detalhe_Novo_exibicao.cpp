@@ -270,7 +270,7 @@ void header::DisplayRoom::showDocument()
         .setValue(db::column(*nota, "CODIGO_MODELO_DOCUMENTO").value());
     Q_EspecieSerie->open();
     if (GRB_RegraFinanceira->isVisibleTo(GroupBox6))
-        cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao());
+        cxDB_RegraFinanceira->setEnabled(!boletimPedidoCartao(documentKey()));
     v_codigo_modelo_documento_old = db::column(*nota, "CODIGO_MODELO_DOCUMENTO").asString();
     v_sequencial_categoria_entrada_old =
         db::column(*nota, "SEQUENCIAL_CATEGORIA_ENTRADA").asFloat();

@@ -46,15 +46,6 @@ public:
     /// neither purchase orders nor an expense contract.
     void applyRequesterPanel() override;
 
-    // Routines of the fields, close, divergences and child rows the showing and the tab change
-    // call at their places (those in U_Nota_Entrada_Detalhe_Novo_rotinas.cpp are neutral).
-    bool boletimPedidoCartao();
-    /// The import data of an item of an import category; neutral: checks nothing and never
-    /// refuses the post.
-    void validaDadosImportacao() override;
-    /// Neutral: the close goes on.
-    void verificaRegraFinanceira() override;
-
 protected:
     /// A new document's first field that can take the focus (category, party, number...).
     void focaPrimeiroCampoNovo();

@@ -419,7 +419,9 @@ void header::DistributionRoom::b_ModificaCustoClick()
     } catch (const db::Error &erro) {
         ui::dialogs().message(ui::MessageKind::Warning, erro.message(), ui::Buttons::Ok,
                               QStringLiteral("Atenção"));
+        // the failed save left the typed values posted in the cache: give the row up as read
         documento()->cancel();
+        documento()->revertRecord();
         emEdicao();
     }
     if (editor) {

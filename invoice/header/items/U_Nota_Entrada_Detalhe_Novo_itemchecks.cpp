@@ -507,3 +507,46 @@ QVariant header::ItemsRoom::Observacao_Imposto(double cfop, double Tipo_Imposto,
          {QStringLiteral("CODIGO_EMPRESA"), Codigo_empresa}});
     return observacao ? observacao->value(QStringLiteral("observacao")) : QVariant(QString());
 }
+
+void header::ItemsRoom::validaDadosImportacao()
+{
+    if (policy().neutral(Routine::validaDadosImportacao))
+        return;
+    header::ItemServices *item = itemServices();
+    VerificacaoItem v(*this, *Q_Item_Entrada, item);
+    const auto vazio = [&](const char *name) {
+        const db::Field &campo = v.f(name);
+        return campo.isNull() || campo.asString().trimmed().isEmpty();
+    };
+    const auto falta = [&](const QString &mensagem, QWidget *foco) {
+        v.recusaOuLevanta(mensagem, foco, ui::MessageKind::Warning);
+    };
+    const QString prefixo = QStringLiteral("Para nota de importação é necessário informar ");
+    if (v.f("TIPO_DI").isNull())
+        falta(prefixo + QStringLiteral("o Tipo DI!"), item ? item->cxDBRadioGroup2 : nullptr);
+    if (vazio("NUMERO_DI"))
+        falta(prefixo + QStringLiteral("o Número DI!"), item ? item->DBEdit62 : nullptr);
+    if (vazio("DATA_REGISTRO_DI"))
+        falta(prefixo + QStringLiteral("a Data Registro DI!"),
+              item ? item->cxDBDateEdit1 : nullptr);
+    if (vazio("ID_ENTIDADE_EXPORTADOR"))
+        falta(QStringLiteral("Código do exportador incorreto ou não informado!"),
+              item ? item->DBEdtExportador : nullptr);
+    if (vazio("UF_DESEMBARACO"))
+        falta(prefixo + QStringLiteral("a UF Desembaraço!"), item ? item->DBEdit66 : nullptr);
+    if (vazio("LOCAL_DESEMBARACO"))
+        falta(prefixo + QStringLiteral("o Local Desembaraço!"), item ? item->DBEdit67 : nullptr);
+    if (vazio("DATA_DESEMBARACO"))
+        falta(prefixo + QStringLiteral("a Data Desembaraco!"),
+              item ? item->cxDBDateEdit2 : nullptr);
+    const db::Field &base = v.f("BASE_CALCULO_IMPORTACAO");
+    if (base.isNull() || base.asFloat() == 0)
+        falta(prefixo + QStringLiteral("a base de Cálculo do Imposto de Importação!"),
+              item ? item->DBEdit26 : nullptr);
+    if (v.f("DESPESAS_ADUANEIRAS").isNull())
+        falta(prefixo + QStringLiteral("o valor de despesas aduaneiras!"),
+              item ? item->DBEdit36 : nullptr);
+    if (v.f("IOF").isNull())
+        falta(prefixo + QStringLiteral("o imposto sobre operações financeiras (IOF)!"),
+              item ? item->DBEdit64 : nullptr);
+}

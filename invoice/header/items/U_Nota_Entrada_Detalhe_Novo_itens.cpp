@@ -37,6 +37,7 @@
 #include <shell/U_NORVA.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <initializer_list>
 
@@ -603,6 +604,17 @@ void header::ItemsRoom::wireItensTab()
                                          QStringLiteral("Histórico OC"));
     b_Historico_OC->setBounds(664, 4, 90, 22);
     b_Historico_OC->setVisible(false);
+    // After the history button's place, which shows only for some items.
+    b_MarcarTodos = new ui::SpeedButton(Panel7, QStringLiteral("b_MarcarTodos"),
+                                        QStringLiteral("Selecionar Todos"));
+    b_MarcarTodos->setHint(QStringLiteral("Selecionar Todos"));
+    b_MarcarTodos->setBounds(758, 4, 110, 22);
+    b_DesmarcarTodos = new ui::SpeedButton(Panel7, QStringLiteral("b_DesmarcarTodos"),
+                                           QStringLiteral("Desmarcar Todos"));
+    b_DesmarcarTodos->setHint(QStringLiteral("Desmarcar Todos"));
+    b_DesmarcarTodos->setBounds(872, 4, 110, 22);
+    b_MarcarTodos->onClick = [this] { b_MarcarTodosClick(); };
+    b_DesmarcarTodos->onClick = [this] { b_DesmarcarTodosClick(); };
     grd_ItensEntrada->onGroupRowCollapsed = [this](ui::GridTableView *, int) {
         b_Historico_OC->setVisible(false);
     };
@@ -624,4 +636,48 @@ void header::ItemsRoom::wireItensTab()
     // The field is chosen from the list; keys typed into the box are dropped.
     cbCampoPesq->onKeyPress = [](QObject *, QChar &key) { key = QChar(); };
     edtPesq->onChange = [this] { edtPesqChange(); };
+}
+
+// --- ticking every item -------------------------------------------------------------------------
+
+void header::ItemsRoom::b_MarcarTodosClick()
+{
+    marcaItens(1);
+}
+
+void header::ItemsRoom::b_DesmarcarTodosClick()
+{
+    marcaItens(0);
+}
+
+void header::ItemsRoom::marcaItens(int value)
+{
+    if (policy().neutral(Routine::marcaItens))
+        return;
+    db::Query &q = *Q_Item_Entrada;
+    if (!q.isActive())
+        return;
+    const db::ControlsDisabled reativa(q);
+    const int registro = q.recNo();
+    const auto volta = qScopeGuard([&] {
+        // A row the walk could not post is left as it was.
+        if (q.state() == db::DataSetState::Edit)
+            q.cancel();
+        if (registro > 0 && registro <= q.recordCount())
+            q.setRecNo(registro);
+        vSelecao = false;
+    });
+    // The walk's scrolls are no user's.
+    vSelecao = true;
+    for (q.first(); !q.eof(); q.next()) {
+        db::Field &selecionado = q.fieldByName(QStringLiteral("SELECIONADO"));
+        // A row that already holds the value is not posted: an unchanged tick would be taken
+        // for an item's change, applied and its tax lines made again.
+        if (!selecionado.isNull() && selecionado.asInteger() == value)
+            continue;
+        q.edit();
+        selecionado.setValue(value);
+        vSelecao = true;
+        q.post();
+    }
 }

@@ -68,6 +68,18 @@ public:
     /// there is none.
     QVariant Observacao_Imposto(double cfop, double Tipo_Imposto, double Tipo_Tributacao,
                                 double Codigo_empresa);
+    /// The import declaration of the current item complete: the first value missing is refused,
+    /// its control brought forward in the item editor.
+    void validaDadosImportacao() override;
+
+    // Ticking or unticking every item at once.
+    ui::SpeedButton *b_MarcarTodos = nullptr;
+    ui::SpeedButton *b_DesmarcarTodos = nullptr;
+    void b_MarcarTodosClick();
+    void b_DesmarcarTodosClick();
+    /// SELECIONADO of every item set to value without the item checks, the grid back on its row
+    /// at the end (also when a row fails).
+    void marcaItens(int value);
 
 private:
     /// SELECIONADO as the row had it when its edit or insert began.

@@ -85,7 +85,8 @@ void header::OrdersRoom::wireOrdens()
                                    {"PECUARISTA", "Pecuarista"},
                                    {"PROPRIEDADE", "Propriedade"},
                                    {"VALOR_TOTAL", "Valor Total"}});
-    view_OrdCompAnimais->setBounds(6, 42, 160, 70);
+    // beside the group's buttons
+    view_OrdCompAnimais->setBounds(32, 16, 134, 70);
     PopupMenu15 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu15"));
     MenuItem16 = PopupMenu15->addItem(QStringLiteral("MenuItem16"), QStringLiteral("Adiciona"),
                                       QKeySequence(Qt::Key_Insert));
@@ -105,7 +106,7 @@ void header::OrdersRoom::wireOrdens()
                 {{"CODIGO_ORDEM_ABASTECIMENTO", "Abastecimento"},
                  {"ID_CTE_VIAGEM", "Viagem"},
                  {"DATA_EMISSAO", "Data Emissão"}});
-    view_OrdemAbastecimento->setBounds(6, 42, 160, 106);
+    view_OrdemAbastecimento->setBounds(32, 16, 134, 70);
     PopupMenu12 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu12"));
     MenuItem14 = PopupMenu12->addItem(QStringLiteral("MenuItem14"), QStringLiteral("Adiciona"));
     MenuItem15 = PopupMenu12->addItem(QStringLiteral("MenuItem15"), QStringLiteral("Exclui"));

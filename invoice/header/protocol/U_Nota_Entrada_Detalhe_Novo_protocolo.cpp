@@ -13,6 +13,7 @@
 #include <platform/report/report.h>
 #include <platform/report/shape.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/form.h>
 #include <platform/ui/formats.h>
 
 #include <cmath>

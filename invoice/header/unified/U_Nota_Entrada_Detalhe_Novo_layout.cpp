@@ -218,24 +218,21 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     DBE_ComissaoEntidade = bound<ui::DBEdit>(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade",
                                              ds, "ID_CONTA_CORRENTE_ENTIDADE", 0, 14, 80);
     b_comissaoentidade = button(Pnl_FechamentoComissaEntidade, "b_comissaoentidade", "...", 82, 13);
-    GroupBox6 = place<ui::GroupBox>(p, "GroupBox6", 4, 88, 150, 112,
-                                    QStringLiteral("Boletim de Ocorrência"));
-    SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 18);
-    SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 18);
-    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 6, 42, 138, 66,
-                                              QStringLiteral("Regra Financeira"));
-    GRB_RegraFinanceira->setVisible(false);
-    cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
-                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 14, 130, 48);
-    // its grid reaches over the purchase orders' place, which a category of cattle orders hides
-    groupOrdemCompraAnimais = place<ui::GroupBox>(p, "groupOrdemCompraAnimais", 158, 4, 172, 116,
-                                                  QStringLiteral("Ordens de Compra de Gado"));
+    // The order groups and the freight letter one under the other in the right column: a
+    // category may show the cattle and the supply orders together, and a hidden group leaves no
+    // gap. The cattle and supply groups keep their buttons beside the grid, so that both fit
+    // with the freight letter under them.
+    auto *pnGruposOrdem = place<ui::Panel>(p, "pnGruposOrdem", 158, 0, 172, 220);
+    QWidget *coluna = pnGruposOrdem;
+    groupOrdemCompraAnimais =
+        aligned<ui::GroupBox>(coluna, "groupOrdemCompraAnimais", ui::Align::Top, 90,
+                              QStringLiteral("Ordens de Compra de Gado"));
     // shown by the category that asks for cattle orders
     groupOrdemCompraAnimais->setVisible(false);
-    btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 8, 20);
-    btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 34, 20);
-    GroupBox1 =
-        place<ui::GroupBox>(p, "GroupBox1", 158, 58, 172, 156, QStringLiteral("Ordens de Compra"));
+    btnAdicionaOc = button(groupOrdemCompraAnimais, "btnAdicionaOc", "+", 6, 16);
+    btnExcluiOc = button(groupOrdemCompraAnimais, "btnExcluiOc", "-", 6, 42);
+    GroupBox1 = aligned<ui::GroupBox>(coluna, "GroupBox1", ui::Align::Top, 156,
+                                      QStringLiteral("Ordens de Compra"));
     b_add_ordem = button(GroupBox1, "b_add_ordem", "+", 8, 18);
     b_exclui_ordem = button(GroupBox1, "b_exclui_ordem", "-", 34, 18);
     historicoOrdem = button(GroupBox1, "historicoOrdem", "H", 60, 18);
@@ -246,17 +243,33 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
         bound<ui::DBEdit>(panel_Solicitante, "DBEdit11", ds, "CODIGO_FUNCIONARIO", 0, 14, 50);
     b_solicitante = button(panel_Solicitante, "b_solicitante", "...", 52, 13);
     DBText16 = bound<ui::DBText>(panel_Solicitante, "DBText16", ds, "NOME", 78, 17, 80);
-    gbCartaFrete =
-        place<ui::GroupBox>(p, "gbCartaFrete", 158, 146, 172, 50, QStringLiteral("Carta Frete"));
-    gbCartaFrete->setVisible(false);
     // the supply orders in the purchase orders' place (the category shows one of them)
-    gbOrdemAbastecimento = place<ui::GroupBox>(p, "gbOrdemAbastecimento", 158, 58, 172, 156,
-                                               QStringLiteral("Ordem Abastecimento"));
+    gbOrdemAbastecimento = aligned<ui::GroupBox>(coluna, "gbOrdemAbastecimento", ui::Align::Top, 90,
+                                                 QStringLiteral("Ordem Abastecimento"));
     gbOrdemAbastecimento->setVisible(false);
     btnAdicionaOrdemAbastecimento =
-        button(gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento", "+", 8, 18);
+        button(gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento", "+", 6, 16);
     btnExcluiOrdemAbastecimento =
-        button(gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento", "-", 34, 18);
+        button(gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento", "-", 6, 42);
+    gbCartaFrete = aligned<ui::GroupBox>(coluna, "gbCartaFrete", ui::Align::Top, 40,
+                                         QStringLiteral("Carta Frete"));
+    gbCartaFrete->setVisible(false);
+    // Over the order groups' column too, which a category asking for reports hides (made after
+    // the column, so that it lies above it); the reports' grid (the returns room's) beside the
+    // financial rule.
+    GroupBox6 =
+        place<ui::GroupBox>(p, "GroupBox6", 4, 88, 326, 128, QStringLiteral("Boletim Ocorrência"));
+    // shown by the category that asks for reports
+    GroupBox6->setVisible(false);
+    SpeedButton8 = button(GroupBox6, "SpeedButton8", "+", 8, 16);
+    SpeedButton9 = button(GroupBox6, "SpeedButton9", "-", 34, 16);
+    GRB_RegraFinanceira = place<ui::GroupBox>(GroupBox6, "GRB_RegraFinanceira", 190, 12, 130, 112,
+                                              QStringLiteral("Regra Financeira"));
+    GRB_RegraFinanceira->setVisible(false);
+    cxDB_RegraFinanceira = bound<ui::DBRadioGroup>(GRB_RegraFinanceira, "cxDB_RegraFinanceira", ds,
+                                                   "REGRA_FINANCEIRA_DEVOLUCAO", 4, 16, 122, 60);
+    cxDB_RegraFinanceira->setItems({QStringLiteral("Reembolso"), QStringLiteral("Compensação")});
+    cxDB_RegraFinanceira->setValues({QStringLiteral("R"), QStringLiteral("C")});
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::buildItensTab()

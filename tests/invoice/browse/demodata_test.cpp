@@ -157,7 +157,8 @@ TEST_F(DemoData, NamesAreInUpperCase)
 
 TEST_F(DemoData, DemoUserSeesTheCustomerReturnCategory)
 {
-    // The list's category rule: a flag of 0 opens it to all, a flag of 1 to the users given it.
+    // The list's category rule: a flag of 0 opens it to all, a flag of 1 to the users given it
+    // (the return with occurrence reports is open to all).
     EXPECT_EQ(
         rows(QStringLiteral(
             "SELECT t.descricao FROM norva_mat.categoria_nota_entrada t WHERE t.devolucao = 1 "
@@ -165,8 +166,9 @@ TEST_F(DemoData, DemoUserSeesTheCustomerReturnCategory)
             "EXISTS ("
             "        SELECT 1 FROM norva_mat.categoria_entrada_usuario u "
             "         WHERE u.sequencial_categoria_entrada = t.sequencial_categoria_entrada AND "
-            "u.usuario = 'MARIA')))")),
-        QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA")});
+            "u.usuario = 'MARIA'))) ORDER BY t.sequencial_categoria_entrada")),
+        (QStringList{QStringLiteral("DEVOLUÇÃO DE VENDA"),
+                     QStringLiteral("DEVOLUÇÃO DE VENDA COM BOLETIM DE OCORRÊNCIA")}));
 }
 
 // Each material an item may take has what the item editor completes from it: its own unit

@@ -22,6 +22,8 @@ TRUNCATE norva_mat.categoria_nota_entrada, norva_mat.categoria_entrada_usuario, 
          norva_nfe.historico_manifesto, norva_ven.parametros, norva_ven.devolucao_cliente,
          norva_ven.item_multicte, norva_ven.multicte_complementar, norva_ven.boletim_ocorrencia_dev,
          norva.empresa_usuario, norva.config_norva, norva_fis.modelo_documento_efd;
+-- the cattle orders a test linked, which no foreign key ties to the documents
+TRUNCATE norva_mat.nota_entrada_ordem_compra_gado;
 DELETE FROM norva_fis.empresa;
 SELECT setval('norva_mat.sq_nota_entrada', 1000);
 INSERT INTO norva.config_norva (ativa_log_auditoria) VALUES (1);

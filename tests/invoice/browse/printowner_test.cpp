@@ -58,6 +58,8 @@ INSERT INTO norva_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) VALU
         showAndActivate(form);
         return form;
     }
+
+public:
     /// The browse open, as the owner a layout sees, with its document list.
     template <typename Form> QObject *openAs(db::Query *&list)
     {
@@ -65,6 +67,8 @@ INSERT INTO norva_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) VALU
         list = f->Q_Nota_Entrada;
         return f;
     }
+
+protected:
     /// The export as the host reaches it (Jalvena's unless told), with the browse as owner, on
     /// document 1.
     void print(QObject *browse,
@@ -150,6 +154,16 @@ INSERT INTO norva_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) VALU
     QTemporaryDir m_dir;
 };
 
+// Both browses, each opened as the owner of a print with its document list.
+const struct
+{
+    const char *name;
+    QObject *(BrowsePrintOwner::*open)(db::Query *&);
+} kBrowses[] = {
+    {"classic", &BrowsePrintOwner::openAs<TF_Nota_Entrada>},
+    {"unified", &BrowsePrintOwner::openAs<TF_Nota_Entrada_Novo>},
+};
+
 // The Bravonel form numbers the row of either browse as Jalvena's does, prints the row's customer
 // and carrier, and prints no number.
 TEST_F(BrowsePrintOwner, BravonelNumbersTheRowOfEitherBrowse)
@@ -163,15 +177,7 @@ VALUES (61, 'TRANSPORTES DO DONO', 'CAMPINAS', 'SP', 1161);
 DELETE FROM norva_mat.material WHERE codigo_material = 961;
 INSERT INTO norva_mat.material (codigo_material, nome) VALUES (961, 'PICANHA RESFRIADA');
 )SQL"));
-    const struct
-    {
-        const char *name;
-        QObject *(BrowsePrintOwner::*open)(db::Query *&);
-    } cases[] = {
-        {"classic", &BrowsePrintOwner::openAs<TF_Nota_Entrada>},
-        {"unified", &BrowsePrintOwner::openAs<TF_Nota_Entrada_Novo>},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : kBrowses) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QStringLiteral(R"SQL(
 UPDATE norva_mat.nota_entrada SET nota_entrada = 120, uso_interno = NULL, sequencial_transportadora = 61,
@@ -208,6 +214,40 @@ UPDATE norva_mat.nota_saida_sequencia SET sequencia_nota = 7040;
             << lines.value(46).toStdString();
         EXPECT_TRUE(lines.value(21).contains(QStringLiteral("PICANHA RESFRIADA")));
         EXPECT_FALSE(printed.contains(QStringLiteral("7041")));
+    }
+}
+
+// The Fostena and Dantova forms print the customer and carrier of either browse's row and leave
+// no query under the browse.
+TEST_F(BrowsePrintOwner, FostenaAndDantovaPrintTheRowOfEitherBrowse)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_ven.transportadora WHERE sequencial_transportadora = 62;
+INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, cidade, uf)
+VALUES (62, 'TRANSPORTES DA LINHA', 'CAMPINAS', 'SP');
+UPDATE norva_mat.nota_entrada SET sequencial_transportadora = NULL WHERE sequencial_nota_entrada = 1;
+)SQL"));
+    for (const auto &b : kBrowses) {
+        for (const char *form :
+             {"ex_imprime_nota_entrada_fostena", "ex_imprime_nota_entrada_dantova"}) {
+            SCOPED_TRACE(std::string(b.name) + " " + form);
+            QFile::remove(m_dir.filePath(QStringLiteral("job.txt")));
+            db::Query *q = nullptr;
+            QObject *browse = (this->*b.open)(q);
+            standOn(*q, 1);
+            q->edit();
+            q->fieldByName(QStringLiteral("sequencial_transportadora")).setAsFloat(62);
+            q->post();
+            const int queries = int(browse->findChildren<db::Query *>().size());
+            print(browse, QLatin1String(form));
+            const QString printed = job();
+            EXPECT_TRUE(printed.contains(QStringLiteral("MERCADO O'HARA")))
+                << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("TRANSPORTES DA LINHA")));
+            EXPECT_EQ(int(browse->findChildren<db::Query *>().size()), queries);
+            EXPECT_EQ(document(1).section(u'/', 1, 1), QStringLiteral("I"));
+            q->cancelUpdates();
+        }
     }
 }
 

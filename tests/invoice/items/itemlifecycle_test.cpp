@@ -28,6 +28,7 @@
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -448,6 +449,20 @@ TEST_F(ItemLifecycle, ALowerPageOnANewItemStoresItFirst)
                                     "WHERE sequencial_categoria_entrada = 1"));
     QString during;
     inUnified(0, [&](items::ItemEditor &editor, db::Query &q) {
+        // the import declaration the save of an import item asks for
+        const QVariantMap declaracao{
+            {QStringLiteral("TIPO_DI"), 0},
+            {QStringLiteral("NUMERO_DI"), QStringLiteral("2601234567")},
+            {QStringLiteral("DATA_REGISTRO_DI"), QDate(2026, 2, 1)},
+            {QStringLiteral("ID_ENTIDADE_EXPORTADOR"), 1},
+            {QStringLiteral("UF_DESEMBARACO"), QStringLiteral("SP")},
+            {QStringLiteral("LOCAL_DESEMBARACO"), QStringLiteral("Santos")},
+            {QStringLiteral("DATA_DESEMBARACO"), QDate(2026, 2, 3)},
+            {QStringLiteral("BASE_CALCULO_IMPORTACAO"), 50},
+            {QStringLiteral("DESPESAS_ADUANEIRAS"), 0},
+            {QStringLiteral("IOF"), 0}};
+        for (auto it = declaracao.begin(); it != declaracao.end(); ++it)
+            q.fieldByName(it.key()).setValue(it.value());
         clickTab(editor.TS_Importacao);
         during = itemRows();
         EXPECT_EQ(q.state(), State::Edit);

@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include <invoice/printing/U_ImpressaoNotaEntrada.h>
+#include <invoice/printing/layout.h>
 #include <invoice/printing/numbering.h>
 #include <invoice/printing/printowner.h>
 

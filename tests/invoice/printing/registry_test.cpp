@@ -46,30 +46,20 @@ TEST(PrintExportRegistry, lookupByTrimmedName)
 }
 
 // Every layout but those of this version still says it is not in this version.
-TEST(PrintExportRegistry, otherLayoutsAreNotAvailable)
+// Every layout of the module is available: without a printer each one says so before reading
+// anything.
+TEST(PrintExportRegistry, everyLayoutAskedWithoutPrinterRefuses)
 {
-    const printing::LayoutRoutine available[] = {
-        ImprimeNotaEntradaNolvaria,        ImprimeNotaEntradaIstrovi,
-        ImprimeNotaEntradaIstroviRestila,  ImprimeNotaEntradaIstroviQuembro,
-        ImprimeNotaEntradaIstroviContinuo, ImprimeNotaEntradaIstroviSorvane,
-        ImprimeNotaEntradaIstroviPelvora,  ImprimeNotaEntradaKormivaLorvalde,
-        ImprimeNotaEntradaJalvena,         ImprimeNotaEntradaJalvenaNovo,
-        ImprimeNotaEntradaGaldrino,        ImprimeNotaEntradaErvila,
-        ImprimeNotaEntradaHurteloCP,
-        ImprimeNotaEntradaBravonel,        ImprimeNotaEntradaMestrune,
-    };
     QObject owner;
     for (const printing::PrintExport &e : printing::printExports()) {
-        if (std::ranges::find(available, e.routine) != std::end(available))
-            continue;
         SCOPED_TRACE(e.exportName);
         try {
             e.routine(&owner, nullptr, 1);
             ADD_FAILURE() << "the print succeeded";
         } catch (const std::exception &error) {
-            EXPECT_NE(std::string(error.what()).find("não disponível nesta versão do módulo."),
-                      std::string::npos)
-                << error.what();
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("Nenhuma impressora matricial foi informada para a impressão "
+                                     "da nota."));
         }
     }
 }

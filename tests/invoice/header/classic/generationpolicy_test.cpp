@@ -5,6 +5,8 @@
 
 #include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/context/generationpolicy.h>
+#include <invoice/header/items/itemsroom.h>
+#include <invoice/header/returns/returnreportsroom.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -168,6 +170,16 @@ const struct NeutralRoutine
      [](auto &h) { h.aplicaRegrasTitulosPagar(); }},
     {Routine::controlaBotoesTitulosPagar, "controlaBotoesTitulosPagar",
      [](auto &h) { h.controlaBotoesTitulosPagar(); }},
+    {Routine::SpeedButton8Click, "SpeedButton8Click",
+     [](auto &h) { dynamic_cast<header::ReturnReportsRoom &>(h).SpeedButton8Click(); }},
+    {Routine::SpeedButton9Click, "SpeedButton9Click",
+     [](auto &h) { dynamic_cast<header::ReturnReportsRoom &>(h).SpeedButton9Click(); }},
+    {Routine::PreencherDados, "PreencherDados",
+     [](auto &h) { dynamic_cast<header::ReturnReportsRoom &>(h).PreencherDados(true, 1); }},
+    {Routine::boletimPedidoCartao, "boletimPedidoCartao",
+     [](auto &h) { EXPECT_FALSE(h.boletimPedidoCartao(1)); }},
+    {Routine::marcaItens, "marcaItens",
+     [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)

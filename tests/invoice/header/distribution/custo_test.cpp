@@ -384,6 +384,38 @@ TEST_F(Custo, PayablesButtonsFollowTheBalance)
     }
 }
 
+// "Modifica" saves the document first: when that save fails the user reads why, the document's
+// unsaved header changes are given up (nothing of them stored, the row in edit again) and the
+// line's editor opens all the same.
+TEST_F(Custo, AFailedDocumentSaveBeforeALineChangeGivesUpTheHeaderChanges)
+{
+    fixture(QStringLiteral("INSERT INTO norva_mat.nota_entrada_custo (id_nota_entrada_custo, "
+                           "sequencial_nota_entrada, codigo_empenho, valor, origem) VALUES (8001, "
+                           "1, 500, 400, 'M');"));
+    listCompany(1);
+    const QString serie = QStringLiteral("SELECT serie FROM norva_mat.nota_entrada WHERE "
+                                         "sequencial_nota_entrada = 1");
+    alter(1, {[&] {
+                  abreCusto();
+                  retype(e->DBEdit3, QStringLiteral("7"));
+                  failWrites(QStringLiteral("norva_mat.nota_entrada"),
+                             QStringLiteral("Gravação recusada"));
+                  dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
+                                          QStringLiteral("Gravação recusada"));
+                  click(e->b_ModificaCusto);
+              },
+              [&] {
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(e->Q_DistribuicaoCusto->state(), db::DataSetState::Edit);
+                  EXPECT_EQ(e->campo("SERIE").asString(), QStringLiteral("1"));
+                  EXPECT_TRUE(e->editing());
+                  click(editor()->B_Sair);
+              },
+              [&] { stopFailingWrites(); }});
+    EXPECT_EQ(value(serie).toString(), QStringLiteral("1"));
+    EXPECT_EQ(lines(), QStringLiteral("500/400.00/M"));
+}
+
 // The distribution group: half the tab without lines; with lines its parts and up to ten rows;
 // never below 115 pixels.
 TEST(AlturaGrCusto, HalfTheTabOrTheRowsItShows)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <string>
 
 namespace headertest {
@@ -1076,6 +1077,69 @@ TEST_F(ItemChecks, TheUnifiedSaveRefusesInTheValidationsOrder)
 TEST_F(ItemChecks, TheClassicSaveRefusesInTheValidationsOrder)
 {
     refusesInTheValidationsOrder(browse::Generation::Classic);
+}
+
+// The import declaration of an item of an import category: the first value missing is refused
+// with its message and its control focused on its page; a zero base is refused before the customs
+// expenses and the IOF are looked at; a customs-expense value of 0 passes.
+TEST_F(ItemChecks, AnImportItemNeedsItsWholeDeclaration)
+{
+    // the stored item with every value of the declaration, then one of them taken away
+    std::list<std::string> textos;
+    const auto declaracao = [&textos](const char *falta) {
+        textos.push_back(
+            std::string("UPDATE norva_mat.categoria_nota_entrada SET importacao = 1 WHERE "
+                        "sequencial_categoria_entrada = 1; UPDATE norva_mat.item_entrada SET "
+                        "tipo_di = 0, numero_di = '2601234567', data_registro_di = DATE "
+                        "'2026-02-01', id_entidade_exportador = 1111, uf_desembaraco = 'SP', "
+                        "local_desembaraco = 'Santos', data_desembaraco = DATE '2026-02-03', "
+                        "base_calculo_importacao = 50, despesas_aduaneiras = 2, iof = 1 WHERE "
+                        "sequencial_item_entrada = 950; UPDATE norva_mat.item_entrada SET ") +
+            falta + " WHERE sequencial_item_entrada = 950");
+        return textos.back().c_str();
+    };
+    const auto falta = [&](const char *name, const char *coluna, const char *message,
+                           const char *focus) {
+        return Case{.name = name,
+                    .sql = declaracao(coluna),
+                    .stored = true,
+                    .message = message,
+                    .kind = Warning,
+                    .focus = focus,
+                    .multiCte = MultiCte::Raises};
+    };
+    runTable({
+        falta("no DI type", "tipo_di = NULL",
+              "Para nota de importação é necessário informar o Tipo DI!", "cxDBRadioGroup2"),
+        falta("no DI number", "numero_di = ''",
+              "Para nota de importação é necessário informar o Número DI!", "DBEdit62"),
+        falta("no registration date", "data_registro_di = NULL",
+              "Para nota de importação é necessário informar a Data Registro DI!", "cxDBDateEdit1"),
+        falta("no exporter", "id_entidade_exportador = NULL",
+              "Código do exportador incorreto ou não informado!", "DBEdtExportador"),
+        falta("no clearance state", "uf_desembaraco = NULL",
+              "Para nota de importação é necessário informar a UF Desembaraço!", "DBEdit66"),
+        falta("no clearance place", "local_desembaraco = ''",
+              "Para nota de importação é necessário informar o Local Desembaraço!", "DBEdit67"),
+        falta("no clearance date", "data_desembaraco = NULL",
+              "Para nota de importação é necessário informar a Data Desembaraco!", "cxDBDateEdit2"),
+        falta("a zero import-tax base, before the expenses and the IOF",
+              "base_calculo_importacao = 0, despesas_aduaneiras = NULL, iof = NULL",
+              "Para nota de importação é necessário informar a base de Cálculo do Imposto de "
+              "Importação!",
+              "DBEdit26"),
+        falta("no customs expenses", "despesas_aduaneiras = NULL",
+              "Para nota de importação é necessário informar o valor de despesas aduaneiras!",
+              "DBEdit36"),
+        falta("no IOF", "iof = NULL",
+              "Para nota de importação é necessário informar o imposto sobre operações "
+              "financeiras (IOF)!",
+              "DBEdit64"),
+        Case{.name = "customs expenses of 0",
+             .sql = declaracao("despesas_aduaneiras = 0, detalhes = 'sem despesas'"),
+             .stored = true,
+             .saved = "sequencial_item_entrada = 950 AND despesas_aduaneiras = 0"},
+    });
 }
 
 TEST_F(ItemChecks, AWarehouseOfTheCompanyActiveForTheMaterial)

@@ -6,6 +6,7 @@
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <platform/db/database.h>
 #include <platform/db/error.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -18,8 +19,10 @@
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
+#include <shell/error.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/db_statementtrace.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
@@ -776,6 +779,82 @@ TEST_F(ItemEvents, TheMenuAndTheDoubleClickRunTheButtons)
                  click(e->Exclui3);
              }});
     EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+}
+
+// "Selecionar Todos" and "Desmarcar Todos" on a document of 30 items: every row takes the value,
+// the grid stays on its row, and nothing reaches the database (no item check, apply or tax
+// regeneration, also for a row that was ticked already); a row that fails mid-walk still brings
+// the grid back to its row, the rows after it untouched.
+TEST_F(ItemEvents, SelectingEveryItemRecordsOnlyTheTicks)
+{
+    tests::adminExec(QString::fromUtf8(kFixture) + QStringLiteral(R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_natureza_operacao, quantidade_und, quantidade_conversao,
+       valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe,
+       codigo_situacao_tributaria)
+SELECT 9700 + n, 1, 571, 71, 1102, 1, 1, 10, 10, 10, 10, 12, 1.2, '000' FROM generate_series(1, 30) n;
+TRUNCATE norva.chamada_pacote;
+)SQL"));
+    const auto ticks = [this] {
+        QString out;
+        db::Query &q = *e->Q_Item_Entrada;
+        for (int row = 0; row < q.recordCount(); ++row) {
+            q.setRecNo(row + 1);
+            out += q.fieldByName(QStringLiteral("SELECIONADO")).asString();
+        }
+        return out;
+    };
+    listCompany(1);
+    onItems({[&] {
+        db::Query &q = *e->Q_Item_Entrada;
+        ASSERT_EQ(q.recordCount(), 30);
+        tick(9705);
+        const int linha = rowOf(9712);
+        const QString antes = ticks();
+        rowOf(9712);
+        {
+            tests::StatementTrace trace(q.database());
+            click(e->b_MarcarTodos);
+            EXPECT_EQ(trace.run().size(), 0);
+        }
+        EXPECT_EQ(q.currentRow(), linha);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asInteger(), 9712);
+        EXPECT_FALSE(e->vSelecao);
+        EXPECT_EQ(ticks(), QString(30, QLatin1Char('1')));
+        EXPECT_NE(antes, ticks());
+        rowOf(9712);
+        {
+            tests::StatementTrace trace(q.database());
+            click(e->b_DesmarcarTodos);
+            EXPECT_EQ(trace.run().size(), 0);
+        }
+        EXPECT_EQ(q.currentRow(), linha);
+        EXPECT_EQ(ticks(), QString(30, QLatin1Char('0')));
+
+        // The 15th row fails its post: the grid is back on its row, the rows before it ticked.
+        auto antesDoPost = q.beforePost;
+        q.beforePost = [&](db::Query &d) {
+            if (d.recNo() == 15)
+                throw shell::Error(QStringLiteral("Falha no item"));
+            antesDoPost(d);
+        };
+        rowOf(9712);
+        dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                QStringLiteral("Falha no item"));
+        click(e->b_MarcarTodos);
+        dialogs().verifyAllShown();
+        q.beforePost = antesDoPost;
+        EXPECT_EQ(q.currentRow(), linha);
+        EXPECT_EQ(q.state(), db::DataSetState::Browse);
+        EXPECT_FALSE(e->vSelecao);
+        EXPECT_EQ(ticks(), QString(14, QLatin1Char('1')) + QString(16, QLatin1Char('0')));
+    }});
+    EXPECT_EQ(generations(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
+                                   "sequencial_nota_entrada = 1 AND valor_total = 10"))
+                  .toInt(),
+              30);
 }
 
 } // namespace

@@ -6,11 +6,18 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/lookups/C_PesquisaGlobal5.h>
+#include <invoice/subforms/U_Nota_Entrada_Detalhe_OC_Novo.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Ordem_Novo.h>
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
+#include <platform/ui/menuitem.h>
+#include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
+#include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -102,6 +109,41 @@ protected:
         dialogs().verifyAllShown();
     }
 };
+
+/// The shared generation-5 lookup, made for the test when the library has none.
+class Lookup5
+{
+public:
+    Lookup5()
+    {
+        if (!F_PesquisaGlobal5) {
+            m_own.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+            F_PesquisaGlobal5 = m_own.get();
+        }
+    }
+    ~Lookup5()
+    {
+        if (m_own)
+            F_PesquisaGlobal5 = nullptr;
+    }
+    Lookup5(const Lookup5 &) = delete;
+    Lookup5 &operator=(const Lookup5 &) = delete;
+
+private:
+    std::unique_ptr<TF_PesquisaGlobal5> m_own;
+};
+
+/// The item of the grid's pop-up menu with caption.
+ui::MenuItem *menuItem(QWidget *grid, const char *caption)
+{
+    ui::PopupMenu *menu = ui::popupMenuOf(grid);
+    if (!menu)
+        return nullptr;
+    for (ui::MenuItem *item : menu->items())
+        if (item->caption() == QString::fromUtf8(caption))
+            return item;
+    return nullptr;
+}
 
 const QString kOutroFornecedor =
     QStringLiteral("Ordem compra inexistente ou não pertence ao mesmo fornecedor da nota !");
@@ -340,6 +382,284 @@ TEST_F(Ordens, HistoryButtonFollowsTheOrdersMaterials)
         listCompany(1);
         alter(1, {[&] { EXPECT_EQ(!e->b_Historico_OC->isHidden(), c.visivel); }});
     }
+}
+
+// The cattle orders around document 1 (category 1 asking for them): of rancher 9200 on his
+// property, 9201 linked to document 2, 9202 to document 1, 9203 of value 0, 9204 without a
+// value, 9205 the newest.
+const char *const kGado = R"SQL(
+DELETE FROM norva_mat.nota_entrada_ordem_compra_gado;
+DELETE FROM norva_pec.ordem_compra_gado WHERE id_ordem_compra_gado BETWEEN 9201 AND 9209;
+DELETE FROM norva_pec.propriedade_rural WHERE id_propriedade_rural = 9200;
+DELETE FROM norva_pec.pecuarista WHERE id_pecuarista = 9200;
+DELETE FROM norva_ven.entidade WHERE id_entidade = 9200;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome) VALUES (9200, 9200, 'JOAO BOIADEIRO');
+INSERT INTO norva_pec.pecuarista (id_pecuarista, id_entidade) VALUES (9200, 9200);
+INSERT INTO norva_pec.propriedade_rural (id_propriedade_rural, id_pecuarista, id_entidade, descricao)
+VALUES (9200, 9200, 9200, 'FAZENDA BOA VISTA');
+INSERT INTO norva_pec.ordem_compra_gado (id_ordem_compra_gado, id_pecuarista, id_propriedade_rural,
+       data_emissao, valor_total)
+VALUES (9201, 9200, 9200, current_date - 3, 1500), (9202, 9200, 9200, current_date - 2, 800),
+       (9203, 9200, 9200, current_date - 1, 0), (9204, 9200, 9200, current_date - 1, NULL),
+       (9205, 9200, 9200, current_date, 300);
+INSERT INTO norva_mat.nota_entrada_ordem_compra_gado VALUES (9251, 2, 9201), (9252, 1, 9202);
+UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_compra_animais = 1
+ WHERE sequencial_categoria_entrada = 1;
+)SQL";
+
+class OrdensGado : public Ordens
+{
+protected:
+    QString ligadasGado()
+    {
+        return value(QStringLiteral("SELECT coalesce(string_agg(CAST(id_ordem_compra_gado AS "
+                                    "varchar), ' ' ORDER BY id_ordem_compra_gado), '') FROM "
+                                    "norva_mat.nota_entrada_ordem_compra_gado WHERE "
+                                    "sequencial_nota_entrada = 1"))
+            .toString();
+    }
+    QTableView *grade() { return e->view_OrdCompAnimais->tableView(); }
+};
+
+enum class Comando { Botao, Tecla, Menu };
+
+// A cattle order is linked at once from the open ones: offered with a value and not linked to
+// this document yet (another document's is still offered), newest first; chosen through "+" or
+// Insert on the grid (its menu's "Adiciona"), it is written before the document is saved again
+// and the grid lists it; a cancelled lookup links nothing.
+TEST_F(OrdensGado, ACattleOrderIsLinkedAtOnce)
+{
+    Lookup5 lookup;
+    const struct
+    {
+        const char *name;
+        Comando comando;
+        double escolhida; // 0: the lookup cancelled
+        const char *ligadas;
+    } cases[] = {
+        {"the + button", Comando::Botao, 9205, "9202 9205"},
+        {"Insert on the grid", Comando::Tecla, 9201, "9201 9202"},
+        {"the lookup cancelled", Comando::Botao, 0, "9202"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(kGado));
+        listCompany(1);
+        alter(1, {[&] {
+                  ASSERT_TRUE(e->groupOrdemCompraAnimais->isVisible());
+                  const auto adiciona = [&] {
+                      if (c.comando == Comando::Botao) {
+                          click(e->btnAdicionaOc);
+                      } else {
+                          clickCell(grade(), 0, 0);
+                          pressKey(grade(), Qt::Key_Insert);
+                      }
+                  };
+                  duringModal(
+                      adiciona, {[&] {
+                          ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+                          db::Query *q = F_PesquisaGlobal5->Query;
+                          QStringList oferecidas;
+                          for (q->first(); !q->eof(); q->next())
+                              oferecidas
+                                  << q->fieldByName(QStringLiteral("Número")).asString() +
+                                         QLatin1Char('/') +
+                                         q->fieldByName(QStringLiteral("Propriedade")).asString();
+                          EXPECT_EQ(oferecidas.join(QLatin1Char(' ')),
+                                    QStringLiteral("9205/FAZENDA BOA VISTA "
+                                                   "9201/FAZENDA BOA VISTA"));
+                          if (c.escolhida == 0) {
+                              click(F_PesquisaGlobal5->B_Cancela);
+                              return;
+                          }
+                          ASSERT_TRUE(q->locate(QStringLiteral("Número"), c.escolhida));
+                          click(F_PesquisaGlobal5->B_OK);
+                      }});
+                  // written at once, the grid listing what is stored
+                  EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
+                  EXPECT_EQ(e->qryOrdCompAnimais->rowCount(),
+                            QString::fromLatin1(c.ligadas).split(QLatin1Char(' ')).size());
+                  EXPECT_TRUE(e->valida_ordem_compra_animais);
+              }});
+        EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
+    }
+}
+
+// The current cattle order is removed after the question, through "-" or Ctrl+Del on the grid
+// (its menu's "Exclui"), and the removal is written at once; No keeps it; the menu's "Modifica"
+// does nothing.
+TEST_F(OrdensGado, ACattleOrderIsRemovedAfterTheQuestion)
+{
+    const struct
+    {
+        const char *name;
+        Comando comando;
+        ModalResult resposta;
+        const char *ligadas;
+    } cases[] = {
+        {"the - button, Yes", Comando::Botao, ModalResult::Yes, "9205"},
+        {"the - button, No", Comando::Botao, ModalResult::No, "9202 9205"},
+        {"Ctrl+Del on the grid", Comando::Tecla, ModalResult::Yes, "9205"},
+        {"the menu's Modifica", Comando::Menu, ModalResult::None, "9202 9205"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kOrdens) + QString::fromUtf8(kGado) +
+                         QStringLiteral("INSERT INTO norva_mat.nota_entrada_ordem_compra_gado "
+                                        "VALUES (9253, 1, 9205)"));
+        listCompany(1);
+        alter(1, {[&] {
+                  ASSERT_EQ(e->qryOrdCompAnimais->rowCount(), 2);
+                  if (c.resposta != ModalResult::None)
+                      dialogs().expectMessage(MessageKind::Confirmation, c.resposta,
+                                              QStringLiteral("Deseja excluir registro?"));
+                  switch (c.comando) {
+                  case Comando::Botao:
+                      click(e->btnExcluiOc);
+                      break;
+                  case Comando::Tecla:
+                      clickCell(grade(), 0, 0);
+                      pressKey(grade(), Qt::Key_Delete, Qt::ControlModifier);
+                      break;
+                  case Comando::Menu:
+                      click(menuItem(e->view_OrdCompAnimais, "Modifica"));
+                      break;
+                  }
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
+                  EXPECT_EQ(e->qryOrdCompAnimais->rowCount(),
+                            QString::fromLatin1(c.ligadas).split(QLatin1Char(' ')).size());
+              }});
+        EXPECT_EQ(ligadasGado(), QString::fromLatin1(c.ligadas));
+    }
+}
+
+// A supply order's link is removed after the question, through "-" or the grid menu's "Exclui";
+// No keeps it; with none linked the question still comes and Yes frees no supply order.
+TEST_F(Ordens, ASupplyOrderIsRemovedAfterTheQuestion)
+{
+    const struct
+    {
+        const char *name;
+        bool ligada;
+        bool menu;
+        ModalResult resposta;
+        const char *depois; // order:document of every supply order
+    } cases[] = {
+        {"the - button, Yes", true, false, ModalResult::Yes, "77:- 78:2"},
+        {"the - button, No", true, false, ModalResult::No, "77:1 78:2"},
+        {"the menu's Exclui", true, true, ModalResult::Yes, "77:- 78:2"},
+        {"none linked", false, false, ModalResult::Yes, "77:- 78:2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QString::fromUtf8(kOrdens) +
+            QStringLiteral(
+                "DELETE FROM norva_fis.cte_viagem_abastecimento WHERE id_cte_viagem_abastecimento "
+                "IN (71, 72); DELETE FROM norva_fis.cte_viagem WHERE id_cte_viagem = 70;"
+                "INSERT INTO norva_fis.cte_viagem (id_cte_viagem, data_emissao) VALUES (70, "
+                "current_date);"
+                "INSERT INTO norva_fis.cte_viagem_abastecimento (id_cte_viagem_abastecimento, "
+                "id_cte_viagem, codigo_ordem_abastecimento, codigo_fornecedor, "
+                "sequencial_nota_entrada) VALUES (71, 70, 77, 10, %1), (72, 70, 78, 10, 2);"
+                "UPDATE norva_mat.categoria_nota_entrada SET exige_ordem_abastecimento = 1 WHERE "
+                "sequencial_categoria_entrada = 1")
+                .arg(c.ligada ? QStringLiteral("1") : QStringLiteral("NULL")));
+        listCompany(1);
+        alter(1, {[&] {
+                  ASSERT_TRUE(e->gbOrdemAbastecimento->isVisible());
+                  ASSERT_EQ(e->Q_OrdemAbastecimento->rowCount(), c.ligada ? 1 : 0);
+                  dialogs().expectMessage(
+                      MessageKind::Confirmation, c.resposta,
+                      QStringLiteral("Deseja remover a Ordem de Abastecimento selecionada?"));
+                  if (c.menu)
+                      click(menuItem(e->view_OrdemAbastecimento, "Exclui"));
+                  else
+                      click(e->btnExcluiOrdemAbastecimento);
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(e->Q_OrdemAbastecimento->rowCount(),
+                            c.resposta == ModalResult::No ? 1 : 0);
+              }});
+        EXPECT_EQ(value(QStringLiteral(
+                            "SELECT string_agg(codigo_ordem_abastecimento || ':' || "
+                            "coalesce(CAST(sequencial_nota_entrada AS varchar), '-'), ' ' ORDER "
+                            "BY codigo_ordem_abastecimento) FROM "
+                            "norva_fis.cte_viagem_abastecimento WHERE id_cte_viagem = 70"))
+                      .toString(),
+                  QString::fromLatin1(c.depois));
+    }
+}
+
+// "Histórico OC" shows the order item of the current item's material, its quantities as
+// quantities, and the documents that delivered it: those linked to the order with an item of
+// the material, by entry date, their quantities and values summed; a document of another order,
+// one without the material and one not linked are not listed.
+TEST_F(Ordens, TheOrderItemHistoryListsTheDocumentsThatDeliveredIt)
+{
+    const auto entrada = [this](int nota) {
+        return value(QStringLiteral("SELECT CAST(data_entrada AS timestamp) FROM "
+                                    "norva_mat.nota_entrada WHERE sequencial_nota_entrada = %1")
+                         .arg(nota))
+            .toDateTime()
+            .date()
+            .toString(Qt::ISODate);
+    };
+    tests::adminExec(QString::fromUtf8(kOrdens) + QStringLiteral(R"SQL(
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada IN (2, 4, 5, 7);
+UPDATE norva_mat.material SET nome = 'Sal mineral' WHERE codigo_material = 501;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, quantidade, valor_total)
+VALUES (nextval('norva_mat.sq_item_entrada'), 1, 501, 7, 1, 2.5),
+       (nextval('norva_mat.sq_item_entrada'), 2, 501, 7, 3, 7.5),
+       (nextval('norva_mat.sq_item_entrada'), 2, 501, 7, 1, 2.5),
+       (nextval('norva_mat.sq_item_entrada'), 2, 502, 7, 9, 90),
+       (nextval('norva_mat.sq_item_entrada'), 4, 502, 7, 5, 50),
+       (nextval('norva_mat.sq_item_entrada'), 5, 501, 7, 2, 5),
+       (nextval('norva_mat.sq_item_entrada'), 7, 501, 7, 2, 5);
+INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada, ano_ordem_compra, numero_ordem_compra)
+VALUES (1, 2026, 901), (2, 2026, 901), (4, 2026, 901), (5, 2026, 902);
+)SQL"));
+    listCompany(1);
+    alter(1, {[&] {
+                  clickTab(e->TabSheetItens);
+                  ASSERT_TRUE(e->b_Historico_OC->isVisible());
+                  click(e->b_Historico_OC);
+              },
+              [&] {
+                  auto *h = activeDialog<TF_Nota_Entrada_Detalhe_OC_Novo>();
+                  ASSERT_TRUE(h);
+                  EXPECT_EQ(h->caption(), QStringLiteral("Notas de Entrada vinculadas ao Item da "
+                                                         "Ordem de Compra"));
+                  EXPECT_EQ(h->DBText3->text(), QStringLiteral("501 - Sal mineral"));
+                  // the order item, its quantities in the quantity format
+                  QAbstractItemModel *itens = h->DBGrid1->dataModel();
+                  ASSERT_EQ(itens->rowCount(), 1);
+                  QStringList item;
+                  for (int col = 0; col < 4; ++col)
+                      item << itens->index(0, col).data().toString();
+                  EXPECT_EQ(item.join(QLatin1Char('|')),
+                            QStringLiteral("2026/901|10,0000 UN|4,0000 UN|6,0000 UN"));
+                  // the documents
+                  QStringList notas;
+                  db::Query *q = h->Q_Notas;
+                  for (q->first(); !q->eof(); q->next())
+                      notas << QStringLiteral("%1/%2 %3 %4 %5")
+                                   .arg(q->fieldByName(QStringLiteral("NOTA_ENTRADA")).asString(),
+                                        q->fieldByName(QStringLiteral("SERIE")).asString(),
+                                        q->fieldByName(QStringLiteral("DATA_ENTRADA"))
+                                            .asDateTime()
+                                            .date()
+                                            .toString(Qt::ISODate))
+                                   .arg(q->fieldByName(QStringLiteral("QUANTIDADE")).asFloat())
+                                   .arg(q->fieldByName(QStringLiteral("VALOR_TOTAL")).asFloat());
+                  EXPECT_EQ(
+                      notas.join(QLatin1String(", ")),
+                      QStringLiteral("1212/1 %1 4 10, 120/1 %2 1 2.5").arg(entrada(2), entrada(1)));
+                  EXPECT_EQ(h->DBGrid2->dataModel()->rowCount(), 2);
+                  click(h->B_Sair);
+              },
+              [&] { EXPECT_FALSE(activeDialog<TF_Nota_Entrada_Detalhe_OC_Novo>()); }});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/groupbox.h>
+#include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
@@ -233,6 +234,75 @@ TEST_F(HeaderLayout, TheFinanceiroTabShowsTheDistributionAboveThePayables)
         }
         m_data->notaEntrada().cancel();
     });
+}
+
+// The groups of the right column one under the other, whichever the category and the document
+// show together: each inside the panel, none over another, at both screen sizes; the panel with
+// the cattle and the supply orders looks as its reference.
+TEST_F(HeaderLayout, TheOrderGroupsStackInEveryCombination)
+{
+    const struct
+    {
+        const char *name;
+        int gado, abastecimento;
+        bool cartaFrete;
+        const char *grupos; // the groups shown, top down
+    } cases[] = {
+        {"purchase orders", 0, 0, false, "GroupBox1"},
+        {"purchase orders and the freight letter", 0, 0, true, "GroupBox1 gbCartaFrete"},
+        {"cattle orders", 1, 0, false, "groupOrdemCompraAnimais"},
+        {"supply orders", 0, 1, true, "gbOrdemAbastecimento gbCartaFrete"},
+        {"cattle and supply orders", 1, 1, false, "groupOrdemCompraAnimais gbOrdemAbastecimento"},
+        {"cattle and supply orders and the freight letter", 1, 1, true,
+         "groupOrdemCompraAnimais gbOrdemAbastecimento gbCartaFrete"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "exige_ordem_compra_animais = %1, "
+                                        "exige_ordem_abastecimento = %2 WHERE "
+                                        "sequencial_categoria_entrada = 1;"
+                                        "UPDATE norva_mat.nota_entrada SET sequencial_carta_frete "
+                                        "= %3 WHERE sequencial_nota_entrada = 1")
+                             .arg(c.gado)
+                             .arg(c.abastecimento)
+                             .arg(c.cartaFrete ? QStringLiteral("1") : QStringLiteral("NULL")));
+        list(browse::Generation::Unified);
+        open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &h) {
+            for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+                SCOPED_TRACE(size.width());
+                h.showNormal();
+                h.resize(size);
+                QCoreApplication::processEvents();
+                QWidget *painel = e->pnTopoDireito;
+                const QRect area(QPoint(0, 0), painel->size());
+                QStringList mostrados;
+                QList<QRect> ocupados;
+                for (QWidget *g :
+                     std::initializer_list<QWidget *>{e->groupOrdemCompraAnimais, e->GroupBox1,
+                                                      e->gbOrdemAbastecimento, e->gbCartaFrete}) {
+                    if (!g->isVisible())
+                        continue;
+                    mostrados << g->objectName();
+                    const QRect r(g->mapTo(painel, QPoint(0, 0)), g->size());
+                    EXPECT_TRUE(area.contains(r)) << g->objectName().toStdString();
+                    for (const QRect &o : std::as_const(ocupados))
+                        EXPECT_FALSE(o.intersects(r)) << g->objectName().toStdString();
+                    ocupados << r;
+                }
+                EXPECT_EQ(mostrados.join(QLatin1Char(' ')), QString::fromLatin1(c.grupos));
+                const QStringList faults = checkLayout(&h);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            }
+            if (c.gado == 1 && c.abastecimento == 1 && !c.cartaFrete) {
+                h.resize(1280, 1024);
+                QCoreApplication::processEvents();
+                expectLooksLike(e->pnTopoDireito, QStringLiteral("invoice/header"),
+                                QStringLiteral("header_unified_order_groups"));
+            }
+            m_data->notaEntrada().cancel();
+        });
+    }
 }
 
 // The classic header's items as the unified one shows them: the purchase quantity, the unit and
