@@ -1,12 +1,12 @@
 #include "U_Nota_Entrada_Detalhe.h"
 
-#include "classiccontrols.h"
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerexit.h>
 #include <invoice/header/context/controls/headerrowcontrols.h>
-#include <invoice/header/context/headercoresql.h>
+#include <invoice/header/context/headerdatasets.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/display/showheader.h>
 #include <invoice/header/parties/partessql.h>
 
 #include <invoice/browse/headereditor.h>
@@ -29,11 +29,12 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
-#include <QHBoxLayout>
+#include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TF_Nota_Entrada_Detalhe *F_Nota_Entrada_Detalhe = nullptr;
 
@@ -41,35 +42,40 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Detalhe")), header::BrowseBoundContext(
                                                                            browse)
 {
-    db::DataSource *dsNotaEntrada = browse.dsNotaEntrada();
-    setCaption(QStringLiteral("Nota de Entrada"));
+    setCaption(QStringLiteral("Detalhes Nota Entrada"));
+    resize(800, 600);
+    header::createChildDataSets(*this, this);
+    Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
+    Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
+    Q_Item_Entrada->afterOpen = [](db::Query &q) { header::ItemsRoom::Q_Item_EntradaAfterOpen(q); };
+    buildToolBar();
+    buildPanel1();
+    PageControl1 = new ui::PageControl(this, QStringLiteral("PageControl1"));
+    PageControl1->setAlign(ui::Align::Client);
+    buildDadosTab();
+    buildItensTab();
+    buildImpostosTab();
+    buildChildTabs();
+    buildConferenciaTab();
+    wire();
     onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onClose = [this](QObject *sender, ui::CloseAction &action) { FormClose(sender, action); };
     onDestroy = [this] { FormDestroy(); };
-    auto *body = new ui::Panel(this, QStringLiteral("pnDados"));
-    body->setAlign(ui::Align::Client);
-    auto *layout = new QVBoxLayout(body);
-    TabSheetDados = header::buildHeaderControls(*this, body, dsNotaEntrada);
-    DBDateEdit2 = header::addBoundDate(TabSheetDados, QStringLiteral("DBDateEdit2"),
-                                       QStringLiteral("Emissão"), dsNotaEntrada,
-                                       QStringLiteral("DATA_EMISSAO"));
-    DBEdtModeloDocumento = header::addBoundEdit(
-        TabSheetDados, QStringLiteral("DBEdtModeloDocumento"), QStringLiteral("Modelo"),
-        dsNotaEntrada, QStringLiteral("CODIGO_MODELO_DOCUMENTO"));
-    DBEdit_ChaveAcessoNFe = header::addBoundEdit(
-        TabSheetDados, QStringLiteral("DBEdit_ChaveAcessoNFe"), QStringLiteral("Chave de Acesso"),
-        dsNotaEntrada, QStringLiteral("CHAVE_ACESSO_NFE"));
-    DBEdit24 = header::addBoundEdit(TabSheetDados, QStringLiteral("DBEdit24"),
-                                    QStringLiteral("Objeto de Custo"), dsNotaEntrada,
-                                    QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    auto query = [this](const char *name, const char *sql) {
-        auto *q = new db::Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setSql(QString::fromUtf8(sql));
-        return q;
-    };
-    Q_NumeroNFe = query("Q_NumeroNFe", header::coresql::Q_NumeroNFe);
-    qryOrdCompAnimais = query("qryOrdCompAnimais", header::sql::qryOrdCompAnimais);
-    Q_ContaContabil = query("Q_ContaContabil", header::sql::Q_ContaContabil);
+}
+
+TF_Nota_Entrada_Detalhe::~TF_Nota_Entrada_Detalhe()
+{
+    runDestroy();
+    PageControl1->onChange = {};
+    // the datasets go before the list that shows them
+    QObject::disconnect(DBGrid3->model(), nullptr, DBGrid3, nullptr);
+    if (F_Nota_Entrada_Detalhe == this)
+        F_Nota_Entrada_Detalhe = nullptr;
+}
+
+void TF_Nota_Entrada_Detalhe::wire()
+{
     DBEdtModeloDocumento->onExit = [this] { DBEdtModeloDocumentoExit(); };
     for (ui::DBEdit *parte : {DBEdit1, DBEdtCNPJPessoa}) {
         parte->onEnter = [this, parte] {
@@ -77,75 +83,19 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
         };
         header::aoSair(parte, [this, parte] { DBEdit1Exit(parte); });
     }
-    createItemsTab();
-    b_conferir_nota = new ui::SpeedButton(body, QStringLiteral("b_conferir_nota"),
-                                          QStringLiteral("&Fechar Nota"));
-    // The classic header closes no document: the button stays disabled.
-    b_conferir_nota->setEnabled(false);
-    layout->addWidget(b_conferir_nota);
-    FirstTabField = DBEdit5;
-    onShow = [this] { FormShow(); };
-    // tall enough for every row of the "Dados" tab at its height
-    resize(640, 480);
-}
-
-void TF_Nota_Entrada_Detalhe::createItemsTab()
-{
-    Q_Item_Entrada = new db::Query(this);
-    Q_Item_Entrada->setObjectName(QStringLiteral("Q_Item_Entrada"));
-    Q_Item_Entrada->setSql(QString::fromUtf8(header::sql::Q_Item_Entrada));
-    Upd_Item_Entrada = new db::UpdateSql(this);
-    Upd_Item_Entrada->setObjectName(QStringLiteral("Upd_Item_Entrada"));
-    Upd_Item_Entrada->setInsertSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.insertSql));
-    Upd_Item_Entrada->setModifySql(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql));
-    Upd_Item_Entrada->setDeleteSql(QString::fromUtf8(header::sql::Upd_Item_Entrada.deleteSql));
-    Q_Item_Entrada->setCachedUpdates(true);
-    Q_Item_Entrada->setUpdateObject(Upd_Item_Entrada);
-    Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
-    Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
-    Q_Item_Entrada->afterOpen = [](db::Query &q) { header::ItemsRoom::Q_Item_EntradaAfterOpen(q); };
-    DS_Item_Entrada = new db::DataSource(this);
-    DS_Item_Entrada->setObjectName(QStringLiteral("DS_Item_Entrada"));
-    DS_Item_Entrada->setDataSet(Q_Item_Entrada);
-
-    auto *layout = new QVBoxLayout(TabSheetItens);
-    auto *botoes = new QHBoxLayout;
-    layout->addLayout(botoes);
-    b_add_item = new ui::SpeedButton(TabSheetItens, QStringLiteral("b_add_item"),
-                                     QStringLiteral("Adiciona"));
-    b_add_item->setHint(QStringLiteral("Adiciona registro "));
-    b_modifica_item = new ui::SpeedButton(TabSheetItens, QStringLiteral("b_modifica_item"),
-                                          QStringLiteral("Modifica"));
-    b_modifica_item->setHint(QStringLiteral("Modifica registro "));
-    botoes->addWidget(b_add_item);
-    botoes->addWidget(b_modifica_item);
-    botoes->addStretch();
-    DBGrid3 = new ui::DBGrid(TabSheetItens, QStringLiteral("DBGrid3"));
-    DBGrid3->setReadOnly(true);
-    const struct
-    {
-        const char *field, *caption;
-    } columns[] = {{"MATERIAL.CODIGO_MATERIAL", "Produto"},
-                   {"CODIGO_MATERIAL_FORNECEDOR", "Cód Fabricante"},
-                   {"NOME_MATERIAL", "Nome"},
-                   {"NOTA_REMESSA", "Nota Remessa"},
-                   {"A.CODIGO_ALMOXARIFADO", "Almox."},
-                   {"QUANTIDADE_CONVERSAO", "Quantidade"},
-                   {"UM.CODIGO_UNIDADE_MEDIDA", "Und"},
-                   {"VALOR_UNITARIO_ITEM", "Unitário"},
-                   {"I.VALOR_TOTAL", "Valor Total"}};
-    for (const auto &c : columns)
-        DBGrid3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.caption));
-    DBGrid3->setDataSource(DS_Item_Entrada);
-    // every title and value whole, as the lists of the lookups
-    connect(DBGrid3->model(), &QAbstractItemModel::modelReset, DBGrid3, [this] {
-        // once the open has given the fields their display formats
-        QTimer::singleShot(0, DBGrid3, [this] { framework::fitLookupColumns(DBGrid3); });
-    });
-    layout->addWidget(DBGrid3);
     b_add_item->onClick = [this] { b_add_itemClick(); };
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };
+    PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
+    b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
+    // The pop-up items do what their buttons do, and only while the button may be used.
+    FecharNota1->onClick = [this] {
+        if (b_conferir_nota->isEnabled())
+            b_conferir_nota->click();
+    };
+    Protocolo1->onClick = [this] { btnProtocolo->click(); };
+    // The classic header closes no document yet: the button stays disabled.
+    b_conferir_nota->setEnabled(false);
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()
@@ -160,23 +110,40 @@ void TF_Nota_Entrada_Detalhe::reabreItens()
 void TF_Nota_Entrada_Detalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
-    if (const header::ItemEditorFactory &factory = header::classicItemEditorFactory())
-        m_itemEditor = factory(*this);
+    m_subForms = header::createSubForms(*this);
+    // The place by the screen's width is the designed one; every showing maximises the form
+    // (and the record editors are centred at each showing), so nothing is moved here.
+    view_Conferencia->setStyleSheetName(QStringLiteral("Default"));
+    view_RecepcaoFisica->setStyleSheetName(QStringLiteral("Default2"));
+    view_RecepcaoFisicaDet->setStyleSheetName(QStringLiteral("SubGrid"));
+    codigo_fornecedor_pesquisa_lupa = 0;
 }
 
 void TF_Nota_Entrada_Detalhe::FormDestroy()
 {
-    if (m_itemEditor) {
-        m_itemEditor->form()->release();
-        m_itemEditor = nullptr;
+    if (m_subForms) {
+        m_subForms->release();
+        m_subForms.reset();
     }
+}
+
+header::ItemServices *TF_Nota_Entrada_Detalhe::itemEditor() const
+{
+    return m_subForms ? m_subForms->item() : nullptr;
 }
 
 void TF_Nota_Entrada_Detalhe::FormShow()
 {
-    TF_DetailGrid2::FormShow();
-    reabreItens();
-    header::showRowControls(this, DBEdit5, TabSheetDados);
+    header::showHeader(*this);
+    // The showing may leave the focus in the party code before the window is active, which
+    // reports no entry: leaving it unchanged must not read the party again (and drop its
+    // contract).
+    m_parteAoEntrar = DBEdit1->field() ? DBEdit1->field()->asString() : QString();
+}
+
+void TF_Nota_Entrada_Detalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
+{
+    TF_DetailGrid2::FormClose(Sender, Action);
 }
 
 bool TF_Nota_Entrada_Detalhe::itemsTabVisible()
@@ -262,4 +229,14 @@ void TF_Nota_Entrada_Detalhe::DBEdit1Exit(QObject *Sender)
     grava("NOME_CLIENTE_FORNECEDOR", nome);
     grava("UF_CLIENTE_FORNECEDOR", parte->value(QStringLiteral("uf")));
     grava(cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR", parte->value(QStringLiteral("cgc")));
+}
+
+QPoint header::classicPlacement(const QRect &screen, const QSize &form)
+{
+    if (screen.width() < 780 || screen.width() > 820) {
+        QRect centred(QPoint(), form);
+        centred.moveCenter(screen.center());
+        return centred.topLeft();
+    }
+    return screen.topLeft() + QPoint(11, 1);
 }

@@ -1,25 +1,34 @@
 #pragma once
 
-// The classic header editor: the controls the classic browse enables, disables or focuses, the
-// bound controls a save of the document row needs, and what the classic master save reads of it.
+// The classic header editor of an incoming document: its controls bound to the browse's row, the
+// child datasets, the sub-forms it creates, what it does each time it is shown and the close.
 
-#include "classiccontrols.h"
 #include <invoice/header/context/browseboundcontext.h>
 #include <invoice/header/context/headerbase.h>
 #include <invoice/header/headerrooms.h>
 
 #include <framework/forms/C_DetailGrid2.h>
+#include <platform/ui/form.h>
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
 
 namespace browse {
 class BrowseContext;
 }
 namespace header {
 class ItemServices;
-}
+class SubFormSet;
+
+/// Where the classic header opens on a screen: centred on a screen narrower than 780 or wider
+/// than 820 pixels, at left 11, top 1 otherwise.
+QPoint classicPlacement(const QRect &screen, const QSize &form);
+} // namespace header
 namespace ui {
 class DBDateEdit;
-class DBGrid;
-class TabSheet;
 } // namespace ui
 
 /// Layout and wiring over the rooms; what the classic header does not run yet, or runs
@@ -33,16 +42,22 @@ class TF_Nota_Entrada_Detalhe : public TF_DetailGrid2,
 
 public:
     TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseContext &browse);
+    ~TF_Nota_Entrada_Detalhe() override;
 
-    /// The base form's creation, then its item editor (through the registered factory).
+    /// The base form's creation, the sub-forms (through their registered factories, in their
+    /// order) and the views' styles.
     void FormCreate();
-    /// Releases the item editor.
+    /// Releases the sub-forms in the order they were created.
     void FormDestroy();
-    /// The base form's showing, then the controls set for the row being shown.
+    /// The framework's state, the per-document state reset, the framework's show, then the
+    /// rooms' showing under the classic policy.
     void FormShow();
+    /// The framework's close.
+    void FormClose(QObject *Sender, ui::CloseAction &Action);
+
     /// The item editor created by FormCreate (null without a registered factory).
-    header::ItemServices *itemEditor() const { return m_itemEditor; }
-    header::ItemServices *itemServices() const override { return m_itemEditor; }
+    header::ItemServices *itemEditor() const;
+    header::ItemServices *itemServices() const override { return itemEditor(); }
     /// The party typed (supplier, or customer for a return) by its code, or by its CPF/CNPJ when
     /// Sender is the tax-id edit, gives the row its code, name, state and tax id, as the list's
     /// join gives a stored row, when it differs from what the edit was entered with; an emptied
@@ -50,28 +65,35 @@ public:
     /// refused.
     void DBEdit1Exit(QObject *Sender = nullptr) override;
 
-    ui::TabSheet *TabSheetDados;
-    ui::DBDateEdit *DBDateEdit2;
-    // The items tab: the document's items (cached updates), edited only by the item editor.
-    ui::DBGrid *DBGrid3;
+    /// The emission date the classic browse enables for a new document (`dbDataEmissao`).
+    ui::DBDateEdit *DBDateEdit2 = nullptr;
 
-    // header::HeaderContext (the classic header has no child datasets but its items).
+    // header::HeaderContext
     ui::Form *headerForm() override { return this; }
     const header::GenerationPolicy &policy() const override
     {
         return header::GenerationPolicy::classic();
     }
-    ui::DBEdit *noteDiscountEdit() override { return nullptr; }
+    ui::DBEdit *noteDiscountEdit() override { return DBEdit8; }
     bool itemsTabVisible() override;
     void gravaDocumento() override;
     void reabreItens() override;
-    /// The classic header creates no sub-form but its item editor.
-    header::SubFormSet *subForms() const override { return nullptr; }
+    /// The forms created by FormCreate (null before it and after FormDestroy).
+    header::SubFormSet *subForms() const override { return m_subForms.get(); }
 
 private:
-    void createItemsTab();
+    void buildToolBar();
+    void buildPanel1();
+    void buildDadosTab();
+    void buildDadosGroups();
+    void buildLowerPageControl();
+    void buildItensTab();
+    void buildImpostosTab();
+    void buildChildTabs();
+    void buildConferenciaTab();
+    void wire();
 
-    header::ItemServices *m_itemEditor = nullptr;
+    std::unique_ptr<header::SubFormSet> m_subForms;
     /// The party code or tax id when its edit took the focus.
     QString m_parteAoEntrar;
 };

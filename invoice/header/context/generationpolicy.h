@@ -12,6 +12,9 @@
 #include <vector>
 
 class QWidget;
+namespace ui {
+class GridColumn;
+}
 
 namespace header {
 
@@ -156,6 +159,32 @@ public:
     bool taxLineButtonsByItemsTab() const { return m_classic; }
     /// The tab change sets the entry date by the payables only while "&Dados" is shown.
     bool entryDateLockNeedsDataTab() const { return m_classic; }
+    /// The item list's column of the remittance note the tab change shows only when returns of
+    /// remittance notes are recorded (the classic list's fourth column).
+    ui::GridColumn *itemRemittanceColumn(const HeaderControls &c) const;
+
+    // The showing's differences (the classic header's form, show and close).
+    /// The tab the showing leaves active, and the one a stored document's showing turns to when
+    /// its number cannot take the focus (`TabSheetDados` or `TabSheetItens`).
+    QString tabAfterShowing() const;
+    /// The conference tab has its own pages, the first one active after the showing.
+    bool conferenceHasPages() const { return !m_classic; }
+    /// A new document's focus goes to the first of its first fields that can take it; otherwise
+    /// the showing gives the category field the focus after the orders are open.
+    bool newDocumentFocusChain() const { return !m_classic; }
+    /// The items' select-all button (captioned by the showing) and the data panel `Panel24` are
+    /// locked with the items' add for a document of origin "R".
+    bool selectAllAndDataPanelByOrigin() const { return m_classic; }
+    /// Under the unified chart the cost table panel `Panel9` shows only while the items tab is
+    /// hidden; otherwise the distribution's top panel is always hidden.
+    bool costTablePanelFollowsItemsTab() const { return m_classic; }
+    /// A company of country 5860 shows the stamped-paper panel and captions the item list's
+    /// ninth column "IVA" (otherwise the item grid's value column).
+    bool stampedPaperByCountry() const { return m_classic; }
+    /// The showing ends with the tax-authority reset: no purchase-order history button, rural
+    /// property check, conference tab on a divergence found, analysis lock or imported
+    /// instalment.
+    bool showingEndsAtTaxAuthority() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -14,6 +14,7 @@ class ComboBox;
 class DBCheckBox;
 class DBDateEdit;
 class DBEdit;
+class DBGrid;
 class DBLookupComboBox;
 class DBMemo;
 class DBRadioGroup;
@@ -402,6 +403,20 @@ struct HeaderControls
 
     // Contract and commission links: the commission closing's lookup.
     ui::SpeedButton *SbtContaCorrente = nullptr;
+    // The classic header's own components: the header's data on "&Dados" (the data panels, the
+    // stamped-paper panel), the items tab's select-all, the cost table panel and the payables
+    // group.
+    ui::TabSheet *TabSheetDados = nullptr;
+    ui::Panel *Panel24 = nullptr;
+    ui::Panel *PnlDados = nullptr;
+    ui::Panel *PnlControleTimbrado = nullptr;
+    ui::Panel *Panel19 = nullptr;
+    ui::Panel *Panel9 = nullptr;
+    ui::SpeedButton *B_SelecionarTodos = nullptr;
+    ui::GroupBox *GrTitulo = nullptr;
+    ui::DBGrid *DBGrid3 = nullptr;
+    // The classic header's states: the payables' button panel.
+    ui::Panel *Panel6 = nullptr;
 };
 
 } // namespace header

@@ -96,17 +96,15 @@ void header::DisplayRoom::PageControl1Change(QObject *)
         edtPesq->clear();
         if (TabSheetItens->isEnabled() && ui::control(edtPesq)->canFocus())
             headerForm()->setActiveControl(edtPesq);
-        if (ui::GridColumn *c = grd_ItensEntrada->columnByField(QStringLiteral("NOTA_REMESSA")))
+        if (ui::GridColumn *c = policy().itemRemittanceColumn(*this))
             c->setVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
     }
     // The physical reception's column width and layout.
     ui::GridColumn *produto =
         view_RecepcaoFisica->columnByName(QStringLiteral("view_RecepcaoFisicaPRODUTO"));
     produto->setWidth(v_larguracoluna);
-    ui::TabSheet *dados =
-        policy().identificationLockOnDataTab() || policy().entryDateLockNeedsDataTab() ? abaDados()
-                                                                                       : nullptr;
-    if (!policy().identificationLockOnDataTab() || ativa == dados)
+    // (the unified header has no "&Dados" tab: its policy never asks for it)
+    if (!policy().identificationLockOnDataTab() || ativa == TabSheetDados)
         habilitaDesabilitaCampos();
     layRecepcaoFisica(solicita_boletim_ocorrencia == 1 && ativa == TabSheetConferencia);
     // The conference tab and its divergences.
@@ -136,7 +134,7 @@ void header::DisplayRoom::PageControl1Change(QObject *)
     if (ativa == TabInvoice)
         somaInvoices();
     aplicaBotoesTributacao();
-    if (auxT == 0 && (!policy().entryDateLockNeedsDataTab() || dados->tabVisible())) {
+    if (auxT == 0 && (!policy().entryDateLockNeedsDataTab() || TabSheetDados->tabVisible())) {
         const bool comTitulos = Q_Titulo_Pagar->isActive() && !Q_Titulo_Pagar->isEmpty();
         DBDateEdit1->setEnabled(!comTitulos);
         DBDateEdit1->setReadOnly(comTitulos);
@@ -189,11 +187,6 @@ void header::DisplayRoom::PageControl1Change(QObject *)
         B_ExcluiAnexos->setEnabled(daNota);
     }
     verificaWorkflow();
-}
-
-ui::TabSheet *header::DisplayRoom::abaDados()
-{
-    return headerForm()->findChild<ui::TabSheet *>(QStringLiteral("TabSheetDados"));
 }
 
 void header::DisplayRoom::aplicaBotoesTributacao()

@@ -33,10 +33,12 @@
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridbandedtableview.h>
+#include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
@@ -47,6 +49,12 @@ const QString kChaveNota = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
 } // namespace
 
 // --- the document row ---------------------------------------------------------------------------
+
+ui::TabSheet *header::DisplayRoom::abaAposExibicao()
+{
+    return policy().tabAfterShowing() == QLatin1String("TabSheetDados") ? TabSheetDados
+                                                                        : TabSheetItens;
+}
 
 void header::DisplayRoom::focaPrimeiroCampoNovo()
 {
@@ -84,6 +92,8 @@ void header::DisplayRoom::showDocument()
     auxT = inserting() ? 0 : 1;
     v_codigo_cliente_old = db::column(*nota, "CODIGO_CLIENTE").asFloat();
     v_codigo_fornecedor_old = db::column(*nota, "CODIGO_FORNECEDOR").asFloat();
+    if (policy().selectAllAndDataPanelByOrigin())
+        B_SelecionarTodos->setCaption(QStringLiteral("Se&leciona\nTudo"));
     // The configuration the showing reads, in one round trip.
     m_configuracao = nota->database()
                          .optionalRow(QString::fromUtf8(header::coresql::ConfiguracaoCabecalho))
@@ -164,8 +174,9 @@ void header::DisplayRoom::showDocument()
     } else {
         Label32->setCaption(QString());
     }
-    PageControl1->setActivePage(TabSheetItens);
-    pgcConferencia->setActivePage(tbsDivergenciaNota);
+    PageControl1->setActivePage(abaAposExibicao());
+    if (policy().conferenceHasPages())
+        pgcConferencia->setActivePage(tbsDivergenciaNota);
     // The document edits the configuration shows.
     const bool complemento = configInt("VISUALIZA_NUMERO_COMPLEMENTO") == 1;
     DBEdit30->setVisible(complemento);
@@ -181,6 +192,10 @@ void header::DisplayRoom::showDocument()
     for (QWidget *w : {static_cast<QWidget *>(GroupBox1), static_cast<QWidget *>(b_add_item),
                        static_cast<QWidget *>(b_exclui_item)})
         w->setEnabled(!origemR);
+    if (policy().selectAllAndDataPanelByOrigin()) {
+        Panel24->setEnabled(!origemR);
+        B_SelecionarTodos->setEnabled(!origemR);
+    }
     // The category's exit, and the category edits of a new document.
     DBEdit28Exit(headerForm());
     if (inserting()) {
@@ -191,7 +206,8 @@ void header::DisplayRoom::showDocument()
         // A lookup button with nothing behind it stays off.
         b_categoria->setEnabled(bool(b_categoria->onClick));
         b_moeda->setEnabled(bool(b_moeda->onClick));
-        focaPrimeiroCampoNovo();
+        if (policy().newDocumentFocusChain())
+            focaPrimeiroCampoNovo();
     } else {
         DBEdit28->setEnabled(false);
         DBEdit28->setColor(ui::clMenu);
@@ -199,7 +215,7 @@ void header::DisplayRoom::showDocument()
         if (ui::control(DBEdit4)->canFocus())
             headerForm()->setActiveControl(DBEdit4);
         else
-            PageControl1->setActivePage(TabSheetItens);
+            PageControl1->setActivePage(abaAposExibicao());
         DBEdit31->setEnabled(false);
         DBEdit31->setColor(ui::clMenu);
         b_moeda->setEnabled(false);
@@ -211,8 +227,11 @@ void header::DisplayRoom::showDocument()
     // The cost system's date and the chart of accounts' captions.
     applyCostSystemDate();
     plano_contas_unificado = configInt("plano_contas_unificado");
-    pnDistribuicaoFinanceiraTopo->setVisible(false);
     const bool unificado = plano_contas_unificado == 1;
+    if (policy().costTablePanelFollowsItemsTab())
+        Panel9->setVisible(unificado && !TabSheetItens->tabVisible());
+    else
+        pnDistribuicaoFinanceiraTopo->setVisible(false);
     const QString conta = unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");
     L_Empenho->setCaption(conta);
     if (ui::GridColumn *c =
@@ -235,6 +254,8 @@ void header::DisplayRoom::showDocument()
     reopenByKey(Q_OrdemAbastecimento);
     reopenByKey(qryOrdCompAnimais);
     valida_ordem_compra_animais = true;
+    if (!policy().newDocumentFocusChain() && ui::control(DBEdit28)->canFocus())
+        headerForm()->setActiveControl(DBEdit28);
     // The totals as read, for the exits that compare.
     new_despesas_acessorias = old_despesas_acessorias =
         db::column(*nota, "DESPESAS_ACESSORIAS").asFloat();
@@ -285,6 +306,10 @@ void header::DisplayRoom::showDocument()
     SBSinconizaSEFAZ->setEnabled(false);
     SBConsultaSEFAZ->setEnabled(false);
     exibeConsultaSefaz();
+    if (policy().showingEndsAtTaxAuthority()) {
+        V_Carrega_CPF_CNPJ = true;
+        return;
+    }
     exibeHistoricoOrdemCompra();
     verificaPropriedadeRural();
     // The mark is used by this showing only (a new document opens on its items).
@@ -537,6 +562,12 @@ void header::DisplayRoom::applyCountryCaptions()
         config->isEmpty() ? nullptr : config->findField(QStringLiteral("CODIGO_PAIS_EMPRESA"));
     const bool iva = pais && pais->asInteger() == 5860;
     GrIcmsIpi->setCaption(iva ? QStringLiteral("IVA") : QStringLiteral("ICMS/IPI/PIS/COFINS/ISS"));
+    if (policy().stampedPaperByCountry()) {
+        PnlControleTimbrado->setVisible(iva);
+        if (ui::GridColumn *nona = iva ? DBGrid3->column(8) : nullptr)
+            nona->setCaption(QStringLiteral("IVA"));
+        return;
+    }
     if (iva)
         if (ui::GridColumn *c = grd_ItensEntrada->columnByField(QStringLiteral("VALOR_TOTAL")))
             c->setCaption(QStringLiteral("IVA"));

@@ -8,9 +8,6 @@
 #include <platform/ui/form.h>
 
 class QObject;
-namespace ui {
-class TabSheet;
-}
 
 namespace header {
 
@@ -49,6 +46,8 @@ public:
 protected:
     /// A new document's first field that can take the focus (category, party, number...).
     void focaPrimeiroCampoNovo();
+    /// The tab the showing leaves active (by the generation).
+    ui::TabSheet *abaAposExibicao();
     void showStepsOfCategory();
     void applyCostSystemDate();
     void applyDocumentEditConfiguration();
@@ -63,8 +62,6 @@ protected:
     void layRecepcaoFisica(bool comBoletim);
     /// The tax-line buttons after a tab change.
     void aplicaBotoesTributacao();
-    /// The "&Dados" tab of a header that has one.
-    ui::TabSheet *abaDados();
     bool costSystemApplies();
 };
 

@@ -1,7 +1,9 @@
 #include "U_Nota_Entrada_Detalhe_Novo.h"
 #include <invoice/header/context/headercoresql.h>
+#include <invoice/header/context/headerdatasets.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/header/display/showheader.h>
 #include <invoice/header/divergences/conferenciasql.h>
 
 #include <invoice/browse/headereditor.h>
@@ -157,32 +159,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreItens()
 
 void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
 {
-    auto query = [this](const char *name, const char *sql) {
-        auto *q = new db::Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        q->setSql(QString::fromUtf8(sql));
-        return q;
-    };
-    auto source = [this](const char *name, db::Query *q) {
-        auto *ds = new db::DataSource(this);
-        ds->setObjectName(QString::fromLatin1(name));
-        ds->setDataSet(q);
-        return ds;
-    };
-    auto update = [this](const char *name, db::Query *q, const header::sql::UpdateTexts &t) {
-        auto *u = new db::UpdateSql(this);
-        u->setObjectName(QString::fromLatin1(name));
-        u->setInsertSql(QString::fromUtf8(t.insertSql));
-        u->setModifySql(QString::fromUtf8(t.modifySql));
-        u->setDeleteSql(QString::fromUtf8(t.deleteSql));
-        q->setCachedUpdates(true);
-        q->setUpdateObject(u);
-        return u;
-    };
-    namespace sql = header::sql;
-    Q_Item_Entrada = query("Q_Item_Entrada", sql::Q_Item_Entrada);
-    DS_Item_Entrada = source("DS_Item_Entrada", Q_Item_Entrada);
-    Upd_Item_Entrada = update("Upd_Item_Entrada", Q_Item_Entrada, sql::Upd_Item_Entrada);
+    header::createChildDataSets(*this, this);
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
     Q_Item_Entrada->afterOpen = [](db::Query &q) { Q_Item_EntradaAfterOpen(q); };
     Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
@@ -194,109 +171,6 @@ void TF_Nota_Entrada_Detalhe_Novo::createDataSets()
     Q_Item_Entrada->beforeScroll = [this](db::Query &q) { Q_Item_EntradaBeforeScroll(q); };
     Q_Item_Entrada->afterScroll = [this](db::Query &q) { Q_Item_EntradaAfterScroll(q); };
     DS_Item_Entrada->onStateChange = [this](db::DataSource &) { DS_Item_EntradaStateChange(); };
-    Q_VerificaLoteValidade = query("Q_VerificaLoteValidade", sql::Q_VerificaLoteValidade);
-    Q_ItemPedidoBO = query("Q_ItemPedidoBO", sql::Q_ItemPedidoBO);
-    Q_ItemNota = query("Q_ItemNota", sql::Q_ItemNota);
-    Q_Grid_Tributacao = query("Q_Grid_Tributacao", sql::Q_Grid_Tributacao);
-    ds_grid_tributacao = source("ds_grid_tributacao", Q_Grid_Tributacao);
-    UpdateSQL1 = update("UpdateSQL1", Q_Grid_Tributacao, sql::UpdateSQL1);
-    Q_Outra_Tributacao = query("Q_Outra_Tributacao", sql::Q_Outra_Tributacao);
-    DS_Outra_Tributacao = source("DS_Outra_Tributacao", Q_Outra_Tributacao);
-    Upd_Outra_Tributacao =
-        update("Upd_Outra_Tributacao", Q_Outra_Tributacao, sql::Upd_Outra_Tributacao);
-    Q_Atualiza_Item = query("Q_Atualiza_Item", sql::Q_Atualiza_Item);
-    Q_Titulo_Pagar = query("Q_Titulo_Pagar", sql::Q_Titulo_Pagar);
-    DS_Titulo_Pagar = source("DS_Titulo_Pagar", Q_Titulo_Pagar);
-    Upd_Titulo_Pagar = update("Upd_Titulo_Pagar", Q_Titulo_Pagar, sql::Upd_Titulo_Pagar);
-    Q_Empenho = query("Q_Empenho", sql::Q_Empenho);
-    DSQ_Empenho = source("DSQ_Empenho", Q_Empenho);
-    Q_ParametrosFinanceiro = query("Q_ParametrosFinanceiro", sql::Q_ParametrosFinanceiro);
-    Q_VerificaTransportadora = query("Q_VerificaTransportadora", sql::Q_VerificaTransportadora);
-    Q_GeraTituloPagar = query("Q_GeraTituloPagar", sql::Q_GeraTituloPagar);
-    Q_ExcluirTitulos = query("Q_ExcluirTitulos", sql::Q_ExcluirTitulos);
-    Q_TaxaDescontoContratual = query("Q_TaxaDescontoContratual", sql::Q_TaxaDescontoContratual);
-    Q_Ordem_Compra_Entregue = query("Q_Ordem_Compra_Entregue", sql::Q_Ordem_Compra_Entregue);
-    DS_Ordem_Compra_Entregue = source("DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
-    Upd_Ordem_Compra_Entregue = update("Upd_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue,
-                                       sql::Upd_Ordem_Compra_Entregue);
-    qryOrdCompAnimais = query("qryOrdCompAnimais", sql::qryOrdCompAnimais);
-    dsOrdCompAnimais = source("dsOrdCompAnimais", qryOrdCompAnimais);
-    updOrdCompAnimais = update("updOrdCompAnimais", qryOrdCompAnimais, sql::updOrdCompAnimais);
-    Q_OrdemAbastecimento = query("Q_OrdemAbastecimento", sql::Q_OrdemAbastecimento);
-    DS_OrdemAbastecimento = source("DS_OrdemAbastecimento", Q_OrdemAbastecimento);
-    Q_ItensOrdemCompra = query("Q_ItensOrdemCompra", sql::Q_ItensOrdemCompra);
-    DS_ItensOrdemCompra = source("DS_ItensOrdemCompra", Q_ItensOrdemCompra);
-    Q_DistribuicaoCusto = query("Q_DistribuicaoCusto", sql::Q_DistribuicaoCusto);
-    DS_DistribuicaoCusto = source("DS_DistribuicaoCusto", Q_DistribuicaoCusto);
-    Upd_DistribuicaoCusto =
-        update("Upd_DistribuicaoCusto", Q_DistribuicaoCusto, sql::Upd_DistribuicaoCusto);
-    Q_Total_Custo = query("Q_Total_Custo", sql::Q_Total_Custo);
-    DS_Total_Custo = source("DS_Total_Custo", Q_Total_Custo);
-    Q_ContaContabil = query("Q_ContaContabil", sql::Q_ContaContabil);
-    Q_validaAlteracaoDistribuicao =
-        query("Q_validaAlteracaoDistribuicao", sql::Q_validaAlteracaoDistribuicao);
-    Q_Frete_Nota = query("Q_Frete_Nota", sql::Q_Frete_Nota);
-    DS_Frete_Nota = source("DS_Frete_Nota", Q_Frete_Nota);
-    Upd_Frete_Nota = update("Upd_Frete_Nota", Q_Frete_Nota, sql::Upd_Frete_Nota);
-    Q_HistoricoEquip = query("Q_HistoricoEquip", sql::Q_HistoricoEquip);
-    DS_HistoricoEquip = source("DS_HistoricoEquip", Q_HistoricoEquip);
-    Upd_HistoricoEquip = update("Upd_HistoricoEquip", Q_HistoricoEquip, sql::Upd_HistoricoEquip);
-    Q_NotaEntradaInvoice = query("Q_NotaEntradaInvoice", sql::Q_NotaEntradaInvoice);
-    DS_NotaEntradaInvoice = source("DS_NotaEntradaInvoice", Q_NotaEntradaInvoice);
-    Upd_NotaEntradaInvoice =
-        update("Upd_NotaEntradaInvoice", Q_NotaEntradaInvoice, sql::Upd_NotaEntradaInvoice);
-    Q_Invoice = query("Q_Invoice", sql::Q_Invoice);
-    Q_NotaEntradaAnexos = query("Q_NotaEntradaAnexos", sql::Q_NotaEntradaAnexos);
-    DS_NotaEntradaAnexos = source("DS_NotaEntradaAnexos", Q_NotaEntradaAnexos);
-    UPD_NotaEntradaAnexos =
-        update("UPD_NotaEntradaAnexos", Q_NotaEntradaAnexos, sql::UPD_NotaEntradaAnexos);
-    Q_CartaFrete = query("Q_CartaFrete", sql::Q_CartaFrete);
-    DS_CartaFrete = source("DS_CartaFrete", Q_CartaFrete);
-    Q_ModalidadeFrete = query("Q_ModalidadeFrete", sql::Q_ModalidadeFrete);
-    DS_ModalidadeFrete = source("DS_ModalidadeFrete", Q_ModalidadeFrete);
-    Q_PermissaoBaixarDivergencias =
-        query("Q_PermissaoBaixarDivergencias", sql::Q_PermissaoBaixarDivergencias);
-    qryWorkflow = query("qryWorkflow", sql::qryWorkflow);
-    dsWorkflow = source("dsWorkflow", qryWorkflow);
-    Q_Compra = query("Q_Compra", header::conferenciasql::Q_Compra);
-    DS_Compra = source("DS_Compra", Q_Compra);
-    Q_DivergenciaRecepcaoFisica =
-        query("Q_DivergenciaRecepcaoFisica", header::conferenciasql::Q_DivergenciaRecepcaoFisica);
-    ds_DivergenciaRecepcaoFisica =
-        source("ds_DivergenciaRecepcaoFisica", Q_DivergenciaRecepcaoFisica);
-    Q_DivergenciaRecepcaoFisicaDet = query("Q_DivergenciaRecepcaoFisicaDet",
-                                           header::conferenciasql::Q_DivergenciaRecepcaoFisicaDet);
-    ds_DivergenciaRecepcaoFisicaDet =
-        source("ds_DivergenciaRecepcaoFisicaDet", Q_DivergenciaRecepcaoFisicaDet);
-    Q_Divergencias = query("Q_Divergencias", header::conferenciasql::Q_Divergencias);
-    Q_Protocolo = query("Q_Protocolo", sql::Q_Protocolo);
-    DS_Protocolo = source("DS_Protocolo", Q_Protocolo);
-    Q_ItensOcorencias = query("Q_ItensOcorencias", header::conferenciasql::Q_ItensOcorencias);
-    DS_ItensOcorencias = source("DS_ItensOcorencias", Q_ItensOcorencias);
-    Q_DivergenciaCompra = query("Q_DivergenciaCompra", header::conferenciasql::Q_DivergenciaCompra);
-    DS_DivergenciaCompra = source("DS_DivergenciaCompra", Q_DivergenciaCompra);
-    q_DocumentosRelacionados = query("q_DocumentosRelacionados", sql::q_DocumentosRelacionados);
-    ds_DocumentosRelacionados = source("ds_DocumentosRelacionados", q_DocumentosRelacionados);
-    UPD_DocumentosRelacionados = update("UPD_DocumentosRelacionados", q_DocumentosRelacionados,
-                                        sql::UPD_DocumentosRelacionados);
-    Q_TipoDocRelacionados = query("Q_TipoDocRelacionados", sql::Q_TipoDocRelacionados);
-    DS_TipoDocRelacionados = source("DS_TipoDocRelacionados", Q_TipoDocRelacionados);
-    Q_InsereNotasRomaneioRef = query("Q_InsereNotasRomaneioRef", sql::Q_InsereNotasRomaneioRef);
-    Q_BO = query("Q_BO", sql::Q_BO);
-    DS_BO = source("DS_BO", Q_BO);
-    Q_Parametros = query("Q_Parametros", sql::Q_Parametros);
-    Q_EspecieSerie = query("Q_EspecieSerie", sql::Q_EspecieSerie);
-    Q_NumeroNFe = query("Q_NumeroNFe", header::coresql::Q_NumeroNFe);
-    Q_ModalidadeTransporte = query("Q_ModalidadeTransporte", sql::Q_ModalidadeTransporte);
-    Q_UF = query("Q_UF", sql::Q_UF);
-    DS_UF = source("DS_UF", Q_UF);
-    Q_ParametrosEDoc = query("Q_ParametrosEDoc", sql::Q_ParametrosEDoc);
-    Q_VerificaNotasReferenciadas =
-        query("Q_VerificaNotasReferenciadas", sql::Q_VerificaNotasReferenciadas);
-    qryTipoLigacao = query("qryTipoLigacao", sql::qryTipoLigacao);
-    dsTipoLigacao = source("dsTipoLigacao", qryTipoLigacao);
-    qryGrupoTensao = query("qryGrupoTensao", sql::qryGrupoTensao);
-    dsGrupoTensao = source("dsGrupoTensao", qryGrupoTensao);
 }
 
 // --- life cycle ---------------------------------------------------------------------------------
@@ -315,22 +189,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate()
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow()
 {
-    MainTable = documento();
-    V_Carrega_CPF_CNPJ = false;
-    setMaximized(true);
-    OnCommit = enviaWebhookReclassificacao;
-    FirstTabField = DBEdit1;
-    beginShowing();
-    TF_DetailGrid2::FormShow();
-    showDocument();
+    header::showHeader(*this);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(QObject *Sender, ui::CloseAction &Action)
 {
-    if (!confirmClose(Action))
-        return;
-    TF_DetailGrid2::FormClose(Sender, Action);
-    endClose(Action);
+    header::closeHeader(*this, Sender, Action);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormDestroy()

@@ -4,6 +4,11 @@
 // bound to its field in one call.
 
 #include <platform/ui/control.h>
+#include <platform/ui/label.h>
+#include <platform/ui/pagecontrol.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <QString>
 #include <QWidget>
@@ -49,6 +54,35 @@ C *aligned(QWidget *parent, const char *name, ui::Align align, int size = 0,
             c->setHeight(size);
     }
     return c;
+}
+
+/// A caption as wide as its text (one left empty is given its width where it is filled).
+inline ui::Label *labelAt(QWidget *parent, const char *name, const char *text, int left, int top)
+{
+    auto *l = new ui::Label(parent, QString::fromLatin1(name), QString::fromUtf8(text));
+    l->setBounds(left, top, l->sizeHint().width(), 14);
+    return l;
+}
+
+// A lookup button is as wide as its "..." needs.
+inline ui::SpeedButton *button(QWidget *parent, const char *name, const char *text, int left,
+                               int top, int width = 24)
+{
+    return place<ui::SpeedButton>(parent, name, left, top, width, 22, QString::fromUtf8(text));
+}
+
+inline ui::GridTableView *grid(QWidget *parent, const char *name, db::DataSource *ds)
+{
+    auto *g = new ui::GridTableView(parent, QString::fromLatin1(name));
+    g->setAlign(ui::Align::Client);
+    g->setReadOnly(true);
+    g->setDataSource(ds);
+    return g;
+}
+
+inline ui::TabSheet *sheet(ui::PageControl *pc, const char *name, const char *text)
+{
+    return new ui::TabSheet(pc, QString::fromLatin1(name), QString::fromUtf8(text));
 }
 
 } // namespace header::layout

@@ -8,6 +8,8 @@
 // releases them in the same order. Each form binds its controls to the header's data sources
 // through that context.
 
+#include <invoice/header/context/headercontext.h>
+
 #include <platform/db/error.h>
 #include <platform/ui/form.h>
 
@@ -289,9 +291,8 @@ using SubFormFactory = std::function<SubFormServices *(HeaderContext &header)>;
 /// Registers (or replaces) the factory of one form.
 void registerSubFormFactory(SubForm which, SubFormFactory factory);
 
-/// Creates the classic header's item editor with no owner into its global instance; the classic
-/// header calls it in its FormCreate (when one is registered) and releases the form in its
-/// FormDestroy.
+/// Creates the classic header's item editor with no owner into its global instance: the
+/// registry's entry of SubForm::Item for a header of the classic generation (createSubForms).
 using ItemEditorFactory = std::function<ItemServices *(HeaderContext &header)>;
 /// Registers (or replaces) the classic header's item-editor factory.
 void registerClassicItemEditorFactory(ItemEditorFactory factory);
@@ -476,7 +477,14 @@ inline std::unique_ptr<SubFormSet> createSubForms(HeaderContext &header)
 {
     std::unique_ptr<SubFormSet> set(new SubFormSet);
     for (int i = 0; i < subFormCount; ++i) {
-        const SubFormFactory &factory = detail::subFormFactories()[i];
+        // the classic header's item editor is the registry's classic item entry
+        SubFormFactory factory = detail::subFormFactories()[i];
+        if (static_cast<SubForm>(i) == SubForm::Item &&
+            header.policy().generation() == browse::Generation::Classic) {
+            factory = nullptr;
+            if (const ItemEditorFactory &classico = detail::classicItemEditorFactorySlot())
+                factory = classico;
+        }
         if (!factory)
             throw db::UsageError(
                 QStringLiteral("Formulário %1 do cabeçalho sem fábrica registrada").arg(i));

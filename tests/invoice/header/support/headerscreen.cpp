@@ -114,13 +114,15 @@ void HeaderScreen::listCompany(double company, browse::Generation generation)
 void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
 {
     ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
-    steps.push_back([this] {
-        if (e->isShowingModal())
-            ui::test::click(e->B_Sair);
+    // the header of the listed generation
+    TF_DetailGrid2 *form = classic ? static_cast<TF_DetailGrid2 *>(classic) : e;
+    steps.push_back([form] {
+        if (form->isShowingModal())
+            ui::test::click(form->B_Sair);
     });
     m_header->disableExistingDocumentControls();
     m_header->selectItemsTab();
-    ui::test::duringModal([this] { e->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+    ui::test::duringModal([this, form] { form->AlteraRegistro(&m_data->notaEntrada()); }, steps);
 }
 
 void HeaderScreen::alter(double key, std::vector<ui::test::Step> first,

@@ -88,7 +88,7 @@ protected:
         // the unified header opens maximised: as on a 1280x1024 screen; the classic opens at its
         // own size
         const QSize ownSize =
-            generation == browse::Generation::Unified ? QSize(1280, 1024) : QSize(640, 480);
+            generation == browse::Generation::Unified ? QSize(1280, 1024) : QSize(800, 600);
         const struct
         {
             double key;

@@ -182,13 +182,17 @@ TEST_P(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
     {
         const char *name;
         int boletim;
-        const char *shown; // visible columns of the product's and the notes' bands, product width
+        const char *shown; // visible columns of the product's and the notes' bands
+        int width;         // of the product's column
+        int classicWidth;
     } cases[] = {
-        // The reception's opening fits the widths to the texts (here the titles: no items).
-        {"category asking for a bulletin", 1, "PRODUTO UND QUANTIDADE_SAIDA PESO_SAIDA 54"},
+        // The unified reception's opening fits the widths to the texts (here the titles: no
+        // items); the classic one keeps its laid-out widths, the tolerance's given to the product.
+        {"category asking for a bulletin", 1, "PRODUTO UND QUANTIDADE_SAIDA PESO_SAIDA", 54, 253},
         {"category without bulletins", 0,
          "PRODUTO UND TOLERANCIA_DESC QTDE_NF_COMPLEMENTO PESO_NF_COMPLEMENTO QTDE_NF_DEVOLUCAO "
-         "PESO_NF_DEVOLUCAO 54"},
+         "PESO_NF_DEVOLUCAO",
+         54, 193},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,11 +213,14 @@ TEST_P(TabChange, TheReceptionGridShowsTheOutgoingNoteWithAnOccurrenceBulletin)
                   }
                   shown << QString::number(produto);
               }});
-        EXPECT_EQ(shown.join(QLatin1Char(' ')), QLatin1String(c.shown));
+        EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("%1 %2")
+                                                    .arg(QLatin1String(c.shown))
+                                                    .arg(classic ? c.classicWidth : c.width));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, TabChange, testing::Values(browse::Generation::Unified),
+INSTANTIATE_TEST_SUITE_P(Generations, TabChange,
+                         testing::Values(browse::Generation::Unified, browse::Generation::Classic),
                          [](const auto &info) {
                              return info.param == browse::Generation::Classic
                                         ? std::string("Classic")
