@@ -1,15 +1,16 @@
-// Opening the unified header on a document with 300 and one with 990 items, each with 40 tax
-// lines and 30 payables, up to the first painted screen, against the statements the opening sent
-// (traced), each prepared once on a bare session and replayed in the same order and round trips,
-// and the server's own time of the child queries. Run with the libpq
-// environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its
-// own, dropped at the end.
+// Opening the unified header (and the classic one, on the first document) on a document with 300
+// and one with 990 items, each with 40 tax lines and 30 payables, up to the first painted screen,
+// against the statements the opening sent (traced), each prepared once on a bare session and
+// replayed in the same order and round trips, and the server's own time of the child queries. Run
+// with the libpq environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the
+// template of its own, dropped at the end.
 
 #include <bench/support/benchsupport.h>
 #include <bench/support/replay.h>
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/headereditors.h>
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/itemfactory.h>
@@ -77,18 +78,26 @@ public:
     }
 };
 
-// The header of the unified browse's dataset, on document key (1: 300 items, 2: 990) in edit as
-// "&Altera" leaves it.
-struct Header
+// The header of one generation's browse dataset, on document key (1: 300 items, 2: 990) in edit
+// as "&Altera" leaves it.
+template <typename Form, browse::Generation generation> struct HeaderOf
 {
-    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
+    browse::NotaEntradaDataSet data{generation, nullptr};
     browse::NotaEntradaBrowseContext context{nullptr, data, {}};
     std::unique_ptr<browse::HeaderEditor> editor{
-        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
-    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
+        browse::createHeaderEditor(generation, nullptr, context)};
+    Form *form = globalForm();
     ui::NotifyEvent showing;
 
-    explicit Header(double key)
+    static Form *globalForm()
+    {
+        if constexpr (generation == browse::Generation::Unified)
+            return F_Nota_Entrada_Detalhe_Novo;
+        else
+            return F_Nota_Entrada_Detalhe;
+    }
+
+    explicit HeaderOf(double key)
     {
         const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
                                 .toDateTime()
@@ -103,7 +112,7 @@ struct Header
         showing = form->onShow.take(); // the iterations run the showing themselves
         form->show();
     }
-    ~Header()
+    ~HeaderOf()
     {
         data.notaEntrada().cancel();
         form->hide();
@@ -135,12 +144,15 @@ struct Header
     std::vector<bench::Statement> childStatements()
     {
         std::vector<bench::Statement> s;
-        for (db::Query *q : form->findChildren<db::Query *>())
+        for (db::Query *q : form->template findChildren<db::Query *>())
             if (q->isActive())
                 s.push_back(bench::statementOf(*q));
         return s;
     }
 };
+
+using Header = HeaderOf<TF_Nota_Entrada_Detalhe_Novo, browse::Generation::Unified>;
+using ClassicHeader = HeaderOf<TF_Nota_Entrada_Detalhe, browse::Generation::Classic>;
 
 void BM_HeaderOpenAndPaint(benchmark::State &state)
 {
@@ -168,6 +180,31 @@ void BM_HeaderShowToFirstFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HeaderShowToFirstFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same opening of the classic header, on the document of 300 items.
+void BM_ClassicHeaderShowToFirstFrame(benchmark::State &state)
+{
+    ClassicHeader h(double(state.range(0)));
+    h.open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.form->hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        h.showToFirstFrame();
+    }
+}
+BENCHMARK(BM_ClassicHeaderShowToFirstFrame)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// What one classic opening sent, replayed bare.
+void BM_ReplayClassicHeaderOpen(benchmark::State &state)
+{
+    ClassicHeader h(double(state.range(0)));
+    h.open();
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.open(); });
+    bench::timeReplay(state, replay);
+}
+BENCHMARK(BM_ReplayClassicHeaderOpen)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The paint alone of the shown header (a figure: how much of the opening is the screen's).
 void BM_HeaderPaintOnly(benchmark::State &state)

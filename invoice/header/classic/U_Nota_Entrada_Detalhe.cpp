@@ -94,7 +94,8 @@ void TF_Nota_Entrada_Detalhe::wire()
             b_conferir_nota->click();
     };
     Protocolo1->onClick = [this] { btnProtocolo->click(); };
-    // The classic header closes no document yet: the button stays disabled.
+    b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
+    // off until a showing enables it by the document's situation
     b_conferir_nota->setEnabled(false);
 }
 

@@ -443,6 +443,8 @@ void header::CloseRoom::verificaAprovacaoTitulos()
 
 void header::CloseRoom::b_conferir_notaClick(QObject *)
 {
+    if (policy().neutral(Routine::b_conferir_notaClick))
+        return;
     db::Query *nota = documento();
     db::Database &db = nota->database();
     const bool viaImportacao = importacao().FechamentoViaImportacao;

@@ -67,7 +67,8 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::SpeedButton9Click,
                                           Routine::PreencherDados,
                                           Routine::boletimPedidoCartao,
-                                          Routine::marcaItens});
+                                          Routine::marcaItens,
+                                          Routine::b_conferir_notaClick});
     return policy;
 }
 

@@ -87,6 +87,8 @@ enum class Routine {
     PreencherDados,
     boletimPedidoCartao,
     marcaItens,
+    // The classic header's close button (its close comes with its own package).
+    b_conferir_notaClick,
 };
 
 class GenerationPolicy

@@ -433,7 +433,7 @@ TEST_F(Road, ClassicHeader)
 {
     const QString numero = QStringLiteral("4502");
     QWidget *browse = abreBrowse<TF_Nota_Entrada>();
-    ASSERT_TRUE(novoDocumento(browse, {{"Documento", "4502"}, {"Valor Total", "172,00"}}));
+    ASSERT_TRUE(novoDocumento(browse, {{"Número", "4502"}, {"Valor Total", "172,00"}}));
     EXPECT_EQ(dialogs().texts(), QStringList());
     const QString key = chave(numero);
     const QString gravado =

@@ -4,6 +4,7 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
+#include <invoice/header/close/closeroom.h>
 #include <invoice/header/context/generationpolicy.h>
 #include <invoice/header/items/itemsroom.h>
 #include <invoice/header/returns/returnreportsroom.h>
@@ -184,6 +185,8 @@ const struct NeutralRoutine
      [](auto &h) { EXPECT_FALSE(h.boletimPedidoCartao(1)); }},
     {Routine::marcaItens, "marcaItens",
      [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
+    {Routine::b_conferir_notaClick, "b_conferir_notaClick",
+     [](auto &h) { dynamic_cast<header::CloseRoom &>(h).b_conferir_notaClick(nullptr); }},
 };
 
 TEST(GenerationPolicy, RoutinesTheClassicHeaderLeavesNeutral)
