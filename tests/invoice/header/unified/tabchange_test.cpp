@@ -128,9 +128,10 @@ TEST_P(TabChange, TaxLinesAreGeneratedOnceAndTheirNaturesListed)
 UPDATE norva.config_norva SET gerar_item_entrada = 0;
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe)
-VALUES (1, 1, 501, 1102, 100, 12, 12), (2, 1, 502, 2102, 50, 7, 3.5);
+VALUES (1, 1, 501, 1102, 100, 12, 12), (2, 1, 502, 1101, 50, 7, 3.5);
 INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza)
-VALUES (1102, 'Compra', 'DE') ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET tipo_natureza = 'DE';
+VALUES (1102, 'Compra', 'DE'), (1101, 'Compra para industrialização', 'DE')
+    ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET tipo_natureza = 'DE';
 )SQL"));
     QStringList naturezas;
     alter(1, {[&] {
@@ -138,9 +139,16 @@ VALUES (1102, 'Compra', 'DE') ON CONFLICT (codigo_natureza_operacao) DO UPDATE S
               clickTab(h->TabSheetItens);
               clickTab(h->TabSheetImpostos);
               naturezas = h->Edit1->items();
-              naturezas << QStringLiteral("shown ") + h->Edit1->text();
+              // The grid lists the lines by tax type only: either nature's line may come first.
+              h->Q_Grid_Tributacao->first();
+              const QString primeira =
+                  h->Q_Grid_Tributacao->fieldByName(QStringLiteral("Codigo_Natureza_Operacao"))
+                      .asString();
+              naturezas << (h->Edit1->text() == primeira
+                                ? QStringLiteral("shown the first line's")
+                                : QStringLiteral("shown ") + h->Edit1->text());
           }});
-    EXPECT_EQ(naturezas.join(QLatin1Char('|')), QStringLiteral("1102|2102|shown 1102"));
+    EXPECT_EQ(naturezas.join(QLatin1Char('|')), QStringLiteral("1101|1102|shown the first line's"));
     EXPECT_EQ(calls(QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item")),
               QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item(1)"));
     EXPECT_GT(value(QStringLiteral("SELECT count(*) FROM norva_mat.tributacao_entrada "
