@@ -13,6 +13,7 @@
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridbandedtableview.h>
 #include <platform/uidata/gridcolumn.h>
 
@@ -86,6 +87,29 @@ TEST_P(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
     EXPECT_EQ(items(1), 2);
     EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.gera_item_entrada")),
               QStringLiteral("pkg_item_entrada.gera_item_entrada(1)"));
+}
+
+// The items tab shows the remittance note's column only while the category records the returns of
+// remittance notes (its flag, as the category's step loads it); the classic list has it fourth.
+TEST_P(TabChange, TheItemsTabShowsTheRemittanceColumnByTheCategory)
+{
+    QStringList shown;
+    alter(1, {[&] {
+              for (int registra : {1, 0}) {
+                  h->vRealizaApontamentoRetornoNotaRemessa = registra;
+                  clickTab(h->TabSheetImpostos);
+                  clickTab(h->TabSheetItens);
+                  const ui::GridColumn *c =
+                      classic ? classic->DBGrid3->column(3)
+                              : h->grd_ItensEntrada->columnByField(QStringLiteral("NOTA_REMESSA"));
+                  shown << QStringLiteral("%1: %2 %3")
+                               .arg(registra)
+                               .arg(c->fieldName(), c->isVisible() ? QLatin1String("shown")
+                                                                   : QLatin1String("hidden"));
+              }
+          }});
+    EXPECT_EQ(shown.join(QLatin1Char('|')),
+              QStringLiteral("1: NOTA_REMESSA shown|0: NOTA_REMESSA hidden"));
 }
 
 TEST_P(TabChange, AClosedDocumentGetsItsItemsWithoutASave)
