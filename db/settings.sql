@@ -7,3 +7,5 @@ ALTER DATABASE :"dbname" SET datestyle = 'ISO, DMY';
 ALTER DATABASE :"dbname" SET norva.consulta_tempo_limite = '30s';
 -- The largest XML an import reads (a size as PostgreSQL writes one); a larger one is refused unread.
 ALTER DATABASE :"dbname" SET norva.xml_tamanho_maximo = '20MB';
+-- The largest file an attachment takes (a size as PostgreSQL writes one); a larger one is refused.
+ALTER DATABASE :"dbname" SET norva.anexo_tamanho_maximo = '20MB';

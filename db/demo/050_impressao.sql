@@ -83,3 +83,7 @@ SELECT nextval('norva_fin.sq_titulo_pagar'), n.nota_entrada || '/' || t.parcela,
        ) AS t(empresa, numero, parcela, especie, dias, valor)
   JOIN norva_mat.nota_entrada n ON n.codigo_empresa = t.empresa AND n.nota_entrada = t.numero
  ORDER BY t.empresa, t.numero, t.parcela;
+
+-- The allowed PIS/COFINS credit base and type of CFOP 1556, which the item's CFOP exit loads.
+INSERT INTO norva_fis.base_credito_cfop (codigo_natureza_operacao, codigo_base_credito) VALUES (1556, 13);
+INSERT INTO norva_fis.tipo_credito_cfop (codigo_natureza_operacao, codigo_tipo_credito) VALUES (1556, 101);

@@ -449,3 +449,10 @@ CREATE TABLE norva_fis.parametro_contabil (
     valor_n numeric(20, 6),
     valor_c varchar(400)
 );
+
+-- The kinds of retained ICMS ST an item may record (FORMATO_ICMS_ST_RETIDO).
+CREATE VIEW norva_fis.vw_formato_icms_st_retido AS
+SELECT v.codigo, v.descricao
+  FROM (VALUES (1::numeric(1), 'ICMS Retido por ST'::varchar(100)),
+               (2::numeric(1), 'ICMS/ST Apurado no Momento da Entrada no Estabelecimento'::varchar(100)))
+       AS v(codigo, descricao);

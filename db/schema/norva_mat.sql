@@ -814,6 +814,8 @@ CREATE INDEX integracao_log_i1 ON norva_mat.integracao_log
 -- Per-company defaults of the materials module.
 CREATE TABLE norva_mat.parametro_materiais (
     codigo_empresa                numeric(10) PRIMARY KEY,
+    -- above 0: "DIF (+)" is marked by itself on the items with a rate difference
+    marcar_auto_nota_entrada_difal numeric(1),
     -- defaults of an energy bill
     codigo_tipo_ligacao           numeric(10),
     codigo_grupo_tensao           numeric(10),

@@ -66,3 +66,26 @@ CREATE TABLE norva_pec.pesagem_desossa (
     peso               numeric(15, 3)
 );
 CREATE INDEX pesagem_desossa_i_ordem ON norva_pec.pesagem_desossa (id_ordem_producao);
+
+-- A livestock settlement: the cattle order it settles, its date and the advance it deducts; its
+-- documents (ACERTO_NOTA_FISCAL) and the payable titles that pay it (ACERTO_FORMA_PAGAMENTO).
+CREATE TABLE norva_pec.acerto (
+    id_acerto            numeric(10) PRIMARY KEY,
+    id_ordem_compra_gado numeric(10),
+    data                 timestamp(0),
+    valor_adiantamento   numeric(15, 2)
+);
+CREATE TABLE norva_pec.acerto_nota_fiscal (
+    id_acerto_nota_fiscal   numeric(10) PRIMARY KEY,
+    id_acerto               numeric(10) NOT NULL,
+    sequencial_nota_entrada numeric(10) NOT NULL
+);
+CREATE INDEX acerto_nota_fiscal_i_acerto ON norva_pec.acerto_nota_fiscal (id_acerto);
+CREATE INDEX acerto_nota_fiscal_i_nota ON norva_pec.acerto_nota_fiscal (sequencial_nota_entrada);
+CREATE TABLE norva_pec.acerto_forma_pagamento (
+    id_acerto_forma_pagamento numeric(10) PRIMARY KEY,
+    id_acerto                 numeric(10) NOT NULL,
+    sequencial_titulo_pagar   numeric(10)
+);
+CREATE INDEX acerto_forma_pagamento_i_acerto ON norva_pec.acerto_forma_pagamento (id_acerto);
+CREATE INDEX acerto_forma_pagamento_i_titulo ON norva_pec.acerto_forma_pagamento (sequencial_titulo_pagar);

@@ -4,12 +4,16 @@
 // the unified and the classic header's at once (what the classic one does not run yet, its policy
 // says).
 
+#include <invoice/header/attachments/attachmentsroom.h>
 #include <invoice/header/category/categoryroom.h>
 #include <invoice/header/close/closeroom.h>
 #include <invoice/header/contracts/contractsroom.h>
 #include <invoice/header/display/displayroom.h>
 #include <invoice/header/distribution/distributionroom.h>
 #include <invoice/header/divergences/divergencesroom.h>
+#include <invoice/header/equipment/equipmenthistoryroom.h>
+#include <invoice/header/freight/freightroom.h>
+#include <invoice/header/invoices/importinvoicesroom.h>
 #include <invoice/header/items/itemsroom.h>
 #include <invoice/header/nature/natureroom.h>
 #include <invoice/header/orders/ordersroom.h>
@@ -40,7 +44,11 @@ class HeaderRooms : public PartiesRoom,
                     public NatureRoom,
                     public RelatedDocumentsRoom,
                     public ContractsRoom,
-                    public ReturnReportsRoom
+                    public ReturnReportsRoom,
+                    public EquipmentHistoryRoom,
+                    public FreightRoom,
+                    public ImportInvoicesRoom,
+                    public AttachmentsRoom
 {
 };
 

@@ -28,6 +28,8 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireValores();
     wireSituacao();
     wireSituacaoCampo();
+    wireCfop();
+    wireIcms();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }
@@ -60,8 +62,6 @@ bool ItemEditor::configurarCampoDesconto(double sequencial_item_entrada, double 
         nota->fieldByName(QStringLiteral("DESCONTOS")).setAsFloat(soma + desconto_item);
     return true;
 }
-
-void ItemEditor::DBEdit18Exit(QObject *) {}
 
 void ItemEditor::excluirCiapItem(double sequencialItemEntrada)
 {

@@ -30,6 +30,7 @@ class QMoveEvent;
 namespace ui {
 class DBCheckBox;
 class DBGrid;
+class DBText;
 class GridColumn;
 struct GridCellStyle;
 class TabSheet;
@@ -62,10 +63,30 @@ public:
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
                                  const QString &gravar_valor) override;
 
-    // Routines the item checks call: DBEdit18Exit does nothing; validaSomaParcelaCIAPBem and
-    // GerarBem only record their call in `chamadas` (`recusas` can make one answer false);
-    // excluirCiapItem deletes the item's CIAP rows.
+    // Routines the item checks call: validaSomaParcelaCIAPBem and GerarBem only record their
+    // call in `chamadas` (`recusas` can make one answer false); excluirCiapItem deletes the
+    // item's CIAP rows.
+    /// The CFOP's exit (itemcfop.cpp): an empty field clears the CFOP; otherwise the code checked
+    /// (an entry CFOP; outside the country 5860 one with a credit base and type, whose defaults
+    /// it loads; of the kind the two states ask for, freight documents excepted), its name shown
+    /// and the average cost. A refusal shows its message, takes the user back to the field and
+    /// aborts (the CFOP stays in the row). The DIFAL page follows the CFOP however it ends.
     void DBEdit18Exit(QObject *Sender) override;
+    /// `Cfop_Old` := the row's CFOP.
+    void DBEdit18Enter(QObject *Sender);
+    /// F3 clicks `b_cfop` while it is enabled.
+    void DBEdit18KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    /// The entry CFOPs the document's states allow (every one for a freight document); a chosen
+    /// code goes into the row and the exit runs.
+    void b_cfopClick(QObject *Sender);
+    /// The DIFAL page shown and enabled only for a CFOP beginning with 2 or 3.
+    void HabilitaAbaDifal();
+    ui::SpeedButton *b_cfop = nullptr;
+    ui::TabSheet *tbDifal = nullptr;
+    /// The CFOP's lowest allowed PIS/COFINS credit base and type.
+    db::Query *Q_BaseCreditoCFOP = nullptr;
+    /// The retained-ST format combo's list (an empty entry first), re-read at every showing.
+    db::Query *Q_FormatoICMSSTRetido = nullptr;
     void excluirCiapItem(double sequencialItemEntrada) override;
     bool validaSomaParcelaCIAPBem() override;
     bool GerarBem() override;
@@ -145,7 +166,9 @@ public:
     double aliq_estado_origem_old = 0, aliq_estado_origem_new = 0; // ALIQUOTA_ESTADO_ORIGEM
     double aliq_icms_interno_old = 0, aliq_icms_interno_new = 0;   // ALIQUOTA_ICMS_INTERNO
     double Cfop_Old = 0, CFOP_new = 0;                             // CODIGO_NATUREZA_OPERACAO
-    QString codBemOld, codBemNew;                                  // CODIGO_BEM_INICIAL
+    double valor_icms_old = 0, valor_icms_new = 0;                 // VALOR_ICMS_NFE
+    double Valor_Icms_Destacado_Nfe_Old = 0, Valor_Icms_Destacado_Nfe_New = 0; // its stated one
+    QString codBemOld, codBemNew;                                              // CODIGO_BEM_INICIAL
     /// QUANTIDADE_CONVERSAO rounded to 4 places with Redonda.
     double Qtde_Old = 0;
     QString UNIDADE_MEDIDA_OLD; // CODIGO_UNIDADE_MEDIDA
@@ -213,10 +236,41 @@ public:
     ui::DBCheckBox *chkLiberadoICMS = nullptr;
     ui::DBCheckBox *dbCheckImprimeObsLivros = nullptr; // "Imprime na OBS. dos Livros"
     ui::TabSheet *TabSheet10 = nullptr;                // the tax page "ICMS"
-    // Neutral: each records its call in `chamadas`.
-    void dbCheckImprimeObsLivrosClick(QObject *Sender);
+    // ---- The ICMS and ICMS ST fields (itemicms.cpp) ----
+    /// The base: a change withdraws the ICMS, PIS and COFINS releases; the situations applied
+    /// either way, then DIFAL while the row is changed.
+    void DBEdit43Enter(QObject *Sender);
+    void DBEdit43Exit(QObject *Sender);
+    /// The value: a change runs AtualizaIcmsDestacado.
+    void DBEdit44Enter(QObject *Sender);
+    void DBEdit44Exit(QObject *Sender);
+    /// The stated ICMS: only a change applies the situations (PIS/COFINS bases and values).
+    void Edt_ValorIcmsDestacadoNfeEnter(QObject *Sender);
+    void Edt_ValorIcmsDestacadoNfeExit(QObject *Sender);
+    /// The books' observation fields enabled, or disabled and (row changed) cleared.
+    void HabilitaObsLivros(bool Habilita);
+    /// The ICMS situations' lookup for the observation's code; a chosen code runs its exit.
+    void b_cst_obsicmsClick(QObject *Sender);
+    /// The observation code's description; an empty code clears it and aborts.
+    void DBEditCSTOBSExit(QObject *Sender);
+    /// Either ST value left: formats 1 and 2 copy the retained ST into the credited one; then
+    /// the total and the average cost.
+    void DbEdtValorSAproveitamentoICMSSTExit(QObject *Sender);
+    /// The company marks "DIF (+)" by itself (MARCAR_AUTO_NOTA_ENTRADA_DIFAL above 0).
+    bool MarcaAutoDifalEmpresa(double Empresa);
+    ui::DBEdit *Edt_ValorIcmsDestacadoNfe = nullptr;
+    ui::DBEdit *DBEditCSTOBS = nullptr;
+    ui::SpeedButton *b_cst_obsicms = nullptr;
+    ui::DBText *DBText20ObsCst = nullptr;
+    /// Unified: the relief rate typed only under the special regime, its value while released;
+    /// without the regime the relief value, rate and release are 0 (row changed).
     void HabilitaCamposDesoneracao(ui::DBEdit *AliquotaEdit, ui::DBEdit *ValorEdit,
                                    ui::DBCheckBox *LiberaBox, double RegimeEspecial);
+    /// Unified relief rate: a change withdraws the relief value's release.
+    void Edt_AliquotaDesoneracaoEnter(QObject *Sender);
+    void Edt_AliquotaDesoneracaoExit(QObject *Sender);
+    // Neutral: records its call in `chamadas`.
+    void dbCheckImprimeObsLivrosClick(QObject *Sender);
 
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
     /// The entry-tax rules of the material exit, for a row in edit or insert whose material field
@@ -228,9 +282,8 @@ public:
     /// The rule switch, resolver and dialog the rule step calls (not owned); nullptr: the
     /// neutral ones, rules off.
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
-    // Handlers of the tax fields the rules write through (DBEdit18Exit and the ICMS situation's
+    // Handlers of the tax fields the rules write through (the CFOP's and the ICMS situation's
     // above too): neutral, each records its call in `chamadas`.
-    void DBEdit18Enter(QObject *Sender);
     void DBEdit4Enter(QObject *Sender);
     void DBEdit4Exit(QObject *Sender);
     void DBEdit16Enter(QObject *Sender);
@@ -289,8 +342,11 @@ public:
     void FormShow();
     /// The editor's height by its visible lower pages, and the window kept on the screen.
     void AjustaForm();
-    /// Enables the "ICMS Destacado Nota" edit by the taxation type (neutral: changes nothing).
-    void HabilitaIcmsDestacado();
+    /// The "ICMS Destacado Nota" edit: disabled for a closed document or without a situation
+    /// (below 0); else typed only for a situation not taxed (type 1 follows the ICMS value).
+    void HabilitaIcmsDestacado(int TipoTributacao);
+    /// "C", "F", "R" and, unified, "O": the stated ICMS is not typed.
+    bool documentoFechado() const;
     /// Drawing of the material lookup's grid: blocked materials in red.
     void CorGridPesquisa(ui::DBGrid *Sender, int Row, ui::GridColumn *Column,
                          ui::GridCellStyle &State);
@@ -390,6 +446,14 @@ private:
     /// Attaches the ICMS situation field's handlers and the ICMS value's change (the constructor
     /// calls it).
     void wireSituacaoCampo();
+    /// Attaches the CFOP field's handlers (the constructor calls it).
+    void wireCfop();
+    /// Attaches the ICMS and ICMS ST fields' handlers (the constructor calls it).
+    void wireIcms();
+    /// A column of the row as a number, 0 when null or without a row.
+    double valorIcms(const char *coluna);
+    /// The four figures of the books' observation (rate, reduction, base, value).
+    std::vector<ui::DBEdit *> m_obsLivros;
     /// True while the ICMS value's change runs its nested application of the situations.
     bool m_valorIcmsAninhado = false;
     /// QUANTIDADE_UND of the last row CustoLiquidoItem evaluated.
@@ -510,6 +574,9 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void exibicaoFechaFormatoICMSSTRetido();
+    void exibicaoAbreFormatoICMSSTRetido();
+    void exibicaoValoresIniciaisCfopBem();
     void exibicaoSuspendeVerificaSituacao();
     void exibicaoQuadroPelaSituacao();
     void exibicaoValoresIniciais();

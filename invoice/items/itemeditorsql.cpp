@@ -45,6 +45,12 @@ const char *const Q_ValidaNotaAlmoxarifado =
    AND N.CODIGO_FORNECEDOR = :ENTIDADE
  ORDER BY I.SEQUENCIAL_ITEM_ENTRADA, RI.ID_ITEM_RECEPCAO_PRODUTO)sql";
 
+const char *const Q_FormatoICMSSTRetido = R"sql(SELECT F.CODIGO, F.DESCRICAO
+  FROM (SELECT 0 AS ORDEM, CAST(NULL AS NUMERIC(1)) AS CODIGO, CAST('' AS VARCHAR(100)) AS DESCRICAO
+        UNION ALL
+        SELECT 1, V.CODIGO, V.DESCRICAO FROM NORVA_FIS.VW_FORMATO_ICMS_ST_RETIDO V) F
+ ORDER BY F.ORDEM, F.CODIGO)sql";
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -53,6 +59,7 @@ const std::vector<header::sql::Text> &allTexts()
         {"ExcluiLotesZerados", ExcluiLotesZerados},
         {"ObjetoCustoCategoria", ObjetoCustoCategoria},
         {"Q_ValidaNotaAlmoxarifado", Q_ValidaNotaAlmoxarifado},
+        {"Q_FormatoICMSSTRetido", Q_FormatoICMSSTRetido},
     };
     return texts;
 }

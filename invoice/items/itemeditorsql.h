@@ -22,6 +22,8 @@ extern const char *const ObjetoCustoCategoria;
 /// Physical-reception items in the warehouse of a stored item of a document with the company,
 /// number, series and supplier given (:CODIGO_EMPRESA, :NOTA_ENTRADA, :SERIE, :ENTIDADE).
 extern const char *const Q_ValidaNotaAlmoxarifado;
+/// The retained-ST format list: an empty entry, then every format.
+extern const char *const Q_FormatoICMSSTRetido;
 
 /// Every text above.
 const std::vector<header::sql::Text> &allTexts();

@@ -148,6 +148,8 @@ void ItemEditor::declareDataSets()
         findChild<db::UpdateSql *>(QStringLiteral("Upd_LoteValidade"), Qt::FindDirectChildrenOnly));
     Q_ValidaNotaAlmoxarifado = query("Q_ValidaNotaAlmoxarifado");
     Q_ValidaNotaAlmoxarifado->setSql(QString::fromUtf8(editorsql::Q_ValidaNotaAlmoxarifado));
+    Q_FormatoICMSSTRetido = query("Q_FormatoICMSSTRetido");
+    Q_FormatoICMSSTRetido->setSql(QString::fromUtf8(editorsql::Q_FormatoICMSSTRetido));
     Q_Localizacao_Bem = query("Q_Localizacao_Bem");
     Q_Bens = query("Q_Bens");
 }
@@ -400,6 +402,7 @@ void ItemEditor::buildControls()
          {K::Edit, "DBEditObsAliqRed", "Alíquota Redução", "IMPRIME_OBS_ALIQUOTA_REDUCAO"},
          {K::Edit, "DBEditObsBase", "Base Cálculo", "IMPRIME_OBS_BASE_CALCULO_ICMS"},
          {K::Edit, "DBEditObsValor", "Valor", "IMPRIME_OBS_VALOR_ICMS"}});
+    button(gbObservacoes, "b_cst_obsicms", "DBEditCSTOBS");
     QWidget *gbDiferencial =
         group(TabSheet10, "gbDiferencialAliquota", "Diferencial de Alíquota", icmsGrupos);
     place(
@@ -710,6 +713,10 @@ void ItemEditor::buildControls()
     DbEdtAliquotaAproveitamentoICMSST = edit("DbEdtAliquotaAproveitamentoICMSST");
     DbEdtValorAproveitamentoICMSST = edit("DbEdtValorAproveitamentoICMSST");
     DBLCBFormatoICMSST = findChild<ui::DBLookupComboBox *>(QStringLiteral("DBLCBFormatoICMSST"));
+    DBLCBFormatoICMSST->setListSource(
+        findChild<db::DataSource *>(QStringLiteral("DS_FormatoICMSSTRetido")));
+    DBLCBFormatoICMSST->setKeyField(QStringLiteral("CODIGO"));
+    DBLCBFormatoICMSST->setListField(QStringLiteral("DESCRICAO"));
     DBTxtIntermediador = label("DBTxtIntermediador");
     Edit1 = findChild<ui::Edit *>(QStringLiteral("Edit1"));
     DBText14 = label("DBText14");
@@ -736,7 +743,6 @@ void ItemEditor::buildControls()
     DBChkGerarCiap = findChild<ui::DBCheckBox *>(QStringLiteral("DBChkGerarCiap"));
     chkPossuiContribuicao = findChild<ui::DBCheckBox *>(QStringLiteral("chkPossuiContribuicao"));
 
-    DBEdit18->onExit = [this] { DBEdit18Exit(DBEdit18); };
     // An intermediary is named only for the imports through one.
     rgTipoIntermediador->onClick = [this] {
         const int i = rgTipoIntermediador->itemIndex();

@@ -364,7 +364,6 @@ bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
         responde(QStringLiteral(#rotina), {nomeDe(Sender)});                                       \
     }
 
-NORVA_HANDLER_NEUTRO(DBEdit18Enter)
 NORVA_HANDLER_NEUTRO(DBEdit4Enter)
 NORVA_HANDLER_NEUTRO(DBEdit4Exit)
 NORVA_HANDLER_NEUTRO(DBEdit16Enter)

@@ -3,6 +3,7 @@
 // colouring of the material lookup.
 
 #include "itemeditor.h"
+#include "itemeditorsql.h"
 #include "windowfit.h"
 
 #include <platform/db/datasource.h>
@@ -30,8 +31,8 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
 {
     using E = ItemEditor;
     static const std::vector<PassoExibicao> passos{
-        {"FechaFormatoICMSSTRetido", nullptr},
-        {"AbreFormatoICMSSTRetido", nullptr},
+        {"FechaFormatoICMSSTRetido", &E::exibicaoFechaFormatoICMSSTRetido},
+        {"AbreFormatoICMSSTRetido", &E::exibicaoAbreFormatoICMSSTRetido},
         {"SuspendeVerificaSituacao", &E::exibicaoSuspendeVerificaSituacao},
         {"QuantidadeEstoqueDigitada", nullptr},
         {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
@@ -41,7 +42,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"TipoTributacao", &E::exibicaoTipoTributacao},
         {"AbreCategoria", &E::exibicaoAbreCategoria},
         {"SituacoesDoItem", nullptr},
-        {"ValoresIniciaisCfopBem", nullptr},
+        {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
         {"PlanoContasUnificado", nullptr},
         {"AplicacaoDiretaMaterial", nullptr},
         {"Almoxarifado", nullptr},
@@ -130,6 +131,26 @@ bool ItemEditor::documentoSomenteLeitura() const
            (m_generation.situacaoEmAnalise && s == QLatin1String("O"));
 }
 
+void ItemEditor::exibicaoFechaFormatoICMSSTRetido()
+{
+    Q_FormatoICMSSTRetido->close();
+}
+
+void ItemEditor::exibicaoAbreFormatoICMSSTRetido()
+{
+    Q_FormatoICMSSTRetido->open();
+}
+
+void ItemEditor::exibicaoValoresIniciaisCfopBem()
+{
+    const db::Field *cfop =
+        MainTable ? MainTable->findField(QStringLiteral("CODIGO_NATUREZA_OPERACAO")) : nullptr;
+    Cfop_Old = CFOP_new = cfop ? cfop->asFloat() : 0;
+    const db::Field *bem =
+        MainTable ? MainTable->findField(QStringLiteral("CODIGO_BEM_INICIAL")) : nullptr;
+    codBemOld = codBemNew = bem ? bem->asString() : QString();
+}
+
 void ItemEditor::exibicaoSuspendeVerificaSituacao()
 {
     executaVerificaSituacao = false;
@@ -212,8 +233,6 @@ void ItemEditor::exibicaoValoresIniciais()
     }
 }
 
-void ItemEditor::HabilitaIcmsDestacado() {}
-
 void ItemEditor::exibicaoTipoTributacao()
 {
     db::Query *q = MainTable;
@@ -222,7 +241,7 @@ void ItemEditor::exibicaoTipoTributacao()
     const db::Field *tipo = q ? q->findField(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")) : nullptr;
     V_CodigoTipoTributacao =
         situacao && !situacao->asString().trimmed().isEmpty() && tipo ? tipo->asInteger() : -1;
-    HabilitaIcmsDestacado();
+    HabilitaIcmsDestacado(V_CodigoTipoTributacao);
     executaVerificaSituacao = true;
 }
 

@@ -245,7 +245,7 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
     aplicaSituacoes(ChamadorSituacao::DBEdit20Exit);
     Valor_Unitario(Sender);
     AtualizaDifalItem();
-    HabilitaIcmsDestacado();
+    HabilitaIcmsDestacado(V_CodigoTipoTributacao);
     // Again for a changed situation under a court order.
     if (mudou && liminarFornecedor())
         aplicaSituacoes(ChamadorSituacao::DBEdit20ExitSegunda);
@@ -279,13 +279,6 @@ void ItemEditor::dbCheckImprimeObsLivrosClick(QObject *Sender)
 {
     responde(QStringLiteral("dbCheckImprimeObsLivrosClick"),
              {Sender ? Sender->objectName() : QStringLiteral("-")});
-}
-
-void ItemEditor::HabilitaCamposDesoneracao(ui::DBEdit *, ui::DBEdit *, ui::DBCheckBox *,
-                                           double RegimeEspecial)
-{
-    responde(QStringLiteral("HabilitaCamposDesoneracao"),
-             {QString::number(RegimeEspecial, 'g', 15)});
 }
 
 } // namespace items

@@ -3,8 +3,12 @@
 // routine or a type the server cannot settle fails here instead of on the screen.
 #include "preparedtexts.h"
 
+#include <invoice/header/attachments/anexossql.h>
 #include <invoice/header/close/fechamentosql.h>
 #include <invoice/header/context/headersql.h>
+#include <invoice/header/equipment/historicosql.h>
+#include <invoice/header/freight/fretesql.h>
+#include <invoice/header/invoices/invoicessql.h>
 #include <invoice/header/related/relacionadossql.h>
 #include <invoice/header/returns/returnssql.h>
 
@@ -50,6 +54,13 @@ TEST_F(HeaderSqlTest, everyTextOfTheReturnReportsPreparesAgainstTheTemplate)
 {
     dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
                                header::returnssql::allTexts());
+}
+
+TEST_F(HeaderSqlTest, everyTextOfTheHistoryFreightInvoicesAndAttachmentsTabsPrepares)
+{
+    for (const auto *texts : {&header::historicosql::allTexts(), &header::fretesql::allTexts(),
+                              &header::invoicessql::allTexts(), &header::anexossql::allTexts()})
+        dbtest::expectTextsPrepare(database->connection(std::source_location::current()), *texts);
 }
 
 TEST_F(HeaderSqlTest, everyTextOfTheCloseAndReopenPreparesAgainstTheTemplate)

@@ -15,6 +15,7 @@
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/groupbox.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
@@ -605,12 +606,44 @@ bool header::CategoryRoom::novaDevolucaoFinanceira()
            campo("DATA_ENTRADA").value().toDateTime() >= inicio.toDateTime();
 }
 
+// --- the document's dates -------------------------------------------------------------------------
+
+void header::CategoryRoom::dataComBoletim(ui::DBDateEdit *data, const QString &recusa)
+{
+    if (FsolicitarBoletimOcorrencia != 1)
+        return;
+    // A printed document keeps the dates its return reports gave it.
+    if (Q_BO->isActive() && !Q_BO->isEmpty() && campo("IMPRIME_NOTA").asInteger() == 1) {
+        ui::dialogs().message(ui::MessageKind::Warning, recusa, ui::Buttons::Ok);
+        data->setReadOnly(true);
+        return;
+    }
+    data->setReadOnly(false);
+}
+
+void header::CategoryRoom::DBDateEdit1Enter()
+{
+    dataComBoletim(DBDateEdit1, QStringLiteral("Não é possível alterar a \"Data de Entrada\", "
+                                               "pois existe Boletim de Ocorrencia vinculado na "
+                                               "Nota de Entrada "));
+}
+
+void header::CategoryRoom::dbDataEmissaoEnter()
+{
+    dataComBoletim(dbDataEmissao, QStringLiteral("Não é possível alterar a \"Data de Emissão\", "
+                                                 "pois existe Boletim de Ocorrencia vinculado na "
+                                                 "Nota de Entrada "));
+}
+
+void header::CategoryRoom::DBDateEdit1Exit()
+{
+    GRB_RegraFinanceira->setVisible(novaDevolucaoFinanceira());
+}
+
 // --- currency, rural property, freight cities ----------------------------------------------------
 
 void header::CategoryRoom::DBEdit31Exit()
 {
-    if (policy().neutral(Routine::DBEdit31Exit))
-        return;
     if (!emEdicaoOuInsercao())
         return;
     const std::optional<QVariantMap> i = documento()->database().optionalRow(

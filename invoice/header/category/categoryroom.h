@@ -8,6 +8,7 @@
 
 class QObject;
 namespace ui {
+class DBDateEdit;
 class DBEdit;
 }
 
@@ -40,7 +41,19 @@ public:
     void exibeConsultaSefaz() override;
     bool novaDevolucaoFinanceira();
 
+    // The document's dates.
+    /// Entering the entry date: while the category asks for return reports, refused (read-only,
+    /// after the warning) when the document has reports and is printed; editable otherwise.
+    void DBDateEdit1Enter();
+    /// The same for the emission date.
+    void dbDataEmissaoEnter();
+    /// Leaving the entry date or closing its calendar: "Regra Financeira" shows from the new
+    /// financial return's start.
+    void DBDateEdit1Exit();
+
 private:
+    void dataComBoletim(ui::DBDateEdit *data, const QString &recusa);
+
     void bloqueiaTransporte();
     void liberaTransporte();
 };

@@ -97,6 +97,7 @@ void TF_Nota_Entrada_Detalhe::wire()
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
     // off until a showing enables it by the document's situation
     b_conferir_nota->setEnabled(false);
+    wireDadosTotais();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -92,6 +92,8 @@ private:
     void buildChildTabs();
     void buildConferenciaTab();
     void wire();
+    /// The document's data and totals, the items' search and the tax grid's key.
+    void wireDadosTotais();
 
     std::unique_ptr<header::SubFormSet> m_subForms;
     /// The party code or tax id when its edit took the focus.

@@ -32,16 +32,13 @@ enum class Routine {
     // Category and document fields.
     exibeConsultaSefaz,
     DBEdit_ChaveAcessoNFeExit,
-    DBEdit31Exit,
     DBEdit28Exit,
     configuraAbaTransporte,
     ExibeChaveAcesso,
     // Totals.
     AtualizaValorNota,
-    Valor_Total,
     somaInvoices,
     PesoNota,
-    DBEdit7Exit,
     // Taxation.
     RecalculaImpostoItens,
     b_gera_tributacaoClick,
@@ -87,6 +84,14 @@ enum class Routine {
     PreencherDados,
     boletimPedidoCartao,
     marcaItens,
+    // Equipment history, freight notes, import invoices and attachments.
+    b_AdicionaHistoricoClick,
+    B_Adiciona_NotaClick,
+    SpeedButton4Click,
+    B_AdicionaAnexosClick,
+    Q_NotaEntradaAnexosAfterScroll,
+    Q_ModalidadeFreteBeforeOpen,
+    SpeedButton7Click,
     // The classic header's close button (its close comes with its own package).
     b_conferir_notaClick,
 };

@@ -92,6 +92,8 @@ public:
     virtual void aplicaRegrasTitulosPagar() = 0;
     // Of the contract and commission links.
     virtual void edtParcelaExit() = 0;
+    // Of the parties, for the reception lookup.
+    virtual void DBEdit16Exit() = 0;
 
     /// The forms the header created (null before its creation and after its destruction).
     virtual SubFormSet *subForms() const = 0;

@@ -403,6 +403,35 @@ struct HeaderControls
 
     // Contract and commission links: the commission closing's lookup.
     ui::SpeedButton *SbtContaCorrente = nullptr;
+
+    // Equipment history, freight notes, import invoices and attachments: the tabs' buttons,
+    // pop-ups and grid columns, and the reception lookup.
+    ui::SpeedButton *b_AdicionaHistorico = nullptr;
+    ui::SpeedButton *b_ModificaHist = nullptr;
+    ui::SpeedButton *b_ExcluiHistorico = nullptr;
+    ui::PopupMenu *PopupMenu9 = nullptr;
+    ui::MenuItem *MenuItem6 = nullptr;
+    ui::MenuItem *MenuItem7 = nullptr;
+    ui::MenuItem *MenuItem8 = nullptr;
+    ui::SpeedButton *B_Adiciona_Nota = nullptr;
+    ui::SpeedButton *B_Exclui_Nota = nullptr;
+    ui::PopupMenu *PopupMenu6 = nullptr;
+    ui::MenuItem *Adiciona4 = nullptr;
+    ui::MenuItem *Exclui4 = nullptr;
+    ui::SpeedButton *SpeedButton4 = nullptr;
+    ui::SpeedButton *SpeedButton6 = nullptr;
+    ui::PopupMenu *PopupMenu11 = nullptr;
+    ui::MenuItem *AdicionaInvoice = nullptr;
+    ui::MenuItem *ExcluiInvoice = nullptr;
+    ui::GridColumn *cxGrid1DBTableView1NUMERO_INVOICE = nullptr;
+    ui::PopupMenu *PopupMenu14 = nullptr;
+    ui::MenuItem *MenuItemAdicionaAnexo = nullptr;
+    ui::MenuItem *MenuItemModificaAnexo = nullptr;
+    ui::MenuItem *MenuItemExcluiAnexo = nullptr;
+    ui::GridColumn *cxGridAnexosDBTVORIGEM = nullptr;
+    ui::GridColumn *cxGridAnexosDBTVDESCRICAO = nullptr;
+    ui::GridColumn *cxGridAnexosDBTVNOME_ARQUIVO = nullptr;
+    ui::SpeedButton *SpeedButton7 = nullptr;
     // The classic header's own components: the header's data on "&Dados" (the data panels, the
     // stamped-paper panel), the items tab's select-all, the cost table panel and the payables
     // group.

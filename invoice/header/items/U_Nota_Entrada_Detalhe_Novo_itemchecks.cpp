@@ -21,8 +21,10 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/dbtext.h>
 #include <shell/U_NORVA.h>
 #include <shell/error.h>

@@ -190,8 +190,15 @@ void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
         const QVariant cfop = ultimo->value(QStringLiteral("codigo_natureza_operacao"));
         if (!cfop.isNull()) {
             db::column(q, "CODIGO_NATUREZA_OPERACAO").setValue(cfop);
+            // A refused CFOP ends the insertion: the row goes again, so that no row is left in
+            // insert without its editor.
             if (item)
-                item->DBEdit18Exit(item->DBEdit18);
+                try {
+                    item->DBEdit18Exit(item->DBEdit18);
+                } catch (const db::Abort &) {
+                    q.cancel();
+                    throw;
+                }
         }
         const QVariant st = ultimo->value(QStringLiteral("codigo_situacao_tributaria"));
         if (!st.isNull())
@@ -632,6 +639,11 @@ void header::ItemsRoom::wireItensTab()
     Modifica3->onClick = [this] { b_modifica_itemClick(); };
     Exclui3->onClick = [this] { b_exclui_itemClick(); };
     ui::setPopupMenu(grd_ItensEntrada, PopupMenu4);
+    wirePesquisaItens();
+}
+
+void header::ItemsRoom::wirePesquisaItens()
+{
     cbCampoPesq->onChange = [this] { cbCampoPesqClick(); };
     // The field is chosen from the list; keys typed into the box are dropped.
     cbCampoPesq->onKeyPress = [](QObject *, QChar &key) { key = QChar(); };

@@ -52,6 +52,8 @@ public:
     int QuantidadeItensSelecionados();
     void cbCampoPesqClick();
     void edtPesqChange();
+    /// The search box's events: the field chosen from the list only, the text located as typed.
+    void wirePesquisaItens();
     /// Builds the items tab's check column, menu and history button and wires their events.
     void wireItensTab();
     /// What a posted item changes of the whole document: its totals from the items and its

@@ -516,17 +516,21 @@ void header::PartiesRoom::DBEdit17Exit()
     exibePlacaVeiculo(m->value(QStringLiteral("utiliza_placa")).toInt() == 1);
 }
 
+QVariant header::entidadeDoFornecedor(db::Database &db, const QVariant &codigo)
+{
+    return db.optionalRow(QString::fromUtf8(partessql::IdEntidadeFornecedor),
+                          {{QStringLiteral("codigo"), codigo}})
+        .value_or(QVariantMap())
+        .value(QStringLiteral("id_entidade"));
+}
+
 void header::PartiesRoom::DBEdit16Exit()
 {
     db::Field &recepcao = campo("ID_RECEPCAO_PRODUTO");
     if (vazio(recepcao))
         return;
     db::Database &db = documento()->database();
-    const QVariant entidade =
-        db.optionalRow(QString::fromUtf8(partessql::IdEntidadeFornecedor),
-                       {{QStringLiteral("codigo"), campo("CODIGO_FORNECEDOR").value()}})
-            .value_or(QVariantMap())
-            .value(QStringLiteral("id_entidade"));
+    const QVariant entidade = entidadeDoFornecedor(db, campo("CODIGO_FORNECEDOR").value());
     const bool trocada = recepcao.value() != recepcao.oldValue();
     const bool checaUso = inserting() || (editing() && trocada);
     const std::optional<QVariantMap> r =

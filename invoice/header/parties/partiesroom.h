@@ -11,6 +11,9 @@
 
 class QObject;
 class QWidget;
+namespace db {
+class Database;
+}
 
 namespace header {
 
@@ -40,7 +43,7 @@ public:
     void DBEdit11Exit();
     void DBEdit13Exit();
     void DBEdit17Exit() override;
-    void DBEdit16Exit();
+    void DBEdit16Exit() override;
     void b_solicitanteClick();
     void b_transportadoraClick();
     void b_modalidadeClick();
@@ -50,5 +53,9 @@ public:
     void b_comissaoentidadeClick();
     void DBE_ComissaoEntidadeExit();
 };
+
+/// The entity (ID_ENTIDADE) of supplier codigo, Null when none; the reception's checks and its
+/// lookup match receptions by it.
+QVariant entidadeDoFornecedor(db::Database &db, const QVariant &codigo);
 
 } // namespace header

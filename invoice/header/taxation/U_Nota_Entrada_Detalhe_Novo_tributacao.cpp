@@ -20,6 +20,7 @@
 #include <platform/text/formats.h>
 #include <platform/ui/combobox.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/form.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
@@ -580,4 +581,12 @@ void header::TaxationRoom::RecalculaImpostoItens()
     old_total_produtos = new_total_produtos;
     old_descontos = new_descontos;
     old_despesas_acessorias = new_despesas_acessorias;
+}
+
+void header::TaxationRoom::DBGrid4KeyPress(QChar &key)
+{
+    if (key != QLatin1Char('\r'))
+        return;
+    key = QChar();
+    headerForm()->selectNext();
 }

@@ -50,6 +50,8 @@ public:
     /// After a change of the products total, discount or accessory expenses: the items' shares
     /// and ICMS again and "Processar", all in one unit.
     void RecalculaImpostoItens() override;
+    /// Enter in the tax grid moves to the next control instead of the grid's next column.
+    void DBGrid4KeyPress(QChar &key);
 
 protected:
     /// The country code of the document's company.

@@ -61,8 +61,6 @@ void copiaParaNota(db::Query &nota, const char *sql, const QVariant &chave,
 
 void header::TotalsRoom::Valor_Total()
 {
-    if (policy().neutral(Routine::Valor_Total))
-        return;
     if (v_nf_importacao_cat108)
         return;
     db::Query *nota = documento();
@@ -120,8 +118,6 @@ void header::TotalsRoom::DBEdit7Enter()
 
 void header::TotalsRoom::DBEdit7Exit()
 {
-    if (policy().neutral(Routine::DBEdit7Exit))
-        return;
     if (m_produtosRecusados != 0) {
         DBEdit7->setReadOnly(m_produtosRecusados == 1);
         m_produtosRecusados = 0;
@@ -184,7 +180,13 @@ void header::TotalsRoom::somaInvoices()
     }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::wireTotais()
+void header::TotalsRoom::Panel24Exit()
+{
+    if (emEdicaoOuInsercao())
+        Valor_Total();
+}
+
+void header::TotalsRoom::wireValores()
 {
     DBEdit7->onEnter = [this] { DBEdit7Enter(); };
     header::aoSair(DBEdit7, [this] { DBEdit7Exit(); });
@@ -197,6 +199,11 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTotais()
                 Valor_Total();
         });
     DBEdit10->onEnter = [this] { Valor_Total(); };
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::wireTotais()
+{
+    wireValores();
 
     // The expenses per invoice: the footer's sum under "Valor Despesa" is checked each time it is
     // shown again (after the event that changed it, never inside a dataset's change).

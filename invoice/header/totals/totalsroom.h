@@ -32,6 +32,12 @@ public:
     int m_produtosRecusados = 0;
     /// The footer check of the invoice expenses is queued.
     bool m_somaInvoicesPendente = false;
+
+    // The value fields' events of both headers.
+    /// Leaving the document's data panel (the classic `Panel24`) recomputes the total.
+    void Panel24Exit();
+    /// The enter and exit steps of the value fields and the total's enter.
+    void wireValores();
 };
 
 } // namespace header

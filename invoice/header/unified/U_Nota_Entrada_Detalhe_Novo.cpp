@@ -99,6 +99,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(QWidget *owner,
     wireDocumentosRelacionados();
     wireTributacaoTab();
     wireOrdens();
+    wireHistoricoEquip();
+    wireFrete();
+    wireInvoices();
+    wireAnexos();
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(b_conferir_nota); };
     btnProtocolo->onClick = [this] { btnProtocoloClick(); };
     B_Grava->onClick = [this] { header::CloseRoom::B_GravaClick(); };

@@ -165,6 +165,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
     PnRecepcao = place<ui::Panel>(p, "PnRecepcao", 4, 4, 150, 38);
     labelAt(PnRecepcao, "Label15", "Recepção", 0, 0);
     DBEdit16 = bound<ui::DBEdit>(PnRecepcao, "DBEdit16", ds, "ID_RECEPCAO_PRODUTO", 0, 14, 80);
+    SpeedButton7 = button(PnRecepcao, "SpeedButton7", "...", 82, 13);
     grbContratoDespesas = place<ui::GroupBox>(p, "grbContratoDespesas", 4, 88, 300, 96,
                                               QStringLiteral("Contrato de Despesas"));
     grbContratoDespesas->setVisible(false);
@@ -303,8 +304,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildFreteTab()
 {
     TabSheetFrete = sheet(PageControl1, "TabSheetFrete", "Rateio de Frete");
     panelFrete = aligned<ui::Panel>(TabSheetFrete, "panelFrete", ui::Align::Top, 30);
-    button(panelFrete, "b_add_frete", "Adiciona", 4, 4, 80);
-    button(panelFrete, "b_exclui_frete", "Exclui", 88, 4, 80);
+    B_Adiciona_Nota = button(panelFrete, "B_Adiciona_Nota", "Adiciona", 4, 4, 80);
+    B_Exclui_Nota = button(panelFrete, "B_Exclui_Nota", "Exclui", 88, 4, 80);
     grd_FreteNota = grid(TabSheetFrete, "grd_FreteNota", DS_Frete_Nota);
 }
 
@@ -343,8 +344,15 @@ void TF_Nota_Entrada_Detalhe_Novo::buildCustoTab()
 void TF_Nota_Entrada_Detalhe_Novo::buildOtherTabs()
 {
     TabSheetEquipamento = sheet(PageControl1, "TabSheetEquipamento", "Histórico do Bem");
+    auto *historico = aligned<ui::Panel>(TabSheetEquipamento, "Panel19", ui::Align::Top, 30);
+    b_AdicionaHistorico = button(historico, "b_AdicionaHistorico", "Adiciona", 4, 4, 80);
+    b_ModificaHist = button(historico, "b_ModificaHist", "Modifica", 88, 4, 80);
+    b_ExcluiHistorico = button(historico, "b_ExcluiHistorico", "Exclui", 172, 4, 80);
     view_HistoricoEquip = grid(TabSheetEquipamento, "view_HistoricoEquip", DS_HistoricoEquip);
     TabInvoice = sheet(PageControl1, "TabInvoice", "Invoices");
+    auto *invoices = aligned<ui::Panel>(TabInvoice, "Panel24", ui::Align::Top, 30);
+    SpeedButton4 = button(invoices, "SpeedButton4", "Adiciona", 4, 4, 80);
+    SpeedButton6 = button(invoices, "SpeedButton6", "Exclui", 88, 4, 80);
     grd_NotaEntradaInvoice = grid(TabInvoice, "grd_NotaEntradaInvoice", DS_NotaEntradaInvoice);
     tsDocumentosRelacionados =
         sheet(PageControl1, "tsDocumentosRelacionados", "Documentos Relacionados");

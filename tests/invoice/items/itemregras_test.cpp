@@ -47,7 +47,7 @@ INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descric
     ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
 DELETE FROM norva_mat.estoque WHERE codigo_material = 501;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (501, 7, 1);
-UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 2 WHERE codigo_fornecedor = 10;
+UPDATE norva_mat.fornecedor SET natureza_estabelecimento = 2, uf = 'MS' WHERE codigo_fornecedor = 10;
 UPDATE norva_ven.entidade SET simples_nacional = 1 WHERE id_entidade = 1110;
 -- the supplier's entity also has two customer rows
 INSERT INTO norva_fin.cliente (codigo_cliente, razao_social, uf, id_entidade)
@@ -223,9 +223,9 @@ const char *const pisCofinsEscrito = "51 13 1 50 1.65 7.6 1 1 -";
 const char *const pisCofinsSoCreditos = "51 - - - - - 0 0 -";
 const char *const pisCofinsNada = "- - - - - - - - -";
 // not written after a written ICMS situation, whose exit applied the situations: the family
-// without a situation has its rates 0
+// without a situation has its rates 0; the written CFOP's exit loaded its credit base and type
 const char *const ipiZerado = "- - 0 -";
-const char *const pisCofinsZerado = "- - - - 0 0 - - -";
+const char *const pisCofinsZerado = "- 0 0 - 0 0 - - -";
 
 /// Every control the rules drive, as the switch locks them.
 const QStringList controlesDaRegra = {"DBEdit18",
@@ -262,13 +262,11 @@ const QStringList controlesDaRegra = {"DBEdit18",
 
 /// The handlers of the tax fields the rules write through.
 const QStringList handlers = {
-    "DBEdit18Enter",       "chkLiberadoICMSClick", "DBEdit4Enter",
-    "DBEdit4Exit",         "DBEdit16Enter",        "DBEdit16Exit",
-    "edtIcmsDiferidoExit", "DBEdit45Exit",         "DBLCBFormatoICMSSTCloseUp",
-    "DBEdit38Enter",       "DBEdit38Exit",         "DBEdit5Enter",
-    "DBEdit5Exit",         "DBEdit49Exit",         "DBEdit50Exit",
-    "DBEdit51Enter",       "DBEdit51Exit",         "DBEdit53Enter",
-    "DBEdit53Exit",        "DBEdit54Enter",        "DBEdit54Exit"};
+    "chkLiberadoICMSClick", "DBEdit4Enter",        "DBEdit4Exit",   "DBEdit16Enter",
+    "DBEdit16Exit",         "edtIcmsDiferidoExit", "DBEdit45Exit",  "DBLCBFormatoICMSSTCloseUp",
+    "DBEdit38Enter",        "DBEdit38Exit",        "DBEdit5Enter",  "DBEdit5Exit",
+    "DBEdit49Exit",         "DBEdit50Exit",        "DBEdit51Enter", "DBEdit51Exit",
+    "DBEdit53Enter",        "DBEdit53Exit",        "DBEdit54Enter", "DBEdit54Exit"};
 
 /// The switch, the lookups, the clearing and the dialog as a test scripts them; every call in
 /// `log`, the lookups' arguments in `argumentos`.
@@ -374,6 +372,8 @@ protected:
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(fixture));
+        // the rule's CFOP passes the CFOP's exit: an entry CFOP with its credit base and type
+        acceptItemTaxes();
         header::registerSubFormFactory(
             header::SubForm::Item, [](header::HeaderContext &context) -> header::SubFormServices * {
                 auto *f = ui::createForm<EditorObservado>(context, nullptr);
@@ -449,7 +449,8 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
     const Case cases[] = {
         {"every family found with every value: written, locked, the average cost per credit",
          regraICMS, regraIPI, regraPisCofins, "", icmsEscrito, ipiEscrito, pisCofinsEscrito, "",
-         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1)",
+         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) "
+         "VU(DBEdit1)",
          true, nullptr, false},
         {"rules without values: credits 0, the typed fields given back, the others locked",
          vazia(colunasICMS, 31),
@@ -471,11 +472,12 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          regra(colunasIPI, com(ipiCheio, {{"CREDITA_IPI", "1.5"}})),
          regra(colunasPisCofins, com(pisCofinsCheio, {{"CREDITA_COFINS", QVariant()}})), "",
          "31 1102 020 12 33.33 5 6 3 40 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
-         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr, false},
+         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr,
+         false},
         {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
          regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa", false,
-         nullptr, true},
+         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa",
+         false, nullptr, true},
         {"no rule at all: the dialog names the three", semRegra, semRegra, semRegra, "", icmsNada,
          ipiNada, pisCofinsNada, "", "switch ICMS IPI PIS dialog(1,1,1) limpa", false, nullptr,
          true},
@@ -490,13 +492,13 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          true},
         {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
          regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiZerado, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
+         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
          "\nsem conexão com o servidor",
          false},
         {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
          regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
+         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
          "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse "
          "produto: \nsem conexão com o servidor",
          true},
@@ -559,12 +561,13 @@ TEST_F(ItemRegras, WrittenValuesPassThroughEnterAndExitHandlersInTableOrder)
         for (const QString &chamada : editor.chamadas)
             if (handlers.contains(chamada.section(QLatin1Char('('), 0, 0)))
                 vistos << chamada;
-        // the CFOP's exit is the header's as well and records nothing; the situation's exit
-        // shows by the ICMS release it withdraws
+        // the CFOP's enter and exit are the field's own and record nothing (the exit's average
+        // cost shows as VU(-) in the rules' log); the situation's exit shows by the ICMS release
+        // it withdraws
         EXPECT_EQ(editor.sit_trib_New, QStringLiteral("020"));
         EXPECT_EQ(
             vistos.join(QLatin1Char(' ')),
-            QStringLiteral("DBEdit18Enter(-) chkLiberadoICMSClick(chkLiberadoICMS) DBEdit4Enter(-) "
+            QStringLiteral("chkLiberadoICMSClick(chkLiberadoICMS) DBEdit4Enter(-) "
                            "DBEdit4Exit(-) DBEdit16Enter(-) DBEdit16Exit(-) edtIcmsDiferidoExit(-) "
                            "DBEdit45Exit(-) DBLCBFormatoICMSSTCloseUp(DBEdit1) DBEdit38Enter(-) "
                            "DBEdit38Exit(-) DBEdit5Enter(-) DBEdit5Exit(-) DBEdit49Exit(-) "
@@ -594,7 +597,10 @@ TEST_F(ItemRegras, TheDocumentsPartiesAndTheItemsClassificationReachTheLookups)
         {"no supplier: the customer's entity and state",
          "UPDATE norva_mat.categoria_nota_entrada SET devolucao = 1 WHERE "
          "sequencial_categoria_entrada = 1; UPDATE norva_mat.nota_entrada SET codigo_fornecedor "
-         "= NULL, codigo_cliente = 20 WHERE sequencial_nota_entrada = 1",
+         "= NULL, codigo_cliente = 20 WHERE sequencial_nota_entrada = 1; "
+         // the rule's CFOP is one from another state, as the customer is
+         "UPDATE norva_mat.natureza_operacao SET tipo_natureza = 'FE' WHERE "
+         "codigo_natureza_operacao = 1102",
          "", "ICMS(1, SP, MS, 0, 0, 77, %1) IPI(1, 77, 1120, %1) PIS(1, 77, 0, 1120, %1)"},
         {"a supplier whose entity is gone: entity 0", "",
          "UPDATE norva_mat.fornecedor SET id_entidade = 999 WHERE codigo_fornecedor = 10",
@@ -604,6 +610,9 @@ TEST_F(ItemRegras, TheDocumentsPartiesAndTheItemsClassificationReachTheLookups)
         SCOPED_TRACE(c.what);
         browsetest::loadFixture();
         tests::adminExec(QString::fromUtf8(fixture));
+        acceptItemTaxes();
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.natureza_operacao SET tipo_natureza = "
+                                        "'DE' WHERE codigo_natureza_operacao = 1102"));
         if (*c.documento)
             tests::adminExec(QString::fromUtf8(c.documento));
         inNewItem([&](EditorObservado &editor, db::Query &) {

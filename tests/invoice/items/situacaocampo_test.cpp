@@ -8,7 +8,9 @@
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item.h>
 #include <invoice/items/U_Nota_Entrada_Detalhe_Item_Novo.h>
+#include <invoice/items/itemcfopsql.h>
 #include <invoice/items/itemfactory.h>
+#include <invoice/items/itemicmssql.h>
 #include <invoice/items/itemsituacaocamposql.h>
 
 #include <platform/db/database.h>
@@ -795,6 +797,404 @@ TEST_F(SituacaoCampo, ARefusedSituationStaysAndTheItemsSaveRefusesItAgain)
                                    "sequencial_nota_entrada = 1"))
                   .toString(),
               QStringLiteral("000,000"));
+}
+
+// The CFOP field's exit as the user leaves it, on item 950 (CFOP 1102, shown by its stored
+// description "Compra", with credit base and type 1) of document 1, whose company and supplier
+// are of one state. CFOPs: 1102 inside the state,
+// 2102 from another state (base and type 2), 3102 abroad, 1910 with a base but no type.
+const char *const kCfops = R"SQL(
+UPDATE norva_mat.natureza_operacao SET nome = 'Compra no estado' WHERE codigo_natureza_operacao = 1102;
+DELETE FROM norva_fis.base_credito_cfop WHERE codigo_natureza_operacao IN (1910, 2102, 3102);
+DELETE FROM norva_fis.tipo_credito_cfop WHERE codigo_natureza_operacao IN (1910, 2102, 3102);
+DELETE FROM norva_mat.natureza_operacao WHERE codigo_natureza_operacao IN (1910, 2102, 3102);
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, nome, tipo_natureza, operacao)
+VALUES (1910, 'Bonificação', 'DE', 'E'), (2102, 'Compra de fora', 'FE', 'E'),
+       (3102, 'Importação', 'EI', 'E');
+INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao)
+VALUES (1, 'Aquisição de bens'), (2, 'Outra base')
+    ON CONFLICT (codigo_credito) DO UPDATE SET descricao = EXCLUDED.descricao;
+INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao)
+VALUES (1, 'Alíquota básica'), (2, 'Outro tipo')
+    ON CONFLICT (codigo_credito) DO UPDATE SET descricao = EXCLUDED.descricao;
+INSERT INTO norva_fis.base_credito_cfop (codigo_natureza_operacao, codigo_base_credito)
+VALUES (1910, 1), (2102, 2), (2102, 5), (3102, 1);
+INSERT INTO norva_fis.tipo_credito_cfop (codigo_natureza_operacao, codigo_tipo_credito)
+VALUES (2102, 2), (3102, 1);
+UPDATE norva_mat.fornecedor SET uf = (SELECT e.uf FROM norva_fis.empresa e WHERE e.codigo_empresa = 1)
+ WHERE codigo_fornecedor = 10;
+UPDATE norva_mat.categoria_nota_entrada SET frete = 0 WHERE sequencial_categoria_entrada = 1;
+)SQL";
+
+/// The fixture, the CFOPs and a case's own SQL.
+void carregaCfops(const char *sql)
+{
+    tests::adminExec(QString::fromUtf8(kFixture));
+    tests::adminExec(QString::fromUtf8(kCfops));
+    if (*sql)
+        tests::adminExec(QString::fromUtf8(sql));
+}
+
+TEST_F(SituacaoCampo, TheCfopExitChecksTheCodeAndLoadsItsCreditBaseAndType)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql; // run after the fixture
+        const char *typed;
+        const char *message; // the refusal shown, or nullptr
+        // CFOP, description, credit base and type with their descriptions, the DIFAL page
+        const char *row;
+    } cases[] = {
+        {"the same CFOP keeps base and type", "", "1102", nullptr,
+         "1102|Compra no estado|1 Aquisição de bens|1 Alíquota básica|no DIFAL"},
+        {"the same CFOP fills only the empty type, the chosen base stays",
+         "UPDATE norva_mat.item_entrada SET codigo_base_credito = 2, codigo_tipo_credito = NULL "
+         "WHERE sequencial_item_entrada = 950",
+         "1102", nullptr, "1102|Compra no estado|2 Outra base|1 Alíquota básica|no DIFAL"},
+        {"another state: a changed CFOP replaces base and type by its lowest",
+         "UPDATE norva_mat.fornecedor SET uf = 'XX' WHERE codigo_fornecedor = 10", "2102", nullptr,
+         "2102|Compra de fora|2 Outra base|2 Outro tipo|DIFAL"},
+        {"same state, a CFOP from another state: refused, kept, its credits loaded", "", "2102",
+         "Não pode utilizar este CFOP, pois não é de Dentro do Estado!",
+         "2102|Compra|2 Outra base|2 Outro tipo|DIFAL"},
+        {"the same CFOP on a freight document: accepted, the description left",
+         "UPDATE norva_mat.categoria_nota_entrada SET frete = 1 WHERE "
+         "sequencial_categoria_entrada = 1",
+         "2102", nullptr, "2102|Compra|2 Outra base|2 Outro tipo|DIFAL"},
+        {"abroad, a CFOP from another state: the import message",
+         "UPDATE norva_mat.fornecedor SET uf = 'EX' WHERE codigo_fornecedor = 10", "2102",
+         "Não pode utilizar esta CFOP, pois não é Exportação/Importação !",
+         "2102|Compra|2 Outra base|2 Outro tipo|DIFAL"},
+        {"abroad, an import CFOP",
+         "UPDATE norva_mat.fornecedor SET uf = 'EX' WHERE codigo_fornecedor = 10", "3102", nullptr,
+         "3102|Importação|1 Aquisição de bens|1 Alíquota básica|DIFAL"},
+        {"inside the state, an import CFOP", "", "3102",
+         "Não pode utilizar este CFOP, pois não é de Dentro do Estado!",
+         "3102|Compra|1 Aquisição de bens|1 Alíquota básica|DIFAL"},
+        {"a base without a type: the four credit columns cleared", "", "1910",
+         "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de "
+         "Natureza de Operação, para o CFOP 1910! Por favor, verifique!",
+         "1910|Compra| | |no DIFAL"},
+        {"a code not registered", "", "1999",
+         "É necessário informar um CFOP válido! Por favor verifique!",
+         "1999|Compra|1 Aquisição de bens|1 Alíquota básica|no DIFAL"},
+        {"the country of the IVA page: neither credits nor state rules",
+         "UPDATE norva.config_norva SET codigo_pais_empresa = 5860", "2102", nullptr,
+         "2102|Compra de fora|1 Aquisição de bens|1 Alíquota básica|DIFAL"},
+        {"the field emptied: the CFOP cleared, no message", "", "", nullptr,
+         "|Compra|1 Aquisição de bens|1 Alíquota básica|no DIFAL"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        carregaCfops(c.sql);
+        QString row, focused;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   if (c.message)
+                       dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                               QString::fromUtf8(c.message));
+                   if (*c.typed) {
+                       digitaESai(f.DBEdit18, QString::fromUtf8(c.typed));
+                   } else {
+                       focus(f.DBEdit18);
+                       f.DBEdit18->selectAll();
+                       pressKey(f.DBEdit18, Qt::Key_Delete);
+                       pressKey(f.DBEdit18, Qt::Key_Tab);
+                   }
+                   dialogs().verifyAllShown();
+                   auto campo = [&q](const char *nome) {
+                       return q.fieldByName(QString::fromLatin1(nome)).asString();
+                   };
+                   row = QStringList{campo("CODIGO_NATUREZA_OPERACAO"),
+                                     campo("DESCRICAO_NATUREZA_OPERACAO"),
+                                     campo("CODIGO_BASE_CREDITO") + QLatin1Char(' ') +
+                                         campo("DESCRICAO_BASE_CREDITO"),
+                                     campo("CODIGO_TIPO_CREDITO") + QLatin1Char(' ') +
+                                         campo("DESCRICAO_TIPO_CREDITO"),
+                                     f.tbDifal->tabVisible() && f.tbDifal->isEnabled()
+                                         ? QStringLiteral("DIFAL")
+                                         : QStringLiteral("no DIFAL")}
+                             .join(QLatin1Char('|'));
+                   focused = nomeDoFoco();
+               }});
+        EXPECT_EQ(row, QString::fromUtf8(c.row));
+        // a refusal takes the user back to the field; otherwise Tab moves on
+        EXPECT_EQ(focused == QLatin1String("DBEdit18"), c.message != nullptr)
+            << focused.toStdString();
+    }
+}
+
+TEST_F(SituacaoCampo, TheCfopLookupOffersTheEntryCfopsTheStatesAllow)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        bool porF3;
+        const char *lista;     // the CFOPs listed, by name
+        const char *escolhido; // nullptr: cancelled
+        const char *cfop;      // the row's CFOP afterwards
+    } cases[] = {
+        {"same state, F3: those inside the state; the chosen one passes the exit", "", true,
+         "1910 1102", "1910", "1910"},
+        {"another state, the button: those from another state",
+         "UPDATE norva_mat.fornecedor SET uf = 'XX' WHERE codigo_fornecedor = 10", false, "2102",
+         "2102", "2102"},
+        {"abroad: the import ones, cancelled leaves the CFOP",
+         "UPDATE norva_mat.fornecedor SET uf = 'EX' WHERE codigo_fornecedor = 10", true, "3102",
+         nullptr, "1102"},
+        {"a freight document: every entry CFOP",
+         "UPDATE norva_mat.categoria_nota_entrada SET frete = 1 WHERE "
+         "sequencial_categoria_entrada = 1",
+         false, "1910 2102 1102 3102", nullptr, "1102"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        carregaCfops(c.sql);
+        // the other CFOPs of the database are exit ones, which no list offers
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.natureza_operacao SET operacao = 'S' WHERE "
+                           "codigo_natureza_operacao NOT IN (1102, 1910, 2102, 3102)"));
+        QString lista, cfop;
+        if (c.escolhido && QByteArray(c.escolhido) == "1910")
+            dialogs().expectMessage(
+                ui::MessageKind::Error, ui::ModalResult::Ok,
+                QStringLiteral("É necessário parametrizar a Base de Crédito e o Tipo de Crédito no "
+                               "cadastro de Natureza de Operação, para o CFOP 1910! Por favor, "
+                               "verifique!"));
+        noItem(Generation::Unified, true,
+               {[&](items::ItemEditor &f, db::Query &q) {
+                    if (c.porF3) {
+                        focus(f.DBEdit18);
+                        pressKey(f.DBEdit18, Qt::Key_F3);
+                    } else {
+                        click(f.b_cfop);
+                    }
+                    cfop = q.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).asString();
+                },
+                [&](items::ItemEditor &, db::Query &) {
+                    TF_PesquisaGlobal2 *pesquisa = activeDialog<TF_PesquisaGlobal2>();
+                    ASSERT_TRUE(pesquisa);
+                    db::Query &l = *pesquisa->Query;
+                    QStringList rows;
+                    for (l.first(); !l.eof(); l.next())
+                        rows << l.fieldByName(QStringLiteral("Código")).asString();
+                    lista = rows.join(QLatin1Char(' '));
+                    if (!c.escolhido) {
+                        click(pesquisa->B_Cancela);
+                        return;
+                    }
+                    ASSERT_TRUE(
+                        l.locate(QStringLiteral("Código"), QString::fromLatin1(c.escolhido)));
+                    click(pesquisa->B_OK);
+                }});
+        dialogs().verifyAllShown();
+        EXPECT_EQ(lista, QString::fromLatin1(c.lista));
+        EXPECT_EQ(cfop, QString::fromLatin1(c.cfop));
+    }
+}
+
+// The ICMS base: a changed base withdraws the ICMS, PIS and COFINS releases and recomputes the
+// PIS/COFINS bases and values; an unchanged one withdraws nothing. A transfer category's "090"
+// opens the base for typing.
+TEST_F(SituacaoCampo, TheIcmsBaseWithdrawsTheReleasesOnlyWhenItChanges)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        const char *withdrawn;
+        const char *runs;
+    } cases[] = {
+        {"the same base", "50", "", "0100000000"},
+        {"a new base", "40",
+         "chkLiberadoICMSClick(chkLiberadoICMS) chkLiberadoICMSClick(chkLiberadoPIS) "
+         "chkLiberadoICMSClick(chkLiberadoCOFINS)",
+         "0100101100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QString::fromUtf8(kTransferencia));
+        QString withdrawn, runs;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   digitaESai(f.DBEdit20, QStringLiteral("090"));
+                   q.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).setAsFloat(50);
+                   f.chamadas.clear();
+                   execucoes(f).clear();
+                   clickTab(f.TabSheet10);
+                   digitaESai(f.DBEdit43, QString::fromLatin1(c.typed));
+                   QStringList w;
+                   for (const QString &chamada : f.chamadas)
+                       if (chamada.startsWith(QLatin1String("chkLiberadoICMSClick")))
+                           w << chamada;
+                   withdrawn = w.join(QLatin1Char(' '));
+                   // the exit's own run (a changed ICMS value shown runs its change after it)
+                   runs = primeiras(f).section(QLatin1Char(' '), 0, 0);
+               }});
+        EXPECT_EQ(withdrawn, QString::fromLatin1(c.withdrawn));
+        EXPECT_EQ(runs, QString::fromLatin1(c.runs));
+    }
+}
+
+// The stated ICMS is typed only for a situation not taxed; a taxed one's follows the ICMS value,
+// and neither an item without a situation nor a cancelled document's item takes it.
+TEST_F(SituacaoCampo, TheStatedIcmsIsTypedOnlyWithoutATaxedSituation)
+{
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        const char *typed; // the situation typed, or nullptr: as the show leaves it
+        const char *expected;
+    } cases[] = {
+        {"a taxed situation", "", "000", "off menu"},
+        {"an exempt situation", "", "040", "on window"},
+        {"no situation", "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = NULL",
+         nullptr, "off menu"},
+        {"an exempt situation shown",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria "
+         "= '040'",
+         nullptr, "on window"},
+        {"a cancelled document",
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = "
+         "'040'; UPDATE norva_mat.nota_entrada SET situacao = 'C' WHERE "
+         "sequencial_nota_entrada = 1",
+         nullptr, "off menu"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        if (*c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        QString shown;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &) {
+                   if (c.typed)
+                       digitaESai(f.DBEdit20, QString::fromLatin1(c.typed));
+                   ui::DBEdit *e = f.Edt_ValorIcmsDestacadoNfe;
+                   shown = QStringLiteral("%1 %2").arg(
+                       e->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                       e->color() == ui::clWindow ? QStringLiteral("window")
+                       : e->color() == ui::clMenu ? QStringLiteral("menu")
+                                                  : QString::number(e->color()));
+               }});
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 1"));
+        EXPECT_EQ(shown, QString::fromLatin1(c.expected));
+    }
+}
+
+// The retained-ST formats 1 and 2 make the retained ST the credited one when either ST value is
+// left; another format leaves the credited value alone.
+TEST_F(SituacaoCampo, TheRetainedStFormatsCopyTheRetainedValue)
+{
+    const struct
+    {
+        const char *formato;
+        const char *credited;
+    } cases[] = {{"1", "7.5"}, {"2", "7.5"}, {"", "3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formato);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        QString credited;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   auto set = [&q](const char *nome, const QVariant &v) {
+                       q.fieldByName(QString::fromLatin1(nome)).setValue(v);
+                   };
+                   set("FORMATO_ICMS_ST_RETIDO",
+                       *c.formato ? QVariant(QString::fromLatin1(c.formato)) : QVariant());
+                   set("VALOR_ICMS_ST_RETIDO", 7.5);
+                   set("VALOR_ICMS_ST", 3);
+                   auto *st =
+                       f.findChild<ui::DBEdit *>(QStringLiteral("DbEdtValorSAproveitamentoICMSST"));
+                   // (the situations enable it for a substitution situation)
+                   st->setEnabled(true);
+                   clickTab(f.findChild<ui::TabSheet *>(QStringLiteral("TSICMSST")));
+                   focus(st);
+                   pressKey(st, Qt::Key_Tab);
+                   credited =
+                       QString::number(q.fieldByName(QStringLiteral("VALOR_ICMS_ST")).asFloat());
+               }});
+        EXPECT_EQ(credited, QString::fromLatin1(c.credited));
+    }
+}
+
+// The books' observation code shows its situation's description; an unknown code shows none,
+// without a message.
+TEST_F(SituacaoCampo, TheObservationCodeShowsItsDescription)
+{
+    const struct
+    {
+        const char *typed, *description;
+    } cases[] = {{"040", "Isenta"}, {"999", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        QString description;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   clickTab(f.TabSheet10);
+                   // (the books' observation box enables it)
+                   f.DBEditCSTOBS->setEnabled(true);
+                   digitaESai(f.DBEditCSTOBS, QString::fromLatin1(c.typed));
+                   description = q.fieldByName(QStringLiteral("DESC_CST_OBS_ICMS")).asString();
+               }});
+        EXPECT_EQ(description, QString::fromUtf8(c.description));
+    }
+}
+
+// The relief fields after a situation's exit: typed only under the special regime; without it
+// the relief rate, value and release are 0.
+TEST_F(SituacaoCampo, TheReliefIsZeroWithoutTheSpecialRegime)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *expected; // rate edit, its colour, release box; rate|value|release
+    } cases[] = {
+        {"without the special regime", "", "off menu off; 0|0|0"},
+        {"under the special regime", kRegimeEspecial, "on window on; 4|3|1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.item_entrada SET aliquota_desoneracao = 4, valor_desoneracao = 3, "
+            "libera_valor_desoneracao = 1 WHERE sequencial_item_entrada = 950"));
+        if (*c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        QString shown;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   digitaESai(f.DBEdit20, QStringLiteral("020"));
+                   auto *aliquota =
+                       f.findChild<ui::DBEdit *>(QStringLiteral("Edt_AliquotaDesoneracao"));
+                   auto *libera =
+                       f.findChild<ui::DBCheckBox *>(QStringLiteral("chkLiberadaValorDesoneracao"));
+                   auto campo = [&q](const char *nome) {
+                       return QString::number(q.fieldByName(QString::fromLatin1(nome)).asFloat());
+                   };
+                   shown = QStringLiteral("%1 %2 %3; %4|%5|%6")
+                               .arg(estado(aliquota) == QLatin1String("on") ? "on" : "off",
+                                    aliquota->color() == ui::clWindow ? "window" : "menu",
+                                    estado(libera), campo("ALIQUOTA_DESONERACAO"),
+                                    campo("VALOR_DESONERACAO"), campo("LIBERA_VALOR_DESONERACAO1"));
+               }});
+        EXPECT_EQ(shown, QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(ItemIcmsSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::icmssql::allTexts());
+}
+
+TEST(ItemCfopSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::cfopsql::allTexts());
 }
 
 TEST(SituacaoCampoSql, everyTextPreparesAgainstTheTemplate)

@@ -427,17 +427,18 @@ TEST_F(Road, UnifiedHeader)
 
 // The classic header: the same document typed on its "Dados" tab, its two items in the classic
 // item editor, "&Grava", the document opened again from the list with its items, and its page
-// printed. This header has no products total, payables or close of its own: the document stays
-// open ("A") and prints the products total it holds.
+// printed. The total follows the typed products total. This header has no payables or close of
+// its own: the document stays open ("A").
 TEST_F(Road, ClassicHeader)
 {
     const QString numero = QStringLiteral("4502");
     QWidget *browse = abreBrowse<TF_Nota_Entrada>();
-    ASSERT_TRUE(novoDocumento(browse, {{"Número", "4502"}, {"Valor Total", "172,00"}}));
+    ASSERT_TRUE(novoDocumento(
+        browse, {{"Número", "4502"}, {"Total Produtos", "172,00"}, {"Valor Total", "172,00"}}));
     EXPECT_EQ(dialogs().texts(), QStringList());
     const QString key = chave(numero);
     const QString gravado =
-        QStringLiteral("1|3|101|1|2026-12-01 00:00:00|2026-12-02 00:00:00|0.00|172.00|A");
+        QStringLiteral("1|3|101|1|2026-12-01 00:00:00|2026-12-02 00:00:00|172.00|172.00|A");
     EXPECT_EQ(documento(numero), gravado);
     EXPECT_EQ(itens(key), kItens);
 

@@ -1,10 +1,13 @@
 #pragma once
 
 // An edit's exit handler as a data-aware edit runs it: what was typed reaches the field before
-// the handler reads it; and the F3 key of an edit with a lookup button.
+// the handler reads it; a container's exit; and the F3 key of an edit with a lookup button.
 
 #include <platform/ui/speedbutton.h>
 #include <platform/uidata/dbedit.h>
+
+#include <QApplication>
+#include <QPointer>
 
 #include <functional>
 
@@ -26,6 +29,18 @@ inline void teclaF3(ui::DBEdit *edit, ui::SpeedButton *button, std::function<voi
         if (key == Qt::Key_F3 && button->isEnabled())
             click();
     };
+}
+
+/// A container's exit: the focus moved from a control inside panel to one outside it in the same
+/// window (after the control's own exit). Another window taking the focus is no exit.
+inline void aoSairDoPainel(QWidget *panel, std::function<void()> exit)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, panel,
+                     [panel, exit = std::move(exit)](QWidget *antes, QWidget *agora) {
+                         if (antes && agora && panel->isAncestorOf(antes) &&
+                             !panel->isAncestorOf(agora) && agora->window() == panel->window())
+                             exit();
+                     });
 }
 
 } // namespace header

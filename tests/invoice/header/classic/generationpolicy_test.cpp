@@ -117,16 +117,13 @@ const struct NeutralRoutine
     {Routine::exibeConsultaSefaz, "exibeConsultaSefaz", [](auto &h) { h.exibeConsultaSefaz(); }},
     {Routine::DBEdit_ChaveAcessoNFeExit, "DBEdit_ChaveAcessoNFeExit",
      [](auto &h) { h.DBEdit_ChaveAcessoNFeExit(); }},
-    {Routine::DBEdit31Exit, "DBEdit31Exit", [](auto &h) { h.DBEdit31Exit(); }},
     {Routine::DBEdit28Exit, "DBEdit28Exit", [](auto &h) { h.DBEdit28Exit(h.DBEdit28); }},
     {Routine::configuraAbaTransporte, "configuraAbaTransporte",
      [](auto &h) { h.configuraAbaTransporte(); }},
     {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},
     {Routine::AtualizaValorNota, "AtualizaValorNota", [](auto &h) { h.AtualizaValorNota(); }},
-    {Routine::Valor_Total, "Valor_Total", [](auto &h) { h.Valor_Total(); }},
     {Routine::somaInvoices, "somaInvoices", [](auto &h) { h.somaInvoices(); }},
     {Routine::PesoNota, "PesoNota", [](auto &h) { h.PesoNota(); }},
-    {Routine::DBEdit7Exit, "DBEdit7Exit", [](auto &h) { h.DBEdit7Exit(); }},
     {Routine::RecalculaImpostoItens, "RecalculaImpostoItens",
      [](auto &h) { h.RecalculaImpostoItens(); }},
     {Routine::b_gera_tributacaoClick, "b_gera_tributacaoClick",
@@ -185,6 +182,26 @@ const struct NeutralRoutine
      [](auto &h) { EXPECT_FALSE(h.boletimPedidoCartao(1)); }},
     {Routine::marcaItens, "marcaItens",
      [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
+    {Routine::b_AdicionaHistoricoClick, "b_AdicionaHistoricoClick",
+     [](auto &h) { dynamic_cast<header::EquipmentHistoryRoom &>(h).b_AdicionaHistoricoClick(); }},
+    {Routine::B_Adiciona_NotaClick, "B_Adiciona_NotaClick",
+     [](auto &h) { dynamic_cast<header::FreightRoom &>(h).B_Adiciona_NotaClick(); }},
+    {Routine::SpeedButton4Click, "SpeedButton4Click",
+     [](auto &h) { dynamic_cast<header::ImportInvoicesRoom &>(h).SpeedButton4Click(); }},
+    {Routine::B_AdicionaAnexosClick, "B_AdicionaAnexosClick",
+     [](auto &h) { dynamic_cast<header::AttachmentsRoom &>(h).B_AdicionaAnexosClick(); }},
+    {Routine::Q_NotaEntradaAnexosAfterScroll, "Q_NotaEntradaAnexosAfterScroll",
+     [](auto &h) {
+         db::Query q;
+         dynamic_cast<header::AttachmentsRoom &>(h).Q_NotaEntradaAnexosAfterScroll(q);
+     }},
+    {Routine::Q_ModalidadeFreteBeforeOpen, "Q_ModalidadeFreteBeforeOpen",
+     [](auto &h) {
+         db::Query q;
+         dynamic_cast<header::FreightRoom &>(h).Q_ModalidadeFreteBeforeOpen(q);
+     }},
+    {Routine::SpeedButton7Click, "SpeedButton7Click",
+     [](auto &h) { dynamic_cast<header::FreightRoom &>(h).SpeedButton7Click(); }},
     {Routine::b_conferir_notaClick, "b_conferir_notaClick",
      [](auto &h) { dynamic_cast<header::CloseRoom &>(h).b_conferir_notaClick(nullptr); }},
 };

@@ -83,7 +83,8 @@ UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1;
 UPDATE norva_mat.categoria_nota_entrada SET nota_complemento = 0, nota_transferencia_icms = 0,
        ressarcimento_st = 0, objeto_custo_item_nota_entrada = 0, importacao = 0
  WHERE sequencial_categoria_entrada = 1;
-UPDATE norva_mat.fornecedor SET forma_calculo_difal = NULL WHERE codigo_fornecedor = 10;
+-- the supplier of the company's state: the CFOP's exit takes 1102 and 1403, refuses 2102
+UPDATE norva_mat.fornecedor SET forma_calculo_difal = NULL, uf = 'MS' WHERE codigo_fornecedor = 10;
 INSERT INTO norva_mat.material (codigo_material, nome, codigo_unidade_medida, utiliza_lote_validade)
 VALUES (501, 'Boi gordo', 'CB', 'N')
     ON CONFLICT (codigo_material) DO UPDATE SET codigo_unidade_medida = 'CB', utiliza_lote_validade = 'N';
@@ -96,10 +97,11 @@ INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao
        codigo_tipo_reducao, substituicao_tributaria)
 VALUES ('000', 'Tributada integralmente', 1, 0, 0), ('020', 'Com redução de base', 1, 1, 0),
        ('060', 'Cobrado por substituição', 3, 0, 1);
-DELETE FROM norva_mat.natureza_operacao WHERE codigo_natureza_operacao IN (1102, 2102);
+DELETE FROM norva_mat.natureza_operacao WHERE codigo_natureza_operacao IN (1102, 1403, 2102);
 INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza,
        operacao_st_dief, operacao_st_dief_sem)
-VALUES (1102, 'Compra', 'DE', 11, 10), (2102, 'Compra fora do estado', 'FE', 21, 20);
+VALUES (1102, 'Compra', 'DE', 11, 10), (1403, 'Compra com substituição', 'DE', 31, 30),
+       (2102, 'Compra fora do estado', 'FE', 21, 20);
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
        codigo_almoxarifado, quantidade_und, quantidade, valor_unitario_item, valor_mercadoria,
        codigo_natureza_operacao, codigo_situacao_tributaria, operacao_st_dief, icms_diferido,
@@ -655,14 +657,15 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
          .change = [](Item &, db::Query &q) { set(q, "DETALHES", QStringLiteral("alterado")); },
          .stored = true,
          .saved = "sequencial_item_entrada = 950 AND sequencial_nota_saida IS NULL"},
+        // (a CFOP of the company's own state: the CFOP's exit refuses one from another state)
         {.name = "a new CFOP brings its DIEF operation",
-         .change = [](Item &editor, db::Query &) { typeIn(editor.DBEdit18, "2102"); },
+         .change = [](Item &editor, db::Query &) { typeIn(editor.DBEdit18, "1403"); },
          .stored = true,
-         .saved = "sequencial_item_entrada = 950 AND operacao_st_dief = 20"},
+         .saved = "sequencial_item_entrada = 950 AND operacao_st_dief = 30"},
         {.name = "a DIEF operation typed with the new CFOP is kept",
          .change =
              [](Item &editor, db::Query &q) {
-                 typeIn(editor.DBEdit18, "2102");
+                 typeIn(editor.DBEdit18, "1403");
                  set(q, "OPERACAO_ST_DIEF", 9);
              },
          .stored = true,
@@ -1007,8 +1010,15 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
          },
          "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!",
          Error, "Atenção"},
-        {"no deferral", [](items::ItemEditor &, db::Query &q) { set(q, "ICMS_DIFERIDO", 0); },
-         "Base de Crédito não permitido para o CFOP 1102! ", Error, nullptr, "|"},
+        // The CFOP's exit loaded the new CFOP's allowed credit base and type: the user types
+        // others over them.
+        {"no deferral, a credit base the CFOP does not allow",
+         [&](items::ItemEditor &editor, db::Query &q) {
+             set(q, "ICMS_DIFERIDO", 0);
+             typed("DBEdit49", "7")(editor, q);
+             typed("DBEdit50", "7")(editor, q);
+         },
+         "Base de Crédito não permitido para o CFOP 1102! ", Error, nullptr, "|Sem tipo"},
         {"an allowed credit base", typed("DBEdit49", "0"),
          "Tipo de Crédito não permitido para o CFOP 1102! ", Error, nullptr, "Sem base|"},
         {"an allowed credit type", typed("DBEdit50", "0"),

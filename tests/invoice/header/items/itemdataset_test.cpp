@@ -25,8 +25,13 @@ protected:
     void SetUp() override
     {
         HeaderScreen::SetUp();
+        acceptItemTaxes();
         tests::adminExec(QStringLiteral(R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+-- the company and document 1's supplier of one state, 1102 a CFOP inside it
+UPDATE norva_mat.fornecedor SET uf = (SELECT e.uf FROM norva_fis.empresa e WHERE e.codigo_empresa = 1)
+ WHERE codigo_fornecedor = 10;
+UPDATE norva_mat.natureza_operacao SET tipo_natureza = 'DE' WHERE codigo_natureza_operacao = 1102;
 INSERT INTO norva_mat.material (codigo_material, nome) VALUES (501, 'Boi gordo')
     ON CONFLICT (codigo_material) DO NOTHING;
 INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central')
@@ -113,13 +118,14 @@ UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
          "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
          "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA=090 SITUACAO_TRIBUTARIA_IPI= "
          "SITUACAO_TRIBUTARIA_PIS=72"},
+        // the copied CFOP passes the CFOP's exit: an entry CFOP of the company's own state
         {"CFOP copied",
          "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
          "codigo_material, codigo_natureza_operacao, codigo_situacao_tributaria) VALUES "
-         "(910, 1, 501, 1102, '000'), (920, 1, 501, 2102, '060')",
+         "(910, 1, 501, 2102, '060'), (920, 1, 501, 1102, '000')",
          nullptr,
          "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
-         "CODIGO_NATUREZA_OPERACAO=2102 CODIGO_SITUACAO_TRIBUTARIA=060 SITUACAO_TRIBUTARIA_IPI= "
+         "CODIGO_NATUREZA_OPERACAO=1102 CODIGO_SITUACAO_TRIBUTARIA=000 SITUACAO_TRIBUTARIA_IPI= "
          "SITUACAO_TRIBUTARIA_PIS=72"},
     };
     for (const auto &c : cases) {
@@ -130,6 +136,40 @@ UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
                   QStringLiteral("SEQUENCIAL_NOTA_ENTRADA=1 ") + QString::fromUtf8(c.expected) +
                       QStringLiteral(" VALOR_MERCADORIA=0 CALCULAR_DEPRECIACAO=1"));
     }
+}
+
+TEST_F(ItemDataSet, ACopiedCfopTheExitRefusesEndsTheInsertion)
+{
+    // Document 1's company and supplier are of one state: a CFOP from another state is refused.
+    acceptItemTaxes();
+    tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, nome, tipo_natureza, operacao)
+VALUES (2102, 'Compra de fora', 'FE', 'E') ON CONFLICT (codigo_natureza_operacao) DO NOTHING;
+INSERT INTO norva_fis.base_credito_cfop VALUES (2102, 0) ON CONFLICT DO NOTHING;
+INSERT INTO norva_fis.tipo_credito_cfop VALUES (2102, 0) ON CONFLICT DO NOTHING;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_natureza_operacao, codigo_situacao_tributaria)
+VALUES (910, 1, 501, 2102, '060');
+)SQL"));
+    listCompany(1);
+    alter(1, {[&] {
+              clickTab(e->TabSheetItens);
+              TF_DetailGrid2 *editor = e->subForms()->item()->editor();
+              const int linhas = e->Q_Item_Entrada->rowCount();
+              dialogs().expectMessage(
+                  ui::MessageKind::Error, ui::ModalResult::Ok,
+                  QStringLiteral("Não pode utilizar este CFOP, pois não é de Dentro do Estado!"));
+              click(e->b_add_item);
+              EXPECT_FALSE(editor->isVisible());
+              EXPECT_EQ(e->Q_Item_Entrada->state(), db::DataSetState::Browse);
+              EXPECT_EQ(e->Q_Item_Entrada->rowCount(), linhas);
+              EXPECT_FALSE(e->Q_Item_Entrada->updatesPending());
+          }});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada "
+                                   "WHERE sequencial_nota_entrada = 1"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(ItemDataSet, AStoredRowWithEmptyValuesIsSavedBackWithZeros)

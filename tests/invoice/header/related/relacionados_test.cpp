@@ -14,6 +14,7 @@
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/gridcolumn.h>
 #include <shell/Rotinas.h>
 
 #include <tests/support/db_environment.h>

@@ -40,8 +40,19 @@ void HeaderScreen::setUpOnDemo(const QString &database, const QString &user)
     m_db->open();
 }
 
+void HeaderScreen::useGlobalLookup()
+{
+    if (F_PesquisaGlobal5)
+        return;
+    m_globalLookup.reset(ui::createForm<TF_PesquisaGlobal5>(nullptr));
+    F_PesquisaGlobal5 = m_globalLookup.get();
+}
+
 void HeaderScreen::TearDown()
 {
+    if (m_globalLookup && F_PesquisaGlobal5 == m_globalLookup.get())
+        F_PesquisaGlobal5 = nullptr;
+    m_globalLookup.reset();
     browse::importContext().clear();
     if (m_data)
         m_data->hooks = {};
@@ -114,15 +125,16 @@ void HeaderScreen::listCompany(double company, browse::Generation generation)
 void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
 {
     ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
-    // the header of the listed generation
-    TF_DetailGrid2 *form = classic ? static_cast<TF_DetailGrid2 *>(classic) : e;
-    steps.push_back([form] {
-        if (form->isShowingModal())
-            ui::test::click(form->B_Sair);
+    // the header of the browse's generation
+    TF_DetailGrid2 *editor = m_header->editor();
+    steps.push_back([editor] {
+        if (editor->isShowingModal())
+            ui::test::click(editor->B_Sair);
     });
     m_header->disableExistingDocumentControls();
     m_header->selectItemsTab();
-    ui::test::duringModal([this, form] { form->AlteraRegistro(&m_data->notaEntrada()); }, steps);
+    ui::test::duringModal([this, editor] { editor->AlteraRegistro(&m_data->notaEntrada()); },
+                          steps);
 }
 
 void HeaderScreen::alter(double key, std::vector<ui::test::Step> first,

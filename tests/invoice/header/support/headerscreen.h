@@ -9,6 +9,7 @@
 #include <tests/support/ui_driver.h>
 #include <tests/support/ui_screentest.h>
 
+#include <framework/lookups/C_PesquisaGlobal5.h>
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
 #include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
@@ -82,6 +83,10 @@ protected:
     /// type 1) at 12 % with its value.
     static void typeItemTaxes(db::Query &q);
 
+    /// The global lookup (F_PesquisaGlobal5) the header's lookups open, made for this test when
+    /// there is none; released at TearDown.
+    void useGlobalLookup();
+
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<browse::NotaEntradaDataSet> m_data;
     bool m_aprovacaoTituloPagar = false;
@@ -94,6 +99,7 @@ protected:
     TF_Nota_Entrada_Detalhe_Novo *e = nullptr;
     /// The classic header, when the list is the classic browse's.
     TF_Nota_Entrada_Detalhe *classic = nullptr;
+    std::unique_ptr<TF_PesquisaGlobal5> m_globalLookup;
 };
 
 } // namespace headertest

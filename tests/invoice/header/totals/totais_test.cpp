@@ -1,14 +1,20 @@
-// The totals panel of the unified header driven as the user types: the total and when it follows,
-// a total the column cannot hold, the items' sums taken over after an item save, the weight from
-// the items, the "Valor Produtos" entry with return reports, the item-discount edits, and the
-// invoice expenses against the total. Rows are read back from the database.
+// The totals panel of both headers driven as the user types: the total and when it follows, a
+// total the column cannot hold, the "Valor Produtos" entry with return reports, the item-discount
+// edits; of the unified header the items' sums taken over after an item save, the weight from the
+// items and the invoice expenses against the total; of the classic header the data panel's exit,
+// the dates, the currency, the items' search and the tax grid's Enter. Rows are read back from
+// the database.
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/combobox.h>
+#include <platform/ui/edit.h>
+#include <platform/ui/groupbox.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbmemo.h>
 #include <platform/uidata/gridtableview.h>
@@ -40,7 +46,7 @@ UPDATE norva_mat.nota_entrada SET total_produtos = 200, descontos = 0, despesas_
 UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 0, importacao = 0;
 )SQL";
 
-class Totais : public HeaderScreen
+template <browse::Generation kGeneration> class TotaisOf : public HeaderScreen
 {
 protected:
     void SetUp() override
@@ -49,9 +55,48 @@ protected:
         tests::adminExec(QString::fromUtf8(kFixture));
     }
 
+    void list() { listCompany(1, kGeneration); }
+    /// The header of the listed generation.
+    header::HeaderBase &h()
+    {
+        if (kGeneration == browse::Generation::Classic)
+            return *classic;
+        return *e;
+    }
+    /// The category's flags the totals read. The classic showing does not run the category step
+    /// yet, so they are set here from the category as that step sets them.
+    void categoryFlags()
+    {
+        if (kGeneration != browse::Generation::Classic)
+            return;
+        const QString categoria = QStringLiteral(
+            " FROM norva_mat.categoria_nota_entrada c JOIN norva_mat.nota_entrada n ON "
+            "n.sequencial_categoria_entrada = c.sequencial_categoria_entrada WHERE "
+            "n.sequencial_nota_entrada = 1");
+        h().v_nf_importacao_cat108 =
+            value(QStringLiteral("SELECT coalesce(c.importacao, 0) = 1 AND "
+                                 "coalesce(c.portaria_cat108_2013, 0) = 1") +
+                  categoria)
+                .toBool();
+        h().FsolicitarBoletimOcorrencia =
+            value(QStringLiteral("SELECT coalesce(c.solicitar_boletim_ocorrencia, 0)") + categoria)
+                .toDouble();
+    }
+    /// Document 1 with one return report linked, or with none.
+    static void linkReturnReport(bool linked)
+    {
+        tests::adminExec(QStringLiteral(
+            "DELETE FROM norva_ven.boletim_ocorrencia_dev WHERE id_boletim_ocorrencia_dev = 70"));
+        if (linked)
+            tests::adminExec(QStringLiteral(
+                "INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, nota_saida, "
+                "sequencial_pedido) VALUES (70, 7070, 700) ON CONFLICT DO NOTHING;"
+                "INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, "
+                "sequencial_pedido, operacao, sequencial_nota_entrada) VALUES (70, 700, 'I', 1)"));
+    }
     double field(const char *name)
     {
-        return e->MainTable->fieldByName(QLatin1String(name)).asFloat();
+        return m_data->notaEntrada().fieldByName(QLatin1String(name)).asFloat();
     }
     /// Types text over what the edit shows and tabs out of it.
     static void typeAndLeave(ui::DBEdit *edit, const QString &text)
@@ -66,12 +111,21 @@ protected:
                          .arg(QLatin1String(columns)))
             .toString();
     }
+
+    void theTotalFollowsTheTypedTotals();
+    void aTotalTheColumnCannotHoldRaisesAndKeepsTheTotal();
+    void valorProdutosAndTheReturnReport();
+    void aDocumentDiscountDisablesTheItemDiscounts();
 };
+
+using Totais = TotaisOf<browse::Generation::Unified>;
+using TotaisClassic = TotaisOf<browse::Generation::Classic>;
 
 // The total is products − discount + freight + expenses + IPI + ICMS ST + services, recomputed by
 // the exits while there are products; with no products a changed discount or expenses keep the
 // total until the total edit is entered; an import document of CAT 108 keeps its total.
-TEST_F(Totais, TheTotalFollowsTheTypedTotals)
+template <browse::Generation kGeneration>
+void TotaisOf<kGeneration>::theTotalFollowsTheTypedTotals()
 {
     const struct
     {
@@ -83,6 +137,11 @@ TEST_F(Totais, TheTotalFollowsTheTypedTotals)
         double afterEnteringTheTotal;
     } cases[] = {
         {"products", nullptr, &header::HeaderControls::DBEdit7, "300,00", 318, 318},
+        {"every total",
+         "UPDATE norva_mat.nota_entrada SET total_produtos = 0, descontos = 100, frete = 50, "
+         "despesas_acessorias = 20, valor_ipi = 30, substituicao_icms = 10, valor_servico = 0, "
+         "valor_total = 0 WHERE sequencial_nota_entrada = 1",
+         &header::HeaderControls::DBEdit7, "1000,00", 1010, 1010},
         {"discount", nullptr, &header::HeaderControls::DBEdit8, "20,50", 197.5, 197.5},
         {"accessory expenses", nullptr, &header::HeaderControls::DBEdit9, "7,25", 225.25, 225.25},
         {"IPI", nullptr, &header::HeaderControls::DBEdit27, "0,10", 213.1, 213.1},
@@ -106,15 +165,18 @@ TEST_F(Totais, TheTotalFollowsTheTypedTotals)
                                         "0, portaria_cat108_2013 = 0"));
         if (c.sql)
             tests::adminExec(QString::fromUtf8(c.sql));
-        listCompany(1);
+        list();
         double total = -1;
         double afterEntering = -1;
         alter(1, {[&] {
-                  // left with a click in the memo: the tab after the expenses enters the total
-                  retype(e->*c.edit, QString::fromLatin1(c.typed));
-                  focus(e->DBMemo1);
+                  categoryFlags();
+                  header::HeaderBase &cab = h();
+                  // left with a click in the memo: the tab after the expenses enters the
+                  // total
+                  retype(cab.*c.edit, QString::fromLatin1(c.typed));
+                  focus(cab.DBMemo1);
                   total = field("VALOR_TOTAL");
-                  focus(e->DBEdit10);
+                  focus(cab.DBEdit10);
                   afterEntering = field("VALOR_TOTAL");
                   m_data->notaEntrada().cancel();
               }});
@@ -124,11 +186,22 @@ TEST_F(Totais, TheTotalFollowsTheTypedTotals)
     }
 }
 
+TEST_F(Totais, TheTotalFollowsTheTypedTotals)
+{
+    theTotalFollowsTheTypedTotals();
+}
+
+TEST_F(TotaisClassic, TheTotalFollowsTheTypedTotals)
+{
+    theTotalFollowsTheTypedTotals();
+}
+
 // A total beyond what the column holds reaches the error dialog and leaves the total as it was:
 // nothing stores 0 in its place.
-TEST_F(Totais, ATotalTheColumnCannotHoldRaisesAndKeepsTheTotal)
+template <browse::Generation kGeneration>
+void TotaisOf<kGeneration>::aTotalTheColumnCannotHoldRaisesAndKeepsTheTotal()
 {
-    listCompany(1);
+    list();
     double total = -1;
     alter(
         1, {[&] {
@@ -136,12 +209,22 @@ TEST_F(Totais, ATotalTheColumnCannotHoldRaisesAndKeepsTheTotal)
                 MessageKind::Error, ModalResult::Ok,
                 QStringLiteral("O valor 10000000000017.00 é grande demais para o campo Valor Total "
                                "(no máximo 13 dígitos antes da vírgula); nada foi gravado."));
-            typeAndLeave(e->DBEdit7, QStringLiteral("9999999999999,00"));
+            typeAndLeave(h().DBEdit7, QStringLiteral("9999999999999,00"));
             total = field("VALOR_TOTAL");
             m_data->notaEntrada().cancel();
         }});
     EXPECT_EQ(total, 218);
     dialogs().verifyAllShown();
+}
+
+TEST_F(Totais, ATotalTheColumnCannotHoldRaisesAndKeepsTheTotal)
+{
+    aTotalTheColumnCannotHoldRaisesAndKeepsTheTotal();
+}
+
+TEST_F(TotaisClassic, ATotalTheColumnCannotHoldRaisesAndKeepsTheTotal)
+{
+    aTotalTheColumnCannotHoldRaisesAndKeepsTheTotal();
 }
 
 // After an item save the document's freight, ICMS ST and import tax are the items' sums, whatever
@@ -240,7 +323,8 @@ VALUES (801, 591, 0, 2.5, 81, 0.1, 0.3, 4), (802, 592, 1, 2.5, NULL, NULL, NULL,
 
 // Entering "Valor Produtos" when the category asks for a return report: with one linked, the
 // warning and no typing reaches the products; without one the products are cleared.
-TEST_F(Totais, ValorProdutosAndTheReturnReport)
+template <browse::Generation kGeneration>
+void TotaisOf<kGeneration>::valorProdutosAndTheReturnReport()
 {
     tests::adminExec(QStringLiteral(
         "UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1"));
@@ -256,19 +340,14 @@ TEST_F(Totais, ValorProdutosAndTheReturnReport)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        tests::adminExec(QStringLiteral(
-            "DELETE FROM norva_ven.boletim_ocorrencia_dev WHERE id_boletim_ocorrencia_dev = 70"));
-        if (c.linked)
-            tests::adminExec(QStringLiteral(
-                "INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, nota_saida, "
-                "sequencial_pedido) VALUES (70, 7070, 700) ON CONFLICT DO NOTHING;"
-                "INSERT INTO norva_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, "
-                "sequencial_pedido, operacao, sequencial_nota_entrada) VALUES (70, 700, 'I', 1)"));
-        listCompany(1);
+        linkReturnReport(c.linked);
+        list();
         double onEntering = -1;
         double afterTyping = -1;
         alter(1, {[&] {
-                  ASSERT_EQ(e->FsolicitarBoletimOcorrencia, 1);
+                  categoryFlags();
+                  header::HeaderBase &cab = h();
+                  ASSERT_EQ(cab.FsolicitarBoletimOcorrencia, 1);
                   if (c.linked)
                       dialogs().expectMessage(
                           MessageKind::Warning, ModalResult::Ok,
@@ -276,18 +355,28 @@ TEST_F(Totais, ValorProdutosAndTheReturnReport)
                                          "Produtos\", pois existe Boletim de "
                                          "Ocorrencia vinculado na Nota de Entrada "));
                   // from another control of the active window, as the user comes to it
-                  focus(e->DBMemo1);
-                  focus(e->DBEdit7);
+                  focus(cab.DBMemo1);
+                  focus(cab.DBEdit7);
                   onEntering = field("TOTAL_PRODUTOS");
-                  typeAndLeave(e->DBEdit7, QStringLiteral("120"));
+                  typeAndLeave(cab.DBEdit7, QStringLiteral("120"));
                   afterTyping = field("TOTAL_PRODUTOS");
-                  EXPECT_FALSE(e->DBEdit7->isReadOnly());
+                  EXPECT_FALSE(cab.DBEdit7->isReadOnly());
                   m_data->notaEntrada().cancel();
               }});
         EXPECT_EQ(onEntering, c.onEntering);
         EXPECT_EQ(afterTyping, c.afterTyping);
         dialogs().verifyAllShown();
     }
+}
+
+TEST_F(Totais, ValorProdutosAndTheReturnReport)
+{
+    valorProdutosAndTheReturnReport();
+}
+
+TEST_F(TotaisClassic, ValorProdutosAndTheReturnReport)
+{
+    valorProdutosAndTheReturnReport();
 }
 
 // "&Grava" with the focus still in "Valor Produtos" saves what was typed: handing the typing to
@@ -309,14 +398,15 @@ TEST_F(Totais, SavingFromValorProdutosKeepsWhatWasTyped)
 }
 
 // A document discount disables the item editor's discount edits; back at 0 they are enabled.
-TEST_F(Totais, ADocumentDiscountDisablesTheItemDiscounts)
+template <browse::Generation kGeneration>
+void TotaisOf<kGeneration>::aDocumentDiscountDisablesTheItemDiscounts()
 {
-    listCompany(1);
+    list();
     QStringList states;
     alter(1, {[&] {
-              header::ItemServices *item = e->subForms()->item();
+              header::ItemServices *item = h().subForms()->item();
               for (const char *typed : {"5,00", "0,00"}) {
-                  typeAndLeave(e->DBEdit8, QString::fromLatin1(typed));
+                  typeAndLeave(h().DBEdit8, QString::fromLatin1(typed));
                   states << QStringLiteral("%1:%2/%3")
                                 .arg(QLatin1String(typed))
                                 .arg(item->DBEdit12->isEnabled())
@@ -325,6 +415,16 @@ TEST_F(Totais, ADocumentDiscountDisablesTheItemDiscounts)
               m_data->notaEntrada().cancel();
           }});
     EXPECT_EQ(states.join(QLatin1Char(' ')), QStringLiteral("5,00:0/0 0,00:1/1"));
+}
+
+TEST_F(Totais, ADocumentDiscountDisablesTheItemDiscounts)
+{
+    aDocumentDiscountDisablesTheItemDiscounts();
+}
+
+TEST_F(TotaisClassic, ADocumentDiscountDisablesTheItemDiscounts)
+{
+    aDocumentDiscountDisablesTheItemDiscounts();
 }
 
 // The footer sum of the invoice expenses, each time it is shown (when the tab comes up, and after
@@ -378,6 +478,223 @@ TEST_F(Totais, InvoiceExpensesAboveTheTotalAreShownAsAnError)
           }});
     EXPECT_EQ(seen.join(QLatin1Char(' ')), QStringLiteral("250:1:grid 135:0:elsewhere 325:1:grid"));
     dialogs().verifyAllShown();
+}
+
+// Leaving the data panel recomputes the total (also with no products); moving inside it does not.
+TEST_F(TotaisClassic, LeavingTheDataPanelRecomputesTheTotal)
+{
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET total_produtos = 0, "
+                                    "valor_total = 150 WHERE sequencial_nota_entrada = 1"));
+    list();
+    QStringList totals;
+    alter(1, {[&] {
+              retype(classic->DBEdit8, QStringLiteral("5,00"));
+              focus(classic->DBMemo1);
+              totals << QString::number(field("VALOR_TOTAL"));
+              focus(classic->DBEdit14);
+              totals << QString::number(field("VALOR_TOTAL"));
+              m_data->notaEntrada().cancel();
+          }});
+    EXPECT_EQ(totals.join(QLatin1Char(' ')), QStringLiteral("150 13"));
+}
+
+// While the category asks for return reports, a printed document with reports linked refuses a
+// change of its entry and emission dates (read-only after the warning); otherwise both dates are
+// editable again.
+TEST_F(TotaisClassic, TheDatesOfAPrintedDocumentWithReturnReports)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1"));
+    const struct
+    {
+        const char *name;
+        bool linked;
+        int printed;
+        bool readOnly;
+    } cases[] = {
+        {"printed with a report linked", true, 1, true},
+        {"not printed with a report linked", true, 0, false},
+        {"printed without a report", false, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET imprime_nota_devolucao = "
+                           "%1 WHERE sequencial_categoria_entrada = (SELECT "
+                           "sequencial_categoria_entrada FROM norva_mat.nota_entrada WHERE "
+                           "sequencial_nota_entrada = 1)")
+                .arg(c.printed));
+        linkReturnReport(c.linked);
+        list();
+        alter(1, {[&] {
+                  categoryFlags();
+                  // as "&Novo" leaves it; a stored document's entry date is locked
+                  classic->DBDateEdit1->setEnabled(true);
+                  if (c.readOnly) {
+                      dialogs().expectMessage(
+                          MessageKind::Warning, ModalResult::Ok,
+                          QStringLiteral("Não é possível alterar a \"Data de Entrada\", pois "
+                                         "existe Boletim de Ocorrencia vinculado na Nota de "
+                                         "Entrada "));
+                      dialogs().expectMessage(
+                          MessageKind::Warning, ModalResult::Ok,
+                          QStringLiteral("Não é possível alterar a \"Data de Emissão\", pois "
+                                         "existe Boletim de Ocorrencia vinculado na Nota de "
+                                         "Entrada "));
+                  }
+                  for (ui::DBDateEdit *data : {classic->DBDateEdit1, classic->DBDateEdit2}) {
+                      data->setReadOnly(!c.readOnly);
+                      focus(classic->DBMemo1);
+                      focus(data);
+                      EXPECT_EQ(data->isReadOnly(), c.readOnly) << data->objectName().toStdString();
+                  }
+                  m_data->notaEntrada().cancel();
+              }});
+        dialogs().verifyAllShown();
+    }
+}
+
+// "Regra Financeira" shows exactly while the entry date is on or after the new financial return's
+// start, after the date is left or its calendar closes.
+TEST_F(TotaisClassic, TheEntryDateAgainstTheNewFinancialReturn)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva.config_norva SET inicio_nova_dev_financeira = DATE '2026-03-10'"));
+    const struct
+    {
+        const char *name;
+        QDate date;
+        bool byCalendar;
+        bool shown;
+    } cases[] = {
+        {"the day before, typed", {2026, 3, 9}, false, false},
+        {"the day itself, typed", {2026, 3, 10}, false, true},
+        {"a day after, from the calendar", {2026, 3, 11}, true, true},
+        {"the day before, from the calendar", {2026, 3, 9}, true, false},
+    };
+    list();
+    alter(1, {[&] {
+              ui::DBDateEdit *entrada = classic->DBDateEdit1;
+              // as "&Novo" leaves it; a stored document's entry date is locked
+              entrada->setEnabled(true);
+              for (const auto &c : cases) {
+                  SCOPED_TRACE(c.name);
+                  classic->GRB_RegraFinanceira->setVisible(!c.shown);
+                  focus(entrada);
+                  if (c.byCalendar) {
+                      entrada->showCalendar();
+                      entrada->chooseInCalendar(c.date);
+                  } else {
+                      retype(entrada, c.date.toString(QStringLiteral("dd/MM/yyyy")));
+                      focus(classic->DBMemo1);
+                  }
+                  EXPECT_EQ(m_data->notaEntrada()
+                                .fieldByName(QStringLiteral("DATA_ENTRADA"))
+                                .asDateTime()
+                                .date(),
+                            c.date);
+                  EXPECT_EQ(!classic->GRB_RegraFinanceira->isHidden(), c.shown);
+              }
+              m_data->notaEntrada().cancel();
+          }});
+}
+
+// The currency typed gives the row its description; an index that does not exist none. F3 opens
+// the lookup only while its button is enabled.
+TEST_F(TotaisClassic, TheCurrencyExit)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (91, 'Dólar comercial') "
+        "ON CONFLICT (codigo_indice) DO UPDATE SET descricao = EXCLUDED.descricao"));
+    list();
+    QStringList descriptions;
+    alter(1, {[&] {
+              // as the showing leaves them for a new document
+              classic->DBEdit31->setEnabled(true);
+              for (const char *typed : {"91", "92"}) {
+                  focus(classic->DBEdit31);
+                  retype(classic->DBEdit31, QString::fromLatin1(typed));
+                  pressKey(classic->DBEdit31, Qt::Key_Tab);
+                  const db::Field &descricao =
+                      m_data->notaEntrada().fieldByName(QStringLiteral("DESCRICAO_INDICE"));
+                  descriptions << (descricao.isNull() ? QStringLiteral("null")
+                                                      : descricao.asString());
+              }
+              // a disabled lookup button takes no F3
+              classic->b_moeda->setEnabled(false);
+              focus(classic->DBEdit31);
+              pressKey(classic->DBEdit31, Qt::Key_F3);
+              m_data->notaEntrada().cancel();
+          }});
+    EXPECT_EQ(descriptions.join(QLatin1Char('|')), QStringLiteral("Dólar comercial|null"));
+    dialogs().verifyAllShown();
+}
+
+// The items' search: a code that is no number clears the box; the first letters of a name in
+// capitals find the first item whose name begins with them in any case; keys typed into the
+// field's box are dropped.
+TEST_F(TotaisClassic, TheItemsSearch)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'),
+       (572, 'Vaca magra'), (573, 'vaca de cria')
+    ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+VALUES (71, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
+VALUES (571, 71, 1), (572, 71, 1), (573, 71, 1) ON CONFLICT DO NOTHING;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada,
+       codigo_material, codigo_almoxarifado, codigo_natureza_operacao, quantidade)
+VALUES (961, 1, 571, 71, 1102, 1), (962, 1, 572, 71, 1102, 1), (963, 1, 573, 71, 1102, 1);
+)SQL"));
+    const struct
+    {
+        int campo;
+        const char *typed;
+        const char *box;
+        int current;
+    } cases[] = {
+        {0, "12a", "", 571},
+        {0, "573", "573", 573},
+        {1, "VACA", "VACA", 572},
+        {1, "BOI X", "BOI X", 571},
+    };
+    list();
+    alter(1, {[&] {
+              clickTab(classic->TabSheetItens);
+              db::Query *itens = classic->Q_Item_Entrada;
+              for (const auto &c : cases) {
+                  SCOPED_TRACE(c.typed);
+                  ASSERT_TRUE(itens->locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 961));
+                  retype(classic->edtPesq, QStringLiteral("x"));
+                  chooseItem(classic->cbCampoPesq, c.campo);
+                  EXPECT_EQ(classic->edtPesq->text(), QString());
+                  typeInto(classic->edtPesq, QString::fromUtf8(c.typed));
+                  EXPECT_EQ(classic->edtPesq->text(), QString::fromUtf8(c.box));
+                  EXPECT_EQ(itens->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asInteger(),
+                            c.current);
+              }
+              typeInto(classic->cbCampoPesq, QStringLiteral("C"));
+              EXPECT_EQ(classic->cbCampoPesq->itemIndex(), 1);
+          }});
+}
+
+// Enter in the tax grid moves to the next control instead of the grid's next column.
+TEST_F(TotaisClassic, EnterInTheTaxGridMovesOn)
+{
+    list();
+    QWidget *after = nullptr;
+    QWidget *grid = nullptr;
+    alter(1, {[&] {
+              clickTab(classic->TabSheetImpostos);
+              grid = classic->grd_Tributacao->tableView();
+              focus(grid);
+              pressKey(grid, Qt::Key_Return);
+              after = QApplication::focusWidget();
+          }});
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(after, grid);
+    EXPECT_NE(after, nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_golden.h>
 #include <tests/support/ui_layoutcheck.h>
+#include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -303,6 +304,59 @@ TEST_F(HeaderLayout, TheOrderGroupsStackInEveryCombination)
             m_data->notaEntrada().cancel();
         });
     }
+}
+
+// The tabs of equipment history, freight notes, import invoices and attachments: their buttons
+// above their grids, each grid's columns, at both screen sizes.
+TEST_F(HeaderLayout, TheHistoryFreightInvoicesAndAttachmentsTabsLayOutTheirRows)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+UPDATE norva_mat.categoria_nota_entrada SET informar_equipamento_item = 1, utiliza_invoice = 1;
+DELETE FROM norva_fis.bem WHERE id_bem = 8701;
+INSERT INTO norva_fis.bem (id_bem, codigo_bem, descricao) VALUES (8701, 71, 'TRATOR AGRICOLA');
+DELETE FROM norva_mat.historico_nota_equipamento;
+INSERT INTO norva_mat.historico_nota_equipamento VALUES (8701, 8701, 1, 'ENTREGUE COM MANUAL');
+DELETE FROM norva_mat.frete_nota_entrada;
+INSERT INTO norva_mat.frete_nota_entrada VALUES (8701, 1, 4);
+DELETE FROM norva_mat.nota_entrada_invoice;
+DELETE FROM norva_ven.invoice WHERE id_invoice = 8701;
+DELETE FROM norva_ven.ordem_venda WHERE id_ordem_venda = 8711;
+INSERT INTO norva_ven.ordem_venda VALUES (8711, 'EXPORTACAO CHILE');
+INSERT INTO norva_ven.invoice VALUES (8701, 'EXP-0141', 8711);
+INSERT INTO norva_mat.nota_entrada_invoice VALUES (8701, 1, 8701, 12.5);
+DELETE FROM norva_mat.nota_entrada_anexos;
+INSERT INTO norva_mat.nota_entrada_anexos (id_nota_entrada_anexos, sequencial_nota_entrada,
+       descricao, nome_arquivo)
+VALUES (8701, 1, 'Laudo de entrega', 'laudo.pdf');
+)SQL"));
+    list(browse::Generation::Unified);
+    open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &h) {
+        e->TabSheetFrete->setTabVisible(true);
+        for (ui::TabSheet *tab :
+             {e->TabSheetEquipamento, e->TabSheetFrete, e->TabInvoice, e->tabAnexos}) {
+            SCOPED_TRACE(tab->objectName().toStdString());
+            clickTab(tab);
+            for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+                h.showNormal();
+                h.resize(size);
+                QCoreApplication::processEvents();
+                if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+                    h.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
+                                  tab->objectName() + QString::number(size.width()) +
+                                  QStringLiteral(".png"));
+                const QStringList faults = checkLayout(&h);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes,
+                                QStringLiteral("A soma das despesas por Invoices deverá ser igual "
+                                               "ao Valor total da Nota! Deseja continuar?"));
+        m_data->notaEntrada().cancel();
+    });
+    tests::adminExec(QStringLiteral("DELETE FROM norva_mat.frete_nota_entrada;"
+                                    "DELETE FROM norva_mat.nota_entrada_invoice;"
+                                    "DELETE FROM norva_mat.nota_entrada_anexos;"
+                                    "DELETE FROM norva_mat.historico_nota_equipamento;"));
 }
 
 // The classic header's items as the unified one shows them: the purchase quantity, the unit and

@@ -71,12 +71,12 @@ VALUES (1, 2026, 7), (4, 2026, 7);
 TEST_P(TabChange, ItemsAreGeneratedOnceAfterASaveOnAnOpenDocument)
 {
     alter(1, {[&] {
-              retype(h->DBEdit10, QStringLiteral("321,00"));
+              retype(h->DBEdit7, QStringLiteral("321,00"));
               clickTab(h->TabSheetImpostos);
               clickTab(h->TabSheetItens);
               EXPECT_EQ(h->Q_Item_Entrada->recordCount(), 2);
-              // The typed total was saved before the block, and the row is in edit again.
-              EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
+              // The typed products total was saved before the block, and the row is in edit again.
+              EXPECT_EQ(value(QStringLiteral("SELECT total_produtos FROM norva_mat.nota_entrada "
                                              "WHERE sequencial_nota_entrada = 1"))
                             .toDouble(),
                         321.0);
@@ -131,14 +131,14 @@ TEST_P(TabChange, AFailingBlockLeavesTheSavedHeaderAndShowsTheError)
     tests::adminExec(QStringLiteral("INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
                                     "('pkg_item_entrada.gera_item_entrada', 'Pedido bloqueado')"));
     alter(1, {[&] {
-              retype(h->DBEdit10, QStringLiteral("654,00"));
+              retype(h->DBEdit7, QStringLiteral("654,00"));
               clickTab(h->TabSheetImpostos);
               dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
                                       QStringLiteral("Pedido bloqueado"));
               clickTab(h->TabSheetItens);
               EXPECT_TRUE(form->isShowingModal());
           }});
-    EXPECT_EQ(value(QStringLiteral("SELECT valor_total FROM norva_mat.nota_entrada "
+    EXPECT_EQ(value(QStringLiteral("SELECT total_produtos FROM norva_mat.nota_entrada "
                                    "WHERE sequencial_nota_entrada = 1"))
                   .toDouble(),
               654.0);

@@ -1,0 +1,134 @@
+// The unified item editor on a stored item of a document of 300 items: its show sequence, and
+// the CFOP field left with a changed code (the entry check, the credit base and type, the state
+// rules, the average cost); each against the same statements with the same values replayed by a
+// bare libpq loop, prepared once as the layer keeps them, in the same run. Run with the libpq
+// environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template of its
+// own, dropped at the end.
+
+#include "itembench.h"
+
+#include <invoice/header/context/services/subformservices.h>
+#include <invoice/items/itemeditor.h>
+
+#include <platform/uidata/dbedit.h>
+
+#include <bench/support/replay.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr double kDoc = 300;
+
+std::unique_ptr<db::Database> g_db;
+PGconn *g_bare = nullptr;
+
+// Document 300 with 300 items of CFOP 1102; 1102 and 1403 are entry CFOPs inside the state with
+// their allowed credit base and type.
+const char *kFill = R"SQL(
+INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade, codigo_pais_empresa)
+VALUES (1, 1, 0, 55);
+INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
+INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf, id_pais) VALUES (1, 'Frigorífico Um', 'MS', 1);
+INSERT INTO norva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) VALUES (1, '55', 'NF-e');
+INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, utiliza_permissao_usuario, frete)
+VALUES (1, 'Compra', 0, 0);
+INSERT INTO norva_mat.fornecedor (codigo_fornecedor, razao_social, cgc, uf) VALUES (10, 'FORNECEDOR', '12345678000195', 'MS');
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) VALUES (1, 1, 'Central');
+INSERT INTO norva_mat.material (codigo_material, nome) SELECT 1000 + m, 'Material ' || m FROM generate_series(1, 300) m;
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+VALUES (1102, 'Compra', 'Compra', 'DE', 'E'), (1403, 'Compra com ST', 'Compra com ST', 'DE', 'E');
+INSERT INTO norva_fis.base_credito_pis_cofins (codigo_credito, descricao) VALUES (1, 'Revenda'), (2, 'Insumos');
+INSERT INTO norva_fis.tipo_credito_pis_cofins (codigo_credito, descricao) VALUES (101, 'Básica'), (102, 'Diferenciada');
+INSERT INTO norva_fis.base_credito_cfop VALUES (1102, 1), (1403, 2);
+INSERT INTO norva_fis.tipo_credito_cfop VALUES (1102, 101), (1403, 102);
+INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie, sequencial_categoria_entrada,
+       situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
+       descontos, id_modelo_documento_efd)
+VALUES (300, 1, 300, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 45450, 45000, 0, 1);
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
+       quantidade, quantidade_und, quantidade_conversao, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
+       valor_frete, desconto_nota, despesas_acessorias, codigo_natureza_operacao, codigo_base_credito, codigo_tipo_credito)
+SELECT 300000 + i, 300, 1000 + i, 1, 10, 10, 10, 15, 15, 150, 150, 1.5, 0, 0, 1102, 1, 101 FROM generate_series(1, 300) i;
+ANALYZE;
+)SQL";
+
+// The header on document 300 with the item editor on its first item.
+struct Header : bench::UnifiedHeader
+{
+    items::ItemEditor *item = nullptr;
+    Header() : bench::UnifiedHeader(*g_db, kDoc)
+    {
+        if (form->subForms() && form->subForms()->item())
+            item = dynamic_cast<items::ItemEditor *>(form->subForms()->item()->editor());
+        if (!item)
+            throw std::runtime_error("the header has no item editor");
+        item->MainTable = &items;
+    }
+    ~Header()
+    {
+        if (items.state() != db::DataSetState::Browse)
+            items.cancel();
+    }
+    void mostra()
+    {
+        item->FormShow();
+        item->chamadas.clear();
+    }
+    /// The CFOP entered, changed to cfop and left.
+    void cfop(double cfop)
+    {
+        if (items.state() == db::DataSetState::Browse)
+            items.edit();
+        item->DBEdit18Enter(item->DBEdit18);
+        items.fieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).setAsFloat(cfop);
+        item->DBEdit18Exit(item->DBEdit18);
+        item->chamadas.clear();
+    }
+};
+
+void BM_ShowStoredItem(benchmark::State &state)
+{
+    Header h;
+    for (auto _ : state)
+        h.mostra();
+    state.counters["items"] = double(h.items.rowCount());
+}
+BENCHMARK(BM_ShowStoredItem)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+void BM_ReplayShowStoredItem(benchmark::State &state)
+{
+    Header h;
+    h.mostra();
+    h.mostra();
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.mostra(); });
+    bench::timeReplay(state, replay);
+}
+BENCHMARK(BM_ReplayShowStoredItem)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+void BM_CfopExitChanged(benchmark::State &state)
+{
+    Header h;
+    bool outro = false;
+    for (auto _ : state)
+        h.cfop((outro = !outro) ? 1403 : 1102);
+    state.counters["base"] = h.items.fieldByName(QStringLiteral("CODIGO_BASE_CREDITO")).asFloat();
+}
+BENCHMARK(BM_CfopExitChanged)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+void BM_ReplayCfopExitChanged(benchmark::State &state)
+{
+    Header h;
+    h.cfop(1403);
+    h.cfop(1102);
+    const bench::Replay replay = bench::replayOf(*g_db, g_bare, [&] { h.cfop(1403); });
+    bench::timeReplay(state, replay);
+}
+BENCHMARK(BM_ReplayCfopExitChanged)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runHeaderBenchmarks(argc, argv, kFill, g_db, g_bare);
+}

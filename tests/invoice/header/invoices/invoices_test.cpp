@@ -1,0 +1,173 @@
+// The import-invoices tab of the unified header typed in its grid as the user does: the invoice
+// chosen by the button of its cell, each row stored as soon as it is posted, an invoice the
+// document already holds discarded with the warning. Rows are read back from the database.
+#include <tests/invoice/header/support/headerscreen.h>
+
+#include <framework/lookups/C_PesquisaGlobal5.h>
+#include <platform/db/field.h>
+#include <platform/db/query.h>
+#include <platform/ui/speedbutton.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/gridtableview.h>
+
+#include <tests/support/db_environment.h>
+#include <tests/support/ui_scripteddialogs.h>
+
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace headertest {
+namespace {
+
+using namespace ui::test;
+using ui::MessageKind;
+using ui::ModalResult;
+
+// Invoices 8701 (order 8711) and 8702 (order 8712); document 1 already pays 8701.
+const char *const kInvoices = R"SQL(
+UPDATE norva_mat.categoria_nota_entrada SET utiliza_invoice = 1;
+DELETE FROM norva_mat.nota_entrada_invoice;
+DELETE FROM norva_ven.invoice WHERE id_invoice IN (8701, 8702);
+DELETE FROM norva_ven.ordem_venda WHERE id_ordem_venda IN (8711, 8712);
+INSERT INTO norva_ven.ordem_venda (id_ordem_venda, descricao) VALUES (8711, 'EXPORTACAO CHILE'),
+       (8712, 'EXPORTACAO JAPAO');
+INSERT INTO norva_ven.invoice (id_invoice, numero_invoice, id_ordem_venda)
+VALUES (8701, 'INV-8701', 8711), (8702, 'INV-8702', 8712);
+INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, sequencial_nota_entrada,
+       id_invoice, valor)
+VALUES (8701, 1, 8701, 10);
+)SQL";
+
+class Invoices : public HeaderScreen
+{
+protected:
+    void SetUp() override
+    {
+        HeaderScreen::SetUp();
+        tests::adminExec(QString::fromUtf8(kInvoices));
+        useGlobalLookup();
+    }
+    /// Document 1's invoices as "invoice/value".
+    QString stored()
+    {
+        return value(QStringLiteral("SELECT coalesce(string_agg(id_invoice || '/' || "
+                                    "coalesce(CAST(valor AS text), '-'), ' ' ORDER BY "
+                                    "id_invoice), '') FROM norva_mat.nota_entrada_invoice WHERE "
+                                    "sequencial_nota_entrada = 1"))
+            .toString();
+    }
+    /// "Adiciona", then the button of the new row's "Número Invoice" cell.
+    void addAndChoose()
+    {
+        click(e->SpeedButton4);
+        QTableView *t = e->grd_NotaEntradaInvoice->tableView();
+        m_linha = e->Q_NotaEntradaInvoice->recNo() - 1;
+        const QRect r = t->visualRect(t->model()->index(m_linha, 0));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 5, r.center().y()));
+    }
+    /// The lookup's choice of invoice.
+    static void choose(double invoice)
+    {
+        ASSERT_TRUE(activeDialog<TF_PesquisaGlobal5>());
+        ASSERT_TRUE(F_PesquisaGlobal5->Query->locate(QStringLiteral("Código"), invoice));
+        click(F_PesquisaGlobal5->B_OK);
+    }
+    /// Leaves a row holding an invoice the document already has: the warning, and the row is no
+    /// longer in edit.
+    void leaveWithTheRepeatedInvoice()
+    {
+        dialogs().expectMessage(
+            MessageKind::Warning, ModalResult::Ok,
+            QStringLiteral("Operação não permitida ! Selecione uma invoice que não esteja "
+                           "relacionada para esta Nota de Entrada !"));
+        leaveRow();
+        dialogs().verifyAllShown();
+        EXPECT_EQ(e->Q_NotaEntradaInvoice->state(), db::DataSetState::Browse);
+    }
+    /// Leaves the new row for another one, as the user does.
+    void leaveRow() { clickCell(e->grd_NotaEntradaInvoice->tableView(), m_linha == 0 ? 1 : 0, 3); }
+    /// The close's question on a document whose invoices do not make its total.
+    void expectTotalQuestion()
+    {
+        dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
+                                QStringLiteral("A soma das despesas por Invoices deverá ser igual "
+                                               "ao Valor total da Nota! Deseja continuar?"));
+    }
+    int m_linha = 0;
+};
+
+// A second invoice is chosen, its value typed and the row left: it is stored at once, the
+// header still open. The same invoice again is discarded with the warning and nothing of it is
+// stored.
+TEST_F(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
+{
+    listCompany(1);
+    alter(1, {[this] { clickTab(e->TabInvoice); }},
+          {[this] { addAndChoose(); }, [] { choose(8702); },
+           [this] {
+               QTableView *t = e->grd_NotaEntradaInvoice->tableView();
+               EXPECT_EQ(
+                   e->Q_NotaEntradaInvoice->fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                   QStringLiteral("EXPORTACAO JAPAO"));
+               focus(t);
+               typeIntoCell(t, m_linha, 3, QStringLiteral("25"));
+               leaveRow();
+               EXPECT_EQ(stored(), QStringLiteral("8701/10.00 8702/25.00"));
+               addAndChoose();
+           },
+           [] { choose(8701); },
+           [this] {
+               leaveWithTheRepeatedInvoice();
+               EXPECT_EQ(e->Q_NotaEntradaInvoice->recordCount(), 2);
+               expectTotalQuestion();
+           }});
+    EXPECT_EQ(stored(), QStringLiteral("8701/10.00 8702/25.00"));
+}
+
+// A stored row changed to an invoice the document already holds gets the warning and keeps what
+// it held: the change is discarded, the stored row is not deleted.
+TEST_F(Invoices, AStoredRowChangedToARepeatedInvoiceKeepsItsInvoice)
+{
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, "
+                       "sequencial_nota_entrada, id_invoice, valor) VALUES (8702, 1, 8702, 20)"));
+    listCompany(1);
+    alter(1, {[this] { clickTab(e->TabInvoice); }},
+          {[this] {
+               QTableView *t = e->grd_NotaEntradaInvoice->tableView();
+               ASSERT_TRUE(e->Q_NotaEntradaInvoice->locate(QStringLiteral("ID_INVOICE"), 8702.0));
+               m_linha = e->Q_NotaEntradaInvoice->recNo() - 1;
+               clickCell(t, m_linha, 1);
+               const QRect r = t->visualRect(t->model()->index(m_linha, 0));
+               QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                 QPoint(r.right() - 5, r.center().y()));
+           },
+           [] { choose(8701); },
+           [this] {
+               leaveWithTheRepeatedInvoice();
+               expectTotalQuestion();
+           }});
+    EXPECT_EQ(stored(), QStringLiteral("8701/10.00 8702/20.00"));
+}
+
+// Removing asks; Yes removes the focused row at once.
+TEST_F(Invoices, RemovalAsksAndStoresAtOnce)
+{
+    for (const ModalResult resposta : {ModalResult::No, ModalResult::Yes}) {
+        listCompany(1);
+        alter(1, {[this] { clickTab(e->TabInvoice); }}, {[&] {
+                  dialogs().expectMessage(MessageKind::Confirmation, resposta,
+                                          QStringLiteral("Deseja excluir registro?"));
+                  click(e->SpeedButton6);
+                  dialogs().verifyAllShown();
+                  EXPECT_EQ(stored(), resposta == ModalResult::Yes ? QString()
+                                                                   : QStringLiteral("8701/10.00"));
+                  expectTotalQuestion();
+              }});
+    }
+}
+
+} // namespace
+} // namespace headertest
