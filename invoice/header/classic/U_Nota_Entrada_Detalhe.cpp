@@ -84,6 +84,7 @@ void TF_Nota_Entrada_Detalhe::wire()
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };
     PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
+    b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
     // The pop-up items do what their buttons do, and only while the button may be used.
     FecharNota1->onClick = [this] {
         if (b_conferir_nota->isEnabled())
@@ -133,6 +134,10 @@ header::ItemServices *TF_Nota_Entrada_Detalhe::itemEditor() const
 void TF_Nota_Entrada_Detalhe::FormShow()
 {
     header::showHeader(*this);
+    // The showing may leave the focus in the party code before the window is active, which
+    // reports no entry: leaving it unchanged must not read the party again (and drop its
+    // contract).
+    vCGCFornecedorold = campo("CODIGO_FORNECEDOR").asString();
 }
 
 void TF_Nota_Entrada_Detalhe::FormClose(QObject *Sender, ui::CloseAction &Action)

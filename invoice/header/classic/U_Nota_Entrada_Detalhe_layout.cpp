@@ -3,6 +3,7 @@
 #include "U_Nota_Entrada_Detalhe.h"
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerlayout.h>
+#include <invoice/header/context/controls/receptiongrid.h>
 
 #include <framework/forms/formframe.h>
 #include <framework/lookups/pesquisaglobalbase.h>
@@ -450,6 +451,8 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
     Edit1 = place<ui::ComboBox>(Panel8, "Edit1", 60, 4, 90, 22, ui::ComboBox::Style::DropDown);
     Label32 = labelAt(Panel8, "Label32", "", 156, 8);
     Label32->setWidth(300);
+    // The tax lines' regeneration, offered by the tax grids' refresh for a nature typed.
+    b_gera_tributacao = button(Panel8, "b_gera_tributacao", "Processar", 460, 4, 80);
     Panel13 = buttonColumn(GrIcmsIpi, "Panel13",
                            {{&b_adiciona_tributacao, "b_adiciona_tributacao"},
                             {nullptr, ""},
@@ -504,10 +507,10 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
                                             largura);
     GrTitulo = aligned<ui::GroupBox>(TabSheetCusto, "GrTitulo", ui::Align::Client, 0,
                                      QStringLiteral("Títulos a Pagar"));
-    buttonColumn(GrTitulo, "Panel15",
-                 {{&b_add_vencimento, "b_add_vencimento"},
-                  {&b_modifica_vencimento, "b_modifica_vencimento"},
-                  {&b_exclui_vencimento, "b_exclui_vencimento"}});
+    Panel6 = buttonColumn(GrTitulo, "Panel6",
+                          {{&b_add_vencimento, "b_add_vencimento"},
+                           {&b_modifica_vencimento, "b_modifica_vencimento"},
+                           {&b_exclui_vencimento, "b_exclui_vencimento"}});
     Adiciona2 = PopupMenu2->addItem(QStringLiteral("Adiciona2"), QStringLiteral("Adiciona Título"));
     Modifica2 = PopupMenu2->addItem(QStringLiteral("Modifica2"), QStringLiteral("Modifica Título"));
     Exclui2 = PopupMenu2->addItem(QStringLiteral("Exclui2"), QStringLiteral("Exclui Título"));
@@ -561,16 +564,6 @@ void TF_Nota_Entrada_Detalhe::buildConferenciaTab()
         view_Conferencia->createColumn(QStringLiteral("view_Conferencia") + QLatin1String(campo),
                                        QLatin1String(campo), QString::fromUtf8(titulo), largura);
     view_RecepcaoFisica =
-        new ui::GridBandedTableView(grpRecepcaoFisica, QStringLiteral("view_RecepcaoFisica"));
-    view_RecepcaoFisica->setAlign(ui::Align::Client);
-    view_RecepcaoFisica->setReadOnly(true);
-    view_RecepcaoFisica->setDataSource(ds_DivergenciaRecepcaoFisica);
-    view_RecepcaoFisica->addBand(QStringLiteral("Produto"));
-    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaPRODUTO"),
-                                      QStringLiteral("PRODUTO"), QStringLiteral("Produto"), 193);
-    view_RecepcaoFisicaDet =
-        grid(grpRecepcaoFisica, "view_RecepcaoFisicaDet", ds_DivergenciaRecepcaoFisicaDet);
-    view_RecepcaoFisicaDet->setVisible(false);
-    view_RecepcaoFisica->setDetailView(view_RecepcaoFisicaDet, QStringLiteral("CODIGO_MATERIAL"),
-                                       QStringLiteral("CODIGO_MATERIAL_PAI"));
+        header::layout::receptionGrid(grpRecepcaoFisica, ds_DivergenciaRecepcaoFisica,
+                                      ds_DivergenciaRecepcaoFisicaDet, view_RecepcaoFisicaDet);
 }

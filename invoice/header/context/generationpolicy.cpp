@@ -1,4 +1,12 @@
 #include "generationpolicy.h"
+#include "headercontrols.h"
+
+#include <platform/ui/groupbox.h>
+#include <platform/ui/panel.h>
+#include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 
 namespace header {
 
@@ -23,7 +31,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::PesoNota,
                                           Routine::RecalculaImpostoItens,
                                           Routine::b_gera_tributacaoClick,
-                                          Routine::atualizaGridTributacao,
                                           Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
                                           Routine::Observacao_Imposto,
                                           Routine::BeforePostItemEntrada,
@@ -33,15 +40,11 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::verificaDivergenciaRateioItem,
                                           Routine::ConsultaSituacaoSefaz,
                                           Routine::configuraAbaEnergia,
-                                          Routine::exibePageControlInferior,
                                           Routine::colunasRecepcaoMaterial,
                                           Routine::applyCommissionPanels,
                                           Routine::applyRequesterPanel,
                                           Routine::exibePlacaVeiculo,
-                                          Routine::PageControl1Change,
                                           Routine::Edit1Exit,
-                                          Routine::ativaDesativaTela,
-                                          Routine::habilitaDesabilitaCampos,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
                                           Routine::validaDadosImportacao,
@@ -91,9 +94,64 @@ QString GenerationPolicy::failedDocumentFieldTab() const
     return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
 }
 
+std::vector<QWidget *> GenerationPolicy::screenStateContainers(const HeaderControls &c) const
+{
+    if (m_classic)
+        return {c.Panel1,
+                c.TabSheetDados,
+                c.Panel7,
+                c.GroupBox2,
+                c.DBGrid3,
+                c.Panel8,
+                c.grd_Tributacao,
+                c.Panel13,
+                c.grd_OutrosImpostos,
+                c.Panel12,
+                c.grd_FreteNota,
+                c.panelFrete,
+                c.Panel9,
+                c.Panel16,
+                c.Panel6,
+                c.grd_DistribuicaoCusto,
+                c.grd_Titulo_Pagar};
+    // The totals, weights and observations at the bottom are the header's too.
+    return {c.Panel1,           c.Panel7,
+            c.GroupBox2,        c.grd_ItensEntrada,
+            c.Panel8,           c.grd_Tributacao,
+            c.Panel13,          c.grd_OutrosImpostos,
+            c.Panel12,          c.grd_FreteNota,
+            c.panelFrete,       c.pnDistribuicaoFinanceiraTopo,
+            c.Panel16,          c.grd_DistribuicaoCusto,
+            c.grd_Titulo_Pagar, c.pnBottom};
+}
+
+QWidget *GenerationPolicy::stateHeaderPanel(const HeaderControls &c) const
+{
+    return m_classic ? static_cast<QWidget *>(c.Panel1) : c.pnTopoEsquerdo;
+}
+
+std::vector<QWidget *> GenerationPolicy::importedDocumentPanels(const HeaderControls &c) const
+{
+    std::vector<QWidget *> paineis = {
+        c.panel_propriedade,      c.Panel25,    c.PnlTransporte,    c.PnlOBjCustoEmpenho, c.PnlPeso,
+        c.pnlNotaEnergiaEletrica, c.PnRecepcao, c.PnlContaCorrente, c.PnlQuantVol};
+    // The classic key panel, the stamped paper and the document's data came with the file too.
+    if (m_classic)
+        paineis.insert(paineis.end(), {c.Panel19, c.PnlControleTimbrado, c.PnlDados});
+    return paineis;
+}
+
 QString GenerationPolicy::tabAfterShowing() const
 {
     return m_classic ? QStringLiteral("TabSheetDados") : QStringLiteral("TabSheetItens");
+}
+
+ui::GridColumn *GenerationPolicy::itemRemittanceColumn(const HeaderControls &c) const
+{
+    // The classic item list shows the remittance note fourth.
+    if (m_classic)
+        return c.DBGrid3->column(3);
+    return c.grd_ItensEntrada->columnByField(QStringLiteral("NOTA_REMESSA"));
 }
 
 } // namespace header

@@ -9,8 +9,16 @@
 
 #include <unordered_set>
 #include <utility>
+#include <vector>
+
+class QWidget;
+namespace ui {
+class GridColumn;
+}
 
 namespace header {
+
+struct HeaderControls;
 
 /// A routine of the rooms that a generation may leave neutral: the routine asks
 /// `policy().neutral(Routine::X)` first and, where it is, returns at once (with the answer its
@@ -134,6 +142,28 @@ public:
     QString modelRefusalTab() const;
     /// The commitment's account gives the document its cost object (or none) and decides
     /// whether `DBEdit24` can be typed in.
+
+    // The states by situation and the tab change.
+    /// The containers the editable or read-only state applies `HabilitaControles` to, in order.
+    std::vector<QWidget *> screenStateContainers(const HeaderControls &c) const;
+    /// The header panel whose own enabled state follows the editable or read-only state.
+    QWidget *stateHeaderPanel(const HeaderControls &c) const;
+    /// The panels a document imported from a file keeps read-only.
+    std::vector<QWidget *> importedDocumentPanels(const HeaderControls &c) const;
+    /// An imported document is locked also while it is being inserted.
+    bool importLocksWhileInserting() const { return m_classic; }
+    /// The tab change locks or unlocks the identification fields only when "&Dados" becomes
+    /// active (otherwise at every tab change).
+    bool identificationLockOnDataTab() const { return m_classic; }
+    /// The tab change sets the tax-line buttons by whether the items tab is shown, and generates
+    /// the items while it is hidden; otherwise only the delete button and its pop-up item follow
+    /// the current line's origin.
+    bool taxLineButtonsByItemsTab() const { return m_classic; }
+    /// The tab change sets the entry date by the payables only while "&Dados" is shown.
+    bool entryDateLockNeedsDataTab() const { return m_classic; }
+    /// The item list's column of the remittance note the tab change shows only when returns of
+    /// remittance notes are recorded (the classic list's fourth column).
+    ui::GridColumn *itemRemittanceColumn(const HeaderControls &c) const;
 
     // The showing's differences (the classic header's form, show and close).
     /// The tab the showing leaves active, and the one a stored document's showing turns to when

@@ -444,6 +444,8 @@ struct HeaderControls
     ui::SpeedButton *B_SelecionarTodos = nullptr;
     ui::GroupBox *GrTitulo = nullptr;
     ui::DBGrid *DBGrid3 = nullptr;
+    // The classic header's states: the payables' button panel.
+    ui::Panel *Panel6 = nullptr;
 };
 
 } // namespace header

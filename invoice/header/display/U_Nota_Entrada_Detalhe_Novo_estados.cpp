@@ -96,14 +96,16 @@ void header::DisplayRoom::PageControl1Change(QObject *)
         edtPesq->clear();
         if (TabSheetItens->isEnabled() && ui::control(edtPesq)->canFocus())
             headerForm()->setActiveControl(edtPesq);
-        if (ui::GridColumn *c = grd_ItensEntrada->columnByField(QStringLiteral("NOTA_REMESSA")))
+        if (ui::GridColumn *c = policy().itemRemittanceColumn(*this))
             c->setVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
     }
     // The physical reception's column width and layout.
     ui::GridColumn *produto =
         view_RecepcaoFisica->columnByName(QStringLiteral("view_RecepcaoFisicaPRODUTO"));
     produto->setWidth(v_larguracoluna);
-    habilitaDesabilitaCampos();
+    // (the unified header has no "&Dados" tab: its policy never asks for it)
+    if (!policy().identificationLockOnDataTab() || ativa == TabSheetDados)
+        habilitaDesabilitaCampos();
     layRecepcaoFisica(solicita_boletim_ocorrencia == 1 && ativa == TabSheetConferencia);
     // The conference tab and its divergences.
     if (ativa == TabSheetConferencia) {
@@ -131,14 +133,8 @@ void header::DisplayRoom::PageControl1Change(QObject *)
     }
     if (ativa == TabInvoice)
         somaInvoices();
-    // Automatic tax lines cannot be deleted.
-    if (!Q_Grid_Tributacao->isEmpty()) {
-        const bool manual = Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() !=
-                            QLatin1String("A");
-        b_exclui_tributacao->setEnabled(manual);
-        MenuItem11->setEnabled(manual);
-    }
-    if (auxT == 0) {
+    aplicaBotoesTributacao();
+    if (auxT == 0 && (!policy().entryDateLockNeedsDataTab() || TabSheetDados->tabVisible())) {
         const bool comTitulos = Q_Titulo_Pagar->isActive() && !Q_Titulo_Pagar->isEmpty();
         DBDateEdit1->setEnabled(!comTitulos);
         DBDateEdit1->setReadOnly(comTitulos);
@@ -193,6 +189,33 @@ void header::DisplayRoom::PageControl1Change(QObject *)
     verificaWorkflow();
 }
 
+void header::DisplayRoom::aplicaBotoesTributacao()
+{
+    const bool comLinhas = !Q_Grid_Tributacao->isEmpty();
+    // Automatic tax lines cannot be deleted.
+    const bool manual =
+        comLinhas &&
+        Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() != QLatin1String("A");
+    if (!policy().taxLineButtonsByItemsTab()) {
+        if (comLinhas) {
+            b_exclui_tributacao->setEnabled(manual);
+            MenuItem11->setEnabled(manual);
+        }
+        return;
+    }
+    if (TabSheetItens->tabVisible()) {
+        if (comLinhas)
+            b_exclui_tributacao->setEnabled(manual);
+    } else if (comLinhas) {
+        // Without an items tab the items come only from the server's generation.
+        b_exclui_tributacao->setEnabled(true);
+        runCommittingBlock(header::sql::GeraItemEntrada);
+    } else {
+        b_adiciona_tributacao->setEnabled(true);
+        b_exclui_tributacao->setEnabled(true);
+    }
+}
+
 void header::DisplayRoom::layRecepcaoFisica(bool comBoletim)
 {
     auto columnsOfBand = [this](int band) {
@@ -244,19 +267,13 @@ void header::DisplayRoom::ativaDesativaTela(bool status)
     db::Query *nota = documento();
     const QString s = situacao();
     // The close button's caption follows the situation.
-    const bool fecha = status || s == QLatin1String("O");
+    const bool fecha = status || policy().locksForAnalysis(s);
     b_conferir_nota->setCaption(fecha ? QStringLiteral("&Fechar Nota")
                                       : QStringLiteral("&Reabrir Nota"));
     FecharNota1->setCaption(fecha ? QStringLiteral("Fechar Nota") : QStringLiteral("Reabrir Nota"));
     // Every panel and grid follows the state.
-    for (QWidget *c : std::initializer_list<QWidget *>{
-             Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13,
-             grd_OutrosImpostos, Panel12, grd_FreteNota, panelFrete, pnDistribuicaoFinanceiraTopo,
-             Panel16, grd_DistribuicaoCusto, grd_Titulo_Pagar})
+    for (QWidget *c : policy().screenStateContainers(*this))
         HabilitaControles(c, status);
-    // Every header edit of a closed document is read-only, the totals, weights and observations
-    // at the bottom too.
-    HabilitaControles(pnBottom, status);
     cbCampoPesq->setEnabled(status);
     b_del_tributacao->setEnabled(status);
     Edit1->setEnabled(status);
@@ -281,7 +298,7 @@ void header::DisplayRoom::ativaDesativaTela(bool status)
         HabilitaControles(tsDocumentosRelacionados, manual.toString() == QLatin1String("1"));
     }
     // A locked document keeps its modify buttons.
-    pnTopoEsquerdo->setEnabled(status);
+    policy().stateHeaderPanel(*this)->setEnabled(status);
     HabilitaControles(Panel22, status);
     if (!status) {
         b_modifica_item->setEnabled(true);
@@ -313,11 +330,9 @@ void header::DisplayRoom::applyImportedDocumentLocks(bool status)
 {
     db::Query *nota = documento();
     const QString s = situacao();
-    const bool importada =
-        nota->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 && !inserting();
-    const std::initializer_list<QWidget *> paineisImportados = {
-        panel_propriedade,      Panel25,    PnlTransporte,    PnlOBjCustoEmpenho, PnlPeso,
-        pnlNotaEnergiaEletrica, PnRecepcao, PnlContaCorrente, PnlQuantVol};
+    const bool importada = nota->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
+                           (policy().importLocksWhileInserting() || !inserting());
+    const std::vector<QWidget *> paineisImportados = policy().importedDocumentPanels(*this);
     if (!importada) {
         // The same form shows one document after another: panels an imported document locked
         // follow this document's state.
@@ -329,8 +344,8 @@ void header::DisplayRoom::applyImportedDocumentLocks(bool status)
         for (QWidget *c : paineisImportados)
             HabilitaControles(c, false);
         b_add_item->setEnabled(false);
-        const QChar primeira = s.isEmpty() ? QChar() : s.at(0);
-        if (!QStringLiteral("CFOR").contains(primeira) || primeira.isNull()) {
+        // Its IPI value stays editable while the document is open.
+        if (!policy().isReadOnlySituation(s.left(1))) {
             DBEdit27->setEnabled(true);
             DBEdit27->setReadOnly(false);
         }

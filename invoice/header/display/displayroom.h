@@ -60,6 +60,8 @@ protected:
     /// The reception grid's bands: the outgoing note's with an occurrence bulletin on the
     /// conference tab, the complement's and return's otherwise.
     void layRecepcaoFisica(bool comBoletim);
+    /// The tax-line buttons after a tab change.
+    void aplicaBotoesTributacao();
     bool costSystemApplies();
 };
 

@@ -2,6 +2,7 @@
 #include "U_Nota_Entrada_Detalhe_Novo.h"
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerlayout.h>
+#include <invoice/header/context/controls/receptiongrid.h>
 
 #include <framework/forms/formframe.h>
 
@@ -420,56 +421,8 @@ void TF_Nota_Entrada_Detalhe_Novo::buildConferenciaTab()
     view_Conferencia = grid(tbsDivergenciaNota, "view_Conferencia", DS_Compra);
     divergencias(view_Conferencia);
     view_RecepcaoFisica =
-        new ui::GridBandedTableView(grpRecepcaoFisica, QStringLiteral("view_RecepcaoFisica"));
-    view_RecepcaoFisica->setAlign(ui::Align::Client);
-    view_RecepcaoFisica->setReadOnly(true);
-    view_RecepcaoFisica->setDataSource(ds_DivergenciaRecepcaoFisica);
-    for (const char *band :
-         {"Produto", "Nota Fiscal", "Recepção", "Refaturamento", "Ajus.Entrada(-)", "Ajus.Saída(+)",
-          "NF Saída", "NF Compl.", "NF Dev.", "Diferença"})
-        view_RecepcaoFisica->addBand(QString::fromUtf8(band));
-    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaPRODUTO"),
-                                      QStringLiteral("PRODUTO"), QStringLiteral("Produto"), 193);
-    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaUND"),
-                                      QStringLiteral("UND"), QStringLiteral("Und"), 40);
-    view_RecepcaoFisica->createColumn(QStringLiteral("view_RecepcaoFisicaTOLERANCIA"),
-                                      QStringLiteral("TOLERANCIA_DESC"),
-                                      QStringLiteral("Tolerância"), 60);
-    // Pieces and weight in each band after the product's: the column's name, then its fields.
-    const char *const medidas[][3] = {{"NOTA", "QTDE_NOTA", "PESO_NOTA"},
-                                      {"RECEPCAO", "QTDE_RECEPCAO", "PESO_RECEPCAO"},
-                                      {"REFATURAMENTO", "QTDE_REFATURAMENTO", "PESO_REFATURAMENTO"},
-                                      {"AJUSTE_ENTRADA", "AJUSTE_ENTRADA_PC", "AJUSTE_ENTRADA"},
-                                      {"AJUSTE_SAIDA", "AJUSTE_SAIDA_PC", "AJUSTE_SAIDA"},
-                                      {"NF_SAIDA", "QUANTIDADE_SAIDA", "PESO_SAIDA"},
-                                      {"NF_COMPL", "QTDE_NF_COMPLEMENTO", "PESO_NF_COMPLEMENTO"},
-                                      {"NF_DEV", "QTDE_NF_DEVOLUCAO", "PESO_NF_DEVOLUCAO"},
-                                      {"DIFERENCA", "DIFERENCA_QTDE", "DIFERENCA_PESO"}};
-    int band = 1;
-    for (const auto &medida : medidas) {
-        for (const auto &[prefixo, campo, titulo] :
-             {std::tuple{"QTDE_", medida[1], "Pç"}, std::tuple{"PESO_", medida[2], "Kg"}}) {
-            view_RecepcaoFisica
-                ->createColumn(QStringLiteral("view_RecepcaoFisica") + QLatin1String(prefixo) +
-                                   QLatin1String(medida[0]),
-                               QLatin1String(campo), QString::fromUtf8(titulo), 60)
-                ->setBand(band);
-        }
-        ++band;
-    }
-    // The components of a composed product, under its row.
-    view_RecepcaoFisicaDet =
-        grid(grpRecepcaoFisica, "view_RecepcaoFisicaDet", ds_DivergenciaRecepcaoFisicaDet);
-    view_RecepcaoFisicaDet->setVisible(false);
-    for (const char *campo :
-         {"PRODUTO", "UND", "QTDE_NOTA", "PESO_NOTA", "QTDE_RECEPCAO", "PESO_RECEPCAO",
-          "QTDE_REFATURAMENTO", "PESO_REFATURAMENTO", "QTDE_AJUSTE_ENTRADA", "QTDE_AJUSTE_SAIDA",
-          "QTDE_COMPLEMENTO", "PESO_COMPLEMENTO", "QTDE_DEVOLUCAO", "PESO_DEVOLUCAO"})
-        view_RecepcaoFisicaDet->createColumn(QStringLiteral("view_RecepcaoFisicaDet") +
-                                                 QLatin1String(campo),
-                                             QLatin1String(campo), {}, 60);
-    view_RecepcaoFisica->setDetailView(view_RecepcaoFisicaDet, QStringLiteral("CODIGO_MATERIAL"),
-                                       QStringLiteral("CODIGO_MATERIAL_PAI"));
+        header::layout::receptionGrid(grpRecepcaoFisica, ds_DivergenciaRecepcaoFisica,
+                                      ds_DivergenciaRecepcaoFisicaDet, view_RecepcaoFisicaDet);
 
     auto *ocorrencia =
         aligned<ui::Panel>(tbsDivergenciaCompra, "PanelOcorrenciaCompra", ui::Align::Top, 30);

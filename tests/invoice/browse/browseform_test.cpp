@@ -360,7 +360,8 @@ TEST_F(BrowseForm, ClassicHeaderStoresCategoryAndModel)
     ASSERT_TRUE(m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1.0));
     QTimer::singleShot(0, [&] {
         EXPECT_FALSE(e->DBEdit28->isEnabled());
-        EXPECT_EQ(e->focusWidget(), e->DBEdit4);
+        // a stored document's number is typed only while it is new
+        EXPECT_FALSE(e->DBEdit4->isEnabled());
         retype(e->DBEdtModeloDocumento, QStringLiteral("57"));
         click(e->B_Grava);
     });

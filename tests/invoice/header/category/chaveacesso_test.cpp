@@ -183,9 +183,12 @@ TEST_F(ChaveAcesso, StoredKeyOfAnImportedDocumentSurvivesACloseAndAReopen)
 // imported one, in the row and in the table.
 TEST_F(ChaveAcesso, ClassicHeaderKeepsTheKeyThroughItsSaves)
 {
-    // 1003 as a typed document (the modify writes a typed document's key)
+    // 1003 as a typed document (the modify writes a typed document's key); 1001 open, as the
+    // demo has it (a test before may have closed it, and a closed document takes no typing)
     tests::adminExec(
-        QStringLiteral("UPDATE norva_mat.nota_entrada SET importada = 0 WHERE nota_entrada = 1003"),
+        QStringLiteral(
+            "UPDATE norva_mat.nota_entrada SET importada = 0 WHERE nota_entrada = 1003; "
+            "UPDATE norva_mat.nota_entrada SET situacao = 'A' WHERE nota_entrada = 1001"),
         demoName());
     m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
     showAndActivate(m_classic);

@@ -6,6 +6,7 @@
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/control.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
@@ -111,6 +112,69 @@ TEST_F(ClassicHeader, TwoDocumentsInTurnEachShowsItsOwnState)
                                   e->MainTable->cancel();
                                   ui::test::click(e->B_Sair);
                               }});
+    }
+}
+
+/// The identification fields of the classic header as the user finds them: "on" when they take
+/// typing.
+QString identification(TF_Nota_Entrada_Detalhe *e)
+{
+    QStringList s;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             e->DBEdit4, e->DBEdit25, e->DBEdit30, e->DBEdit1, e->DBEdtCNPJPessoa, e->DBEdit31,
+             e->DBEdit2, e->DBEdit3, e->DBDateEdit1, e->DBDateEdit2}) {
+        const ui::Control *c = ui::control(w);
+        s << w->objectName() + QLatin1Char('=') +
+                 (w->isEnabled() && !c->isReadOnly() ? QLatin1String("on") : QLatin1String("off"));
+    }
+    return s.join(QLatin1Char(' '));
+}
+
+// A document with an item or a payable keeps its identification locked; once they are gone, the
+// next visit to "&Dados" unlocks all but the number (typed only while the document is new).
+TEST_F(ClassicHeader, TheIdentificationIsLockedWhileTheDocumentHasItemsOrPayables)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva.config_norva SET gerar_item_entrada = 0; INSERT INTO norva_mat.material "
+        "(codigo_material, nome) VALUES (501, 'Boi gordo') ON CONFLICT (codigo_material) DO "
+        "NOTHING; INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, "
+        "descricao) VALUES (1, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO NOTHING"));
+    const struct
+    {
+        const char *name;
+        const char *rows;                              // the document's, SQL
+        const char *gone;                              // deletes them
+        ui::TabSheet *header::HeaderControls::*reread; // the tab that reads them again
+    } cases[] = {
+        {"neither", "", "", &header::HeaderControls::TabSheetItens},
+        {"an item",
+         "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
+         "codigo_material, codigo_almoxarifado) VALUES (1, 1, 501, 1)",
+         "DELETE FROM norva_mat.item_entrada", &header::HeaderControls::TabSheetItens},
+        {"a payable",
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, "
+         "sequencial_nota_entrada, numero_titulo, valor) VALUES (8101, 1, 1, '1', 100)",
+         "DELETE FROM norva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 8101",
+         &header::HeaderControls::TabSheetCusto},
+    };
+    const QString locked = QStringLiteral(
+        "DBEdit4=off DBEdit25=off DBEdit30=off DBEdit1=off DBEdtCNPJPessoa=off DBEdit31=off "
+        "DBEdit2=off DBEdit3=off DBDateEdit1=off DBDateEdit2=off");
+    const QString unlocked = QStringLiteral(
+        "DBEdit4=off DBEdit25=on DBEdit30=on DBEdit1=on DBEdtCNPJPessoa=on DBEdit31=on DBEdit2=on "
+        "DBEdit3=on DBDateEdit1=on DBDateEdit2=on");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QString::fromUtf8(c.rows));
+        const bool withRows = *c.rows != 0;
+        alter(1, {[&] {
+                  EXPECT_EQ(identification(e), withRows ? locked : unlocked);
+                  sql(QString::fromUtf8(c.gone));
+                  clickTab(static_cast<header::HeaderControls &>(*e).*c.reread);
+                  clickTab(e->TabSheetDados);
+                  EXPECT_EQ(identification(e), unlocked);
+                  e->MainTable->cancel();
+              }});
     }
 }
 

@@ -409,6 +409,91 @@ TEST_F(Situations, EachCloseReopenAndSaveLeavesTheStateTheShowMakes)
     EXPECT_EQ(drifted.join(QLatin1Char('\n')), QString());
 }
 
+/// What the classic header's state shows of situations' table: the header panel and the edits of
+/// the document's data, the close button and its pop-up item, the situation's buttons, the
+/// expense contract, the child rows' buttons (the modify ones usable for reading) and the payables'
+/// pop-up items.
+QString classicShown(TF_Nota_Entrada_Detalhe *c)
+{
+    auto on = [](QWidget *w) { return flag(w->isEnabled()); };
+    auto edit = [](ui::DBEdit *d) {
+        return d->isEnabled() && !d->isReadOnly() ? QStringLiteral("edit")
+                                                  : QStringLiteral("locked");
+    };
+    QStringList parts;
+    parts << QStringLiteral("Panel1=%1 DBEdit10=%2 DBEdit27=%3")
+                 .arg(flag(ui::ownEnabled(c->Panel1)), edit(c->DBEdit10), edit(c->DBEdit27));
+    parts << QStringLiteral("%1 %2 / %3 %4")
+                 .arg(c->b_conferir_nota->caption(), on(c->b_conferir_nota),
+                      c->FecharNota1->caption(), flag(c->FecharNota1->isEnabled()));
+    QStringList buttons;
+    for (ui::SpeedButton *b :
+         {c->b_baixar, c->btnProtocolo, c->b_add_item, c->b_modifica_item, c->b_add_vencimento,
+          c->b_modifica_vencimento, c->b_exclui_vencimento, c->b_ModificaCusto, c->b_add_ordem,
+          c->b_exclui_ordem})
+        buttons << b->objectName() + QLatin1Char('=') + on(b);
+    parts << buttons.join(QLatin1Char(' '));
+    parts << QStringLiteral("edtContrato=") + on(c->edtContrato);
+    QStringList menu;
+    for (ui::MenuItem *m :
+         {c->Protocolo1, c->BaixarDivergncias1, c->Adiciona2, c->Modifica2, c->Exclui2})
+        menu << m->objectName() + QLatin1Char('=') + flag(m->isEnabled());
+    parts << menu.join(QLatin1Char(' '));
+    return parts.join(QStringLiteral(" | "));
+}
+
+// The classic header applies the same states: each situation, an imported document, one of
+// origin "R" and one whose category credits the ICMS of fixed assets (the category's flag, set as
+// its step sets it, applied by a tab change).
+TEST_F(Situations, TheClassicHeaderShowsEachSituationsState)
+{
+    importedAndOrdered();
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET origem = 'R' WHERE "
+                                    "sequencial_nota_entrada = 10"));
+    const struct
+    {
+        const char *name;
+        double company;
+        double key;
+        bool ciap;
+    } cases[] = {{"A", 1, 1, false},
+                 {"D", 1, 2, false},
+                 {"V", 2, 3, false},
+                 {"F", 1, 4, false},
+                 {"C", 1, 5, false},
+                 {"R", 2, 6, false},
+                 {"A imported", 1, 11, false},
+                 {"A of origin R", 1, 10, false},
+                 {"A crediting fixed assets", 1, 1, true},
+                 {"F crediting fixed assets", 1, 4, true}};
+    QStringList shown;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        listCompany(c.company, browse::Generation::Classic);
+        alter(c.key, {[&] {
+                  if (c.ciap) {
+                      classic->v_credito_icms_ativo_permanente = 1;
+                      clickTab(classic->TabSheetFrete);
+                  }
+                  shown << QLatin1String(c.name) + QStringLiteral(": ") + classicShown(classic);
+              }});
+        EXPECT_FALSE(classic->isVisible());
+    }
+    EXPECT_EQ(
+        shown.join(QLatin1Char('\n')),
+        QStringLiteral(
+            R"(A: Panel1=1 DBEdit10=edit DBEdit27=edit | &Fechar Nota 1 / Fechar Nota 1 | b_baixar=0 btnProtocolo=0 b_add_item=1 b_modifica_item=1 b_add_vencimento=1 b_modifica_vencimento=1 b_exclui_vencimento=1 b_ModificaCusto=1 b_add_ordem=1 b_exclui_ordem=1 | edtContrato=1 | Protocolo1=0 BaixarDivergncias1=0 Adiciona2=1 Modifica2=1 Exclui2=1
+D: Panel1=1 DBEdit10=edit DBEdit27=edit | &Fechar Nota 1 / Fechar Nota 1 | b_baixar=0 btnProtocolo=0 b_add_item=1 b_modifica_item=1 b_add_vencimento=1 b_modifica_vencimento=1 b_exclui_vencimento=1 b_ModificaCusto=1 b_add_ordem=1 b_exclui_ordem=1 | edtContrato=1 | Protocolo1=0 BaixarDivergncias1=0 Adiciona2=1 Modifica2=1 Exclui2=1
+V: Panel1=1 DBEdit10=locked DBEdit27=locked | &Fechar Nota 1 / Fechar Nota 1 | b_baixar=1 btnProtocolo=0 b_add_item=0 b_modifica_item=1 b_add_vencimento=1 b_modifica_vencimento=1 b_exclui_vencimento=1 b_ModificaCusto=1 b_add_ordem=0 b_exclui_ordem=0 | edtContrato=0 | Protocolo1=0 BaixarDivergncias1=1 Adiciona2=0 Modifica2=0 Exclui2=0
+F: Panel1=0 DBEdit10=locked DBEdit27=locked | &Reabrir Nota 1 / Reabrir Nota 1 | b_baixar=0 btnProtocolo=1 b_add_item=0 b_modifica_item=1 b_add_vencimento=0 b_modifica_vencimento=1 b_exclui_vencimento=0 b_ModificaCusto=1 b_add_ordem=0 b_exclui_ordem=0 | edtContrato=0 | Protocolo1=1 BaixarDivergncias1=0 Adiciona2=1 Modifica2=1 Exclui2=1
+C: Panel1=0 DBEdit10=locked DBEdit27=locked | &Reabrir Nota 0 / Reabrir Nota 0 | b_baixar=0 btnProtocolo=0 b_add_item=0 b_modifica_item=1 b_add_vencimento=0 b_modifica_vencimento=1 b_exclui_vencimento=0 b_ModificaCusto=1 b_add_ordem=0 b_exclui_ordem=0 | edtContrato=0 | Protocolo1=0 BaixarDivergncias1=0 Adiciona2=1 Modifica2=1 Exclui2=1
+R: Panel1=0 DBEdit10=locked DBEdit27=locked | &Reabrir Nota 0 / Reabrir Nota 0 | b_baixar=0 btnProtocolo=0 b_add_item=0 b_modifica_item=1 b_add_vencimento=0 b_modifica_vencimento=1 b_exclui_vencimento=0 b_ModificaCusto=1 b_add_ordem=0 b_exclui_ordem=0 | edtContrato=0 | Protocolo1=0 BaixarDivergncias1=0 Adiciona2=1 Modifica2=1 Exclui2=1
+A imported: Panel1=1 DBEdit10=edit DBEdit27=edit | &Fechar Nota 1 / Fechar Nota 1 | b_baixar=0 btnProtocolo=0 b_add_item=0 b_modifica_item=1 b_add_vencimento=1 b_modifica_vencimento=1 b_exclui_vencimento=1 b_ModificaCusto=1 b_add_ordem=0 b_exclui_ordem=0 | edtContrato=1 | Protocolo1=0 BaixarDivergncias1=0 Adiciona2=1 Modifica2=1 Exclui2=1
+A of origin R: Panel1=1 DBEdit10=locked DBEdit27=locked | &Fechar Nota 1 / Fechar Nota 1 | b_baixar=0 btnProtocolo=0 b_add_item=1 b_modifica_item=1 b_add_vencimento=1 b_modifica_vencimento=1 b_exclui_vencimento=1 b_ModificaCusto=1 b_add_ordem=0 b_exclui_ordem=0 | edtContrato=1 | Protocolo1=0 BaixarDivergncias1=0 Adiciona2=0 Modifica2=0 Exclui2=0
+A crediting fixed assets: Panel1=1 DBEdit10=edit DBEdit27=edit | &Fechar Nota 1 / Fechar Nota 1 | b_baixar=0 btnProtocolo=0 b_add_item=1 b_modifica_item=1 b_add_vencimento=0 b_modifica_vencimento=0 b_exclui_vencimento=0 b_ModificaCusto=1 b_add_ordem=1 b_exclui_ordem=1 | edtContrato=1 | Protocolo1=0 BaixarDivergncias1=0 Adiciona2=0 Modifica2=0 Exclui2=0
+F crediting fixed assets: Panel1=0 DBEdit10=locked DBEdit27=locked | &Reabrir Nota 1 / Reabrir Nota 1 | b_baixar=0 btnProtocolo=1 b_add_item=0 b_modifica_item=1 b_add_vencimento=0 b_modifica_vencimento=0 b_exclui_vencimento=0 b_ModificaCusto=1 b_add_ordem=0 b_exclui_ordem=0 | edtContrato=0 | Protocolo1=1 BaixarDivergncias1=0 Adiciona2=1 Modifica2=1 Exclui2=1)"));
+}
+
 // "-" of the purchase orders removes the current link after the record question.
 TEST_F(Situations, ThePurchaseOrderRemovalRemovesTheLink)
 {
