@@ -142,7 +142,7 @@ void TF_Nota_Entrada_Detalhe::FormShow()
 
 void TF_Nota_Entrada_Detalhe::FormClose(QObject *Sender, ui::CloseAction &Action)
 {
-    TF_DetailGrid2::FormClose(Sender, Action);
+    header::closeHeader(*this, Sender, Action);
 }
 
 bool TF_Nota_Entrada_Detalhe::itemsTabVisible()

@@ -344,7 +344,7 @@ void TF_Nota_Entrada_Detalhe::buildLowerPageControl()
     tbsTransporte = sheet(PageControl2, "tbsTransporte", "Transporte");
     PnlTransporte = aligned<ui::Panel>(tbsTransporte, "PnlTransporte", ui::Align::Client);
     QWidget *t = PnlTransporte;
-    // two rows: modality, carrier and plate; the freight's cities and the volumes
+    // two rows: modality and carrier; the freight's cities, the volumes and the plate
     Pn_ModalidadeFrete = place<ui::Panel>(t, "Pn_ModalidadeFrete", 4, 0, 130, 40);
     labelAt(Pn_ModalidadeFrete, "Label19", "Modalidade Frete", 0, 0);
     DBLookupComboBox2 = listBox(Pn_ModalidadeFrete, "DBLookupComboBox2", ds, "TIPO_FRETE",
@@ -359,10 +359,11 @@ void TF_Nota_Entrada_Detalhe::buildLowerPageControl()
     labelAt(t, "Label21", "Transportadora", 338, 0);
     DBEdit13 = bound<ui::DBEdit>(t, "DBEdit13", ds, "SEQUENCIAL_TRANSPORTADORA", 338, 14, 60);
     b_transportadora = button(t, "b_transportadora", "...", 400, 13);
-    DBText18 = bound<ui::DBText>(t, "DBText18", ds, "RAZAO_SOCIAL", 426, 17, 160);
-    Label18 = labelAt(t, "Label18", "Placa Veículo / UF", 590, 0);
-    DBEdit14 = bound<ui::DBEdit>(t, "DBEdit14", ds, "PLACA_VEICULO", 590, 14, 70);
-    DBEdit15 = bound<ui::DBEdit>(t, "DBEdit15", ds, "UF_PLACA", 664, 14, 30);
+    // the carrier's name takes the rest of the row; the plate sits after the volumes
+    DBText18 = bound<ui::DBText>(t, "DBText18", ds, "RAZAO_SOCIAL", 426, 17, 360);
+    Label18 = labelAt(t, "Label18", "Placa Veículo / UF", 600, 40);
+    DBEdit14 = bound<ui::DBEdit>(t, "DBEdit14", ds, "PLACA_VEICULO", 600, 54, 70);
+    DBEdit15 = bound<ui::DBEdit>(t, "DBEdit15", ds, "UF_PLACA", 674, 54, 30);
     labelAt(t, "Label22", "Origem", 4, 40);
     DBEdit19 = bound<ui::DBEdit>(t, "DBEdit19", ds, "ORIGEM_FRETE", 4, 54, 50);
     btnCidadeOrigem = button(t, "btnCidadeOrigem", "...", 56, 53);

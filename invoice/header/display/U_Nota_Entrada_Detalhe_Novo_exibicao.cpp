@@ -8,6 +8,7 @@
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/header/divergences/conferenciasql.h>
 
+#include <framework/forms/editorcycle.h>
 #include <invoice/browse/headereditor.h>
 #include <platform/db/column.h>
 #include <platform/db/database.h>
@@ -369,9 +370,12 @@ void header::DisplayRoom::endClose(ui::CloseAction Action)
     Q_Item_Entrada->close();
     Q_DivergenciaRecepcaoFisica->close();
     Q_DivergenciaRecepcaoFisicaDet->close();
-    if (Action != ui::CloseAction::None && nota->isActive() &&
-        nota->state() == db::DataSetState::Browse)
+    if (Action != ui::CloseAction::None && nota->isActive()) {
+        // the framework's close asked about any change: a row still in edit has none, and the
+        // list is read again all the same
+        framework::cancelRowInEdit(nota);
         ReabreMantendoPosicao(*nota, kChaveNota);
+    }
     TimerSefaz->setEnabled(false);
 }
 

@@ -820,6 +820,48 @@ TEST_F(BrowseForm, DeletionRefusedDoubleClickAndSupplyMode)
               0);
 }
 
+// The classic "&Exclui" through the classic header: the question answered No keeps the document,
+// a document with a delivered purchase order is refused, Yes deletes it and the list drops it.
+TEST_F(BrowseForm, ClassicExcluiThroughTheClassicHeader)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.ordem_compra_entregue (sequencial_nota_entrada) VALUES (1)"));
+    m_classic = ui::createForm<TF_Nota_Entrada>(nullptr);
+    showAndActivate(m_classic);
+    const QString pergunta = QStringLiteral("Deseja excluir registro?");
+    const struct
+    {
+        const char *what;
+        double key;
+        ui::ModalResult answer;
+        const char *refusal;
+        int left;
+    } cases[] = {
+        {"answered No", 11, ui::ModalResult::No, nullptr, 1},
+        {"with a delivered purchase order", 1, ui::ModalResult::Yes,
+         "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE COMPRA "
+         "ANTES DE EXCLUIR A NOTA",
+         1},
+        {"answered Yes", 11, ui::ModalResult::Yes, nullptr, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(
+            m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), c.key));
+        dialogs().expectMessage(ui::MessageKind::Confirmation, c.answer, pergunta);
+        if (c.refusal)
+            dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                                    QString::fromUtf8(c.refusal));
+        click(m_classic->B_Exclui);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(count(QStringLiteral("sequencial_nota_entrada = %1").arg(c.key)), c.left);
+        EXPECT_EQ(
+            m_classic->Q_Nota_Entrada->locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), c.key),
+            c.left == 1);
+    }
+    EXPECT_FALSE(F_Nota_Entrada_Detalhe->isVisible());
+}
+
 // The classic list sorts by the clicked title.
 TEST_F(BrowseForm, ClassicTitleClickSortsTheList)
 {

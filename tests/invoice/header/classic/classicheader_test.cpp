@@ -3,6 +3,7 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/subforms/classicsubforms.h>
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -14,6 +15,9 @@
 #include <tests/support/ui_driver.h>
 
 #include <tests/support/db_environment.h>
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +207,87 @@ TEST_F(ClassicHeader, CreatesItsTenFormsOnce)
                           }});
     EXPECT_EQ(e->subForms(), forms);
     EXPECT_EQ(forms->item(), e->itemEditor());
+}
+
+class ClassicSubForms : public headertest::HeaderScreen
+{
+};
+
+// The classic header makes the classic form of each of its ten child editors once, in their
+// order, and releases them in that order when it goes.
+TEST_F(ClassicSubForms, CreatedOnceInTheirOrderAndReleasedInThatOrder)
+{
+    QStringList made, released;
+    const auto recorded = [&](header::SubFormServices *s) {
+        const QString name = s->form()->objectName();
+        made << name + QLatin1String(": ") + s->form()->caption();
+        QObject::connect(s->form(), &QObject::destroyed, [&released, name] { released << name; });
+        return s;
+    };
+    // the real factories, each watched
+    std::vector<std::pair<header::SubForm, header::SubFormFactory>> kept;
+    for (int i = 0; i < header::subFormCount; ++i) {
+        const auto which = static_cast<header::SubForm>(i);
+        kept.emplace_back(which, header::subFormFactory(which));
+        header::registerSubFormFactory(
+            which, [&recorded, real = kept.back().second](header::HeaderContext &h) {
+                return recorded(real(h));
+            });
+    }
+    const header::ItemEditorFactory classicItem = header::classicItemEditorFactory();
+    header::registerClassicItemEditorFactory(
+        [&](header::HeaderContext &h) -> header::ItemServices * {
+            return static_cast<header::ItemServices *>(recorded(classicItem(h)));
+        });
+    struct Restore
+    {
+        std::vector<std::pair<header::SubForm, header::SubFormFactory>> &kept;
+        const header::ItemEditorFactory &item;
+        ~Restore()
+        {
+            for (auto &[which, factory] : kept)
+                header::registerSubFormFactory(which, factory);
+            header::registerClassicItemEditorFactory(item);
+        }
+    } restore{kept, classicItem};
+
+    listCompany(1, browse::Generation::Classic);
+    const QStringList order = {
+        QStringLiteral("F_Nota_Entrada_Frete: Rateio de Frete"),
+        QStringLiteral("F_Nota_Entrada_Detalhe_Ordem: Detalhes Ordem Compra"),
+        QStringLiteral("F_Nota_Entrada_Detalhe_Item: Detalhes Item Entrada"),
+        QStringLiteral("F_Nota_Entrada_Detalhe_Outra_Tributacao: Detalhes Imposto"),
+        QStringLiteral("F_Consulta_Divergencia_Detalhe: Detalhes Divergências"),
+        QStringLiteral("F_Nota_Entrada_Detalhe_Custo: Detalhes Distribuição Financeira"),
+        QStringLiteral(
+            "F_Nota_Entrada_Detalhe_Historico_Equipamento: Detalhes Histórico do Equipamento"),
+        QStringLiteral("F_Nota_Entrada_Detalhe_Tributacao: Nota Entrada Tributação Detalhe "),
+        QStringLiteral("F_Nota_Entrada_Detalhe_Documentos: Detalhes Documentos Relacionados"),
+        QStringLiteral("F_Nota_Entrada_Detalhe_Anexos: Detalhes Anexos"),
+    };
+    EXPECT_EQ(made, order);
+    // each kept in its global instance
+    EXPECT_EQ(F_Nota_Entrada_Frete, classic->subForms()->frete());
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Anexos, classic->subForms()->anexos());
+    // two documents shown, none made again
+    for (const double key : {1.0, 4.0}) {
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key));
+        ui::test::duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); },
+                              {[this] { ui::test::click(classic->B_Sair); }});
+    }
+    EXPECT_EQ(made.size(), order.size());
+
+    m_data->hooks = {};
+    m_header.reset();
+    delete classic;
+    classic = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList names;
+    for (const QString &line : order)
+        names << line.section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(released, names);
+    EXPECT_EQ(F_Nota_Entrada_Frete, nullptr);
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Anexos, nullptr);
 }
 
 } // namespace

@@ -46,6 +46,10 @@ TEST_F(ShowAndClose, LeavingADivergentDocumentAsksUnlessApprovingPayables)
                                                      "esta nota. Deseja realmente sair?"));
               click(e->B_Sair);
               stayed = e->isShowingModal() && e->MainTable->state() == db::DataSetState::Edit;
+              // another user's change, which the list shows once the header is closed
+              tests::adminExec(
+                  QStringLiteral("UPDATE norva_mat.nota_entrada SET observacoes = 'de outro "
+                                 "usuário' WHERE sequencial_nota_entrada = 2"));
               dialogs().expectMessage(
                   ui::MessageKind::Confirmation, ui::ModalResult::Yes,
                   QStringLiteral(
@@ -54,10 +58,52 @@ TEST_F(ShowAndClose, LeavingADivergentDocumentAsksUnlessApprovingPayables)
           }});
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(m_data->notaEntrada().fieldByName(QStringLiteral("OBSERVACOES")).asString(),
+              QStringLiteral("de outro usuário"));
 
     m_aprovacaoTituloPagar = true; // no question at all
     alter(2, {[&] { click(e->B_Sair); }});
     EXPECT_FALSE(e->isVisible());
+}
+
+// The close of the classic header asks the same questions with the same answers: "No" keeps it
+// open with the document in edit, the payables approval asks nothing; a close empties the items
+// and re-reads the list.
+TEST_F(ShowAndClose, TheClassicHeaderAsksTheSameBeforeLeavingADivergentDocument)
+{
+    tests::adminExec(
+        QStringLiteral("UPDATE norva_mat.nota_entrada SET total_produtos = valor_total "
+                       "WHERE sequencial_nota_entrada = 2"));
+    listCompany(1, browse::Generation::Classic);
+    const QString pergunta =
+        QStringLiteral("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?");
+    const auto abre = [this](std::vector<Step> steps) {
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 2));
+        duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, std::move(steps));
+    };
+    bool stayed = false;
+    abre({[&] {
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::No, pergunta);
+        click(classic->B_Sair);
+        stayed = classic->isShowingModal() && classic->MainTable->state() == db::DataSetState::Edit;
+        EXPECT_TRUE(classic->Q_Item_Entrada->isActive());
+        // another user's change, which the list shows once the header is closed
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET observacoes = "
+                                        "'de outro usuário' WHERE sequencial_nota_entrada = 2"));
+        dialogs().expectMessage(ui::MessageKind::Confirmation, ui::ModalResult::Yes, pergunta);
+        click(classic->B_Sair);
+    }});
+    dialogs().verifyAllShown();
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(classic->isVisible());
+    EXPECT_FALSE(classic->Q_Item_Entrada->isActive());
+    EXPECT_EQ(m_data->notaEntrada().fieldByName(QStringLiteral("OBSERVACOES")).asString(),
+              QStringLiteral("de outro usuário"));
+
+    m_aprovacaoTituloPagar = true; // no question at all
+    abre({[&] { click(classic->B_Sair); }});
+    dialogs().verifyAllShown();
+    EXPECT_FALSE(classic->isVisible());
 }
 
 TEST_F(ShowAndClose, InvoiceExpensesOtherThanTheTotalAskBeforeClosing)

@@ -343,25 +343,14 @@ TEST_F(Rateio, ClassicHeaderAsksTheSameCheck)
             dialogs().expectMessage(
                 MessageKind::Warning, ModalResult::Ok,
                 kNaoConfere.arg(QStringLiteral("49,99"), QStringLiteral("50,00")));
-        duringModal([&] { classic->AlteraRegistro(&m_data->notaEntrada()); },
-                    {[&] {
-                         clickTab(classic->TabSheetItens);
-                         if (!q.isActive())
-                             classic->reabreItens();
-                         ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
-                         duringModal([&] { click(classic->b_modifica_item); }, {[&] {
-                                         click(item->editor()->B_Sair);
-                                         closed = !item->form()->isVisible();
-                                         if (!closed) {
-                                             q.cancel();
-                                             click(item->editor()->B_Sair);
-                                         }
-                                     }});
-                     },
-                     [this] {
-                         if (classic->isShowingModal())
-                             click(classic->B_Sair);
-                     }});
+        modifyClassicItem(950, [&] {
+            click(item->editor()->B_Sair);
+            closed = !item->form()->isVisible();
+            if (!closed) {
+                q.cancel();
+                click(item->editor()->B_Sair);
+            }
+        });
         dialogs().verifyAllShown();
         EXPECT_EQ(closed, !xmlDialog);
     }

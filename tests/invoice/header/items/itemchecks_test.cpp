@@ -320,25 +320,14 @@ protected:
         m_header->selectItemsTab();
         auto *editor = dynamic_cast<items::ItemEditor *>(classic->itemEditor());
         ASSERT_TRUE(editor);
-        duringModal([&] { classic->AlteraRegistro(&m_data->notaEntrada()); },
-                    {[&] {
-                         clickTab(classic->TabSheetItens);
-                         if (!q.isActive())
-                             classic->reabreItens();
-                         ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
-                         duringModal([&] { click(classic->b_modifica_item); }, {[&] {
-                                         ASSERT_TRUE(editor->isShowingModal());
-                                         inEditor(*editor, q);
-                                         if (q.state() == db::DataSetState::Edit) {
-                                             q.cancel();
-                                             click(editor->B_Sair);
-                                         }
-                                     }});
-                     },
-                     [this] {
-                         if (classic->isShowingModal())
-                             click(classic->B_Sair);
-                     }});
+        modifyClassicItem(950, [&] {
+            ASSERT_TRUE(editor->isShowingModal());
+            inEditor(*editor, q);
+            if (q.state() == db::DataSetState::Edit) {
+                q.cancel();
+                click(editor->B_Sair);
+            }
+        });
     }
     void refusesInTheValidationsOrder(browse::Generation generation);
 

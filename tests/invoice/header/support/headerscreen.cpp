@@ -137,6 +137,24 @@ void HeaderScreen::alter(double key, std::vector<ui::test::Step> steps)
                           steps);
 }
 
+void HeaderScreen::modifyClassicItem(double item, const std::function<void()> &inEditor)
+{
+    db::Query &q = *classic->Q_Item_Entrada;
+    // One step: a second one would run inside the item editor's modal loop, closing the header
+    // before the item is edited.
+    ui::test::duringModal(
+        [this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[&] {
+            clickTab(classic->TabSheetItens);
+            if (!q.isActive())
+                classic->reabreItens();
+            ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), item));
+            ui::test::duringModal([this] { ui::test::click(classic->b_modifica_item); },
+                                  {inEditor});
+            if (classic->isShowingModal())
+                ui::test::click(classic->B_Sair);
+        }});
+}
+
 void HeaderScreen::alter(double key, std::vector<ui::test::Step> first,
                          std::vector<ui::test::Step> steps)
 {

@@ -43,6 +43,10 @@ protected:
     /// Opens the document with "&Altera"'s call, runs the steps inside the header and closes it
     /// with "&Sair" when a step left it open.
     void alter(double key, std::vector<ui::test::Step> steps);
+    /// Opens the current document of the list in the classic header with "&Altera"'s call, clicks
+    /// its items tab, "Modifica" on item, runs inEditor inside the item editor and closes the
+    /// header with "&Sair" when it is still open.
+    void modifyClassicItem(double item, const std::function<void()> &inEditor);
     /// A click on the tab of sheet, as the user selects it.
     static void clickTab(ui::TabSheet *sheet);
     /// Opens document key as alter does, running first before the steps (a tab or a button the
