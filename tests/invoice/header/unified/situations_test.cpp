@@ -470,6 +470,8 @@ TEST_F(Situations, TheClassicHeaderShowsEachSituationsState)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         listCompany(c.company, browse::Generation::Classic);
+        // the classic close asks, as the unified one does, before leaving a divergent document
+        expectLeavingQuestionOfDivergent(c.key);
         alter(c.key, {[&] {
                   if (c.ciap) {
                       classic->v_credito_icms_ativo_permanente = 1;
