@@ -420,9 +420,4 @@ void ItemEditor::AtualizaDiferencialAliquota()
     responde(QStringLiteral("AtualizaDiferencialAliquota"), {});
 }
 
-void ItemEditor::MarcaCreditoDiferencial()
-{
-    responde(QStringLiteral("MarcaCreditoDiferencial"), {});
-}
-
 } // namespace items

@@ -33,12 +33,18 @@ public:
         }
         switch (event->type()) {
         case QEvent::FocusIn: {
+            m_focused = true;
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_control->fire(m_control->onEnter);
             break;
         }
         case QEvent::FocusOut: {
+            // An exit that takes the focus back while it leaves makes Qt send a focus-out to the
+            // control the focus was going to, which never had it: that one is not left.
+            if (!m_focused)
+                break;
+            m_focused = false;
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_control->fire(m_control->onExit);
@@ -104,6 +110,7 @@ private:
     }
 
     Control *m_control;
+    bool m_focused = false;
 };
 
 namespace {

@@ -261,6 +261,27 @@ TEST_F(FormTest, ExitHandlerDetachedWhileTheFocusLeavesRunsOnceByHand)
     EXPECT_EQ(exits, 2) << "re-attached handler runs on the next exit";
 }
 
+// An exit that refuses takes the focus back while it is leaving: the control the focus was
+// going to was never entered, so it is not left either (Qt sends it a focus-out all the same).
+TEST_F(FormTest, AnExitTakingTheFocusBackLeavesTheNextControlUnentered)
+{
+    QStringList log;
+    form->Edit1->onExit = [&] {
+        log << QStringLiteral("exit Edit1");
+        form->Edit1->setFocus();
+    };
+    form->Edit2->onEnter = [&] { log << QStringLiteral("enter Edit2"); };
+    form->Edit2->onExit = [&] { log << QStringLiteral("exit Edit2"); };
+    showAndActivate(form);
+    focus(form->Edit1);
+    log.clear();
+
+    form->Edit2->setFocus(Qt::TabFocusReason);
+
+    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(), "exit Edit1");
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+}
+
 TEST_F(FormTest, ExceptionInAClickReachesTheHandlerButAbortStaysSilent)
 {
     struct Case
