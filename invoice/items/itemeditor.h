@@ -400,6 +400,9 @@ public:
     void DBEditRubroExit(QObject *Sender);
     void VerificaAplicacaoDireta();
     void AtualizaDiferencialAliquota();
+    void TotalizaRetencaoPrevidencia();
+    void chkPossuiContribuicaoClick(QObject *Sender);
+    void CKLIBERABASEDIFClick(QObject *Sender);
 
     // ---- Quantities, unit value and totals (itemvalores.cpp) ----
 
@@ -609,6 +612,28 @@ private:
     void exibicaoFimClickAdiciona();
     void exibicaoSomenteLeitura();
     void exibicaoAjustaForm();
+    void exibicaoAliquotaEstadoOrigem();
+    void exibicaoAplicacaoDiretaMaterial();
+    void exibicaoObservacaoLivros();
+    void exibicaoValorAdicionalRenovacao();
+    void exibicaoPercentualDesconto();
+    void exibicaoValorDesconto();
+    void exibicaoIntermediador();
+    void exibicaoCaixasLiberacao();
+    /// The DIFAL page, then the withholdings and (unified) the entry-tax switch; classic also the
+    /// rate difference.
+    void exibicaoDifalRetencao();
+    void exibicaoDiferencialAliquota();
+    /// The withholding totals, "Retenção Principal", the contribution box's click and the two
+    /// release boxes it governs.
+    void exibicaoRetencao();
+    /// "Valor Dif. Alíquota" closed and the rate difference.
+    void exibicaoDiferencialAliquotaFim();
+    /// The item's discount edits are free: the note discount edit is closed, or the document
+    /// has no discount.
+    bool descontoDoItemLivre();
+    /// The row is in edit or insert.
+    bool itemAlterado() const;
     /// Moves and sizes the window to the fitted rectangle of its frame.
     void aplicaJanela(const QRect &janela);
 

@@ -420,4 +420,19 @@ void ItemEditor::AtualizaDiferencialAliquota()
     responde(QStringLiteral("AtualizaDiferencialAliquota"), {});
 }
 
+void ItemEditor::TotalizaRetencaoPrevidencia()
+{
+    responde(QStringLiteral("TotalizaRetencaoPrevidencia"), {});
+}
+
+void ItemEditor::chkPossuiContribuicaoClick(QObject *Sender)
+{
+    responde(QStringLiteral("chkPossuiContribuicaoClick"), {nome(Sender)});
+}
+
+void ItemEditor::CKLIBERABASEDIFClick(QObject *Sender)
+{
+    responde(QStringLiteral("CKLIBERABASEDIFClick"), {nome(Sender)});
+}
+
 } // namespace items

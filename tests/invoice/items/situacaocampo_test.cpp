@@ -1401,6 +1401,71 @@ TEST_F(SituacaoCampo, TheCreditBoxesStoreTheirColumns)
     EXPECT_EQ(seen.join(QLatin1String(" / ")), QStringLiteral("1  / 0  / 0 1 / 0 0"));
 }
 
+// The later steps of the opening, by the row and the document: the item's discount edits by
+// the document's discount, the renewal value for a maritime route, the DIFAL page for an
+// interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
+// Alíquota" closed; the same in both generations.
+TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
+{
+    struct Case
+    {
+        const char *name;
+        Generation generation;
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"no document discount, maritime route, a state CFOP, no contribution", Generation::Unified,
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0 WHERE sequencial_item_entrada = 950",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive"},
+        {"a document discount, another route, an interstate CFOP, a contribution",
+         Generation::Unified,
+         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
+         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
+         "WHERE sequencial_item_entrada = 950",
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
+        {"classic: the same", Generation::Classic,
+         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
+         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
+         "WHERE sequencial_item_entrada = 950",
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral(
+            "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, "
+            "tipo_natureza, operacao) VALUES (2102, 'Compra fora do estado', 'FE', 'E') "
+            "ON CONFLICT (codigo_natureza_operacao) DO NOTHING"));
+        tests::adminExec(QString::fromUtf8(c.sql));
+        QString seen;
+        noItem(c.generation, true, {[&](items::ItemEditor &f, db::Query &) {
+                   auto w = [&f](const char *nome) {
+                       return f.findChild<QWidget *>(QString::fromLatin1(nome));
+                   };
+                   auto *valorDif =
+                       f.findChild<ui::DBEdit *>(QStringLiteral("DBEditValorDifAliquota"));
+                   seen = QStringLiteral("discount %1 %2 | renewal %3 | difal %4 | withholding %5 "
+                                         "%6 | dif %7 %8")
+                              .arg(estado(w("DBEdit12")), estado(w("DBEdit17")),
+                                   // (its page is not the current one)
+                                   !w("DBEditValorAdicionalRenov")->isHidden()
+                                       ? QStringLiteral("shown")
+                                       : QStringLiteral("hidden"),
+                                   f.tbDifal->tabVisible() ? QStringLiteral("shown")
+                                                           : QStringLiteral("hidden"),
+                                   estado(w("chkLiberaRetencaoPrincipal")),
+                                   estado(w("chkLiberaRetencaoAdicional")), estado(valorDif),
+                                   valorDif->color() == ui::clInactiveBorder
+                                       ? QStringLiteral("inactive")
+                                       : QStringLiteral("other"));
+               }});
+        EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+    }
+}
+
 TEST(ItemIcmsSql, everyTextPreparesAgainstTheTemplate)
 {
     std::unique_ptr<db::Database> database = tests::openDatabase();
