@@ -269,8 +269,32 @@ public:
     /// Unified relief rate: a change withdraws the relief value's release.
     void Edt_AliquotaDesoneracaoEnter(QObject *Sender);
     void Edt_AliquotaDesoneracaoExit(QObject *Sender);
-    // Neutral: records its call in `chamadas`.
+    /// The rate: the average cost first; a change withdraws the ICMS release; the situations
+    /// applied either way; then "090" on a transfer (unified also special-regime) category opens
+    /// rate, base and release, and (unified) the relief fields follow the regime.
+    void DBEdit4Enter(QObject *Sender);
+    void DBEdit4Exit(QObject *Sender);
+    /// The base reduction: a change withdraws the ICMS release; the situations applied either way.
+    void DBEdit16Enter(QObject *Sender);
+    void DBEdit16Exit(QObject *Sender);
+    /// The deferral rate (no snapshot): the situations applied.
+    void edtIcmsDiferidoExit(QObject *Sender);
+    /// The retained-ST format chosen: the situations applied (the ST edits follow the format),
+    /// then the ST values' exit with the combo as sender.
+    void DBLCBFormatoICMSSTCloseUp(QObject *Sender);
+    /// The credit boxes "ICMS (-)", "ICMS ST (+)" and "DIF (+)": while the row is changed, their
+    /// column 1 or 0 by the box, then the average cost.
+    void cbIcmsClick(QObject *Sender);
+    void CBICMSSTClick(QObject *Sender);
+    void cbxDifAliquotaClick(QObject *Sender);
+    /// "Imprime na OBS. dos Livros": only while the editor shows, the observation fields follow
+    /// the box.
     void dbCheckImprimeObsLivrosClick(QObject *Sender);
+    /// "DIF (+)" marked exactly when the company marks it by itself and the row has a rate
+    /// difference; nothing for a closed document or a row not changed.
+    void MarcaCreditoDiferencial();
+    ui::DBCheckBox *cbxDifAliquota = nullptr; // "DIF (+)"
+    // Neutral: records its call in `chamadas`.
 
     // ---- Entry-tax rules of the material exit (itemregras.cpp) ----
     /// The entry-tax rules of the material exit, for a row in edit or insert whose material field
@@ -284,13 +308,7 @@ public:
     RegrasImpostoEntrada *regrasImpostoEntrada = nullptr;
     // Handlers of the tax fields the rules write through (the CFOP's and the ICMS situation's
     // above too): neutral, each records its call in `chamadas`.
-    void DBEdit4Enter(QObject *Sender);
-    void DBEdit4Exit(QObject *Sender);
-    void DBEdit16Enter(QObject *Sender);
-    void DBEdit16Exit(QObject *Sender);
-    void edtIcmsDiferidoExit(QObject *Sender);
     void DBEdit45Exit(QObject *Sender);
-    void DBLCBFormatoICMSSTCloseUp(QObject *Sender);
     void DBEdit38Enter(QObject *Sender);
     void DBEdit38Exit(QObject *Sender);
     void DBEdit5Enter(QObject *Sender);
@@ -382,7 +400,9 @@ public:
     void DBEditRubroExit(QObject *Sender);
     void VerificaAplicacaoDireta();
     void AtualizaDiferencialAliquota();
-    void MarcaCreditoDiferencial();
+    void TotalizaRetencaoPrevidencia();
+    void chkPossuiContribuicaoClick(QObject *Sender);
+    void CKLIBERABASEDIFClick(QObject *Sender);
 
     // ---- Quantities, unit value and totals (itemvalores.cpp) ----
 
@@ -450,6 +470,12 @@ private:
     void wireCfop();
     /// Attaches the ICMS and ICMS ST fields' handlers (the constructor calls it).
     void wireIcms();
+    /// A flag of the document's category (0 while the category is not read).
+    double flagCategoria(const char *coluna) const;
+    /// An edit enabled in the window's colour.
+    static void habilitaEdit(ui::DBEdit *edit);
+    /// A credit box's click: while the row is changed, its column 1 or 0, then the average cost.
+    void marcaCredito(const ui::DBCheckBox *box, const char *coluna, QObject *Sender);
     /// A column of the row as a number, 0 when null or without a row.
     double valorIcms(const char *coluna);
     /// The four figures of the books' observation (rate, reduction, base, value).
@@ -487,8 +513,6 @@ public:
     /// ICMS value and relieved amount of the last relief computation (unified).
     double V_Valor_ICMS = 0, V_Valor_Desonerado = 0;
     // Neutral: each records its call in `chamadas`.
-    void cbIcmsClick(QObject *Sender);
-    void CBICMSSTClick(QObject *Sender);
     void cbIpiClick(QObject *Sender);
     void cbPisClick(QObject *Sender);
     void cbCofinsClick(QObject *Sender);
@@ -588,6 +612,28 @@ private:
     void exibicaoFimClickAdiciona();
     void exibicaoSomenteLeitura();
     void exibicaoAjustaForm();
+    void exibicaoAliquotaEstadoOrigem();
+    void exibicaoAplicacaoDiretaMaterial();
+    void exibicaoObservacaoLivros();
+    void exibicaoValorAdicionalRenovacao();
+    void exibicaoPercentualDesconto();
+    void exibicaoValorDesconto();
+    void exibicaoIntermediador();
+    void exibicaoCaixasLiberacao();
+    /// The DIFAL page, then the withholdings and (unified) the entry-tax switch; classic also the
+    /// rate difference.
+    void exibicaoDifalRetencao();
+    void exibicaoDiferencialAliquota();
+    /// The withholding totals, "Retenção Principal", the contribution box's click and the two
+    /// release boxes it governs.
+    void exibicaoRetencao();
+    /// "Valor Dif. Alíquota" closed and the rate difference.
+    void exibicaoDiferencialAliquotaFim();
+    /// The item's discount edits are free: the note discount edit is closed, or the document
+    /// has no discount.
+    bool descontoDoItemLivre();
+    /// The row is in edit or insert.
+    bool itemAlterado() const;
     /// Moves and sizes the window to the fitted rectangle of its frame.
     void aplicaJanela(const QRect &janela);
 

@@ -1,7 +1,8 @@
-// The ICMS and ICMS ST fields of the item (the "ICMS" and "ICMS ST" pages): the base, the value
-// and the stated ICMS compare with what their Enter kept and apply the situations again, the
-// stated-ICMS edit follows the situation's taxation type, the books' observation fields, the
-// retained ST copied into the credited one, and the company's automatic DIFAL mark.
+// The ICMS and ICMS ST fields of the item (the "ICMS" and "ICMS ST" pages): the rate, reduction,
+// base, deferral, value and stated ICMS compare with what their Enter kept and apply the
+// situations again, the stated-ICMS edit follows the situation's taxation type, the books'
+// observation fields, the retained-ST format and the retained ST copied into the credited one,
+// the credit boxes, and the automatic "DIF (+)" mark by the company.
 
 #include "itemeditor.h"
 #include "itemicmssql.h"
@@ -54,6 +55,7 @@ void ItemEditor::wireIcms()
         return findChild<ui::DBEdit *>(QString::fromLatin1(nome));
     };
     Edt_ValorIcmsDestacadoNfe = edit("Edt_ValorIcmsDestacadoNfe");
+    cbxDifAliquota = findChild<ui::DBCheckBox *>(QStringLiteral("cbxDifAliquota"));
     DBEditCSTOBS = edit("DBEditCSTOBS");
     b_cst_obsicms = findChild<ui::SpeedButton *>(QStringLiteral("b_cst_obsicms"));
     DBText20ObsCst = findChild<ui::DBText *>(QStringLiteral("DBText20ObsCst"));
@@ -61,6 +63,19 @@ void ItemEditor::wireIcms()
          {"DBEditObsAliq", "DBEditObsAliqRed", "DBEditObsBase", "DBEditObsValor"})
         m_obsLivros.push_back(edit(nome));
 
+    DBEdit4->onEnter = [this] { DBEdit4Enter(DBEdit4); };
+    header::aoSair(DBEdit4, [this] { DBEdit4Exit(DBEdit4); });
+    DBEdit16->onEnter = [this] { DBEdit16Enter(DBEdit16); };
+    header::aoSair(DBEdit16, [this] { DBEdit16Exit(DBEdit16); });
+    if (ui::DBEdit *diferido = m_situacao.edtIcmsDiferido)
+        header::aoSair(diferido, [this, diferido] { edtIcmsDiferidoExit(diferido); });
+    DBLCBFormatoICMSST->onCloseUp = [this] { DBLCBFormatoICMSSTCloseUp(DBLCBFormatoICMSST); };
+    if (ui::DBCheckBox *b = m_situacao.cbIcms)
+        b->onClick = [this, b] { cbIcmsClick(b); };
+    if (ui::DBCheckBox *b = m_situacao.CBICMSST)
+        b->onClick = [this, b] { CBICMSSTClick(b); };
+    if (cbxDifAliquota)
+        cbxDifAliquota->onClick = [this] { cbxDifAliquotaClick(cbxDifAliquota); };
     DBEdit43->onEnter = [this] { DBEdit43Enter(DBEdit43); };
     header::aoSair(DBEdit43, [this] { DBEdit43Exit(DBEdit43); });
     DBEdit44->onEnter = [this] { DBEdit44Enter(DBEdit44); };
@@ -80,6 +95,58 @@ void ItemEditor::wireIcms()
     for (const char *nome : {"DbEdtValorSAproveitamentoICMSST", "DbEdtValorAproveitamentoICMSST"})
         if (ui::DBEdit *st = edit(nome))
             header::aoSair(st, [this, st] { DbEdtValorSAproveitamentoICMSSTExit(st); });
+}
+
+// --- the rate, reduction and deferral ---
+
+void ItemEditor::DBEdit4Enter(QObject *)
+{
+    aliq_Old = valorIcms("ICMS");
+}
+
+void ItemEditor::DBEdit4Exit(QObject *Sender)
+{
+    Valor_Unitario(Sender);
+    aliq_New = valorIcms("ICMS");
+    const bool mudou = aliq_New != aliq_Old;
+    if (mudou)
+        retiraLiberacao(chkLiberadoICMS);
+    aplicaSituacoes(ChamadorSituacao::DBEdit4Exit, mudou);
+    // "090" on a transfer (unified also special-regime) category keeps rate and base typed.
+    const bool regime = m_generation.situacaoRegimeEspecial;
+    const double regimeEspecial = regime ? flagCategoria("POSSUI_REGIME_ESPECIAL") : 0;
+    const bool abre = flagCategoria("NOTA_TRANSFERENCIA_ICMS") == 1 || regimeEspecial == 1;
+    if (abre && MainTable && MainTable->isActive() &&
+        item("CODIGO_SITUACAO_TRIBUTARIA").asString() == QLatin1String("090")) {
+        if (!regime || !vImpostoEntradaAutomatico)
+            habilitaEdit(DBEdit4);
+        habilitaEdit(DBEdit43);
+        chkLiberadoICMS->setEnabled(true);
+    }
+    if (m_generation.unified)
+        HabilitaCamposDesoneracao(
+            findChild<ui::DBEdit *>(QStringLiteral("Edt_AliquotaDesoneracao")),
+            findChild<ui::DBEdit *>(QStringLiteral("Edt_ValorDesoneracao")),
+            m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")), regimeEspecial);
+}
+
+void ItemEditor::DBEdit16Enter(QObject *)
+{
+    aliq_red_Old = valorIcms("REDUCAO_ICMS");
+}
+
+void ItemEditor::DBEdit16Exit(QObject *)
+{
+    aliq_red_New = valorIcms("REDUCAO_ICMS");
+    const bool mudou = aliq_red_New != aliq_red_Old;
+    if (mudou)
+        retiraLiberacao(chkLiberadoICMS);
+    aplicaSituacoes(ChamadorSituacao::DBEdit16Exit, mudou);
+}
+
+void ItemEditor::edtIcmsDiferidoExit(QObject *)
+{
+    aplicaSituacoes(ChamadorSituacao::edtIcmsDiferidoExit);
 }
 
 // --- the ICMS base, value and stated value ---
@@ -185,6 +252,12 @@ void ItemEditor::HabilitaCamposDesoneracao(ui::DBEdit *AliquotaEdit, ui::DBEdit 
 
 // --- the observation for the fiscal books ---
 
+void ItemEditor::dbCheckImprimeObsLivrosClick(QObject *)
+{
+    if (isVisible())
+        HabilitaObsLivros(dbCheckImprimeObsLivros->isChecked());
+}
+
 void ItemEditor::HabilitaObsLivros(bool Habilita)
 {
     for (ui::DBEdit *e : m_obsLivros)
@@ -238,6 +311,12 @@ void ItemEditor::DBEditCSTOBSExit(QObject *)
 
 // --- ICMS ST ---
 
+void ItemEditor::DBLCBFormatoICMSSTCloseUp(QObject *Sender)
+{
+    aplicaSituacoes(ChamadorSituacao::DBLCBFormatoICMSSTCloseUp);
+    DbEdtValorSAproveitamentoICMSSTExit(Sender);
+}
+
 void ItemEditor::DbEdtValorSAproveitamentoICMSSTExit(QObject *Sender)
 {
     const db::Field *formato = MainTable && MainTable->isActive()
@@ -251,7 +330,39 @@ void ItemEditor::DbEdtValorSAproveitamentoICMSSTExit(QObject *Sender)
     Valor_Unitario(Sender);
 }
 
-// --- the automatic DIFAL mark ---
+// --- the credit boxes and the automatic DIFAL mark ---
+
+void ItemEditor::marcaCredito(const ui::DBCheckBox *box, const char *coluna, QObject *Sender)
+{
+    if (!linhaEmEdicao(MainTable))
+        return;
+    item(coluna).setAsFloat(box && box->isChecked() ? 1 : 0);
+    Valor_Unitario(Sender);
+}
+
+void ItemEditor::cbIcmsClick(QObject *Sender)
+{
+    marcaCredito(m_situacao.cbIcms, "CREDITA_ICMS", Sender);
+}
+
+void ItemEditor::CBICMSSTClick(QObject *Sender)
+{
+    marcaCredito(m_situacao.CBICMSST, "CREDITA_ICMS_ST", Sender);
+}
+
+void ItemEditor::cbxDifAliquotaClick(QObject *Sender)
+{
+    marcaCredito(cbxDifAliquota, "CREDITA_DIFERENCIAL_ALIQUOTA", Sender);
+}
+
+void ItemEditor::MarcaCreditoDiferencial()
+{
+    if (documentoFechado() || !linhaEmEdicao(MainTable) || !cbxDifAliquota)
+        return;
+    const bool marca = MarcaAutoDifalEmpresa(documento("CODIGO_EMPRESA").asFloat()) &&
+                       valorIcms("DIFERENCIAL_ALIQUOTA") > 0;
+    cbxDifAliquota->setChecked(marca); // a change runs its click
+}
 
 bool ItemEditor::MarcaAutoDifalEmpresa(double Empresa)
 {

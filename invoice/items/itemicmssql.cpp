@@ -3,7 +3,7 @@
 namespace items::icmssql {
 
 const char *const MarcaAutoDifalEmpresa =
-    R"sql(SELECT NVL(P.MARCAR_AUTO_NOTA_ENTRADA_DIFAL, 0)
+    R"sql(SELECT NVL(MAX(P.MARCAR_AUTO_NOTA_ENTRADA_DIFAL), 0)
   FROM NORVA_MAT.PARAMETRO_MATERIAIS P
  WHERE P.CODIGO_EMPRESA = :codigo_empresa)sql";
 

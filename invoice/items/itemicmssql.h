@@ -8,7 +8,8 @@
 
 namespace items::icmssql {
 
-/// NVL(MARCAR_AUTO_NOTA_ENTRADA_DIFAL, 0) of company :codigo_empresa (no row: no value).
+/// MARCAR_AUTO_NOTA_ENTRADA_DIFAL of company :codigo_empresa, 0 when null; one row also for a
+/// company without parameters (0).
 extern const char *const MarcaAutoDifalEmpresa;
 
 /// Every text above.

@@ -420,9 +420,19 @@ void ItemEditor::AtualizaDiferencialAliquota()
     responde(QStringLiteral("AtualizaDiferencialAliquota"), {});
 }
 
-void ItemEditor::MarcaCreditoDiferencial()
+void ItemEditor::TotalizaRetencaoPrevidencia()
 {
-    responde(QStringLiteral("MarcaCreditoDiferencial"), {});
+    responde(QStringLiteral("TotalizaRetencaoPrevidencia"), {});
+}
+
+void ItemEditor::chkPossuiContribuicaoClick(QObject *Sender)
+{
+    responde(QStringLiteral("chkPossuiContribuicaoClick"), {nome(Sender)});
+}
+
+void ItemEditor::CKLIBERABASEDIFClick(QObject *Sender)
+{
+    responde(QStringLiteral("CKLIBERABASEDIFClick"), {nome(Sender)});
 }
 
 } // namespace items

@@ -364,13 +364,7 @@ bool ItemEditor::aplicaRegrasImpostoEntrada(QObject *Sender)
         responde(QStringLiteral(#rotina), {nomeDe(Sender)});                                       \
     }
 
-NORVA_HANDLER_NEUTRO(DBEdit4Enter)
-NORVA_HANDLER_NEUTRO(DBEdit4Exit)
-NORVA_HANDLER_NEUTRO(DBEdit16Enter)
-NORVA_HANDLER_NEUTRO(DBEdit16Exit)
-NORVA_HANDLER_NEUTRO(edtIcmsDiferidoExit)
 NORVA_HANDLER_NEUTRO(DBEdit45Exit)
-NORVA_HANDLER_NEUTRO(DBLCBFormatoICMSSTCloseUp)
 NORVA_HANDLER_NEUTRO(DBEdit38Enter)
 NORVA_HANDLER_NEUTRO(DBEdit38Exit)
 NORVA_HANDLER_NEUTRO(DBEdit5Enter)

@@ -10,18 +10,22 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/control.h>
+#include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
+#include <platform/ui/radiogroup.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dblookupcombobox.h>
 #include <platform/uidata/gridcellstyle.h>
 #include <shell/U_NORVA.h>
 
+#include <QLabel>
 #include <QMoveEvent>
 #include <QScreen>
 
@@ -37,18 +41,18 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"QuantidadeEstoqueDigitada", nullptr},
         {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
         {"ConfiguracaoPais", nullptr},
-        {"AliquotaEstadoOrigem", nullptr},
+        {"AliquotaEstadoOrigem", &E::exibicaoAliquotaEstadoOrigem},
         {"ValoresIniciais", &E::exibicaoValoresIniciais},
         {"TipoTributacao", &E::exibicaoTipoTributacao},
         {"AbreCategoria", &E::exibicaoAbreCategoria},
         {"SituacoesDoItem", nullptr},
         {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
         {"PlanoContasUnificado", nullptr},
-        {"AplicacaoDiretaMaterial", nullptr},
+        {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
         {"Almoxarifado", nullptr},
         {"ItensSoValor", nullptr},
         {"MaterialFoco", &E::exibicaoMaterialFoco},
-        {"ObservacaoLivros", nullptr},
+        {"ObservacaoLivros", &E::exibicaoObservacaoLivros},
         {"PrimeiroCampo", &E::exibicaoPrimeiroCampo},
         {"Utilizacao", nullptr},
         {"DadosDoItem", nullptr},
@@ -60,7 +64,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"OrigemRetorno", nullptr},
         {"Detalhes", nullptr},
         {"PaineisSuperiores", nullptr},
-        {"VerificaAplicacaoDireta", nullptr},
+        {"VerificaAplicacaoDireta", &E::VerificaAplicacaoDireta},
         {"GrupoTributacao", nullptr},
         {"PaginasPatrimonio", nullptr},
         {"PaginasAtivas", nullptr},
@@ -69,18 +73,18 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"ParcelasCiap", nullptr},
         {"SeriePlaca", nullptr},
         {"AjustaForm", &E::exibicaoAjustaForm},
-        {"ValorAdicionalRenovacao", nullptr},
-        {"PercentualDesconto", nullptr},
-        {"ValorDesconto", nullptr},
+        {"ValorAdicionalRenovacao", &E::exibicaoValorAdicionalRenovacao},
+        {"PercentualDesconto", &E::exibicaoPercentualDesconto},
+        {"ValorDesconto", &E::exibicaoValorDesconto},
         {"DespesaViagem", nullptr},
-        {"Intermediador", nullptr},
+        {"Intermediador", &E::exibicaoIntermediador},
         {"QuantidadeEstoque", nullptr},
-        {"CaixasLiberacao", nullptr},
+        {"CaixasLiberacao", &E::exibicaoCaixasLiberacao},
         {"FocoMaterial", nullptr},
         {"SaidasSituacoes", nullptr},
-        {"DifalRetencao", nullptr},
+        {"DifalRetencao", &E::exibicaoDifalRetencao},
         {"Desoneracao", nullptr},
-        {"DiferencialAliquota", nullptr},
+        {"DiferencialAliquota", &E::exibicaoDiferencialAliquota},
     };
     return passos;
 }
@@ -114,7 +118,25 @@ void focaSePuder(ui::Form *form, QWidget *w)
         form->setActiveControl(w);
 }
 
+/// A control and the caption that names it shown or hidden together.
+void mostraComRotulo(const QObject *form, QWidget *w, bool visivel)
+{
+    if (!w)
+        return;
+    w->setVisible(visivel);
+    for (QLabel *l : form->findChildren<QLabel *>())
+        if (l->buddy() == w)
+            l->setVisible(visivel);
+}
+
 } // namespace
+
+bool ItemEditor::itemAlterado() const
+{
+    return MainTable && MainTable->isActive() &&
+           (MainTable->state() == db::DataSetState::Edit ||
+            MainTable->state() == db::DataSetState::Insert);
+}
 
 QString ItemEditor::situacaoDocumento() const
 {
@@ -334,6 +356,117 @@ void ItemEditor::exibicaoSomenteLeitura()
     B_Grava->setEnabled(!somenteLeitura);
     Novo1->setEnabled(!somenteLeitura);
     Grava1->setEnabled(!somenteLeitura);
+}
+
+void ItemEditor::exibicaoAliquotaEstadoOrigem()
+{
+    // The item list derives the origin rate of a stored item that lacks it.
+    db::Query *q = MainTable;
+    const db::Field *derivada = q ? q->findField(QStringLiteral("ALIQUOTAESTADOORIGEM")) : nullptr;
+    if (!derivada || !itemAlterado() ||
+        !item("ALIQUOTA_ESTADO_ORIGEM").asString().trimmed().isEmpty())
+        return;
+    if (derivada->asFloat() > 0)
+        item("ALIQUOTA_ESTADO_ORIGEM").setAsFloat(derivada->asFloat());
+}
+
+void ItemEditor::exibicaoAplicacaoDiretaMaterial()
+{
+    if (!MainTable || MainTable->state() != db::DataSetState::Edit)
+        named<QWidget>(this, "cbTipoAplicacao")->setEnabled(true);
+    DBEdit1->setEnabled(true);
+}
+
+void ItemEditor::exibicaoObservacaoLivros()
+{
+    if (!MainTable || MainTable->state() != db::DataSetState::Insert || !isVisible())
+        return;
+    HabilitaObsLivros(false);
+    dbCheckImprimeObsLivros->setEnabled(false);
+}
+
+void ItemEditor::exibicaoValorAdicionalRenovacao()
+{
+    const auto *via = named<ui::RadioGroup>(this, "rgViaTransporteIntermediador");
+    mostraComRotulo(this, named<QWidget>(this, "DBEditValorAdicionalRenov"),
+                    via && via->itemIndex() == 0);
+}
+
+bool ItemEditor::descontoDoItemLivre()
+{
+    // The item's discount is typed unless the document's own discount governs it.
+    const ui::DBEdit *descontoNota = m_header.noteDiscountEdit();
+    db::Query *nota = m_header.documento();
+    return !descontoNota || !descontoNota->isEnabled() ||
+           (nota && nota->fieldByName(QStringLiteral("DESCONTOS")).asFloat() == 0);
+}
+
+void ItemEditor::exibicaoPercentualDesconto()
+{
+    named<QWidget>(this, "DBEdit12")->setEnabled(descontoDoItemLivre());
+}
+
+void ItemEditor::exibicaoValorDesconto()
+{
+    named<QWidget>(this, "DBEdit17")->setEnabled(descontoDoItemLivre());
+}
+
+void ItemEditor::exibicaoIntermediador()
+{
+    rgTipoIntermediador->onClick(rgTipoIntermediador);
+}
+
+void ItemEditor::exibicaoCaixasLiberacao()
+{
+    for (const char *nome : {"chkLiberadaBaseICMS", "chkLiberadoICMS", "chkLiberadoIPI",
+                             "chkLiberadoPIS", "chkLiberadoCOFINS", "chkLiberadoISS"})
+        if (ui::DBCheckBox *box = m_caixasLiberacao.value(QString::fromLatin1(nome)))
+            chkLiberadoICMSClick(box);
+    CKLIBERABASEDIFClick(named<QObject>(this, "CKLIBERABASEDIF"));
+    if (ui::DBCheckBox *box =
+            m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")))
+        chkLiberadoICMSClick(box);
+}
+
+void ItemEditor::exibicaoRetencao()
+{
+    TotalizaRetencaoPrevidencia();
+    named<ui::PageControl>(this, "pcPrevidencia")
+        ->setActivePage(named<ui::TabSheet>(this, "tbPrincipal"));
+    chkPossuiContribuicaoClick(chkPossuiContribuicao);
+    const bool possui = chkPossuiContribuicao->isChecked();
+    for (const char *nome : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
+        named<QWidget>(this, nome)->setEnabled(possui);
+}
+
+void ItemEditor::exibicaoDifalRetencao()
+{
+    HabilitaAbaDifal();
+    if (!m_generation.unified) {
+        // The classic end: the withholdings, then the rate difference.
+        exibicaoRetencao();
+        exibicaoDiferencialAliquotaFim();
+        return;
+    }
+    exibicaoRetencao();
+    RegrasImpostoEntrada &regras =
+        regrasImpostoEntrada ? *regrasImpostoEntrada : regrasImpostoEntradaNeutras();
+    regras.HabilitaDesabilitaImpostoEntradaAutomatico(*this);
+}
+
+void ItemEditor::exibicaoDiferencialAliquota()
+{
+    // The classic end ran it after the withholdings.
+    if (m_generation.unified)
+        exibicaoDiferencialAliquotaFim();
+}
+
+void ItemEditor::exibicaoDiferencialAliquotaFim()
+{
+    auto *valor = named<ui::DBEdit>(this, "DBEditValorDifAliquota");
+    valor->setEnabled(false);
+    valor->setColor(ui::clInactiveBorder);
+    AtualizaDiferencialAliquota();
 }
 
 void ItemEditor::exibicaoAjustaForm()

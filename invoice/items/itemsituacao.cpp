@@ -678,8 +678,6 @@ void ItemEditor::DeduzIcmsBasePisCofins(double ValorMercadoria, double Despesas,
         responde(QStringLiteral(#rotina), {nomeDe(Sender)});                                       \
     }
 
-NORVA_NEUTRO_SITUACAO(cbIcmsClick)
-NORVA_NEUTRO_SITUACAO(CBICMSSTClick)
 NORVA_NEUTRO_SITUACAO(cbIpiClick)
 NORVA_NEUTRO_SITUACAO(cbPisClick)
 NORVA_NEUTRO_SITUACAO(cbCofinsClick)

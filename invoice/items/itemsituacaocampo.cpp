@@ -33,22 +33,6 @@ bool emEdicao(const db::Query *q)
            (q->state() == db::DataSetState::Edit || q->state() == db::DataSetState::Insert);
 }
 
-/// A flag of the document's category (0 while the category is not read).
-double categoria(const db::Query *Q_Categoria, const char *coluna)
-{
-    if (!Q_Categoria || !Q_Categoria->isActive() || Q_Categoria->isEmpty())
-        return 0;
-    const db::Field *f = Q_Categoria->findField(QString::fromLatin1(coluna));
-    return f ? f->asFloat() : 0;
-}
-
-/// An edit enabled in the window's colour.
-void habilita(ui::DBEdit *edit)
-{
-    edit->setEnabled(true);
-    edit->setColor(ui::clWindow);
-}
-
 /// A taxation type read as the text "1".
 bool tributado(const QVariant &tipo)
 {
@@ -82,6 +66,20 @@ void ItemEditor::wireSituacaoCampo()
     dbCheckImprimeObsLivros->onClick = [this] {
         dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
     };
+}
+
+double ItemEditor::flagCategoria(const char *coluna) const
+{
+    if (!Q_Categoria || !Q_Categoria->isActive() || Q_Categoria->isEmpty())
+        return 0;
+    const db::Field *f = Q_Categoria->findField(QString::fromLatin1(coluna));
+    return f ? f->asFloat() : 0;
+}
+
+void ItemEditor::habilitaEdit(ui::DBEdit *edit)
+{
+    edit->setEnabled(true);
+    edit->setColor(ui::clWindow);
 }
 
 void ItemEditor::aplicaSituacoes(ChamadorSituacao chamador, bool mudou)
@@ -170,17 +168,17 @@ void ItemEditor::DBEdit20Exit(QObject *Sender)
         retiraLiberacao(chkLiberadoICMS);
     // A transfer or special regime's "090" opens the rate.
     const bool regime = m_generation.situacaoRegimeEspecial;
-    const double transferencia = categoria(Q_Categoria, "NOTA_TRANSFERENCIA_ICMS");
-    const double regimeEspecial = regime ? categoria(Q_Categoria, "POSSUI_REGIME_ESPECIAL") : 0;
+    const double transferencia = flagCategoria("NOTA_TRANSFERENCIA_ICMS");
+    const double regimeEspecial = regime ? flagCategoria("POSSUI_REGIME_ESPECIAL") : 0;
     if ((transferencia == 1 || regimeEspecial == 1) && situacao == QLatin1String("090")) {
         if (!regime) {
-            habilita(DBEdit4);
-            habilita(DBEdit43);
+            habilitaEdit(DBEdit4);
+            habilitaEdit(DBEdit43);
             chkLiberadoICMS->setEnabled(true);
         } else if (!vImpostoEntradaAutomatico) {
             vHabilitaCheck = true;
-            habilita(DBEdit4);
-            habilita(DBEdit43);
+            habilitaEdit(DBEdit4);
+            habilitaEdit(DBEdit43);
         }
     } else if (!::ValidaSituacaoICMS(
                    situacao, false, *DBEdit4, transferencia, *DBEdit44, chkLiberadoICMS,
@@ -271,14 +269,6 @@ void ItemEditor::AtualizaIcmsDestacado()
     if (V_CodigoTipoTributacao == 1)
         item("VALOR_ICMS_DESTACADO_NFE").setValue(item("VALOR_ICMS_NFE").value());
     aplicaSituacoes(ChamadorSituacao::AtualizaIcmsDestacado);
-}
-
-// --- neutral: each records its call ---
-
-void ItemEditor::dbCheckImprimeObsLivrosClick(QObject *Sender)
-{
-    responde(QStringLiteral("dbCheckImprimeObsLivrosClick"),
-             {Sender ? Sender->objectName() : QStringLiteral("-")});
 }
 
 } // namespace items

@@ -118,6 +118,8 @@ TEST_F(ItemEditor, EditsTheHeadersItemRowAndSavesIt)
     db::Query &items = *m_header->Q_Item_Entrada;
     ASSERT_TRUE(items.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 102.0));
     TF_Nota_Entrada_Detalhe_Item_Novo *e = m_editor.get();
+    // the document's discount (11) closed: the item's own discount is typed
+    m_header->DBEdit8->setEnabled(false);
     QTimer::singleShot(0, [&] {
         retype(e->DBEdit17, QStringLiteral("3,75"));
         click(e->B_Grava);

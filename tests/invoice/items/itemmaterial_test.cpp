@@ -89,6 +89,8 @@ VALUES (601, 'Boi gordo', 'CB', 'D', 61, 1, 71, 'P', 'N', NULL, NULL, NULL, NULL
        iva_codigo_cfop = EXCLUDED.iva_codigo_cfop, iva_rubro = EXCLUDED.iva_rubro,
        iva_inciso = EXCLUDED.iva_inciso, iva_caixa = EXCLUDED.iva_caixa,
        iva_aliquota = EXCLUDED.iva_aliquota;
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, tipo_natureza, operacao)
+VALUES (1102, 'Compra', 'DE', 'E') ON CONFLICT (codigo_natureza_operacao) DO NOTHING;
 INSERT INTO norva_mat.estoque (codigo_material, codigo_almoxarifado, ativo)
 VALUES (601, 71, 1), (601, 73, 1), (602, 71, 0), (602, 74, 1), (602, 73, 1), (604, 71, 1),
        (605, 71, 1), (606, 72, 1);

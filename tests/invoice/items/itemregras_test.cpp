@@ -214,7 +214,11 @@ const QStringList camposPisCofins = {"ID_PARAMETRO_IMP_ENT_PISCOFINS",
                                      "CREDITA_COFINS",
                                      "CREDITO_PRESUMIDO_PIS_COFINS"};
 
-const char *const icmsEscrito = "31 1102 020 12 33.33 5 6 3 40 1 0 1 2 7 17";
+// written, then the situation the rule gave applied by the fields' exits: "020" has no deferral
+// and no ST, so their rates are 0; "DIF (+)" left as the rule set it while the exit stops before
+// its DIFAL step, else unmarked by the company, which does not mark it by itself
+const char *const icmsEscrito = "31 1102 020 12 33.33 0 6 0 0 1 0 1 2 7 17";
+const char *const icmsEscritoAteODifal = "31 1102 020 12 33.33 0 6 0 0 1 0 0 2 7 17";
 const char *const icmsSoCreditos = "31 - - - - - - - - 0 0 0 - - -";
 const char *const icmsNada = "- - - - - - - - - - - - - - -";
 const char *const ipiEscrito = "41 50 5 1";
@@ -448,9 +452,10 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
     const char *const todos = "*";
     const Case cases[] = {
         {"every family found with every value: written, locked, the average cost per credit",
-         regraICMS, regraIPI, regraPisCofins, "", icmsEscrito, ipiEscrito, pisCofinsEscrito, "",
-         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) "
-         "VU(DBEdit1)",
+         regraICMS, regraIPI, regraPisCofins, "", icmsEscritoAteODifal, ipiEscrito,
+         pisCofinsEscrito, "",
+         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
+         "VU(DBEdit1) IPI VU(DBEdit1) PIS VU(DBEdit1) VU(DBEdit1) VU(cbxDifAliquota)",
          true, nullptr, false},
         {"rules without values: credits 0, the typed fields given back, the others locked",
          vazia(colunasICMS, 31),
@@ -471,12 +476,14 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
                                             {"CREDITA_DIFERENCIAL_ALIQUOTA", "2"}})),
          regra(colunasIPI, com(ipiCheio, {{"CREDITA_IPI", "1.5"}})),
          regra(colunasPisCofins, com(pisCofinsCheio, {{"CREDITA_COFINS", QVariant()}})), "",
-         "31 1102 020 12 33.33 5 6 3 40 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
-         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI PIS VU(DBEdit1)", true, nullptr,
-         false},
+         "31 1102 020 12 33.33 0 6 0 0 0 1 2 2 7 17", "41 50 5 0", "51 13 1 50 1.65 7.6 1 0 -", "",
+         "switch ICMS VU(-) VU(-) VU(-) VU(CBICMSST) VU(DBEdit1) VU(DBEdit1) VU(DBEdit1) IPI PIS "
+         "VU(DBEdit1)",
+         true, nullptr, false},
         {"only PIS/COFINS missing: ICMS and IPI written, then the dialog for it alone", regraICMS,
          regraIPI, semRegra, "", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa",
+         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
+         "VU(DBEdit1) IPI VU(DBEdit1) PIS dialog(0,0,1) limpa",
          false, nullptr, true},
         {"no rule at all: the dialog names the three", semRegra, semRegra, semRegra, "", icmsNada,
          ipiNada, pisCofinsNada, "", "switch ICMS IPI PIS dialog(1,1,1) limpa", false, nullptr,
@@ -492,13 +499,17 @@ TEST_F(ItemRegras, EachRuleColumnReachesTheRowThroughItsHandlersAndControls)
          true},
         {"the IPI lookup fails: its message, the fields cleared, the focus stays", regraICMS,
          regraIPI, regraPisCofins, "IPI", icmsEscrito, ipiZerado, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI limpa", false,
+         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
+         "VU(DBEdit1) IPI limpa",
+         false,
          "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: "
          "\nsem conexão com o servidor",
          false},
         {"the PIS/COFINS lookup fails: its message, the fields cleared, the material focused",
          regraICMS, regraIPI, regraPisCofins, "PIS", icmsEscrito, ipiEscrito, pisCofinsZerado, "",
-         "switch ICMS VU(-) VU(-) VU(DBEdit1) VU(DBEdit1) IPI VU(DBEdit1) PIS limpa", false,
+         "switch ICMS VU(-) VU(-) VU(-) VU(cbIcms) VU(DBEdit1) VU(cbxDifAliquota) VU(DBEdit1) "
+         "VU(DBEdit1) IPI VU(DBEdit1) PIS limpa",
+         false,
          "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse "
          "produto: \nsem conexão com o servidor",
          true},
@@ -561,18 +572,25 @@ TEST_F(ItemRegras, WrittenValuesPassThroughEnterAndExitHandlersInTableOrder)
         for (const QString &chamada : editor.chamadas)
             if (handlers.contains(chamada.section(QLatin1Char('('), 0, 0)))
                 vistos << chamada;
+            else if (chamada.startsWith(QLatin1String("verifica_situacao(")))
+                vistos << QStringLiteral("vs(%1").arg(chamada.section(QLatin1String(", "), 4));
         // the CFOP's enter and exit are the field's own and record nothing (the exit's average
-        // cost shows as VU(-) in the rules' log); the situation's exit shows by the ICMS release
-        // it withdraws
+        // cost shows as VU(-) in the rules' log); the situation's exit and the ICMS fields' own
+        // exits show by the ICMS release a change withdraws and by their runs of the situations
+        // (a written ICMS value nests a run for PIS/COFINS): the situation, the rate, the
+        // reduction (the base too), the deferral (nothing withdrawn) and the format's close-up
+        // (no flag)
         EXPECT_EQ(editor.sit_trib_New, QStringLiteral("020"));
-        EXPECT_EQ(
-            vistos.join(QLatin1Char(' ')),
-            QStringLiteral("chkLiberadoICMSClick(chkLiberadoICMS) DBEdit4Enter(-) "
-                           "DBEdit4Exit(-) DBEdit16Enter(-) DBEdit16Exit(-) edtIcmsDiferidoExit(-) "
-                           "DBEdit45Exit(-) DBLCBFormatoICMSSTCloseUp(DBEdit1) DBEdit38Enter(-) "
-                           "DBEdit38Exit(-) DBEdit5Enter(-) DBEdit5Exit(-) DBEdit49Exit(-) "
-                           "DBEdit50Exit(-) DBEdit51Enter(-) DBEdit51Exit(-) DBEdit53Enter(-) "
-                           "DBEdit53Exit(-) DBEdit54Enter(-) DBEdit54Exit(-)"));
+        EXPECT_EQ(vistos.join(QLatin1Char(' ')),
+                  QStringLiteral("chkLiberadoICMSClick(chkLiberadoICMS) vs(0100000000) "
+                                 "vs(0000001100) chkLiberadoICMSClick(chkLiberadoICMS) "
+                                 "vs(0100000000) vs(0000001100) "
+                                 "chkLiberadoICMSClick(chkLiberadoICMS) vs(1100000000) "
+                                 "vs(0000001100) vs(0100000000) DBEdit45Exit(-) vs(0000000000) "
+                                 "DBEdit38Enter(-) DBEdit38Exit(-) DBEdit5Enter(-) DBEdit5Exit(-) "
+                                 "DBEdit49Exit(-) DBEdit50Exit(-) DBEdit51Enter(-) "
+                                 "DBEdit51Exit(-) DBEdit53Enter(-) DBEdit53Exit(-) "
+                                 "DBEdit54Enter(-) DBEdit54Exit(-)"));
     });
 }
 

@@ -665,49 +665,57 @@ TEST_F(ItemSituacao, TheCreditBoxesFollowAChangedSituationOnce)
         e.sit_trib_Old = QStringLiteral("040");
         e.sit_trib_New = QStringLiteral("000");
     };
-    const QString todos = QStringLiteral("cbIcmsClick(%1) CBICMSSTClick(%1) cbIpiClick(%1) "
-                                         "cbPisClick(%1) cbCofinsClick(%1)");
+    // the ICMS and ICMS ST boxes' clicks store their columns (below); the other three are
+    // still recorded
+    const QString todos = QStringLiteral("cbIpiClick(%1) cbPisClick(%1) cbCofinsClick(%1)");
     const QByteArray unificado =
         todos.arg(QStringLiteral("F_Nota_Entrada_Detalhe_Item_Novo")).toUtf8();
     const QByteArray classico = todos.arg(QStringLiteral("F_Nota_Entrada_Detalhe_Item")).toUtf8();
     const Case cases[] = {
         {"a changed ICMS situation", nullptr, false, icms,
-         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", unificado.constData()},
+         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
+         unificado.constData()},
         {"a changed IPI situation", nullptr, false,
          [](items::ItemEditor &e) { e.sitTribIPINew = QStringLiteral("49"); },
-         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", unificado.constData()},
+         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
+         unificado.constData()},
         {"substitution; a PIS/COFINS credit outside the average cost",
          "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '010', "
          "situacao_tributaria_pis = '51', situacao_tributaria_ipi = '49'",
-         false, icms, "cbIcms=1 CBICMSST=1 cbIpi=0 cbPis=0 cbCofins=0", unificado.constData()},
+         false, icms,
+         "cbIcms=1 CBICMSST=1 cbIpi=0 cbPis=0 cbCofins=0 CREDITA_ICMS=1 CREDITA_ICMS_ST=1",
+         unificado.constData()},
         {"no situation changed",
          nullptr,
          false,
          {},
-         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0",
+         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0 CREDITA_ICMS= CREDITA_ICMS_ST=",
          ""},
         {"under the automatic rules the boxes stay", nullptr, false,
          [icms](items::ItemEditor &e) {
              icms(e);
              e.vImpostoEntradaAutomatico = true;
          },
-         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0", ""},
-        {"classic: the same", nullptr, true, icms, "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1",
+         "cbIcms=0 CBICMSST=0 cbIpi=0 cbPis=0 cbCofins=0 CREDITA_ICMS= CREDITA_ICMS_ST=", ""},
+        {"classic: the same", nullptr, true, icms,
+         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
          classico.constData()},
         {"classic: not \"ICMS (-)\" in a category that does not credit it",
          "UPDATE norva_mat.categoria_nota_entrada SET credita_icms = 0", true, icms,
-         "cbIcms=0 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", classico.constData()},
+         "cbIcms=0 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=0 CREDITA_ICMS_ST=0",
+         classico.constData()},
         {"classic: the rules do not hold the boxes", nullptr, true,
          [icms](items::ItemEditor &e) {
              icms(e);
              e.vImpostoEntradaAutomatico = true;
          },
-         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1", classico.constData()},
+         "cbIcms=1 CBICMSST=0 cbIpi=1 cbPis=1 cbCofins=1 CREDITA_ICMS=1 CREDITA_ICMS_ST=0",
+         classico.constData()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString boxes, clicks, again;
-        inEditor(c.classic, c.sql, [&](items::ItemEditor &e, db::Query &) {
+        inEditor(c.classic, c.sql, [&](items::ItemEditor &e, db::Query &q) {
             auto calls = [&e] {
                 QStringList out;
                 for (const QString &call : e.chamadas)
@@ -727,6 +735,9 @@ TEST_F(ItemSituacao, TheCreditBoxesFollowAChangedSituationOnce)
                               (find<ui::DBCheckBox>(&e, QString::fromLatin1(name))->isChecked()
                                    ? QLatin1Char('1')
                                    : QLatin1Char('0'));
+            for (const char *column : {"CREDITA_ICMS", "CREDITA_ICMS_ST"})
+                states << QString::fromLatin1(column) + QLatin1Char('=') +
+                              q.fieldByName(QString::fromLatin1(column)).asString();
             boxes = states.join(QLatin1Char(' '));
             clicks = calls();
             e.chamadas.clear();

@@ -24,6 +24,7 @@
 #include <platform/uidata/dbcheckbox.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dbtext.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -402,9 +403,12 @@ QString deixado(items::ItemEditor &f, db::Query &q)
     auto *obs = f.dbCheckImprimeObsLivros;
     QStringList cliques;
     for (const QString &c : f.chamadas)
-        if (c.startsWith(QLatin1String("dbCheckImprimeObsLivrosClick")) ||
-            c.startsWith(QLatin1String("chkLiberadoICMSClick")))
+        if (c.startsWith(QLatin1String("chkLiberadoICMSClick")))
             cliques << c.section(QLatin1Char('('), 0, 0);
+    // the books' box click, by the observation fields it enables or closes (the case leaves
+    // them closed with a description shown)
+    if (f.DBEditCSTOBS->isEnabled() || f.DBText20ObsCst->caption().isEmpty())
+        cliques << QStringLiteral("livros ") + estado(f.DBEditCSTOBS);
     return QStringLiteral("row %1 %2 tipo=%3 destacado=%4 icms=%5 | rate %6 base %7 box %8%9 | "
                           "obs %10%11 habilita=%12 | page %13 focus %14 | runs %15 | %16")
         .arg(campo("CODIGO_SITUACAO_TRIBUTARIA"), campo("DESCRICAO_SITUACAO_TRIBUTARIA"))
@@ -463,13 +467,13 @@ const std::vector<ExitCase> &exitCases()
          .typed = "090",
          .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate on base on box on | obs "
                      "off habilita=1 | page TabSheet10 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+                     "chkLiberadoICMSClick livros off"},
         {.name = "090 on a special-regime category opens it alike",
          .sql = kRegimeEspecial,
          .typed = "090",
          .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate on base on box on | obs "
                      "off habilita=1 | page TabSheet10 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+                     "chkLiberadoICMSClick livros off"},
         {.name = "090 on a transfer while the automatic rules govern the item: left as the "
                  "rules set it",
          .sql = kTransferencia,
@@ -481,7 +485,7 @@ const std::vector<ExitCase> &exitCases()
          .typed = "090",
          .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate off base on box on | obs "
                      "on habilita=0 | page TabSheet10 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+                     "chkLiberadoICMSClick livros off"},
         {.name = "an unknown code typed: its message, kept in the row, back to the field; "
                  "nothing applied",
          .antes = [](items::ItemEditor &f, db::Query &) { f.vHabilitaCheck = true; },
@@ -506,7 +510,7 @@ const std::vector<ExitCase> &exitCases()
          .typed = "999",
          .expected = "row 999  tipo=0 destacado=0 icms=0 | rate on base on box on | obs on "
                      "habilita=0 | page TabSheet12 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick",
+                     "chkLiberadoICMSClick livros off",
          .message = kNaoCadastrado,
          .direto = true},
         {.name = "classic: the special regime does not count, 090 is checked as any other",
@@ -524,7 +528,7 @@ const std::vector<ExitCase> &exitCases()
          .typed = "090",
          .expected = "row 090 Outras tipo=3 destacado=0 icms=12 | rate on base on box on | obs "
                      "off habilita=0 | page TabSheet10 focus moved | runs 0100000000 | "
-                     "chkLiberadoICMSClick dbCheckImprimeObsLivrosClick"},
+                     "chkLiberadoICMSClick livros off"},
     };
     return cases;
 }
@@ -550,6 +554,8 @@ protected:
                              f.DBEdit4, f.DBEdit43, f.chkLiberadoICMS, f.dbCheckImprimeObsLivros})
                         w->setEnabled(true);
                     f.chkLiberadoICMS->setChecked(false);
+                    f.DBEditCSTOBS->setEnabled(false);
+                    f.DBText20ObsCst->setCaption(QStringLiteral("x"));
                     f.PageControl4->setActivePage(f.TabSheet10);
                     f.vHabilitaCheck = false;
                     f.vImpostoEntradaAutomatico = false;
@@ -1020,9 +1026,11 @@ TEST_F(SituacaoCampo, TheIcmsBaseWithdrawsTheReleasesOnlyWhenItChanges)
         noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
                    digitaESai(f.DBEdit20, QStringLiteral("090"));
                    q.fieldByName(QStringLiteral("BASE_CALCULO_ICMS")).setAsFloat(50);
+                   clickTab(f.TabSheet10);
+                   // entered first: leaving the rate the tab focused runs its own exit
+                   focus(f.DBEdit43);
                    f.chamadas.clear();
                    execucoes(f).clear();
-                   clickTab(f.TabSheet10);
                    digitaESai(f.DBEdit43, QString::fromLatin1(c.typed));
                    QStringList w;
                    for (const QString &chamada : f.chamadas)
@@ -1180,6 +1188,281 @@ TEST_F(SituacaoCampo, TheReliefIsZeroWithoutTheSpecialRegime)
                                     campo("VALOR_DESONERACAO"), campo("LIBERA_VALOR_DESONERACAO1"));
                }});
         EXPECT_EQ(shown, QString::fromLatin1(c.expected));
+    }
+}
+
+// The rate, reduction and deferral exits: a changed rate or reduction withdraws the ICMS release
+// (its value then follows the new figures); an unchanged one withdraws nothing and the released
+// value stays as typed; the deferral withdraws nothing. Each applies the situations either way.
+TEST_F(SituacaoCampo, TheRateReductionAndDeferralWithdrawOnlyWhenTheyChange)
+{
+    struct Case
+    {
+        const char *name;
+        const char *field, *typed;
+        // the release box afterwards, the withdrawals, the exit's own runs, rate and value
+        const char *expected;
+    } cases[] = {
+        {"the same rate", "DBEdit4", "12", "checked |  | 0000000000 | 12 99"},
+        {"a new rate", "DBEdit4", "18",
+         "unchecked | chkLiberadoICMSClick(chkLiberadoICMS) | 0100000000 | 18 9"},
+        // (the base is not released: the reduction recomputes it)
+        {"the same reduction", "DBEdit16", "0", "checked |  | 1000000000 | 12 99"},
+        {"a new reduction", "DBEdit16", "10",
+         "unchecked | chkLiberadoICMSClick(chkLiberadoICMS) | 1100000000 | 12 6"},
+        {"the deferral withdraws nothing", "edtIcmsDiferido", "5",
+         "checked |  | 0000000000 | 12 99"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        QString seen;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   auto *edit = f.findChild<ui::DBEdit *>(QString::fromLatin1(c.field));
+                   clickTab(f.TabSheet10);
+                   // the value released and typed by hand
+                   f.chkLiberadoICMS->setChecked(true);
+                   q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(99);
+                   edit->setEnabled(true);
+                   focus(edit);
+                   f.chamadas.clear();
+                   execucoes(f).clear();
+                   digitaESai(edit, QString::fromLatin1(c.typed));
+                   QStringList w;
+                   for (const QString &chamada : f.chamadas)
+                       if (chamada.startsWith(QLatin1String("chkLiberadoICMSClick")))
+                           w << chamada;
+                   seen = QStringLiteral("%1 | %2 | %3 | %4 %5")
+                              .arg(f.chkLiberadoICMS->isChecked() ? "checked" : "unchecked",
+                                   w.join(QLatin1Char(' ')),
+                                   primeiras(f).section(QLatin1Char(' '), 0, 0),
+                                   q.fieldByName(QStringLiteral("ICMS")).asString(),
+                                   q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).asString());
+               }});
+        EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+    }
+}
+
+// "090" on a transfer category (unified also special-regime): leaving the rate opens the rate,
+// the base and the ICMS release again; classic for a transfer only.
+TEST_F(SituacaoCampo, TheRateExitReopensRateBaseAndReleaseFor090)
+{
+    struct Case
+    {
+        const char *name;
+        Generation generation;
+        const char *sql;
+        bool regras;
+        const char *expected; // rate, base, release box
+    } cases[] = {
+        {"transfer", Generation::Unified, kTransferencia, false, "on on on"},
+        {"special regime", Generation::Unified, kRegimeEspecial, false, "on on on"},
+        {"under the automatic rules the rate stays as they left it", Generation::Unified,
+         kTransferencia, true, "off on on"},
+        {"neither: nothing reopened", Generation::Unified, nullptr, false, "on off off"},
+        {"classic: transfer", Generation::Classic, kTransferencia, false, "on on on"},
+        {"classic: neither", Generation::Classic, nullptr, false, "on off off"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET "
+                                        "codigo_situacao_tributaria = '090' WHERE "
+                                        "sequencial_item_entrada = 950"));
+        if (c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        QString seen;
+        noItem(c.generation, true, {[&](items::ItemEditor &f, db::Query &) {
+                   clickTab(f.TabSheet10);
+                   f.DBEdit4->setEnabled(true);
+                   focus(f.DBEdit4);
+                   f.vImpostoEntradaAutomatico = c.regras;
+                   // what the last opening left
+                   f.DBEdit43->setEnabled(false);
+                   f.chkLiberadoICMS->setEnabled(false);
+                   if (c.regras) {
+                       // the rules write the rate through the handlers
+                       f.DBEdit4->setEnabled(false);
+                       f.DBEdit4Enter(nullptr);
+                       f.DBEdit4Exit(nullptr);
+                   } else {
+                       digitaESai(f.DBEdit4, QStringLiteral("12"));
+                   }
+                   seen =
+                       QStringLiteral("%1 %2 %3")
+                           .arg(estado(f.DBEdit4), estado(f.DBEdit43), estado(f.chkLiberadoICMS));
+                   f.vImpostoEntradaAutomatico = false;
+               }});
+        EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+    }
+}
+
+// "Imprime na OBS. dos Livros": checked, the observation fields open; unchecked in edit, they
+// close and their values are cleared; while the editor is not showing, a change of the box does
+// nothing.
+TEST_F(SituacaoCampo, TheBooksBoxOpensAndClearsTheObservationOnlyWhileShowing)
+{
+    tests::adminExec(QString::fromUtf8(kFixture));
+    QStringList seen;
+    noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+               auto *aliq = f.findChild<ui::DBEdit *>(QStringLiteral("DBEditObsAliq"));
+               auto obs = [&] {
+                   QStringList v;
+                   for (const char *nome : {"IMPRIME_OBS_LIVROS", "IMPRIME_OBS_ALIQUOTA_ICMS",
+                                            "IMPRIME_OBS_CST_ICMS_NOTA"})
+                       v << q.fieldByName(QString::fromLatin1(nome)).asString();
+                   return QStringLiteral("%1 %2 [%3]")
+                       .arg(estado(aliq), estado(f.DBEditCSTOBS), v.join(QLatin1Char(' ')));
+               };
+               clickTab(f.TabSheet10);
+               f.dbCheckImprimeObsLivros->setEnabled(true);
+               click(f.dbCheckImprimeObsLivros);
+               seen << obs();
+               digitaESai(aliq, QStringLiteral("12"));
+               digitaESai(f.DBEditCSTOBS, QStringLiteral("040"));
+               seen << obs();
+               // the header changes the row while the editor is hidden
+               f.hide();
+               q.fieldByName(QStringLiteral("IMPRIME_OBS_LIVROS")).setAsFloat(0);
+               seen << obs();
+               showAndActivate(&f);
+               clickTab(f.TabSheet10);
+               click(f.dbCheckImprimeObsLivros);
+               click(f.dbCheckImprimeObsLivros);
+               seen << obs() + QStringLiteral(" ") + f.DBText20ObsCst->caption();
+           }});
+    EXPECT_EQ(
+        seen.join(QLatin1String(" / ")),
+        QStringLiteral("on on [1  ] / on on [1 12 040] / on on [0 12 040] / off off [0 0 ] "));
+}
+
+// "DIF (+)" follows the company's automatic mark and the row's rate difference, and stores its
+// column; a company without parameters does not mark it.
+TEST_F(SituacaoCampo, DifIsMarkedByTheCompanysParameterAndTheRateDifference)
+{
+    struct Case
+    {
+        const char *name;
+        const char *parametro; // nullptr: the company has no parameters
+        double diferenca;
+        const char *expected;
+    } cases[] = {
+        {"marked by the company, a difference", "1", 2, "checked 1"},
+        {"marked by the company, no difference", "1", 0, "unchecked 0"},
+        {"not marked by the company", "0", 2, "unchecked 0"},
+        {"no parameters for the company", nullptr, 2, "unchecked 0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(
+            QStringLiteral("DELETE FROM norva_mat.parametro_materiais WHERE codigo_empresa = 1"));
+        if (c.parametro)
+            tests::adminExec(QStringLiteral("INSERT INTO norva_mat.parametro_materiais "
+                                            "(codigo_empresa, marcar_auto_nota_entrada_difal) "
+                                            "VALUES (1, %1)")
+                                 .arg(QLatin1String(c.parametro)));
+        QString seen;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   // the opposite of what is expected, as an earlier item may leave it
+                   const bool marcar = QLatin1String(c.expected).startsWith(QLatin1String("c"));
+                   f.cbxDifAliquota->setChecked(!marcar);
+                   q.fieldByName(QStringLiteral("DIFERENCIAL_ALIQUOTA")).setAsFloat(c.diferenca);
+                   f.MarcaCreditoDiferencial();
+                   seen = QStringLiteral("%1 %2").arg(
+                       f.cbxDifAliquota->isChecked() ? "checked" : "unchecked",
+                       q.fieldByName(QStringLiteral("CREDITA_DIFERENCIAL_ALIQUOTA")).asString());
+               }});
+        EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+    }
+}
+
+// The credit boxes "ICMS (-)" and "ICMS ST (+)" clicked by the user store their columns.
+TEST_F(SituacaoCampo, TheCreditBoxesStoreTheirColumns)
+{
+    tests::adminExec(QString::fromUtf8(kFixture));
+    QStringList seen;
+    noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+               auto *icms = f.findChild<ui::DBCheckBox *>(QStringLiteral("cbIcms"));
+               auto *st = f.findChild<ui::DBCheckBox *>(QStringLiteral("CBICMSST"));
+               auto colunas = [&] {
+                   return q.fieldByName(QStringLiteral("CREDITA_ICMS")).asString() +
+                          QLatin1Char(' ') +
+                          q.fieldByName(QStringLiteral("CREDITA_ICMS_ST")).asString();
+               };
+               for (ui::DBCheckBox *b : {icms, st}) {
+                   b->setEnabled(true);
+                   click(b);
+                   seen << colunas();
+                   click(b);
+                   seen << colunas();
+               }
+           }});
+    EXPECT_EQ(seen.join(QLatin1String(" / ")), QStringLiteral("1  / 0  / 0 1 / 0 0"));
+}
+
+// The later steps of the opening, by the row and the document: the item's discount edits by
+// the document's discount, the renewal value for a maritime route, the DIFAL page for an
+// interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
+// Alíquota" closed; the same in both generations.
+TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
+{
+    struct Case
+    {
+        const char *name;
+        Generation generation;
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"no document discount, maritime route, a state CFOP, no contribution", Generation::Unified,
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0 WHERE sequencial_item_entrada = 950",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive"},
+        {"a document discount, another route, an interstate CFOP, a contribution",
+         Generation::Unified,
+         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
+         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
+         "WHERE sequencial_item_entrada = 950",
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
+        {"classic: the same", Generation::Classic,
+         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
+         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
+         "WHERE sequencial_item_entrada = 950",
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral(
+            "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, "
+            "tipo_natureza, operacao) VALUES (2102, 'Compra fora do estado', 'FE', 'E') "
+            "ON CONFLICT (codigo_natureza_operacao) DO NOTHING"));
+        tests::adminExec(QString::fromUtf8(c.sql));
+        QString seen;
+        noItem(c.generation, true, {[&](items::ItemEditor &f, db::Query &) {
+                   auto w = [&f](const char *nome) {
+                       return f.findChild<QWidget *>(QString::fromLatin1(nome));
+                   };
+                   auto *valorDif =
+                       f.findChild<ui::DBEdit *>(QStringLiteral("DBEditValorDifAliquota"));
+                   seen = QStringLiteral("discount %1 %2 | renewal %3 | difal %4 | withholding %5 "
+                                         "%6 | dif %7 %8")
+                              .arg(estado(w("DBEdit12")), estado(w("DBEdit17")),
+                                   // (its page is not the current one)
+                                   !w("DBEditValorAdicionalRenov")->isHidden()
+                                       ? QStringLiteral("shown")
+                                       : QStringLiteral("hidden"),
+                                   f.tbDifal->tabVisible() ? QStringLiteral("shown")
+                                                           : QStringLiteral("hidden"),
+                                   estado(w("chkLiberaRetencaoPrincipal")),
+                                   estado(w("chkLiberaRetencaoAdicional")), estado(valorDif),
+                                   valorDif->color() == ui::clInactiveBorder
+                                       ? QStringLiteral("inactive")
+                                       : QStringLiteral("other"));
+               }});
+        EXPECT_EQ(seen, QString::fromLatin1(c.expected));
     }
 }
 
