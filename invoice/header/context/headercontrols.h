@@ -444,6 +444,9 @@ struct HeaderControls
     ui::SpeedButton *B_SelecionarTodos = nullptr;
     ui::GroupBox *GrTitulo = nullptr;
     ui::DBGrid *DBGrid3 = nullptr;
+    // The transport tab's captions the category step shows and hides with their fields.
+    ui::Label *Label20 = nullptr;
+    ui::Label *Label21 = nullptr;
 };
 
 } // namespace header

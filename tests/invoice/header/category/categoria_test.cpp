@@ -109,6 +109,12 @@ protected:
     void exitOnANewDocument(browse::Generation generation);
     /// An own-issued document typed and saved in the header of generation.
     void ownIssuedNumberIsDrawnOnlyByTheSave(browse::Generation generation);
+    /// The transport tab's fields after a freight category and an import one, in the header of
+    /// generation.
+    void transportTabOfTheCategory(browse::Generation generation);
+    /// The payables' buttons after a fixed-asset category and another, in the header of
+    /// generation.
+    void payablesComeBackWithoutTheCredit(browse::Generation generation);
 };
 
 // The category exit on a new document, in the header of either generation (one routine serves
@@ -551,6 +557,125 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
            }});
     if (global)
         F_PesquisaGlobal = nullptr;
+}
+
+// A freight category without the transport tab keeps the freight modalities and hides the
+// transport fields; an import category shows the tab with its fields and volumes again. The
+// modalities are those of the company's layout version; the classic header hides and shows the
+// volume species with the fields.
+void Categoria::transportTabOfTheCategory(browse::Generation generation)
+{
+    const bool classico = generation == browse::Generation::Classic;
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, "
+        "utiliza_permissao_usuario, ativa, imprime_nota_devolucao, devolucao, frete, importacao, "
+        "obrigatorio_ordem_compra) VALUES (29, 'Frete sem transporte', 0, 1, 0, 0, 1, 0, 0), "
+        "(30, 'Importação', 0, 1, 0, 0, 0, 1, 0);"
+        "INSERT INTO norva_fis.modalidade_frete_nfe (codigo, descricao) SELECT 5, 'OUTRA' "
+        "WHERE NOT EXISTS (SELECT 1 FROM norva_fis.modalidade_frete_nfe WHERE codigo = 5);"
+        "UPDATE norva_ven.parametros SET versao_xml_nfe = '4.00' WHERE codigo_empresa = 1"));
+    const int modalidades =
+        value(QStringLiteral("SELECT COUNT(*) FROM norva_fis.modalidade_frete_nfe")).toInt();
+    listCompany(1, generation);
+    header::HeaderBase *h = classico ? static_cast<header::HeaderBase *>(classic)
+                                     : static_cast<header::HeaderBase *>(e);
+    auto campos = [h] {
+        QStringList shown;
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 h->Label18, h->DBEdit14, h->DBEdit15, h->DBEdit13, h->Label21, h->DBText18,
+                 h->b_transportadora, h->Label20, h->DBEdit17, h->DBText19, h->b_modalidade})
+            if (w->isVisibleTo(w->parentWidget()))
+                shown << w->objectName();
+        return shown.join(QLatin1Char(' '));
+    };
+    const QString todos = QStringLiteral("Label18 DBEdit14 DBEdit15 DBEdit13 Label21 DBText18 "
+                                         "b_transportadora Label20 DBEdit17 DBText19 "
+                                         "b_modalidade");
+    auto listadas = [h] {
+        int n = 0;
+        for (h->Q_ModalidadeFrete->first(); !h->Q_ModalidadeFrete->eof();
+             h->Q_ModalidadeFrete->next())
+            ++n;
+        return n;
+    };
+    onNew({[&] {
+        type(h->DBEdit28, QStringLiteral("29"));
+        EXPECT_FALSE(h->tbsTransporte->tabVisible());
+        EXPECT_TRUE(h->PnlTransporte->isVisibleTo(h->tbsTransporte));
+        EXPECT_EQ(campos(), QString());
+        EXPECT_EQ(h->DBEdit18->isVisibleTo(h->PnlQuantVol), !classico);
+        ASSERT_TRUE(h->Q_ModalidadeFrete->isActive());
+        EXPECT_EQ(listadas(), modalidades);
+        type(h->DBEdit28, QStringLiteral("30"));
+        EXPECT_TRUE(h->tbsTransporte->tabVisible());
+        EXPECT_EQ(campos(), todos);
+        EXPECT_TRUE(h->PnlQuantVol->isVisibleTo(h->PnlTransporte));
+        EXPECT_TRUE(h->DBEdit18->isVisibleTo(h->PnlQuantVol));
+        EXPECT_EQ(listadas(), modalidades);
+    }});
+}
+
+TEST_F(Categoria, TransportTabOfTheCategory)
+{
+    transportTabOfTheCategory(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, TransportTabOfTheClassicCategoryStep)
+{
+    transportTabOfTheCategory(browse::Generation::Classic);
+}
+
+// A fixed-asset category locks the payables; another category gives them back, unless the
+// document holds them itself: a new document under the cost system, a stored one of a
+// reception's origin.
+void Categoria::payablesComeBackWithoutTheCredit(browse::Generation generation)
+{
+    header::HeaderBase *h = nullptr;
+    auto botoes = [&h] {
+        QStringList enabled;
+        for (ui::SpeedButton *b :
+             {h->b_add_vencimento, h->b_modifica_vencimento, h->b_exclui_vencimento})
+            enabled << (b->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+        return enabled.join(QString());
+    };
+    auto lista = [&] {
+        listCompany(1, generation);
+        h = generation == browse::Generation::Classic ? static_cast<header::HeaderBase *>(classic)
+                                                      : static_cast<header::HeaderBase *>(e);
+    };
+    lista();
+    onNew({[&] {
+        type(h->DBEdit28, QStringLiteral("22"));
+        EXPECT_EQ(botoes(), QStringLiteral("000"));
+        type(h->DBEdit28, QStringLiteral("27"));
+        EXPECT_EQ(botoes(), QStringLiteral("111"));
+    }});
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET data_sistema_custo_ne = DATE '2026-01-01'"));
+    lista();
+    onNew({[&] {
+        type(h->DBEdit28, QStringLiteral("22"));
+        type(h->DBEdit28, QStringLiteral("27"));
+        EXPECT_EQ(botoes(), QStringLiteral("000"));
+    }});
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva.config_norva SET data_sistema_custo_ne = NULL;"
+        "UPDATE norva_mat.nota_entrada SET origem = 'R' WHERE sequencial_nota_entrada = 1"));
+    lista();
+    alter(1, {[&] {
+              EXPECT_EQ(botoes(), QStringLiteral("000"));
+              m_data->notaEntrada().cancel();
+          }});
+}
+
+TEST_F(Categoria, PayablesComeBackWithoutTheCredit)
+{
+    payablesComeBackWithoutTheCredit(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, PayablesComeBackWithoutTheCreditInTheClassicHeader)
+{
+    payablesComeBackWithoutTheCredit(browse::Generation::Classic);
 }
 
 } // namespace
