@@ -91,8 +91,21 @@ protected:
                                         "'Aprovação de compras', 1)"));
         m_workflow = true;
     }
+    /// The global lookup form, created for this test when no other exists.
+    void globalLookup()
+    {
+        if (F_PesquisaGlobal)
+            return;
+        m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        F_PesquisaGlobal = m_global.get();
+    }
+    std::unique_ptr<TF_PesquisaGlobal> m_global;
     void TearDown() override
     {
+        if (m_global) {
+            F_PesquisaGlobal = nullptr;
+            m_global.reset();
+        }
         if (m_workflow)
             tests::adminExec(QStringLiteral("DELETE FROM norva_ger.grupo_workflow WHERE "
                                             "id_grupo_workflow = 1"));
@@ -115,6 +128,8 @@ protected:
     /// The payables' buttons after a fixed-asset category and another, in the header of
     /// generation.
     void payablesComeBackWithoutTheCredit(browse::Generation generation);
+    /// The category, company and currency lookups of a new document in the header of generation.
+    void lookupsOfANewDocument(browse::Generation generation);
 };
 
 // The category exit on a new document, in the header of either generation (one routine serves
@@ -446,41 +461,72 @@ TEST_F(Categoria, FinancialRuleOfAReturnFollowsTheConfiguredStart)
     }
 }
 
-// The company and currency lookups of a new document, by button and by F3: the choice passes the
-// edit's exit like a typed value.
-TEST_F(Categoria, CompanyAndCurrencyLookupsOfANewDocument)
+// The lookups of a new document, in the header of either generation: F3 in the category edit
+// does nothing while its button is disabled; the company button and the currency's F3 and button
+// choose a value that passes the edit's exit like a typed one; a cancelled currency lookup keeps
+// the currency chosen before.
+void Categoria::lookupsOfANewDocument(browse::Generation generation)
 {
-    std::unique_ptr<TF_PesquisaGlobal> global;
-    if (!F_PesquisaGlobal) {
-        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-        F_PesquisaGlobal = global.get();
-    }
-    listCompany(1);
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (91, 'Dólar comercial'), "
+        "(92, 'Euro') ON CONFLICT (codigo_indice) DO UPDATE SET descricao = EXCLUDED.descricao"));
+    globalLookup();
+    listCompany(1, generation);
+    header::HeaderBase *h = generation == browse::Generation::Classic
+                                ? static_cast<header::HeaderBase *>(classic)
+                                : static_cast<header::HeaderBase *>(e);
+    auto escolhe = [](const char *coluna, double valor, ui::SpeedButton *botao) {
+        return [=] {
+            ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+            ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QString::fromUtf8(coluna), valor));
+            click(botao ? botao : F_PesquisaGlobal->B_OK);
+        };
+    };
     onNew({[&] {
-               EXPECT_TRUE(e->b_empresa->isEnabled());
-               EXPECT_TRUE(e->b_moeda->isEnabled());
-               click(e->b_empresa);
+               // as a screen state leaves the button
+               h->b_categoria->setEnabled(false);
+               click(h->DBEdit28);
+               pressKey(h->DBEdit28, Qt::Key_F3);
+               EXPECT_FALSE(activeDialog<TF_PesquisaGlobal>());
+               EXPECT_EQ(text("SEQUENCIAL_CATEGORIA_ENTRADA"), QStringLiteral("<null>"));
+               h->b_categoria->setEnabled(true);
+               for (const char *f : {"CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA", "CODIGO_INDICE"})
+                   m_data->notaEntrada().fieldByName(QString::fromLatin1(f)).clear();
+               EXPECT_TRUE(h->b_moeda->isEnabled());
+               ASSERT_TRUE(h->b_empresa->isEnabled());
+               click(h->b_empresa);
            },
-           [&] {
-               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
-               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código Empresa"), 1.0));
-               click(F_PesquisaGlobal->B_OK);
-           },
+           escolhe("Código Empresa", 1, nullptr),
            [&] {
                EXPECT_EQ(text("CODIGO_EMPRESA"), QStringLiteral("1"));
-               EXPECT_FALSE(text("RAZAO_SOCIAL_EMPRESA").startsWith(QLatin1Char('<')));
-               m_data->notaEntrada().fieldByName(QStringLiteral("CODIGO_INDICE")).clear();
-               click(e->DBEdit31);
-               pressKey(e->DBEdit31, Qt::Key_F3);
+               EXPECT_EQ(text("RAZAO_SOCIAL_EMPRESA"),
+                         value(QStringLiteral("SELECT razao_social FROM norva_fis.empresa WHERE "
+                                              "codigo_empresa = 1"))
+                             .toString());
+               click(h->DBEdit31);
+               pressKey(h->DBEdit31, Qt::Key_F3);
            },
+           escolhe("Código", 91, nullptr),
            [&] {
-               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
-               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código"), 1.0));
-               click(F_PesquisaGlobal->B_OK);
+               EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("91"));
+               EXPECT_EQ(text("DESCRICAO_INDICE"), QStringLiteral("Dólar comercial"));
+               click(h->b_moeda);
            },
-           [&] { EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("1")); }});
-    if (global)
-        F_PesquisaGlobal = nullptr;
+           escolhe("Código", 92, F_PesquisaGlobal->B_Cancela),
+           [&] {
+               EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("91"));
+               EXPECT_EQ(text("DESCRICAO_INDICE"), QStringLiteral("Dólar comercial"));
+           }});
+}
+
+TEST_F(Categoria, LookupsOfANewDocument)
+{
+    lookupsOfANewDocument(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, LookupsOfANewDocumentOfTheClassicHeader)
+{
+    lookupsOfANewDocument(browse::Generation::Classic);
 }
 
 // The classic header's category step as the user types it: a freight and ICMS-transfer
@@ -493,11 +539,7 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
         "utiliza_permissao_usuario, ativa, imprime_nota_devolucao, devolucao, frete, "
         "nota_transferencia_icms, obrigatorio_ordem_compra) "
         "VALUES (28, 'Frete transferência', 0, 1, 0, 0, 1, 1, 0)"));
-    std::unique_ptr<TF_PesquisaGlobal> global;
-    if (!F_PesquisaGlobal) {
-        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-        F_PesquisaGlobal = global.get();
-    }
+    globalLookup();
     listCompany(1, browse::Generation::Classic);
     TF_Nota_Entrada_Detalhe *h = classic;
     onNew({[&] {
@@ -555,8 +597,6 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
                EXPECT_EQ(text("ESPECIE"), QStringLiteral("NFe"));
                EXPECT_EQ(text("NOME_CATEGORIA"), QStringLiteral("NF-e"));
            }});
-    if (global)
-        F_PesquisaGlobal = nullptr;
 }
 
 // A freight category without the transport tab keeps the freight modalities and hides the
