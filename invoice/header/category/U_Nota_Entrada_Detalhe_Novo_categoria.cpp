@@ -15,7 +15,6 @@
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
 #include <platform/ui/groupbox.h>
-#include <platform/uidata/dbdateedit.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
@@ -25,14 +24,17 @@
 #include <platform/ui/tabsheet.h>
 #include <platform/ui/timer.h>
 #include <platform/ui/vclcolor.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/U_NORVA.h>
 
 #include <QRegularExpression>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -171,13 +173,15 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
             total->setEnabled(!ativoPermanente);
             total->setColor(ativoPermanente ? ui::clMenu : ui::clWindow);
         }
-        // Only the credit locks the payables here: what the origin of the row locks stays locked.
-        if (ativoPermanente) {
+        // The credit locks the payables; without it they come back, unless the document itself
+        // holds them (a reception's origin, a new document under the cost system), so another
+        // category does not undo those locks.
+        if (ativoPermanente || (v_credito_icms_ativo_permanente == 0 && !titulosPresos())) {
             for (ui::SpeedButton *b :
                  {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
-                b->setEnabled(false);
+                b->setEnabled(!ativoPermanente);
             for (ui::MenuItem *m : {Adiciona2, Modifica2, Exclui2})
-                m->setEnabled(false);
+                m->setEnabled(!ativoPermanente);
         }
         grd_Titulo_Pagar->setEnabled(true);
         // Reception number, stock and the freight tab.
@@ -261,10 +265,23 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
         tbsTransporte->setTabVisible(!semTransporte);
         campo("PLACA_VEICULO").setEditMask(semTransporte ? QString() : QStringLiteral("LLL 0A00"));
         PnlQuantVol->setVisible(!semTransporte && (flag("IMPORTACAO") == 1 || NFeEstorno == 1));
-        if (flag("FRETE") == 1 && semTransporte) {
-            PnlTransporte->setVisible(true);
+        // A shown tab lists the freight modalities of the company's layout and shows its
+        // fields; a freight document without the tab keeps only the modalities.
+        const bool soModalidade = flag("FRETE") == 1 && semTransporte;
+        if (!semTransporte || soModalidade) {
+            if (soModalidade)
+                PnlTransporte->setVisible(true);
             Q_ModalidadeFrete->close();
+            Q_ModalidadeFrete->paramByName(QStringLiteral("VERSAO_XML_NFE"))
+                .setValue(parametro("VERSAO_XML_NFE"));
             Q_ModalidadeFrete->open();
+            std::vector<QWidget *> campos{Label18,  DBEdit14, DBEdit15,         DBEdit13,
+                                          Label21,  DBText18, b_transportadora, Label20,
+                                          DBEdit17, DBText19, b_modalidade};
+            if (policy().transportShowsVolumeSpecies())
+                campos.push_back(DBEdit18);
+            for (QWidget *w : campos)
+                w->setVisible(!soModalidade);
         }
         // The party side.
         const bool devolucao = flag("DEVOLUCAO") == 1;
@@ -370,6 +387,12 @@ void header::CategoryRoom::DBEdit28Exit(QObject *)
     configuraAbaTransporte();
     v_sequencial_categoria_entrada_old = categoria.asFloat();
     exibeConsultaSefaz();
+}
+
+bool header::CategoryRoom::titulosPresos()
+{
+    return campo("ORIGEM").asString() == QLatin1String("R") ||
+           (inserting() && !inicioSistemaCusto().isNull());
 }
 
 // --- transport tab ------------------------------------------------------------------------------
@@ -614,7 +637,7 @@ bool header::CategoryRoom::novaDevolucaoFinanceira()
         campo("DATA_ENTRADA").value().toDateTime());
 }
 
-// --- the document's dates -------------------------------------------------------------------------
+// --- the document's dates ------------------------------------------------------------------------
 
 void header::CategoryRoom::dataComBoletim(ui::DBDateEdit *data, const QString &recusa)
 {

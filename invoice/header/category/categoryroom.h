@@ -13,7 +13,7 @@ class QObject;
 namespace ui {
 class DBDateEdit;
 class DBEdit;
-}
+} // namespace ui
 
 namespace header {
 
@@ -62,6 +62,10 @@ public:
 
 private:
     void dataComBoletim(ui::DBDateEdit *data, const QString &recusa);
+
+    /// The document itself holds its payables' buttons: a reception's origin or a new document
+    /// under the cost system.
+    bool titulosPresos();
 
     void bloqueiaTransporte();
     void liberaTransporte();

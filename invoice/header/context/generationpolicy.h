@@ -195,6 +195,8 @@ public:
     /// The party lookup and the category step size `Panel1` by the expense-contract group (320
     /// or 220 pixels); otherwise it keeps its designed height.
     bool panel1FollowsContractGroup() const { return !m_classic; }
+    /// The category step shows and hides the volume species with the transport tab's fields.
+    bool transportShowsVolumeSpecies() const { return m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -446,6 +446,9 @@ struct HeaderControls
     ui::DBGrid *DBGrid3 = nullptr;
     // The classic header's states: the payables' button panel.
     ui::Panel *Panel6 = nullptr;
+    // The transport tab's captions the category step shows and hides with their fields.
+    ui::Label *Label20 = nullptr;
+    ui::Label *Label21 = nullptr;
 };
 
 } // namespace header

@@ -502,6 +502,9 @@ void TF_Nota_Entrada_Detalhe_Novo::buildLowerPageControl()
     labelAt(PnlQuantVol, "Label24", "Volumes / Espécie", 0, 0);
     DBEdit12 = bound<ui::DBEdit>(PnlQuantVol, "DBEdit12", ds, "QUANTIDADE_VOLUMES", 0, 14, 50);
     DBEdit18 = bound<ui::DBEdit>(PnlQuantVol, "DBEdit18", ds, "ESPECIE_VOLUMES", 54, 14, 90);
+    // The captions the category step shows and hides with the transport fields.
+    Label20 = Pn_ModalidadeTransporte->findChild<ui::Label *>(QStringLiteral("Label20"));
+    Label21 = t->findChild<ui::Label *>(QStringLiteral("Label21"));
 
     tbsContabil = sheet(PageControl2, "tbsContabil", "Contábil");
     PnlOBjCustoEmpenho = aligned<ui::Panel>(tbsContabil, "PnlOBjCustoEmpenho", ui::Align::Client);

@@ -91,8 +91,21 @@ protected:
                                         "'Aprovação de compras', 1)"));
         m_workflow = true;
     }
+    /// The global lookup form, created for this test when no other exists.
+    void globalLookup()
+    {
+        if (F_PesquisaGlobal)
+            return;
+        m_global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
+        F_PesquisaGlobal = m_global.get();
+    }
+    std::unique_ptr<TF_PesquisaGlobal> m_global;
     void TearDown() override
     {
+        if (m_global) {
+            F_PesquisaGlobal = nullptr;
+            m_global.reset();
+        }
         if (m_workflow)
             tests::adminExec(QStringLiteral("DELETE FROM norva_ger.grupo_workflow WHERE "
                                             "id_grupo_workflow = 1"));
@@ -109,6 +122,14 @@ protected:
     void exitOnANewDocument(browse::Generation generation);
     /// An own-issued document typed and saved in the header of generation.
     void ownIssuedNumberIsDrawnOnlyByTheSave(browse::Generation generation);
+    /// The transport tab's fields after a freight category and an import one, in the header of
+    /// generation.
+    void transportTabOfTheCategory(browse::Generation generation);
+    /// The payables' buttons after a fixed-asset category and another, in the header of
+    /// generation.
+    void payablesComeBackWithoutTheCredit(browse::Generation generation);
+    /// The category, company and currency lookups of a new document in the header of generation.
+    void lookupsOfANewDocument(browse::Generation generation);
 };
 
 // The category exit on a new document, in the header of either generation (one routine serves
@@ -440,41 +461,72 @@ TEST_F(Categoria, FinancialRuleOfAReturnFollowsTheConfiguredStart)
     }
 }
 
-// The company and currency lookups of a new document, by button and by F3: the choice passes the
-// edit's exit like a typed value.
-TEST_F(Categoria, CompanyAndCurrencyLookupsOfANewDocument)
+// The lookups of a new document, in the header of either generation: F3 in the category edit
+// does nothing while its button is disabled; the company button and the currency's F3 and button
+// choose a value that passes the edit's exit like a typed one; a cancelled currency lookup keeps
+// the currency chosen before.
+void Categoria::lookupsOfANewDocument(browse::Generation generation)
 {
-    std::unique_ptr<TF_PesquisaGlobal> global;
-    if (!F_PesquisaGlobal) {
-        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-        F_PesquisaGlobal = global.get();
-    }
-    listCompany(1);
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_fin.indice (codigo_indice, descricao) VALUES (91, 'Dólar comercial'), "
+        "(92, 'Euro') ON CONFLICT (codigo_indice) DO UPDATE SET descricao = EXCLUDED.descricao"));
+    globalLookup();
+    listCompany(1, generation);
+    header::HeaderBase *h = generation == browse::Generation::Classic
+                                ? static_cast<header::HeaderBase *>(classic)
+                                : static_cast<header::HeaderBase *>(e);
+    auto escolhe = [](const char *coluna, double valor, ui::SpeedButton *botao) {
+        return [=] {
+            ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
+            ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QString::fromUtf8(coluna), valor));
+            click(botao ? botao : F_PesquisaGlobal->B_OK);
+        };
+    };
     onNew({[&] {
-               EXPECT_TRUE(e->b_empresa->isEnabled());
-               EXPECT_TRUE(e->b_moeda->isEnabled());
-               click(e->b_empresa);
+               // as a screen state leaves the button
+               h->b_categoria->setEnabled(false);
+               click(h->DBEdit28);
+               pressKey(h->DBEdit28, Qt::Key_F3);
+               EXPECT_FALSE(activeDialog<TF_PesquisaGlobal>());
+               EXPECT_EQ(text("SEQUENCIAL_CATEGORIA_ENTRADA"), QStringLiteral("<null>"));
+               h->b_categoria->setEnabled(true);
+               for (const char *f : {"CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA", "CODIGO_INDICE"})
+                   m_data->notaEntrada().fieldByName(QString::fromLatin1(f)).clear();
+               EXPECT_TRUE(h->b_moeda->isEnabled());
+               ASSERT_TRUE(h->b_empresa->isEnabled());
+               click(h->b_empresa);
            },
-           [&] {
-               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
-               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código Empresa"), 1.0));
-               click(F_PesquisaGlobal->B_OK);
-           },
+           escolhe("Código Empresa", 1, nullptr),
            [&] {
                EXPECT_EQ(text("CODIGO_EMPRESA"), QStringLiteral("1"));
-               EXPECT_FALSE(text("RAZAO_SOCIAL_EMPRESA").startsWith(QLatin1Char('<')));
-               m_data->notaEntrada().fieldByName(QStringLiteral("CODIGO_INDICE")).clear();
-               click(e->DBEdit31);
-               pressKey(e->DBEdit31, Qt::Key_F3);
+               EXPECT_EQ(text("RAZAO_SOCIAL_EMPRESA"),
+                         value(QStringLiteral("SELECT razao_social FROM norva_fis.empresa WHERE "
+                                              "codigo_empresa = 1"))
+                             .toString());
+               click(h->DBEdit31);
+               pressKey(h->DBEdit31, Qt::Key_F3);
            },
+           escolhe("Código", 91, nullptr),
            [&] {
-               ASSERT_TRUE(activeDialog<TF_PesquisaGlobal>());
-               ASSERT_TRUE(F_PesquisaGlobal->Query->locate(QStringLiteral("Código"), 1.0));
-               click(F_PesquisaGlobal->B_OK);
+               EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("91"));
+               EXPECT_EQ(text("DESCRICAO_INDICE"), QStringLiteral("Dólar comercial"));
+               click(h->b_moeda);
            },
-           [&] { EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("1")); }});
-    if (global)
-        F_PesquisaGlobal = nullptr;
+           escolhe("Código", 92, F_PesquisaGlobal->B_Cancela),
+           [&] {
+               EXPECT_EQ(text("CODIGO_INDICE"), QStringLiteral("91"));
+               EXPECT_EQ(text("DESCRICAO_INDICE"), QStringLiteral("Dólar comercial"));
+           }});
+}
+
+TEST_F(Categoria, LookupsOfANewDocument)
+{
+    lookupsOfANewDocument(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, LookupsOfANewDocumentOfTheClassicHeader)
+{
+    lookupsOfANewDocument(browse::Generation::Classic);
 }
 
 // The classic header's category step as the user types it: a freight and ICMS-transfer
@@ -487,11 +539,7 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
         "utiliza_permissao_usuario, ativa, imprime_nota_devolucao, devolucao, frete, "
         "nota_transferencia_icms, obrigatorio_ordem_compra) "
         "VALUES (28, 'Frete transferência', 0, 1, 0, 0, 1, 1, 0)"));
-    std::unique_ptr<TF_PesquisaGlobal> global;
-    if (!F_PesquisaGlobal) {
-        global.reset(ui::createForm<TF_PesquisaGlobal>(nullptr));
-        F_PesquisaGlobal = global.get();
-    }
+    globalLookup();
     listCompany(1, browse::Generation::Classic);
     TF_Nota_Entrada_Detalhe *h = classic;
     onNew({[&] {
@@ -549,8 +597,125 @@ TEST_F(Categoria, TheClassicCategoryStepOnANewDocument)
                EXPECT_EQ(text("ESPECIE"), QStringLiteral("NFe"));
                EXPECT_EQ(text("NOME_CATEGORIA"), QStringLiteral("NF-e"));
            }});
-    if (global)
-        F_PesquisaGlobal = nullptr;
+}
+
+// A freight category without the transport tab keeps the freight modalities and hides the
+// transport fields; an import category shows the tab with its fields and volumes again. The
+// modalities are those of the company's layout version; the classic header hides and shows the
+// volume species with the fields.
+void Categoria::transportTabOfTheCategory(browse::Generation generation)
+{
+    const bool classico = generation == browse::Generation::Classic;
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, "
+        "utiliza_permissao_usuario, ativa, imprime_nota_devolucao, devolucao, frete, importacao, "
+        "obrigatorio_ordem_compra) VALUES (29, 'Frete sem transporte', 0, 1, 0, 0, 1, 0, 0), "
+        "(30, 'Importação', 0, 1, 0, 0, 0, 1, 0);"
+        "INSERT INTO norva_fis.modalidade_frete_nfe (codigo, descricao) SELECT 5, 'OUTRA' "
+        "WHERE NOT EXISTS (SELECT 1 FROM norva_fis.modalidade_frete_nfe WHERE codigo = 5);"
+        "UPDATE norva_ven.parametros SET versao_xml_nfe = '4.00' WHERE codigo_empresa = 1"));
+    const int modalidades =
+        value(QStringLiteral("SELECT COUNT(*) FROM norva_fis.modalidade_frete_nfe")).toInt();
+    listCompany(1, generation);
+    header::HeaderBase *h = classico ? static_cast<header::HeaderBase *>(classic)
+                                     : static_cast<header::HeaderBase *>(e);
+    auto campos = [h] {
+        QStringList shown;
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 h->Label18, h->DBEdit14, h->DBEdit15, h->DBEdit13, h->Label21, h->DBText18,
+                 h->b_transportadora, h->Label20, h->DBEdit17, h->DBText19, h->b_modalidade})
+            if (w->isVisibleTo(w->parentWidget()))
+                shown << w->objectName();
+        return shown.join(QLatin1Char(' '));
+    };
+    const QString todos = QStringLiteral("Label18 DBEdit14 DBEdit15 DBEdit13 Label21 DBText18 "
+                                         "b_transportadora Label20 DBEdit17 DBText19 "
+                                         "b_modalidade");
+    auto listadas = [h] {
+        int n = 0;
+        for (h->Q_ModalidadeFrete->first(); !h->Q_ModalidadeFrete->eof();
+             h->Q_ModalidadeFrete->next())
+            ++n;
+        return n;
+    };
+    onNew({[&] {
+        type(h->DBEdit28, QStringLiteral("29"));
+        EXPECT_FALSE(h->tbsTransporte->tabVisible());
+        EXPECT_TRUE(h->PnlTransporte->isVisibleTo(h->tbsTransporte));
+        EXPECT_EQ(campos(), QString());
+        EXPECT_EQ(h->DBEdit18->isVisibleTo(h->PnlQuantVol), !classico);
+        ASSERT_TRUE(h->Q_ModalidadeFrete->isActive());
+        EXPECT_EQ(listadas(), modalidades);
+        type(h->DBEdit28, QStringLiteral("30"));
+        EXPECT_TRUE(h->tbsTransporte->tabVisible());
+        EXPECT_EQ(campos(), todos);
+        EXPECT_TRUE(h->PnlQuantVol->isVisibleTo(h->PnlTransporte));
+        EXPECT_TRUE(h->DBEdit18->isVisibleTo(h->PnlQuantVol));
+        EXPECT_EQ(listadas(), modalidades);
+    }});
+}
+
+TEST_F(Categoria, TransportTabOfTheCategory)
+{
+    transportTabOfTheCategory(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, TransportTabOfTheClassicCategoryStep)
+{
+    transportTabOfTheCategory(browse::Generation::Classic);
+}
+
+// A fixed-asset category locks the payables; another category gives them back, unless the
+// document holds them itself: a new document under the cost system, a stored one of a
+// reception's origin.
+void Categoria::payablesComeBackWithoutTheCredit(browse::Generation generation)
+{
+    header::HeaderBase *h = nullptr;
+    auto botoes = [&h] {
+        QStringList enabled;
+        for (ui::SpeedButton *b :
+             {h->b_add_vencimento, h->b_modifica_vencimento, h->b_exclui_vencimento})
+            enabled << (b->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+        return enabled.join(QString());
+    };
+    auto lista = [&] {
+        listCompany(1, generation);
+        h = generation == browse::Generation::Classic ? static_cast<header::HeaderBase *>(classic)
+                                                      : static_cast<header::HeaderBase *>(e);
+    };
+    lista();
+    onNew({[&] {
+        type(h->DBEdit28, QStringLiteral("22"));
+        EXPECT_EQ(botoes(), QStringLiteral("000"));
+        type(h->DBEdit28, QStringLiteral("27"));
+        EXPECT_EQ(botoes(), QStringLiteral("111"));
+    }});
+    tests::adminExec(
+        QStringLiteral("UPDATE norva.config_norva SET data_sistema_custo_ne = DATE '2026-01-01'"));
+    lista();
+    onNew({[&] {
+        type(h->DBEdit28, QStringLiteral("22"));
+        type(h->DBEdit28, QStringLiteral("27"));
+        EXPECT_EQ(botoes(), QStringLiteral("000"));
+    }});
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva.config_norva SET data_sistema_custo_ne = NULL;"
+        "UPDATE norva_mat.nota_entrada SET origem = 'R' WHERE sequencial_nota_entrada = 1"));
+    lista();
+    alter(1, {[&] {
+              EXPECT_EQ(botoes(), QStringLiteral("000"));
+              m_data->notaEntrada().cancel();
+          }});
+}
+
+TEST_F(Categoria, PayablesComeBackWithoutTheCredit)
+{
+    payablesComeBackWithoutTheCredit(browse::Generation::Unified);
+}
+
+TEST_F(Categoria, PayablesComeBackWithoutTheCreditInTheClassicHeader)
+{
+    payablesComeBackWithoutTheCredit(browse::Generation::Classic);
 }
 
 } // namespace

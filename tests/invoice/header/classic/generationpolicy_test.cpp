@@ -95,6 +95,8 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"freightShowsPanel9", [](auto &p) { return yesNo(p.freightShowsPanel9()); }, "no", "yes"},
         {"panel1FollowsContractGroup",
          [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
+        {"transportShowsVolumeSpecies",
+         [](auto &p) { return yesNo(p.transportShowsVolumeSpecies()); }, "no", "yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);

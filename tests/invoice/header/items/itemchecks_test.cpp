@@ -1078,6 +1078,41 @@ TEST_F(ItemChecks, TheClassicSaveRefusesInTheValidationsOrder)
     refusesInTheValidationsOrder(browse::Generation::Classic);
 }
 
+// The classic header's item save takes the ICMS-transfer flag from the document's category, as
+// its showing reads it: in a transfer category a non-taxed situation clears the ICMS value the
+// user typed; in another category it is stored.
+TEST_F(ItemChecks, TheClassicSavePassesTheCategoryTransferFlag)
+{
+    const struct
+    {
+        int transferencia;
+        const char *stored; // the ICMS value
+    } cases[] = {{0, "5.00"}, {1, "0.00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.transferencia);
+        loadFixture();
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "nota_transferencia_icms = %1 WHERE "
+                                        "sequencial_categoria_entrada = 1")
+                             .arg(c.transferencia));
+        inStoredItem(browse::Generation::Classic, [&](items::ItemEditor &editor, db::Query &q) {
+            EXPECT_EQ(classic->NFE_transferenciaICMS, c.transferencia);
+            set(q, "CODIGO_SITUACAO_TRIBUTARIA", "060");
+            set(q, "ICMS", 12);
+            set(q, "VALOR_ICMS_NFE", 5);
+            toTheDetails(editor);
+            click(editor.B_Grava);
+            EXPECT_EQ(q.state(), db::DataSetState::Browse);
+        });
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT to_char(valor_icms_nfe, 'FM990.00') FROM "
+                                 "norva_mat.item_entrada WHERE sequencial_item_entrada = 950"))
+                .toString(),
+            QString::fromUtf8(c.stored));
+    }
+    dialogs().verifyAllShown();
+}
+
 // The import declaration of an item of an import category: the first value missing is refused
 // with its message and its control focused on its page; a zero base is refused before the customs
 // expenses and the IOF are looked at; a customs-expense value of 0 passes.
