@@ -1,6 +1,7 @@
 // The classic header's controls: the tool bar, the header panel over the tabs, the document's
 // data and the lower page control on "&Dados", then the child rows' tabs.
 #include "U_Nota_Entrada_Detalhe.h"
+#include <invoice/header/context/controls/contabiltab.h>
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerlayout.h>
 #include <invoice/header/context/controls/receptiongrid.h>
@@ -380,17 +381,7 @@ void TF_Nota_Entrada_Detalhe::buildLowerPageControl()
     Label20 = Pn_ModalidadeTransporte->findChild<ui::Label *>(QStringLiteral("Label20"));
     Label21 = t->findChild<ui::Label *>(QStringLiteral("Label21"));
 
-    tbsContabil = sheet(PageControl2, "tbsContabil", "Contábil");
-    PnlOBjCustoEmpenho = aligned<ui::Panel>(tbsContabil, "PnlOBjCustoEmpenho", ui::Align::Client);
-    QWidget *c = PnlOBjCustoEmpenho;
-    labelAt(c, "Label25", "Empenho", 4, 0);
-    DBEdit23 = bound<ui::DBEdit>(c, "DBEdit23", ds, "CODIGO_EMPENHO", 4, 14, 60);
-    b_empenho = button(c, "b_empenho", "...", 66, 13);
-    DBText4 = bound<ui::DBText>(c, "DBText4", ds, "DESCRICAO_EMPENHO", 92, 17, 184);
-    labelAt(c, "Label26", "Objeto de Custo", 280, 0);
-    DBEdit24 = bound<ui::DBEdit>(c, "DBEdit24", ds, "CODIGO_OBJETO_CUSTO", 280, 14, 60);
-    b_objeto_custo = button(c, "b_objeto_custo", "...", 342, 13);
-    DBText5 = bound<ui::DBText>(c, "DBText5", ds, "DESCRICAO_OBJETO_CUSTO", 368, 17, 200);
+    header::layout::contabilTab(*this, PageControl2, ds);
 
     tbsEnergia = sheet(PageControl2, "tbsEnergia", "Energia");
     pnlNotaEnergiaEletrica =

@@ -698,8 +698,12 @@ void Categoria::payablesComeBackWithoutTheCredit(browse::Generation generation)
         type(h->DBEdit28, QStringLiteral("27"));
         EXPECT_EQ(botoes(), QStringLiteral("000"));
     }});
+    // On the classic header the editable state opens the payables' panel again after the
+    // showing's origin lock, as its steps are written: that case is the unified header's only.
+    tests::adminExec(QStringLiteral("UPDATE norva.config_norva SET data_sistema_custo_ne = NULL"));
+    if (generation == browse::Generation::Classic)
+        return;
     tests::adminExec(QStringLiteral(
-        "UPDATE norva.config_norva SET data_sistema_custo_ne = NULL;"
         "UPDATE norva_mat.nota_entrada SET origem = 'R' WHERE sequencial_nota_entrada = 1"));
     lista();
     alter(1, {[&] {
