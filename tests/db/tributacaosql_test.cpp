@@ -1,5 +1,5 @@
-// The SQL texts of the header's tax tab and of its nature and distribution-table fields, as the database layer sends them, are accepted by
-// the server against the template.
+// The SQL texts of the header's tax tab and of its nature and distribution-table fields, as the
+// database layer sends them, are accepted by the server against the template.
 #include "preparedtexts.h"
 
 #include <invoice/header/nature/naturezasql.h>

@@ -260,9 +260,9 @@ void header::OrdersRoom::btnAdicionaOcClick()
     emEdicao();
     if (ui::control(view_OrdCompAnimais)->canFocus())
         headerForm()->setActiveControl(view_OrdCompAnimais);
-    const QVariant escolhida =
-        F_PesquisaGlobal5->Open(textoSql(osql::PesquisaOrdemGado), 1, 4, 1, pgStyle::pgSingle, QString(),
-                                {{QStringLiteral("sequencial_nota_entrada"), documentKey()}});
+    const QVariant escolhida = F_PesquisaGlobal5->Open(
+        textoSql(osql::PesquisaOrdemGado), 1, 4, 1, pgStyle::pgSingle, QString(),
+        {{QStringLiteral("sequencial_nota_entrada"), documentKey()}});
     if (!escolhida.isNull()) {
         qryOrdCompAnimais->append();
         qryOrdCompAnimais->fieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(escolhida);

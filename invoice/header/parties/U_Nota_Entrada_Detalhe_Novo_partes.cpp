@@ -511,8 +511,9 @@ void header::PartiesRoom::DBEdit17Exit()
 
 QVariant header::entidadeDoFornecedor(db::Database &db, const QVariant &codigo)
 {
-    return db.optionalRow(QString::fromUtf8(partessql::IdEntidadeFornecedor),
-                          {{QStringLiteral("codigo"), codigo}})
+    return db
+        .optionalRow(QString::fromUtf8(partessql::IdEntidadeFornecedor),
+                     {{QStringLiteral("codigo"), codigo}})
         .value_or(QVariantMap())
         .value(QStringLiteral("id_entidade"));
 }
