@@ -303,6 +303,9 @@ CREATE TABLE norva_fis.categoria (
     descricao            varchar(200),
     calcular_depreciacao numeric(1)
 );
+-- The category's own depreciation: a rate other than 0 fixes rate and useful life of its assets.
+ALTER TABLE norva_fis.categoria ADD COLUMN taxa_depreciacao numeric(7, 4) DEFAULT 0,
+    ADD COLUMN vida_util numeric(5);
 
 -- Brands and models of assets (a model belongs to a brand).
 CREATE TABLE norva_fis.marca_bem (

@@ -672,6 +672,8 @@ CREATE TABLE norva_mat.categoria_nota_entrada (
     empenho_frete                 numeric(10),
     objeto_custo_frete            numeric(10)
 );
+-- What the item editor's show lays its pages out by: 1, the items may bring fixed assets.
+ALTER TABLE norva_mat.categoria_nota_entrada ADD COLUMN controle_patrimonial numeric(1) DEFAULT 0;
 
 -- The tax authority's return codes an XML import may meet, with their texts.
 CREATE TABLE norva_mat.divergencias_sefaz (

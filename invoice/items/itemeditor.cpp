@@ -30,6 +30,7 @@ ItemEditor::ItemEditor(header::HeaderContext &context, const ItemGeneration &gen
     wireSituacaoCampo();
     wireCfop();
     wireIcms();
+    wirePaginas();
     resize(1000, 600);
     onShow = [this] { FormShow(); };
 }

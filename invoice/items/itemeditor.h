@@ -593,6 +593,38 @@ private:
                        *cbCofins = nullptr, *cbNaoConsideraDesconto = nullptr;
     } m_situacao;
 
+public:
+    // ---- The show's pages, panels and their datasets (itemshowpaginas.cpp) ----
+    /// The asset series and plates, the import additions and the distribution lines with their
+    /// total (re-read by the show).
+    db::Query *Q_Adicao = nullptr;
+    db::Query *Q_Total_Custo = nullptr;
+    /// The distribution page's delete button and the trip-expense button "Despesa", not shown
+    /// until that page has its grid.
+    ui::SpeedButton *b_exc_obj_custo_empenho = nullptr;
+    ui::SpeedButton *btnDespesa = nullptr;
+    /// Neutral: records its call in `chamadas`.
+    void cbGerarCIAPClick(QObject *Sender);
+
+private:
+    /// The SQL of the show's datasets and what the form gives the batch grid (the constructor
+    /// calls it).
+    void wirePaginas();
+    void exibicaoDadosDoItem();
+    void exibicaoQuantidadeCaixa();
+    void exibicaoOrigemRetorno();
+    void exibicaoGrupoTributacao();
+    void exibicaoPaginasPatrimonio();
+    void exibicaoPaginasAtivas();
+    void exibicaoPaginaImportacao();
+    void exibicaoParcelasCiap();
+    void exibicaoSeriePlaca();
+    void exibicaoDespesaViagem();
+    /// The document category's page flags, read once per showing (empty: no category row).
+    QVariantMap m_categoriaPaginas;
+    /// The batch grid's columns as the form makes them (read-only or not).
+    QHash<QString, bool> m_lotesSomenteLeitura;
+
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.
     void moveEvent(QMoveEvent *event) override;

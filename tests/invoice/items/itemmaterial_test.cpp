@@ -60,7 +60,8 @@ DELETE FROM norva_mat.item_compra WHERE ano_ordem_compra = 2026 AND numero_ordem
 DELETE FROM norva_mat.parametro_materiais WHERE codigo_empresa = 1;
 UPDATE norva.config_norva SET codigo_pais_empresa = 55, utiliza_material_fornecedor = 0,
        gerar_item_entrada = 0, data_sistema_custo_ne = NULL;
-UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 0;
+-- the items are counted in boxes too
+UPDATE norva_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 0, utiliza_quantidade_caixa = 1;
 INSERT INTO norva_mat.unidade_medida (codigo_unidade_medida, descricao)
 VALUES ('CB', 'Cabeça'), ('CX', 'Caixa com 12'), ('PT', 'Pacote'), ('KG', 'Quilograma')
     ON CONFLICT (codigo_unidade_medida) DO UPDATE SET descricao = EXCLUDED.descricao;

@@ -209,6 +209,14 @@ protected:
     /// the reference.
     void expectLaidOut(browse::Generation generation, const QString &form)
     {
+        // A Brazilian document whose category counts boxes, imports and brings assets: every
+        // page and group of the editor is shown.
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_fis.pais SET codigo_pais = 55 WHERE id_pais = 1; "
+            "UPDATE norva_mat.categoria_nota_entrada SET utiliza_quantidade_caixa = 1, "
+            "importacao = 1, controle_patrimonial = 1, operacao_controle_patrimonial = 'A' "
+            "WHERE sequencial_categoria_entrada = (SELECT sequencial_categoria_entrada FROM "
+            "norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1)"));
         listCompany(1, generation);
         modify(1, [&](items::ItemEditor &f) {
             if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())

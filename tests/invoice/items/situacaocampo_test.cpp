@@ -11,6 +11,7 @@
 #include <invoice/items/itemcfopsql.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/items/itemicmssql.h>
+#include <invoice/items/itemshowpaginassql.h>
 #include <invoice/items/itemsituacaocamposql.h>
 
 #include <platform/db/database.h>
@@ -25,6 +26,7 @@
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbtext.h>
+#include <platform/uidata/gridcolumn.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_driver.h>
@@ -1401,6 +1403,70 @@ TEST_F(SituacaoCampo, TheCreditBoxesStoreTheirColumns)
     EXPECT_EQ(seen.join(QLatin1String(" / ")), QStringLiteral("1  / 0  / 0 1 / 0 0"));
 }
 
+// What the rows of the pages start from: a Brazilian company and document of origin "M", a
+// category without assets, boxes or imports, an item of ten units without assets, and an asset
+// category with a depreciation rate of its own.
+const char *const kPaginasBase = R"SQL(
+UPDATE norva.config_norva SET codigo_pais_empresa = 55;
+UPDATE norva_mat.nota_entrada SET origem = 'M' WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 0, operacao_controle_patrimonial = NULL,
+       utiliza_quantidade_caixa = 0, importacao = 0
+ WHERE sequencial_categoria_entrada = 1;
+INSERT INTO norva_fis.categoria (id_categoria, descricao, calcular_depreciacao, taxa_depreciacao, vida_util)
+VALUES (7250, 'Veículos', 1, 20, 5) ON CONFLICT (id_categoria) DO NOTHING;
+)SQL";
+
+/// The pages and panels an opening laid out: the taxation group and the active tax page, the
+/// asset page (its controls, sub-pages and the active ones), the quantity-per-box edit, the
+/// import page, and the batch buttons, the top panel and the batch columns left read-only.
+QString renderPaginas(items::ItemEditor &f)
+{
+    auto w = [&f](const char *nome) { return f.findChild<QWidget *>(QString::fromLatin1(nome)); };
+    auto page = [&f](const char *nome) {
+        return f.findChild<ui::TabSheet *>(QString::fromLatin1(nome));
+    };
+    auto mostra = [](const QWidget *x) {
+        return x->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown");
+    };
+    auto campo = [&](const char *nome) {
+        return w(nome)->isHidden() ? QStringLiteral("hidden") : estado(w(nome));
+    };
+    auto paginas = [&](const char *nome) {
+        auto *pc = f.findChild<ui::PageControl *>(QString::fromLatin1(nome));
+        QStringList v;
+        for (ui::TabSheet *t : pc->sheets())
+            if (t->tabVisible())
+                v << t->caption();
+        return QStringLiteral("[%1] at %2")
+            .arg(v.join(QStringLiteral(", ")),
+                 pc->activePage() ? pc->activePage()->caption() : QStringLiteral("-"));
+    };
+    QString ativo = QStringLiteral("hidden");
+    if (page("TabSheet1")->tabVisible()) {
+        const auto *descricao = f.findChild<ui::DBEdit *>(QStringLiteral("DBEditDescricaoBem"));
+        ativo = QStringLiteral("shown: first asset %1, asset %2, description %3, general %4, "
+                               "accumulated %5, pages %6, location %7, cost object %8, rate %9")
+                    .arg(campo("DBEdit34"), campo("DBEdit29"),
+                         descricao->isReadOnly() ? QStringLiteral("ro") : QStringLiteral("rw"),
+                         mostra(w("DBEdit22")), mostra(w("DBEditDepreciacaoAcumulada")),
+                         paginas("pcPatrimonio"), paginas("pcLocalizacao"), campo("DBEdit23"),
+                         estado(w("DBEdit31")));
+    }
+    QStringList somenteLeitura;
+    for (const ui::GridColumn *c : f.DBGrid2->columns())
+        if (c->isReadOnly())
+            somenteLeitura << c->fieldName();
+    return QStringLiteral("taxation %1, tax page %2 | asset page %3 | boxes %4 | import %5 | "
+                          "batches add %6, delete %7, modify %8, panel %9, read-only %10")
+        .arg(mostra(w("GroupBox1")), f.PageControl4->activePage()->caption(), ativo,
+             mostra(w("DBEdit19")),
+             f.TS_Importacao->tabVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+             estado(f.b_AdicionaLote), estado(f.b_ExcluiLote), estado(f.b_ModificaLote),
+             estado(w("Panel1")),
+             somenteLeitura.isEmpty() ? QStringLiteral("-")
+                                      : somenteLeitura.join(QLatin1Char(' ')));
+}
+
 // The later steps of the opening, by the row and the document: the item's discount edits by
 // the document's discount, the renewal value for a maritime route, the DIFAL page for an
 // interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
@@ -1412,7 +1478,8 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
         const char *name;
         Generation generation;
         const char *sql;
-        const char *expected;
+        const char *expected; // nullptr: a row of the pages only
+        const char *paginas = nullptr;
     } cases[] = {
         {"no document discount, maritime route, a state CFOP, no contribution", Generation::Unified,
          "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
@@ -1431,6 +1498,84 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
          "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
          "WHERE sequencial_item_entrada = 950",
          "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
+        // The pages by the document's country, the category's asset operation and flags, and
+        // the document's origin; the editor is the one of the rows before.
+        {"a document of country 55", Generation::Unified, "", nullptr,
+         "taxation shown, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
+         "batches add on, delete on, modify on, panel on, read-only -"},
+        {"the company of country 5860", Generation::Unified,
+         "UPDATE norva.config_norva SET codigo_pais_empresa = 5860; "
+         "UPDATE norva_fis.pais SET codigo_pais = 5860 WHERE id_pais = 1",
+         nullptr,
+         "taxation shown, tax page IVA | asset page hidden | boxes hidden | import hidden | "
+         "batches add on, delete on, modify on, panel on, read-only -"},
+        {"a document of another country: no taxation group", Generation::Unified,
+         "UPDATE norva_fis.pais SET codigo_pais = 1058 WHERE id_pais = 1", nullptr,
+         "taxation hidden, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
+         "batches add on, delete on, modify on, panel on, read-only -"},
+        {"boxes and imports by the category", Generation::Unified,
+         "UPDATE norva_mat.categoria_nota_entrada SET utiliza_quantidade_caixa = 1, importacao = 1 "
+         "WHERE sequencial_categoria_entrada = 1",
+         nullptr,
+         "taxation shown, tax page ICMS | asset page hidden | boxes shown | import shown | "
+         "batches add on, delete on, modify on, panel on, read-only -"},
+        {"acquisition of one unit, a category with its own depreciation", Generation::Unified,
+         "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
+         "operacao_controle_patrimonial = 'A' WHERE sequencial_categoria_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET quantidade_conversao = 1, id_categoria_bem = 7250 "
+         "WHERE sequencial_item_entrada = 950",
+         nullptr,
+         "taxation shown, tax page ICMS | asset page shown: first asset on, asset hidden, "
+         "description rw, general shown, accumulated hidden, pages [Série e Placa (Registro), "
+         "Depreciação, CIAP, Localização, Complemento, Agregado] at Série e Placa (Registro), "
+         "location [Geral, Objeto Custo] at Objeto Custo, cost object hidden, rate off | "
+         "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
+         "read-only -"},
+        {"acquisition of ten units with a first asset: no aggregate", Generation::Unified,
+         "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
+         "operacao_controle_patrimonial = 'A' WHERE sequencial_categoria_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET codigo_bem_inicial = 7251 "
+         "WHERE sequencial_item_entrada = 950",
+         nullptr,
+         "taxation shown, tax page ICMS | asset page shown: first asset off, asset hidden, "
+         "description rw, general shown, accumulated hidden, pages [Série e Placa (Registro), "
+         "CIAP, Localização, Complemento] at Série e Placa (Registro), "
+         // the rate edits are left as the opening before left them
+         "location [Geral, Objeto Custo] at Objeto Custo, cost object hidden, rate off | "
+         "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
+         "read-only -"},
+        {"transfer of one unit", Generation::Unified,
+         "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
+         "operacao_controle_patrimonial = 'T' WHERE sequencial_categoria_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET quantidade_conversao = 1, id_categoria_bem = 7250 "
+         "WHERE sequencial_item_entrada = 950",
+         nullptr,
+         "taxation shown, tax page ICMS | asset page shown: first asset on, asset hidden, "
+         "description rw, general shown, accumulated shown, pages [Série e Placa (Registro), "
+         "Depreciação, CIAP, Localização, Complemento] at Série e Placa (Registro), "
+         "location [Geral, Objeto Custo] at Objeto Custo, cost object hidden, rate off | "
+         "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
+         "read-only -"},
+        {"return from repair of one unit", Generation::Unified,
+         "UPDATE norva_mat.categoria_nota_entrada SET controle_patrimonial = 1, "
+         "operacao_controle_patrimonial = 'R' WHERE sequencial_categoria_entrada = 1; "
+         "UPDATE norva_mat.item_entrada SET quantidade_conversao = 1 "
+         "WHERE sequencial_item_entrada = 950",
+         nullptr,
+         "taxation shown, tax page ICMS | asset page shown: first asset hidden, asset on, "
+         "description ro, general hidden, accumulated shown, pages [Localização, Complemento] "
+         "at Localização, location [Geral] at Geral, cost object on, rate off | "
+         "boxes hidden | import hidden | batches add on, delete on, modify on, panel on, "
+         "read-only -"},
+        {"a document of origin R", Generation::Unified,
+         "UPDATE norva_mat.nota_entrada SET origem = 'R' WHERE sequencial_nota_entrada = 1",
+         nullptr,
+         "taxation shown, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
+         "batches add off, delete off, modify on, panel off, read-only ID_LOTE_VALIDADE "
+         "QUANTIDADE NUMERO_LOTE_FABRICA DOCUMENTO REFERENCIA REFERENCIA2"},
+        {"another origin after R", Generation::Unified, "", nullptr,
+         "taxation shown, tax page ICMS | asset page hidden | boxes hidden | import hidden | "
+         "batches add on, delete on, modify on, panel on, read-only -"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1439,9 +1584,16 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
             "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, "
             "tipo_natureza, operacao) VALUES (2102, 'Compra fora do estado', 'FE', 'E') "
             "ON CONFLICT (codigo_natureza_operacao) DO NOTHING"));
-        tests::adminExec(QString::fromUtf8(c.sql));
-        QString seen;
+        if (c.paginas)
+            tests::adminExec(QString::fromUtf8(kPaginasBase));
+        if (*c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        QString seen, paginas;
         noItem(c.generation, true, {[&](items::ItemEditor &f, db::Query &) {
+                   if (c.paginas)
+                       paginas = renderPaginas(f);
+                   if (!c.expected)
+                       return;
                    auto w = [&f](const char *nome) {
                        return f.findChild<QWidget *>(QString::fromLatin1(nome));
                    };
@@ -1462,8 +1614,18 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
                                        ? QStringLiteral("inactive")
                                        : QStringLiteral("other"));
                }});
-        EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        if (c.expected)
+            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+        if (c.paginas)
+            EXPECT_EQ(paginas.toStdString(), std::string(c.paginas));
     }
+}
+
+TEST(ItemPaginasSql, everyTextPreparesAgainstTheTemplate)
+{
+    std::unique_ptr<db::Database> database = tests::openDatabase();
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               items::paginassql::allTexts());
 }
 
 TEST(ItemIcmsSql, everyTextPreparesAgainstTheTemplate)

@@ -272,6 +272,9 @@ TEST_F(Rateio, DistributionCheckOfAnItem)
                           item->editor()->AlteraRegistro(&q);
                       },
                       {[&] {
+                          // the editor's showing opened its cost-object list
+                          const QString lista = item->Q_Objeto_Custo_Empenho->sql().text();
+                          item->Q_Objeto_Custo_Empenho->close();
                           if (c.distributionGrid) {
                               // what the editor's cost-object list shows of the item
                               item->Q_Objeto_Custo_Empenho->setSql(QStringLiteral(
@@ -308,6 +311,7 @@ TEST_F(Rateio, DistributionCheckOfAnItem)
                               click(item->editor()->B_Sair);
                           }
                           item->Q_Objeto_Custo_Empenho->close();
+                          item->Q_Objeto_Custo_Empenho->setSql(lista);
                       }});
               }});
         dialogs().verifyAllShown();

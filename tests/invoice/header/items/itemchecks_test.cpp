@@ -618,6 +618,13 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
                     "Verifique o cadastro de Materiais!"},
         // on a stored item, as the clearance state above
         {.name = "an import on account and order without its intermediary",
+         // an item of an import category, its declaration whole: the editor shows the import page
+         .sql = "UPDATE norva_mat.categoria_nota_entrada SET importacao = 1 WHERE "
+                "sequencial_categoria_entrada = 1; UPDATE norva_mat.item_entrada SET "
+                "tipo_di = 0, numero_di = '2601234567', data_registro_di = DATE '2026-02-01', "
+                "id_entidade_exportador = 1111, uf_desembaraco = 'SP', local_desembaraco = "
+                "'Santos', data_desembaraco = DATE '2026-02-03', base_calculo_importacao = 50, "
+                "despesas_aduaneiras = 2, iof = 1 WHERE sequencial_item_entrada = 950",
          .change =
              [](Item &editor, db::Query &) {
                  showPageOf(editor.rgTipoIntermediador);
