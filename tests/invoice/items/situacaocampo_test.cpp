@@ -1614,10 +1614,12 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
                                        ? QStringLiteral("inactive")
                                        : QStringLiteral("other"));
                }});
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(seen, QString::fromLatin1(c.expected));
-        if (c.paginas)
+        }
+        if (c.paginas) {
             EXPECT_EQ(paginas.toStdString(), std::string(c.paginas));
+        }
     }
 }
 
