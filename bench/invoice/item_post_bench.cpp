@@ -28,6 +28,7 @@
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 
+#include <bench/support/answeringdialogs.h>
 #include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 
@@ -170,6 +171,21 @@ BENCHMARK(BM_ReplayPostItem)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// The messages of the benchmark's header, the last one kept: a refused post names its refusal.
+class LastMessage : public bench::AnsweringDialogs
+{
+public:
+    LastMessage() : AnsweringDialogs(ui::ModalResult::Ok) {}
+    ui::ModalResult message(ui::MessageKind kind, const QString &text, ui::Buttons buttons,
+                            const QString &title) override
+    {
+        last = text;
+        return AnsweringDialogs::message(kind, text, buttons, title);
+    }
+    QString last;
+};
+std::shared_ptr<LastMessage> g_messages;
+
 // The classic header on one document of company 1, in edit as "&Altera" leaves it, its items
 // open, the first current; the item's checks before the post and the core's events after it, as
 // the classic item editor's save runs them.
@@ -190,11 +206,16 @@ struct ClassicHeader
         form->reabreItens();
         if (!form->itemEditor() || items.rowCount() != int(key))
             throw std::runtime_error("the header has no item editor or not every item");
+        // the core's events around the post, as the classic item dataset takes them
+        items.beforeEdit = [this](db::Query &q) { form->Q_Item_EntradaBeforeEdit(q); };
         items.afterPost = [this](db::Query &q) { form->Q_Item_EntradaAfterPost(q); };
         items.first();
         post(true);
         if (items.state() != db::DataSetState::Browse || items.updatesPending())
-            throw std::runtime_error("the item's post was refused or not applied");
+            throw std::runtime_error(
+                "the item's post was refused or not applied: " + g_messages->last.toStdString() +
+                " state " + std::to_string(int(items.state())) + " unit value " +
+                items.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).asString().toStdString());
     }
     ~ClassicHeader()
     {
@@ -237,6 +258,8 @@ int main(int argc, char **argv)
     items::registerItemEditor();
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
+    g_messages = std::make_shared<LastMessage>();
+    ui::setDialogs(g_messages);
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
         // The statements one post of the 300-item document sends, in order.
         Header h(300);
