@@ -6,11 +6,16 @@
 // before the post are left out of both sides (they are the checks', not the post's). Run with the
 // libpq environment of a private server
 // (. $NORVA_PG_DIR/env); works in a clone of the template of its own, dropped at the end.
+//
+// The classic header's post of one item of a document of 100 and of 300 items runs with its
+// checks: the checks and completion before the post, then the item's apply, the totals, the
+// automatic lines deleted and regenerated, against its own statements replayed bare.
 
 #include "itembench.h"
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/headereditors.h>
 #include <invoice/header/items/itemeventssql.h>
@@ -23,6 +28,7 @@
 #include <platform/db/param.h>
 #include <platform/db/query.h>
 
+#include <bench/support/answeringdialogs.h>
 #include <bench/support/replay.h>
 #include <tests/support/db_environment.h>
 
@@ -41,8 +47,8 @@ namespace {
 std::unique_ptr<db::Database> g_db;
 PGconn *g_bare = nullptr;
 
-// Documents 30, 300 and 990 with as many items over ten CFOPs, their automatic tax lines and one
-// typed by hand.
+// Documents 30, 100, 300 and 990 with as many items over ten CFOPs, their automatic tax lines and
+// one typed by hand.
 const char *kFill = R"SQL(
 INSERT INTO norva.config_norva (ativa_log_auditoria, ativa_nota_entrada_unificada, compra_grade) VALUES (1, 1, 0);
 INSERT INTO norva_fis.pais (id_pais, codigo_pais, nome) VALUES (1, 1058, 'Brasil');
@@ -58,7 +64,7 @@ INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, not
        situacao, origem, codigo_indice, codigo_fornecedor, data_emissao, data_entrada, valor_total, total_produtos,
        importada, id_modelo_documento_efd)
 SELECT n, 1, n, '1', 'NFE', 1, 'A', 'M', 1, 10, current_date, current_date, 150 * n, 150 * n, 0, 1
-  FROM (VALUES (30), (300), (990)) d(n);
+  FROM (VALUES (30), (100), (300), (990)) d(n);
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, codigo_almoxarifado,
        quantidade, quantidade_und, quantidade_conversao, valor_unitario, valor_unitario_item, valor_mercadoria, valor_total,
        codigo_natureza_operacao, base_calculo_icms, icms, valor_icms_nfe, base_calculo_ipi, ipi, valor_ipi,
@@ -66,8 +72,9 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        valor_cofins_nfe)
 SELECT d.n * 1000 + i, d.n, 1000 + i, 1, 10, 10, 10, 15, 15, 150, 150, 1101 + i % 10, 150, 12, 18, 150, 5, 7.5,
        150, 1.65, 2.48, 150, 7.6, 11.4
-  FROM (VALUES (30), (300), (990)) d(n), generate_series(1, d.n) i;
+  FROM (VALUES (30), (100), (300), (990)) d(n), generate_series(1, d.n) i;
 CALL pkg_tributacao_entrada.gera_tributacao_item(30);
+CALL pkg_tributacao_entrada.gera_tributacao_item(100);
 CALL pkg_tributacao_entrada.gera_tributacao_item(300);
 CALL pkg_tributacao_entrada.gera_tributacao_item(990);
 INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada, codigo_tipo_imposto,
@@ -78,17 +85,19 @@ VALUES (nextval('norva_mat.sq_tributacao_entrada'), 30, 5, 1, 1101, 10, 1, 'M'),
 ANALYZE;
 )SQL";
 
+/// One post of the current item with its goods value changed (alternately up and down).
+void postGoodsValue(db::Query &items, bool up)
+{
+    items.edit();
+    items.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(up ? 151 : 150);
+    items.post();
+}
+
 // The unified header on one document (bench::UnifiedHeader).
 struct Header : bench::UnifiedHeader
 {
     explicit Header(double key) : bench::UnifiedHeader(*g_db, key) {}
-    /// One post of the current item with its goods value changed (alternately up and down).
-    void post(bool up)
-    {
-        items.edit();
-        items.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(up ? 151 : 150);
-        items.post();
-    }
+    void post(bool up) { postGoodsValue(items, up); }
 };
 
 // Every post deletes and writes the document's automatic lines: their dead rows are vacuumed
@@ -108,9 +117,10 @@ void vacuumEvery100(benchmark::State &state, int64_t &posts)
     state.ResumeTiming();
 }
 
-void BM_PostItem(benchmark::State &state)
+// Posts of one item, alternately up and down, on the header H of the document of range(0) items.
+template <class H> void postItem(benchmark::State &state)
 {
-    Header h(double(state.range(0)));
+    H h(double(state.range(0)));
     vacuum();
     bool up = false;
     int64_t posts = 0;
@@ -120,15 +130,14 @@ void BM_PostItem(benchmark::State &state)
     }
     state.counters["items"] = double(h.items.rowCount());
 }
-BENCHMARK(BM_PostItem)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The statements of a post up and of a post down as the layer sent them once its statements were
-// kept prepared (two posts each way first), replayed bare in turn.
-void BM_ReplayPostItem(benchmark::State &state)
+// The statements of a post up and of a post down on H as the layer sent them once its
+// statements were kept prepared (two posts each way first), replayed bare in turn.
+template <class H> void replayPostItem(benchmark::State &state)
 {
     std::vector<bench::Replay> replays;
     {
-        Header h(double(state.range(0)));
+        H h(double(state.range(0)));
         for (bool up : {true, false, true, false})
             h.post(up);
         for (bool up : {true, false})
@@ -144,10 +153,95 @@ void BM_ReplayPostItem(benchmark::State &state)
     }
     state.counters["statements"] = double(replays.front().statements());
 }
+
+void BM_PostItem(benchmark::State &state)
+{
+    postItem<Header>(state);
+}
+BENCHMARK(BM_PostItem)->Arg(30)->Arg(300)->Arg(990)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ReplayPostItem(benchmark::State &state)
+{
+    replayPostItem<Header>(state);
+}
 BENCHMARK(BM_ReplayPostItem)
     ->Arg(30)
     ->Arg(300)
     ->Arg(990)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// The messages of the benchmark's header, the last one kept: a refused post names its refusal.
+class LastMessage : public bench::AnsweringDialogs
+{
+public:
+    LastMessage() : AnsweringDialogs(ui::ModalResult::Ok) {}
+    ui::ModalResult message(ui::MessageKind kind, const QString &text, ui::Buttons buttons,
+                            const QString &title) override
+    {
+        last = text;
+        return AnsweringDialogs::message(kind, text, buttons, title);
+    }
+    QString last;
+};
+std::shared_ptr<LastMessage> g_messages;
+
+// The classic header on one document of company 1, in edit as "&Altera" leaves it, its items
+// open, the first current; the item's checks before the post and the core's events after it, as
+// the classic item editor's save runs them.
+struct ClassicHeader
+{
+    browse::NotaEntradaDataSet data{browse::Generation::Classic, nullptr};
+    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
+    std::unique_ptr<browse::HeaderEditor> editor{
+        browse::createHeaderEditor(browse::Generation::Classic, nullptr, context)};
+    TF_Nota_Entrada_Detalhe *form = F_Nota_Entrada_Detalhe;
+    db::Query &items = *form->Q_Item_Entrada;
+
+    explicit ClassicHeader(double key)
+    {
+        bench::listDocument(*g_db, data, key);
+        form->MainTable = &data.notaEntrada();
+        data.notaEntrada().edit();
+        form->reabreItens();
+        if (!form->itemEditor() || items.rowCount() != int(key))
+            throw std::runtime_error("the header has no item editor or not every item");
+        // the core's events around the post, as the classic item dataset takes them
+        items.beforeEdit = [this](db::Query &q) { form->Q_Item_EntradaBeforeEdit(q); };
+        items.afterPost = [this](db::Query &q) { form->Q_Item_EntradaAfterPost(q); };
+        items.first();
+        post(true);
+        if (items.state() != db::DataSetState::Browse || items.updatesPending())
+            throw std::runtime_error(
+                "the item's post was refused or not applied: " + g_messages->last.toStdString() +
+                " state " + std::to_string(int(items.state())) + " unit value " +
+                items.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).asString().toStdString());
+    }
+    ~ClassicHeader()
+    {
+        data.notaEntrada().cancel();
+        delete form;
+    }
+    ClassicHeader(const ClassicHeader &) = delete;
+    ClassicHeader &operator=(const ClassicHeader &) = delete;
+
+    void post(bool up) { postGoodsValue(items, up); }
+};
+
+void BM_ClassicPostItem(benchmark::State &state)
+{
+    postItem<ClassicHeader>(state);
+}
+BENCHMARK(BM_ClassicPostItem)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// What a classic post up and a post down sent (the checks' reads among them), replayed bare.
+void BM_ReplayClassicPostItem(benchmark::State &state)
+{
+    replayPostItem<ClassicHeader>(state);
+}
+BENCHMARK(BM_ReplayClassicPostItem)
+    ->Arg(100)
+    ->Arg(300)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
@@ -164,6 +258,8 @@ int main(int argc, char **argv)
     items::registerItemEditor();
     g_db = tests::openDatabase();
     g_bare = bench::bareSession();
+    g_messages = std::make_shared<LastMessage>();
+    ui::setDialogs(g_messages);
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
         // The statements one post of the 300-item document sends, in order.
         Header h(300);

@@ -35,6 +35,19 @@
 
 namespace bench {
 
+/// Lists company 1's documents of the last ten days in data and makes document key current.
+inline void listDocument(db::Database &db, browse::NotaEntradaDataSet &data, double key)
+{
+    const QDate today =
+        db.value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+    data.empresa().open();
+    data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+    data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
+    data.notaEntrada().open();
+    if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key))
+        throw std::runtime_error("document not listed");
+}
+
 /// The unified header on document key of company 1 (listed among the last ten days' documents)
 /// in edit as "&Altera" leaves it, its items open (as many as the key says), the first item
 /// current and the item checks detached from the post.
@@ -49,14 +62,7 @@ struct UnifiedHeader
 
     UnifiedHeader(db::Database &db, double key)
     {
-        const QDate today =
-            db.value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
-        data.empresa().open();
-        data.empresa().locate(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        data.setListParameters(1, browse::SituationFlags::all(), today.addDays(-10), today);
-        data.notaEntrada().open();
-        if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), key))
-            throw std::runtime_error("document not listed");
+        listDocument(db, data, key);
         form->MainTable = &data.notaEntrada();
         data.notaEntrada().edit();
         form->reabreItens();

@@ -33,7 +33,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::b_gera_tributacaoClick,
                                           Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
                                           Routine::Observacao_Imposto,
-                                          Routine::BeforePostItemEntrada,
                                           Routine::refazNotaDosItens,
                                           Routine::AjustaDiferencaRateioNota,
                                           Routine::atualizaDadosCustoMedioUnitario,

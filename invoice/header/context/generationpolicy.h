@@ -43,7 +43,6 @@ enum class Routine {
     Valida_GeracaoTitPagar_ImpostosRetidos,
     // Items and distribution.
     Observacao_Imposto,
-    BeforePostItemEntrada,
     refazNotaDosItens,
     AjustaDiferencaRateioNota,
     atualizaDadosCustoMedioUnitario,
@@ -128,9 +127,15 @@ public:
     // does less or more.
     /// The routine returns at once in this generation.
     bool neutral(Routine routine) const { return m_neutral.count(routine) != 0; }
-    /// An item's post runs every check of the items room; otherwise only the Brazilian tax
-    /// validations (`validaImpostosItem`).
-    bool itemPostRunsEveryCheck() const { return !m_classic; }
+    // The item checks of a post.
+    /// A tick of the selection column, a bulk refresh and a row without material post without
+    /// the checks.
+    bool itemChecksSkipTicksAndEmptyRows() const { return !m_classic; }
+    /// During a Multi-CTe import a refusal raises for the import's log (or is logged) instead of
+    /// being shown.
+    bool itemChecksRaiseForMultiCte() const { return !m_classic; }
+    /// The warehouse is checked against the item row's company; otherwise the browse's company.
+    bool warehouseOfTheRowsCompany() const { return m_classic; }
     /// A new item takes the category's credits and the zero values and defaults; otherwise only
     /// its keys.
     bool newItemTakesDefaults() const { return !m_classic; }

@@ -1,4 +1,4 @@
-// The item save checks of the unified header: what every post of an item row must satisfy, the
+// The item save checks of both headers: what every post of an item row must satisfy, the
 // columns it completes before the post, and the routines the item editor and the other screens
 // call for the same checks (warehouse, purchase-order emission, fixed tax observation).
 #include "itemchecksql.h"
@@ -71,7 +71,11 @@ public:
     {
         return q.database().optionalRow(QString::fromUtf8(sql), binds);
     }
-    bool multiCte() const { return h.importacao().ImportacaoMultiCTe; }
+    /// The Multi-CTe import runs the unified header only: the classic checks always show.
+    bool multiCte() const
+    {
+        return h.policy().itemChecksRaiseForMultiCte() && h.importacao().ImportacaoMultiCTe;
+    }
     /// The item is stored: a new item stays new after a failed first save put its row back
     /// into edit. Asked of the database once per save.
     bool gravado()
@@ -112,18 +116,12 @@ private:
 
 void header::ItemsRoom::Q_Item_EntradaBeforePost(db::Query &q)
 {
-    if (!policy().itemPostRunsEveryCheck()) {
-        header::ItemServices *item = itemServices();
-        if (item &&
-            !header::validaImpostosItem(*item, q, *documento(), NFE_transferenciaICMS, false))
-            throw db::Abort();
-        return;
-    }
     VerificacaoItem v(*this, q, itemServices());
     auto f = [&v](const char *name) -> db::Field & { return v.f(name); };
     header::ItemServices *item = v.item;
     // A tick in the grid, a bulk refresh, or a row without material
-    if (soMarcouSelecao(q) || vSelecao || f("CODIGO_MATERIAL").isNull())
+    if (policy().itemChecksSkipTicksAndEmptyRows() &&
+        (soMarcouSelecao(q) || vSelecao || f("CODIGO_MATERIAL").isNull()))
         return;
     if (!item)
         throw db::UsageError(QStringLiteral("O cabeçalho não tem o editor de itens"));
@@ -275,11 +273,12 @@ void header::ItemsRoom::Q_Item_EntradaBeforePost(db::Query &q)
                       "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!"));
 
     // The warehouse must suit the company and the material.
-    db::Query *empresa = browseContext()->empresa();
-    const QString almoxarifado =
-        ValidaAlmoxarifado(f("CODIGO_ALMOXARIFADO").asFloat(),
-                           empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(),
-                           f("CODIGO_MATERIAL").asFloat());
+    const double codigoEmpresa =
+        policy().warehouseOfTheRowsCompany()
+            ? f("CODIGO_EMPRESA").asFloat()
+            : browseContext()->empresa()->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    const QString almoxarifado = ValidaAlmoxarifado(f("CODIGO_ALMOXARIFADO").asFloat(),
+                                                    codigoEmpresa, f("CODIGO_MATERIAL").asFloat());
     if (almoxarifado.isEmpty())
         throw db::Abort();
     f("NOME_ALMOXARIFADO").setAsString(almoxarifado);
@@ -348,8 +347,6 @@ void header::ItemsRoom::Q_Item_EntradaBeforePost(db::Query &q)
 
 void header::ItemsRoom::BeforePostItemEntrada()
 {
-    if (policy().neutral(Routine::BeforePostItemEntrada))
-        return;
     header::ItemServices *item = itemServices();
     if (!item)
         throw db::UsageError(QStringLiteral("O cabeçalho não tem o editor de itens"));

@@ -2,6 +2,7 @@
 // expenses after the reprocessing of its items, the distribution check of an item's save, and the
 // unit-cost re-posts of an imported document's close. Rows are read back from the database.
 #include <tests/invoice/header/support/headerscreen.h>
+#include <tests/invoice/header/support/importdialogshown.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/importcontext.h>
@@ -24,20 +25,6 @@ namespace {
 using namespace ui::test;
 using ui::MessageKind;
 using ui::ModalResult;
-
-// The classic import dialog on screen, as far as the headers can tell.
-struct DialogoXmlNaTela : browse::ImportDialog
-{
-    ui::Form janela{nullptr, QStringLiteral("F_Dados_XML")};
-    DialogoXmlNaTela()
-    {
-        browse::setImportDialog(this);
-        janela.show();
-    }
-    ~DialogoXmlNaTela() override { browse::setImportDialog(nullptr); }
-    ui::Form *form() override { return &janela; }
-    void ImportaXML(QObject *, QVariant &) override {}
-};
 
 // Document 1 (company 1, products 300) with three items of 140, 80 and 80 and the first two's
 // cost objects: a share of 10 per item rounds to 4.67, 2.67 and 2.67, a cent more than 10.
@@ -255,9 +242,9 @@ TEST_F(Rateio, DistributionCheckOfAnItem)
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kDistribuicao) + QString::fromUtf8(c.sql));
         browse::importContext().clear();
-        std::unique_ptr<DialogoXmlNaTela> dadosXml;
+        std::unique_ptr<ImportDialogShown> dadosXml;
         if (c.xmlDialog)
-            dadosXml = std::make_unique<DialogoXmlNaTela>();
+            dadosXml = std::make_unique<ImportDialogShown>();
         listCompany(1);
         bool closed = false;
         alter(1, {[&] {
@@ -330,9 +317,9 @@ TEST_F(Rateio, ClassicHeaderAsksTheSameCheck)
                                         "(id_objeto_custo_item_entrada, sequencial_nota_entrada, "
                                         "codigo_material, codigo_almoxarifado, valor) VALUES (1, "
                                         "1, 501, 7, 49.99);"));
-        std::unique_ptr<DialogoXmlNaTela> dadosXml;
+        std::unique_ptr<ImportDialogShown> dadosXml;
         if (xmlDialog)
-            dadosXml = std::make_unique<DialogoXmlNaTela>();
+            dadosXml = std::make_unique<ImportDialogShown>();
         listCompany(1, browse::Generation::Classic);
         db::Query &q = *classic->Q_Item_Entrada;
         header::ItemServices *item = classic->itemEditor();

@@ -1,9 +1,10 @@
-// The item save checks of the unified header, through the item editor's save: each check as a row
-// of one table (the change that trips it, its message and icon, the control it focuses and what
-// a Multi-CTe import gets instead), the ICMS ST and PIS/COFINS rules of the completion as a second
-// table, the shared tax validations in their order, the warehouse check and the fixed tax
-// observation.
+// The item save checks of the unified header (and of the classic one), through the item editor's
+// save: each check as a row of one table (the change that trips it, its message and icon, the
+// control it focuses and what a Multi-CTe import gets instead), the ICMS ST and PIS/COFINS rules of
+// the completion as a second table, the shared tax validations in their order, the warehouse check
+// and the fixed tax observation.
 #include <tests/invoice/header/support/headerscreen.h>
+#include <tests/invoice/header/support/importdialogshown.h>
 
 #include <framework/forms/C_DetailGrid2.h>
 #include <invoice/browse/importcontext.h>
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <list>
+#include <optional>
 #include <string>
 
 namespace headertest {
@@ -330,6 +332,56 @@ protected:
         });
     }
     void refusesInTheValidationsOrder(browse::Generation generation);
+
+    /// Document 1 in the classic header, its classic item editor on a new item ("Adiciona") or
+    /// on the stored item 950 ("Modifica"); inEditor runs inside it, after the header's category
+    /// fields as a neutral category leaves them and header's changes, then both are left.
+    void inClassicItemEditor(bool stored,
+                             const std::function<void(items::ItemEditor &, db::Query &)> &inEditor,
+                             const std::function<void(header::HeaderFields &)> &header = {})
+    {
+        listCompany(1, browse::Generation::Classic);
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+        auto *editor = dynamic_cast<items::ItemEditor *>(classic->itemEditor());
+        ASSERT_TRUE(editor);
+        editor->recusas.clear();
+        editor->chamadas.clear();
+        editor->controle_patrimonial = 0;
+        editor->vOperacaoControlePatrimonial.clear();
+        editor->rgTipoIntermediador->setItemIndex(-1);
+        db::Query &q = *classic->Q_Item_Entrada;
+        auto step = [&] {
+            ASSERT_TRUE(editor->isShowingModal());
+            neutralItemCategory(*classic);
+            if (header)
+                header(*classic);
+            if (!stored) {
+                typeNewItem(*editor, q);
+                typeItemTaxes(q);
+                // the PIS/COFINS situation a new item of the unified header starts with
+                q.fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS"))
+                    .setAsString(QStringLiteral("72"));
+            }
+            inEditor(*editor, q);
+            if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert) {
+                editor->recusas.clear();
+                q.cancel();
+                click(editor->B_Sair);
+            }
+        };
+        m_header->disableExistingDocumentControls();
+        m_header->selectItemsTab();
+        if (stored) {
+            modifyClassicItem(950, step);
+            return;
+        }
+        duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[&] {
+                        clickTab(classic->TabSheetItens);
+                        duringModal([&] { click(classic->b_add_item); }, {step});
+                        if (classic->isShowingModal())
+                            click(classic->B_Sair);
+                    }});
+    }
 
     void runTable(const std::vector<Case> &cases)
     {
@@ -1098,9 +1150,10 @@ TEST_F(ItemChecks, TheClassicSavePassesTheCategoryTransferFlag)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.transferencia);
         loadFixture();
+        // a category that refunds ST, so that the substitution situation asks for no ST values
         tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
-                                        "nota_transferencia_icms = %1 WHERE "
-                                        "sequencial_categoria_entrada = 1")
+                                        "nota_transferencia_icms = %1, ressarcimento_st = 1 "
+                                        "WHERE sequencial_categoria_entrada = 1")
                              .arg(c.transferencia));
         inStoredItem(browse::Generation::Classic, [&](items::ItemEditor &editor, db::Query &q) {
             EXPECT_EQ(classic->NFE_transferenciaICMS, c.transferencia);
@@ -1181,6 +1234,390 @@ TEST_F(ItemChecks, AnImportItemNeedsItsWholeDeclaration)
              .stored = true,
              .saved = "sequencial_item_entrada = 950 AND despesas_aduaneiras = 0"},
     });
+}
+
+/// A case of the classic header's item checks: as Case, through the classic header and its item
+/// editor, which no Multi-CTe import drives.
+struct ClassicCase
+{
+    const char *name;
+    const char *sql = nullptr;
+    std::function<void(header::HeaderFields &)> header = {};
+    std::function<void(items::ItemEditor &, db::Query &)> change = {};
+    bool stored = false;
+    /// The refusal's message (none: saved; "": refused without a message of its own).
+    const char *message = nullptr;
+    ui::MessageKind kind = Error;
+    const char *focus = nullptr;
+    /// True of one item row of document 1 after the save.
+    const char *saved = nullptr;
+    /// Fields of the refused row and their texts afterwards.
+    const char *row = nullptr;
+    const char *title = nullptr;
+    /// A warning the save shows and goes on after.
+    const char *warning = nullptr;
+    /// The classic import dialog is on screen during the save.
+    bool importDialogShown = false;
+    /// The header's weight-loss flag after the save (-1: not looked at).
+    int quebraPeso = -1;
+    /// The item editor's close refuses after the save with this message, until closeFix (run as
+    /// the schema owner) mends what it refused.
+    const char *closeMessage = nullptr;
+    const char *closeFix = nullptr;
+};
+
+// The classic header's item save runs every check and completion of the item's post, in their
+// order, through the classic item editor: each check as a row (what trips it, its message, icon
+// and focus, or the row saved and what it stores). The classic differences: no check is skipped
+// for a tick of the selection column, the warehouse is the row's company's, and the cost
+// distribution refuses silently while the classic import dialog is on screen.
+TEST_F(ItemChecks, TheClassicItemPostRunsEveryCheckInOrder)
+{
+    const char *const otherCountry =
+        "UPDATE norva_fis.pais SET codigo_pais = 598 WHERE id_pais = 1";
+    const auto deferred = [](double percent) {
+        return [percent](items::ItemEditor &, db::Query &q) { set(q, "ICMS_DIFERIDO", percent); };
+    };
+    const auto ciapTransfer = [](double original, double parcelas) {
+        return [=](items::ItemEditor &editor, db::Query &q) {
+            editor.controle_patrimonial = 1;
+            editor.vOperacaoControlePatrimonial = QStringLiteral("T");
+            set(q, "GERAR_CIAP_BEM", 1);
+            set(q, "VALOR_BASE_CIAP_BEM", 100);
+            set(q, "VALOR_ORIGINAL_CIAP_BEM", original);
+            set(q, "NUMERO_PARCELA_CIAP_BEM", parcelas);
+        };
+    };
+    // The ICMS situation with its ST, then the retained ST's format, base, rate and value.
+    const auto icmsSt = [](const char *situacao, QVariant base, QVariant aliquota, QVariant valor,
+                           QVariant formato = {}, QVariant baseRetido = {},
+                           QVariant aliquotaRetido = {}, QVariant valorRetido = {}) {
+        return [=](items::ItemEditor &, db::Query &q) {
+            set(q, "CODIGO_SITUACAO_TRIBUTARIA", QString::fromLatin1(situacao));
+            set(q, "BASE_CALCULO_ICMS_ST", base);
+            set(q, "ALIQUOTA_ICMS_ST", aliquota);
+            set(q, "VALOR_ICMS_ST", valor);
+            set(q, "FORMATO_ICMS_ST_RETIDO", formato);
+            set(q, "BASE_CALCULO_ICMS_ST_RETIDO", baseRetido);
+            set(q, "ALIQUOTA_ICMS_ST_RETIDO", aliquotaRetido);
+            set(q, "VALOR_ICMS_ST_RETIDO", valorRetido);
+        };
+    };
+    const std::string lotsText =
+        "UPDATE norva_mat.material SET utiliza_lote_validade = 'S' WHERE codigo_material = 501;"
+        "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+        "quantidade) VALUES (71, 950, 6), (72, 950, 2);"
+        "UPDATE norva_mat.item_entrada SET quantidade_und = 8 WHERE sequencial_item_entrada = 950";
+    const std::string weightLossText =
+        std::string(quebraPeso) +
+        "INSERT INTO norva_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, "
+        "id_boletim_ocorrencia_dev, sequencial_produto, codigo_motivo_devolucao_venda) VALUES "
+        "(41, 40, 61, 4)";
+    // The category distributes every item: the stored item of 50 against a distribution of 10.
+    const char *const distribution =
+        "UPDATE norva_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1 WHERE "
+        "sequencial_categoria_entrada = 1;"
+        "UPDATE norva_mat.nota_entrada SET descontos = 0 WHERE sequencial_nota_entrada = 1;"
+        "UPDATE norva_mat.item_entrada SET valor_total = 50 WHERE sequencial_item_entrada = 950;"
+        "DELETE FROM norva_mat.objeto_custo_item_entrada WHERE sequencial_nota_entrada = 1;"
+        "INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, "
+        "sequencial_nota_entrada, codigo_material, codigo_almoxarifado, valor) VALUES "
+        "(95, 1, 501, 7, 10)";
+    const char *const distributionMismatch = "O total do rateio custo ( 10,00 ) não confere com o "
+                                             "\nvalor da nota ( 50,00 ) !";
+    const auto details = [](items::ItemEditor &, db::Query &q) {
+        set(q, "DETALHES", QStringLiteral("alterado"));
+    };
+    const std::vector<ClassicCase> cases = {
+        {.name = "a complete new item is completed by the item's own checks",
+         .saved = "sequencial_item_entrada <> 950 AND codigo_material = 501 AND quantidade = 4 "
+                  "AND situacao_tributaria_cofins = '72'"},
+        {.name = "stock quantity 0 in a category that moves stock",
+         .header = [](header::HeaderFields &h) { h.Estoque = 1; },
+         .change = [](items::ItemEditor &, db::Query &q) { set(q, "QUANTIDADE_UND", 0); },
+         .message = "Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de "
+                    "compra ou o fator de conversão(Cadastro do Material) da unidade de medida "
+                    "informada!",
+         .focus = "DBEdit13"},
+        {.name = "deferred ICMS of 100%",
+         .change = deferred(100),
+         .saved = "sequencial_item_entrada <> 950"},
+        {.name = "deferred ICMS of 100.01%",
+         .change = deferred(100.01),
+         .message = "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor "
+                    "verifique!",
+         .title = "Atenção"},
+        {.name = "deferred ICMS of 0%",
+         .change = deferred(0),
+         .saved = "sequencial_item_entrada <> 950"},
+        {.name = "deferred ICMS of -0.01%",
+         .change = deferred(-0.01),
+         .message = "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por "
+                    "favor verifique!",
+         .title = "Atenção"},
+        // the Brazilian block is skipped, the later checks are not
+        {.name = "an unknown ICMS situation on a document of another country",
+         .sql = otherCountry,
+         .change =
+             [](items::ItemEditor &, db::Query &q) {
+                 set(q, "CODIGO_SITUACAO_TRIBUTARIA", "099");
+                 set(q, "ICMS_DIFERIDO", 101);
+             },
+         .message = "Código Situação Tributária ICMS inválido!"},
+        {.name = "CIAP instalments that do not fit the asset",
+         .change = [](items::ItemEditor &editor,
+                      db::Query &) { editor.recusas << "validaSomaParcelaCIAPBem"; },
+         .message = ""},
+        // no tick of the selection column passes without the checks here
+        {.name = "clearance state EX with a tick of the selection column",
+         .change =
+             [](items::ItemEditor &editor, db::Query &q) {
+                 set(q, "SELECIONADO", 1);
+                 typeIn(editor.DBEdit66, QStringLiteral("EX"));
+             },
+         .stored = true,
+         .message = "UF do desembaraço deve ser diferente de EX!",
+         .kind = Warning,
+         .focus = "DBEdit66"},
+        {.name = "a distribution that does not match the item, the import dialog hidden",
+         .sql = distribution,
+         .change = details,
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND detalhes = 'alterado'",
+         .warning = distributionMismatch},
+        {.name = "a distribution that does not match the item, the import dialog shown",
+         .sql = distribution,
+         .change = details,
+         .stored = true,
+         .message = "",
+         .importDialogShown = true},
+        {.name = "a material outside the document's occurrence report",
+         .header = [](header::HeaderFields &h) { h.solicita_boletim_ocorrencia = 1; },
+         .message = "O Material deverá pertencer ao Boletim de Ocorrência selecionado! "},
+        {.name = "no boxes for a report item whose reason is weight loss",
+         .sql = weightLossText.c_str(),
+         .header =
+             [](header::HeaderFields &h) {
+                 h.solicita_boletim_ocorrencia = 1;
+                 h.utilizaQuantidadeCaixa = 1;
+             },
+         .saved = "sequencial_item_entrada <> 950 AND quantidade_caixa IS NULL",
+         .quebraPeso = 1},
+        {.name = "no boxes where the category counts them",
+         .header = [](header::HeaderFields &h) { h.utilizaQuantidadeCaixa = 1; },
+         .message = "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!",
+         .quebraPeso = 0},
+        {.name = "CIAP original value not above the base with 47 instalments",
+         .change = ciapTransfer(100, 47),
+         .message = "O Valor Original do CIAP tem que ser maior que o Valor Base do Ciap, pois a "
+                    "Quantidade de Parcelas é menor que 48. Por Favor Verifique!",
+         .row = "VALOR_ORIGINAL_CIAP_BEM=0"},
+        {.name = "CIAP original value not above the base with 48 instalments",
+         .change = ciapTransfer(100, 48),
+         .saved = "valor_original_ciap_bem = 100 AND numero_parcela_ciap_bem = 48"},
+        {.name = "book observation without the supplier's ICMS",
+         .change = [](items::ItemEditor &, db::Query &q) { set(q, "IMPRIME_OBS_LIVROS", 1); },
+         .message = "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os "
+                    "campos referente ao ICMS da nota do fornecedor!"},
+        {.name = "a warehouse inactive for the material",
+         .change =
+             [](items::ItemEditor &editor, db::Query &) {
+                 toTheDetails(editor);
+                 tests::adminExec(QStringLiteral(
+                     "UPDATE norva_mat.estoque SET ativo = 0 WHERE codigo_material = 501"));
+             },
+         .message = "Operação não permitida! Almoxarifado 7 desativado para o Material 501! "
+                    "Verifique o cadastro de Materiais!"},
+        {.name = "a remittance return without its note",
+         .header = [](header::HeaderFields &h) { h.vRealizaApontamentoRetornoNotaRemessa = 1; },
+         .change = [](items::ItemEditor &editor, db::Query &) { showPageOf(editor.DBEdit4); },
+         .message = "Operação não permitida! A Categoria Nota Entrada está configurada para "
+                    "Realizar apontamento de Retorno por Nota de Remessa, portanto, torna-se "
+                    "obrigatório o preenchimento da Nota Remessa!",
+         .focus = "edtNotaRemessa"},
+        {.name = "a new CFOP brings its DIEF operation",
+         .change = [](items::ItemEditor &editor, db::Query &) { typeIn(editor.DBEdit18, "1403"); },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND operacao_st_dief = 30"},
+        {.name = "an ICMS situation that reduces the base, without the reduction",
+         .change = [](items::ItemEditor &,
+                      db::Query &q) { set(q, "CODIGO_SITUACAO_TRIBUTARIA", "020"); },
+         .message = "Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é "
+                    "necessário informar a Aliquota de Redução.",
+         .focus = "DBEdit16"},
+        // the completion
+        {.name = "a lot item whose quantity differs from its lots",
+         .sql = lotsText.c_str(),
+         .change = [](items::ItemEditor &, db::Query &q) { set(q, "QUANTIDADE_UND", 9); },
+         .stored = true,
+         .message = "Quantidade da Nota divergente da Quantidade do Lote!"},
+        {.name = "the same change while the editor adds lots",
+         .sql = lotsText.c_str(),
+         .change =
+             [](items::ItemEditor &editor, db::Query &q) {
+                 editor.ClickAdiciona = true;
+                 set(q, "QUANTIDADE_UND", 9);
+             },
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND quantidade_und = 9",
+         // the editor's own close then asks the lots again, until they add up
+         .closeMessage = "Quantidade da Nota divergente da Quantidade do Lote!",
+         .closeFix =
+             "UPDATE norva_mat.lote_validade SET quantidade = 3 WHERE id_lote_validade = 72"},
+        {.name = "ST situation without its base",
+         .change = icmsSt("060", 0, 18, 9),
+         .stored = true,
+         .message = "Informe Base Calculo ICMS ST ",
+         .focus = "DbEdtBaseCalculoAproveitamentoICMSST"},
+        {.name = "ST situation without its base in a category that refunds ST",
+         .sql = "UPDATE norva_mat.categoria_nota_entrada SET ressarcimento_st = 1 WHERE "
+                "sequencial_categoria_entrada = 1",
+         .change = icmsSt("060", 0, QVariant(), 0),
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND codigo_situacao_tributaria = '060'"},
+        {.name = "ST situation with base, rate and value clears the retained ST",
+         .change = icmsSt("060", 50, 18, 9, 1, 30, 12),
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND formato_icms_st_retido IS NULL AND "
+                  "base_calculo_icms_st_retido = 0 AND aliquota_icms_st_retido = 0"},
+        {.name = "ST value without substitution and without its format",
+         .change = icmsSt("000", 40, QVariant(), 5),
+         .stored = true,
+         .message = "Quando ICMS ST Sem Aproveitamento de Crédito e for informado o valor de ICMS "
+                    "ST, é Obrigatório Informar o Formato!",
+         .focus = "DBLCBFormatoICMSST"},
+        {.name = "format 2 without the retained rate",
+         .change = icmsSt("000", 40, QVariant(), 5, 2, 30, 0, 3),
+         .stored = true,
+         .message = "Quando ICMS ST Sem Aproveitamento de Crédito e Formato ICMS/ST Apurado no "
+                    "Momento da Entrada no Estabecimento, é Obrigatório Informar Base de Calculo, "
+                    "Aliquota e Valor!",
+         .focus = "DBLCBFormatoICMSST"},
+        {.name = "format 1 without the retained value",
+         .change = icmsSt("000", 40, QVariant(), 5, 1, QVariant(), QVariant(), 0),
+         .stored = true,
+         .message = "Quando ICMS ST Sem Aproveitamento de Crédito e for informado o Formato, é "
+                    "Obrigatório Informar o valor de ICMS ST!",
+         .focus = "DBLCBFormatoICMSST"},
+        {.name = "format 2 with the retained base, rate and value clears the ST value",
+         .change = icmsSt("000", 40, QVariant(), 5, 2, 30, 12, 3),
+         .stored = true,
+         .saved = "sequencial_item_entrada = 950 AND valor_icms_st = 0 AND base_calculo_icms_st "
+                  "= 0 AND valor_icms_st_retido = 3"},
+    };
+    for (const ClassicCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        loadFixture();
+        if (c.sql)
+            tests::adminExec(QString::fromUtf8(c.sql));
+        const QString before = itemRows();
+        std::optional<ImportDialogShown> importDialog;
+        inClassicItemEditor(
+            c.stored,
+            [&](items::ItemEditor &editor, db::Query &q) {
+                if (c.change)
+                    c.change(editor, q);
+                if (c.message && *c.message)
+                    dialogs().expectMessage(c.kind, ui::ModalResult::Ok,
+                                            QString::fromUtf8(c.message));
+                if (c.warning)
+                    dialogs().expectMessage(Warning, ui::ModalResult::Ok,
+                                            QString::fromUtf8(c.warning));
+                if (c.closeMessage)
+                    dialogs().expectMessage(Error, ui::ModalResult::Ok,
+                                            QString::fromUtf8(c.closeMessage));
+                const std::size_t shown = dialogs().shown().size();
+                if (c.importDialogShown)
+                    importDialog.emplace();
+                click(editor.B_Grava);
+                importDialog.reset();
+                dialogs().verifyAllShown();
+                if (c.closeFix) {
+                    tests::adminExec(QString::fromUtf8(c.closeFix));
+                    return;
+                }
+                if (c.message && *c.message && dialogs().shown().size() > shown && c.title) {
+                    EXPECT_EQ(dialogs().shown().at(shown).title, QString::fromUtf8(c.title));
+                }
+                if (!c.message) {
+                    EXPECT_EQ(q.state(), db::DataSetState::Browse);
+                    return;
+                }
+                EXPECT_EQ(dialogs().shown().size(), shown + (*c.message ? 1 : 0));
+                EXPECT_EQ(q.state(), c.stored ? db::DataSetState::Edit : db::DataSetState::Insert);
+                if (c.focus) {
+                    EXPECT_EQ(focusedName(&editor), QLatin1String(c.focus));
+                }
+                if (c.row) {
+                    const QString name = QString::fromUtf8(c.row).section(QLatin1Char('='), 0, 0);
+                    EXPECT_EQ(name + QLatin1Char('=') + q.fieldByName(name).asString(),
+                              QString::fromUtf8(c.row));
+                }
+            },
+            c.header);
+        dialogs().verifyAllShown();
+        if (c.message) {
+            EXPECT_EQ(itemRows(), before);
+        } else if (c.saved) {
+            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
+                                           "sequencial_nota_entrada = 1 AND ") +
+                            QString::fromUtf8(c.saved))
+                          .toInt(),
+                      1)
+                << c.saved;
+        }
+        if (c.quebraPeso >= 0) {
+            EXPECT_EQ(classic->quebraPeso, c.quebraPeso);
+        }
+    }
+}
+
+// An item whose total is 0 matches a distribution of 0 to the cent on the classic header, as the
+// item editor asks it of the current item; a distribution of another total is reported against
+// "0,00" and the post goes on.
+TEST_F(ItemChecks, TheClassicHeaderComparesAZeroTotalItemWithItsDistribution)
+{
+    const struct
+    {
+        const char *name;
+        double distribuido;
+        const char *warning; // none: matches
+    } cases[] = {
+        {"a distribution of 0", 0, nullptr},
+        {"a distribution of 10", 10,
+         "O total do rateio custo ( 10,00 ) não confere com o \nvalor da nota ( 0,00 ) !"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        loadFixture();
+        tests::adminExec(
+            QStringLiteral(
+                "UPDATE norva_mat.nota_entrada SET descontos = 0 WHERE "
+                "sequencial_nota_entrada = 1;"
+                "UPDATE norva_mat.item_entrada SET valor_total = 0 WHERE "
+                "sequencial_item_entrada = 950;"
+                "DELETE FROM norva_mat.objeto_custo_item_entrada WHERE "
+                "sequencial_nota_entrada = 1;"
+                "INSERT INTO norva_mat.objeto_custo_item_entrada "
+                "(id_objeto_custo_item_entrada, sequencial_nota_entrada, "
+                "codigo_material, codigo_almoxarifado, valor) VALUES (95, 1, 501, 7, %1)")
+                .arg(c.distribuido));
+        listCompany(1, browse::Generation::Classic);
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+        duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[&] {
+                        clickTab(classic->TabSheetItens);
+                        if (!classic->Q_Item_Entrada->isActive())
+                            classic->reabreItens();
+                        ASSERT_TRUE(classic->Q_Item_Entrada->locate(
+                            QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 950));
+                        if (c.warning)
+                            dialogs().expectMessage(Warning, ui::ModalResult::Ok,
+                                                    QString::fromUtf8(c.warning));
+                        EXPECT_TRUE(classic->Verifica_RateioItem());
+                        dialogs().verifyAllShown();
+                        click(classic->B_Sair);
+                    }});
+    }
 }
 
 TEST_F(ItemChecks, AWarehouseOfTheCompanyActiveForTheMaterial)

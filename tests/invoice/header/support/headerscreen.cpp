@@ -174,7 +174,7 @@ void HeaderScreen::expectLeavingQuestionOfDivergent(double key)
                 "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?"));
 }
 
-void HeaderScreen::neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h)
+void HeaderScreen::neutralItemCategory(header::HeaderFields &h)
 {
     h.Estoque = 0;
     h.obriga_ordem_compra = 0;

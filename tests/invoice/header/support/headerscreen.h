@@ -72,7 +72,7 @@ protected:
     static void failRoutine(const char *routine, const QString &message);
     /// The header's category fields as reading a category that asks nothing of an item's save
     /// leaves them.
-    static void neutralItemCategory(TF_Nota_Entrada_Detalhe_Novo &h);
+    static void neutralItemCategory(header::HeaderFields &h);
     /// What the user types for a complete new item in the item editor: material 501 in
     /// warehouse 7, a stock quantity of 4 at 3 (12).
     static void typeNewItem(header::ItemServices &editor, db::Query &q);
