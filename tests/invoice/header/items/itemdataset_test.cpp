@@ -160,6 +160,52 @@ UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
     }
 }
 
+// The list's display formats, set at each opening; the boxes' by the first item: with decimals
+// when a product of its material has a composition.
+TEST_P(ItemDataSetOf, TheListShowsItsFormatsTheBoxesByTheFirstItem)
+{
+    const struct
+    {
+        const char *name;
+        int composto; // material whose product has a composition
+        const char *caixas;
+    } cases[] = {
+        {"first item composed", 501, ",0.00"},
+        {"a later item composed", 502, ",0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (502, 'Vaca magra')
+    ON CONFLICT (codigo_material) DO NOTHING;
+DELETE FROM norva_ven.composicao WHERE id_composicao = 6001;
+DELETE FROM norva_ven.produto WHERE sequencial_produto = 6001;
+INSERT INTO norva_ven.produto (sequencial_produto, codigo_material, descricao) VALUES (6001, %1, 'Kit');
+INSERT INTO norva_ven.composicao (id_composicao, sequencial_produto, codigo_material, quantidade)
+VALUES (6001, 6001, 502, 1);
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado)
+VALUES (951, 1, 501, 1), (952, 1, 502, 1);
+)SQL")
+                             .arg(c.composto));
+        listCompany(1, GetParam());
+        QStringList formatos;
+        alter(1, {[&] {
+                  clickTab(h().TabSheetItens);
+                  db::Query *q = h().Q_Item_Entrada;
+                  for (const char *name : {"QUANTIDADE_CAIXA", "VALOR_TOTAL", "VALOR_UNITARIO",
+                                           "VALOR_UNITARIO_ITEM", "CUSTO_MEDIO", "QUANTIDADE_UND",
+                                           "ALIQUOTA_PERCENTUAL_PIS", "VALOR_BASE_CIAP_BEM"})
+                      formatos << q->fieldByName(QLatin1String(name)).displayFormat();
+              }});
+        EXPECT_EQ(formatos.join(QLatin1Char(' ')),
+                  QString::fromUtf8(c.caixas) +
+                      QStringLiteral(" ###,###,##0.00 ###,##0.0000000 ,0.0000000 ###,##0.000000 "
+                                     ",0.0000 #0.0000 ,0.000"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemDataSetOf,
                          ::testing::Values(browse::Generation::Unified,
                                            browse::Generation::Classic),

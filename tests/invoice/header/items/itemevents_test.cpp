@@ -997,6 +997,28 @@ TEST_F(ClassicItemEvents, ThePostLocksTheEntryDateBeforeTheCostSystem)
     }
 }
 
+// With discounts on the items the classic document's discount is theirs: a post writes the sum of
+// the stored items' discounts into it.
+TEST_F(ClassicItemEvents, ThePostMakesTheDocumentsDiscountFromTheItems)
+{
+    tests::adminExec(QString::fromUtf8(kFixture) +
+                     QStringLiteral("UPDATE norva_mat.item_entrada SET valor_desconto_item = "
+                                    "CASE sequencial_item_entrada WHEN 961 THEN 2 WHEN 962 "
+                                    "THEN 3 END WHERE sequencial_nota_entrada = 1;"));
+    double descontos = -1;
+    inClassicItem(961, [&] {
+        EXPECT_FALSE(ui::ownEnabled(classic->DBEdit8));
+        retype(classicItem()->DBEdit17, QStringLiteral("4"));
+        click(classicItem()->editor()->B_Grava);
+        descontos = m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
+    });
+    EXPECT_EQ(descontos, 7);
+    EXPECT_EQ(value(QStringLiteral("SELECT descontos FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toDouble(),
+              7);
+}
+
 // The two questions before a classic item's delete: No keeps the item and every dependent row;
 // Yes deletes them with it; a delete the database refuses keeps them all too (the dependants'
 // deletes are the delete's unit, not committed on their own).
