@@ -1355,3 +1355,26 @@ CREATE TABLE norva_mat.nota_saida_sequencia (
     sequencia_nota numeric(10)
 );
 CREATE INDEX nota_saida_sequencia_i_empresa ON norva_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota);
+
+-- The size grid of an item bought by sizes: the quantity per size column T1 to T10 and its totals
+-- (tipo 2 for a row typed on the document).
+CREATE SEQUENCE norva_mat.sq_item_entrada_grade;
+CREATE TABLE norva_mat.item_entrada_grade (
+    id_item_entrada_grade   numeric(10) PRIMARY KEY,
+    sequencial_item_entrada numeric(10) NOT NULL,
+    tipo                    numeric(2),
+    t1                      numeric(15, 4),
+    t2                      numeric(15, 4),
+    t3                      numeric(15, 4),
+    t4                      numeric(15, 4),
+    t5                      numeric(15, 4),
+    t6                      numeric(15, 4),
+    t7                      numeric(15, 4),
+    t8                      numeric(15, 4),
+    t9                      numeric(15, 4),
+    t10                     numeric(15, 4),
+    quantidade              numeric(15, 4),
+    quantidade_total        numeric(15, 4),
+    quantidade_total_geral  numeric(15, 4)
+);
+CREATE INDEX item_entrada_grade_i_item ON norva_mat.item_entrada_grade (sequencial_item_entrada);

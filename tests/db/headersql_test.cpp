@@ -128,7 +128,8 @@ TEST_F(HeaderSqlTest, itemRowsWrittenThroughTheirUpdateObject)
     q.post();
     q.applyUpdates();
     q.commitUpdates();
-    EXPECT_EQ(stored(columns), "33/000/12.0000/12.0000/0.0000/-1/0.0000/-1/1/-1");
+    // the insert writes the DIEF operation the save computed, as the modify does
+    EXPECT_EQ(stored(columns), "33/000/12.0000/12.0000/0.0000/-1/0.0000/10/1/-1");
 
     reopen();
     ASSERT_EQ(q.rowCount(), 1);

@@ -7,6 +7,7 @@
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/header/display/showheader.h>
+#include <invoice/header/items/itemeventssql.h>
 #include <invoice/header/parties/partessql.h>
 
 #include <invoice/browse/headereditor.h>
@@ -45,8 +46,16 @@ TF_Nota_Entrada_Detalhe::TF_Nota_Entrada_Detalhe(QWidget *owner, browse::BrowseC
     setCaption(QStringLiteral("Detalhes Nota Entrada"));
     resize(800, 600);
     header::createChildDataSets(*this, this);
+    // The items: the core's events under the classic policy, the classic writes.
+    const header::sql::UpdateTexts &escritas = header::itemeventssql::Upd_Item_EntradaClassico();
+    Upd_Item_Entrada->setInsertSql(QString::fromUtf8(escritas.insertSql));
+    Upd_Item_Entrada->setModifySql(QString::fromUtf8(escritas.modifySql));
     Q_Item_Entrada->afterInsert = [this](db::Query &q) { Q_Item_EntradaAfterInsert(q); };
     Q_Item_Entrada->beforePost = [this](db::Query &q) { Q_Item_EntradaBeforePost(q); };
+    Q_Item_Entrada->afterPost = [this](db::Query &q) { Q_Item_EntradaAfterPost(q); };
+    Q_Item_Entrada->beforeDelete = [this](db::Query &q) { Q_Item_EntradaBeforeDelete(q); };
+    Q_Item_Entrada->afterDelete = [this](db::Query &q) { Q_Item_EntradaAfterDelete(q); };
+    Q_Item_Entrada->afterScroll = [this](db::Query &q) { Q_Item_EntradaAfterScroll(q); };
     Q_Item_Entrada->afterOpen = [](db::Query &q) { header::ItemsRoom::Q_Item_EntradaAfterOpen(q); };
     buildToolBar();
     buildPanel1();

@@ -26,9 +26,7 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::DBEdit_ChaveAcessoNFeExit,
                                           Routine::configuraAbaTransporte,
                                           Routine::ExibeChaveAcesso,
-                                          Routine::AtualizaValorNota,
                                           Routine::somaInvoices,
-                                          Routine::PesoNota,
                                           Routine::RecalculaImpostoItens,
                                           Routine::b_gera_tributacaoClick,
                                           Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
@@ -81,6 +79,11 @@ bool GenerationPolicy::isReadOnlySituation(const QString &situacao) const
 bool GenerationPolicy::locksForAnalysis(const QString &situacao) const
 {
     return m_awaitingAnalysis && situacao == QLatin1String("O");
+}
+
+QString GenerationPolicy::newItemPisCofinsSituation() const
+{
+    return m_classic ? QStringLiteral("70") : QStringLiteral("72");
 }
 
 QString GenerationPolicy::modelRefusalTab() const

@@ -136,9 +136,16 @@ public:
     bool itemChecksRaiseForMultiCte() const { return !m_classic; }
     /// The warehouse is checked against the item row's company; otherwise the browse's company.
     bool warehouseOfTheRowsCompany() const { return m_classic; }
-    /// A new item takes the category's credits and the zero values and defaults; otherwise only
-    /// its keys.
-    bool newItemTakesDefaults() const { return !m_classic; }
+    // The item dataset's events.
+    /// The PIS and COFINS situation a new item starts with.
+    QString newItemPisCofinsSituation() const;
+    /// The item row has the ICMS relief (its rate, value and release box start at 0 in a new
+    /// item and are written by the item's insert and modify).
+    bool itemHasIcmsRelief() const { return !m_classic; }
+    /// An item's post stops at a tick in the grid and at an item without material, unit value or
+    /// merchandise value (left in the cache for the editor's apply); otherwise every post applies
+    /// the row and regenerates the automatic tax lines.
+    bool itemPostSkipsTicksAndIncomplete() const { return !m_classic; }
     /// The model's exit goes on past the model's description: energy and transport tabs, the
     /// species and series, the carrier, the access-key panel and its query.
     bool modelExitSetsTabsAndSeries() const { return !m_classic; }

@@ -77,16 +77,6 @@ void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
     db::Query *nota = browseContext()->notaEntrada();
     header::ItemServices *item = itemServices();
     const QVariant chave = documentKey();
-    auto chaves = [&q, &chave] {
-        db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-        db::column(q, "SEQUENCIAL_ITEM_ENTRADA")
-            .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
-    };
-    if (!policy().newItemTakesDefaults()) {
-        chaves();
-        db::column(q, "CODIGO_MATERIAL").setReadOnly(false);
-        return;
-    }
     const QVariant categoria = db::column(*nota, "SEQUENCIAL_CATEGORIA_ENTRADA").value();
     // The material may be typed in a new item.
     q.paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(chave);
@@ -110,7 +100,9 @@ void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
     // The keys of the new item.
     db::column(q, "CREDITA_PIS").setAsFloat(0);
     db::column(q, "CREDITA_COFINS").setAsFloat(0);
-    chaves();
+    db::column(q, "SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+    db::column(q, "SEQUENCIAL_ITEM_ENTRADA")
+        .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada")));
     // Values start at zero.
     setZero(q, {"VALOR_UNITARIO_ITEM",
                 "PERCENTUAL_DESCONTO_ITEM",
@@ -161,13 +153,12 @@ void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
                 "BASE_DIFERENCIAL_ALIQUOTA",
                 "LIBERA_BASE_DIF_ALIQUOTA",
                 "ICMS_DIFERIDO",
-                "ALIQUOTA_DESONERACAO",
-                "VALOR_DESONERACAO",
-                "LIBERA_VALOR_DESONERACAO1",
                 "VALOR_ICMS_DESTACADO_NFE",
                 "ALIQUOTA_ESTADO_ORIGEM",
                 "VALOR_DIFERENCIAL_ALIQUOTA",
                 "PREV_POSSUI_CONTRIBUICAO"});
+    if (policy().itemHasIcmsRelief())
+        setZero(q, {"ALIQUOTA_DESONERACAO", "VALOR_DESONERACAO", "LIBERA_VALOR_DESONERACAO1"});
     // Defaults: depreciation, intermediary and the category's DIFAL credit.
     db::column(q, "CALCULAR_DEPRECIACAO").setAsFloat(1);
     db::column(q, "TPVIA_TRANSPORTE_INTERMEDIARIO").setAsFloat(1);
@@ -205,8 +196,9 @@ void header::ItemsRoom::Q_Item_EntradaAfterInsert(db::Query &q)
             db::column(q, "CODIGO_SITUACAO_TRIBUTARIA").setAsString(st.toString());
     }
     // PIS and COFINS situations, by the company's country.
-    db::column(q, "SITUACAO_TRIBUTARIA_PIS").setAsString(QStringLiteral("72"));
-    db::column(q, "SITUACAO_TRIBUTARIA_COFINS").setAsString(QStringLiteral("72"));
+    const QString pisCofins = policy().newItemPisCofinsSituation();
+    db::column(q, "SITUACAO_TRIBUTARIA_PIS").setAsString(pisCofins);
+    db::column(q, "SITUACAO_TRIBUTARIA_COFINS").setAsString(pisCofins);
     db::Query *config = browseContext()->configNorva();
     if (config && config->isActive() && !config->isEmpty() &&
         config->fieldByName(QStringLiteral("CODIGO_PAIS_EMPRESA")).asFloat() == 5860)
@@ -328,14 +320,16 @@ bool header::ItemsRoom::soMarcouSelecao(db::Query &q) const
 
 void header::ItemsRoom::Q_Item_EntradaAfterPost(db::Query &q)
 {
-    // The post only recorded a tick in the grid.
-    if (soMarcouSelecao(q))
-        return;
-    // An incomplete item waits in the cache for the item editor's own apply.
-    if (db::column(q, "CODIGO_MATERIAL").isNull() ||
-        db::column(q, "VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
-        db::column(q, "VALOR_MERCADORIA").asFloat() <= 0)
-        return;
+    if (policy().itemPostSkipsTicksAndIncomplete()) {
+        // The post only recorded a tick in the grid.
+        if (soMarcouSelecao(q))
+            return;
+        // An incomplete item waits in the cache for the item editor's own apply.
+        if (db::column(q, "CODIGO_MATERIAL").isNull() ||
+            db::column(q, "VALOR_UNITARIO_ITEM").asFloat() <= 0 ||
+            db::column(q, "VALOR_MERCADORIA").asFloat() <= 0)
+            return;
+    }
     header::ItemServices *item = itemServices();
     db::Database &database = q.database();
     db::Query *nota = browseContext()->notaEntrada();
@@ -466,6 +460,17 @@ void header::ItemsRoom::ExcluiTitulosDifal(double codigo_empresa, double sequenc
         return;
     database.exec(QString::fromUtf8(header::itemeventssql::ExcluiTitulosDifal),
                   {{QStringLiteral("sequencial_nota_entrada"), sequencial_nota_entrada}});
+}
+
+void header::ItemsRoom::Q_Item_Entrada_GradeAfterInsert(db::Query &q)
+{
+    db::column(q, "id_item_entrada_grade")
+        .setAsFloat(ProximoSequencial(QStringLiteral("norva_mat.sq_item_entrada_grade")));
+    db::column(q, "sequencial_item_entrada")
+        .setValue(db::column(*Q_Item_Entrada, "SEQUENCIAL_ITEM_ENTRADA").value());
+    setZero(q, {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "quantidade",
+                "quantidade_total", "quantidade_total_geral"});
+    db::column(q, "tipo").setAsFloat(2);
 }
 
 // --- scrolling, selection and the grid ----------------------------------------------------------

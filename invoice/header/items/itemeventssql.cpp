@@ -1,5 +1,9 @@
 #include "itemeventssql.h"
 
+#include <QString>
+
+#include <stdexcept>
+
 namespace header::itemeventssql {
 
 const char *const ApagaTributacaoAutomatica =
@@ -38,6 +42,43 @@ const char *const ExcluiTitulosDifal = R"sql(DELETE /*PRG #1754*/ FROM NORVA_FIN
            AND T.DIFERENCIAL_ALIQUOTA IS NOT NULL
            AND T.CODIGO_TIPO_IMPOSTO = 1))sql";
 
+namespace {
+
+/// text with piece replaced by by; a text that lost the piece is a programming error.
+QString troca(QString text, const char *piece, const char *by)
+{
+    const QString trecho = QString::fromUtf8(piece);
+    if (!text.contains(trecho))
+        throw std::logic_error(std::string("item texts: piece not found: ") + piece);
+    return text.replace(trecho, QString::fromUtf8(by));
+}
+
+} // namespace
+
+const header::sql::UpdateTexts &Upd_Item_EntradaClassico()
+{
+    static const QByteArray insert =
+        troca(troca(QString::fromUtf8(header::sql::Upd_Item_Entrada.insertSql),
+                    "ALIQUOTA_DESONERACAO, VALOR_DESONERACAO, LIBERA_VALOR_DESONERACAO, ", ""),
+              "NVL(CAST(:ALIQUOTA_DESONERACAO AS NUMERIC),0), NVL(CAST(:VALOR_DESONERACAO AS "
+              "NUMERIC),0),\n   NVL(CAST(:LIBERA_VALOR_DESONERACAO1 AS NUMERIC),0), ",
+              "")
+            .toUtf8();
+    static const QByteArray modify =
+        troca(troca(QString::fromUtf8(header::sql::Upd_Item_Entrada.modifySql),
+                    "SITUACAO_TRIBUTARIA_ICMS = :SITUACAO_TRIBUTARIA_ICMS,",
+                    "SITUACAO_TRIBUTARIA_ICMS = :CODIGO_SITUACAO_TRIBUTARIA,"),
+              "       ALIQUOTA_DESONERACAO = NVL(CAST(:ALIQUOTA_DESONERACAO AS NUMERIC),0),\n"
+              "       VALOR_DESONERACAO = NVL(CAST(:VALOR_DESONERACAO AS NUMERIC),0),\n"
+              "       LIBERA_VALOR_DESONERACAO = NVL(CAST(:LIBERA_VALOR_DESONERACAO1 AS "
+              "NUMERIC),0),\n",
+              "")
+            .toUtf8();
+    static const header::sql::UpdateTexts texts = {insert.constData(), modify.constData(),
+                                                   header::sql::Upd_Item_Entrada.deleteSql};
+    return texts;
+}
+
 const std::vector<header::sql::Text> &allTexts()
 {
     static const std::vector<header::sql::Text> texts = {
@@ -49,6 +90,8 @@ const std::vector<header::sql::Text> &allTexts()
         {"ExcluiCiapItem", ExcluiCiapItem},
         {"GeraTituloPagarDifal", GeraTituloPagarDifal},
         {"ExcluiTitulosDifal", ExcluiTitulosDifal},
+        {"Upd_Item_EntradaClassico.insert", Upd_Item_EntradaClassico().insertSql},
+        {"Upd_Item_EntradaClassico.modify", Upd_Item_EntradaClassico().modifySql},
     };
     return texts;
 }

@@ -28,6 +28,11 @@ extern const char *const GeraTituloPagarDifal;
 /// The document's payables of its DIFAL tax lines (:sequencial_nota_entrada).
 extern const char *const ExcluiTitulosDifal;
 
+/// The classic header's item writes: the core's, the modify too taking the ICMS situation from
+/// the situation's code, and neither writing the ICMS relief, which the classic item does not
+/// have. Made once from the core's texts (a core text without a piece it replaces throws).
+const header::sql::UpdateTexts &Upd_Item_EntradaClassico();
+
 /// Every text above, for the check that each prepares.
 const std::vector<header::sql::Text> &allTexts();
 

@@ -83,6 +83,10 @@ public:
     /// at the end (also when a row fails).
     void marcaItens(int value);
 
+    // The size grid of an item.
+    /// The defaults of a new size-grid row (NORVA_MAT.ITEM_ENTRADA_GRADE) of the current item.
+    void Q_Item_Entrada_GradeAfterInsert(db::Query &q);
+
 private:
     /// SELECIONADO as the row had it when its edit or insert began.
     QVariant m_selecionadoAoEditar;

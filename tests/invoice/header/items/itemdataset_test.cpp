@@ -6,8 +6,10 @@
 #include <invoice/header/context/services/subformservices.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/control.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_scripteddialogs.h>
@@ -38,21 +40,33 @@ INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descric
     ON CONFLICT (codigo_almoxarifado) DO NOTHING;
 )SQL"));
     }
-    /// The defaults of the row "Adiciona" puts into the item editor on document 1 (afterList
-    /// runs once the browse lists it).
-    QString newItemDefaults(const char *afterList)
+    /// The header of the generation listed.
+    header::HeaderBase &h() { return classic ? static_cast<header::HeaderBase &>(*classic) : *e; }
+    /// The defaults of the row "Adiciona" puts into the item editor on document 1 in the header
+    /// of generation (afterList runs once the browse lists it).
+    QString newItemDefaults(const char *afterList,
+                            browse::Generation generation = browse::Generation::Unified)
     {
         if (m_data)
             m_data->configNorva().close();
-        listCompany(1);
+        listCompany(1, generation);
         if (afterList)
             tests::adminExec(QString::fromUtf8(afterList));
         QString shown;
         alter(1, {[&] {
-                  clickTab(e->TabSheetItens);
-                  TF_DetailGrid2 *editor = e->subForms()->item()->editor();
-                  duringModal([&] { click(e->b_add_item); }, {[&] {
-                                  db::Query *q = e->Q_Item_Entrada;
+                  clickTab(h().TabSheetItens);
+                  header::ItemServices *item = h().subForms()->item();
+                  TF_DetailGrid2 *editor = item->editor();
+                  duringModal([&] { click(h().b_add_item); }, {[&] {
+                                  db::Query *q = h().Q_Item_Entrada;
+                                  // the material and warehouse are open for a new item, the
+                                  // intermediary's controls hidden for an own import
+                                  EXPECT_TRUE(ui::ownEnabled(item->DBEdit1));
+                                  EXPECT_FALSE(item->DBEdit1->isReadOnly());
+                                  EXPECT_TRUE(ui::ownEnabled(item->b_fornecedor));
+                                  EXPECT_TRUE(ui::ownEnabled(item->DBEdit11));
+                                  EXPECT_TRUE(ui::ownEnabled(item->b_almoxarifado));
+                                  EXPECT_TRUE(item->DBIntermediador->isHidden());
                                   QStringList parts;
                                   for (const char *name :
                                        {"SEQUENCIAL_NOTA_ENTRADA", "CREDITA_ICMS", "CREDITA_IPI",
@@ -74,8 +88,15 @@ INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descric
     }
 };
 
-TEST_F(ItemDataSet, ANewItemStartsFromItsCategoryTheLastItemAndTheCountry)
+class ItemDataSetOf : public ItemDataSet, public ::testing::WithParamInterface<browse::Generation>
 {
+};
+
+// The rules of both generations; only the PIS and COFINS situation differs (classic 70).
+TEST_P(ItemDataSetOf, ANewItemStartsFromItsCategoryTheLastItemAndTheCountry)
+{
+    const bool classico = GetParam() == browse::Generation::Classic;
+    const QString pis = classico ? QStringLiteral("70") : QStringLiteral("72");
     const char *const reset = R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 INSERT INTO norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao,
@@ -98,18 +119,18 @@ UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
          nullptr,
          "CREDITA_ICMS=0 CREDITA_IPI=1 CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA=1 TIPO_DI= "
          "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA= SITUACAO_TRIBUTARIA_IPI= "
-         "SITUACAO_TRIBUTARIA_PIS=72"},
+         "SITUACAO_TRIBUTARIA_PIS=%1"},
         {"import category",
          "UPDATE norva_mat.categoria_nota_entrada SET importacao = 1 "
          "WHERE sequencial_categoria_entrada = 1",
          nullptr,
          "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI=0 "
          "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA= SITUACAO_TRIBUTARIA_IPI= "
-         "SITUACAO_TRIBUTARIA_PIS=72"},
+         "SITUACAO_TRIBUTARIA_PIS=%1"},
         {"country 5860", "UPDATE norva.config_norva SET codigo_pais_empresa = 5860", nullptr,
          "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
          "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA= SITUACAO_TRIBUTARIA_IPI=003 "
-         "SITUACAO_TRIBUTARIA_PIS=72"},
+         "SITUACAO_TRIBUTARIA_PIS=%1"},
         {"CFOP and situation of the item with the highest key",
          "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
          "codigo_material, codigo_natureza_operacao, codigo_situacao_tributaria) VALUES "
@@ -117,7 +138,7 @@ UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
          nullptr,
          "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
          "CODIGO_NATUREZA_OPERACAO= CODIGO_SITUACAO_TRIBUTARIA=090 SITUACAO_TRIBUTARIA_IPI= "
-         "SITUACAO_TRIBUTARIA_PIS=72"},
+         "SITUACAO_TRIBUTARIA_PIS=%1"},
         // the copied CFOP passes the CFOP's exit: an entry CFOP of the company's own state
         {"CFOP copied",
          "INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, "
@@ -126,17 +147,69 @@ UPDATE norva.config_norva SET codigo_pais_empresa = NULL;
          nullptr,
          "CREDITA_ICMS= CREDITA_IPI= CREDITA_PIS=0 CREDITA_DIFERENCIAL_ALIQUOTA= TIPO_DI= "
          "CODIGO_NATUREZA_OPERACAO=1102 CODIGO_SITUACAO_TRIBUTARIA=000 SITUACAO_TRIBUTARIA_IPI= "
-         "SITUACAO_TRIBUTARIA_PIS=72"},
+         "SITUACAO_TRIBUTARIA_PIS=%1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(reset));
-        tests::adminExec(QString::fromUtf8(c.sql));
-        EXPECT_EQ(newItemDefaults(c.afterList),
-                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA=1 ") + QString::fromUtf8(c.expected) +
+        sql(QString::fromUtf8(c.sql));
+        EXPECT_EQ(newItemDefaults(c.afterList, GetParam()),
+                  QStringLiteral("SEQUENCIAL_NOTA_ENTRADA=1 ") +
+                      QString::fromUtf8(c.expected).arg(pis) +
                       QStringLiteral(" VALOR_MERCADORIA=0 CALCULAR_DEPRECIACAO=1"));
     }
 }
+
+// The list's display formats, set at each opening; the boxes' by the first item: with decimals
+// when a product of its material has a composition.
+TEST_P(ItemDataSetOf, TheListShowsItsFormatsTheBoxesByTheFirstItem)
+{
+    const struct
+    {
+        const char *name;
+        int composto; // material whose product has a composition
+        const char *caixas;
+    } cases[] = {
+        {"first item composed", 501, ",0.00"},
+        {"a later item composed", 502, ",0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QStringLiteral(R"SQL(
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (502, 'Vaca magra')
+    ON CONFLICT (codigo_material) DO NOTHING;
+DELETE FROM norva_ven.composicao WHERE id_composicao = 6001;
+DELETE FROM norva_ven.produto WHERE sequencial_produto = 6001;
+INSERT INTO norva_ven.produto (sequencial_produto, codigo_material, descricao) VALUES (6001, %1, 'Kit');
+INSERT INTO norva_ven.composicao (id_composicao, sequencial_produto, codigo_material, quantidade)
+VALUES (6001, 6001, 502, 1);
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado)
+VALUES (951, 1, 501, 1), (952, 1, 502, 1);
+)SQL")
+                             .arg(c.composto));
+        listCompany(1, GetParam());
+        QStringList formatos;
+        alter(1, {[&] {
+                  clickTab(h().TabSheetItens);
+                  db::Query *q = h().Q_Item_Entrada;
+                  for (const char *name : {"QUANTIDADE_CAIXA", "VALOR_TOTAL", "VALOR_UNITARIO",
+                                           "VALOR_UNITARIO_ITEM", "CUSTO_MEDIO", "QUANTIDADE_UND",
+                                           "ALIQUOTA_PERCENTUAL_PIS", "VALOR_BASE_CIAP_BEM"})
+                      formatos << q->fieldByName(QLatin1String(name)).displayFormat();
+              }});
+        EXPECT_EQ(formatos.join(QLatin1Char(' ')),
+                  QString::fromUtf8(c.caixas) +
+                      QStringLiteral(" ###,###,##0.00 ###,##0.0000000 ,0.0000000 ###,##0.000000 "
+                                     ",0.0000 #0.0000 ,0.000"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemDataSetOf,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 TEST_F(ItemDataSet, ACopiedCfopTheExitRefusesEndsTheInsertion)
 {

@@ -5,6 +5,7 @@
 #include <tests/invoice/header/support/headerscreen.h>
 
 #include <framework/forms/C_DetailGrid2.h>
+#include <framework/forms/editorcycle.h>
 #include <invoice/header/context/services/subformservices.h>
 #include <platform/db/database.h>
 #include <platform/db/error.h>
@@ -16,7 +17,9 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
 #include <shell/error.h>
@@ -88,6 +91,17 @@ INSERT INTO norva_mat.item_entrada_bem_ciap (id_item_entrada_bem_ciap, sequencia
 VALUES (1961, 961), (1962, 962), (1963, 963);
 )SQL";
 
+// Two DIFAL tax lines of document 1 (one without a rate difference) with a payable each, and a
+// payable of no tax line.
+const char *const kTitulosDifal = R"SQL(
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
+       codigo_tipo_imposto, codigo_tipo_tributacao, diferencial_aliquota, origem)
+VALUES (9003, 1, 1, 4, 6, 'A'), (9004, 1, 1, 4, NULL, 'A');
+INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada,
+       sequencial_tributacao_entrada, codigo_empresa)
+VALUES (7001, 1, 9003, 1), (7002, 1, 9004, 1), (7003, 1, NULL, 1);
+)SQL";
+
 // The lines after 961 is posted with 8: its ICMS taken again on 80 and 962's summed, 963's CFOP
 // with nothing, the typed line kept.
 const QString kRegeneradas =
@@ -139,6 +153,14 @@ protected:
                        .toString();
         }
         return out.join(QLatin1Char(' '));
+    }
+    /// The payables of document 1, their keys joined by ",".
+    QString difalPayables()
+    {
+        return value(QStringLiteral("SELECT string_agg(CAST(sequencial_titulo_pagar AS text), ',' "
+                                    "ORDER BY 1) FROM norva_fin.titulo_pagar "
+                                    "WHERE sequencial_nota_entrada = 1"))
+            .toString();
     }
     /// Calls of the regeneration that were committed.
     int generations()
@@ -538,20 +560,6 @@ TEST_F(ItemEvents, AnImportedDocumentDeletesOnlyWithEveryRowTicked)
 // The document's DIFAL payables go with its last item, only where the company generates them.
 TEST_F(ItemEvents, DifalPayablesGoWithTheLastItemOnly)
 {
-    const char *const titulos = R"SQL(
-INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
-       codigo_tipo_imposto, codigo_tipo_tributacao, diferencial_aliquota, origem)
-VALUES (9003, 1, 1, 4, 6, 'A'), (9004, 1, 1, 4, NULL, 'A');
-INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada,
-       sequencial_tributacao_entrada, codigo_empresa)
-VALUES (7001, 1, 9003, 1), (7002, 1, 9004, 1), (7003, 1, NULL, 1);
-)SQL";
-    const auto payables = [&] {
-        return value(QStringLiteral("SELECT string_agg(CAST(sequencial_titulo_pagar AS text), ',' "
-                                    "ORDER BY 1) FROM norva_fin.titulo_pagar "
-                                    "WHERE sequencial_nota_entrada = 1"))
-            .toString();
-    };
     const struct
     {
         const char *name;
@@ -567,7 +575,7 @@ VALUES (7001, 1, 9003, 1), (7002, 1, 9004, 1), (7003, 1, NULL, 1);
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(titulos) +
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kTitulosDifal) +
                          QString::fromUtf8(c.parametro));
         listCompany(1);
         QString afterTwo;
@@ -576,12 +584,12 @@ VALUES (7001, 1, 9003, 1), (7002, 1, 9004, 1), (7003, 1, NULL, 1);
                   tick(961);
                   tick(962);
                   deleteTicked();
-                  afterTwo = payables();
+                  afterTwo = difalPayables();
                   tick(963);
                   deleteTicked();
               }});
         EXPECT_EQ(afterTwo, c.afterTwo);
-        EXPECT_EQ(payables(), c.afterLast);
+        EXPECT_EQ(difalPayables(), c.afterLast);
     }
 }
 
@@ -856,6 +864,429 @@ TRUNCATE norva.chamada_pacote;
                   .toInt(),
               30);
 }
+
+// --- the classic header ----------------------------------------------------------------------
+
+class ClassicItemEvents : public ItemEvents
+{
+protected:
+    header::ItemServices *classicItem() { return classic->itemEditor(); }
+    /// Document 1 in the classic header, "Modifica" on the item, inEditor inside its item editor.
+    void inClassicItem(int key, const std::function<void()> &inEditor)
+    {
+        listCompany(1, browse::Generation::Classic);
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+        m_header->disableExistingDocumentControls();
+        m_header->selectItemsTab();
+        modifyClassicItem(key, inEditor);
+    }
+    /// The quantity typed in the classic item editor and "Grava"; afterSave runs in the editor's
+    /// step after the click.
+    void changeClassicQuantity(int key, const QString &quantidade,
+                               const std::function<void()> &afterSave = {})
+    {
+        inClassicItem(key, [&] {
+            retype(classicItem()->DBEdit13, quantidade);
+            click(classicItem()->editor()->B_Grava);
+            if (afterSave)
+                afterSave();
+        });
+    }
+    /// Document 1 in the classic header on its items tab; inHeader runs there.
+    void onClassicItems(const std::function<void()> &inHeader)
+    {
+        listCompany(1, browse::Generation::Classic);
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+        duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[&] {
+                        clickTab(classic->TabSheetItens);
+                        if (!classic->Q_Item_Entrada->isActive())
+                            classic->reabreItens();
+                        inHeader();
+                        if (classic->isShowingModal()) {
+                            if (classic->MainTable->state() != db::DataSetState::Browse)
+                                classic->MainTable->cancel();
+                            click(classic->B_Sair);
+                        }
+                    }});
+    }
+    /// Deletes the classic list's item as one unit; a refusal or a failure gives the row back.
+    void deleteClassicItem(int key)
+    {
+        db::Query &q = *classic->Q_Item_Entrada;
+        ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), key));
+        try {
+            framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
+        } catch (const db::Abort &) {
+        }
+    }
+};
+
+// Every classic post applies the row and regenerates the automatic lines, also for an item
+// without a unit value (the unified post leaves that one to the editor's apply).
+TEST_F(ClassicItemEvents, EveryPostAppliesTheItemAndRegeneratesTheLines)
+{
+    const struct
+    {
+        const char *name;
+        int key;
+        const char *quantidade;
+        QString items;
+        QString lines;
+    } cases[] = {
+        {"a complete item", 961, "8", QStringLiteral("961:8.0000 962:5.0000 963:1.0000"),
+         kRegeneradas},
+        {"unit value 0", 963, "3", QStringLiteral("961:10.0000 962:5.0000 963:3.0000"),
+         QStringLiteral("A/1/1102/200.00/24.00|A/1/2102/0.00/0.00|M/5/1102/10.00/1.00")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) +
+                         QStringLiteral("TRUNCATE norva.chamada_pacote;"));
+        changeClassicQuantity(c.key, QString::fromUtf8(c.quantidade));
+        EXPECT_EQ(storedItems(), c.items);
+        EXPECT_EQ(taxLines(), c.lines);
+        EXPECT_EQ(generations(), 1);
+    }
+}
+
+// The regeneration made to fail inside the classic editor's save: nothing of the unit stays
+// committed (the item, the old lines), the row waits in edit; a second "Grava" saves it all.
+TEST_F(ClassicItemEvents, AFailedRegenerationKeepsTheLinesAndTheRowForARetry)
+{
+    failRegeneration();
+    const QString antes = taxLines();
+    dialogs().expectMessage(ui::MessageKind::Error, ui::ModalResult::Ok,
+                            QStringLiteral("Tributação indisponível"));
+    changeClassicQuantity(961, QStringLiteral("8"), [&] {
+        EXPECT_TRUE(classicItem()->editor()->isShowingModal());
+        EXPECT_EQ(classic->Q_Item_Entrada->state(), db::DataSetState::Edit);
+        EXPECT_EQ(storedItems(), QStringLiteral("961:10.0000 962:5.0000 963:1.0000"));
+        EXPECT_EQ(taxLines(), antes);
+        EXPECT_EQ(generations(), 0);
+        tests::adminExec(QStringLiteral("DELETE FROM norva.falha_pacote"));
+        click(classicItem()->editor()->B_Grava);
+    });
+    EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
+    EXPECT_EQ(taxLines(), kRegeneradas);
+    EXPECT_EQ(generations(), 1);
+}
+
+// After a classic post the entry date is locked only while the cost system starts after it.
+TEST_F(ClassicItemEvents, ThePostLocksTheEntryDateBeforeTheCostSystem)
+{
+    const struct
+    {
+        const char *inicioCusto;
+        bool enabled;
+    } cases[] = {
+        {"current_date + 1", false},
+        {"current_date", true},
+        {"NULL", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inicioCusto);
+        tests::adminExec(QString::fromUtf8(kFixture) +
+                         QStringLiteral("UPDATE norva.config_norva SET data_sistema_custo_ne = %1;"
+                                        "UPDATE norva_mat.nota_entrada SET data_entrada = "
+                                        "current_date WHERE sequencial_nota_entrada = 1;")
+                             .arg(QLatin1String(c.inicioCusto)));
+        bool enabled = !c.enabled;
+        changeClassicQuantity(961, QStringLiteral("8"),
+                              [&] { enabled = ui::ownEnabled(classic->DBDateEdit1); });
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+// With discounts on the items the classic document's discount is theirs: a post writes the sum of
+// the stored items' discounts into it.
+TEST_F(ClassicItemEvents, ThePostMakesTheDocumentsDiscountFromTheItems)
+{
+    tests::adminExec(QString::fromUtf8(kFixture) +
+                     QStringLiteral("UPDATE norva_mat.item_entrada SET valor_desconto_item = "
+                                    "CASE sequencial_item_entrada WHEN 961 THEN 2 WHEN 962 "
+                                    "THEN 3 END WHERE sequencial_nota_entrada = 1;"));
+    double descontos = -1;
+    inClassicItem(961, [&] {
+        EXPECT_FALSE(ui::ownEnabled(classic->DBEdit8));
+        retype(classicItem()->DBEdit17, QStringLiteral("4"));
+        click(classicItem()->editor()->B_Grava);
+        descontos = m_data->notaEntrada().fieldByName(QStringLiteral("DESCONTOS")).asFloat();
+    });
+    EXPECT_EQ(descontos, 7);
+    EXPECT_EQ(value(QStringLiteral("SELECT descontos FROM norva_mat.nota_entrada WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toDouble(),
+              7);
+}
+
+// The two questions before a classic item's delete: No keeps the item and every dependent row;
+// Yes deletes them with it; a delete the database refuses keeps them all too (the dependants'
+// deletes are the delete's unit, not committed on their own).
+TEST_F(ClassicItemEvents, TheDeleteQuestionsAndAFailedDeleteKeepTheItemWithItsRows)
+{
+    const QString etiquetas =
+        QStringLiteral("Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a "
+                       "exclusão as etiquetas deverão ser substituídas!Deseja continuar?");
+    const QString ajuste =
+        QStringLiteral("Atenção! Este item possui ajuste de recepção física, e caso seja excluído "
+                       "o ajuste será excluído também. Deseja Continuar?");
+    const QString todos = QStringLiteral("961,962,963 961,962,963 961,962,963 961,962,963");
+    const QString semPrimeiro = QStringLiteral("962,963 962,963 962,963 962,963");
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        QString question;
+        ui::ModalResult answer;
+        QString error;
+        QString items;
+        QString dependants;
+    } cases[] = {
+        {"printed labels, No",
+         "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+         "etiqueta_impressa) VALUES (1, 961, 1)",
+         etiquetas, ui::ModalResult::No, QString(),
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"), todos},
+        {"reception adjustment, No",
+         "INSERT INTO norva_mat.conta_corrente_estoque_ajuste (id_conta_corrente_estoque_ajuste, "
+         "codigo_material, sequencial_nota_entrada) VALUES (1, 571, 1)",
+         ajuste, ui::ModalResult::No, QString(),
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"), todos},
+        {"reception adjustment, Yes",
+         "INSERT INTO norva_mat.conta_corrente_estoque_ajuste (id_conta_corrente_estoque_ajuste, "
+         "codigo_material, sequencial_nota_entrada) VALUES (1, 571, 1)",
+         ajuste, ui::ModalResult::Yes, QString(), QStringLiteral("962:5.0000 963:1.0000"),
+         semPrimeiro},
+        {"no question", "", QString(), ui::ModalResult::None, QString(),
+         QStringLiteral("962:5.0000 963:1.0000"), semPrimeiro},
+        {"the item's delete refused",
+         R"SQL(CREATE OR REPLACE FUNCTION norva.recusa_exclusao_item() RETURNS trigger
+LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'Item bloqueado'; END $$;
+DROP TRIGGER IF EXISTS recusa_exclusao_item ON norva_mat.item_entrada;
+CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
+    FOR EACH ROW EXECUTE FUNCTION norva.recusa_exclusao_item();)SQL",
+         QString(), ui::ModalResult::None, QStringLiteral("Item bloqueado"),
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"), todos},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kDependants) +
+                         QString::fromUtf8(c.sql));
+        onClassicItems([&] {
+            if (!c.question.isEmpty())
+                dialogs().expectMessage(ui::MessageKind::Confirmation, c.answer, c.question);
+            if (c.error.isEmpty()) {
+                deleteClassicItem(961);
+            } else {
+                db::Query &q = *classic->Q_Item_Entrada;
+                ASSERT_TRUE(q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 961));
+                try {
+                    framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
+                    ADD_FAILURE() << "the delete went through";
+                } catch (const db::Error &erro) {
+                    EXPECT_EQ(erro.message(), c.error);
+                }
+                EXPECT_EQ(q.recordCount(), 3);
+            }
+            dialogs().verifyAllShown();
+        });
+        tests::adminExec(QStringLiteral(
+            "DROP TRIGGER IF EXISTS recusa_exclusao_item ON norva_mat.item_entrada"));
+        EXPECT_EQ(storedItems(), c.items);
+        EXPECT_EQ(dependants(), c.dependants);
+    }
+}
+
+// The classic header's DIFAL payables go with its last item, only where the company generates
+// them.
+TEST_F(ClassicItemEvents, DifalPayablesGoWithTheLastItemOnly)
+{
+    const struct
+    {
+        const char *name;
+        const char *parametro;
+        QString afterLast;
+    } cases[] = {
+        {"generated by the company",
+         "INSERT INTO norva_mat.parametro_materiais (codigo_empresa, gerar_titulo_pagar_difal) "
+         "VALUES (1, 1)",
+         QStringLiteral("7002,7003")},
+        {"not generated", "", QStringLiteral("7001,7002,7003")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kTitulosDifal) +
+                         QString::fromUtf8(c.parametro));
+        QString afterTwo;
+        onClassicItems([&] {
+            deleteClassicItem(961);
+            deleteClassicItem(962);
+            afterTwo = difalPayables();
+            deleteClassicItem(963);
+            EXPECT_TRUE(classic->Q_Item_Entrada->isEmpty());
+        });
+        EXPECT_EQ(afterTwo, QStringLiteral("7001,7002,7003"));
+        EXPECT_EQ(difalPayables(), c.afterLast);
+    }
+}
+
+// A scroll of the classic list shows the supplier's code of the item's material in the item
+// editor.
+TEST_F(ClassicItemEvents, AScrollShowsTheSuppliersCodeOfTheItem)
+{
+    tests::adminExec(QStringLiteral(
+        "DELETE FROM norva_mat.material_fornecedor WHERE codigo_material IN (571, 572);"
+        "INSERT INTO norva_mat.material_fornecedor (sequencial_material_fornecedor, "
+        "codigo_material, codigo_fornecedor, codigo_material_fornecedor) VALUES "
+        "(9571, 571, 10, 'BOI-01'), (9572, 572, 10, 'VACA-02')"));
+    onClassicItems([this] {
+        ui::Edit *codigo = classicItem()->Edit1;
+        db::Query &q = *classic->Q_Item_Entrada;
+        for (const auto &[key, text] :
+             {std::pair{962, "VACA-02"}, std::pair{961, "BOI-01"}, std::pair{963, ""}}) {
+            // a click on the item's row of the list
+            q.locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), key);
+            const int row = q.currentRow();
+            if (row == 0)
+                q.last();
+            else
+                q.first();
+            QTableView *t = classic->DBGrid3;
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualRect(t->model()->index(row, 2)).center());
+            EXPECT_EQ(q.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).asInteger(), key);
+            EXPECT_EQ(codigo->text(), QString::fromUtf8(text));
+        }
+    });
+}
+
+// A size-grid row of the current item starts with its key, zero sizes and totals, type 2.
+TEST_F(ClassicItemEvents, ASizeGridRowStartsEmptyForTheCurrentItem)
+{
+    onClassicItems([this] {
+        ASSERT_TRUE(
+            classic->Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), 962));
+        db::Query grade;
+        grade.setDatabase(&classic->Q_Item_Entrada->database());
+        grade.setSql(QStringLiteral("SELECT * FROM norva_mat.item_entrada_grade WHERE "
+                                    "sequencial_item_entrada = :sequencial_item_entrada"));
+        grade.paramByName(QStringLiteral("sequencial_item_entrada")).setAsFloat(962);
+        grade.open();
+        grade.afterInsert = [this](db::Query &q) { classic->Q_Item_Entrada_GradeAfterInsert(q); };
+        grade.append();
+        QStringList row;
+        for (const db::Field *f : grade.fields())
+            if (f->fieldName() != QLatin1String("id_item_entrada_grade"))
+                row << f->fieldName() + QLatin1Char('=') + f->asString();
+        EXPECT_EQ(row.join(QLatin1Char(' ')),
+                  QStringLiteral("sequencial_item_entrada=962 tipo=2 t1=0 t2=0 t3=0 t4=0 t5=0 "
+                                 "t6=0 t7=0 t8=0 t9=0 t10=0 quantidade=0 quantidade_total=0 "
+                                 "quantidade_total_geral=0"));
+        const double id = grade.fieldByName(QStringLiteral("id_item_entrada_grade")).asFloat();
+        EXPECT_EQ(
+            id + 1,
+            value(QStringLiteral("SELECT nextval('norva_mat.sq_item_entrada_grade')")).toDouble());
+        grade.cancel();
+    });
+}
+
+// --- both headers ----------------------------------------------------------------------------
+
+class ItemEventsOf : public ClassicItemEvents,
+                     public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    bool classico() const { return GetParam() == browse::Generation::Classic; }
+    header::HeaderBase &h() { return classic ? static_cast<header::HeaderBase &>(*classic) : *e; }
+    /// Document 1 in the header of the generation, its item editor on the stored item key
+    /// ("Modifica") or on a new one (key 0, "Adiciona"); inEditor runs inside the editor.
+    void inItemEditor(int key, const std::function<void()> &inEditor)
+    {
+        const auto abre = [this, key] {
+            if (!key) {
+                click(h().b_add_item);
+                return;
+            }
+            ASSERT_TRUE(h().Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), key));
+            click(h().b_modifica_item);
+        };
+        if (!classico()) {
+            listCompany(1);
+            alter(1, {[&] {
+                          clickTab(e->TabSheetItens);
+                          abre();
+                      },
+                      inEditor});
+            return;
+        }
+        if (key) {
+            inClassicItem(key, inEditor);
+            return;
+        }
+        onClassicItems([&] { duringModal(abre, {inEditor}); });
+    }
+};
+
+// A new item's DIEF operation, as its save leaves it in the row, is stored by the item's insert
+// already (not only by its next change).
+TEST_P(ItemEventsOf, ANewItemStoresItsDiefOperation)
+{
+    acceptItemTaxes();
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.natureza_operacao SET operacao_st_dief_sem = 7, operacao_st_dief = 8 "
+        "WHERE codigo_natureza_operacao = 1102;"
+        "DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;"));
+    inItemEditor(0, [this] {
+        header::ItemServices *item = h().subForms()->item();
+        db::Query &q = *h().Q_Item_Entrada;
+        retype(item->DBEdit1, QStringLiteral("571"));
+        retype(item->DBEdit11, QStringLiteral("71"));
+        q.fieldByName(QStringLiteral("QUANTIDADE_UND")).setAsFloat(4);
+        q.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).setAsFloat(3);
+        q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(12);
+        typeItemTaxes(q);
+        // the classic save's checks do not compute it yet: the value they give
+        if (classico())
+            q.fieldByName(QStringLiteral("OPERACAO_ST_DIEF")).setAsFloat(7);
+        click(item->editor()->B_Grava);
+    });
+    EXPECT_EQ(value(QStringLiteral("SELECT string_agg(codigo_material || ':' || "
+                                   "coalesce(CAST(operacao_st_dief AS text), 'null'), ' ') FROM "
+                                   "norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("571:7"));
+}
+
+// What a change writes of the ICMS situation and the relief: the unified modify writes the row's
+// SITUACAO_TRIBUTARIA_ICMS and the relief with empty values as 0; the classic one takes the
+// situation from its code and has no relief.
+TEST_P(ItemEventsOf, AChangeWritesTheSituationAndTheReliefOfItsGeneration)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.item_entrada SET situacao_tributaria_icms = NULL, "
+        "aliquota_desoneracao = NULL, valor_desoneracao = NULL, libera_valor_desoneracao = NULL "
+        "WHERE sequencial_item_entrada = 961"));
+    inItemEditor(961, [this] {
+        header::ItemServices *item = h().subForms()->item();
+        retype(item->DBEdit13, QStringLiteral("8"));
+        click(item->editor()->B_Grava);
+    });
+    EXPECT_EQ(storedItems(), QStringLiteral("961:8.0000 962:5.0000 963:1.0000"));
+    EXPECT_EQ(value(QStringLiteral("SELECT concat_ws('/', coalesce(situacao_tributaria_icms, "
+                                   "'null'), coalesce(CAST(aliquota_desoneracao AS text), 'null'), "
+                                   "coalesce(CAST(valor_desoneracao AS text), 'null'), "
+                                   "coalesce(CAST(libera_valor_desoneracao AS text), 'null')) "
+                                   "FROM norva_mat.item_entrada WHERE sequencial_item_entrada = "
+                                   "961"))
+                  .toString(),
+              classico() ? QStringLiteral("000/null/null/null")
+                         : QStringLiteral("null/0.0000/0.00/0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemEventsOf,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest

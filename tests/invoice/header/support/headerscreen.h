@@ -17,7 +17,10 @@
 
 #include <platform/db/database.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 
 namespace header {
 class ItemServices;
@@ -105,5 +108,11 @@ protected:
     TF_Nota_Entrada_Detalhe *classic = nullptr;
     std::unique_ptr<TF_PesquisaGlobal5> m_globalLookup;
 };
+
+/// The name of a case parameterized by the generation ("Unified", "Classic").
+inline std::string generationName(const ::testing::TestParamInfo<browse::Generation> &info)
+{
+    return info.param == browse::Generation::Classic ? "Classic" : "Unified";
+}
 
 } // namespace headertest

@@ -116,6 +116,7 @@ protected:
     void aTotalTheColumnCannotHoldRaisesAndKeepsTheTotal();
     void valorProdutosAndTheReturnReport();
     void aDocumentDiscountDisablesTheItemDiscounts();
+    void theWeightComesFromTheItems();
 };
 
 using Totais = TotaisOf<browse::Generation::Unified>;
@@ -268,7 +269,7 @@ VALUES (981, 1, 571, 71, 1102, 10, 10, 10, 100, 100, '000', 1, NULL, 0.25),
 // when it is not counted by the shipped quantity, the quantity otherwise; the tare (individual
 // packs of a box, the packaging, the collective pack) is added once per item; items without a
 // product row are left out.
-TEST_F(Totais, TheWeightComesFromTheItems)
+template <browse::Generation kGeneration> void TotaisOf<kGeneration>::theWeightComesFromTheItems()
 {
     const char *const produtos = R"SQL(
 DELETE FROM norva_ven.produto WHERE sequencial_produto IN (801, 802, 803);
@@ -312,13 +313,23 @@ VALUES (801, 591, 0, 2.5, 81, 0.1, 0.3, 4), (802, 592, 1, 2.5, NULL, NULL, NULL,
                     "quantidade, quantidade_caixa) SELECT 990 + row_number() OVER (), "
                     "1, v.m, v.u, v.q, CAST(v.c AS numeric) FROM (VALUES %1) v(m, u, q, c)")
                     .arg(QLatin1String(c.items)));
-        listCompany(1);
+        list();
         alter(1, {[&] {
-                  e->PesoNota();
-                  e->gravaDocumento();
+                  h().PesoNota();
+                  h().gravaDocumento();
               }});
         EXPECT_EQ(stored("peso_bruto, peso_liquido"), QLatin1String(c.weights));
     }
+}
+
+TEST_F(Totais, TheWeightComesFromTheItems)
+{
+    theWeightComesFromTheItems();
+}
+
+TEST_F(TotaisClassic, TheWeightComesFromTheItems)
+{
+    theWeightComesFromTheItems();
 }
 
 // Entering "Valor Produtos" when the category asks for a return report: with one linked, the
