@@ -1245,9 +1245,6 @@ TEST_P(ItemEventsOf, ANewItemStoresItsDiefOperation)
         q.fieldByName(QStringLiteral("VALOR_UNITARIO_ITEM")).setAsFloat(3);
         q.fieldByName(QStringLiteral("VALOR_MERCADORIA")).setAsFloat(12);
         typeItemTaxes(q);
-        // the classic save's checks do not compute it yet: the value they give
-        if (classico())
-            q.fieldByName(QStringLiteral("OPERACAO_ST_DIEF")).setAsFloat(7);
         click(item->editor()->B_Grava);
     });
     EXPECT_EQ(value(QStringLiteral("SELECT string_agg(codigo_material || ':' || "
