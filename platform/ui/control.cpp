@@ -161,7 +161,7 @@ Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
 
 Control::~Control()
 {
-    // The hooks belong to the widget; the widget part is destroyed after this mixin only when
+    // The hooks belong to the control; the widget part is destroyed after this mixin only when
     // the mixin is the first base, so detach explicitly.
     controlsByWidget().remove(m_self);
     detail::forgetVclClass(m_self);
