@@ -22,8 +22,9 @@ namespace ui {
 class ControlHooks : public QObject
 {
 public:
-    explicit ControlHooks(Control *control) : QObject(control->controlWidget()), m_control(control)
-    {}
+    // Not a child of the widget: every search of a form by name or type walks its children,
+    // and a form has as many controls as hooks. The control deletes them.
+    explicit ControlHooks(Control *control) : m_control(control) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -145,8 +146,9 @@ QHash<const QObject *, Control *> &controlsByWidget()
 
 Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
 {
-    setVclClass(self, vclClass);
+    // Known as a control first: its class name is then forgotten with the control.
     controlsByWidget().insert(self, this);
+    setVclClass(self, vclClass);
     m_hooks = new ControlHooks(this);
     self->installEventFilter(m_hooks);
     if (auto *area = qobject_cast<QAbstractScrollArea *>(self)) {
@@ -159,12 +161,14 @@ Control::Control(QWidget *self, const QByteArray &vclClass) : m_self(self)
 
 Control::~Control()
 {
-    // The hooks belong to the widget; the widget part is destroyed after this mixin only when
+    // The hooks belong to the control; the widget part is destroyed after this mixin only when
     // the mixin is the first base, so detach explicitly.
     controlsByWidget().remove(m_self);
+    detail::forgetVclClass(m_self);
     m_self->removeEventFilter(m_hooks);
     if (m_viewport)
         m_viewport->removeEventFilter(m_hooks);
+    delete m_hooks;
 }
 
 QByteArray Control::vclClass() const

@@ -1,7 +1,8 @@
 #include "vclclass.h"
 
+#include "control.h"
+
 #include <QHash>
-#include <QPointer>
 #include <QVariant>
 
 namespace ui {
@@ -139,39 +140,54 @@ QHash<QByteArray, QHash<QByteArray, bool>> &answers()
     return known;
 }
 
-// The object last asked for and its name: the rules ask one control about a dozen classes in
-// a row, and reading a dynamic property first searches every static property of the class.
-struct LastName
+quint64 &tableRevision()
 {
-    QPointer<QObject> object;
-    QByteArray name;
-};
+    static quint64 revision = 0;
+    return revision;
+}
 
-LastName &lastName()
+// Every object's original class by the object, kept beside the dynamic property: rules ask the
+// class of every control of a form at each step, and reading a dynamic property first searches
+// every static property of the object's class by name. Never destroyed: objects can outlive the
+// library's statics (a module unloaded, the application torn down).
+QHash<const QObject *, QByteArray> &names()
 {
-    static LastName last;
-    return last;
+    static auto *known = new QHash<const QObject *, QByteArray>;
+    return *known;
 }
 
 } // namespace
 
+namespace detail {
+
+void forgetVclClass(const QObject *obj)
+{
+    names().remove(obj);
+}
+
+} // namespace detail
+
 void setVclClass(QObject *obj, const QByteArray &className)
 {
     obj->setProperty(vclClassProperty, QString::fromLatin1(className));
-    if (LastName &last = lastName(); last.object == obj)
-        last.name = className;
+    auto &known = names();
+    const auto it = known.find(obj);
+    if (it != known.end()) {
+        *it = className;
+        return;
+    }
+    known.insert(obj, className);
+    // A control forgets its entry when it is destroyed (control.cpp); any other object when
+    // its QObject is.
+    if (!control(obj))
+        QObject::connect(obj, &QObject::destroyed, [](QObject *gone) { names().remove(gone); });
 }
 
 QByteArray vclClassName(const QObject *obj)
 {
     if (!obj)
         return {};
-    LastName &last = lastName();
-    if (last.object != obj) {
-        last.name = obj->property(vclClassProperty).toString().toLatin1();
-        last.object = const_cast<QObject *>(obj);
-    }
-    return last.name;
+    return names().value(obj);
 }
 
 bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor)
@@ -180,7 +196,11 @@ bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor)
         return false;
     // Each class's answers are kept until the table changes: rules ask the same few questions
     // of every control of a form.
-    QHash<QByteArray, bool> &known = answers()[className];
+    auto &all = answers();
+    auto classIt = all.find(className);
+    if (classIt == all.end())
+        classIt = all.insert(QByteArray(className.constData(), className.size()), {});
+    QHash<QByteArray, bool> &known = *classIt;
     if (const auto it = known.constFind(ancestor); it != known.cend())
         return *it;
     const auto &table = classTable();
@@ -191,13 +211,20 @@ bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor)
         inherits = current == ancestor;
         current = table.value(current);
     }
-    known.insert(ancestor, inherits);
+    // Kept under a copy of its own: the name asked with may be a view of the caller's text.
+    known.insert(QByteArray(ancestor.constData(), ancestor.size()), inherits);
     return inherits;
 }
 
 bool inheritsVcl(const QObject *obj, const QByteArray &ancestor)
 {
     return vclClassInherits(vclClassName(obj), ancestor);
+}
+
+bool inheritsVcl(const QObject *obj, const char *ancestor)
+{
+    // A name written in the code is looked up without a copy of its text.
+    return inheritsVcl(obj, QByteArray::fromRawData(ancestor, qstrlen(ancestor)));
 }
 
 QByteArray vclParentClass(const QByteArray &className)
@@ -207,8 +234,19 @@ QByteArray vclParentClass(const QByteArray &className)
 
 void registerVclClass(const QByteArray &className, const QByteArray &parentClass)
 {
-    classTable().insert(className, parentClass);
+    // Components register their class at every construction: the same entry again changes no
+    // answer.
+    auto &table = classTable();
+    if (const auto it = table.constFind(className); it != table.cend() && *it == parentClass)
+        return;
+    table.insert(className, parentClass);
     answers().clear();
+    ++tableRevision();
+}
+
+quint64 vclClassTableRevision()
+{
+    return tableRevision();
 }
 
 } // namespace ui

@@ -25,6 +25,7 @@ QByteArray vclClassName(const QObject *obj);
 
 /// True when obj's class is ancestor or descends from it in the class table.
 bool inheritsVcl(const QObject *obj, const QByteArray &ancestor);
+bool inheritsVcl(const QObject *obj, const char *ancestor);
 
 /// True when className is ancestor or descends from it.
 bool vclClassInherits(const QByteArray &className, const QByteArray &ancestor);
@@ -34,5 +35,14 @@ QByteArray vclParentClass(const QByteArray &className);
 
 /// Adds (or replaces) a class of the table with its parent class.
 void registerVclClass(const QByteArray &className, const QByteArray &parentClass);
+
+/// Changes whenever the class table does: answers kept per class name (what a rule does to a
+/// class) hold while it stays the same.
+quint64 vclClassTableRevision();
+
+namespace detail {
+/// Drops obj's class name (a control calls it when it is destroyed).
+void forgetVclClass(const QObject *obj);
+} // namespace detail
 
 } // namespace ui

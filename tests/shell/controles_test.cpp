@@ -8,6 +8,7 @@
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/ui/vclclass.h>
 #include <platform/ui/vclcolor.h>
 
 #include <tests/support/ui_application.h>
@@ -75,6 +76,23 @@ TEST(Controles, LockingReachesTheControlsOnEveryPageOfAPageControl)
     EXPECT_EQ(estado({e1, b1}), QStringLiteral("e1:R b1:D"));
     HabilitaControles(paginas, true);
     EXPECT_EQ(estado({e1, b1}), QStringLiteral("e1: b1:"));
+}
+
+TEST(Controles, LockingFollowsAClassRegisteredAfterTheFirstLocking)
+{
+    ui::test::ensureApplication();
+    QWidget form;
+    auto *e1 = new ui::Edit(&form, QStringLiteral("e1"));
+    ui::setVclClass(e1, "TEditRegistradoDepois");
+
+    // A class the table does not know yet is none of the locked kinds.
+    HabilitaControles(&form, false);
+    EXPECT_EQ(estado({e1}), QStringLiteral("e1:"));
+    ui::registerVclClass("TEditRegistradoDepois", "TEdit");
+    HabilitaControles(&form, false);
+    EXPECT_EQ(estado({e1}), QStringLiteral("e1:R"));
+    HabilitaControles(&form, true);
+    EXPECT_EQ(estado({e1}), QStringLiteral("e1:"));
 }
 
 } // namespace

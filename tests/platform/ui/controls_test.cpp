@@ -85,6 +85,34 @@ TEST_F(ControlsTest, EveryComponentReportsTheOriginalClass)
     }
 }
 
+TEST_F(ControlsTest, AClassNameGoesWithItsObject)
+{
+    // A component's own class replaces the one its base set, control or not.
+    auto *edit = new ui::Edit(form.get());
+    ui::setVclClass(edit, "TNumEdit");
+    auto *timer = new ui::Timer(form.get());
+    ui::setVclClass(timer, "TTimerDoSistema");
+    EXPECT_EQ(ui::vclClassName(edit).toStdString(), "TNumEdit");
+    EXPECT_EQ(ui::vclClassName(timer).toStdString(), "TTimerDoSistema");
+    EXPECT_TRUE(ui::inheritsVcl(edit, "TCustomEdit"));
+
+    // An object made where a component was destroyed has no class of its own.
+    static_assert(sizeof(QWidget) <= sizeof(ui::Edit) && sizeof(QObject) <= sizeof(ui::Timer));
+    alignas(ui::Edit) unsigned char lugarDoEdit[sizeof(ui::Edit)];
+    auto *antigo = new (lugarDoEdit) ui::Edit(form.get());
+    antigo->~Edit();
+    auto *widget = new (lugarDoEdit) QWidget(form.get());
+    EXPECT_TRUE(ui::vclClassName(widget).isEmpty());
+    EXPECT_FALSE(ui::inheritsVcl(widget, "TWinControl"));
+    widget->~QWidget();
+    alignas(ui::Timer) unsigned char lugarDoTimer[sizeof(ui::Timer)];
+    auto *velho = new (lugarDoTimer) ui::Timer(form.get());
+    velho->~Timer();
+    auto *objeto = new (lugarDoTimer) QObject(form.get());
+    EXPECT_TRUE(ui::vclClassName(objeto).isEmpty());
+    objeto->~QObject();
+}
+
 TEST_F(ControlsTest, KindsFollowTheOriginalInheritance)
 {
     struct Case
