@@ -104,10 +104,12 @@ protected:
             return false;
         }
     }
+    // Only the key the typed texts try: other tests running at the same time take locks of their own.
     int advisoryLocks()
     {
         return tests::valueInOtherSession(
-                   QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"))
+                   QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                  "AND classid = 0 AND objid = 4242"))
             .toInt();
     }
 
