@@ -7,6 +7,8 @@
 #include <QHashFunctions>
 #include <QLocale>
 
+#include <cmath>
+
 namespace xmlimport {
 
 namespace {
@@ -86,6 +88,25 @@ std::optional<QVariantMap> le(db::Query &consulta, const db::Binds &valores)
     return linha;
 }
 
+/// x as QString::number(x, 'g', QLocale::FloatingPointShortest) writes it: a whole number below
+/// 10^15 by its digits, unless its exponent form is shorter (100000 is "1e+05"), as that does.
+QString textoDoNumero(double x)
+{
+    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+        const qint64 inteiro = qint64(x);
+        int digitos = 0, zeros = 0;
+        for (qint64 resto = inteiro < 0 ? -inteiro : inteiro; resto != 0; resto /= 10) {
+            if (zeros == digitos && resto % 10 == 0)
+                ++zeros;
+            ++digitos;
+        }
+        const int mantissa = digitos - zeros;
+        if (inteiro == 0 || mantissa + (mantissa > 1 ? 1 : 0) + 4 >= digitos)
+            return QString::number(inteiro);
+    }
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
 bool letraDeNome(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
@@ -150,13 +171,23 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     lote.open();
     std::vector<std::optional<QVariantMap>> linhas(size_t(valores.size()));
     const std::vector<db::Field *> &campos = lote.fields();
+    // Every row is a copy of one map of the names (no name compared or placed again), its values
+    // written in the map's order: the column of each place, the last of a name repeated.
+    QVariantMap modelo;
+    for (size_t i = 1; i < campos.size(); ++i)
+        modelo.insert(campos.at(i)->fieldName(), QVariant());
+    std::vector<size_t> colunas(size_t(modelo.size()));
+    for (size_t i = 1; i < campos.size(); ++i)
+        colunas[size_t(
+            std::distance(modelo.constBegin(), modelo.constFind(campos.at(i)->fieldName())))] = i;
     for (lote.first(); !lote.eof(); lote.next()) {
         const qint64 posicao = campos.at(0)->asLargeInt();
         if (posicao < 1 || posicao > valores.size() || linhas[size_t(posicao - 1)])
             continue;
-        QVariantMap linha;
-        for (size_t i = 1; i < campos.size(); ++i)
-            linha.insert(campos.at(i)->fieldName(), campos.at(i)->value());
+        QVariantMap linha = modelo;
+        auto valor = linha.begin();
+        for (const size_t coluna : colunas)
+            (valor++).value() = campos.at(coluna)->value();
         linhas[size_t(posicao - 1)] = std::move(linha);
     }
     lote.close();
@@ -190,19 +221,33 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     }
     if (novos.isEmpty())
         return;
-    const QStringList nomes = novos.first().keys();
+    const std::optional<Lote> feito = lote(consulta.sql().text(), novos);
+    if (!feito)
+        return;
+    db::Query leitura(consulta.database());
+    leitura.sql().setText(feito->sql);
+    antecipa(consulta, novos, leitura, feito->valores);
+}
+
+std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSql,
+                                                       const QList<db::Binds> &valores)
+{
+    if (valores.isEmpty())
+        return std::nullopt;
+    const QStringList nomes = valores.first().keys();
     // Each parameter becomes a column of the values' arrays: numbers as numeric, texts as
     // varchar, an empty text as no value (as a row's read binds it). Anything else is read row
     // by row.
-    QString sql = consulta.sql().text();
+    QString sql = consultaSql;
     QString arrays, colunas;
     db::Binds valoresLote;
     for (qsizetype i = 0; i < nomes.size(); ++i) {
         bool texto = false;
         QStringList elementos;
-        for (const db::Binds &v : novos) {
+        elementos.reserve(valores.size());
+        for (const db::Binds &v : valores) {
             if (v.size() != nomes.size() || !v.contains(nomes[i]))
-                return;
+                return std::nullopt;
             const QVariant x = v.value(nomes[i]);
             switch (x.typeId()) {
             case QMetaType::QString:
@@ -213,13 +258,11 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
             case QMetaType::Int:
             case QMetaType::LongLong:
                 if (texto)
-                    return;
-                elementos << (x.isNull() ? QString()
-                                         : QString::number(x.toDouble(), 'g',
-                                                           QLocale::FloatingPointShortest));
+                    return std::nullopt;
+                elementos << (x.isNull() ? QString() : textoDoNumero(x.toDouble()));
                 break;
             default:
-                return;
+                return std::nullopt;
             }
         }
         const QString coluna = QStringLiteral("V%1").arg(i);
@@ -231,39 +274,44 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
         colunas += coluna + QStringLiteral(", ");
         trocaParametro(sql, nomes[i], QStringLiteral("K.") + coluna);
     }
-    db::Query lote(consulta.database());
-    lote.sql().setText(QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +
-                       QStringLiteral(") WITH ORDINALITY K(") + colunas +
-                       QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql +
-                       QStringLiteral(") Q"));
-    antecipa(consulta, novos, lote, valoresLote);
+    return Lote{QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +
+                    QStringLiteral(") WITH ORDINALITY K(") + colunas +
+                    QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql + QStringLiteral(") Q"),
+                std::move(valoresLote)};
 }
 
 QString arrayDeTextos(const QStringList &textos)
 {
-    qsizetype tamanho = 2;
-    for (const QString &texto : textos)
-        tamanho += texto.size() + 3;
-    QString array;
-    array.reserve(tamanho);
-    array += u'{';
+    // written in place: a read-ahead's array holds every key of a document
+    qsizetype tamanho = textos.isEmpty() ? 2 : 1;
+    for (const QString &texto : textos) {
+        tamanho += texto.isEmpty() ? 5 : texto.size() + 3;
+        for (const QChar c : texto)
+            tamanho += c == u'\\' || c == u'"';
+    }
+    QString array(tamanho, Qt::Uninitialized);
+    QChar *p = array.data();
+    *p++ = u'{';
     for (qsizetype i = 0; i < textos.size(); ++i) {
         if (i > 0)
-            array += u',';
+            *p++ = u',';
         const QString &texto = textos[i];
         if (texto.isEmpty()) {
-            array += QLatin1StringView("NULL");
+            for (const char16_t c : u"NULL")
+                if (c)
+                    *p++ = c;
             continue;
         }
-        array += u'"';
+        *p++ = u'"';
         for (const QChar c : texto) {
             if (c == u'\\' || c == u'"')
-                array += u'\\';
-            array += c;
+                *p++ = u'\\';
+            *p++ = c;
         }
-        array += u'"';
+        *p++ = u'"';
     }
-    array += u'}';
+    *p++ = u'}';
+    Q_ASSERT(p == array.constData() + array.size());
     return array;
 }
 
