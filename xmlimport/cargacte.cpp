@@ -148,13 +148,14 @@ public:
         // position among the keys.
         const QString chaveAcesso = QStringLiteral("chave_acesso");
         QList<db::Binds> chaves;
+        QStringList textosChave;
         {
             const db::Binds modelo{{chaveAcesso, QString()},
                                    {QStringLiteral("codigo_empresa"), form.codEmpresa}};
             for (qsizetype i = 0; i < documentos.size(); ++i)
                 if (tipos[size_t(i)] == Tipo::Eletronico) {
-                    db::Binds &valores = chaves.emplace_back(modelo);
-                    valores[chaveAcesso] = documentos[i].text("chave");
+                    textosChave << documentos[i].text("chave");
+                    chaves.emplace_back(modelo)[chaveAcesso] = textosChave.last();
                 }
         }
         struct Nota
@@ -211,7 +212,7 @@ public:
             } else if (tipos[size_t(i)] == Tipo::Eletronico) {
                 const Nota &nota = notas[size_t(chave)];
                 docs.append();
-                campos.poe("chaveacesso", chaves[chave++].value(chaveAcesso));
+                campos.poe("chaveacesso", textosChave[chave++]);
                 if (nota.achada) {
                     campos.poe("DataEmissao", nota.data.isNull()
                                                   ? QString()

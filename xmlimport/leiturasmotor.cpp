@@ -66,6 +66,18 @@ bool equalValues(const QVariant &a, const QVariant &b)
     }
 }
 
+/// Whether a and b hold the same names with values that read the same (as the cache compares
+/// them).
+bool mesmosValores(const db::Binds &a, const db::Binds &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.cbegin(), y = b.cbegin(); x != a.cend(); ++x, ++y)
+        if (x.key() != y.key() || !equalValues(x.value(), y.value()))
+            return false;
+    return true;
+}
+
 size_t hashValores(const db::Binds &valores)
 {
     size_t hash = valores.size();
@@ -140,13 +152,17 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
         return le(consulta, valores);
     }
     Lidas &lidas = lidasDe(consulta);
+    if (lidas.ultimos && mesmosValores(*lidas.ultimos, valores))
+        return lidas.ultimaLinha;
     Valores k{valores, hashValores(valores)};
-    if (auto it = lidas.linhas.find(k); it != lidas.linhas.end())
-        return it->second;
-    ++m_leituras;
-    std::optional<QVariantMap> linha = le(consulta, valores);
-    lidas.linhas.emplace(std::move(k), linha);
-    return linha;
+    auto it = lidas.linhas.find(k);
+    if (it == lidas.linhas.end()) {
+        ++m_leituras;
+        it = lidas.linhas.emplace(std::move(k), le(consulta, valores)).first;
+    }
+    lidas.ultimos = valores;
+    lidas.ultimaLinha = it->second;
+    return it->second;
 }
 
 LeiturasMotor::Lidas &LeiturasMotor::lidasDe(const db::Query &consulta)
@@ -156,6 +172,8 @@ LeiturasMotor::Lidas &LeiturasMotor::lidasDe(const db::Query &consulta)
     if (lidas.sql != consulta.sql().text()) {
         lidas.sql = consulta.sql().text();
         lidas.linhas.clear();
+        lidas.ultimos.reset();
+        lidas.ultimaLinha.reset();
     }
     return lidas;
 }
@@ -198,6 +216,8 @@ void LeiturasMotor::guarda(db::Query &consulta, const QList<db::Binds> &valores,
                            std::vector<std::optional<QVariantMap>> &linhas)
 {
     Lidas &lidas = lidasDe(consulta);
+    lidas.ultimos.reset();
+    lidas.ultimaLinha.reset();
     for (qsizetype i = 0; i < valores.size(); ++i)
         lidas.linhas.insert_or_assign(Valores{valores.at(i), hashValores(valores.at(i))},
                                       std::move(linhas[size_t(i)]));
@@ -245,21 +265,34 @@ std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSq
         bool texto = false;
         QStringList elementos;
         elementos.reserve(valores.size());
+        // a number met again (the company of every key) is written once
+        std::optional<double> ultimo;
+        QString ultimoTexto;
         for (const db::Binds &v : valores) {
-            if (v.size() != nomes.size() || !v.contains(nomes[i]))
+            const auto achado = v.constFind(nomes[i]);
+            if (v.size() != nomes.size() || achado == v.cend())
                 return std::nullopt;
-            const QVariant x = v.value(nomes[i]);
+            const QVariant &x = *achado;
             switch (x.typeId()) {
             case QMetaType::QString:
                 texto = true;
-                elementos << x.toString();
+                elementos << *static_cast<const QString *>(x.constData());
                 break;
             case QMetaType::Double:
             case QMetaType::Int:
             case QMetaType::LongLong:
                 if (texto)
                     return std::nullopt;
-                elementos << (x.isNull() ? QString() : textoDoNumero(x.toDouble()));
+                if (x.isNull()) {
+                    elementos << QString();
+                    break;
+                }
+                if (const double numero = x.toDouble();
+                    !ultimo || *ultimo != numero || std::signbit(*ultimo) != std::signbit(numero)) {
+                    ultimo = numero;
+                    ultimoTexto = textoDoNumero(numero);
+                }
+                elementos << ultimoTexto;
                 break;
             default:
                 return std::nullopt;
@@ -317,12 +350,7 @@ QString arrayDeTextos(const QStringList &textos)
 
 bool LeiturasMotor::Valores::operator==(const Valores &outros) const
 {
-    if (hash != outros.hash || binds.size() != outros.binds.size())
-        return false;
-    for (auto a = binds.cbegin(), b = outros.binds.cbegin(); a != binds.cend(); ++a, ++b)
-        if (a.key() != b.key() || !equalValues(a.value(), b.value()))
-            return false;
-    return true;
+    return hash == outros.hash && mesmosValores(binds, outros.binds);
 }
 
 LeiturasMotor::Execucao::Execucao(LeiturasMotor &leituras) : m_leituras(leituras)

@@ -98,6 +98,9 @@ private:
     {
         QString sql;
         std::unordered_map<Valores, std::optional<QVariantMap>, HashValores> linhas;
+        /// The values asked last and their row: rows in order ask for the same ones again.
+        std::optional<db::Binds> ultimos;
+        std::optional<QVariantMap> ultimaLinha;
     };
     /// consulta's reads in the run, started over when its statement changed.
     Lidas &lidasDe(const db::Query &consulta);

@@ -43,6 +43,15 @@ TEST(LeiturasMotor, ReadsEachStatementAndValuesOncePerRun)
         EXPECT_EQ(le(QStringLiteral("x"), QStringLiteral("yz")), QStringLiteral("x|yz"));
         EXPECT_EQ(leituras.leituras(), 5);
         EXPECT_EQ(trace.count("SELECT CAST"), 5);
+        // another statement on the same query: the values asked last are read again
+        const QString texto = consulta.sql().text();
+        consulta.close();
+        consulta.setSql(QStringLiteral("SELECT 'outra ' || CAST(:a AS varchar) AS v "
+                                       "WHERE CAST(:b AS varchar) IS NOT NULL"));
+        EXPECT_EQ(le(QStringLiteral("x"), QStringLiteral("yz")), QStringLiteral("outra x"));
+        EXPECT_EQ(leituras.leituras(), 6);
+        consulta.close();
+        consulta.setSql(texto);
     }
 
     tests::StatementTrace trace(*database);
