@@ -13,6 +13,9 @@
 #include <platform/ui/speedbutton.h>
 #include <platform/xml/document.h>
 #include <platform/xml/layouts.h>
+#include <platform/xml/pugitree.h>
+
+#include <cstring>
 
 namespace xmlimport {
 
@@ -30,6 +33,27 @@ std::optional<double> valorOpcional(const xml::Node &no, const char *elemento)
     if (texto.trimmed().isEmpty())
         return std::nullopt;
     return xml::decimal(texto, elemento);
+}
+
+/// date as QDate::toString("dd/MM/yyyy") writes it; the digits put straight for the years 1 to
+/// 9999 (the format's engine costs more than the rest of a referenced document's row).
+QString dataDoDocumento(const QDate &date)
+{
+    int ano = 0, mes = 0, dia = 0;
+    date.getDate(&ano, &mes, &dia);
+    if (!date.isValid() || ano < 1 || ano > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t texto[10] = {char16_t(u'0' + dia / 10),
+                                char16_t(u'0' + dia % 10),
+                                u'/',
+                                char16_t(u'0' + mes / 10),
+                                char16_t(u'0' + mes % 10),
+                                u'/',
+                                char16_t(u'0' + ano / 1000),
+                                char16_t(u'0' + ano / 100 % 10),
+                                char16_t(u'0' + ano / 10 % 10),
+                                char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar *>(texto), 10);
 }
 
 /// The species of a paper document by its model.
@@ -110,47 +134,91 @@ public:
     void depoisDosTitulos(DeParaForm &form) override
     {
         const QList<xml::Node> documentos = m_cte.inf().at("infCTeNorm/infDoc").elements();
-        // The company's document of each key, all read in one statement.
-        LeiturasMotor::Execucao execucao(form.leiturasMotor);
+        // each document's kind by its local name, read once
+        enum class Tipo { Papel, Eletronico, Outro };
+        std::vector<Tipo> tipos;
+        tipos.reserve(size_t(documentos.size()));
+        for (const xml::Node &doc : documentos) {
+            const char *nome = xml::localNameIn(xml::pugiNode(doc).name());
+            tipos.push_back(std::strcmp(nome, "infNF") == 0    ? Tipo::Papel
+                            : std::strcmp(nome, "infNFe") == 0 ? Tipo::Eletronico
+                                                               : Tipo::Outro);
+        }
+        // The company's document of each key, all read in one statement: each key's row by its
+        // position among the keys.
+        const QString chaveAcesso = QStringLiteral("chave_acesso");
         QList<db::Binds> chaves;
-        for (const xml::Node &doc : documentos)
-            if (doc.localName() == QLatin1String("infNFe"))
-                chaves.append({{QStringLiteral("chave_acesso"), doc.text("chave")},
-                               {QStringLiteral("codigo_empresa"), form.codEmpresa}});
-        form.leiturasMotor.antecipa(*form.Q_BuscaNfe, chaves);
+        QStringList textosChave;
+        {
+            const db::Binds modelo{{chaveAcesso, QString()},
+                                   {QStringLiteral("codigo_empresa"), form.codEmpresa}};
+            for (qsizetype i = 0; i < documentos.size(); ++i)
+                if (tipos[size_t(i)] == Tipo::Eletronico) {
+                    textosChave << documentos[i].text("chave");
+                    chaves.emplace_back(modelo)[chaveAcesso] = textosChave.last();
+                }
+        }
+        struct Nota
+        {
+            bool achada = false;
+            QVariant data, serie, numero;
+        };
+        std::vector<Nota> notas(size_t(chaves.size()));
+        const std::optional<LeiturasMotor::Lote> lote =
+            LeiturasMotor::lote(form.Q_BuscaNfe->sql().text(), chaves);
+        if (lote) {
+            db::Query leitura(form.Q_BuscaNfe->database());
+            leitura.sql().setText(lote->sql);
+            leitura.setParamValues(lote->valores);
+            leitura.open();
+            const db::Field &posicao = leitura.field(0);
+            const db::Field &data = leitura.fieldByName(QStringLiteral("data_emissao"));
+            const db::Field &serie = leitura.fieldByName(QStringLiteral("serie"));
+            const db::Field &numero = leitura.fieldByName(QStringLiteral("numero_documento"));
+            for (leitura.first(); !leitura.eof(); leitura.next()) {
+                const qint64 n = posicao.asLargeInt();
+                if (n < 1 || n > qint64(notas.size()) || notas[size_t(n - 1)].achada)
+                    continue;
+                notas[size_t(n - 1)] = {true, data.value(), serie.value(), numero.value()};
+            }
+        } else {
+            for (qsizetype i = 0; i < chaves.size(); ++i)
+                if (const std::optional<QVariantMap> linha =
+                        form.leiturasMotor.primeiraLinha(*form.Q_BuscaNfe, chaves[i]))
+                    notas[size_t(i)] = {true, linha->value(QStringLiteral("data_emissao")),
+                                        linha->value(QStringLiteral("serie")),
+                                        linha->value(QStringLiteral("numero_documento"))};
+        }
 
         db::Query &docs = *form.RxMemoryDocRelacionados;
         const db::ControlsDisabled semControles(docs);
         carga::Campos campos(docs);
         qsizetype chave = 0;
-        for (const xml::Node &doc : documentos) {
-            const QString tipo = doc.localName();
-            if (tipo == QLatin1String("infNF")) {
+        for (qsizetype i = 0; i < documentos.size(); ++i) {
+            const xml::Node &doc = documentos[i];
+            if (tipos[size_t(i)] == Tipo::Papel) {
                 docs.append();
                 const QString modelo = doc.text("mod");
                 const QString emissao = doc.text("dEmi");
                 campos.poe("chaveacesso", QString());
                 campos.poe("DataEmissao", emissao.isEmpty() ? QString() : xml::dataXml(emissao));
                 campos.poe("serie", doc.text("serie"));
-                if (const std::optional<double> numero = valorOpcional(doc, "nDoc"))
-                    campos.poe("Nota", *numero);
+                if (const std::optional<double> numeroNota = valorOpcional(doc, "nDoc"))
+                    campos.poe("Nota", *numeroNota);
                 campos.poe("Mod", modelo);
                 campos.poe("valor", doc.text("vNF"));
                 campos.poe("especie", especieDoModelo(modelo));
                 docs.post();
-            } else if (tipo == QLatin1String("infNFe")) {
-                const db::Binds &valores = chaves[chave++];
-                const std::optional<QVariantMap> nota =
-                    form.leiturasMotor.primeiraLinha(*form.Q_BuscaNfe, valores);
+            } else if (tipos[size_t(i)] == Tipo::Eletronico) {
+                const Nota &nota = notas[size_t(chave)];
                 docs.append();
-                campos.poe("chaveacesso", valores.value(QStringLiteral("chave_acesso")));
-                if (nota) {
-                    const QVariant data = nota->value(QStringLiteral("data_emissao"));
-                    campos.poe("DataEmissao", data.isNull() ? QString()
-                                                            : data.toDate().toString(
-                                                                  QStringLiteral("dd/MM/yyyy")));
-                    campos.poe("serie", nota->value(QStringLiteral("serie")));
-                    campos.poe("Nota", nota->value(QStringLiteral("numero_documento")));
+                campos.poe("chaveacesso", textosChave[chave++]);
+                if (nota.achada) {
+                    campos.poe("DataEmissao", nota.data.isNull()
+                                                  ? QString()
+                                                  : dataDoDocumento(nota.data.toDate()));
+                    campos.poe("serie", nota.serie);
+                    campos.poe("Nota", nota.numero);
                 }
                 campos.poe("especie", QStringLiteral("NFe"));
                 campos.poe("Mod", QStringLiteral("NFe"));

@@ -1,5 +1,9 @@
 #include "deparasql.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace xmlimport::deparasql {
 
 const char *const FornecedorEmitente = R"sql(SELECT F.CODIGO_FORNECEDOR, E.UF
@@ -215,14 +219,40 @@ const char *const ParametrosMateriais = R"sql(SELECT *
 
 QString comOrdens(const char *texto, const QStringList &ordens, db::Binds &binds)
 {
-    QStringList marcas;
-    for (qsizetype i = 0; i < ordens.size(); ++i) {
-        const QString nome = QStringLiteral("ordem_%1").arg(i);
-        marcas << QLatin1Char(':') + nome;
-        binds.insert(nome, ordens.at(i));
+    // The text depends on the statement and the number of orders alone, and the material
+    // completion asks for it at every row: each is made once and kept (a few statements, one or
+    // a few orders), checked against the statement's text.
+    struct Feito
+    {
+        const char *texto;
+        QByteArray original;
+        QString sql;
+        QStringList nomes;
+    };
+    static std::mutex guarda;
+    static std::vector<Feito> feitos;
+    const qsizetype n = ordens.size();
+    const std::lock_guard trava(guarda);
+    auto feito = std::find_if(feitos.begin(), feitos.end(), [&](const Feito &f) {
+        return f.texto == texto && f.nomes.size() == n && f.original == texto;
+    });
+    if (feito == feitos.end()) {
+        if (feitos.size() >= 64)
+            feitos.clear();
+        Feito novo{texto, QByteArray(texto), {}, {}};
+        QStringList marcas;
+        for (qsizetype i = 0; i < n; ++i) {
+            novo.nomes << QStringLiteral("ordem_%1").arg(i);
+            marcas << QLatin1Char(':') + novo.nomes.last();
+        }
+        novo.sql = QString::fromUtf8(texto).replace(QStringLiteral(":ordem_0"),
+                                                    marcas.join(QStringLiteral(", ")));
+        feitos.push_back(std::move(novo));
+        feito = feitos.end() - 1;
     }
-    return QString::fromUtf8(texto).replace(QStringLiteral(":ordem_0"),
-                                            marcas.join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < n; ++i)
+        binds.insert(feito->nomes.at(i), ordens.at(i));
+    return feito->sql;
 }
 
 QString comOrdens(const QStringList &ordens, db::Binds &binds)

@@ -7,6 +7,8 @@
 #include <QHashFunctions>
 #include <QLocale>
 
+#include <cmath>
+
 namespace xmlimport {
 
 namespace {
@@ -64,6 +66,18 @@ bool equalValues(const QVariant &a, const QVariant &b)
     }
 }
 
+/// Whether a and b hold the same names with values that read the same (as the cache compares
+/// them).
+bool mesmosValores(const db::Binds &a, const db::Binds &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.cbegin(), y = b.cbegin(); x != a.cend(); ++x, ++y)
+        if (x.key() != y.key() || !equalValues(x.value(), y.value()))
+            return false;
+    return true;
+}
+
 size_t hashValores(const db::Binds &valores)
 {
     size_t hash = valores.size();
@@ -84,6 +98,25 @@ std::optional<QVariantMap> le(db::Query &consulta, const db::Binds &valores)
     for (db::Field *campo : consulta.fields())
         linha.insert(campo->fieldName(), campo->value());
     return linha;
+}
+
+/// x as QString::number(x, 'g', QLocale::FloatingPointShortest) writes it: a whole number below
+/// 10^15 by its digits, unless its exponent form is shorter (100000 is "1e+05"), as that does.
+QString textoDoNumero(double x)
+{
+    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+        const qint64 inteiro = qint64(x);
+        int digitos = 0, zeros = 0;
+        for (qint64 resto = inteiro < 0 ? -inteiro : inteiro; resto != 0; resto /= 10) {
+            if (zeros == digitos && resto % 10 == 0)
+                ++zeros;
+            ++digitos;
+        }
+        const int mantissa = digitos - zeros;
+        if (inteiro == 0 || mantissa + (mantissa > 1 ? 1 : 0) + 4 >= digitos)
+            return QString::number(inteiro);
+    }
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
 }
 
 bool letraDeNome(QChar c)
@@ -119,13 +152,17 @@ std::optional<QVariantMap> LeiturasMotor::primeiraLinha(db::Query &consulta,
         return le(consulta, valores);
     }
     Lidas &lidas = lidasDe(consulta);
+    if (lidas.ultimos && mesmosValores(*lidas.ultimos, valores))
+        return lidas.ultimaLinha;
     Valores k{valores, hashValores(valores)};
-    if (auto it = lidas.linhas.find(k); it != lidas.linhas.end())
-        return it->second;
-    ++m_leituras;
-    std::optional<QVariantMap> linha = le(consulta, valores);
-    lidas.linhas.emplace(std::move(k), linha);
-    return linha;
+    auto it = lidas.linhas.find(k);
+    if (it == lidas.linhas.end()) {
+        ++m_leituras;
+        it = lidas.linhas.emplace(std::move(k), le(consulta, valores)).first;
+    }
+    lidas.ultimos = valores;
+    lidas.ultimaLinha = it->second;
+    return it->second;
 }
 
 LeiturasMotor::Lidas &LeiturasMotor::lidasDe(const db::Query &consulta)
@@ -135,6 +172,8 @@ LeiturasMotor::Lidas &LeiturasMotor::lidasDe(const db::Query &consulta)
     if (lidas.sql != consulta.sql().text()) {
         lidas.sql = consulta.sql().text();
         lidas.linhas.clear();
+        lidas.ultimos.reset();
+        lidas.ultimaLinha.reset();
     }
     return lidas;
 }
@@ -150,13 +189,23 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     lote.open();
     std::vector<std::optional<QVariantMap>> linhas(size_t(valores.size()));
     const std::vector<db::Field *> &campos = lote.fields();
+    // Every row is a copy of one map of the names (no name compared or placed again), its values
+    // written in the map's order: the column of each place, the last of a name repeated.
+    QVariantMap modelo;
+    for (size_t i = 1; i < campos.size(); ++i)
+        modelo.insert(campos.at(i)->fieldName(), QVariant());
+    std::vector<size_t> colunas(size_t(modelo.size()));
+    for (size_t i = 1; i < campos.size(); ++i)
+        colunas[size_t(
+            std::distance(modelo.constBegin(), modelo.constFind(campos.at(i)->fieldName())))] = i;
     for (lote.first(); !lote.eof(); lote.next()) {
         const qint64 posicao = campos.at(0)->asLargeInt();
         if (posicao < 1 || posicao > valores.size() || linhas[size_t(posicao - 1)])
             continue;
-        QVariantMap linha;
-        for (size_t i = 1; i < campos.size(); ++i)
-            linha.insert(campos.at(i)->fieldName(), campos.at(i)->value());
+        QVariantMap linha = modelo;
+        auto valor = linha.begin();
+        for (const size_t coluna : colunas)
+            (valor++).value() = campos.at(coluna)->value();
         linhas[size_t(posicao - 1)] = std::move(linha);
     }
     lote.close();
@@ -167,6 +216,8 @@ void LeiturasMotor::guarda(db::Query &consulta, const QList<db::Binds> &valores,
                            std::vector<std::optional<QVariantMap>> &linhas)
 {
     Lidas &lidas = lidasDe(consulta);
+    lidas.ultimos.reset();
+    lidas.ultimaLinha.reset();
     for (qsizetype i = 0; i < valores.size(); ++i)
         lidas.linhas.insert_or_assign(Valores{valores.at(i), hashValores(valores.at(i))},
                                       std::move(linhas[size_t(i)]));
@@ -190,36 +241,61 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
     }
     if (novos.isEmpty())
         return;
-    const QStringList nomes = novos.first().keys();
+    const std::optional<Lote> feito = lote(consulta.sql().text(), novos);
+    if (!feito)
+        return;
+    db::Query leitura(consulta.database());
+    leitura.sql().setText(feito->sql);
+    antecipa(consulta, novos, leitura, feito->valores);
+}
+
+std::optional<LeiturasMotor::Lote> LeiturasMotor::lote(const QString &consultaSql,
+                                                       const QList<db::Binds> &valores)
+{
+    if (valores.isEmpty())
+        return std::nullopt;
+    const QStringList nomes = valores.first().keys();
     // Each parameter becomes a column of the values' arrays: numbers as numeric, texts as
     // varchar, an empty text as no value (as a row's read binds it). Anything else is read row
     // by row.
-    QString sql = consulta.sql().text();
+    QString sql = consultaSql;
     QString arrays, colunas;
     db::Binds valoresLote;
     for (qsizetype i = 0; i < nomes.size(); ++i) {
         bool texto = false;
         QStringList elementos;
-        for (const db::Binds &v : novos) {
-            if (v.size() != nomes.size() || !v.contains(nomes[i]))
-                return;
-            const QVariant x = v.value(nomes[i]);
+        elementos.reserve(valores.size());
+        // a number met again (the company of every key) is written once
+        std::optional<double> ultimo;
+        QString ultimoTexto;
+        for (const db::Binds &v : valores) {
+            const auto achado = v.constFind(nomes[i]);
+            if (v.size() != nomes.size() || achado == v.cend())
+                return std::nullopt;
+            const QVariant &x = *achado;
             switch (x.typeId()) {
             case QMetaType::QString:
                 texto = true;
-                elementos << x.toString();
+                elementos << *static_cast<const QString *>(x.constData());
                 break;
             case QMetaType::Double:
             case QMetaType::Int:
             case QMetaType::LongLong:
                 if (texto)
-                    return;
-                elementos << (x.isNull() ? QString()
-                                         : QString::number(x.toDouble(), 'g',
-                                                           QLocale::FloatingPointShortest));
+                    return std::nullopt;
+                if (x.isNull()) {
+                    elementos << QString();
+                    break;
+                }
+                if (const double numero = x.toDouble();
+                    !ultimo || *ultimo != numero || std::signbit(*ultimo) != std::signbit(numero)) {
+                    ultimo = numero;
+                    ultimoTexto = textoDoNumero(numero);
+                }
+                elementos << ultimoTexto;
                 break;
             default:
-                return;
+                return std::nullopt;
             }
         }
         const QString coluna = QStringLiteral("V%1").arg(i);
@@ -231,50 +307,50 @@ void LeiturasMotor::antecipa(db::Query &consulta, const QList<db::Binds> &valore
         colunas += coluna + QStringLiteral(", ");
         trocaParametro(sql, nomes[i], QStringLiteral("K.") + coluna);
     }
-    db::Query lote(consulta.database());
-    lote.sql().setText(QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +
-                       QStringLiteral(") WITH ORDINALITY K(") + colunas +
-                       QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql +
-                       QStringLiteral(") Q"));
-    antecipa(consulta, novos, lote, valoresLote);
+    return Lote{QStringLiteral("SELECT K.POSICAO, Q.* FROM UNNEST(") + arrays +
+                    QStringLiteral(") WITH ORDINALITY K(") + colunas +
+                    QStringLiteral("POSICAO) CROSS JOIN LATERAL (") + sql + QStringLiteral(") Q"),
+                std::move(valoresLote)};
 }
 
 QString arrayDeTextos(const QStringList &textos)
 {
-    qsizetype tamanho = 2;
-    for (const QString &texto : textos)
-        tamanho += texto.size() + 3;
-    QString array;
-    array.reserve(tamanho);
-    array += u'{';
+    // written in place: a read-ahead's array holds every key of a document
+    qsizetype tamanho = textos.isEmpty() ? 2 : 1;
+    for (const QString &texto : textos) {
+        tamanho += texto.isEmpty() ? 5 : texto.size() + 3;
+        for (const QChar c : texto)
+            tamanho += c == u'\\' || c == u'"';
+    }
+    QString array(tamanho, Qt::Uninitialized);
+    QChar *p = array.data();
+    *p++ = u'{';
     for (qsizetype i = 0; i < textos.size(); ++i) {
         if (i > 0)
-            array += u',';
+            *p++ = u',';
         const QString &texto = textos[i];
         if (texto.isEmpty()) {
-            array += QLatin1StringView("NULL");
+            for (const char16_t c : u"NULL")
+                if (c)
+                    *p++ = c;
             continue;
         }
-        array += u'"';
+        *p++ = u'"';
         for (const QChar c : texto) {
             if (c == u'\\' || c == u'"')
-                array += u'\\';
-            array += c;
+                *p++ = u'\\';
+            *p++ = c;
         }
-        array += u'"';
+        *p++ = u'"';
     }
-    array += u'}';
+    *p++ = u'}';
+    Q_ASSERT(p == array.constData() + array.size());
     return array;
 }
 
 bool LeiturasMotor::Valores::operator==(const Valores &outros) const
 {
-    if (hash != outros.hash || binds.size() != outros.binds.size())
-        return false;
-    for (auto a = binds.cbegin(), b = outros.binds.cbegin(); a != binds.cend(); ++a, ++b)
-        if (a.key() != b.key() || !equalValues(a.value(), b.value()))
-            return false;
-    return true;
+    return hash == outros.hash && mesmosValores(binds, outros.binds);
 }
 
 LeiturasMotor::Execucao::Execucao(LeiturasMotor &leituras) : m_leituras(leituras)

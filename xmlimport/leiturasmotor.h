@@ -49,6 +49,17 @@ public:
     /// @throw db::Error
     void antecipa(db::Query &consulta, const QList<db::Binds> &valores);
 
+    /// The statement antecipa sends for sql (a query's text) and valores (every one with the same
+    /// names, numbers and texts): its first column the position (from 1) in valores of the
+    /// values a row answers, the others sql's columns, each position's first row the one sql
+    /// reads with them. Nothing when the values cannot travel as arrays.
+    struct Lote
+    {
+        QString sql;
+        db::Binds valores;
+    };
+    static std::optional<Lote> lote(const QString &sql, const QList<db::Binds> &valores);
+
     bool emExecucao() const { return m_profundidade > 0; }
     /// The statements sent to the database since the outermost run began.
     int leituras() const { return m_leituras; }
@@ -87,6 +98,9 @@ private:
     {
         QString sql;
         std::unordered_map<Valores, std::optional<QVariantMap>, HashValores> linhas;
+        /// The values asked last and their row: rows in order ask for the same ones again.
+        std::optional<db::Binds> ultimos;
+        std::optional<QVariantMap> ultimaLinha;
     };
     /// consulta's reads in the run, started over when its statement changed.
     Lidas &lidasDe(const db::Query &consulta);

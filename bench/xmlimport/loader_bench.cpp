@@ -249,7 +249,7 @@ void BM_BareCte(benchmark::State &state)
         statement(QString::fromUtf8(xmlimport::carganfesql::VerificaTransportadora),
                   {{QStringLiteral("codigo_fornecedor"), 501.0},
                    {QStringLiteral("sequencial_categoria_entrada"), 0.0}}));
-    // the keys' documents in one statement, as the loader reads them ahead (LeiturasMotor)
+    // the keys' documents in one statement, as the loader sends it (LeiturasMotor::lote)
     QStringList textos, empresas;
     for (int i = 1; i <= chaves; ++i)
         textos << chaveNfe(i), empresas << QStringLiteral("71");

@@ -1,5 +1,7 @@
 #include "datasource.h"
 
+#include <QVarLengthArray>
+
 #include "field.h"
 #include "query.h"
 
@@ -121,7 +123,8 @@ bool DataSource::edit()
 
 void DataSource::updateData()
 {
-    const std::vector<Handler> handlers = m_handlers;
+    // a handler may add or remove handlers: the ones of the call's start, kept off the heap
+    const QVarLengthArray<Handler, 4> handlers(m_handlers.begin(), m_handlers.end());
     for (const Handler &h : handlers)
         if (h.receiver && h.fn)
             h.fn();

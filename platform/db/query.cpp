@@ -1,5 +1,7 @@
 #include "query.h"
 
+#include <QVarLengthArray>
+
 #include "database.h"
 #include "datasource.h"
 #include "error.h"
@@ -712,7 +714,9 @@ void Query::enableControls()
 
 void Query::requestUpdateData()
 {
-    const std::vector<DataSource *> sources = m_sources;
+    // a handler may add or remove sources: the ones of the call's start, kept off the heap (every
+    // post asks)
+    const QVarLengthArray<DataSource *, 8> sources(m_sources.begin(), m_sources.end());
     for (DataSource *s : sources)
         s->updateData();
     Q_EMIT updateDataRequested();

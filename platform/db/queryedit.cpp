@@ -46,7 +46,7 @@ void Query::beginInsert(bool append)
     if (beforeScroll)
         beforeScroll(*this);
     auto rec = std::make_unique<Record>();
-    rec->cur.assign(size_t(columnCount()), QVariant());
+    rec->cur.resize(size_t(columnCount())); // nulls, made in place
     rec->status = UpdateStatus::Inserted;
     rec->posted = false;
     m_records.push_back(std::move(rec));
@@ -59,7 +59,8 @@ void Query::beginInsert(bool append)
         m_all.insert(size_t(m_all.indexOf(m_visible[size_t(pos)])), ref);
         m_visible.insert(size_t(pos), ref);
     }
-    m_buffer.assign(size_t(columnCount()), QVariant());
+    m_buffer.clear();
+    m_buffer.resize(size_t(columnCount()));
     m_modifiedFlags.assign(size_t(columnCount()), 0);
     m_current = pos;
     m_bof = m_eof = false;

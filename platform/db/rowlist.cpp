@@ -184,6 +184,12 @@ void RowList::insert(size_t pos, qint32 ref)
         return;
     }
     const int node = newNode(ref);
+    if (pos >= size_t(m_treeSize)) {
+        // at the end (a row appended): splitting there leaves the tree as it is
+        m_root = merge(m_root, m_treeSize, node);
+        ++m_treeSize;
+        return;
+    }
     int left = -1, right = -1;
     split(m_root, int(pos), left, right);
     m_root = merge(merge(left, int(pos), node), int(pos) + 1, right);

@@ -58,7 +58,8 @@ TEST(RowList, RandomChangesMatchAVector)
             const unsigned what = random() % 100;
             if (model.empty() || (what < 60 && grow && !unused.empty()) ||
                 (what < 15 && !grow && !unused.empty())) {
-                const size_t pos = random() % (model.size() + 1);
+                // a quarter of the rows appended, as memory tables add them
+                const size_t pos = what % 4 == 0 ? model.size() : random() % (model.size() + 1);
                 const qint32 ref = take();
                 list.insert(pos, ref);
                 model.insert(model.begin() + qint64(pos), ref);

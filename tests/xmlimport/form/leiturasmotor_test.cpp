@@ -43,6 +43,15 @@ TEST(LeiturasMotor, ReadsEachStatementAndValuesOncePerRun)
         EXPECT_EQ(le(QStringLiteral("x"), QStringLiteral("yz")), QStringLiteral("x|yz"));
         EXPECT_EQ(leituras.leituras(), 5);
         EXPECT_EQ(trace.count("SELECT CAST"), 5);
+        // another statement on the same query: the values asked last are read again
+        const QString texto = consulta.sql().text();
+        consulta.close();
+        consulta.setSql(QStringLiteral("SELECT 'outra ' || CAST(:a AS varchar) AS v "
+                                       "WHERE CAST(:b AS varchar) IS NOT NULL"));
+        EXPECT_EQ(le(QStringLiteral("x"), QStringLiteral("yz")), QStringLiteral("outra x"));
+        EXPECT_EQ(leituras.leituras(), 6);
+        consulta.close();
+        consulta.setSql(texto);
     }
 
     tests::StatementTrace trace(*database);
@@ -67,6 +76,11 @@ TEST(LeiturasMotor, ReadsAheadWhatEachValuesWouldRead)
         {{QStringLiteral("a"), QStringLiteral("nada")}, {QStringLiteral("n"), 3.0}},
         {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("n"), -0.25}},
         {{QStringLiteral("a"), QStringLiteral("ja lida")}, {QStringLiteral("n"), 7.0}},
+        {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("n"), 100000.0}},
+        {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("n"), -1200000.0}},
+        {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("n"), 999999999999999.0}},
+        {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("n"), 1e15}},
+        {{QStringLiteral("a"), QStringLiteral("")}, {QStringLiteral("n"), -0.0}},
     };
     xmlimport::LeiturasMotor leituras;
     auto texto = [](const std::optional<QVariantMap> &linha) {
@@ -76,10 +90,11 @@ TEST(LeiturasMotor, ReadsAheadWhatEachValuesWouldRead)
     for (const db::Binds &v : valores)
         esperado << texto(leituras.primeiraLinha(consulta, v));
     EXPECT_EQ(esperado.join(u'/'),
-              QStringLiteral("x\"y\\z, {w}|1.5/<nulo>|2/<none>/x|-0.25/ja lida|7"));
+              QStringLiteral("x\"y\\z, {w}|1.5/<nulo>|2/<none>/x|-0.25/ja lida|7/x|100000/"
+                             "x|-1200000/x|999999999999999/x|1000000000000000/<nulo>|0"));
 
     xmlimport::LeiturasMotor::Execucao execucao(leituras);
-    leituras.primeiraLinha(consulta, valores.last());
+    leituras.primeiraLinha(consulta, valores.at(4)); // "ja lida"
     tests::StatementTrace trace(*database);
     leituras.antecipa(consulta, valores);
     QStringList lidas;

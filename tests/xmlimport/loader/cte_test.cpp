@@ -290,6 +290,8 @@ TEST_F(CteLoader, ReferencedDocuments)
     const QString saida = QStringLiteral("35190511222333000181550010000002221000002224");
     const QString outra = QStringLiteral("35190511222333000181550010000003331000003335");
     const QString ausente = QStringLiteral("35190599999999000199550010000004441000004446");
+    const QString antiga = QStringLiteral("35190511222333000181550010000005551000005557");
+    const QString semData = QStringLiteral("35190511222333000181550010000006661000006668");
     tests::adminExec(
         QStringLiteral(
             "DELETE FROM norva_nfe.nota_fiscal WHERE id_nota_fiscal BETWEEN 7101 AND 7109;\n"
@@ -297,8 +299,10 @@ TEST_F(CteLoader, ReferencedDocuments)
             "tipo_documento, especie, serie, numero_documento, data_emissao) VALUES "
             "(7101, '%1', 1, 'E', 'NFe', '1', 111, '2019-04-28 09:15:00'), "
             "(7102, '%2', 1, 'S', 'NFe', '2', 222, '2019-04-29 00:00:00'), "
-            "(7103, '%3', 5, 'E', 'NFe', '3', 333, '2019-04-30 00:00:00');")
-            .arg(entrada, saida, outra));
+            "(7103, '%3', 5, 'E', 'NFe', '3', 333, '2019-04-30 00:00:00'), "
+            "(7104, '%4', 1, 'E', 'NFe', '4', 555, '0987-03-05 00:00:00'), "
+            "(7105, '%5', 1, 'E', 'NFe', '5', 666, NULL);")
+            .arg(entrada, saida, outra, antiga, semData));
     auto nf = [](const char *modelo, const char *numero) {
         return QStringLiteral("<infNF><mod>%1</mod><serie>7</serie><nDoc>%2</nDoc>"
                               "<dEmi>2019-04-20</dEmi><vBC>0</vBC><vICMS>0</vICMS><vBCST>0"
@@ -326,6 +330,11 @@ TEST_F(CteLoader, ReferencedDocuments)
          "NFe|111|28/04/2019|NFe|1|" + entrada.toStdString() + "|\n" + "NFe|222|29/04/2019|NFe|2|" +
              saida.toStdString() + "|\n" + "NFe|||NFe||" + outra.toStdString() + "|\n" +
              "NFe|||NFe||" + ausente.toStdString() + "|"},
+        {"keys: a year below 1000, no issue date, a key given twice",
+         nfe(antiga) + nfe(semData) + nfe(entrada) + nfe(entrada),
+         "NFe|555|05/03/0987|NFe|4|" + antiga.toStdString() + "|\n" + "NFe|666||NFe|5|" +
+             semData.toStdString() + "|\n" + "NFe|111|28/04/2019|NFe|1|" + entrada.toStdString() +
+             "|\n" + "NFe|111|28/04/2019|NFe|1|" + entrada.toStdString() + "|"},
         {"other documents",
          QStringLiteral("<infOutros><tpDoc>99</tpDoc><descOutros>DECLARACAO</descOutros>"
                         "<nDoc>9</nDoc><dEmi>2019-04-20</dEmi><vDocFisc>10.00</vDocFisc>"
