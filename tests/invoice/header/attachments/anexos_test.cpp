@@ -20,6 +20,7 @@
 
 #include <tests/support/db_environment.h>
 #include <tests/support/os_recordingdesktop.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QDir>
@@ -395,6 +396,7 @@ TEST_P(AnexosOf, TheEditorsFileChoiceStoredWithTheRow)
          [&] {
              subforms::AnexoEditor *a = anexoEditor();
              ASSERT_TRUE(a->isShowingModal());
+             ui::test::expectLaidOut(a, a->objectName());
              EXPECT_TRUE(a->edtArquivo->isReadOnly());
              chooseAndDescribe(primeiro, QStringLiteral("Primeiro"));
              click(a->B_Novo);

@@ -19,6 +19,7 @@
 #include <platform/uidata/dbedit.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QDate>
@@ -265,6 +266,7 @@ TEST_P(FreteOf, TheNumbersLookupFollowsTheSupplier)
 {
     add([this] {
         subforms::FreteEditor *f = freteEditor();
+        ui::test::expectLaidOut(f, f->objectName());
         EXPECT_FALSE(f->b_Nota->isEnabled());
         const QString razao =
             value(QStringLiteral("SELECT razao_social FROM norva_mat.fornecedor WHERE "
