@@ -4,11 +4,8 @@ TF_Nota_Entrada_Detalhe_Anexos_Novo *F_Nota_Entrada_Detalhe_Anexos_Novo = nullpt
 
 TF_Nota_Entrada_Detalhe_Anexos_Novo::TF_Nota_Entrada_Detalhe_Anexos_Novo(
     header::HeaderContext &context, QWidget *owner)
-    : TF_DetailGrid5(owner, QStringLiteral("F_Nota_Entrada_Detalhe_Anexos_Novo"))
-{
-    setCaption(QStringLiteral("Detalhes Anexos"));
-    DS_NotaEntradaAnexos = context.dataSource(QStringLiteral("DS_NotaEntradaAnexos"));
-}
+    : AnexoEditor(context, owner, QStringLiteral("F_Nota_Entrada_Detalhe_Anexos_Novo"))
+{}
 
 TF_Nota_Entrada_Detalhe_Anexos_Novo::~TF_Nota_Entrada_Detalhe_Anexos_Novo()
 {

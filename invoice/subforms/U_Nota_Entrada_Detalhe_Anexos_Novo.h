@@ -1,14 +1,11 @@
 #pragma once
 
-// The attachment editor over the header's Q_NotaEntradaAnexos (generation 5: the delete asks
-// its question). The header writes the chosen file into the row after the post; the editor
-// offers no file choice.
+// The unified header's attachment editor (the one editor of both headers, under the unified name
+// and global instance).
 
-#include <framework/forms/C_DetailGrid5.h>
-#include <invoice/header/context/headercontext.h>
-#include <invoice/header/context/services/subformservices.h>
+#include "anexoeditor.h"
 
-class TF_Nota_Entrada_Detalhe_Anexos_Novo : public TF_DetailGrid5, public header::AnexosServices
+class TF_Nota_Entrada_Detalhe_Anexos_Novo : public subforms::AnexoEditor
 {
     Q_OBJECT
 
@@ -16,12 +13,6 @@ public:
     explicit TF_Nota_Entrada_Detalhe_Anexos_Novo(header::HeaderContext &context,
                                                  QWidget *owner = nullptr);
     ~TF_Nota_Entrada_Detalhe_Anexos_Novo() override;
-
-    ui::Form *form() override { return this; }
-    TF_DetailGrid5 *editor() override { return this; }
-
-    /// The header's source (not owned; nullptr when the header has none).
-    db::DataSource *DS_NotaEntradaAnexos = nullptr;
 };
 
 extern TF_Nota_Entrada_Detalhe_Anexos_Novo *F_Nota_Entrada_Detalhe_Anexos_Novo;

@@ -4,11 +4,8 @@ TF_Nota_Entrada_Frete_Novo *F_Nota_Entrada_Frete_Novo = nullptr;
 
 TF_Nota_Entrada_Frete_Novo::TF_Nota_Entrada_Frete_Novo(header::HeaderContext &context,
                                                        QWidget *owner)
-    : TF_DetailGrid2(owner, QStringLiteral("F_Nota_Entrada_Frete_Novo"))
-{
-    setCaption(QStringLiteral("Rateio de Frete"));
-    DS_Frete_Nota = context.dataSource(QStringLiteral("DS_Frete_Nota"));
-}
+    : FreteEditor(context, owner, QStringLiteral("F_Nota_Entrada_Frete_Novo"))
+{}
 
 TF_Nota_Entrada_Frete_Novo::~TF_Nota_Entrada_Frete_Novo()
 {

@@ -59,7 +59,7 @@ extern TF_Nota_Entrada_Detalhe_Anexos *F_Nota_Entrada_Detalhe_Anexos;
 
 /// "Rateio de Frete".
 class TF_Nota_Entrada_Frete final
-    : public subforms::ClassicTwin<TF_Nota_Entrada_Frete_Novo, TF_Nota_Entrada_Frete>
+    : public subforms::ClassicTwin<subforms::FreteEditor, TF_Nota_Entrada_Frete>
 {
 public:
     explicit TF_Nota_Entrada_Frete(header::HeaderContext &context)
@@ -150,8 +150,7 @@ public:
 
 /// "Detalhes Anexos".
 class TF_Nota_Entrada_Detalhe_Anexos final
-    : public subforms::ClassicTwin<TF_Nota_Entrada_Detalhe_Anexos_Novo,
-                                   TF_Nota_Entrada_Detalhe_Anexos>
+    : public subforms::ClassicTwin<subforms::AnexoEditor, TF_Nota_Entrada_Detalhe_Anexos>
 {
 public:
     explicit TF_Nota_Entrada_Detalhe_Anexos(header::HeaderContext &context)

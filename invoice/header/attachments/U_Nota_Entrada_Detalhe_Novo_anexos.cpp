@@ -78,7 +78,7 @@ void header::AttachmentsRoom::gravaNotaEmEdicao()
 
 void header::AttachmentsRoom::B_AdicionaAnexosClick()
 {
-    if (policy().neutral(Routine::B_AdicionaAnexosClick) || !ui::ownEnabled(B_AdicionaAnexos))
+    if (!ui::ownEnabled(B_AdicionaAnexos))
         return;
     gravaNotaEmEdicao();
     if (AnexosServices *anexos = subForms() ? subForms()->anexos() : nullptr)
@@ -110,8 +110,7 @@ void header::AttachmentsRoom::view_AnexosDblClick()
 
 void header::AttachmentsRoom::Q_NotaEntradaAnexosAfterScroll(db::Query &q)
 {
-    if (policy().neutral(Routine::Q_NotaEntradaAnexosAfterScroll) ||
-        policy().isReadOnlySituation(situacao()))
+    if (policy().isReadOnlySituation(situacao()))
         return;
     const bool daNota = !q.isEmpty() && db::column(q, "TIPO").asString() == QLatin1String("N");
     B_ModificaAnexos->setEnabled(daNota);

@@ -104,6 +104,11 @@ void TF_Nota_Entrada_Detalhe::wire()
     // off until a showing enables it by the document's situation
     b_conferir_nota->setEnabled(false);
     wireDadosTotais();
+    // The freight notes, the import invoices and the attachments are the rooms'.
+    wireFrete();
+    wireInvoices();
+    wireSomaInvoices();
+    wireAnexos();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -472,9 +472,9 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
 {
     TabSheetFrete = sheet(PageControl1, "TabSheetFrete", "Rateio de Frete");
     panelFrete = aligned<ui::Panel>(TabSheetFrete, "panelFrete", ui::Align::Top, 30);
-    button(panelFrete, "b_add_frete", "Adiciona", 4, 4, 80);
-    button(panelFrete, "b_exclui_frete", "Exclui", 88, 4, 80);
-    grd_FreteNota = grid(TabSheetFrete, "grd_FreteNota", DS_Frete_Nota);
+    B_Adiciona_Nota = button(panelFrete, "B_Adiciona_Nota", "Adiciona", 4, 4, 80);
+    B_Exclui_Nota = button(panelFrete, "B_Exclui_Nota", "Exclui", 88, 4, 80);
+    grd_FreteNota = grid(TabSheetFrete, "DBGrid6", DS_Frete_Nota);
 
     TabSheetCusto = sheet(PageControl1, "TabSheetCusto", "Fin&anceiro");
     GrCusto = aligned<ui::GroupBox>(TabSheetCusto, "GrCusto", ui::Align::Top, 190,
@@ -514,6 +514,9 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
     TabSheetEquipamento = sheet(PageControl1, "TabSheetEquipamento", "Histórico do Bem");
     view_HistoricoEquip = grid(TabSheetEquipamento, "view_HistoricoEquip", DS_HistoricoEquip);
     TabInvoice = sheet(PageControl1, "TabInvoice", "Invoices");
+    auto *invoices = aligned<ui::Panel>(TabInvoice, "Panel29", ui::Align::Top, 30);
+    SpeedButton4 = button(invoices, "SpeedButton4", "Adiciona", 4, 4, 80);
+    SpeedButton6 = button(invoices, "SpeedButton6", "Exclui", 88, 4, 80);
     grd_NotaEntradaInvoice = grid(TabInvoice, "grd_NotaEntradaInvoice", DS_NotaEntradaInvoice);
     tsDocumentosRelacionados =
         sheet(PageControl1, "tsDocumentosRelacionados", "Documentos Relacionados");

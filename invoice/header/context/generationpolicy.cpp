@@ -26,7 +26,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::DBEdit_ChaveAcessoNFeExit,
                                           Routine::configuraAbaTransporte,
                                           Routine::ExibeChaveAcesso,
-                                          Routine::somaInvoices,
                                           Routine::RecalculaImpostoItens,
                                           Routine::b_gera_tributacaoClick,
                                           Routine::Valida_GeracaoTitPagar_ImpostosRetidos,
@@ -44,7 +43,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::Edit1Exit,
                                           Routine::habilitaTelaAnalise,
                                           Routine::exibeHistoricoOrdemCompra,
-                                          Routine::validaDadosImportacao,
                                           Routine::verificaRegraFinanceira,
                                           Routine::edtParcelaExit,
                                           Routine::gravaFechamento,
@@ -60,10 +58,6 @@ const GenerationPolicy &GenerationPolicy::classic()
                                           Routine::boletimPedidoCartao,
                                           Routine::marcaItens,
                                           Routine::b_AdicionaHistoricoClick,
-                                          Routine::B_Adiciona_NotaClick,
-                                          Routine::SpeedButton4Click,
-                                          Routine::B_AdicionaAnexosClick,
-                                          Routine::Q_NotaEntradaAnexosAfterScroll,
                                           Routine::Q_ModalidadeFreteBeforeOpen,
                                           Routine::SpeedButton7Click,
                                           Routine::b_conferir_notaClick});
@@ -154,6 +148,18 @@ ui::GridColumn *GenerationPolicy::itemRemittanceColumn(const HeaderControls &c) 
     if (m_classic)
         return c.DBGrid3->column(3);
     return c.grd_ItensEntrada->columnByField(QStringLiteral("NOTA_REMESSA"));
+}
+
+QString GenerationPolicy::freightSeriesTitle() const
+{
+    return m_classic ? QStringLiteral("Sér.") : QStringLiteral("Série");
+}
+
+QString GenerationPolicy::repeatedInvoiceMessage() const
+{
+    return (m_classic ? QStringLiteral("OPeração") : QStringLiteral("Operação")) +
+           QStringLiteral(" não permitida ! Selecione uma invoice que não esteja relacionada "
+                          "para esta Nota de Entrada !");
 }
 
 } // namespace header

@@ -34,7 +34,6 @@ enum class Routine {
     ExibeChaveAcesso,
     // Totals.
     AtualizaValorNota,
-    somaInvoices,
     PesoNota,
     // Taxation.
     RecalculaImpostoItens,
@@ -62,7 +61,6 @@ enum class Routine {
     habilitaDesabilitaCampos,
     habilitaTelaAnalise,
     exibeHistoricoOrdemCompra,
-    validaDadosImportacao,
     verificaRegraFinanceira,
     // Contract and commission links.
     edtParcelaExit,
@@ -82,10 +80,6 @@ enum class Routine {
     marcaItens,
     // Equipment history, freight notes, import invoices and attachments.
     b_AdicionaHistoricoClick,
-    B_Adiciona_NotaClick,
-    SpeedButton4Click,
-    B_AdicionaAnexosClick,
-    Q_NotaEntradaAnexosAfterScroll,
     Q_ModalidadeFreteBeforeOpen,
     SpeedButton7Click,
     // The classic header's close button (its close comes with its own package).
@@ -209,6 +203,15 @@ public:
     bool panel1FollowsContractGroup() const { return !m_classic; }
     /// The category step shows and hides the volume species with the transport tab's fields.
     bool transportShowsVolumeSpecies() const { return m_classic; }
+
+    // The freight notes and the import invoices.
+    /// The carried document's question names this document's entry date (otherwise its emission
+    /// date; the comparison is of entry dates in both).
+    bool freightQuestionNamesEntryDate() const { return m_classic; }
+    /// The title of the freight grid's series column.
+    QString freightSeriesTitle() const;
+    /// The warning of an invoice the document already holds.
+    QString repeatedInvoiceMessage() const;
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -35,13 +35,14 @@ void header::FreightRoom::wireFrete()
         int largura;
     } colunas[] = {{"ESPECIE", "Esp.", 40},
                    {"NOTA_ENTRADA", "Nota Entrada", 90},
-                   {"SERIE", "Série", 50},
+                   {"SERIE", nullptr, 50},
                    {"CODIGO_FORNECEDOR", "Fornecedor", 80},
                    {"RAZAO_SOCIAL", "Razão Social", 300},
                    {"VALOR_TOTAL", "Valor", 100}};
     for (const auto &c : colunas)
-        grd_FreteNota->createColumn(QStringLiteral("view_FreteNota") + QLatin1String(c.campo),
-                                    QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.largura);
+        grd_FreteNota->createColumn(
+            QStringLiteral("view_FreteNota") + QLatin1String(c.campo), QLatin1String(c.campo),
+            c.titulo ? QString::fromUtf8(c.titulo) : policy().freightSeriesTitle(), c.largura);
     B_Adiciona_Nota->onClick = [this] { B_Adiciona_NotaClick(); };
     B_Exclui_Nota->onClick = [this] { B_Exclui_NotaClick(); };
     PopupMenu6 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu6"));
@@ -57,12 +58,14 @@ void header::FreightRoom::wireFrete()
     Q_Frete_Nota->beforePost = [this](db::Query &q) { Q_Frete_NotaBeforePost(q); };
     Q_CartaFrete->afterOpen = [this](db::Query &q) { Q_CartaFreteAfterOpen(q); };
     Q_ModalidadeFrete->beforeOpen = [this](db::Query &q) { Q_ModalidadeFreteBeforeOpen(q); };
-    SpeedButton7->onClick = [this] { SpeedButton7Click(); };
+    // The reception lookup's button is on the layouts that run it.
+    if (!policy().neutral(Routine::SpeedButton7Click))
+        SpeedButton7->onClick = [this] { SpeedButton7Click(); };
 }
 
 void header::FreightRoom::B_Adiciona_NotaClick()
 {
-    if (policy().neutral(Routine::B_Adiciona_NotaClick) || !ui::ownEnabled(B_Adiciona_Nota))
+    if (!ui::ownEnabled(B_Adiciona_Nota))
         return;
     saveAndEdit();
     Q_Frete_Nota->paramByName(QStringLiteral("sequencial_nota_entrada")).setValue(documentKey());
@@ -111,16 +114,18 @@ void header::FreightRoom::Q_Frete_NotaBeforePost(db::Query &q)
     if (!transportada)
         return;
     const QDate entrada = transportada->value(QStringLiteral("data_entrada")).toDate();
-    // The question names this document's emission date; the comparison is of entry dates.
+    // The comparison is of entry dates; the unified question names this document's emission.
     if (entrada == campo("DATA_ENTRADA").asDateTime().date())
         return;
+    const char *dataDoFrete =
+        policy().freightQuestionNamesEntryDate() ? "DATA_ENTRADA" : "DATA_EMISSAO";
     const QString pergunta =
         QStringLiteral("A nota entrada ") +
         transportada->value(QStringLiteral("nota_entrada")).toString() +
         QStringLiteral(" a qual irá fazer o rateio possui data entrada ") +
         ui::formatDateTime(QStringLiteral("dd/mm/yyyy"), entrada.startOfDay()) +
         QStringLiteral(" diferente da nota do frete ") +
-        ui::formatDateTime(QStringLiteral("dd/mm/yyyy"), campo("DATA_EMISSAO").asDateTime()) +
+        ui::formatDateTime(QStringLiteral("dd/mm/yyyy"), campo(dataDoFrete).asDateTime()) +
         QStringLiteral(", deseja prosseguir ?");
     if (ui::dialogs().message(ui::MessageKind::Confirmation, pergunta, ui::Buttons::YesNo) !=
         ui::ModalResult::Yes)

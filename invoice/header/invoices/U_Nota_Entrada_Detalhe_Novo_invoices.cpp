@@ -73,7 +73,7 @@ void header::ImportInvoicesRoom::wireInvoices()
 
 void header::ImportInvoicesRoom::SpeedButton4Click()
 {
-    if (policy().neutral(Routine::SpeedButton4Click) || !ui::ownEnabled(SpeedButton4))
+    if (!ui::ownEnabled(SpeedButton4))
         return;
     saveAndEdit();
     QTableView *tabela = grd_NotaEntradaInvoice->tableView();
@@ -137,9 +137,7 @@ void header::ImportInvoicesRoom::Q_NotaEntradaInvoiceBeforePost(db::Query &q)
           db::column(q, "ID_NOTA_ENTRADA_INVOICE").value()}});
     if (!repetida)
         return;
-    ui::dialogs().message(ui::MessageKind::Warning,
-                          QStringLiteral("Operação não permitida ! Selecione uma invoice que não "
-                                         "esteja relacionada para esta Nota de Entrada !"),
+    ui::dialogs().message(ui::MessageKind::Warning, policy().repeatedInvoiceMessage(),
                           ui::Buttons::Ok);
     // A new row is discarded; a stored row keeps what it held.
     q.cancel();

@@ -509,8 +509,6 @@ QVariant header::ItemsRoom::Observacao_Imposto(double cfop, double Tipo_Imposto,
 
 void header::ItemsRoom::validaDadosImportacao()
 {
-    if (policy().neutral(Routine::validaDadosImportacao))
-        return;
     header::ItemServices *item = itemServices();
     VerificacaoItem v(*this, *Q_Item_Entrada, item);
     const auto vazio = [&](const char *name) {

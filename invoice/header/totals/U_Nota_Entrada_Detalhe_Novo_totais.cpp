@@ -15,6 +15,7 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/dialogs.h>
+#include <platform/ui/form.h>
 #include <platform/ui/guard.h>
 #include <platform/ui/refusal.h>
 #include <platform/ui/tabsheet.h>
@@ -158,8 +159,6 @@ void header::TotalsRoom::DBEdit9Exit()
 
 void header::TotalsRoom::somaInvoices()
 {
-    if (policy().neutral(Routine::somaInvoices))
-        return;
     ui::GridColumn *coluna = grd_NotaEntradaInvoice->columnByName(QLatin1String(kValorInvoice));
     if (!coluna || !Q_NotaEntradaInvoice->isActive()) {
         valor_total_invoice = QVariant();
@@ -204,22 +203,29 @@ void header::TotalsRoom::wireValores()
 void TF_Nota_Entrada_Detalhe_Novo::wireTotais()
 {
     wireValores();
+    wireSomaInvoices();
+}
 
-    // The expenses per invoice: the footer's sum under "Valor Despesa" is checked each time it is
-    // shown again (after the event that changed it, never inside a dataset's change).
+void header::TotalsRoom::wireSomaInvoices()
+{
+    // The expenses per invoice: the footer's sum under "Valor Despesa" is checked once after each
+    // change while the tab shows it (after the event that changed it, never from painting: a
+    // box there would paint again).
+    ui::Form *form = headerForm();
     ui::GridColumn *valor =
         grd_NotaEntradaInvoice->createColumn(QLatin1String(kValorInvoice), QStringLiteral("VALOR"),
                                              QStringLiteral("Valor Despesa"), 100);
     valor->setFooter(ui::FooterKind::Sum, QStringLiteral("0.00"));
     grd_NotaEntradaInvoice->setFooterVisible(true);
-    connect(grd_NotaEntradaInvoice->dataModel(), &ui::DataSetModel::footerChanged, this, [this] {
-        if (m_somaInvoicesPendente)
-            return;
-        m_somaInvoicesPendente = true;
-        QTimer::singleShot(0, this, ui::guarded(this, [this] {
-                               m_somaInvoicesPendente = false;
-                               if (grd_NotaEntradaInvoice->isVisible())
-                                   somaInvoices();
-                           }));
-    });
+    QObject::connect(grd_NotaEntradaInvoice->dataModel(), &ui::DataSetModel::footerChanged, form,
+                     [this, form] {
+                         if (m_somaInvoicesPendente)
+                             return;
+                         m_somaInvoicesPendente = true;
+                         QTimer::singleShot(0, form, ui::guarded(form, [this] {
+                                                m_somaInvoicesPendente = false;
+                                                if (grd_NotaEntradaInvoice->isVisible())
+                                                    somaInvoices();
+                                            }));
+                     });
 }

@@ -38,6 +38,8 @@ public:
     void Panel24Exit();
     /// The enter and exit steps of the value fields and the total's enter.
     void wireValores();
+    /// The invoice grid's "Valor Despesa" with its footer sum, checked after each change.
+    void wireSomaInvoices();
 };
 
 } // namespace header

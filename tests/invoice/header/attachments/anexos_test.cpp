@@ -7,16 +7,20 @@
 
 #include <framework/forms/C_DetailGrid5.h>
 #include <invoice/header/context/services/subformservices.h>
+#include <invoice/subforms/anexoeditor.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/os/privatefiles.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbmemo.h>
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/os_recordingdesktop.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QDir>
@@ -343,6 +347,86 @@ CREATE TRIGGER teste_falha_arquivo BEFORE UPDATE OF arquivo ON norva_mat.nota_en
     tests::adminExec(QStringLiteral(
         "DROP TRIGGER IF EXISTS teste_falha_arquivo ON norva_mat.nota_entrada_anexos"));
 }
+
+// The attachment editor of either header, as the user works it: the file chosen through its
+// button (the name shown, the bytes stored with the row), "&Novo" storing the first file and
+// starting the next without one, and a change without a new file keeping the stored bytes.
+class AnexosOf : public Anexos, public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    header::HeaderBase &h()
+    {
+        if (GetParam() == browse::Generation::Classic)
+            return *classic;
+        return *e;
+    }
+    subforms::AnexoEditor *anexoEditor()
+    {
+        return dynamic_cast<subforms::AnexoEditor *>(h().subForms()->anexos());
+    }
+    /// Document 1's attachments but the fixture's, as "description/name/bytes".
+    QString mine()
+    {
+        return value(QStringLiteral(
+                         "SELECT coalesce(string_agg(concat_ws('/', descricao, nome_arquivo, "
+                         "length(arquivo)), ' ' ORDER BY descricao), '') FROM "
+                         "norva_mat.nota_entrada_anexos WHERE sequencial_nota_entrada = 1 AND "
+                         "id_nota_entrada_anexos NOT BETWEEN 8702 AND 8707"))
+            .toString();
+    }
+    void chooseAndDescribe(const QString &path, const QString &descricao)
+    {
+        subforms::AnexoEditor *a = anexoEditor();
+        dialogs().expectOpenFile(path);
+        click(a->B_Anexo);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(a->edtArquivo->text(), QFileInfo(path).fileName());
+        typeInto(a->edtDescricao, descricao);
+    }
+};
+
+TEST_P(AnexosOf, TheEditorsFileChoiceStoredWithTheRow)
+{
+    const QString primeiro = file(QStringLiteral("primeiro.pdf"), 300);
+    const QString segundo = file(QStringLiteral("segundo.pdf"), 40);
+    listCompany(1, GetParam());
+    alter(
+        1, {[this] { clickTab(h().tabAnexos); }},
+        {[this] { click(h().B_AdicionaAnexos); },
+         [&] {
+             subforms::AnexoEditor *a = anexoEditor();
+             ASSERT_TRUE(a->isShowingModal());
+             ui::test::expectLaidOut(a, a->objectName());
+             EXPECT_TRUE(a->edtArquivo->isReadOnly());
+             chooseAndDescribe(primeiro, QStringLiteral("Primeiro"));
+             click(a->B_Novo);
+             EXPECT_TRUE(a->arquivoAnexado.isEmpty()) << "the next row starts without a file";
+             EXPECT_EQ(mine(), QStringLiteral("Nota fiscal/nota.pdf/13 Primeiro/primeiro.pdf/300"));
+             chooseAndDescribe(segundo, QStringLiteral("Segundo"));
+             click(a->B_Grava);
+         },
+         [&] {
+             EXPECT_EQ(mine(), QStringLiteral("Nota fiscal/nota.pdf/13 Primeiro/primeiro.pdf/300 "
+                                              "Segundo/segundo.pdf/40"));
+             ASSERT_TRUE(h().Q_NotaEntradaAnexos->locate(QStringLiteral("ID_ANEXO"), 8701.0));
+             click(h().B_ModificaAnexos);
+         },
+         [&] {
+             subforms::AnexoEditor *a = anexoEditor();
+             ASSERT_TRUE(a->isShowingModal());
+             retype(a->edtDescricao, QStringLiteral("Nota fiscal do frete"));
+             click(a->B_Grava);
+         },
+         [&] {
+             EXPECT_EQ(mine(), QStringLiteral("Nota fiscal do frete/nota.pdf/13 "
+                                              "Primeiro/primeiro.pdf/300 Segundo/segundo.pdf/40"));
+         }});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, AnexosOf,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest

@@ -106,6 +106,15 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
         {"transportShowsVolumeSpecies",
          [](auto &p) { return yesNo(p.transportShowsVolumeSpecies()); }, "no", "yes"},
+        // the freight notes and the import invoices
+        {"freightQuestionNamesEntryDate",
+         [](auto &p) { return yesNo(p.freightQuestionNamesEntryDate()); }, "no", "yes"},
+        {"freightSeriesTitle", [](auto &p) { return p.freightSeriesTitle(); }, "Série", "Sér."},
+        {"repeatedInvoiceMessage", [](auto &p) { return p.repeatedInvoiceMessage(); },
+         "Operação não permitida ! Selecione uma invoice que não esteja relacionada para esta "
+         "Nota de Entrada !",
+         "OPeração não permitida ! Selecione uma invoice que não esteja relacionada para esta "
+         "Nota de Entrada !"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -130,7 +139,6 @@ const struct NeutralRoutine
     {Routine::configuraAbaTransporte, "configuraAbaTransporte",
      [](auto &h) { h.configuraAbaTransporte(); }},
     {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},
-    {Routine::somaInvoices, "somaInvoices", [](auto &h) { h.somaInvoices(); }},
     {Routine::RecalculaImpostoItens, "RecalculaImpostoItens",
      [](auto &h) { h.RecalculaImpostoItens(); }},
     {Routine::b_gera_tributacaoClick, "b_gera_tributacaoClick",
@@ -160,8 +168,6 @@ const struct NeutralRoutine
      [](auto &h) { h.habilitaTelaAnalise(false); }},
     {Routine::exibeHistoricoOrdemCompra, "exibeHistoricoOrdemCompra",
      [](auto &h) { h.exibeHistoricoOrdemCompra(); }},
-    {Routine::validaDadosImportacao, "validaDadosImportacao",
-     [](auto &h) { h.validaDadosImportacao(); }},
     {Routine::verificaRegraFinanceira, "verificaRegraFinanceira",
      [](auto &h) { h.verificaRegraFinanceira(); }},
     {Routine::edtParcelaExit, "edtParcelaExit", [](auto &h) { h.edtParcelaExit(); }},
@@ -189,17 +195,6 @@ const struct NeutralRoutine
      [](auto &h) { dynamic_cast<header::ItemsRoom &>(h).marcaItens(1); }},
     {Routine::b_AdicionaHistoricoClick, "b_AdicionaHistoricoClick",
      [](auto &h) { dynamic_cast<header::EquipmentHistoryRoom &>(h).b_AdicionaHistoricoClick(); }},
-    {Routine::B_Adiciona_NotaClick, "B_Adiciona_NotaClick",
-     [](auto &h) { dynamic_cast<header::FreightRoom &>(h).B_Adiciona_NotaClick(); }},
-    {Routine::SpeedButton4Click, "SpeedButton4Click",
-     [](auto &h) { dynamic_cast<header::ImportInvoicesRoom &>(h).SpeedButton4Click(); }},
-    {Routine::B_AdicionaAnexosClick, "B_AdicionaAnexosClick",
-     [](auto &h) { dynamic_cast<header::AttachmentsRoom &>(h).B_AdicionaAnexosClick(); }},
-    {Routine::Q_NotaEntradaAnexosAfterScroll, "Q_NotaEntradaAnexosAfterScroll",
-     [](auto &h) {
-         db::Query q;
-         dynamic_cast<header::AttachmentsRoom &>(h).Q_NotaEntradaAnexosAfterScroll(q);
-     }},
     {Routine::Q_ModalidadeFreteBeforeOpen, "Q_ModalidadeFreteBeforeOpen",
      [](auto &h) {
          db::Query q;

@@ -1,4 +1,4 @@
-// The import-invoices tab of the unified header typed in its grid as the user does: the invoice
+// The import-invoices tab of both headers typed in its grid as the user does: the invoice
 // chosen by the button of its cell, each row stored as soon as it is posted, an invoice the
 // document already holds discarded with the warning. Rows are read back from the database.
 #include <tests/invoice/header/support/headerscreen.h>
@@ -40,7 +40,7 @@ INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, sequencial_
 VALUES (8701, 1, 8701, 10);
 )SQL";
 
-class Invoices : public HeaderScreen
+class Invoices : public HeaderScreen, public ::testing::WithParamInterface<browse::Generation>
 {
 protected:
     void SetUp() override
@@ -61,9 +61,9 @@ protected:
     /// "Adiciona", then the button of the new row's "Número Invoice" cell.
     void addAndChoose()
     {
-        click(e->SpeedButton4);
-        QTableView *t = e->grd_NotaEntradaInvoice->tableView();
-        m_linha = e->Q_NotaEntradaInvoice->recNo() - 1;
+        click(h().SpeedButton4);
+        QTableView *t = h().grd_NotaEntradaInvoice->tableView();
+        m_linha = h().Q_NotaEntradaInvoice->recNo() - 1;
         const QRect r = t->visualRect(t->model()->index(m_linha, 0));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 5, r.center().y()));
     }
@@ -78,16 +78,19 @@ protected:
     /// longer in edit.
     void leaveWithTheRepeatedInvoice()
     {
+        // the classic text as it stands
         dialogs().expectMessage(
             MessageKind::Warning, ModalResult::Ok,
-            QStringLiteral("Operação não permitida ! Selecione uma invoice que não esteja "
-                           "relacionada para esta Nota de Entrada !"));
+            (GetParam() == browse::Generation::Classic ? QStringLiteral("OPeração")
+                                                       : QStringLiteral("Operação")) +
+                QStringLiteral(" não permitida ! Selecione uma invoice que não esteja "
+                               "relacionada para esta Nota de Entrada !"));
         leaveRow();
         dialogs().verifyAllShown();
-        EXPECT_EQ(e->Q_NotaEntradaInvoice->state(), db::DataSetState::Browse);
+        EXPECT_EQ(h().Q_NotaEntradaInvoice->state(), db::DataSetState::Browse);
     }
     /// Leaves the new row for another one, as the user does.
-    void leaveRow() { clickCell(e->grd_NotaEntradaInvoice->tableView(), m_linha == 0 ? 1 : 0, 3); }
+    void leaveRow() { clickCell(h().grd_NotaEntradaInvoice->tableView(), m_linha == 0 ? 1 : 0, 3); }
     /// The close's question on a document whose invoices do not make its total.
     void expectTotalQuestion()
     {
@@ -95,21 +98,27 @@ protected:
                                 QStringLiteral("A soma das despesas por Invoices deverá ser igual "
                                                "ao Valor total da Nota! Deseja continuar?"));
     }
+    header::HeaderBase &h()
+    {
+        if (GetParam() == browse::Generation::Classic)
+            return *classic;
+        return *e;
+    }
     int m_linha = 0;
 };
 
 // A second invoice is chosen, its value typed and the row left: it is stored at once, the
 // header still open. The same invoice again is discarded with the warning and nothing of it is
 // stored.
-TEST_F(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
+TEST_P(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
 {
-    listCompany(1);
-    alter(1, {[this] { clickTab(e->TabInvoice); }},
+    listCompany(1, GetParam());
+    alter(1, {[this] { clickTab(h().TabInvoice); }},
           {[this] { addAndChoose(); }, [] { choose(8702); },
            [this] {
-               QTableView *t = e->grd_NotaEntradaInvoice->tableView();
+               QTableView *t = h().grd_NotaEntradaInvoice->tableView();
                EXPECT_EQ(
-                   e->Q_NotaEntradaInvoice->fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                   h().Q_NotaEntradaInvoice->fieldByName(QStringLiteral("DESCRICAO")).asString(),
                    QStringLiteral("EXPORTACAO JAPAO"));
                focus(t);
                typeIntoCell(t, m_linha, 3, QStringLiteral("25"));
@@ -120,7 +129,7 @@ TEST_F(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
            [] { choose(8701); },
            [this] {
                leaveWithTheRepeatedInvoice();
-               EXPECT_EQ(e->Q_NotaEntradaInvoice->recordCount(), 2);
+               EXPECT_EQ(h().Q_NotaEntradaInvoice->recordCount(), 2);
                expectTotalQuestion();
            }});
     EXPECT_EQ(stored(), QStringLiteral("8701/10.00 8702/25.00"));
@@ -128,17 +137,17 @@ TEST_F(Invoices, EachRowStoredAtOnceAndARepeatedInvoiceDiscarded)
 
 // A stored row changed to an invoice the document already holds gets the warning and keeps what
 // it held: the change is discarded, the stored row is not deleted.
-TEST_F(Invoices, AStoredRowChangedToARepeatedInvoiceKeepsItsInvoice)
+TEST_P(Invoices, AStoredRowChangedToARepeatedInvoiceKeepsItsInvoice)
 {
     tests::adminExec(
         QStringLiteral("INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, "
                        "sequencial_nota_entrada, id_invoice, valor) VALUES (8702, 1, 8702, 20)"));
-    listCompany(1);
-    alter(1, {[this] { clickTab(e->TabInvoice); }},
+    listCompany(1, GetParam());
+    alter(1, {[this] { clickTab(h().TabInvoice); }},
           {[this] {
-               QTableView *t = e->grd_NotaEntradaInvoice->tableView();
-               ASSERT_TRUE(e->Q_NotaEntradaInvoice->locate(QStringLiteral("ID_INVOICE"), 8702.0));
-               m_linha = e->Q_NotaEntradaInvoice->recNo() - 1;
+               QTableView *t = h().grd_NotaEntradaInvoice->tableView();
+               ASSERT_TRUE(h().Q_NotaEntradaInvoice->locate(QStringLiteral("ID_INVOICE"), 8702.0));
+               m_linha = h().Q_NotaEntradaInvoice->recNo() - 1;
                clickCell(t, m_linha, 1);
                const QRect r = t->visualRect(t->model()->index(m_linha, 0));
                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
@@ -153,14 +162,14 @@ TEST_F(Invoices, AStoredRowChangedToARepeatedInvoiceKeepsItsInvoice)
 }
 
 // Removing asks; Yes removes the focused row at once.
-TEST_F(Invoices, RemovalAsksAndStoresAtOnce)
+TEST_P(Invoices, RemovalAsksAndStoresAtOnce)
 {
     for (const ModalResult resposta : {ModalResult::No, ModalResult::Yes}) {
-        listCompany(1);
-        alter(1, {[this] { clickTab(e->TabInvoice); }}, {[&] {
+        listCompany(1, GetParam());
+        alter(1, {[this] { clickTab(h().TabInvoice); }}, {[&] {
                   dialogs().expectMessage(MessageKind::Confirmation, resposta,
                                           QStringLiteral("Deseja excluir registro?"));
-                  click(e->SpeedButton6);
+                  click(h().SpeedButton6);
                   dialogs().verifyAllShown();
                   EXPECT_EQ(stored(), resposta == ModalResult::Yes ? QString()
                                                                    : QStringLiteral("8701/10.00"));
@@ -168,6 +177,11 @@ TEST_F(Invoices, RemovalAsksAndStoresAtOnce)
               }});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, Invoices,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
