@@ -106,6 +106,12 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
         {"transportShowsVolumeSpecies",
          [](auto &p) { return yesNo(p.transportShowsVolumeSpecies()); }, "no", "yes"},
+        // the tax tab
+        {"processarPostsTheDocument", [](auto &p) { return yesNo(p.processarPostsTheDocument()); },
+         "no", "yes"},
+        {"taxTabKnowsImport", [](auto &p) { return yesNo(p.taxTabKnowsImport()); }, "yes", "no"},
+        {"natureRefusalMarksDivergence",
+         [](auto &p) { return yesNo(p.natureRefusalMarksDivergence()); }, "yes", "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -133,12 +139,8 @@ const struct NeutralRoutine
     {Routine::somaInvoices, "somaInvoices", [](auto &h) { h.somaInvoices(); }},
     {Routine::RecalculaImpostoItens, "RecalculaImpostoItens",
      [](auto &h) { h.RecalculaImpostoItens(); }},
-    {Routine::b_gera_tributacaoClick, "b_gera_tributacaoClick",
-     [](auto &h) { h.b_gera_tributacaoClick(); }},
     {Routine::Valida_GeracaoTitPagar_ImpostosRetidos, "Valida_GeracaoTitPagar_ImpostosRetidos",
      [](auto &h) { EXPECT_TRUE(h.Valida_GeracaoTitPagar_ImpostosRetidos(1)); }},
-    {Routine::Observacao_Imposto, "Observacao_Imposto",
-     [](auto &h) { EXPECT_FALSE(h.Observacao_Imposto(0, 0, 0, 1).isValid()); }},
     {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
     {Routine::AjustaDiferencaRateioNota, "AjustaDiferencaRateioNota",
      [](auto &h) { h.AjustaDiferencaRateioNota(1, 1, 1); }},
@@ -155,7 +157,6 @@ const struct NeutralRoutine
      [](auto &h) { h.applyCommissionPanels(); }},
     {Routine::applyRequesterPanel, "applyRequesterPanel", [](auto &h) { h.applyRequesterPanel(); }},
     {Routine::exibePlacaVeiculo, "exibePlacaVeiculo", [](auto &h) { h.exibePlacaVeiculo(true); }},
-    {Routine::Edit1Exit, "Edit1Exit", [](auto &h) { h.Edit1Exit(); }},
     {Routine::habilitaTelaAnalise, "habilitaTelaAnalise",
      [](auto &h) { h.habilitaTelaAnalise(false); }},
     {Routine::exibeHistoricoOrdemCompra, "exibeHistoricoOrdemCompra",
