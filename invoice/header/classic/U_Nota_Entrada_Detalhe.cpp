@@ -93,7 +93,9 @@ void TF_Nota_Entrada_Detalhe::wire()
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };
     PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
-    b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
+    // The tax tab's buttons, grids and nature box are the rooms', as the unified header wires them.
+    wireTributacao();
+    wireNaturezaImpostos();
     // The pop-up items do what their buttons do, and only while the button may be used.
     FecharNota1->onClick = [this] {
         if (b_conferir_nota->isEnabled())

@@ -37,6 +37,8 @@
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
 
+#include <QAbstractItemView>
+#include <QTableView>
 #include <QTimer>
 
 #include <tuple>
@@ -444,8 +446,9 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
     Panel8 = aligned<ui::Panel>(GrIcmsIpi, "Panel8", ui::Align::Top, 30);
     labelAt(Panel8, "Label33", "Natureza", 4, 8);
     Edit1 = place<ui::ComboBox>(Panel8, "Edit1", 60, 4, 90, 22, ui::ComboBox::Style::DropDown);
-    Label32 = labelAt(Panel8, "Label32", "", 156, 8);
-    Label32->setWidth(300);
+    SpeedButton1 = button(Panel8, "SpeedButton1", "...", 152, 4, 24);
+    Label32 = labelAt(Panel8, "Label32", "", 182, 8);
+    Label32->setWidth(274);
     // The tax lines' regeneration, offered by the tax grids' refresh for a nature typed.
     b_gera_tributacao = button(Panel8, "b_gera_tributacao", "Processar", 460, 4, 80);
     Panel13 = buttonColumn(GrIcmsIpi, "Panel13",
@@ -455,9 +458,17 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
     MenuItem11 =
         PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
     grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
-    grd_Tributacao->createColumn(QStringLiteral("view_TributacaoCFOP"),
-                                 QStringLiteral("codigo_natureza_operacao"),
-                                 QStringLiteral("CFOP"));
+    for (const auto &[campo, titulo, largura] :
+         {std::tuple{"TIPO_IMPOSTO", "Tipo Imposto", 70},
+          std::tuple{"CODIGO_NATUREZA_OPERACAO", "Natureza", 60},
+          std::tuple{"DESCRICAO_NATUREZA_OPERACAO", "Descrição", 160},
+          std::tuple{"TRIBUTACAO", "Tipo", 70}, std::tuple{"BASE_CALCULO", "Base Cálculo", 90},
+          std::tuple{"ALIQUOTA", "Alíquota", 70},
+          std::tuple{"IMPOSTO_CREDITADO", "Valor Imposto", 90},
+          std::tuple{"OBSERVACOES", "Observações", 200}})
+        grd_Tributacao->createColumn(QStringLiteral("DBGrid4") + QLatin1String(campo),
+                                     QLatin1String(campo), QString::fromUtf8(titulo), largura);
+    grd_Tributacao->tableView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrOutrosImpostos =
         aligned<ui::GroupBox>(TabSheetImpostos, "GrOutrosImpostos", ui::Align::Client, 0,
                               QStringLiteral("Outros Impostos"));
@@ -466,6 +477,12 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
                             {&b_modifica_tributacao, "b_modifica_tributacao"},
                             {&b_del_tributacao, "b_del_tributacao"}});
     grd_OutrosImpostos = grid(GrOutrosImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
+    for (const auto &[campo, titulo, largura] :
+         {std::tuple{"NOME_IMPOSTO", "Imposto", 200},
+          std::tuple{"BASE_CALCULO", "Base Cálculo", 90}, std::tuple{"ALIQUOTA", "Alíquota", 70},
+          std::tuple{"IMPOSTO_CREDITADO", "Valor", 90}})
+        grd_OutrosImpostos->createColumn(QStringLiteral("DBGrid5") + QLatin1String(campo),
+                                         QLatin1String(campo), QString::fromUtf8(titulo), largura);
 }
 
 void TF_Nota_Entrada_Detalhe::buildChildTabs()

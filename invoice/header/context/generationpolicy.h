@@ -37,11 +37,9 @@ enum class Routine {
     PesoNota,
     // Taxation.
     RecalculaImpostoItens,
-    b_gera_tributacaoClick,
     atualizaGridTributacao,
     Valida_GeracaoTitPagar_ImpostosRetidos,
     // Items and distribution.
-    Observacao_Imposto,
     refazNotaDosItens,
     AjustaDiferencaRateioNota,
     atualizaDadosCustoMedioUnitario,
@@ -56,7 +54,6 @@ enum class Routine {
     applyRequesterPanel,
     exibePlacaVeiculo,
     PageControl1Change,
-    Edit1Exit,
     ativaDesativaTela,
     habilitaDesabilitaCampos,
     habilitaTelaAnalise,
@@ -212,6 +209,16 @@ public:
     QString freightSeriesTitle() const;
     /// The warning of an invoice the document already holds.
     QString repeatedInvoiceMessage() const;
+    // The tax tab's differences.
+    /// "Processar" first posts and applies the document's row, in the regeneration's unit.
+    bool processarPostsTheDocument() const { return m_classic; }
+    /// The tax tab knows the import's close: "Processar" takes the import's document while it
+    /// closes, and "Modifica" of an other tax ends it.
+    bool taxTabKnowsImport() const { return !m_classic; }
+    /// A refused nature marks the divergence, stops only where its box can take the focus and
+    /// turns to the tax tab for a nature not of another state; otherwise it always focuses the
+    /// box and stops, on whatever tab.
+    bool natureRefusalMarksDivergence() const { return !m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -496,8 +496,6 @@ bool header::ItemsRoom::validar_emissao_compra()
 QVariant header::ItemsRoom::Observacao_Imposto(double cfop, double Tipo_Imposto,
                                                double Tipo_Tributacao, double Codigo_empresa)
 {
-    if (policy().neutral(Routine::Observacao_Imposto))
-        return {};
     const auto observacao = Q_Item_Entrada->database().optionalRow(
         QString::fromUtf8(header::itemchecksql::ObservacaoImposto),
         {{QStringLiteral("SEQUENCIAL_NATUREZA_OPERACAO"), cfop},

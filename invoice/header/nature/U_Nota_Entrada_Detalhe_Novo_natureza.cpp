@@ -39,9 +39,7 @@ void header::NatureRoom::wireNatureza()
     b_gera_tributacao = new ui::SpeedButton(Panel8, QStringLiteral("b_gera_tributacao"));
     b_gera_tributacao->setCaption(QStringLiteral("Processar"));
     b_gera_tributacao->setBounds(486, 4, 80, 22);
-    SpeedButton1->onClick = [this] { SpeedButton1Click(); };
-    Edit1->onExit = [this] { Edit1Exit(); };
-    Edit1->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { Edit1KeyDown(key); };
+    wireNaturezaImpostos();
 
     Label38 = new ui::Label(pnDistribuicaoFinanceiraTopo, QStringLiteral("Label38"));
     Label38->setCaption(QStringLiteral("Tabela"));
@@ -67,24 +65,33 @@ void header::NatureRoom::wireNatureza()
 
 // --- nature of operation ------------------------------------------------------------------------
 
+void header::NatureRoom::wireNaturezaImpostos()
+{
+    SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+    Edit1->onExit = [this] { Edit1Exit(); };
+    Edit1->onKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { Edit1KeyDown(key); };
+}
+
 void header::NatureRoom::Edit1Exit()
 {
-    if (policy().neutral(Routine::Edit1Exit))
-        return;
     const QString texto = Edit1->text();
     b_gera_tributacao->setEnabled(!texto.isEmpty() && texto != QLatin1String("0"));
     if (texto.isEmpty())
         return;
     db::Query *nota = documento();
+    const bool marcaDivergencia = policy().natureRefusalMarksDivergence();
     const bool focavel = ui::control(Edit1)->canFocus();
     auto recusa = [&](const QString &mensagem, bool abreImpostos) {
         ui::dialogs().message(ui::MessageKind::Error, mensagem, ui::Buttons::Ok);
-        encontrouDivergencia = true;
-        if (!focavel)
-            return;
-        if (abreImpostos)
-            PageControl1->setActivePage(TabSheetImpostos);
-        headerForm()->setActiveControl(Edit1);
+        if (marcaDivergencia) {
+            encontrouDivergencia = true;
+            if (!focavel)
+                return;
+            if (abreImpostos)
+                PageControl1->setActivePage(TabSheetImpostos);
+        }
+        if (focavel)
+            headerForm()->setActiveControl(Edit1);
         throw db::Abort();
     };
     // A text that is no number names no nature.

@@ -20,9 +20,12 @@ public:
     /// Builds the nature's lookup and "Processar" beside Edit1, the table strip of the financial
     /// distribution, and wires them.
     void wireNatureza();
+    /// The nature box's exit and F3 and its lookup button, wired for either layout.
+    void wireNaturezaImpostos();
 
     /// The nature typed in Edit1: exists, suits the states, its name in Label32, the tax lines
-    /// again. A refusal marks encontrouDivergencia and keeps the focus in Edit1.
+    /// again. A refusal keeps the focus in Edit1 (and, where the policy says so, marks
+    /// encontrouDivergencia).
     void Edit1Exit() override;
     void Edit1KeyDown(int &key);
     void SpeedButton1Click();

@@ -3,6 +3,7 @@
 // the document's products total, discount or accessory expenses change.
 #include "taxationroom.h"
 #include "tributacaosql.h"
+#include <framework/forms/C_DetailGrid2.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
 #include <invoice/header/items/itemeventssql.h>
@@ -68,18 +69,23 @@ std::optional<double> cfopDaCaixa(const QString &texto)
 
 void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
 {
+    wireTributacao();
+}
+
+void header::TaxationRoom::wireTributacao()
+{
     b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
     b_adiciona_tributacao->setHint(QStringLiteral("Adiciona registro"));
     b_exclui_tributacao->setHint(QStringLiteral("Exclui registro"));
-    MenuItem1 =
-        PopupMenu2->addItem(QStringLiteral("MenuItem1"), QStringLiteral("Adiciona Imposto"));
+    MenuItem1 = editor().PopupMenu2->addItem(QStringLiteral("MenuItem1"),
+                                             QStringLiteral("Adiciona Imposto"));
     b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
     MenuItem1->onClick = [this] { b_adiciona_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
     MenuItem11->onClick = [this] { b_exclui_tributacaoClick(); };
     // the grid has no click event of its own: its table's cell click
-    QObject::connect(grd_Tributacao->tableView(), &QAbstractItemView::clicked, this,
-                     ui::guarded(this, [this] { view_TributacaoCellClick(); }));
+    QObject::connect(grd_Tributacao->tableView(), &QAbstractItemView::clicked, headerForm(),
+                     ui::guarded(headerForm(), [this] { view_TributacaoCellClick(); }));
     ds_grid_tributacao->onDataChange = [this](db::DataSource &, db::Field *) {
         ds_grid_tributacaoDataChange();
     };
@@ -102,9 +108,13 @@ void TF_Nota_Entrada_Detalhe_Novo::wireTributacaoTab()
     };
     Q_Outra_Tributacao->afterInsert = [this](db::Query &q) { Q_Outra_TributacaoAfterInsert(q); };
     Q_Outra_Tributacao->afterOpen = [](db::Query &q) {
-        formato(q, "BASE_CALCULO", "##,###,##0.00");
-        formato(q, "IMPOSTO_CREDITADO", "##,###,##0.00");
-        formato(q, "ALIQUOTA", "##,###,##0.0000");
+        for (const auto &[campo, mascara] : {std::pair{"BASE_CALCULO", "##,###,##0.00"},
+                                             std::pair{"IMPOSTO_CREDITADO", "##,###,##0.00"},
+                                             std::pair{"ALIQUOTA", "##,###,##0.0000"}}) {
+            formato(q, campo, mascara);
+            if (db::Field *f = q.findField(QString::fromLatin1(campo)))
+                f->setEditMask(QString());
+        }
     };
     Q_Outra_Tributacao->afterScroll = [this](db::Query &q) { Q_Outra_TributacaoAfterScroll(q); };
     Q_Outra_Tributacao->beforePost = [this](db::Query &q) { Q_Outra_TributacaoBeforePost(q); };
@@ -127,22 +137,42 @@ QVariant header::TaxationRoom::codigoPaisEmpresa()
 
 void header::TaxationRoom::b_gera_tributacaoClick()
 {
-    if (policy().neutral(Routine::b_gera_tributacaoClick))
-        return;
     // The document the lines belong to: the imported one while an import closes.
     const header::HeaderFields &global =
         F_Nota_Entrada_Detalhe_Novo ? F_Nota_Entrada_Detalhe_Novo->fields() : fields();
-    const QVariant chave = importacao().FechamentoViaImportacao
+    const QVariant chave = policy().taxTabKnowsImport() && importacao().FechamentoViaImportacao
                                ? QVariant(global.SequenceNotaEntradaImportacao)
                                : documentKey();
-    // One unit, so a failed regeneration keeps the lines there were.
-    db::Database &database = documento()->database();
-    db::SaveScope unidade(database);
-    database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
-                  {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave}});
-    database.runBlock(QString::fromUtf8(header::sql::GeraTributacaoItem),
-                      db::Binds{{QStringLiteral("sequencial_nota"), chave}});
-    unidade.commit();
+    db::Query *nota = documento();
+    const bool gravaNota = policy().processarPostsTheDocument();
+    // One unit with the document's row where it is written first, so a failed regeneration
+    // keeps the row and the lines there were, and leaves nothing for a later commit to store.
+    db::Database &database = nota->database();
+    try {
+        db::SaveScope unidade(database);
+        if (gravaNota) {
+            emEdicao();
+            nota->post();
+            nota->applyUpdates();
+            if (!unidade.isOutermost())
+                nota->commitUpdatesInUnit(unidade);
+        }
+        database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave}});
+        database.runBlock(QString::fromUtf8(header::sql::GeraTributacaoItem),
+                          db::Binds{{QStringLiteral("sequencial_nota"), chave}});
+        const bool propria = unidade.isOutermost();
+        unidade.commit();
+        if (gravaNota && propria)
+            nota->commitUpdates();
+    } catch (...) {
+        // The typed row stays in edit, pending for the next save.
+        if (gravaNota)
+            emEdicao();
+        throw;
+    }
+    if (gravaNota)
+        emEdicao();
     // The grids show the new lines.
     atualizaGridTributacao();
 }
@@ -312,7 +342,8 @@ void header::TaxationRoom::b_modifica_tributacaoClick()
 {
     if (!ui::ownEnabled(b_modifica_tributacao))
         return;
-    importacao().FechamentoViaImportacao = false;
+    if (policy().taxTabKnowsImport())
+        importacao().FechamentoViaImportacao = false;
     if (header::OutraTributacaoServices *editor =
             subForms() ? subForms()->outraTributacao() : nullptr)
         editor->editor()->AlteraRegistro(Q_Outra_Tributacao);
@@ -343,9 +374,10 @@ void header::TaxationRoom::Q_Outra_TributacaoAfterInsert(db::Query &q)
 void header::TaxationRoom::Q_Outra_TributacaoAfterScroll(db::Query &q)
 {
     const bool manual = q.fieldByName(QStringLiteral("ORIGEM")).asString() != QLatin1String("A");
-    const QString s = situacao();
     b_modifica_tributacao->setEnabled(manual);
-    b_del_tributacao->setEnabled(manual && s != QLatin1String("C") && s != QLatin1String("F"));
+    // A denied document (and one awaiting analysis, where it exists) is read-only as a cancelled
+    // or closed one: its lines are not deleted either.
+    b_del_tributacao->setEnabled(manual && !policy().isReadOnlySituation(situacao()));
 }
 
 void header::TaxationRoom::Q_Outra_TributacaoBeforePost(db::Query &q)

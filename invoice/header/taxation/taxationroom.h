@@ -23,6 +23,9 @@ class TaxationRoom : public virtual HeaderBase
 public:
     /// "Adiciona" of the tax lines in the form's pop-up menu (MenuItem11 deletes).
     ui::MenuItem *MenuItem1 = nullptr;
+    /// The tax tab's buttons, pop-up items, grids and datasets wired to the routines below (both
+    /// layouts).
+    void wireTributacao();
     void b_gera_tributacaoClick() override;
     void atualizaGridTributacao() override;
     /// Tax lines: add by hand (b_adiciona_tributacao, MenuItem1), delete (b_exclui_tributacao,

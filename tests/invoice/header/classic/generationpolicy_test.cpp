@@ -115,6 +115,12 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          "Nota de Entrada !",
          "OPeração não permitida ! Selecione uma invoice que não esteja relacionada para esta "
          "Nota de Entrada !"},
+        // the tax tab
+        {"processarPostsTheDocument", [](auto &p) { return yesNo(p.processarPostsTheDocument()); },
+         "no", "yes"},
+        {"taxTabKnowsImport", [](auto &p) { return yesNo(p.taxTabKnowsImport()); }, "yes", "no"},
+        {"natureRefusalMarksDivergence",
+         [](auto &p) { return yesNo(p.natureRefusalMarksDivergence()); }, "yes", "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -141,12 +147,8 @@ const struct NeutralRoutine
     {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},
     {Routine::RecalculaImpostoItens, "RecalculaImpostoItens",
      [](auto &h) { h.RecalculaImpostoItens(); }},
-    {Routine::b_gera_tributacaoClick, "b_gera_tributacaoClick",
-     [](auto &h) { h.b_gera_tributacaoClick(); }},
     {Routine::Valida_GeracaoTitPagar_ImpostosRetidos, "Valida_GeracaoTitPagar_ImpostosRetidos",
      [](auto &h) { EXPECT_TRUE(h.Valida_GeracaoTitPagar_ImpostosRetidos(1)); }},
-    {Routine::Observacao_Imposto, "Observacao_Imposto",
-     [](auto &h) { EXPECT_FALSE(h.Observacao_Imposto(0, 0, 0, 1).isValid()); }},
     {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
     {Routine::AjustaDiferencaRateioNota, "AjustaDiferencaRateioNota",
      [](auto &h) { h.AjustaDiferencaRateioNota(1, 1, 1); }},
@@ -163,7 +165,6 @@ const struct NeutralRoutine
      [](auto &h) { h.applyCommissionPanels(); }},
     {Routine::applyRequesterPanel, "applyRequesterPanel", [](auto &h) { h.applyRequesterPanel(); }},
     {Routine::exibePlacaVeiculo, "exibePlacaVeiculo", [](auto &h) { h.exibePlacaVeiculo(true); }},
-    {Routine::Edit1Exit, "Edit1Exit", [](auto &h) { h.Edit1Exit(); }},
     {Routine::habilitaTelaAnalise, "habilitaTelaAnalise",
      [](auto &h) { h.habilitaTelaAnalise(false); }},
     {Routine::exibeHistoricoOrdemCompra, "exibeHistoricoOrdemCompra",

@@ -69,9 +69,15 @@ protected:
     }
 };
 
+/// The nature's cases in the header of each generation.
+class NaturezaOf : public Natureza, public ::testing::WithParamInterface<browse::Generation>
+{
+};
+
 // The nature typed and left: its name beside it when it suits the states; a refusal with its
-// message marks the divergence, keeps the focus in the box and leaves the name empty.
-TEST_F(Natureza, TheNatureExitChecksTheStates)
+// message keeps the focus in the box and leaves the name empty, and on the unified header marks
+// the divergence.
+TEST_P(NaturezaOf, TheNatureExitChecksTheStates)
 {
     const QString dentro =
         QStringLiteral("Não pode utilizar esta CFOP, pois não é de Dentro do Estado!");
@@ -147,29 +153,35 @@ TEST_F(Natureza, TheNatureExitChecksTheStates)
                              .arg(QLatin1String(c.uf))
                              .arg(c.frete)
                              .arg(c.pais));
-        listCompany(1);
+        listCompany(1, GetParam());
         alter(1, {[&] {
-                  clickTab(e->TabSheetImpostos);
-                  e->encontrouDivergencia = false;
-                  retype(e->Edit1, c.typed);
+                  clickTab(rooms().TabSheetImpostos);
+                  rooms().encontrouDivergencia = false;
+                  retype(rooms().Edit1, c.typed);
                   if (!c.message.isEmpty())
                       dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, c.message);
-                  focus(e->grd_Tributacao->tableView());
+                  focus(rooms().grd_Tributacao->tableView());
                   QApplication::processEvents();
                   dialogs().verifyAllShown();
-                  EXPECT_EQ(e->Label32->caption(), c.label);
-                  EXPECT_EQ(e->encontrouDivergencia, !c.message.isEmpty());
-                  EXPECT_EQ(e->Edit1->hasFocus(), !c.message.isEmpty());
-                  EXPECT_EQ(e->b_gera_tributacao->isEnabled(), c.processar);
+                  EXPECT_EQ(rooms().Label32->caption(), c.label);
+                  EXPECT_EQ(rooms().encontrouDivergencia,
+                            GetParam() == browse::Generation::Unified && !c.message.isEmpty());
+                  EXPECT_EQ(rooms().Edit1->hasFocus(), !c.message.isEmpty());
+                  EXPECT_EQ(rooms().b_gera_tributacao->isEnabled(), c.processar);
                   // a refused box keeps the user until it holds a nature that suits
                   if (!c.message.isEmpty()) {
-                      retype(e->Edit1, QString());
-                      pressKey(e->Edit1, Qt::Key_Delete);
+                      retype(rooms().Edit1, QString());
+                      pressKey(rooms().Edit1, Qt::Key_Delete);
                   }
-                  clickTab(e->TabSheetItens);
+                  clickTab(rooms().TabSheetItens);
               }});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, NaturezaOf,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 // The table applied: the header saved first; Yes writes the table's shares of the document's
 // total (its block commits on its own), No writes nothing; a document entered before the cost

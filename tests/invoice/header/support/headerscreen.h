@@ -90,6 +90,12 @@ protected:
     /// type 1) at 12 % with its value.
     static void typeItemTaxes(db::Query &q);
 
+    /// The header of the generation listed, as its rooms.
+    header::HeaderRooms &rooms()
+    {
+        return classic ? static_cast<header::HeaderRooms &>(*classic) : *e;
+    }
+
     /// The global lookup (F_PesquisaGlobal5) the header's lookups open, made for this test when
     /// there is none; released at TearDown.
     void useGlobalLookup();

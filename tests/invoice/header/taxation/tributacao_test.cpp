@@ -10,8 +10,10 @@
 #include <platform/db/field.h>
 #include <platform/db/query.h>
 #include <platform/ui/combobox.h>
+#include <platform/ui/control.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuitem.h>
+#include <platform/ui/pagecontrol.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
@@ -88,9 +90,9 @@ protected:
         tests::adminExec(QString::fromUtf8(kFixture));
     }
 
-    TF_DetailGrid2 *outraEditor() { return e->subForms()->outraTributacao()->editor(); }
-    header::OutraTributacaoServices *outra() { return e->subForms()->outraTributacao(); }
-    TF_DetailGrid2 *linhaEditor() { return e->subForms()->tributacao()->editor(); }
+    TF_DetailGrid2 *outraEditor() { return rooms().subForms()->outraTributacao()->editor(); }
+    header::OutraTributacaoServices *outra() { return rooms().subForms()->outraTributacao(); }
+    TF_DetailGrid2 *linhaEditor() { return rooms().subForms()->tributacao()->editor(); }
 
     /// The lines of document 1 as "origin/tax/CFOP/base" joined by "|".
     QString lines(int documento = 1)
@@ -107,12 +109,20 @@ protected:
     {
         failRoutine(rotina, QStringLiteral("Tributação indisponível"));
     }
-    /// Document 1 open on the tax tab, then steps.
-    void onTaxes(std::vector<Step> steps)
+    /// Document 1 open on the tax tab of the header of generation, then steps.
+    void onTaxes(std::vector<Step> steps,
+                 browse::Generation generation = browse::Generation::Unified)
     {
-        listCompany(1);
-        alter(1, {[this] { clickTab(e->TabSheetImpostos); }}, std::move(steps));
+        listCompany(1, generation);
+        alter(1, {[this] { clickTab(rooms().TabSheetImpostos); }}, std::move(steps));
     }
+};
+
+/// The cases both generations share, the header of each.
+class TributacaoOf : public Tributacao, public ::testing::WithParamInterface<browse::Generation>
+{
+protected:
+    void onTaxes(std::vector<Step> steps) { Tributacao::onTaxes(std::move(steps), GetParam()); }
 };
 
 // Lines typed by hand, a grid line and an other tax typed in its editor, survive "Processar";
@@ -176,7 +186,7 @@ TEST_F(Tributacao, ProcessarRegeneratesOnlyTheAutomaticLinesInOneUnit)
 
 // A tax line added by hand takes the CFOP box's number and is stored typed ("M"); a box text that
 // is no number is refused with its message, nothing written and the row left in edit.
-TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
+TEST_P(TributacaoOf, ATaxLineByHandTakesTheCfopOfTheBox)
 {
     const struct
     {
@@ -194,20 +204,22 @@ TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kFixture));
         onTaxes({[&] {
-                     e->Edit1->setText(c.cfop);
-                     click(e->MenuItem1);
+                     rooms().Edit1->setText(c.cfop);
+                     click(rooms().MenuItem1);
                  },
                  [&] {
                      // the tax and taxation types the editor's radio groups stand for
-                     e->Q_Grid_Tributacao->fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO"))
+                     rooms()
+                         .Q_Grid_Tributacao->fieldByName(QStringLiteral("CODIGO_TIPO_IMPOSTO"))
                          .setValue(1);
-                     e->Q_Grid_Tributacao->fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"))
+                     rooms()
+                         .Q_Grid_Tributacao->fieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"))
                          .setValue(1);
                      if (!c.message.isEmpty())
                          dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, c.message);
                      click(linhaEditor()->B_Grava);
                      if (!c.message.isEmpty()) {
-                         EXPECT_EQ(e->Q_Grid_Tributacao->state(), db::DataSetState::Insert);
+                         EXPECT_EQ(rooms().Q_Grid_Tributacao->state(), db::DataSetState::Insert);
                          EXPECT_EQ(lines(), c.stored);
                          dialogs().expectMessage(
                              MessageKind::Confirmation, ModalResult::No,
@@ -222,7 +234,7 @@ TEST_F(Tributacao, ATaxLineByHandTakesTheCfopOfTheBox)
 // While the items tab is shown a generated line cannot be deleted, a typed one can (after the
 // delete's question); with no line the delete says so. A click on a line of another CFOP takes
 // it into the CFOP box with its name.
-TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
+TEST_P(TributacaoOf, TheTaxLineDeleteAndTheCellClick)
 {
     const QString linha2102 = QStringLiteral(
         "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, "
@@ -232,10 +244,10 @@ TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
         "sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao, "
         "codigo_natureza_operacao, base_calculo, origem) VALUES (9003, 1, 3, 1, 2102, 7, 'M')");
     auto clickLine = [this](int key) {
-        ASSERT_TRUE(
-            e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), key));
-        QTableView *t = e->grd_Tributacao->tableView();
-        const QModelIndex cell = t->model()->index(e->Q_Grid_Tributacao->currentRow(), 0);
+        ASSERT_TRUE(rooms().Q_Grid_Tributacao->locate(
+            QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), key));
+        QTableView *t = rooms().grd_Tributacao->tableView();
+        const QModelIndex cell = t->model()->index(rooms().Q_Grid_Tributacao->currentRow(), 0);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(cell).center());
     };
     // no line at all (no item to generate them from either)
@@ -243,35 +255,35 @@ TEST_F(Tributacao, TheTaxLineDeleteAndTheCellClick)
                                     "sequencial_nota_entrada = 1; DELETE FROM "
                                     "norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;"));
     onTaxes({[this] {
-        ASSERT_TRUE(e->Q_Grid_Tributacao->isEmpty());
+        ASSERT_TRUE(rooms().Q_Grid_Tributacao->isEmpty());
         dialogs().expectMessage(MessageKind::Warning, ModalResult::Ok,
                                 QStringLiteral("Não existe Tributação gerada para ser removida!"));
-        click(e->MenuItem11);
+        click(rooms().MenuItem11);
         ASSERT_FALSE(dialogs().shown().empty());
         EXPECT_EQ(dialogs().shown().back().title, QStringLiteral(".:: Advertência ::."));
     }});
 
     tests::adminExec(QString::fromUtf8(kFixture) + linha2102);
     onTaxes({[&] {
-        ASSERT_TRUE(e->TabSheetItens->tabVisible());
-        e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9001);
-        EXPECT_FALSE(e->MenuItem11->isEnabled());
-        click(e->MenuItem11);
+        ASSERT_TRUE(rooms().TabSheetItens->tabVisible());
+        rooms().Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9001);
+        EXPECT_FALSE(rooms().MenuItem11->isEnabled());
+        click(rooms().MenuItem11);
         EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00|M/3/2102/7.00"));
         clickLine(9003);
-        EXPECT_EQ(e->Edit1->text(), QStringLiteral("2102"));
-        EXPECT_EQ(e->Label32->caption(), QStringLiteral("Compra interestadual"));
-        e->Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9003);
-        EXPECT_TRUE(e->MenuItem11->isEnabled());
+        EXPECT_EQ(rooms().Edit1->text(), QStringLiteral("2102"));
+        EXPECT_EQ(rooms().Label32->caption(), QStringLiteral("Compra interestadual"));
+        rooms().Q_Grid_Tributacao->locate(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), 9003);
+        EXPECT_TRUE(rooms().MenuItem11->isEnabled());
         dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                                 QStringLiteral("Deseja excluir registro?"));
-        click(e->MenuItem11);
+        click(rooms().MenuItem11);
         EXPECT_EQ(lines(), QStringLiteral("A/1/1102/999.00|M/2/1102/10.00"));
     }});
 }
 
 // On a freight document the ISS line is an other tax, not a tax line.
-TEST_F(Tributacao, TheIssLineOfAFreightDocumentIsAnOtherTax)
+TEST_P(TributacaoOf, TheIssLineOfAFreightDocumentIsAnOtherTax)
 {
     const struct
     {
@@ -302,8 +314,8 @@ TEST_F(Tributacao, TheIssLineOfAFreightDocumentIsAnOtherTax)
                            "VALUES (9004, 1, 11, 1, 1102, 'A');")
                 .arg(c.frete));
         onTaxes({[&] {
-            EXPECT_EQ(tipos(e->Q_Grid_Tributacao), c.linhas);
-            EXPECT_EQ(tipos(e->Q_Outra_Tributacao), c.outras);
+            EXPECT_EQ(tipos(rooms().Q_Grid_Tributacao), c.linhas);
+            EXPECT_EQ(tipos(rooms().Q_Outra_Tributacao), c.outras);
         }});
     }
 }
@@ -311,7 +323,7 @@ TEST_F(Tributacao, TheIssLineOfAFreightDocumentIsAnOtherTax)
 // The checks of an other tax before its post, in their order; a refusal leaves the row in the
 // editor and writes nothing. A base equal to the total to the cent passes; a withheld tax is
 // not stated on the document; a permitted retention code gives its type.
-TEST_F(Tributacao, TheOtherTaxChecksRefuseOrCompleteTheRow)
+TEST_P(TributacaoOf, TheOtherTaxChecksRefuseOrCompleteTheRow)
 {
     const struct
     {
@@ -379,20 +391,21 @@ TEST_F(Tributacao, TheOtherTaxChecksRefuseOrCompleteTheRow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QString::fromUtf8(kFixture));
-        onTaxes({[this] { click(e->b_add_tributacao); },
+        onTaxes({[this] { click(rooms().b_add_tributacao); },
                  [&] {
                      outra()->PanelCodigoRetencao->setVisible(c.panel);
                      retype(outra()->DBEdit4, c.tipo);
                      retype(outra()->DBEdit1, c.base);
                      // the retention code the editor's lookup stands for
                      if (!c.retencao.isEmpty())
-                         e->Q_Outra_Tributacao->fieldByName(QStringLiteral("CODIGO_RETENCAO"))
+                         rooms()
+                             .Q_Outra_Tributacao->fieldByName(QStringLiteral("CODIGO_RETENCAO"))
                              .setValue(c.retencao);
                      if (!c.message.isEmpty())
                          dialogs().expectMessage(c.kind, ModalResult::Ok, c.message);
                      click(outraEditor()->B_Grava);
                      if (!c.message.isEmpty()) {
-                         EXPECT_EQ(e->Q_Outra_Tributacao->state(), db::DataSetState::Insert);
+                         EXPECT_EQ(rooms().Q_Outra_Tributacao->state(), db::DataSetState::Insert);
                          dialogs().expectMessage(
                              MessageKind::Confirmation, ModalResult::No,
                              QStringLiteral("Dados alterados. Deseja gravar o registro?"));
@@ -542,6 +555,113 @@ TEST_F(Tributacao, RecalculaImpostoItensReprocessesAllOrNothing)
         EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.atualizar_distribuicao_financ")), c.calls);
     }
 }
+
+// The classic "Processar" stores the typed document row with the new lines in one unit: an other
+// tax typed in its editor and the line typed by hand survive; a regeneration made to fail leaves
+// the stored row and the lines as they were, nothing pending on the session, and the typed row in
+// edit for the next save.
+TEST_F(Tributacao, TheClassicProcessarStoresTheDocumentWithItsLines)
+{
+    const QString antes = QStringLiteral("A/1/1102/999.00|M/2/1102/10.00");
+    const auto observacao = [this] {
+        return value(QStringLiteral("SELECT coalesce(observacoes, '-') FROM "
+                                    "norva_mat.nota_entrada WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    };
+    const struct
+    {
+        const char *name;
+        bool failing;
+        QString lines;
+        QString stored;
+    } cases[] = {
+        {"regenerated", false,
+         QStringLiteral("A/1/1102/200.00|A/2/1102/0.00|A/3/1102/0.00|A/4/1102/0.00|"
+                        "M/2/1102/10.00|M/9/1102/50.00"),
+         QStringLiteral("processada")},
+        {"the regeneration fails", true, antes, QStringLiteral("-")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) +
+                         QStringLiteral("UPDATE norva_mat.nota_entrada SET observacoes = NULL "
+                                        "WHERE sequencial_nota_entrada = 1;"));
+        std::vector<Step> steps;
+        if (!c.failing)
+            steps = {[this] { click(rooms().b_add_tributacao); },
+                     [this] {
+                         retype(outra()->DBEdit4, QStringLiteral("9"));
+                         retype(outra()->DBEdit1, QStringLiteral("50"));
+                         click(outraEditor()->B_Grava);
+                     }};
+        steps.push_back([&] {
+            retype(rooms().DBMemo1, QStringLiteral("processada"));
+            if (c.failing) {
+                fail("pkg_tributacao_entrada.gera_tributacao_item");
+                dialogs().expectMessage(MessageKind::Error, ModalResult::Ok,
+                                        QStringLiteral("Tributação indisponível"));
+            }
+            click(rooms().b_gera_tributacao);
+            dialogs().verifyAllShown();
+            // seen from another connection, and nothing left open on the session's
+            EXPECT_EQ(lines(), c.lines);
+            EXPECT_EQ(observacao(), c.stored);
+            EXPECT_FALSE(m_db->inTransaction());
+            EXPECT_EQ(rooms().documento()->state(), db::DataSetState::Edit);
+            EXPECT_EQ(rooms().DBMemo1->field()->asString(), QStringLiteral("processada"));
+            m_data->notaEntrada().cancel();
+            m_data->notaEntrada().cancelUpdates();
+        });
+        onTaxes(std::move(steps), browse::Generation::Classic);
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(observacao(), c.stored);
+    }
+}
+
+// "Exclui" of an other tax follows the line's origin and the document's situation: a cancelled,
+// closed or denied document (and one awaiting analysis, where it exists) keeps its lines.
+TEST_P(TributacaoOf, AnOtherTaxIsDeletedOnlyOnAnEditableDocument)
+{
+    const struct
+    {
+        const char *name;
+        const char *situacao;
+        const char *origem;
+        bool modifica, exclui;
+        bool unifiedOnly;
+    } cases[] = {
+        {"typed, open", "A", "M", true, true, false},
+        {"generated, open", "A", "A", false, false, false},
+        {"typed, cancelled", "C", "M", true, false, false},
+        {"typed, denied", "R", "M", true, false, false},
+        {"typed, awaiting analysis", "O", "M", true, false, true},
+    };
+    for (const auto &c : cases) {
+        if (c.unifiedOnly && GetParam() == browse::Generation::Classic)
+            continue;
+        SCOPED_TRACE(c.name);
+        tests::adminExec(
+            QString::fromUtf8(kFixture) +
+            QStringLiteral("INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_"
+                           "entrada, sequencial_nota_entrada, codigo_tipo_imposto, "
+                           "codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo, "
+                           "origem) VALUES (9005, 1, 9, 1, 1102, 30, '%1');"
+                           "UPDATE norva_mat.nota_entrada SET situacao = '%2' WHERE "
+                           "sequencial_nota_entrada = 1;")
+                .arg(QLatin1String(c.origem), QLatin1String(c.situacao)));
+        onTaxes({[&] {
+            ASSERT_TRUE(
+                rooms().Q_Outra_Tributacao->locate(QStringLiteral("CODIGO_TIPO_IMPOSTO"), 9));
+            EXPECT_EQ(ui::ownEnabled(rooms().b_modifica_tributacao), c.modifica);
+            EXPECT_EQ(ui::ownEnabled(rooms().b_del_tributacao), c.exclui);
+        }});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, TributacaoOf,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
