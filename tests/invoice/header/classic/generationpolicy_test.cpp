@@ -106,6 +106,13 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
         {"transportShowsVolumeSpecies",
          [](auto &p) { return yesNo(p.transportShowsVolumeSpecies()); }, "no", "yes"},
+        // the item list's actions and the items' recomputation
+        {"itemListSelectsRows", [](auto &p) { return yesNo(p.itemListSelectsRows()); }, "no",
+         "yes"},
+        {"recomputationDefersTransfer",
+         [](auto &p) { return yesNo(p.recomputationDefersTransfer()); }, "no", "yes"},
+        {"remainderCostHasRetainedSt",
+         [](auto &p) { return yesNo(p.remainderCostHasRetainedSt()); }, "yes", "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -131,8 +138,6 @@ const struct NeutralRoutine
      [](auto &h) { h.configuraAbaTransporte(); }},
     {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},
     {Routine::somaInvoices, "somaInvoices", [](auto &h) { h.somaInvoices(); }},
-    {Routine::RecalculaImpostoItens, "RecalculaImpostoItens",
-     [](auto &h) { h.RecalculaImpostoItens(); }},
     {Routine::b_gera_tributacaoClick, "b_gera_tributacaoClick",
      [](auto &h) { h.b_gera_tributacaoClick(); }},
     {Routine::Valida_GeracaoTitPagar_ImpostosRetidos, "Valida_GeracaoTitPagar_ImpostosRetidos",
@@ -140,8 +145,6 @@ const struct NeutralRoutine
     {Routine::Observacao_Imposto, "Observacao_Imposto",
      [](auto &h) { EXPECT_FALSE(h.Observacao_Imposto(0, 0, 0, 1).isValid()); }},
     {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
-    {Routine::AjustaDiferencaRateioNota, "AjustaDiferencaRateioNota",
-     [](auto &h) { h.AjustaDiferencaRateioNota(1, 1, 1); }},
     {Routine::atualizaDadosCustoMedioUnitario, "atualizaDadosCustoMedioUnitario",
      [](auto &h) { h.atualizaDadosCustoMedioUnitario(); }},
     {Routine::verificaDivergenciaRateioItem, "verificaDivergenciaRateioItem",
