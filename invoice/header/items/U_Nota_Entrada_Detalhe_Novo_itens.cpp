@@ -39,6 +39,7 @@
 #include <shell/U_NORVA.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QKeySequence>
 #include <QScopeGuard>
 
@@ -641,9 +642,33 @@ void header::ItemsRoom::B_SelecionarTodosClick()
     DBGrid3->selectAllRows();
 }
 
+// The item query's subqueries have WHERE and ORDER BY clauses of their own, which the grids'
+// general title sort takes for the statement's (and so always fails with "Erro no filtro!"):
+// here the statement's last ORDER BY is the one replaced, ascending first, then descending.
 void header::ItemsRoom::DBGrid3TitleClick(ui::GridColumn *Column)
 {
-    AlternaOrdemColuna(DBGrid3, Column);
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    if (!Column || !nome.match(Column->fieldName()).hasMatch())
+        return;
+    db::Query &q = *Q_Item_Entrada;
+    const QString anterior = q.sql().text();
+    const qsizetype ordem = anterior.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    const QString inicio = ordem >= 0 ? anterior.left(ordem) : anterior + QLatin1Char('\n');
+    // A name with a dot is an alias written in quotes; the others are the server's own names.
+    const QString coluna = Column->fieldName().contains(QLatin1Char('.'))
+                               ? db::Database::quoteName(Column->fieldName())
+                               : Column->fieldName();
+    const QString crescente = QStringLiteral("ORDER BY ") + coluna + QStringLiteral(" ASC");
+    const bool eraCrescente = ordem >= 0 && anterior.mid(ordem).trimmed() == crescente;
+    const QString novo = inicio + (eraCrescente ? QStringLiteral("ORDER BY ") + coluna +
+                                                      QStringLiteral(" DESC")
+                                                : crescente);
+    try {
+        framework::reopenWithSql(q, novo);
+    } catch (const db::Error &) {
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Erro no filtro!"),
+                   [&] { framework::reopenWithSql(q, anterior); });
+    }
 }
 
 void header::ItemsRoom::wireListaItens()

@@ -30,6 +30,7 @@
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -1296,6 +1297,42 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
             kept << item.section(QLatin1Char(':'), 0, 0);
         const QString keys = c.items == QLatin1String("-") ? QStringLiteral("-") : kept.join(',');
         EXPECT_EQ(dependants(), QStringList(4, keys).join(QLatin1Char(' ')));
+    }
+}
+
+// A click on a title of the classic list orders the items by that column, a second one the other
+// way round (a column of the server's own name and one of a quoted alias).
+TEST_F(ClassicItemEvents, ATitleClickOrdersTheListByItsColumn)
+{
+    const struct
+    {
+        const char *title;
+        int column;
+        QStringList orders;
+    } cases[] = {
+        {"Nome", 2, {QStringLiteral("961,963,962"), QStringLiteral("962,963,961")}},
+        {"Produto", 0, {QStringLiteral("961,962,963"), QStringLiteral("963,962,961")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        QStringList orders;
+        onClassicItems([&] {
+            ui::DBGrid *g = classic->DBGrid3;
+            EXPECT_EQ(g->column(c.column)->caption(), QString::fromUtf8(c.title));
+            QHeaderView *titles = g->horizontalHeader();
+            for (int i = 0; i < 2; ++i) {
+                QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                                  QPoint(titles->sectionViewportPosition(c.column) + 5, 5));
+                QStringList keys;
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    keys << g->dataModel()
+                                ->value(r, QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
+                                .toString();
+                orders << keys.join(',');
+            }
+            dialogs().verifyAllShown();
+        });
+        EXPECT_EQ(orders, c.orders);
     }
 }
 
