@@ -10,11 +10,11 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/headereditors.h>
 #include <invoice/header/items/itemeventssql.h>
 #include <invoice/header/taxation/tributacaosql.h>
-#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/unified/U_Nota_Entrada_Detalhe_Novo.h>
 #include <invoice/items/itemfactory.h>
 #include <invoice/subforms/subformfactories.h>

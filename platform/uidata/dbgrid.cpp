@@ -247,9 +247,9 @@ void DBGrid::selectAllRows()
     const int rows = m_model->rowCount();
     if (rows == 0 || columnCount() == 0)
         return;
-    selectionModel()->select(QItemSelection(m_model->index(0, 0),
-                                            m_model->index(rows - 1, columnCount() - 1)),
-                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectionModel()->select(
+        QItemSelection(m_model->index(0, 0), m_model->index(rows - 1, columnCount() - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void DBGrid::changeEvent(QEvent *event)

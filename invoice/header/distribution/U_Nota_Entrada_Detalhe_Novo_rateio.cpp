@@ -50,11 +50,10 @@ void header::DistributionRoom::AjustaDiferencaRateioNota(double descontos, doubl
                           {QStringLiteral("sequencial_item_entrada"), chaveItem},
                           {QStringLiteral("sequencial_nota_entrada"), sequencial_nota}});
         // Its cost objects take their own difference.
-        const std::optional<QVariantMap> objeto =
-            database.optionalRow(QString::fromUtf8(rsql::DiferencaObjetoCusto),
-                                 {{QStringLiteral("sequencial_item_entrada"), chaveItem},
-                                  {QStringLiteral("com_st_retido"),
-                                   policy().remainderCostHasRetainedSt() ? 1 : 0}});
+        const std::optional<QVariantMap> objeto = database.optionalRow(
+            QString::fromUtf8(rsql::DiferencaObjetoCusto),
+            {{QStringLiteral("sequencial_item_entrada"), chaveItem},
+             {QStringLiteral("com_st_retido"), policy().remainderCostHasRetainedSt() ? 1 : 0}});
         if (objeto && objeto->value(QStringLiteral("diferenca")).toDouble() != 0)
             database.runBlock(
                 QString::fromUtf8(rsql::AjustaObjetoCusto),

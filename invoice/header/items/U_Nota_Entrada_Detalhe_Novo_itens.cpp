@@ -7,8 +7,8 @@
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
 
-#include <framework/forms/C_DetailGrid2.h>
 #include <framework/filters/titlesort.h>
+#include <framework/forms/C_DetailGrid2.h>
 #include <framework/forms/editorcycle.h>
 #include <invoice/browse/headereditor.h>
 #include <platform/db/column.h>
@@ -39,8 +39,8 @@
 #include <shell/U_NORVA.h>
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QKeySequence>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <initializer_list>
@@ -652,7 +652,8 @@ void header::ItemsRoom::DBGrid3TitleClick(ui::GridColumn *Column)
         return;
     db::Query &q = *Q_Item_Entrada;
     const QString anterior = q.sql().text();
-    const qsizetype ordem = anterior.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    const qsizetype ordem =
+        anterior.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
     const QString inicio = ordem >= 0 ? anterior.left(ordem) : anterior + QLatin1Char('\n');
     // A name with a dot is an alias written in quotes; the others are the server's own names.
     const QString coluna = Column->fieldName().contains(QLatin1Char('.'))
@@ -660,9 +661,9 @@ void header::ItemsRoom::DBGrid3TitleClick(ui::GridColumn *Column)
                                : Column->fieldName();
     const QString crescente = QStringLiteral("ORDER BY ") + coluna + QStringLiteral(" ASC");
     const bool eraCrescente = ordem >= 0 && anterior.mid(ordem).trimmed() == crescente;
-    const QString novo = inicio + (eraCrescente ? QStringLiteral("ORDER BY ") + coluna +
-                                                      QStringLiteral(" DESC")
-                                                : crescente);
+    const QString novo =
+        inicio +
+        (eraCrescente ? QStringLiteral("ORDER BY ") + coluna + QStringLiteral(" DESC") : crescente);
     try {
         framework::reopenWithSql(q, novo);
     } catch (const db::Error &) {

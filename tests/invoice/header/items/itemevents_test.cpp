@@ -17,9 +17,9 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
-#include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbgrid.h>
 #include <platform/uidata/gridcolumn.h>
 #include <platform/uidata/gridtableview.h>
@@ -1164,9 +1164,9 @@ TEST_F(ClassicItemEvents, ModifyOpensTheLastSelectedRowAndEndsOnTheFirst)
                 {[&] {
                     EXPECT_TRUE(classicItem()->editor()->isShowingModal());
                     edited = currentItem();
-                    EXPECT_TRUE(classic->Q_Item_Entrada->fieldByName(
-                                                           QStringLiteral("CODIGO_MATERIAL"))
-                                    .isReadOnly());
+                    EXPECT_TRUE(
+                        classic->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL"))
+                            .isReadOnly());
                     classic->Q_Item_Entrada->cancel();
                     click(classicItem()->editor()->B_Sair);
                 }});

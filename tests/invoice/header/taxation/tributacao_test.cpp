@@ -594,9 +594,10 @@ protected:
     /// The cost-object rows of document 1 as "id:value".
     QString costObjects()
     {
-        return value(QStringLiteral("SELECT string_agg(id_objeto_custo_item_entrada || ':' || "
-                                    "valor, ' ' ORDER BY 1) FROM norva_mat.objeto_custo_item_entrada "
-                                    "WHERE sequencial_nota_entrada = 1"))
+        return value(
+                   QStringLiteral("SELECT string_agg(id_objeto_custo_item_entrada || ':' || "
+                                  "valor, ' ' ORDER BY 1) FROM norva_mat.objeto_custo_item_entrada "
+                                  "WHERE sequencial_nota_entrada = 1"))
             .toString();
     }
 };
