@@ -1125,7 +1125,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
 
 using Clicks = std::vector<std::pair<int, Qt::KeyboardModifiers>>;
 
-// "Modifica" (the button, the pop-up's item, a double click) with rows selected by Ctrl and
+// "Modifica" (the button, the pop-up's item, its Enter key) with rows selected by Ctrl and
 // Shift opens the editor on the selected row that comes last in the list, whatever the order of
 // the clicks, and the list ends on the first selected row.
 TEST_F(ClassicItemEvents, ModifyOpensTheLastSelectedRowAndEndsOnTheFirst)
@@ -1145,6 +1145,7 @@ TEST_F(ClassicItemEvents, ModifyOpensTheLastSelectedRowAndEndsOnTheFirst)
          961},
         {"a range with Shift", {{962, {}}, {961, Qt::ShiftModifier}}, "menu", 962, 961},
         {"one row", {{962, {}}}, "button", 962, 962},
+        {"Enter on the list", {{961, {}}, {963, Qt::ControlModifier}}, "Enter", 963, 961},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1156,10 +1157,14 @@ TEST_F(ClassicItemEvents, ModifyOpensTheLastSelectedRowAndEndsOnTheFirst)
                 clickRow(key, keys);
             duringModal(
                 [&] {
-                    if (QLatin1String(c.how) == QLatin1String("menu"))
+                    if (QLatin1String(c.how) == QLatin1String("menu")) {
                         click(classic->Modifica3);
-                    else
+                    } else if (QLatin1String(c.how) == QLatin1String("Enter")) {
+                        focus(classic->DBGrid3);
+                        QTest::keyClick(classic->DBGrid3, Qt::Key_Return);
+                    } else {
                         click(classic->b_modifica_item);
+                    }
                 },
                 {[&] {
                     EXPECT_TRUE(classicItem()->editor()->isShowingModal());
@@ -1205,7 +1210,8 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
         const char *sql;
         Clicks clicks;
         bool selectAll;
-        bool menu;
+        /// "button", the pop-up's "menu" item or its "keys" (Ctrl+Del).
+        const char *how;
         std::vector<std::tuple<ui::MessageKind, ui::ModalResult, QString>> messages;
         QString items;
         int generations;
@@ -1214,7 +1220,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
          "",
          {{962, {}}},
          false,
-         false,
+         "keys",
          {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, umRegistro}},
          QStringLiteral("961:10.0000 963:1.0000"),
          1},
@@ -1222,7 +1228,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
          "",
          {{962, {}}},
          false,
-         true,
+         "menu",
          {{ui::MessageKind::Confirmation, ui::ModalResult::No, umRegistro}},
          QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
          1},
@@ -1230,7 +1236,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
          "",
          {{963, {}}, {961, Qt::ControlModifier}},
          false,
-         false,
+         "button",
          {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, selecionados}},
          QStringLiteral("962:5.0000"),
          1},
@@ -1238,7 +1244,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
          "",
          {{963, {}}, {961, Qt::ControlModifier}},
          false,
-         true,
+         "menu",
          {{ui::MessageKind::Confirmation, ui::ModalResult::No, selecionados}},
          QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
          1},
@@ -1246,7 +1252,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
          recusa962,
          {{961, {}}, {963, Qt::ShiftModifier}},
          false,
-         false,
+         "button",
          {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, selecionados},
           {ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Item bloqueado")}},
          QStringLiteral("961:10.0000 962:5.0000"),
@@ -1255,7 +1261,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
          "UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 1",
          {{961, {}}, {962, Qt::ControlModifier}},
          false,
-         false,
+         "button",
          {{ui::MessageKind::Warning, ui::ModalResult::Ok, parcial}},
          QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
          0},
@@ -1263,7 +1269,7 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
          "UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 1",
          {},
          true,
-         false,
+         "button",
          {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, selecionados},
           {ui::MessageKind::Information, ui::ModalResult::Ok, xml}},
          QStringLiteral("-"),
@@ -1281,10 +1287,14 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
                 click(classic->B_SelecionarTodos);
             for (const auto &[kind, answer, text] : c.messages)
                 dialogs().expectMessage(kind, answer, text);
-            if (c.menu)
+            if (QLatin1String(c.how) == QLatin1String("menu")) {
                 click(classic->Exclui3);
-            else
+            } else if (QLatin1String(c.how) == QLatin1String("keys")) {
+                focus(classic->DBGrid3);
+                QTest::keyClick(classic->DBGrid3, Qt::Key_Delete, Qt::ControlModifier);
+            } else {
                 click(classic->b_exclui_item);
+            }
             dialogs().verifyAllShown();
         });
         tests::adminExec(QStringLiteral(
