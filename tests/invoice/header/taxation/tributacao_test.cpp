@@ -661,6 +661,13 @@ TEST_F(TributacaoClassic, TheTypedTotalsRecomputeTheItemsInOneUnit)
          QStringLiteral("961:0.00/0.00/100.00/12.00/0 962:0.00/0.00/100.00/12.00/0 "
                         "963:0.00/0.00/100.00/12.00/1"),
          custoIntacto, 0, 0, 0},
+        {"items whose hand-changed mark is empty are left as they are",
+         "UPDATE norva_mat.item_entrada SET tributacao_alterada_manual = NULL "
+         "WHERE sequencial_nota_entrada = 1",
+         &header::HeaderControls::DBEdit8, "10,00", std::nullopt,
+         QStringLiteral("961:0.00/0.00/100.00/12.00 962:0.00/0.00/100.00/12.00 "
+                        "963:0.00/0.00/100.00/12.00"),
+         custoIntacto, 10, 0, 0},
         {"a transfer's deferred item",
          "UPDATE norva_mat.categoria_nota_entrada SET nota_transferencia_icms = 1 "
          "WHERE sequencial_categoria_entrada = 1;"
