@@ -1,8 +1,8 @@
-// RecalculaImpostoItens of the unified header on a document of 300 items after its discount
-// changed: every item's shares and ICMS written, its distribution call, the delete of the
-// automatic tax lines and their regeneration, in one unit; against the statements the run sent
-// (traced), each prepared once on a bare session and replayed in the same order and round trips,
-// in the same run. Run with the
+// RecalculaImpostoItens of the unified and the classic header on a document of 300 items after
+// its discount changed: every item's shares and ICMS written, its distribution call, the
+// remainder's statements and (unified) the delete of the automatic tax lines and their
+// regeneration, in one unit; against the statements the run sent (traced), each prepared once on
+// a bare session and replayed in the same order and round trips, in the same run. Run with the
 // libpq environment of a private server (. $NORVA_PG_DIR/env); works in a clone of the template
 // of its own, dropped at the end.
 
@@ -10,6 +10,7 @@
 
 #include <invoice/browse/headereditor.h>
 #include <invoice/browse/notaentradadataset.h>
+#include <invoice/header/classic/U_Nota_Entrada_Detalhe.h>
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/headereditors.h>
 #include <invoice/header/items/itemeventssql.h>
@@ -73,17 +74,20 @@ VALUES (nextval('norva_mat.sq_tributacao_entrada'), 300, 5, 1, 1101, 10, 1, 'M')
 ANALYZE;
 )SQL";
 
-// The unified header on the document in edit as "&Altera" leaves it.
+// A header of either generation on the document in edit as "&Altera" leaves it.
 struct Header
 {
-    browse::NotaEntradaDataSet data{browse::Generation::Unified, nullptr};
-    browse::NotaEntradaBrowseContext context{nullptr, data, {}};
-    std::unique_ptr<browse::HeaderEditor> editor{
-        browse::createHeaderEditor(browse::Generation::Unified, nullptr, context)};
-    TF_Nota_Entrada_Detalhe_Novo *form = F_Nota_Entrada_Detalhe_Novo;
-
-    Header()
+    explicit Header(browse::Generation generation)
+        : data(generation, nullptr), context(nullptr, data, {}),
+          editor(browse::createHeaderEditor(generation, nullptr, context))
     {
+        if (generation == browse::Generation::Classic) {
+            form = F_Nota_Entrada_Detalhe;
+            widget = F_Nota_Entrada_Detalhe;
+        } else {
+            form = F_Nota_Entrada_Detalhe_Novo;
+            widget = F_Nota_Entrada_Detalhe_Novo;
+        }
         const QDate today = g_db->value(QStringLiteral("SELECT CAST(current_date AS timestamp)"))
                                 .toDateTime()
                                 .date();
@@ -93,13 +97,13 @@ struct Header
         data.notaEntrada().open();
         if (!data.notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 300.0))
             throw std::runtime_error("document not listed");
-        form->MainTable = &data.notaEntrada();
+        widget->MainTable = &data.notaEntrada();
         data.notaEntrada().edit();
     }
     ~Header()
     {
         data.notaEntrada().cancel();
-        delete form;
+        delete widget;
     }
     /// The discount changed from the last run's value to discount.
     void recalcula(double discount)
@@ -109,6 +113,12 @@ struct Header
         form->new_descontos = discount;
         form->RecalculaImpostoItens();
     }
+
+    browse::NotaEntradaDataSet data;
+    browse::NotaEntradaBrowseContext context;
+    std::unique_ptr<browse::HeaderEditor> editor;
+    header::HeaderBase *form = nullptr;
+    TF_DetailGrid2 *widget = nullptr;
 };
 
 void vacuum()
@@ -124,9 +134,9 @@ double distributionCalls()
         .toDouble();
 }
 
-void BM_RecalculaImpostoItens(benchmark::State &state)
+void recalculaRuns(benchmark::State &state, browse::Generation generation)
 {
-    Header h;
+    Header h(generation);
     vacuum();
     bool up = false;
     const double before = distributionCalls();
@@ -141,17 +151,17 @@ void BM_RecalculaImpostoItens(benchmark::State &state)
     // every run reached every item
     state.counters["item calls per run"] = (distributionCalls() - before) / double(runs);
 }
-BENCHMARK(BM_RecalculaImpostoItens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // What a run with the discount up and one with it down sent (traced after a first pair, so that
 // their statements are kept prepared), replayed bare in turn: the two reads of the run, the
 // header's item query before and after, the items read, per item its update and its
-// distribution call, the delete of the automatic lines and the regeneration.
-void BM_ReplayRecalcula(benchmark::State &state)
+// distribution call, the remainder's statements and, on the unified header, the delete of the
+// automatic lines and the regeneration.
+void replayRuns(benchmark::State &state, browse::Generation generation)
 {
     std::vector<bench::Replay> replays;
     {
-        Header h;
+        Header h(generation);
         h.recalcula(300);
         h.recalcula(150);
         for (double desconto : {300.0, 150.0})
@@ -168,7 +178,31 @@ void BM_ReplayRecalcula(benchmark::State &state)
     }
     state.counters["statements"] = double(replays.front().statements());
 }
+
+void BM_RecalculaImpostoItens(benchmark::State &state)
+{
+    recalculaRuns(state, browse::Generation::Unified);
+}
+BENCHMARK(BM_RecalculaImpostoItens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReplayRecalcula(benchmark::State &state)
+{
+    replayRuns(state, browse::Generation::Unified);
+}
 BENCHMARK(BM_ReplayRecalcula)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The classic header on the same document, side by side with its own statements bare.
+void BM_RecalculaImpostoItensClassico(benchmark::State &state)
+{
+    recalculaRuns(state, browse::Generation::Classic);
+}
+BENCHMARK(BM_RecalculaImpostoItensClassico)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReplayRecalculaClassico(benchmark::State &state)
+{
+    replayRuns(state, browse::Generation::Classic);
+}
+BENCHMARK(BM_ReplayRecalculaClassico)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -929,6 +929,13 @@ void Query::gotoBookmark(const Bookmark &b)
     scrollTo(int(row), false, false);
 }
 
+Bookmark Query::bookmarkAt(int row) const
+{
+    if (!isActive() || row < 0 || row >= rowCount())
+        return Bookmark();
+    return Bookmark{m_generation, refAt(row)};
+}
+
 // ---------------------------------------------------------------- filter
 
 void Query::setFilter(const QString &text)

@@ -129,6 +129,9 @@ public:
     bool bookmarkValid(const Bookmark &b) const;
     /// @throw UsageError when the bookmark is not valid.
     void gotoBookmark(const Bookmark &b);
+    /// The bookmark of row (0-based, in the dataset's order) without moving to it; a null one
+    /// when the row does not exist.
+    Bookmark bookmarkAt(int row) const;
 
     void disableControls();
     void enableControls();

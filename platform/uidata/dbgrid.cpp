@@ -13,6 +13,9 @@
 #include <platform/db/query.h>
 
 #include <QHeaderView>
+#include <QItemSelection>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -204,6 +207,49 @@ void DBGrid::setReadOnly(bool readOnly)
     setEditTriggers(readOnly
                         ? QAbstractItemView::NoEditTriggers
                         : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+}
+
+void DBGrid::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+    m_binding->keepsSelectedRows = on;
+}
+
+bool DBGrid::multiSelect() const
+{
+    return selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+QList<db::Bookmark> DBGrid::selectedRows() const
+{
+    QList<db::Bookmark> rows;
+    db::Query *q = m_model->dataSet();
+    if (!q || !q->isActive())
+        return rows;
+    QList<int> records;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        records << m_model->sourceRow(i.row());
+    std::sort(records.begin(), records.end());
+    for (int record : std::as_const(records))
+        if (const db::Bookmark b = q->bookmarkAt(record); !b.isNull())
+            rows << b;
+    return rows;
+}
+
+int DBGrid::selectedRowCount() const
+{
+    return int(selectedRows().size());
+}
+
+void DBGrid::selectAllRows()
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0 || columnCount() == 0)
+        return;
+    selectionModel()->select(
+        QItemSelection(m_model->index(0, 0), m_model->index(rows - 1, columnCount() - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void DBGrid::changeEvent(QEvent *event)

@@ -5,6 +5,9 @@
 #include <platform/ui/control.h>
 #include <platform/ui/event.h>
 
+#include <platform/db/bookmark.h>
+
+#include <QList>
 #include <QTableView>
 
 namespace db {
@@ -57,6 +60,18 @@ public:
 
     bool isReadOnly() const override { return Control::isReadOnly(); }
     void setReadOnly(bool readOnly) override;
+
+    // Rows selected with Ctrl and Shift (dgMultiSelect).
+    /// Lets the user select several rows: a Ctrl click adds or removes a row, a Shift click or
+    /// Shift with the arrows selects from the last row clicked.
+    void setMultiSelect(bool on);
+    bool multiSelect() const;
+    /// The selected rows as bookmarks of the dataset, in the dataset's order (not the order of
+    /// the clicks); valid until the dataset is reopened.
+    QList<db::Bookmark> selectedRows() const;
+    int selectedRowCount() const;
+    /// Selects every row of the dataset.
+    void selectAllRows();
 
     TitleClickEvent onTitleClick;
     /// Per cell; the selected row keeps its white on navy whatever the handler sets.

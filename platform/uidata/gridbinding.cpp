@@ -55,6 +55,10 @@ void GridBinding::select(int viewRow)
     }
     const int column = qMax(0, sel->currentIndex().column());
     const QModelIndex index = m_view->model()->index(viewRow, column);
+    if (keepsSelectedRows && sel->selectedRows().size() > 1) {
+        sel->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        return;
+    }
     // A view that selects several rows moved the dataset to the row it made current: the rows
     // selected are its own (a Ctrl click is still to toggle this one).
     if (m_view->selectionMode() != QAbstractItemView::SingleSelection &&

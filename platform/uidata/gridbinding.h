@@ -29,6 +29,10 @@ public:
     /// Follows the model's data source again (after it changed).
     void connectSource();
 
+    /// Rows the user selected (more than one) stay selected while the dataset moves: only the
+    /// current row follows it (a data grid's multi-selection).
+    bool keepsSelectedRows = false;
+
 private:
     void viewRowChanged(int row);
     void select(int viewRow);

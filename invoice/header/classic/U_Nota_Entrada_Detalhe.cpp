@@ -92,6 +92,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     b_add_item->onClick = [this] { b_add_itemClick(); };
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     DBGrid3->onDblClick = [this] { b_modifica_itemClick(); };
+    // The list's selection, title sort, pop-up and its select-all and delete buttons.
+    wireListaItens();
     PageControl1->onChange = [this] { PageControl1Change(PageControl1); };
     // The tax tab's buttons, grids and nature box are the rooms', as the unified header wires them.
     wireTributacao();

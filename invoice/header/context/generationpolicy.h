@@ -36,12 +36,10 @@ enum class Routine {
     AtualizaValorNota,
     PesoNota,
     // Taxation.
-    RecalculaImpostoItens,
     atualizaGridTributacao,
     Valida_GeracaoTitPagar_ImpostosRetidos,
     // Items and distribution.
     refazNotaDosItens,
-    AjustaDiferencaRateioNota,
     atualizaDadosCustoMedioUnitario,
     verificaDivergenciaRateioItem,
     // Tax-authority checks.
@@ -145,6 +143,16 @@ public:
     QString modelRefusalTab() const;
     /// The commitment's account gives the document its cost object (or none) and decides
     /// whether `DBEdit24` can be typed in.
+
+    // The item list's actions and the items' recomputation.
+    /// The item list selects rows with Ctrl and Shift: "Modifica" opens the last selected row,
+    /// "Exclui" removes the current row, or every selected row after a question, and then makes
+    /// the automatic tax lines again; otherwise the rows ticked in the check column are removed.
+    bool itemListSelectsRows() const { return m_classic; }
+    /// The recomputation defers the ICMS of an item of situation "090" on an ICMS transfer.
+    bool recomputationDefersTransfer() const { return m_classic; }
+    /// The remainder item's cost objects take its retained ICMS ST too.
+    bool remainderCostHasRetainedSt() const { return !m_classic; }
 
     // The states by situation and the tab change.
     /// The containers the editable or read-only state applies `HabilitaControles` to, in order.

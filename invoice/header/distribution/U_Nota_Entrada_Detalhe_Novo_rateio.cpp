@@ -27,8 +27,6 @@ bool header::DistributionRoom::Verifica_RateioItem()
 void header::DistributionRoom::AjustaDiferencaRateioNota(double descontos, double despesas,
                                                          double sequencial_nota)
 {
-    if (policy().neutral(Routine::AjustaDiferencaRateioNota))
-        return;
     db::Query *nota = browseContext()->notaEntrada();
     db::Database &database = nota->database();
     // The item that takes the rounding difference of discounts and expenses.
@@ -52,9 +50,10 @@ void header::DistributionRoom::AjustaDiferencaRateioNota(double descontos, doubl
                           {QStringLiteral("sequencial_item_entrada"), chaveItem},
                           {QStringLiteral("sequencial_nota_entrada"), sequencial_nota}});
         // Its cost objects take their own difference.
-        const std::optional<QVariantMap> objeto =
-            database.optionalRow(QString::fromUtf8(rsql::DiferencaObjetoCusto),
-                                 {{QStringLiteral("sequencial_item_entrada"), chaveItem}});
+        const std::optional<QVariantMap> objeto = database.optionalRow(
+            QString::fromUtf8(rsql::DiferencaObjetoCusto),
+            {{QStringLiteral("sequencial_item_entrada"), chaveItem},
+             {QStringLiteral("com_st_retido"), policy().remainderCostHasRetainedSt() ? 1 : 0}});
         if (objeto && objeto->value(QStringLiteral("diferenca")).toDouble() != 0)
             database.runBlock(
                 QString::fromUtf8(rsql::AjustaObjetoCusto),

@@ -38,10 +38,11 @@ const char *const AjustaItemRateio = R"sql(UPDATE /*PRG #1754*/ NORVA_MAT.ITEM_E
    AND SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada;
  COMMIT; )sql";
 
-// The retained ST is part of the difference but not of the filter.
+// The retained ST (where :com_st_retido is 1) is part of the difference but not of the filter.
 const char *const DiferencaObjetoCusto =
     R"sql(SELECT /*PRG #1754*/ (I.VALOR_TOTAL + NVL(I.DESPESAS_ACESSORIAS,0) - NVL(I.DESCONTO_NOTA,0) +
-        NVL(I.VALOR_ICMS_ST_RETIDO,0)) - SUM(O.VALOR) DIFERENCA,
+        CASE WHEN CAST(:com_st_retido AS INTEGER) = 1 THEN NVL(I.VALOR_ICMS_ST_RETIDO,0) ELSE 0 END)
+       - SUM(O.VALOR) DIFERENCA,
        MAX(O.ID_OBJETO_CUSTO_ITEM_ENTRADA) ID_OBJETO_CUSTO_ITEM_ENTRADA
   FROM NORVA_MAT.ITEM_ENTRADA I
   JOIN NORVA_MAT.OBJETO_CUSTO_ITEM_ENTRADA O

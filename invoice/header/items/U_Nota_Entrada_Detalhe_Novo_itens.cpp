@@ -7,6 +7,7 @@
 #include <invoice/header/context/headersql.h>
 #include <invoice/header/context/services/subformservices.h>
 
+#include <framework/filters/titlesort.h>
 #include <framework/forms/C_DetailGrid2.h>
 #include <framework/forms/editorcycle.h>
 #include <invoice/browse/headereditor.h>
@@ -30,6 +31,7 @@
 #include <platform/ui/vclclass.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
+#include <platform/uidata/dbgrid.h>
 #include <platform/uidata/dbradiogroup.h>
 #include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
@@ -37,6 +39,8 @@
 #include <shell/U_NORVA.h>
 
 #include <QDateTime>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <initializer_list>
@@ -530,17 +534,33 @@ void header::ItemsRoom::b_modifica_itemClick()
         item->b_fornecedor->setEnabled(false);
     }
     Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setReadOnly(true);
-    importacao().FechamentoViaImportacao = false;
+    const bool lista = policy().itemListSelectsRows();
+    if (!lista)
+        importacao().FechamentoViaImportacao = false;
+    // The rows selected in the list, visited in list order: the editor opens on the last one.
+    QVariantList selecionados;
+    if (lista)
+        for (const db::Bookmark &b : DBGrid3->selectedRows()) {
+            Q_Item_Entrada->gotoBookmark(b);
+            selecionados << db::column(*Q_Item_Entrada, "SEQUENCIAL_ITEM_ENTRADA").value();
+        }
     // The item editor opens on the row.
     if (item)
         item->editor()->AlteraRegistro(Q_Item_Entrada);
     reopenByKey(Q_Item_Entrada);
+    // The list ends on the first selected row.
+    if (!selecionados.isEmpty())
+        Q_Item_Entrada->locate(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"), selecionados.first());
 }
 
 void header::ItemsRoom::b_exclui_itemClick()
 {
     if (!ui::ownEnabled(b_exclui_item) || !Q_Item_Entrada->isActive() || Q_Item_Entrada->isEmpty())
         return;
+    if (policy().itemListSelectsRows()) {
+        excluiItensDaLista();
+        return;
+    }
     db::Query &q = *Q_Item_Entrada;
     // The items of an imported document are deleted all together.
     if (browseContext()->notaEntrada()->fieldByName(QStringLiteral("IMPORTADA")).asInteger() == 1 &&
@@ -567,6 +587,114 @@ void header::ItemsRoom::b_exclui_itemClick()
         // failure stay deleted, the failing one keeps everything.
         framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
     }
+}
+
+void header::ItemsRoom::excluiItensDaLista()
+{
+    db::Query &q = *Q_Item_Entrada;
+    const bool importada =
+        db::column(*browseContext()->notaEntrada(), "IMPORTADA").asInteger() == 1;
+    const QList<db::Bookmark> selecionados = DBGrid3->selectedRows();
+    // The items of an imported document are deleted all together.
+    if (importada && selecionados.size() != q.recordCount())
+        ui::refuse(ui::MessageKind::Warning,
+                   QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a "
+                                  "exclusão.\r\nNão é permitido excluir itens individuais "
+                                  "quando a Nota Fiscal for importada por XML"));
+    if (selecionados.size() < 2) {
+        // The editor's delete asks its own question and is one unit.
+        if (header::ItemServices *item = itemServices())
+            item->editor()->ExcluiRegistro(&q);
+    } else if (ui::confirm(QStringLiteral("Deseja excluir todos os registros selecionados?"))) {
+        const db::ControlsDisabled reativa(q);
+        // From the last to the first; each row with its dependent rows is one unit: the rows
+        // deleted before a failure stay deleted, the failing one keeps everything.
+        for (auto b = selecionados.crbegin(); b != selecionados.crend(); ++b) {
+            q.gotoBookmark(*b);
+            framework::deleteRecord(q, nullptr, [&q] { q.cancelUpdates(); });
+        }
+    }
+    // Whatever the answers, the automatic tax lines are made again, in a unit of their own.
+    {
+        db::Database &database = q.database();
+        db::SaveScope unidade(database);
+        database.exec(QString::fromUtf8(header::itemeventssql::ApagaTributacaoAutomatica),
+                      {{QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), documentKey()}});
+        runCommittingBlock(header::sql::GeraTributacaoItem);
+        unidade.commit();
+    }
+    reopenByKey(&q);
+    if (importada && q.isEmpty())
+        ui::showInformation(QStringLiteral("Atenção!\r\nO XML desta Nota Fiscal deverá ser "
+                                           "importado novamente para continuar a escrituração do "
+                                           "mesmo"));
+    AtualizaValorNota();
+    Valor_Total();
+    reopenByKey(Q_DistribuicaoCusto);
+    reopenByKey(Q_Total_Custo);
+    habilitaDesabilitaCampos();
+}
+
+void header::ItemsRoom::B_SelecionarTodosClick()
+{
+    if (!ui::ownEnabled(B_SelecionarTodos))
+        return;
+    DBGrid3->selectAllRows();
+}
+
+// The item query's subqueries have WHERE and ORDER BY clauses of their own, which the grids'
+// general title sort takes for the statement's (and so always fails with "Erro no filtro!"):
+// here the statement's last ORDER BY is the one replaced, ascending first, then descending.
+void header::ItemsRoom::DBGrid3TitleClick(ui::GridColumn *Column)
+{
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    if (!Column || !nome.match(Column->fieldName()).hasMatch())
+        return;
+    db::Query &q = *Q_Item_Entrada;
+    const QString anterior = q.sql().text();
+    const qsizetype ordem =
+        anterior.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    const QString inicio = ordem >= 0 ? anterior.left(ordem) : anterior + QLatin1Char('\n');
+    // A name with a dot is an alias written in quotes; the others are the server's own names.
+    const QString coluna = Column->fieldName().contains(QLatin1Char('.'))
+                               ? db::Database::quoteName(Column->fieldName())
+                               : Column->fieldName();
+    const QString crescente = QStringLiteral("ORDER BY ") + coluna + QStringLiteral(" ASC");
+    const bool eraCrescente = ordem >= 0 && anterior.mid(ordem).trimmed() == crescente;
+    const QString novo =
+        inicio +
+        (eraCrescente ? QStringLiteral("ORDER BY ") + coluna + QStringLiteral(" DESC") : crescente);
+    try {
+        framework::reopenWithSql(q, novo);
+    } catch (const db::Error &) {
+        ui::refuse(ui::MessageKind::Error, QStringLiteral("Erro no filtro!"),
+                   [&] { framework::reopenWithSql(q, anterior); });
+    }
+}
+
+void header::ItemsRoom::wireListaItens()
+{
+    DBGrid3->setMultiSelect(true);
+    DBGrid3->onTitleClick = [this](ui::GridColumn *c) { DBGrid3TitleClick(c); };
+    b_exclui_item->setHint(QStringLiteral("Exclui registro "));
+    b_exclui_item->onClick = [this] { b_exclui_itemClick(); };
+    B_SelecionarTodos->onClick = [this] { B_SelecionarTodosClick(); };
+    // The pop-up's items run their buttons' actions.
+    PopupMenu4 = new ui::PopupMenu(headerForm(), QStringLiteral("PopupMenu4"));
+    Adiciona3 = PopupMenu4->addItem(QStringLiteral("Adiciona3"), QStringLiteral("Adiciona"),
+                                    QKeySequence(Qt::Key_Insert));
+    Modifica3 = PopupMenu4->addItem(QStringLiteral("Modifica3"), QStringLiteral("Modifica"),
+                                    QKeySequence(Qt::Key_Return));
+    Exclui3 = PopupMenu4->addItem(QStringLiteral("Exclui3"), QStringLiteral("Exclui"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    PopupMenu4->addItem(QStringLiteral("N5"), QStringLiteral("-"));
+    ui::MenuItem *seleciona =
+        PopupMenu4->addItem(QStringLiteral("Seleciona1"), QStringLiteral("Seleciona"));
+    Adiciona3->onClick = [this] { b_add_itemClick(); };
+    Modifica3->onClick = [this] { b_modifica_itemClick(); };
+    Exclui3->onClick = [this] { b_exclui_itemClick(); };
+    seleciona->onClick = [this] { B_SelecionarTodosClick(); };
+    ui::setPopupMenu(DBGrid3, PopupMenu4);
 }
 
 void header::ItemsRoom::cbCampoPesqClick()

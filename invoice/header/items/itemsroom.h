@@ -83,6 +83,14 @@ public:
     /// at the end (also when a row fails).
     void marcaItens(int value);
 
+    // The classic item list: rows selected with Ctrl and Shift, its title sort and pop-up.
+    /// The list's row selection, title sort, pop-up menu ("Adiciona", "Modifica", "Exclui",
+    /// "Seleciona") and the select-all and delete buttons.
+    void wireListaItens();
+    /// Every row of the list selected.
+    void B_SelecionarTodosClick();
+    void DBGrid3TitleClick(ui::GridColumn *Column);
+
     // The size grid of an item.
     /// The defaults of a new size-grid row (NORVA_MAT.ITEM_ENTRADA_GRADE) of the current item.
     void Q_Item_Entrada_GradeAfterInsert(db::Query &q);
@@ -92,6 +100,9 @@ private:
     QVariant m_selecionadoAoEditar;
     /// Whether the post only records a tick of SELECIONADO in the grid.
     bool soMarcouSelecao(db::Query &q) const;
+    /// The list's delete: the current row through the item editor, or every selected row after
+    /// a question, then the automatic tax lines made again and the document read again.
+    void excluiItensDaLista();
 };
 
 } // namespace header

@@ -485,8 +485,6 @@ bool header::TaxationRoom::Valida_GeracaoTitPagar_ImpostosRetidos(double sequenc
 
 void header::TaxationRoom::RecalculaImpostoItens()
 {
-    if (policy().neutral(Routine::RecalculaImpostoItens))
-        return;
     db::Query *nota = documento();
     db::Database &database = nota->database();
     // Expenses need a product value.
@@ -581,6 +579,14 @@ void header::TaxationRoom::RecalculaImpostoItens()
             v.sequencialNota = numero(chave);
             v.sequencialItem = db::column(itens, "SEQUENCIAL_ITEM_ENTRADA").asFloat();
             v.naoConsideraDesconto = db::column(itens, "NAO_CONSIDERA_DESCONTO").asFloat();
+            // The ICMS of a transfer is deferred on the items of situation "090".
+            v.percentualDiferido = 0;
+            v.transferencia = policy().recomputationDefersTransfer() &&
+                                      NFE_transferenciaICMS == 1 &&
+                                      db::column(itens, "CODIGO_SITUACAO_TRIBUTARIA").asString() ==
+                                          QLatin1String("090")
+                                  ? 1
+                                  : 0;
             CalculaICMSItem(v, contexto);
             const QVariant chaveItem =
                 itens.fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).value();

@@ -23,6 +23,8 @@
 #include <QTest>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -510,6 +512,99 @@ TEST_F(GridsTest, DataGridSelectedRowIsWhiteOnNavyAlsoWithoutFocus)
     ASSERT_FALSE(grid->hasFocus());
     ui::test::expectLooksLike(form.get(), QStringLiteral("platform/uidata"),
                               QStringLiteral("dbgrid_selection_unfocused"));
+}
+
+} // namespace
+
+namespace {
+
+// Rows picked with Ctrl and Shift come back in the dataset's order, whatever the order of the
+// clicks, and stay picked while the dataset moves by code (the bookmarks are read that way);
+// a plain click picks its row alone; select-all picks every row; a single-selection grid
+// never holds more than its current row.
+TEST_F(GridsTest, DataGridSelectsRowsWithCtrlAndShiftInListOrder)
+{
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid3"));
+    grid->setGeometry(0, 0, 500, 200);
+    grid->addColumn(QStringLiteral("codigo"), QStringLiteral("Código"), 60);
+    grid->addColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 150);
+    grid->setDataSource(ds.get());
+    grid->setReadOnly(true);
+    showForm();
+    // The codes of the selected rows as the dataset reaches them through their bookmarks.
+    const auto codes = [&] {
+        QStringList c;
+        const db::Bookmark current = q->bookmark();
+        for (const db::Bookmark &b : grid->selectedRows()) {
+            q->gotoBookmark(b);
+            c << q->fieldByName(QStringLiteral("codigo")).asString();
+        }
+        q->gotoBookmark(current);
+        return c.join(',');
+    };
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, cellCenter(grid, row, 1));
+    };
+    const struct
+    {
+        const char *name;
+        bool multi;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
+        bool all;
+        const char *selected;
+        const char *current;
+    } cases[] = {
+        {"Ctrl clicks backwards",
+         true,
+         {{2, {}}, {0, Qt::ControlModifier}},
+         false,
+         "1001,1003",
+         "1001"},
+        {"Ctrl click takes a row off",
+         true,
+         {{0, {}}, {1, Qt::ControlModifier}, {0, Qt::ControlModifier}},
+         false,
+         "1002",
+         "1001"},
+        {"Shift from the last click",
+         true,
+         {{2, {}}, {0, Qt::ShiftModifier}},
+         false,
+         "1001,1002,1003",
+         "1001"},
+        {"a plain click",
+         true,
+         {{0, {}}, {2, Qt::ControlModifier}, {1, {}}},
+         false,
+         "1002",
+         "1002"},
+        {"select all", true, {{1, {}}}, true, "1001,1002,1003", "1002"},
+        {"single selection", false, {{2, {}}, {0, Qt::ControlModifier}}, false, "1001", "1001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setMultiSelect(c.multi);
+        EXPECT_EQ(grid->multiSelect(), c.multi);
+        grid->clearSelection();
+        for (const auto &[row, keys] : c.clicks)
+            clickRow(row, keys);
+        if (c.all)
+            grid->selectAllRows();
+        EXPECT_EQ(codes(), QString::fromLatin1(c.selected));
+        EXPECT_EQ(grid->selectedRowCount(), int(QString::fromLatin1(c.selected).count(',') + 1));
+        EXPECT_EQ(q->fieldByName(QStringLiteral("codigo")).asString(),
+                  QString::fromLatin1(c.current));
+    }
+    // Reopened, the dataset's old bookmarks are gone: none is handed out.
+    grid->setMultiSelect(true);
+    grid->selectAllRows();
+    const QList<db::Bookmark> before = grid->selectedRows();
+    q->close();
+    q->open();
+    for (const db::Bookmark &b : before)
+        EXPECT_FALSE(q->bookmarkValid(b));
+    EXPECT_EQ(q->bookmarkAt(3).isNull(), true);
+    EXPECT_TRUE(q->bookmarkValid(q->bookmarkAt(0)));
 }
 
 } // namespace

@@ -121,6 +121,13 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         {"taxTabKnowsImport", [](auto &p) { return yesNo(p.taxTabKnowsImport()); }, "yes", "no"},
         {"natureRefusalMarksDivergence",
          [](auto &p) { return yesNo(p.natureRefusalMarksDivergence()); }, "yes", "no"},
+        // the item list's actions and the items' recomputation
+        {"itemListSelectsRows", [](auto &p) { return yesNo(p.itemListSelectsRows()); }, "no",
+         "yes"},
+        {"recomputationDefersTransfer",
+         [](auto &p) { return yesNo(p.recomputationDefersTransfer()); }, "no", "yes"},
+        {"remainderCostHasRetainedSt",
+         [](auto &p) { return yesNo(p.remainderCostHasRetainedSt()); }, "yes", "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -145,13 +152,9 @@ const struct NeutralRoutine
     {Routine::configuraAbaTransporte, "configuraAbaTransporte",
      [](auto &h) { h.configuraAbaTransporte(); }},
     {Routine::ExibeChaveAcesso, "ExibeChaveAcesso", [](auto &h) { h.ExibeChaveAcesso(); }},
-    {Routine::RecalculaImpostoItens, "RecalculaImpostoItens",
-     [](auto &h) { h.RecalculaImpostoItens(); }},
     {Routine::Valida_GeracaoTitPagar_ImpostosRetidos, "Valida_GeracaoTitPagar_ImpostosRetidos",
      [](auto &h) { EXPECT_TRUE(h.Valida_GeracaoTitPagar_ImpostosRetidos(1)); }},
     {Routine::refazNotaDosItens, "refazNotaDosItens", [](auto &h) { h.refazNotaDosItens(); }},
-    {Routine::AjustaDiferencaRateioNota, "AjustaDiferencaRateioNota",
-     [](auto &h) { h.AjustaDiferencaRateioNota(1, 1, 1); }},
     {Routine::atualizaDadosCustoMedioUnitario, "atualizaDadosCustoMedioUnitario",
      [](auto &h) { h.atualizaDadosCustoMedioUnitario(); }},
     {Routine::verificaDivergenciaRateioItem, "verificaDivergenciaRateioItem",

@@ -17,6 +17,7 @@
 #include <platform/ui/menuitem.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
+#include <platform/uidata/datasetmodel.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
@@ -29,6 +30,7 @@
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -36,6 +38,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace headertest {
 namespace {
@@ -909,6 +914,25 @@ protected:
                         }
                     }});
     }
+    /// A click on the item's row of the classic list, with keys held (Ctrl, Shift).
+    void clickRow(int key, Qt::KeyboardModifiers keys = {})
+    {
+        ui::DBGrid *g = classic->DBGrid3;
+        int row = -1;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (g->dataModel()->value(r, QStringLiteral("SEQUENCIAL_ITEM_ENTRADA")).toInt() == key)
+                row = r;
+        ASSERT_GE(row, 0) << key;
+        const QModelIndex cell = g->model()->index(row, 2);
+        g->scrollTo(cell);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, keys, g->visualRect(cell).center());
+    }
+    /// The key of the classic list's current item.
+    int currentItem()
+    {
+        return classic->Q_Item_Entrada->fieldByName(QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
+            .asInteger();
+    }
     /// Deletes the classic list's item as one unit; a refusal or a failure gives the row back.
     void deleteClassicItem(int key)
     {
@@ -1094,6 +1118,231 @@ CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
             "DROP TRIGGER IF EXISTS recusa_exclusao_item ON norva_mat.item_entrada"));
         EXPECT_EQ(storedItems(), c.items);
         EXPECT_EQ(dependants(), c.dependants);
+    }
+}
+
+// --- the classic item list ------------------------------------------------------------------
+
+using Clicks = std::vector<std::pair<int, Qt::KeyboardModifiers>>;
+
+// "Modifica" (the button, the pop-up's item, its Enter key) with rows selected by Ctrl and
+// Shift opens the editor on the selected row that comes last in the list, whatever the order of
+// the clicks, and the list ends on the first selected row.
+TEST_F(ClassicItemEvents, ModifyOpensTheLastSelectedRowAndEndsOnTheFirst)
+{
+    const struct
+    {
+        const char *name;
+        Clicks clicks;
+        const char *how;
+        int edited;
+        int after;
+    } cases[] = {
+        {"three rows clicked backwards",
+         {{963, {}}, {962, Qt::ControlModifier}, {961, Qt::ControlModifier}},
+         "button",
+         963,
+         961},
+        {"a range with Shift", {{962, {}}, {961, Qt::ShiftModifier}}, "menu", 962, 961},
+        {"one row", {{962, {}}}, "button", 962, 962},
+        {"Enter on the list", {{961, {}}, {963, Qt::ControlModifier}}, "Enter", 963, 961},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        int edited = 0;
+        int after = 0;
+        onClassicItems([&] {
+            for (const auto &[key, keys] : c.clicks)
+                clickRow(key, keys);
+            duringModal(
+                [&] {
+                    if (QLatin1String(c.how) == QLatin1String("menu")) {
+                        click(classic->Modifica3);
+                    } else if (QLatin1String(c.how) == QLatin1String("Enter")) {
+                        focus(classic->DBGrid3);
+                        QTest::keyClick(classic->DBGrid3, Qt::Key_Return);
+                    } else {
+                        click(classic->b_modifica_item);
+                    }
+                },
+                {[&] {
+                    EXPECT_TRUE(classicItem()->editor()->isShowingModal());
+                    edited = currentItem();
+                    EXPECT_TRUE(
+                        classic->Q_Item_Entrada->fieldByName(QStringLiteral("CODIGO_MATERIAL"))
+                            .isReadOnly());
+                    classic->Q_Item_Entrada->cancel();
+                    click(classicItem()->editor()->B_Sair);
+                }});
+            after = currentItem();
+        });
+        EXPECT_EQ(edited, c.edited);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// "Exclui": the current row through the editor's delete and its question, or the selected rows
+// after the list's question, from the last to the first, each with its dependent rows one unit;
+// whatever the answers the automatic lines are made again (a failing row ends the action before
+// that, the rows deleted before it stay deleted). An imported document refuses a partial delete
+// and, emptied, asks for its XML again.
+TEST_F(ClassicItemEvents, TheListsDeleteRemovesTheSelectedRowsAndMakesTheLinesAgain)
+{
+    const QString umRegistro = QStringLiteral("Deseja excluir registro?");
+    const QString selecionados = QStringLiteral("Deseja excluir todos os registros selecionados?");
+    const QString parcial =
+        QStringLiteral("Atenção! \r\nSelecione Todos os itens para realizar a exclusão.\r\nNão é "
+                       "permitido excluir itens individuais quando a Nota Fiscal for importada "
+                       "por XML");
+    const QString xml = QStringLiteral("Atenção!\r\nO XML desta Nota Fiscal deverá ser importado "
+                                       "novamente para continuar a escrituração do mesmo");
+    const char *const recusa962 = R"SQL(
+CREATE OR REPLACE FUNCTION norva.recusa_exclusao_item() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN RAISE EXCEPTION 'Item bloqueado'; END $$;
+DROP TRIGGER IF EXISTS recusa_exclusao_item ON norva_mat.item_entrada;
+CREATE TRIGGER recusa_exclusao_item BEFORE DELETE ON norva_mat.item_entrada
+    FOR EACH ROW WHEN (OLD.sequencial_item_entrada = 962) EXECUTE FUNCTION norva.recusa_exclusao_item();
+)SQL";
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        Clicks clicks;
+        bool selectAll;
+        /// "button", the pop-up's "menu" item or its "keys" (Ctrl+Del).
+        const char *how;
+        std::vector<std::tuple<ui::MessageKind, ui::ModalResult, QString>> messages;
+        QString items;
+        int generations;
+    } cases[] = {
+        {"the current row, Yes",
+         "",
+         {{962, {}}},
+         false,
+         "keys",
+         {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, umRegistro}},
+         QStringLiteral("961:10.0000 963:1.0000"),
+         1},
+        {"the current row, No",
+         "",
+         {{962, {}}},
+         false,
+         "menu",
+         {{ui::MessageKind::Confirmation, ui::ModalResult::No, umRegistro}},
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
+         1},
+        {"two rows, Yes",
+         "",
+         {{963, {}}, {961, Qt::ControlModifier}},
+         false,
+         "button",
+         {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, selecionados}},
+         QStringLiteral("962:5.0000"),
+         1},
+        {"two rows, No still makes the lines again",
+         "",
+         {{963, {}}, {961, Qt::ControlModifier}},
+         false,
+         "menu",
+         {{ui::MessageKind::Confirmation, ui::ModalResult::No, selecionados}},
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
+         1},
+        {"a failing row among three",
+         recusa962,
+         {{961, {}}, {963, Qt::ShiftModifier}},
+         false,
+         "button",
+         {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, selecionados},
+          {ui::MessageKind::Error, ui::ModalResult::Ok, QStringLiteral("Item bloqueado")}},
+         QStringLiteral("961:10.0000 962:5.0000"),
+         0},
+        {"imported, two of three rows",
+         "UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 1",
+         {{961, {}}, {962, Qt::ControlModifier}},
+         false,
+         "button",
+         {{ui::MessageKind::Warning, ui::ModalResult::Ok, parcial}},
+         QStringLiteral("961:10.0000 962:5.0000 963:1.0000"),
+         0},
+        {"imported, every row",
+         "UPDATE norva_mat.nota_entrada SET importada = 1 WHERE sequencial_nota_entrada = 1",
+         {},
+         true,
+         "button",
+         {{ui::MessageKind::Confirmation, ui::ModalResult::Yes, selecionados},
+          {ui::MessageKind::Information, ui::ModalResult::Ok, xml}},
+         QStringLiteral("-"),
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + QString::fromUtf8(kDependants) +
+                         QString::fromUtf8(c.sql) +
+                         QStringLiteral(";TRUNCATE norva.chamada_pacote;"));
+        onClassicItems([&] {
+            for (const auto &[key, keys] : c.clicks)
+                clickRow(key, keys);
+            if (c.selectAll)
+                click(classic->B_SelecionarTodos);
+            for (const auto &[kind, answer, text] : c.messages)
+                dialogs().expectMessage(kind, answer, text);
+            if (QLatin1String(c.how) == QLatin1String("menu")) {
+                click(classic->Exclui3);
+            } else if (QLatin1String(c.how) == QLatin1String("keys")) {
+                focus(classic->DBGrid3);
+                QTest::keyClick(classic->DBGrid3, Qt::Key_Delete, Qt::ControlModifier);
+            } else {
+                click(classic->b_exclui_item);
+            }
+            dialogs().verifyAllShown();
+        });
+        tests::adminExec(QStringLiteral(
+            "DROP TRIGGER IF EXISTS recusa_exclusao_item ON norva_mat.item_entrada"));
+        EXPECT_EQ(storedItems(), c.items);
+        EXPECT_EQ(generations(), c.generations);
+        // a deleted item takes its dependent rows, a kept one keeps them
+        QStringList kept;
+        for (const QString &item : c.items.split(QLatin1Char(' ')))
+            kept << item.section(QLatin1Char(':'), 0, 0);
+        const QString keys = c.items == QLatin1String("-") ? QStringLiteral("-") : kept.join(',');
+        EXPECT_EQ(dependants(), QStringList(4, keys).join(QLatin1Char(' ')));
+    }
+}
+
+// A click on a title of the classic list orders the items by that column, a second one the other
+// way round (a column of the server's own name and one of a quoted alias).
+TEST_F(ClassicItemEvents, ATitleClickOrdersTheListByItsColumn)
+{
+    const struct
+    {
+        const char *title;
+        int column;
+        QStringList orders;
+    } cases[] = {
+        {"Nome", 2, {QStringLiteral("961,963,962"), QStringLiteral("962,963,961")}},
+        {"Produto", 0, {QStringLiteral("961,962,963"), QStringLiteral("963,962,961")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        QStringList orders;
+        onClassicItems([&] {
+            ui::DBGrid *g = classic->DBGrid3;
+            EXPECT_EQ(g->column(c.column)->caption(), QString::fromUtf8(c.title));
+            QHeaderView *titles = g->horizontalHeader();
+            for (int i = 0; i < 2; ++i) {
+                QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                                  QPoint(titles->sectionViewportPosition(c.column) + 5, 5));
+                QStringList keys;
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    keys << g->dataModel()
+                                ->value(r, QStringLiteral("SEQUENCIAL_ITEM_ENTRADA"))
+                                .toString();
+                orders << keys.join(',');
+            }
+            dialogs().verifyAllShown();
+        });
+        EXPECT_EQ(orders, c.orders);
     }
 }
 

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 namespace headertest {
 namespace {
 
@@ -662,6 +665,182 @@ INSTANTIATE_TEST_SUITE_P(BothGenerations, TributacaoOf,
                          ::testing::Values(browse::Generation::Unified,
                                            browse::Generation::Classic),
                          generationName);
+
+
+// --- the classic header's recomputation --------------------------------------------------------
+
+// Three items of 100.00 on a classic document of 300.00; item 961 has two cost-object rows and a
+// retained ST, 962 one row.
+const char *const kTresItens = R"SQL(
+UPDATE norva.config_norva SET gerar_item_entrada = 0, data_sistema_custo_ne = NULL, codigo_pais_empresa = 55;
+UPDATE norva_mat.nota_entrada SET importada = 0, total_produtos = 300, descontos = 0, despesas_acessorias = 0,
+       valor_servico = 0, valor_total = 300 WHERE sequencial_nota_entrada = 1;
+UPDATE norva_mat.categoria_nota_entrada SET nota_transferencia_icms = 0 WHERE sequencial_categoria_entrada = 1;
+DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;
+DELETE FROM norva_mat.objeto_custo_item_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (571, 'Boi gordo'), (572, 'Vaca magra'),
+       (573, 'Novilha') ON CONFLICT (codigo_material) DO UPDATE SET nome = EXCLUDED.nome;
+INSERT INTO norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao)
+VALUES (71, 1, 'Central') ON CONFLICT (codigo_almoxarifado) DO UPDATE SET codigo_empresa = 1;
+INSERT INTO norva_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao)
+VALUES ('000', 'Tributada integralmente', 1), ('090', 'Outras', 3)
+    ON CONFLICT (codigo_situacao_tributaria) DO UPDATE SET codigo_tipo_tributacao = EXCLUDED.codigo_tipo_tributacao;
+INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
+       codigo_almoxarifado, codigo_natureza_operacao, codigo_situacao_tributaria, quantidade_und,
+       valor_unitario_item, valor_mercadoria, valor_total, base_calculo_icms, icms, valor_icms_nfe,
+       desconto_nota, acrescimo_nota, despesas_acessorias, tributacao_alterada_manual, valor_icms_st_retido)
+VALUES (961, 1, 571, 71, 1102, '000', 10, 10, 100, 100, 100, 12, 12, 0, 0, 0, 0, 5),
+       (962, 1, 572, 71, 1102, '000', 10, 10, 100, 100, 100, 12, 12, 0, 0, 0, 0, 0),
+       (963, 1, 573, 71, 1102, '000', 10, 10, 100, 100, 100, 12, 12, 0, 0, 0, 0, 0);
+INSERT INTO norva_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada, sequencial_nota_entrada,
+       codigo_material, codigo_almoxarifado, valor)
+VALUES (1, 1, 571, 71, 60), (2, 1, 571, 71, 40), (3, 1, 572, 71, 100);
+TRUNCATE norva.chamada_pacote, norva.falha_pacote;
+)SQL";
+
+class TributacaoClassic : public Tributacao
+{
+protected:
+    /// The items of document 1 as "key:discount share/expenses share/base/ICMS value/by hand".
+    QString items()
+    {
+        return value(QStringLiteral(
+                         "SELECT string_agg(sequencial_item_entrada || ':' || concat_ws('/', "
+                         "desconto_nota, despesas_acessorias, base_calculo_icms, valor_icms_nfe, "
+                         "tributacao_alterada_manual), ' ' ORDER BY sequencial_item_entrada) "
+                         "FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    }
+    /// The cost-object rows of document 1 as "id:value".
+    QString costObjects()
+    {
+        return value(
+                   QStringLiteral("SELECT string_agg(id_objeto_custo_item_entrada || ':' || "
+                                  "valor, ' ' ORDER BY 1) FROM norva_mat.objeto_custo_item_entrada "
+                                  "WHERE sequencial_nota_entrada = 1"))
+            .toString();
+    }
+};
+
+// A value typed into the classic totals and left recomputes every item's shares and ICMS in one
+// unit: nothing without a discount or expenses, a refusal of expenses without products, the
+// hand-changed question, the remainder of 10.00 over three items of 100.00 on one item and its
+// last cost-object row only (the retained ST left out), a transfer's deferred item, and a
+// failure midway that changes nothing and leaves the accepted values where they were.
+TEST_F(TributacaoClassic, TheTypedTotalsRecomputeTheItemsInOneUnit)
+{
+    const QString intactos = QStringLiteral("961:0.00/0.00/100.00/12.00/0 962:0.00/0.00/100.00/"
+                                            "12.00/0 963:0.00/0.00/100.00/12.00/0");
+    const QString rateados = QStringLiteral("961:3.34/0.00/96.67/11.60/0 962:3.33/0.00/96.67/"
+                                            "11.60/0 963:3.33/0.00/96.67/11.60/0");
+    const QString custoIntacto = QStringLiteral("1:60.00 2:40.00 3:100.00");
+    const QString custoCorrigido = QStringLiteral("1:60.00 2:36.66 3:100.00");
+    const QString manual =
+        QStringLiteral("Existem tributações que foram alteradas manualmente, devido a essa "
+                       "alteração as tributações serão reprocessadas e as alterações manuais "
+                       "serão perdidas, deseja continuar?");
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        ui::DBEdit *header::HeaderControls::*edit;
+        const char *typed;
+        std::optional<std::tuple<MessageKind, ModalResult, QString>> message;
+        QString items;
+        QString costs;
+        double fieldAfter;
+        double oldAfter;
+        int distributions;
+    } cases[] = {
+        {"products 1000 to 1200 without discount or expenses",
+         "UPDATE norva_mat.nota_entrada SET total_produtos = 1000, valor_total = 1000 "
+         "WHERE sequencial_nota_entrada = 1",
+         &header::HeaderControls::DBEdit7, "1200,00", std::nullopt, intactos, custoIntacto, 1200,
+         1000, 0},
+        {"expenses without products",
+         "UPDATE norva_mat.nota_entrada SET total_produtos = 0, valor_total = 0 "
+         "WHERE sequencial_nota_entrada = 1",
+         &header::HeaderControls::DBEdit9, "10,00",
+         std::tuple{MessageKind::Error, ModalResult::Ok,
+                    QStringLiteral("Para informar despesas acessórias o campo Valor Produtos deve "
+                                   "ser maior que zero!")},
+         intactos, custoIntacto, 10, 0, 0},
+        {"a discount of 10.00", "", &header::HeaderControls::DBEdit8, "10,00", std::nullopt,
+         rateados, custoCorrigido, 10, 10, 3},
+        {"hand-changed, Yes",
+         "UPDATE norva_mat.item_entrada SET tributacao_alterada_manual = 1 "
+         "WHERE sequencial_item_entrada = 963",
+         &header::HeaderControls::DBEdit8, "10,00",
+         std::tuple{MessageKind::Warning, ModalResult::Yes, manual}, rateados, custoCorrigido, 10,
+         10, 3},
+        {"hand-changed, No",
+         "UPDATE norva_mat.item_entrada SET tributacao_alterada_manual = 1 "
+         "WHERE sequencial_item_entrada = 963",
+         &header::HeaderControls::DBEdit8, "10,00",
+         std::tuple{MessageKind::Warning, ModalResult::No, manual},
+         QStringLiteral("961:0.00/0.00/100.00/12.00/0 962:0.00/0.00/100.00/12.00/0 "
+                        "963:0.00/0.00/100.00/12.00/1"),
+         custoIntacto, 0, 0, 0},
+        {"items whose hand-changed mark is empty are left as they are",
+         "UPDATE norva_mat.item_entrada SET tributacao_alterada_manual = NULL "
+         "WHERE sequencial_nota_entrada = 1",
+         &header::HeaderControls::DBEdit8, "10,00", std::nullopt,
+         QStringLiteral("961:0.00/0.00/100.00/12.00 962:0.00/0.00/100.00/12.00 "
+                        "963:0.00/0.00/100.00/12.00"),
+         custoIntacto, 10, 0, 0},
+        {"a transfer's deferred item",
+         "UPDATE norva_mat.categoria_nota_entrada SET nota_transferencia_icms = 1 "
+         "WHERE sequencial_categoria_entrada = 1;"
+         "UPDATE norva_mat.item_entrada SET codigo_situacao_tributaria = '090' "
+         "WHERE sequencial_item_entrada = 963",
+         &header::HeaderControls::DBEdit8, "10,00", std::nullopt,
+         // its ICMS kept on its base, not cleared as for a situation without ICMS
+         QStringLiteral("961:3.34/0.00/96.67/11.60/0 962:3.33/0.00/96.67/11.60/0 "
+                        "963:3.33/0.00/100.00/12.00/0"),
+         custoCorrigido, 10, 10, 3},
+        {"a failure midway",
+         "INSERT INTO norva.falha_pacote (rotina, mensagem) VALUES "
+         "('pkg_item_entrada.atualizar_distribuicao_financ', 'Distribuição indisponível')",
+         &header::HeaderControls::DBEdit8, "10,00",
+         std::tuple{MessageKind::Error, ModalResult::Ok,
+                    QStringLiteral("Distribuição indisponível")},
+         intactos, custoIntacto, 10, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kTresItens) + QString::fromUtf8(c.sql));
+        listCompany(1, browse::Generation::Classic);
+        double field = -1;
+        double old = -1;
+        ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+        duringModal([this] { classic->AlteraRegistro(&m_data->notaEntrada()); }, {[&] {
+                        if (c.message)
+                            dialogs().expectMessage(std::get<0>(*c.message),
+                                                    std::get<1>(*c.message),
+                                                    std::get<2>(*c.message));
+                        header::HeaderBase &h = *classic;
+                        retype(h.*c.edit, QString::fromLatin1(c.typed));
+                        focus(h.DBMemo1);
+                        dialogs().verifyAllShown();
+                        field = (h.*c.edit)->field()->asFloat();
+                        old = c.edit == &header::HeaderControls::DBEdit7 ? h.old_total_produtos
+                              : c.edit == &header::HeaderControls::DBEdit8
+                                  ? h.old_descontos
+                                  : h.old_despesas_acessorias;
+                        classic->MainTable->cancel();
+                        click(classic->B_Sair);
+                    }});
+        EXPECT_EQ(items(), c.items);
+        EXPECT_EQ(costObjects(), c.costs);
+        EXPECT_EQ(field, c.fieldAfter);
+        EXPECT_EQ(old, c.oldAfter);
+        EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.atualizar_distribuicao_financ"))
+                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                      .size(),
+                  c.distributions);
+    }
+}
 
 } // namespace
 } // namespace headertest
