@@ -104,6 +104,8 @@ void TF_Nota_Entrada_Detalhe::wire()
     // off until a showing enables it by the document's situation
     b_conferir_nota->setEnabled(false);
     wireDadosTotais();
+    // The related documents' tab, its list and the row editor, as the unified header's.
+    wireDocumentosRelacionados();
 }
 
 void TF_Nota_Entrada_Detalhe::reabreItens()

@@ -210,6 +210,11 @@ public:
     /// The category step shows and hides the volume species with the transport tab's fields.
     bool transportShowsVolumeSpecies() const { return m_classic; }
 
+    // The related documents.
+    /// The list of related documents sums the documents' values and freights in its footer too
+    /// (otherwise only the apportioned values).
+    bool relatedListSumsValues() const { return !m_classic; }
+
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,
                      std::unordered_set<Routine> neutral)

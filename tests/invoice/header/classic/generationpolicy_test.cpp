@@ -106,6 +106,9 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.panel1FollowsContractGroup()); }, "yes", "no"},
         {"transportShowsVolumeSpecies",
          [](auto &p) { return yesNo(p.transportShowsVolumeSpecies()); }, "no", "yes"},
+        // the related documents
+        {"relatedListSumsValues", [](auto &p) { return yesNo(p.relatedListSumsValues()); }, "yes",
+         "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
