@@ -61,6 +61,7 @@ INSERT INTO norva_ven.romaneio (sequencial_romaneio, sequencial_romaneio_mestre,
 VALUES (9000, NULL, 0), (9001, 9000, 1);
 UPDATE norva_mat.nota_saida SET sequencial_romaneio = CASE WHEN sequencial_nota_saida % 10 = 0
        THEN 9001 ELSE 9000 END WHERE sequencial_nota_saida BETWEEN 90001 AND 90300;
+SELECT setval('norva_mat.sq_nota_entrada_documentos', 1000000);
 INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, sequencial_nota_entrada,
        nota_entrada_relacionada, tipo)
 SELECT 1000 + r, 10 + r / 20, 20000 + r, 'E' FROM generate_series(1, 40000) r;
