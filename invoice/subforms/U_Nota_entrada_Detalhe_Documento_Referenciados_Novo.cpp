@@ -75,7 +75,11 @@ ui::SpeedButton *lupa(QWidget *control, const char *name, const char *hint = "")
                                   QStringLiteral("..."));
     b->setHint(QString::fromUtf8(hint));
     b->setFocusPolicy(Qt::NoFocus);
-    control->parentWidget()->layout()->addWidget(b);
+    // a code with its lookup keeps a code's width; what it names follows it
+    control->setMaximumWidth(170);
+    auto *box = static_cast<QHBoxLayout *>(control->parentWidget()->layout());
+    box->addWidget(b);
+    box->addStretch(1);
     return b;
 }
 
@@ -85,7 +89,8 @@ ui::DBText *ao_lado(QWidget *control, const char *name, db::DataSource *source, 
     t->setDataSource(source);
     t->setDataField(QString::fromLatin1(field));
     t->setMinimumWidth(160);
-    static_cast<QHBoxLayout *>(control->parentWidget()->layout())->addWidget(t, 1);
+    auto *box = static_cast<QHBoxLayout *>(control->parentWidget()->layout());
+    box->insertWidget(box->count() - 1, t, 1);
     return t;
 }
 
