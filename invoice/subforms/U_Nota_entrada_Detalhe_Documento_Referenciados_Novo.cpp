@@ -53,7 +53,7 @@ QVariant textoOuNulo(const QString &texto)
 /// One captioned row: the control, then what sits beside it (lookup button, shown text).
 template <typename Control>
 Control *linha(QWidget *page, const char *name, const char *caption, db::DataSource *source,
-               const char *field, std::initializer_list<QWidget **> extras = {})
+               const char *field)
 {
     auto *row = new QWidget(page);
     auto *box = new QHBoxLayout(row);
@@ -62,7 +62,6 @@ Control *linha(QWidget *page, const char *name, const char *caption, db::DataSou
     control->setDataSource(source);
     control->setDataField(QString::fromLatin1(field));
     box->addWidget(control);
-    (void)extras;
     auto *label = new ui::Label(page, {}, QString::fromUtf8(caption));
     label->setBuddy(control);
     qobject_cast<QFormLayout *>(page->layout())->addRow(label, row);

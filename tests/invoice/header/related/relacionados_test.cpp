@@ -347,6 +347,23 @@ TEST_P(Relacionados, TheManualApportionmentProposesTheRestAndRefusesTooMuch)
         QStringLiteral("Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ 110 "
                        "ultrapassou o valor da nota Fiscal R$ 100! Por Favor Verifique!"));
     EXPECT_EQ(references(), QStringLiteral("E/9101/60.00"));
+    // one cent over the rest is refused; the exact rest brings the sum to the total
+    kind("NE");
+    for (const char *valor : {"40,01", "40"}) {
+        SCOPED_TRACE(valor);
+        add(
+            [&](Editor &ed) {
+                type(ed.ts_nota_entrada, "Nº Nota", QStringLiteral("5004"));
+                type(ed.ts_nota_entrada, "Valor Rateio", QString::fromLatin1(valor));
+            },
+            MessageKind::Error,
+            qstrcmp(valor, "40") == 0
+                ? QString()
+                : QStringLiteral("Atenção! O valor do Rateio dos documentos referenciados de "
+                                 "Entrada R$ 100,01 ultrapassou o valor da nota Fiscal R$ 100! Por "
+                                 "Favor Verifique!"));
+    }
+    EXPECT_EQ(references(), QStringLiteral("E/9101/60.00|E/9105/40.00"));
 }
 
 // A typed producer note: its property must be the producer's, each value is required, and an
