@@ -420,6 +420,16 @@ CREATE TABLE norva_fis.cte (
     numero_documento numeric(10),
     serie            varchar(5),
     valor_cte        numeric(15, 2),
+    -- the entities taking part, its situation ("A" authorised), species, total and access key
+    emitente_id_entidade          numeric(10),
+    remetente_id_entidade         numeric(10),
+    destinatario_id_entidade      numeric(10),
+    tomador_id_entidade           numeric(10),
+    expedidor_id_entidade         numeric(10),
+    situacao                      varchar(1),
+    especie                       varchar(5),
+    valor_prestacao_servico_total numeric(15, 2),
+    chave_acesso                  varchar(44),
     data_emissao     timestamp(0)
 );
 

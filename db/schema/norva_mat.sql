@@ -1185,6 +1185,8 @@ CREATE TABLE norva_mat.nota_entrada_documentos (
     np_serie                       varchar(5),
     np_id_propriedade_rural        numeric(10),
     np_id_entidade                 numeric(10),
+    -- the model of a reference an import could not find ("NFP" or an NF-e's)
+    modelo                         varchar(5),
     np_data_emissao                timestamp(0)
 );
 CREATE INDEX nota_entrada_documentos_i_nota ON norva_mat.nota_entrada_documentos (sequencial_nota_entrada);

@@ -24,6 +24,8 @@ CREATE TABLE norva_pec.propriedade_rural (
     endereco             varchar(200),
     bairro               varchar(60),
     cep                  varchar(9),
+    numero               varchar(10),
+    telefone             varchar(20),
     cnpj_propriedade     varchar(20),
     -- its city (NORVA_FIN.CIDADE), whose state is the property's
     id_cidade            numeric(10)
@@ -39,12 +41,19 @@ CREATE TABLE norva_pec.nota_fiscal_produtor (
     serie                   varchar(5),
     data_emissao            timestamp(0),
     valor_total             numeric(15, 2),
+    -- the cattle purchase order it came with, the producer's entity and the note's species
+    id_ordem_compra_gado    numeric(10),
+    id_entidade             numeric(10),
+    especie                 varchar(5),
     chave_acesso            varchar(44)
 );
 CREATE TABLE norva_pec.recebimento_gado (
     id_recebimento_gado     numeric(10) PRIMARY KEY,
     id_nota_fiscal_produtor numeric(10),
     data_recebimento        timestamp(0),
+    -- the cattle purchase order received and the receipt's issue date
+    id_ordem_compra_gado    numeric(10),
+    data_emissao            timestamp(0),
     valor_frete             numeric(15, 2)
 );
 CREATE INDEX recebimento_gado_i_nota ON norva_pec.recebimento_gado (id_nota_fiscal_produtor);

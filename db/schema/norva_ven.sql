@@ -271,6 +271,11 @@ CREATE TABLE norva_ven.pedido (
 CREATE TABLE norva_ven.romaneio (
     sequencial_romaneio        numeric(10) PRIMARY KEY,
     sequencial_romaneio_mestre numeric(10),
+    -- the load list's date, vehicle and carrier
+    data                       timestamp(0),
+    placa_veiculo              varchar(10),
+    uf_placa                   varchar(2),
+    sequencial_transportadora  numeric(10),
     transbordo_carga           numeric(1) DEFAULT 0
 );
 CREATE INDEX romaneio_i_mestre ON norva_ven.romaneio (sequencial_romaneio_mestre);

@@ -9,6 +9,7 @@
 #include <invoice/header/equipment/historicosql.h>
 #include <invoice/header/freight/fretesql.h>
 #include <invoice/header/invoices/invoicessql.h>
+#include <invoice/header/related/referenciadosql.h>
 #include <invoice/header/related/relacionadossql.h>
 #include <invoice/header/returns/returnssql.h>
 
@@ -48,6 +49,12 @@ TEST_F(HeaderSqlTest, everyTextOfTheRelatedDocumentsPreparesAgainstTheTemplate)
 {
     dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
                                header::relacionadossql::allTexts());
+}
+
+TEST_F(HeaderSqlTest, everyLookupOfTheReferencedDocumentsEditorPrepares)
+{
+    dbtest::expectTextsPrepare(database->connection(std::source_location::current()),
+                               header::referenciadosql::allTexts());
 }
 
 TEST_F(HeaderSqlTest, everyTextOfTheReturnReportsPreparesAgainstTheTemplate)

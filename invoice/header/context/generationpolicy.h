@@ -227,6 +227,10 @@ public:
     /// turns to the tax tab for a nature not of another state; otherwise it always focuses the
     /// box and stops, on whatever tab.
     bool natureRefusalMarksDivergence() const { return !m_classic; }
+    // The related documents.
+    /// The list of related documents sums the documents' values and freights in its footer too
+    /// (otherwise only the apportioned values).
+    bool relatedListSumsValues() const { return !m_classic; }
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -4,7 +4,7 @@
 #include "relacionadossql.h"
 #include "relateddocumentsroom.h"
 
-#include <framework/forms/C_DetailGrid2.h>
+#include <framework/forms/C_DetailGrid5.h>
 #include <platform/db/database.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -115,7 +115,8 @@ void header::RelatedDocumentsRoom::wireDocumentosRelacionados()
         ui::GridColumn *coluna = view_DocRelacionados->createColumn(
             QString::fromLatin1(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
             c.width);
-        if (qstrcmp(c.field, "VALOR_TOTAL") == 0 || qstrcmp(c.field, "VALOR_FRETE") == 0)
+        if (policy().relatedListSumsValues() &&
+            (qstrcmp(c.field, "VALOR_TOTAL") == 0 || qstrcmp(c.field, "VALOR_FRETE") == 0))
             coluna->setFooter(ui::FooterKind::Sum, rodape);
     }
     view_DocRelacionados->setFooterVisible(true);
@@ -407,17 +408,22 @@ void header::RelatedDocumentsRoom::verificaNotaProdutor(db::Query &q)
                          coluna(q, "NP_ID_PROPRIEDADE_RURAL").value()}})
             .value_or(QVariantMap());
     const QString cnpj = propriedade.value(QStringLiteral("cnpj_cpf")).toString();
-    // A producer's CPF has 11 digits; the key carries it padded to 14.
+    // The key carries the tax id's 14 digits: a CPF of 11 padded with zeros, a formatted one
+    // without its separators.
+    QString digitos;
+    for (QChar c : cnpj)
+        if (c.isDigit())
+            digitos += c;
     const QString daChave = chave.mid(6, 14);
-    if (daChave != AlinhaDireitaZeros(cnpj, 14))
+    if (daChave != AlinhaDireitaZeros(digitos, 14))
         ui::refuse(ui::MessageKind::Error,
                    QStringLiteral("O CNPJ ") + daChave +
                        QStringLiteral(" informado na chave de acesso diverge do CNPJ cadastrado "
                                       "na Propriedade rural ou Entidade ") +
                        cnpj + QStringLiteral(" !"));
     QString mensagens;
-    ValidaChaveAcesso(chave, propriedade.value(QStringLiteral("codigo_orgao_sefaz")).toInt(), cnpj,
-                      mensagens, QString(), coluna(q, "NUMERO_DOCUMENTO").asInteger(),
+    ValidaChaveAcesso(chave, propriedade.value(QStringLiteral("codigo_orgao_sefaz")).toInt(),
+                      digitos, mensagens, QString(), coluna(q, "NUMERO_DOCUMENTO").asInteger(),
                       coluna(q, "SERIE").asString().toInt(), 55,
                       coluna(q, "DATA_EMISSAO").asDateTime().date());
     if (!mensagens.isEmpty())

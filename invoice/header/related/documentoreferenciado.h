@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class TF_DetailGrid2;
+class TF_DetailGrid5;
 namespace ui {
 class DBDateEdit;
 class DBEdit;
@@ -29,7 +29,7 @@ class DocumentoReferenciadoServices
 public:
     virtual ~DocumentoReferenciadoServices() = default;
     virtual ui::Form *form() = 0;
-    virtual TF_DetailGrid2 *editor() = 0;
+    virtual TF_DetailGrid5 *editor() = 0;
 
     ui::PageControl *pc_Notas = nullptr;
     ui::TabSheet *ts_nota_entrada = nullptr; // "Nota Entrada"

@@ -128,6 +128,9 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
          [](auto &p) { return yesNo(p.recomputationDefersTransfer()); }, "no", "yes"},
         {"remainderCostHasRetainedSt",
          [](auto &p) { return yesNo(p.remainderCostHasRetainedSt()); }, "yes", "no"},
+        // the related documents
+        {"relatedListSumsValues", [](auto &p) { return yesNo(p.relatedListSumsValues()); }, "yes",
+         "no"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);

@@ -4,20 +4,25 @@
 // database.
 #include <tests/invoice/header/support/headerscreen.h>
 
-#include <framework/forms/C_DetailGrid2.h>
-#include <invoice/subforms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h>
+#include <framework/forms/C_DetailGrid5.h>
+#include <framework/lookups/C_PesquisaGlobal2.h>
+#include <invoice/subforms/U_Nota_Entrada_Detalhe_Documento_Referenciados.h>
 #include <platform/db/query.h>
 #include <platform/ui/pagecontrol.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
+#include <platform/uidata/dbcombobox.h>
 #include <platform/uidata/dbdateedit.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dblookupcombobox.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridcolumn.h>
+#include <platform/uidata/gridtableview.h>
 #include <shell/Rotinas.h>
 
 #include <tests/support/db_environment.h>
+#include <tests/support/ui_layoutcheck.h>
 #include <tests/support/ui_scripteddialogs.h>
 
 #include <QCoreApplication>
@@ -54,6 +59,10 @@ VALUES (9101, 1, 5001, '1', 'A', 10, current_date, current_date, 40),
 DELETE FROM norva_ven.romaneio;
 INSERT INTO norva_ven.romaneio (sequencial_romaneio, sequencial_romaneio_mestre, transbordo_carga)
 VALUES (71, NULL, 0), (72, 71, 1), (73, 71, 0), (74, NULL, 0);
+DELETE FROM norva_ven.transportadora WHERE sequencial_transportadora = 6601;
+INSERT INTO norva_ven.transportadora (sequencial_transportadora, razao_social, id_entidade)
+VALUES (6601, 'D''AVILA CARNES LTDA', 1110);
+UPDATE norva_ven.romaneio SET sequencial_transportadora = 6601 WHERE sequencial_romaneio <> 74;
 DELETE FROM norva_mat.nota_saida WHERE sequencial_nota_saida BETWEEN 9201 AND 9210;
 INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, situacao,
        codigo_cliente, sequencial_romaneio, valor_total)
@@ -77,15 +86,60 @@ INSERT INTO norva_mat.estado (uf, nome, codigo_orgao_sefaz) VALUES ('MS', 'Mato 
     ON CONFLICT (uf) DO UPDATE SET codigo_orgao_sefaz = 50;
 INSERT INTO norva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, id_cidade)
 VALUES (41, 1130, 'Fazenda Boa Vista', 541), (42, 1131, 'Fazenda Outra', 541);
+DELETE FROM norva_pec.propriedade_rural WHERE id_propriedade_rural = 6643;
+INSERT INTO norva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, id_cidade,
+       cnpj_propriedade)
+VALUES (6643, 1130, 'Fazenda Sede', 541, '45.678.901/0001-23');
+DELETE FROM norva_fis.cte WHERE id_cte BETWEEN 6601 AND 6609;
+INSERT INTO norva_fis.cte (id_cte, numero_documento, serie, especie, situacao, emitente_id_entidade,
+       tomador_id_entidade, data_emissao, chave_acesso)
+VALUES (6601, 801, '1', 'CTe', 'A', 1110, NULL, '2026-03-01', '5026031234567800019557001000000801'),
+       (6602, 802, '1', 'CTe', 'A', NULL, 1110, '2026-03-01', NULL),
+       (6603, 803, '1', 'CTe', 'C', 1110, NULL, '2026-03-01', NULL),
+       (6604, 804, '1', 'CTe', 'A', 1111, NULL, '2026-03-01', NULL);
+INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, sequencial_nota_entrada,
+       tipo, id_cte)
+VALUES (6602, 9105, 'C', 6602);
+DELETE FROM norva_pec.nota_fiscal_produtor WHERE id_nota_fiscal_produtor BETWEEN 6611 AND 6619;
+DELETE FROM norva_pec.recebimento_gado WHERE id_recebimento_gado BETWEEN 6631 AND 6639;
+INSERT INTO norva_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, numero_nota, serie, data_emissao,
+       id_ordem_compra_gado, id_entidade, especie)
+VALUES (6611, 4401, '2', '2026-02-10 08:30', 6621, 1110, 'NFP'),
+       (6612, 4402, '3', '2026-02-11', 6622, 1111, 'NFP');
+INSERT INTO norva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, valor_frete,
+       data_emissao)
+VALUES (6631, 6621, 15, '2026-02-12'), (6632, 6622, 25, '2026-02-13');
 )SQL";
 
-class Relacionados : public HeaderScreen
+class Relacionados : public HeaderScreen, public ::testing::WithParamInterface<browse::Generation>
 {
 protected:
     void SetUp() override
     {
         HeaderScreen::SetUp();
         tests::adminExec(QString::fromUtf8(kRelacionados));
+        if (!F_PesquisaGlobal2) {
+            m_pesquisa.reset(ui::createForm<TF_PesquisaGlobal2>(nullptr));
+            F_PesquisaGlobal2 = m_pesquisa.get();
+        }
+    }
+    void TearDown() override
+    {
+        if (m_pesquisa) {
+            F_PesquisaGlobal2 = nullptr;
+            m_pesquisa.reset();
+        }
+        HeaderScreen::TearDown();
+    }
+    /// The header of the case's generation.
+    header::HeaderBase &h() { return classic ? static_cast<header::HeaderBase &>(*classic) : *e; }
+    void list() { listCompany(1, GetParam()); }
+    static void kind(const char *tipo)
+    {
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET "
+                                        "tipo_documentos_relacionados = '%1' WHERE "
+                                        "sequencial_nota_entrada = 1")
+                             .arg(QLatin1String(tipo)));
     }
     static Editor *editor() { return activeDialog<Editor>(); }
     /// Types text into the edit captioned caption of the editor's page.
@@ -117,9 +171,9 @@ protected:
     void add(const std::function<void(Editor &)> &fill, MessageKind kind = MessageKind::Error,
              const QString &message = {})
     {
-        listCompany(1);
-        alter(1, {[this] { clickTab(e->tsDocumentosRelacionados); }},
-              {[this] { click(e->b_addDocumentosRelacionados); },
+        list();
+        alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }},
+              {[this] { click(h().b_addDocumentosRelacionados); },
                [&] {
                    ASSERT_NE(editor(), nullptr);
                    fill(*editor());
@@ -132,11 +186,49 @@ protected:
                },
                [this] { EXPECT_EQ(activeDialog<Editor>(), nullptr); }});
     }
+    /// "Adiciona" on the related documents' tab of document 1 with kind of references tipo, then
+    /// inEditor inside the editor (which leaves it).
+    void inNewEditor(const char *tipo, const std::function<void(Editor &)> &inEditor)
+    {
+        kind(tipo);
+        list();
+        alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }},
+              {[this] { click(h().b_addDocumentosRelacionados); },
+               [&] {
+                   ASSERT_NE(editor(), nullptr);
+                   inEditor(*editor());
+               }});
+    }
+    /// Inside the editor: clicks button, and in the lookup it opens reads the offered rows'
+    /// column (one line each, sorted) and chooses the row whose column is chosen (none: cancel).
+    static QString lookup(ui::SpeedButton *button, const QString &column,
+                          const QVariant &chosen = {})
+    {
+        QStringList offered;
+        duringModal([button] { click(button); }, {[&] {
+                        auto *l = activeDialog<TF_PesquisaGlobal2>();
+                        ASSERT_NE(l, nullptr);
+                        for (l->Query->first(); !l->Query->eof(); l->Query->next())
+                            offered << l->Query->fieldByName(column).asString();
+                        if (chosen.isNull() || !l->Query->locate(column, chosen))
+                            click(l->B_Cancela);
+                        else
+                            click(l->B_OK);
+                    }});
+        offered.sort();
+        return offered.join(QLatin1Char(' '));
+    }
+    static QString field(Editor &ed, const char *name)
+    {
+        return ed.editor()->MainTable->fieldByName(QString::fromLatin1(name)).asString();
+    }
+
+    std::unique_ptr<TF_PesquisaGlobal2> m_pesquisa;
 };
 
 // A typed incoming note is found by number, series and the party's tax id; none, two, the
 // document itself, a cancelled one and one already related are refused with their messages.
-TEST_F(Relacionados, ATypedIncomingNoteIsFoundOnceAndValid)
+TEST_P(Relacionados, ATypedIncomingNoteIsFoundOnceAndValid)
 {
     const struct
     {
@@ -172,9 +264,8 @@ TEST_F(Relacionados, ATypedIncomingNoteIsFoundOnceAndValid)
         add(
             [&](Editor &ed) {
                 EXPECT_EQ(ed.pc_Notas->activePage(), ed.ts_nota_entrada);
-                type(ed.ts_nota_entrada, "Número", QString::fromLatin1(c.numero));
-                type(ed.ts_nota_entrada, "Série", QStringLiteral("1"));
-                type(ed.ts_nota_entrada, "CNPJ/CPF", QString::fromLatin1(c.cnpj));
+                type(ed.ts_nota_entrada, "Fornecedor/Cliente", QString::fromLatin1(c.cnpj));
+                type(ed.ts_nota_entrada, "Nº Nota", QString::fromLatin1(c.numero));
             },
             MessageKind::Information, c.message);
         EXPECT_EQ(references(), c.stored);
@@ -184,11 +275,9 @@ TEST_F(Relacionados, ATypedIncomingNoteIsFoundOnceAndValid)
 // A load list relates its free, valid outgoing notes and those of its child load lists, a
 // transshipment child's under the master; then type and "Rateio Manual" are locked until the
 // last reference is deleted. A load list without free notes is refused.
-TEST_F(Relacionados, ALoadListRelatesItsNotesAndThoseOfItsChildren)
+TEST_P(Relacionados, ALoadListRelatesItsNotesAndThoseOfItsChildren)
 {
-    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET "
-                                    "tipo_documentos_relacionados = 'NS' WHERE "
-                                    "sequencial_nota_entrada = 1"));
+    kind("NS");
     add([](Editor &ed) {
         EXPECT_EQ(ed.pc_Notas->activePage(), ed.ts_nota_saida);
         type(ed.ts_nota_saida, "Romaneio", QStringLiteral("71"));
@@ -199,25 +288,25 @@ TEST_F(Relacionados, ALoadListRelatesItsNotesAndThoseOfItsChildren)
         QStringLiteral("Não existem notas disponíveis para o romaneio informado!"));
     EXPECT_EQ(references(), QStringLiteral("S/9201/71|S/9202/71|S/9203/73"));
 
-    listCompany(1);
-    alter(1, {[this] { clickTab(e->tsDocumentosRelacionados); }}, {[this] {
-              EXPECT_FALSE(e->dbcomboTipo->isEnabled());
-              EXPECT_FALSE(e->checkRateioManual->isEnabled());
+    list();
+    alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }}, {[this] {
+              EXPECT_FALSE(h().dbcomboTipo->isEnabled());
+              EXPECT_FALSE(h().checkRateioManual->isEnabled());
               for (int i = 0; i < 3; ++i) {
                   dialogs().expectMessage(MessageKind::Confirmation, ModalResult::Yes,
                                           QStringLiteral("Confirma exclusão do registro?"));
-                  click(e->b_delDocumentosRelacionados);
+                  click(h().b_delDocumentosRelacionados);
               }
               EXPECT_EQ(references(), QStringLiteral("-"));
-              EXPECT_TRUE(e->dbcomboTipo->isEnabled());
-              EXPECT_FALSE(e->checkRateioManual->isVisible());
+              EXPECT_TRUE(h().dbcomboTipo->isEnabled());
+              EXPECT_FALSE(h().checkRateioManual->isVisible());
           }});
 }
 
 // With "Rateio Manual" a new reference proposes the rest of the document's value; 0 is refused, a
 // total above the document's value is refused, also for a load list, whose notes are then not
 // stored either.
-TEST_F(Relacionados, TheManualApportionmentProposesTheRestAndRefusesTooMuch)
+TEST_P(Relacionados, TheManualApportionmentProposesTheRestAndRefusesTooMuch)
 {
     tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET rateio_manual = 1 WHERE "
                                     "sequencial_nota_entrada = 1"));
@@ -228,12 +317,12 @@ TEST_F(Relacionados, TheManualApportionmentProposesTheRestAndRefusesTooMuch)
         [](Editor &ed) {
             EXPECT_EQ(ed.editor()->MainTable->fieldByName(QStringLiteral("VALOR_RATEIO")).asFloat(),
                       100.0);
-            type(ed.ts_nota_entrada, "Número", QStringLiteral("5001"));
+            type(ed.ts_nota_entrada, "Nº Nota", QStringLiteral("5001"));
             type(ed.ts_nota_entrada, "Valor Rateio", QStringLiteral("0"));
         },
         MessageKind::Error, zero);
     add([](Editor &ed) {
-        type(ed.ts_nota_entrada, "Número", QStringLiteral("5001"));
+        type(ed.ts_nota_entrada, "Nº Nota", QStringLiteral("5001"));
         type(ed.ts_nota_entrada, "Valor Rateio", QStringLiteral("60"));
     });
     EXPECT_EQ(references(), QStringLiteral("E/9101/60.00"));
@@ -241,16 +330,14 @@ TEST_F(Relacionados, TheManualApportionmentProposesTheRestAndRefusesTooMuch)
         [](Editor &ed) {
             EXPECT_EQ(ed.editor()->MainTable->fieldByName(QStringLiteral("VALOR_RATEIO")).asFloat(),
                       40.0);
-            type(ed.ts_nota_entrada, "Número", QStringLiteral("5004"));
+            type(ed.ts_nota_entrada, "Nº Nota", QStringLiteral("5004"));
             type(ed.ts_nota_entrada, "Valor Rateio", QStringLiteral("50"));
         },
         MessageKind::Error,
         QStringLiteral("Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ 110 "
                        "ultrapassou o valor da nota Fiscal R$ 100! Por Favor Verifique!"));
     // a load list over the rest: none of its notes is left
-    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET "
-                                    "tipo_documentos_relacionados = 'NS' WHERE "
-                                    "sequencial_nota_entrada = 1"));
+    kind("NS");
     add(
         [](Editor &ed) {
             type(ed.ts_nota_saida, "Romaneio", QStringLiteral("71"));
@@ -260,16 +347,31 @@ TEST_F(Relacionados, TheManualApportionmentProposesTheRestAndRefusesTooMuch)
         QStringLiteral("Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ 110 "
                        "ultrapassou o valor da nota Fiscal R$ 100! Por Favor Verifique!"));
     EXPECT_EQ(references(), QStringLiteral("E/9101/60.00"));
+    // one cent over the rest is refused; the exact rest brings the sum to the total
+    kind("NE");
+    for (const char *valor : {"40,01", "40"}) {
+        SCOPED_TRACE(valor);
+        add(
+            [&](Editor &ed) {
+                type(ed.ts_nota_entrada, "Nº Nota", QStringLiteral("5004"));
+                type(ed.ts_nota_entrada, "Valor Rateio", QString::fromLatin1(valor));
+            },
+            MessageKind::Error,
+            qstrcmp(valor, "40") == 0
+                ? QString()
+                : QStringLiteral("Atenção! O valor do Rateio dos documentos referenciados de "
+                                 "Entrada R$ 100,01 ultrapassou o valor da nota Fiscal R$ 100! Por "
+                                 "Favor Verifique!"));
+    }
+    EXPECT_EQ(references(), QStringLiteral("E/9101/60.00|E/9105/40.00"));
 }
 
 // A typed producer note: its property must be the producer's, each value is required, and an
 // NF-e's key must carry the property's or producer's CNPJ or CPF (an 11-digit CPF padded to 14)
 // and agree with the typed note.
-TEST_F(Relacionados, ATypedProducerNoteIsCheckedAgainstItsKey)
+TEST_P(Relacionados, ATypedProducerNoteIsCheckedAgainstItsKey)
 {
-    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET "
-                                    "tipo_documentos_relacionados = 'NP' WHERE "
-                                    "sequencial_nota_entrada = 1"));
+    kind("NP");
     const QDate emissao(2026, 3, 2);
     auto chave = [&](const QString &emitente) {
         const QString corpo = QStringLiteral("50") + emissao.toString(QStringLiteral("yyMM")) +
@@ -307,6 +409,13 @@ TEST_F(Relacionados, ATypedProducerNoteIsCheckedAgainstItsKey)
          MessageKind::Information,
          {},
          QStringLiteral("P/1130/41/777/1/NFe")},
+        {"a formatted CNPJ of the property",
+         "6643",
+         "1",
+         chave(QStringLiteral("45678901000123")),
+         MessageKind::Information,
+         {},
+         QStringLiteral("P/1130/41/777/1/NFe|P/1130/6643/777/1/NFe")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,20 +423,21 @@ TEST_F(Relacionados, ATypedProducerNoteIsCheckedAgainstItsKey)
             [&](Editor &ed) {
                 EXPECT_EQ(ed.pc_Notas->activePage(), ed.TabNP);
                 QWidget *np = ed.TabNP;
-                type(np, "Espécie", QStringLiteral("NFe"));
-                type(np, "Número", QStringLiteral("777"));
-                type(np, "Série", QString::fromLatin1(c.serie));
+                chooseItem(ed.DBLookupComboBox1, 2); // "55 - Nota Fiscal Eletrônica"
+                EXPECT_EQ(field(ed, "ESPECIE"), QStringLiteral("NFe"));
+                type(np, " Número", QStringLiteral("777"));
+                type(np, "Série / Sub-Série", QString::fromLatin1(c.serie));
                 type(np, "Pecuarista", QStringLiteral("30"));
                 type(np, "Propriedade Rural", QString::fromLatin1(c.propriedade));
                 typeInto(ed.AdrockDBDateTimeEdit2, emissao.toString(QStringLiteral("ddMMyyyy")));
                 type(np, "Chave de Acesso", c.chave);
-                type(np, "Valor", QStringLiteral("25"));
             },
             c.kind, c.message);
         EXPECT_EQ(value(QStringLiteral(
                             "SELECT coalesce(string_agg(concat_ws('/', tipo, np_id_entidade, "
                             "np_id_propriedade_rural, np_numero_nota_fiscal_produtor, np_serie, "
-                            "np_especie), '|'), '-') FROM norva_mat.nota_entrada_documentos"))
+                            "np_especie), '|' ORDER BY id_nota_entrada_documentos), '-') FROM "
+                            "norva_mat.nota_entrada_documentos WHERE sequencial_nota_entrada = 1"))
                       .toString(),
                   c.stored);
     }
@@ -335,27 +445,349 @@ TEST_F(Relacionados, ATypedProducerNoteIsCheckedAgainstItsKey)
 
 // Choosing a kind of reference other than "Nota Entrada" hides "Rateio Manual" and clears it (the
 // "Rateio" column goes with it); choosing "Nota Entrada" again offers it.
-TEST_F(Relacionados, TheKindOfReferenceDecidesTheManualApportionment)
+TEST_P(Relacionados, TheKindOfReferenceDecidesTheManualApportionment)
 {
     tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET rateio_manual = 1 WHERE "
                                     "sequencial_nota_entrada = 1"));
-    listCompany(1);
-    alter(1, {[this] { clickTab(e->tsDocumentosRelacionados); }}, {[this] {
-              ASSERT_TRUE(e->checkRateioManual->isEnabled());
-              EXPECT_TRUE(e->view_DocRelacionadosRateio->isVisible());
-              chooseItem(e->dbcomboTipo, 1);
+    list();
+    alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }}, {[this] {
+              // the footers: the apportioned sum, and in the unified list the values' too
+              QStringList somas;
+              for (const char *c : {"VALOR_RATEIO", "VALOR_TOTAL", "VALOR_FRETE"})
+                  if (h().view_DocRelacionados->columnByField(QLatin1String(c))->footerKind() ==
+                      ui::FooterKind::Sum)
+                      somas << QLatin1String(c);
+              EXPECT_EQ(somas.join(QLatin1Char(' ')),
+                        GetParam() == browse::Generation::Classic
+                            ? QStringLiteral("VALOR_RATEIO")
+                            : QStringLiteral("VALOR_RATEIO VALOR_TOTAL VALOR_FRETE"));
+              EXPECT_EQ(h().view_DocRelacionadosRateio->footerFormat(),
+                        QStringLiteral(" ,0.00;- ,0.00"));
+              ASSERT_TRUE(h().checkRateioManual->isEnabled());
+              EXPECT_TRUE(h().view_DocRelacionadosRateio->isVisible());
+              chooseItem(h().dbcomboTipo, 1);
               QCoreApplication::processEvents();
-              EXPECT_EQ(e->campo("TIPO_DOCUMENTOS_RELACIONADOS").asString(), QStringLiteral("NS"));
-              EXPECT_FALSE(e->checkRateioManual->isVisible());
-              EXPECT_EQ(e->campo("RATEIO_MANUAL").asInteger(), 0);
-              EXPECT_FALSE(e->view_DocRelacionadosRateio->isVisible());
-              chooseItem(e->dbcomboTipo, 0);
+              EXPECT_EQ(h().campo("TIPO_DOCUMENTOS_RELACIONADOS").asString(), QStringLiteral("NS"));
+              EXPECT_FALSE(h().checkRateioManual->isVisible());
+              EXPECT_EQ(h().campo("RATEIO_MANUAL").asInteger(), 0);
+              EXPECT_FALSE(h().view_DocRelacionadosRateio->isVisible());
+              chooseItem(h().dbcomboTipo, 0);
               QCoreApplication::processEvents();
-              EXPECT_TRUE(e->checkRateioManual->isVisible());
-              EXPECT_TRUE(e->checkRateioManual->isEnabled());
-              e->documento()->cancel();
+              EXPECT_TRUE(h().checkRateioManual->isVisible());
+              EXPECT_TRUE(h().checkRateioManual->isEnabled());
+              h().documento()->cancel();
           }});
 }
+
+// A new row shows the pages of the document's kind of references, with a new producer
+// document's defaults; "Valor Rateio" only on "Nota Entrada" under the manual apportionment.
+TEST_P(Relacionados, ANewRowShowsThePagesOfTheDocumentsKind)
+{
+    const QDate hoje =
+        value(QStringLiteral("SELECT CAST(current_date AS timestamp)")).toDateTime().date();
+    const struct
+    {
+        const char *tipo;
+        int rateio;
+        const char *paginas;
+        bool valorRateio;
+    } cases[] = {
+        {"", 0, "Nota Entrada|Nota Saída|Recebimento de Gado", true},
+        {"NE", 1, "Nota Entrada", true},
+        {"NE", 0, "Nota Entrada", false},
+        {"NS", 0, "Nota Saída", true},
+        {"RG", 0, "Recebimento de Gado", true},
+        {"NP", 0, "Nota Fiscal Produtor", true},
+        {"CT", 0, "CT-e", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.rateio));
+        kind(c.tipo);
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET rateio_manual = %1 "
+                                        "WHERE sequencial_nota_entrada = 1")
+                             .arg(c.rateio));
+        list();
+        alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }},
+              {[this] { click(h().b_addDocumentosRelacionados); },
+               [&] {
+                   Editor *ed = editor();
+                   ASSERT_NE(ed, nullptr);
+                   EXPECT_EQ(ed->caption(), QStringLiteral("Detalhes Documentos Relacionados"));
+                   EXPECT_EQ(
+                       ed->objectName(),
+                       GetParam() == browse::Generation::Classic
+                           ? QStringLiteral("F_Nota_entrada_Detalhe_Documento_Referenciados")
+                           : QStringLiteral("F_Nota_entrada_Detalhe_Documento_Referenciados_Novo"));
+                   QStringList paginas;
+                   for (ui::TabSheet *t :
+                        {ed->ts_nota_entrada, ed->ts_nota_saida, ed->TabNFP, ed->TabNP, ed->TabCTe})
+                       if (t->tabVisible())
+                           paginas << t->caption();
+                   EXPECT_EQ(paginas.join(QLatin1Char('|')), QString::fromUtf8(c.paginas));
+                   if (qstrcmp(c.tipo, "NE") == 0) {
+                       EXPECT_EQ(ed->DBEditValorRateio->isVisible(), c.valorRateio);
+                   }
+                   if (qstrcmp(c.tipo, "NP") == 0) {
+                       EXPECT_EQ(ed->DBLookupComboBox1->text(),
+                                 QStringLiteral("04 - Nota Fiscal de Produtor"));
+                       EXPECT_EQ(field(*ed, "ESPECIE"), QStringLiteral("NFP"));
+                       EXPECT_EQ(ed->editor()
+                                     ->MainTable->fieldByName(QStringLiteral("DATA_EMISSAO"))
+                                     .asDateTime(),
+                                 QDateTime(hoje, QTime()));
+                       EXPECT_FALSE(ed->DBEdit10ChaveAcesso->isEnabled());
+                   }
+                   leaveEditor();
+               }});
+        EXPECT_EQ(references(), QStringLiteral("-"));
+    }
+}
+
+// The editor laid out as the user sees it, on every page of every kind of reference.
+TEST_P(Relacionados, TheEditorIsLaidOut)
+{
+    for (const char *tipo : {"", "NP", "CT"}) {
+        SCOPED_TRACE(tipo);
+        inNewEditor(tipo, [&](Editor &ed) {
+            expectLaidOut(&ed, QStringLiteral("referenced documents ") + QLatin1String(tipo));
+            leaveEditor();
+        });
+    }
+}
+
+// A stored reference opens on the page of its stored keys: an outgoing one read-only, an
+// incoming one with only its apportioned value to change, a producer note's receipt page.
+TEST_P(Relacionados, AStoredReferenceOpensOnThePageOfItsKeys)
+{
+    kind("");
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, "
+        "sequencial_nota_entrada, tipo, nota_entrada_relacionada, nota_saida_relacionada, "
+        "id_nota_fiscal_produtor, sequencial_romaneio) VALUES (6610, 1, 'E', 9101, NULL, NULL, "
+        "NULL), (6611, 1, 'S', NULL, 9201, NULL, 71), (6612, 1, 'R', NULL, NULL, 6611, NULL)"));
+    const struct
+    {
+        double id;
+        const char *pagina;
+        bool grava, novo;
+        // leaving the receipt page's empty supplier makes it "0" ("<Todos>"): a change
+        bool pergunta;
+    } cases[] = {
+        {6610, "Nota Entrada", true, false, false},
+        {6611, "Nota Saída", false, false, false},
+        {6612, "Recebimento de Gado", true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        list();
+        alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }},
+              {[&] {
+                   ASSERT_TRUE(h().q_DocumentosRelacionados->locate(
+                       QStringLiteral("ID_NOTA_ENTRADA_DOCUMENTOS"), c.id));
+                   click(h().B_modificaRef);
+               },
+               [&] {
+                   Editor *ed = editor();
+                   ASSERT_NE(ed, nullptr);
+                   EXPECT_EQ(ed->pc_Notas->activePage()->caption(), QString::fromUtf8(c.pagina));
+                   EXPECT_EQ(ed->B_Grava->isEnabled(), c.grava);
+                   EXPECT_EQ(ed->B_Novo->isEnabled(), c.novo);
+                   if (c.id == 6610) {
+                       EXPECT_FALSE(ed->edt_fornecedor_cliente_ne->isEnabled());
+                       EXPECT_FALSE(ed->b_numero_nota_ne->isEnabled());
+                       EXPECT_TRUE(ed->DBEditValorRateio->isEnabled());
+                   }
+                   if (c.id == 6611) {
+                       EXPECT_FALSE(ed->edt_romaneio_ns->isEnabled());
+                       EXPECT_FALSE(ed->edt_numero_nota_ns->isEnabled());
+                       EXPECT_FALSE(ed->b_numero_nota_ns->isEnabled());
+                   }
+                   if (c.pergunta)
+                       leaveEditor();
+                   else
+                       click(ed->B_Sair);
+               }});
+    }
+}
+
+// Changing the page clears what the other page had filled, and the chosen note with it.
+TEST_P(Relacionados, ChangingThePageClearsTheReference)
+{
+    inNewEditor("", [this](Editor &ed) {
+        clickTab(ed.ts_nota_entrada);
+        type(ed.ts_nota_entrada, "Fornecedor/Cliente", QStringLiteral("12345678000195"));
+        type(ed.ts_nota_entrada, "Nº Nota", QStringLiteral("5001"));
+        pressKey(ed.edt_numero_nota_ne, Qt::Key_Tab);
+        EXPECT_EQ(ed.nota_entrada_relacionada, QVariant(9101));
+        EXPECT_EQ(field(ed, "CLIENTE_FORNECEDOR"), QStringLiteral("D'AVILA CARNES LTDA"));
+        EXPECT_EQ(field(ed, "SERIE"), QStringLiteral("1"));
+        clickTab(ed.ts_nota_saida);
+        EXPECT_TRUE(ed.nota_entrada_relacionada.isNull());
+        for (const char *c : {"NUMERO_DOCUMENTO", "SERIE", "CODIGO_FORNECEDOR",
+                              "CLIENTE_FORNECEDOR", "DATA_ENTRADA"})
+            EXPECT_EQ(field(ed, c), QString()) << c;
+        leaveEditor();
+    });
+}
+
+// The incoming list leaves out the document, what it references already, other parties' and
+// cancelled notes; a choice fills the row and is stored.
+TEST_P(Relacionados, TheIncomingListOffersTheFreeNotesOfTheParty)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, "
+        "sequencial_nota_entrada, tipo, nota_entrada_relacionada) VALUES (6600, 1, 'E', 9105)"));
+    add([](Editor &ed) {
+        type(ed.ts_nota_entrada, "Fornecedor/Cliente", QStringLiteral("12345678000195"));
+        const QStringList offered =
+            lookup(ed.b_numero_nota_ne, QStringLiteral("Sequencial"), 9102).split(QLatin1Char(' '));
+        for (const char *livre : {"9101", "9102"})
+            EXPECT_TRUE(offered.contains(QLatin1String(livre))) << livre;
+        for (const char *fora : {"1", "9103", "9104", "9105"})
+            EXPECT_FALSE(offered.contains(QLatin1String(fora))) << fora;
+        EXPECT_EQ(field(ed, "NUMERO_DOCUMENTO"), QStringLiteral("5002"));
+        EXPECT_EQ(ed.nota_entrada_relacionada, QVariant(9102));
+    });
+    EXPECT_EQ(references(), QStringLiteral("E/9102|E/9105"));
+}
+
+// A quote or a percent sign typed into a text a lookup reads finds nothing and raises nothing.
+TEST_P(Relacionados, QuotesAndPercentSignsFindNothing)
+{
+    for (const QString &typed :
+         {QStringLiteral("'"), QStringLiteral("%"), QStringLiteral("' OR '1'='1")}) {
+        SCOPED_TRACE(typed.toStdString());
+        inNewEditor("", [&](Editor &ed) {
+            clickTab(ed.ts_nota_entrada);
+            type(ed.ts_nota_entrada, "Fornecedor/Cliente", typed);
+            type(ed.ts_nota_entrada, "Nº Nota", QStringLiteral("5001"));
+            pressKey(ed.edt_numero_nota_ne, Qt::Key_Tab);
+            EXPECT_EQ(field(ed, "CLIENTE_FORNECEDOR"), QString());
+            EXPECT_TRUE(ed.nota_entrada_relacionada.isNull());
+            EXPECT_EQ(lookup(ed.b_numero_nota_ne, QStringLiteral("Sequencial")), QString());
+            clickTab(ed.TabNFP);
+            type(ed.TabNFP, "Fornecedor", typed);
+            pressKey(ed.edtforn, Qt::Key_Tab);
+            EXPECT_EQ(field(ed, "DESCRICAO_FORNECEDOR"), QString());
+            EXPECT_EQ(lookup(ed.BT_NFP, QStringLiteral("Código")), QString());
+            dialogs().verifyAllShown();
+            leaveEditor();
+        });
+    }
+}
+
+// A load list the supplier neither carried nor has an invoice on is refused and cleared; a
+// transhipment master offers its dependants' invoices, and the choice is stored under its own
+// load list. "&Grava" then removes the document's rows without an outgoing invoice (here an
+// import's unresolved one).
+TEST_P(Relacionados, TheLoadListMustBeTheSuppliersAndListsItsDependants)
+{
+    kind("NS");
+    tests::adminExec(
+        QStringLiteral("INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, "
+                       "sequencial_nota_entrada, tipo) VALUES (6605, 1, 'I')"));
+    add([this](Editor &ed) {
+        dialogs().expectMessage(
+            MessageKind::Error, ModalResult::Ok,
+            QStringLiteral("O Romaneio informado não foi transportado pela transportadora "
+                           "informada na nota \rou não possue nenhum nota saída para o "
+                           "fornecedor informado na nota! Por Favor verifique!"));
+        type(ed.ts_nota_saida, "Romaneio", QStringLiteral("74"));
+        pressKey(ed.edt_romaneio_ns, Qt::Key_Tab);
+        dialogs().verifyAllShown();
+        EXPECT_EQ(field(ed, "SEQUENCIAL_ROMANEIO"), QString());
+        type(ed.ts_nota_saida, "Romaneio", QStringLiteral("71"));
+        pressKey(ed.edt_romaneio_ns, Qt::Key_Tab);
+        EXPECT_EQ(lookup(ed.b_numero_nota_ns, QStringLiteral("Sequencial"), 9202),
+                  QStringLiteral("9201 9202 9203"));
+        EXPECT_EQ(field(ed, "NUMERO_DOCUMENTO"), QStringLiteral("7002"));
+        EXPECT_EQ(field(ed, "CLIENTE_FORNECEDOR"), QStringLiteral("MERCADO O'HARA"));
+        EXPECT_EQ(ed.nota_saida_relacionada, QVariant(9202));
+    });
+    EXPECT_EQ(references(), QStringLiteral("S/9202/72"));
+}
+
+// "Recebimento de Gado": no supplier is "<Todos>" with every producer note; a chosen note fills
+// its receipt only while the receipt is empty.
+TEST_P(Relacionados, TheCattleReceiptPageFillsFromTheNote)
+{
+    kind("RG");
+    add([](Editor &ed) {
+        type(ed.TabNFP, "Fornecedor", QString());
+        pressKey(ed.edtforn, Qt::Key_Tab);
+        EXPECT_EQ(field(ed, "CODIGO_FORNECEDOR"), QStringLiteral("0"));
+        EXPECT_EQ(field(ed, "DESCRICAO_FORNECEDOR"), QStringLiteral("<Todos>"));
+        EXPECT_EQ(lookup(ed.BT_NFP, QStringLiteral("Código"), 6611), QStringLiteral("6611 6612"));
+        EXPECT_EQ(field(ed, "DESCRICAO_NOTA"), QStringLiteral("4401 - 10/02/2026"));
+        EXPECT_EQ(field(ed, "ID_RECEBIMENTO_GADO"), QStringLiteral("6631"));
+        EXPECT_FALSE(ed.b_recebimento->isEnabled());
+        // a receipt already typed stays
+        type(ed.TabNFP, "Recebimento", QStringLiteral("6632"));
+        type(ed.TabNFP, "Nota", QStringLiteral("6611"));
+        pressKey(ed.EDTnfp, Qt::Key_Tab);
+        EXPECT_EQ(field(ed, "ID_RECEBIMENTO_GADO"), QStringLiteral("6632"));
+    });
+    EXPECT_EQ(value(QStringLiteral("SELECT concat_ws('/', tipo, id_nota_fiscal_produtor, "
+                                   "id_recebimento_gado) FROM norva_mat.nota_entrada_documentos "
+                                   "WHERE sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("R/6611/6632"));
+}
+
+// The model of a typed producer document decides its species and whether the key is typed.
+TEST_P(Relacionados, TheModelDecidesTheSpeciesAndTheKey)
+{
+    inNewEditor("NP", [this](Editor &ed) {
+        const struct
+        {
+            int row;
+            const char *especie;
+            bool chave;
+        } cases[] = {{2, "NFe", true},  {3, "NF", false}, {4, "GTA", false},
+                     {0, "NFP", false}, {2, "NFe", true}, {1, "NFP", false}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.row);
+            chooseItem(ed.DBLookupComboBox1, c.row);
+            EXPECT_EQ(field(ed, "ESPECIE"), QString::fromLatin1(c.especie));
+            EXPECT_EQ(ed.DBEdit10ChaveAcesso->isEnabled(), c.chave);
+            if (c.chave) {
+                type(ed.TabNP, "Chave de Acesso", QStringLiteral("1234"));
+            } else {
+                EXPECT_EQ(field(ed, "CHAVE_ACESSO"), QString());
+            }
+        }
+        leaveEditor();
+    });
+}
+
+// The CT-e list offers the authorised CT-e of the document's party in any role, not those of
+// another party, cancelled ones or those another document names; a typed key outside it changes
+// nothing.
+TEST_P(Relacionados, TheCteListOffersTheEligibleOnes)
+{
+    kind("CT");
+    add([](Editor &ed) {
+        EXPECT_EQ(lookup(ed.spbBuscaCTe, QStringLiteral("CTE"), 6601), QStringLiteral("6601"));
+        EXPECT_EQ(field(ed, "NUMERO_DOCUMENTO"), QStringLiteral("801"));
+        EXPECT_EQ(field(ed, "TIPO"), QStringLiteral("C"));
+        EXPECT_EQ(field(ed, "CLIENTE_FORNECEDOR"), QStringLiteral("D'AVILA CARNES LTDA"));
+        type(ed.TabCTe, "CT-e", QStringLiteral("6604"));
+        pressKey(ed.edtNumeroCTe, Qt::Key_Tab);
+        EXPECT_EQ(field(ed, "NUMERO_DOCUMENTO"), QStringLiteral("801"));
+        type(ed.TabCTe, "CT-e", QStringLiteral("6601"));
+        pressKey(ed.edtNumeroCTe, Qt::Key_Tab);
+    });
+    EXPECT_EQ(value(QStringLiteral("SELECT concat_ws('/', tipo, id_cte) FROM "
+                                   "norva_mat.nota_entrada_documentos WHERE "
+                                   "sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("C/6601"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, Relacionados,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest
