@@ -602,6 +602,7 @@ private:
     void exibicaoAbreFormatoICMSSTRetido();
     void exibicaoValoresIniciaisCfopBem();
     void exibicaoSuspendeVerificaSituacao();
+    void exibicaoQuantidadeEstoqueDigitada();
     void exibicaoQuadroPelaSituacao();
     void exibicaoValoresIniciais();
     void exibicaoTipoTributacao();
@@ -610,15 +611,20 @@ private:
     void exibicaoPrimeiroCampo();
     void exibicaoFimNovo();
     void exibicaoFimClickAdiciona();
+    void exibicaoPaginaLoteValidade();
+    void exibicaoDetalhes();
+    void exibicaoPaineisSuperiores();
     void exibicaoSomenteLeitura();
     void exibicaoAjustaForm();
     void exibicaoAliquotaEstadoOrigem();
     void exibicaoAplicacaoDiretaMaterial();
+    void exibicaoPlanoContasUnificado();
     void exibicaoObservacaoLivros();
     void exibicaoValorAdicionalRenovacao();
     void exibicaoPercentualDesconto();
     void exibicaoValorDesconto();
     void exibicaoIntermediador();
+    void exibicaoQuantidadeEstoque();
     void exibicaoCaixasLiberacao();
     /// The DIFAL page, then the withholdings and (unified) the entry-tax switch; classic also the
     /// rate difference.

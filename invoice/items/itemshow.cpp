@@ -4,8 +4,10 @@
 
 #include "itemeditor.h"
 #include "itemeditorsql.h"
+#include "itemmaterialsql.h"
 #include "windowfit.h"
 
+#include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -38,7 +40,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"FechaFormatoICMSSTRetido", &E::exibicaoFechaFormatoICMSSTRetido},
         {"AbreFormatoICMSSTRetido", &E::exibicaoAbreFormatoICMSSTRetido},
         {"SuspendeVerificaSituacao", &E::exibicaoSuspendeVerificaSituacao},
-        {"QuantidadeEstoqueDigitada", nullptr},
+        {"QuantidadeEstoqueDigitada", &E::exibicaoQuantidadeEstoqueDigitada},
         {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
         {"ConfiguracaoPais", nullptr},
         {"AliquotaEstadoOrigem", &E::exibicaoAliquotaEstadoOrigem},
@@ -47,7 +49,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"AbreCategoria", &E::exibicaoAbreCategoria},
         {"SituacoesDoItem", nullptr},
         {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
-        {"PlanoContasUnificado", nullptr},
+        {"PlanoContasUnificado", &E::exibicaoPlanoContasUnificado},
         {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
         {"Almoxarifado", nullptr},
         {"ItensSoValor", nullptr},
@@ -58,12 +60,12 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"DadosDoItem", nullptr},
         {"FimNovo", &E::exibicaoFimNovo},
         {"PaginaDistribuicao", nullptr},
-        {"PaginaLoteValidade", nullptr},
+        {"PaginaLoteValidade", &E::exibicaoPaginaLoteValidade},
         {"FimClickAdiciona", &E::exibicaoFimClickAdiciona},
         {"QuantidadeCaixa", nullptr},
         {"OrigemRetorno", nullptr},
-        {"Detalhes", nullptr},
-        {"PaineisSuperiores", nullptr},
+        {"Detalhes", &E::exibicaoDetalhes},
+        {"PaineisSuperiores", &E::exibicaoPaineisSuperiores},
         {"VerificaAplicacaoDireta", &E::VerificaAplicacaoDireta},
         {"GrupoTributacao", nullptr},
         {"PaginasPatrimonio", nullptr},
@@ -78,7 +80,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"ValorDesconto", &E::exibicaoValorDesconto},
         {"DespesaViagem", nullptr},
         {"Intermediador", &E::exibicaoIntermediador},
-        {"QuantidadeEstoque", nullptr},
+        {"QuantidadeEstoque", &E::exibicaoQuantidadeEstoque},
         {"CaixasLiberacao", &E::exibicaoCaixasLiberacao},
         {"FocoMaterial", nullptr},
         {"SaidasSituacoes", nullptr},
@@ -177,6 +179,23 @@ void ItemEditor::exibicaoSuspendeVerificaSituacao()
 {
     executaVerificaSituacao = false;
     vCalculaQtdeEstoque = true;
+}
+
+void ItemEditor::exibicaoQuantidadeEstoqueDigitada()
+{
+    // Typed by hand when the document's occurrence bulletins ship no order item loose; a
+    // header without the list has none.
+    if (m_header.fields().vInformarQtdeAuxMovEstoque != 1)
+        return;
+    db::Query *bo = m_header.query(QStringLiteral("Q_ItemPedidoBO"));
+    if (bo) {
+        bo->close();
+        bo->paramByName(QStringLiteral("sequencial_nota_entrada"))
+            .setValue(documento("SEQUENCIAL_NOTA_ENTRADA").value());
+        bo->open();
+    }
+    if (!bo || bo->isEmpty())
+        vCalculaQtdeEstoque = false;
 }
 
 void ItemEditor::exibicaoQuadroPelaSituacao()
@@ -339,9 +358,42 @@ void ItemEditor::exibicaoFimNovo()
     Novo = false;
 }
 
+void ItemEditor::exibicaoPaginaLoteValidade()
+{
+    // A document awaiting analysis takes no batches either.
+    TabLoteValidade->setTabVisible(
+        usaLoteValidade() &&
+        !(m_generation.situacaoEmAnalise && situacaoDocumento() == QLatin1String("O")));
+    reabrePorItem(Q_LoteValidade);
+    reabrePorItem(Q_TotalLote);
+}
+
+void ItemEditor::exibicaoDetalhes()
+{
+    // Only a service describes itself in the memo.
+    if (!MainTable || MainTable->state() != db::DataSetState::Edit)
+        return;
+    const auto tipo = MainTable->database().optionalRow(
+        QString::fromUtf8(materialsql::LoteTipoMaterial),
+        {{QStringLiteral("codigo_material"), item("CODIGO_MATERIAL").value()}});
+    const bool servico =
+        tipo && tipo->value(QStringLiteral("tipo_material")).toString() == QLatin1String("S");
+    auto *memo = named<QWidget>(this, "DBMemo1");
+    memo->setEnabled(servico);
+    ui::control(memo)->setColor(servico ? ui::clWhite : ui::clMenu);
+}
+
 void ItemEditor::exibicaoFimClickAdiciona()
 {
     ClickAdiciona = false;
+}
+
+void ItemEditor::exibicaoPaineisSuperiores()
+{
+    // The layout keeps the remittance note, the manufacturer's code and "Aplicação Direta" in
+    // that order, so only the remittance note comes and goes.
+    named<QWidget>(this, "pnlNotaSaida")
+        ->setVisible(m_header.fields().vRealizaApontamentoRetornoNotaRemessa == 1);
 }
 
 void ItemEditor::exibicaoSomenteLeitura()
@@ -368,6 +420,12 @@ void ItemEditor::exibicaoAliquotaEstadoOrigem()
         return;
     if (derivada->asFloat() > 0)
         item("ALIQUOTA_ESTADO_ORIGEM").setAsFloat(derivada->asFloat());
+}
+
+void ItemEditor::exibicaoPlanoContasUnificado()
+{
+    plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    named<QWidget>(this, "Panel5")->setVisible(plano_contas_unificado == 1);
 }
 
 void ItemEditor::exibicaoAplicacaoDiretaMaterial()
@@ -414,6 +472,26 @@ void ItemEditor::exibicaoValorDesconto()
 void ItemEditor::exibicaoIntermediador()
 {
     rgTipoIntermediador->onClick(rgTipoIntermediador);
+}
+
+void ItemEditor::exibicaoQuantidadeEstoque()
+{
+    // Computed, the stock quantity reads as a label; typed, it is an ordinary edit and the boxes
+    // give way to it.
+    auto *quantidade = named<QWidget>(this, "DBTxtQdtEstoque");
+    ui::Control *c = ui::control(quantidade);
+    const bool calculada = vCalculaQtdeEstoque;
+    c->setReadOnly(calculada);
+    c->setTabStop(!calculada);
+    c->setColor(calculada ? ui::clBtnFace : ui::clWhite);
+    c->setFontColor(calculada ? ui::clNavy : ui::clBlack);
+    c->setFontBold(calculada);
+    if (!calculada) {
+        mostraComRotulo(this, named<QWidget>(this, "DBEdit19"), false);
+        if (itemAlterado())
+            item("QUANTIDADE_CAIXA").clear();
+    }
+    vCalculaQtdeEstoque = calculada;
 }
 
 void ItemEditor::exibicaoCaixasLiberacao()

@@ -1404,9 +1404,21 @@ TEST_F(SituacaoCampo, TheCreditBoxesStoreTheirColumns)
 // The later steps of the opening, by the row and the document: the item's discount edits by
 // the document's discount, the renewal value for a maritime route, the DIFAL page for an
 // interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
-// Alíquota" closed; the same in both generations.
+// Alíquota" closed, the batch page by the material, the description memo open for a service
+// only, the remittance note by the category; the same in both generations.
 TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
 {
+    const char *const interestadualServicoLote =
+        "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
+        "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
+        "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
+        "WHERE sequencial_item_entrada = 950; "
+        "UPDATE norva_mat.categoria_nota_entrada SET realizar_apontamento_ret_rem = 1 "
+        "WHERE sequencial_categoria_entrada = 1; "
+        "UPDATE norva_mat.material SET tipo_material = 'S', utiliza_lote_validade = 'S' "
+        "WHERE codigo_material = 501; "
+        "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+        "quantidade) VALUES (9501, 950, 10)";
     struct Case
     {
         const char *name;
@@ -1414,23 +1426,21 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
         const char *sql;
         const char *expected;
     } cases[] = {
-        {"no document discount, maritime route, a state CFOP, no contribution", Generation::Unified,
-         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
-         "prev_possui_contribuicao = 0 WHERE sequencial_item_entrada = 950",
-         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive"},
-        {"a document discount, another route, an interstate CFOP, a contribution",
+        {"no document discount, maritime route, a state CFOP, no contribution, a product",
          Generation::Unified,
-         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
-         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
-         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
-         "WHERE sequencial_item_entrada = 950",
-         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
-        {"classic: the same", Generation::Classic,
-         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
-         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
-         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
-         "WHERE sequencial_item_entrada = 950",
-         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0 WHERE sequencial_item_entrada = 950; "
+         "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo off menu | remittance hidden"},
+        {"a document discount, another route, an interstate CFOP, a contribution, a service "
+         "with batches, a category with remittance notes",
+         Generation::Unified, interestadualServicoLote,
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
+         "batches shown | memo on white | remittance shown"},
+        {"classic: the same", Generation::Classic, interestadualServicoLote,
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
+         "batches shown | memo on white | remittance shown"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1439,28 +1449,83 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
             "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, "
             "tipo_natureza, operacao) VALUES (2102, 'Compra fora do estado', 'FE', 'E') "
             "ON CONFLICT (codigo_natureza_operacao) DO NOTHING"));
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.categoria_nota_entrada SET realizar_apontamento_ret_rem = 0 "
+            "WHERE sequencial_categoria_entrada = 1; "
+            "DELETE FROM norva_mat.lote_validade WHERE sequencial_item_entrada = 950"));
         tests::adminExec(QString::fromUtf8(c.sql));
         QString seen;
         noItem(c.generation, true, {[&](items::ItemEditor &f, db::Query &) {
                    auto w = [&f](const char *nome) {
                        return f.findChild<QWidget *>(QString::fromLatin1(nome));
                    };
+                   auto mostrada = [](bool visivel) {
+                       return visivel ? QStringLiteral("shown") : QStringLiteral("hidden");
+                   };
                    auto *valorDif =
                        f.findChild<ui::DBEdit *>(QStringLiteral("DBEditValorDifAliquota"));
+                   const ui::Control *memo = ui::control(w("DBMemo1"));
                    seen = QStringLiteral("discount %1 %2 | renewal %3 | difal %4 | withholding %5 "
                                          "%6 | dif %7 %8")
                               .arg(estado(w("DBEdit12")), estado(w("DBEdit17")),
                                    // (its page is not the current one)
-                                   !w("DBEditValorAdicionalRenov")->isHidden()
-                                       ? QStringLiteral("shown")
-                                       : QStringLiteral("hidden"),
-                                   f.tbDifal->tabVisible() ? QStringLiteral("shown")
-                                                           : QStringLiteral("hidden"),
+                                   mostrada(!w("DBEditValorAdicionalRenov")->isHidden()),
+                                   mostrada(f.tbDifal->tabVisible()),
                                    estado(w("chkLiberaRetencaoPrincipal")),
                                    estado(w("chkLiberaRetencaoAdicional")), estado(valorDif),
                                    valorDif->color() == ui::clInactiveBorder
                                        ? QStringLiteral("inactive")
-                                       : QStringLiteral("other"));
+                                       : QStringLiteral("other")) +
+                          QStringLiteral(" | batches %1 | memo %2 %3 | remittance %4")
+                              .arg(mostrada(f.TabLoteValidade->tabVisible()), estado(w("DBMemo1")),
+                                   memo->color() == ui::clWhite  ? QStringLiteral("white")
+                                   : memo->color() == ui::clMenu ? QStringLiteral("menu")
+                                                                 : QStringLiteral("other"),
+                                   mostrada(!w("pnlNotaSaida")->isHidden()));
+               }});
+        EXPECT_EQ(seen.toStdString(), std::string(c.expected));
+    }
+}
+
+// The stock quantity reads as a navy bold label while it is computed; typed by hand (the
+// header's flag, no order item shipped loose on an occurrence bulletin) it is a white edit, the
+// quantity per box is hidden and cleared from the row.
+TEST_F(SituacaoCampo, TheStockQuantityIsALabelUnlessTypedByHand)
+{
+    struct Case
+    {
+        const char *name;
+        int informar;
+        const char *expected;
+    } cases[] = {
+        {"computed", 0, "ro notab btnface navy bold | boxes shown | 3"},
+        {"typed, no bulletin", 1, "rw tab white black normal | boxes hidden | "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET quantidade_caixa = 3 "
+                                        "WHERE sequencial_item_entrada = 950"));
+        QString seen;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   // the flag no category sets yet: the editor shown again with it
+                   e->vInformarQtdeAuxMovEstoque = c.informar;
+                   f.hide();
+                   showAndActivate(&f);
+                   auto *w = f.findChild<QWidget *>(QStringLiteral("DBTxtQdtEstoque"));
+                   const ui::Control *k = ui::control(w);
+                   seen = QStringLiteral("%1 %2 %3 %4 %5 | boxes %6 | %7")
+                              .arg(k->isReadOnly() ? "ro" : "rw", k->tabStop() ? "tab" : "notab",
+                                   k->color() == ui::clBtnFace ? "btnface"
+                                   : k->color() == ui::clWhite ? "white"
+                                                               : "other",
+                                   k->fontColor() == ui::clNavy ? "navy" : "black",
+                                   k->fontBold() ? "bold" : "normal",
+                                   f.findChild<QWidget *>(QStringLiteral("DBEdit19"))->isHidden()
+                                       ? "hidden"
+                                       : "shown",
+                                   q.fieldByName(QStringLiteral("QUANTIDADE_CAIXA")).asString());
+                   e->vInformarQtdeAuxMovEstoque = 0;
                }});
         EXPECT_EQ(seen, QString::fromLatin1(c.expected));
     }
