@@ -593,6 +593,10 @@ private:
                        *cbCofins = nullptr, *cbNaoConsideraDesconto = nullptr;
     } m_situacao;
 
+    // ---- Routines of later screens the show runs ----
+    /// The distribution page's show: neutral, records its call in `chamadas`.
+    void TabSheet2Show(QObject *Sender);
+
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.
     void moveEvent(QMoveEvent *event) override;
@@ -626,6 +630,9 @@ private:
     void exibicaoIntermediador();
     void exibicaoQuantidadeEstoque();
     void exibicaoCaixasLiberacao();
+    void exibicaoAlmoxarifado();
+    void exibicaoPaginaDistribuicao();
+    void exibicaoFocoMaterial();
     /// The DIFAL page, then the withholdings and (unified) the entry-tax switch; classic also the
     /// rate difference.
     void exibicaoDifalRetencao();

@@ -51,7 +51,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
         {"PlanoContasUnificado", &E::exibicaoPlanoContasUnificado},
         {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
-        {"Almoxarifado", nullptr},
+        {"Almoxarifado", &E::exibicaoAlmoxarifado},
         {"ItensSoValor", nullptr},
         {"MaterialFoco", &E::exibicaoMaterialFoco},
         {"ObservacaoLivros", &E::exibicaoObservacaoLivros},
@@ -59,7 +59,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"Utilizacao", nullptr},
         {"DadosDoItem", nullptr},
         {"FimNovo", &E::exibicaoFimNovo},
-        {"PaginaDistribuicao", nullptr},
+        {"PaginaDistribuicao", &E::exibicaoPaginaDistribuicao},
         {"PaginaLoteValidade", &E::exibicaoPaginaLoteValidade},
         {"FimClickAdiciona", &E::exibicaoFimClickAdiciona},
         {"QuantidadeCaixa", nullptr},
@@ -82,7 +82,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"Intermediador", &E::exibicaoIntermediador},
         {"QuantidadeEstoque", &E::exibicaoQuantidadeEstoque},
         {"CaixasLiberacao", &E::exibicaoCaixasLiberacao},
-        {"FocoMaterial", nullptr},
+        {"FocoMaterial", &E::exibicaoFocoMaterial},
         {"SaidasSituacoes", nullptr},
         {"DifalRetencao", &E::exibicaoDifalRetencao},
         {"Desoneracao", nullptr},
@@ -545,6 +545,45 @@ void ItemEditor::exibicaoDiferencialAliquotaFim()
     valor->setEnabled(false);
     valor->setColor(ui::clInactiveBorder);
     AtualizaDiferencialAliquota();
+}
+
+void ItemEditor::exibicaoAlmoxarifado()
+{
+    // A category that asks for occurrence bulletins leaves the warehouse as it was.
+    if (m_header.fields().solicita_boletim_ocorrencia != 0)
+        return;
+    const bool inserindo = MainTable && MainTable->state() == db::DataSetState::Insert;
+    DBEdit11->setEnabled(inserindo);
+    DBEdit11->setColor(inserindo ? ui::clWhite : ui::clMenu);
+    b_almoxarifado->setEnabled(inserindo);
+}
+
+void ItemEditor::exibicaoPaginaDistribuicao()
+{
+    // The header's category query lacks the flag; a document without category has none.
+    const auto categoria = MainTable ? MainTable->database().optionalRow(
+                                           QString::fromUtf8(editorsql::ObjetoCustoCategoria),
+                                           {{QStringLiteral("sequencial_categoria_entrada"),
+                                             documento("SEQUENCIAL_CATEGORIA_ENTRADA").value()}})
+                                     : std::nullopt;
+    const bool porItem =
+        categoria &&
+        categoria->value(QStringLiteral("objeto_custo_item_nota_entrada")).toDouble() != 0;
+    const auto *aplicacaoDireta = named<ui::DBCheckBox>(this, "cbTipoAplicacao");
+    const bool visivel = porItem || (aplicacaoDireta && aplicacaoDireta->isChecked());
+    TabSheet2->setTabVisible(visivel);
+    if (visivel)
+        TabSheet2Show(TabSheet2);
+}
+
+void ItemEditor::exibicaoFocoMaterial()
+{
+    focaSePuder(this, DBEdit1);
+}
+
+void ItemEditor::TabSheet2Show(QObject *Sender)
+{
+    responde(QStringLiteral("TabSheet2Show"), {Sender ? Sender->objectName() : QString()});
 }
 
 void ItemEditor::exibicaoAjustaForm()

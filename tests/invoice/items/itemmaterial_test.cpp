@@ -624,7 +624,7 @@ TEST_F(ItemMaterial, TheLookupsByClickClassic)
 }
 
 // F3 clicks the lookup button of its field when the button is enabled: on a stored row the
-// material's button is disabled.
+// material's and the warehouse's buttons are disabled.
 TEST_F(ItemMaterial, F3OpensTheLookupOfItsField)
 {
     struct
@@ -636,7 +636,9 @@ TEST_F(ItemMaterial, F3OpensTheLookupOfItsField)
     } cases[] = {
         {browse::Generation::Unified, 0, "DBEdit1", "TF_PesquisaGlobal2"},
         {browse::Generation::Unified, 960, "DBEdit1", "-"},
-        {browse::Generation::Unified, 960, "DBEdit11", "TF_PesquisaGlobal"},
+        // a stored item keeps its warehouse
+        {browse::Generation::Unified, 960, "DBEdit11", "-"},
+        {browse::Generation::Unified, 0, "DBEdit11", "TF_PesquisaGlobal"},
         {browse::Generation::Classic, 0, "DBEdit1", "TF_PesquisaGlobal2"},
         {browse::Generation::Classic, 960, "DBEdit1", "-"},
         {browse::Generation::Classic, 0, "DBEdit11", "TF_PesquisaGlobal"},

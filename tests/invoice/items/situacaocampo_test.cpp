@@ -1405,7 +1405,8 @@ TEST_F(SituacaoCampo, TheCreditBoxesStoreTheirColumns)
 // the document's discount, the renewal value for a maritime route, the DIFAL page for an
 // interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
 // Alíquota" closed, the batch page by the material, the description memo open for a service
-// only, the remittance note by the category; the same in both generations.
+// only, the remittance note by the category, the warehouse open for a new item only, the
+// distribution page by the category or the direct application; the same in both generations.
 TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
 {
     const char *const interestadualServicoLote =
@@ -1418,13 +1419,16 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
         "UPDATE norva_mat.material SET tipo_material = 'S', utiliza_lote_validade = 'S' "
         "WHERE codigo_material = 501; "
         "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
-        "quantidade) VALUES (9501, 950, 10)";
+        "quantidade) VALUES (9501, 950, 10); "
+        "UPDATE norva_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1 "
+        "WHERE sequencial_categoria_entrada = 1";
     struct Case
     {
         const char *name;
         Generation generation;
         const char *sql;
         const char *expected;
+        bool stored = true;
     } cases[] = {
         {"no document discount, maritime route, a state CFOP, no contribution, a product",
          Generation::Unified,
@@ -1432,15 +1436,31 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
          "prev_possui_contribuicao = 0 WHERE sequencial_item_entrada = 950; "
          "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
          "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
-         "batches hidden | memo off menu | remittance hidden"},
+         "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
+         "distribution hidden"},
+        {"the same product directly applied", Generation::Unified,
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0, aplicacao_direta = 1 WHERE sequencial_item_entrada = 950; "
+         "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
+         "distribution shown"},
         {"a document discount, another route, an interstate CFOP, a contribution, a service "
          "with batches, a category with remittance notes",
          Generation::Unified, interestadualServicoLote,
          "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
-         "batches shown | memo on white | remittance shown"},
+         "batches shown | memo on white | remittance shown | warehouse off menu | "
+         "distribution shown"},
         {"classic: the same", Generation::Classic, interestadualServicoLote,
          "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
-         "batches shown | memo on white | remittance shown"},
+         "batches shown | memo on white | remittance shown | warehouse off menu | "
+         "distribution shown"},
+        {"a new item (maritime by default)", Generation::Unified,
+         "UPDATE norva_mat.nota_entrada SET descontos = 0 WHERE sequencial_nota_entrada = 1",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo on white | remittance hidden | warehouse on white | "
+         "distribution hidden",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1455,12 +1475,17 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
             "DELETE FROM norva_mat.lote_validade WHERE sequencial_item_entrada = 950"));
         tests::adminExec(QString::fromUtf8(c.sql));
         QString seen;
-        noItem(c.generation, true, {[&](items::ItemEditor &f, db::Query &) {
+        noItem(c.generation, c.stored, {[&](items::ItemEditor &f, db::Query &) {
                    auto w = [&f](const char *nome) {
                        return f.findChild<QWidget *>(QString::fromLatin1(nome));
                    };
                    auto mostrada = [](bool visivel) {
                        return visivel ? QStringLiteral("shown") : QStringLiteral("hidden");
+                   };
+                   auto cor = [](const ui::Control *c) {
+                       return c->color() == ui::clWhite  ? QStringLiteral("white")
+                              : c->color() == ui::clMenu ? QStringLiteral("menu")
+                                                         : QStringLiteral("other");
                    };
                    auto *valorDif =
                        f.findChild<ui::DBEdit *>(QStringLiteral("DBEditValorDifAliquota"));
@@ -1478,10 +1503,10 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
                                        : QStringLiteral("other")) +
                           QStringLiteral(" | batches %1 | memo %2 %3 | remittance %4")
                               .arg(mostrada(f.TabLoteValidade->tabVisible()), estado(w("DBMemo1")),
-                                   memo->color() == ui::clWhite  ? QStringLiteral("white")
-                                   : memo->color() == ui::clMenu ? QStringLiteral("menu")
-                                                                 : QStringLiteral("other"),
-                                   mostrada(!w("pnlNotaSaida")->isHidden()));
+                                   cor(memo), mostrada(!w("pnlNotaSaida")->isHidden())) +
+                          QStringLiteral(" | warehouse %1 %2 | distribution %3")
+                              .arg(estado(w("DBEdit11")), cor(ui::control(w("DBEdit11"))),
+                                   mostrada(f.TabSheet2->tabVisible()));
                }});
         EXPECT_EQ(seen.toStdString(), std::string(c.expected));
     }
