@@ -630,6 +630,7 @@ private:
     void exibicaoIntermediador();
     void exibicaoQuantidadeEstoque();
     void exibicaoCaixasLiberacao();
+    void exibicaoUtilizacao();
     void exibicaoAlmoxarifado();
     void exibicaoPaginaDistribuicao();
     void exibicaoFocoMaterial();

@@ -56,7 +56,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"MaterialFoco", &E::exibicaoMaterialFoco},
         {"ObservacaoLivros", &E::exibicaoObservacaoLivros},
         {"PrimeiroCampo", &E::exibicaoPrimeiroCampo},
-        {"Utilizacao", nullptr},
+        {"Utilizacao", &E::exibicaoUtilizacao},
         {"DadosDoItem", nullptr},
         {"FimNovo", &E::exibicaoFimNovo},
         {"PaginaDistribuicao", &E::exibicaoPaginaDistribuicao},
@@ -556,6 +556,12 @@ void ItemEditor::exibicaoAlmoxarifado()
     DBEdit11->setEnabled(inserindo);
     DBEdit11->setColor(inserindo ? ui::clWhite : ui::clMenu);
     b_almoxarifado->setEnabled(inserindo);
+}
+
+void ItemEditor::exibicaoUtilizacao()
+{
+    if (itemAlterado() && item("UTILIZACAO").asString().isEmpty())
+        item("UTILIZACAO").setAsString(QStringLiteral("C"));
 }
 
 void ItemEditor::exibicaoPaginaDistribuicao()

@@ -108,6 +108,8 @@ DELETE FROM norva_fis.empresa;
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf) VALUES (1, 'Frigorífico Um', 'MS');
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, situacao, descontos)
 VALUES (1, 1, 100, '1', 'A', 11), (2, 1, 200, '1', 'A', 11), (3, 1, 300, '1', 'A', 11);
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (7, 'Novilho')
+    ON CONFLICT (codigo_material) DO NOTHING;
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, valor_desconto_item)
 VALUES (101, 1, 7, 5), (102, 1, 7, 2.5), (103, 1, 7, NULL), (201, 2, 7, 9), (301, 3, 7, 0), (302, 3, 7, NULL);
 )SQL"));
