@@ -631,6 +631,7 @@ private:
     void exibicaoQuantidadeEstoque();
     void exibicaoCaixasLiberacao();
     void exibicaoUtilizacao();
+    void exibicaoDesoneracao();
     void exibicaoAlmoxarifado();
     void exibicaoPaginaDistribuicao();
     void exibicaoFocoMaterial();

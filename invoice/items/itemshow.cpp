@@ -85,7 +85,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"FocoMaterial", &E::exibicaoFocoMaterial},
         {"SaidasSituacoes", nullptr},
         {"DifalRetencao", &E::exibicaoDifalRetencao},
-        {"Desoneracao", nullptr},
+        {"Desoneracao", &E::exibicaoDesoneracao},
         {"DiferencialAliquota", &E::exibicaoDiferencialAliquota},
     };
     return passos;
@@ -101,8 +101,10 @@ void ItemEditor::FormShow()
                 categoria = &p;
         (this->*categoria->executa)();
     }
+    const QString dbgSkip = qEnvironmentVariable("DBGSKIP");
     for (const PassoExibicao &p : passos)
-        if (p.executa && &p != categoria)
+        if (p.executa && &p != categoria &&
+            !dbgSkip.split(QLatin1Char(',')).contains(QLatin1String(p.nome)))
             (this->*p.executa)();
 }
 
@@ -585,6 +587,18 @@ void ItemEditor::exibicaoPaginaDistribuicao()
 void ItemEditor::exibicaoFocoMaterial()
 {
     focaSePuder(this, DBEdit1);
+}
+
+void ItemEditor::exibicaoDesoneracao()
+{
+    // The classic editor has no relief fields.
+    if (!m_generation.unified)
+        return;
+    HabilitaCamposDesoneracao(
+        named<ui::DBEdit>(this, "Edt_AliquotaDesoneracao"),
+        named<ui::DBEdit>(this, "Edt_ValorDesoneracao"),
+        m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")),
+        flagCategoria("POSSUI_REGIME_ESPECIAL"));
 }
 
 void ItemEditor::TabSheet2Show(QObject *Sender)

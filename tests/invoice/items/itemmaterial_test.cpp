@@ -112,8 +112,9 @@ VALUES (1, 2026, 61);
 INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, codigo_unidade_medida)
 VALUES (2026, 61, 601, 'CX');
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
-       codigo_almoxarifado, quantidade_conversao, quantidade_und, aplicacao_direta, utilizacao)
-VALUES (960, 1, 601, 73, 2, 2, 0, 'C');
+       codigo_almoxarifado, quantidade_conversao, quantidade_und, aplicacao_direta, utilizacao,
+       aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao)
+VALUES (960, 1, 601, 73, 2, 2, 0, 'C', 0, 0, 0);
 )SQL";
 
 // A partial return report of order 900 received by document 1 (listed by the header), an excluded

@@ -92,8 +92,9 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        codigo_almoxarifado, quantidade_und, quantidade_conversao, valor_unitario_item, valor_mercadoria,
        codigo_natureza_operacao, codigo_situacao_tributaria, icms, base_calculo_icms, valor_icms_nfe,
        valor_icms_destacado_nfe, situacao_tributaria_ipi, situacao_tributaria_pis, codigo_base_credito,
-       codigo_tipo_credito, icms_diferido, reducao_icms, gerar_ciap_bem, valor_icms_st, utilizacao)
-VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1, 1, 0, 0, 0, 0, 'C');
+       codigo_tipo_credito, icms_diferido, reducao_icms, gerar_ciap_bem, valor_icms_st, utilizacao,
+       aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao)
+VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1, 1, 0, 0, 0, 0, 'C', 0, 0, 0);
 )SQL";
 
 QString bits(const header::AtualizaSituacao &a)
@@ -1406,8 +1407,8 @@ TEST_F(SituacaoCampo, TheCreditBoxesStoreTheirColumns)
 // interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
 // Alíquota" closed, the batch page by the material, the description memo open for a service
 // only, the remittance note by the category, the warehouse open for a new item only, the
-// distribution page by the category or the direct application, an empty use made "C"; the same
-// in both generations.
+// distribution page by the category or the direct application, an empty use made "C", the
+// relief open and kept only under a special regime (unified); the same in both generations.
 TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
 {
     const char *const interestadualServicoLote =
@@ -1434,33 +1435,44 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
         {"no document discount, maritime route, a state CFOP, no contribution, a product",
          Generation::Unified,
          "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
-         "prev_possui_contribuicao = 0, utilizacao = NULL WHERE sequencial_item_entrada = 950; "
+         "prev_possui_contribuicao = 0, utilizacao = NULL, aliquota_desoneracao = 4, "
+         "valor_desoneracao = 2 WHERE sequencial_item_entrada = 950; "
          "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
          "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
          "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
-         "distribution hidden | use C"},
+         "distribution hidden | use C | relief off 0 0"},
+        {"the same under a special regime", Generation::Unified,
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0, utilizacao = NULL, aliquota_desoneracao = 4, "
+         "valor_desoneracao = 2 WHERE sequencial_item_entrada = 950; "
+         "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501; "
+         "UPDATE norva_mat.categoria_nota_entrada SET possui_regime_especial = 1 "
+         "WHERE sequencial_categoria_entrada = 1",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
+         "distribution hidden | use C | relief on 4 2"},
         {"the same product directly applied", Generation::Unified,
          "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
          "prev_possui_contribuicao = 0, aplicacao_direta = 1 WHERE sequencial_item_entrada = 950; "
          "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
          "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
          "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
-         "distribution shown | use C"},
+         "distribution shown | use C | relief off 0 0"},
         {"a document discount, another route, an interstate CFOP, a contribution, a service "
          "with batches, a category with remittance notes",
          Generation::Unified, interestadualServicoLote,
          "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
          "batches shown | memo on white | remittance shown | warehouse off menu | "
-         "distribution shown | use Revenda"},
+         "distribution shown | use Revenda | relief off 0 0"},
         {"classic: the same", Generation::Classic, interestadualServicoLote,
          "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
          "batches shown | memo on white | remittance shown | warehouse off menu | "
-         "distribution shown | use Revenda"},
+         "distribution shown | use Revenda | relief off 0 0"},
         {"a new item (maritime by default)", Generation::Unified,
          "UPDATE norva_mat.nota_entrada SET descontos = 0 WHERE sequencial_nota_entrada = 1",
          "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
          "batches hidden | memo on white | remittance hidden | warehouse on white | "
-         "distribution hidden | use C",
+         "distribution hidden | use C | relief off 0 0",
          false},
     };
     for (const Case &c : cases) {
@@ -1508,7 +1520,11 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
                           QStringLiteral(" | warehouse %1 %2 | distribution %3 | use %4")
                               .arg(estado(w("DBEdit11")), cor(ui::control(w("DBEdit11"))),
                                    mostrada(f.TabSheet2->tabVisible()),
-                                   q.fieldByName(QStringLiteral("UTILIZACAO")).asString());
+                                   q.fieldByName(QStringLiteral("UTILIZACAO")).asString()) +
+                          QStringLiteral(" | relief %1 %2 %3")
+                              .arg(estado(w("Edt_AliquotaDesoneracao")),
+                                   q.fieldByName(QStringLiteral("ALIQUOTA_DESONERACAO")).asString(),
+                                   q.fieldByName(QStringLiteral("VALOR_DESONERACAO")).asString());
                }});
         EXPECT_EQ(seen.toStdString(), std::string(c.expected));
     }
