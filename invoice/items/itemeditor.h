@@ -625,6 +625,10 @@ private:
     /// The batch grid's columns as the form makes them (read-only or not).
     QHash<QString, bool> m_lotesSomenteLeitura;
 
+    // ---- Routines of later screens the show runs ----
+    /// The distribution page's show: neutral, records its call in `chamadas`.
+    void TabSheet2Show(QObject *Sender);
+
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.
     void moveEvent(QMoveEvent *event) override;
@@ -634,6 +638,7 @@ private:
     void exibicaoAbreFormatoICMSSTRetido();
     void exibicaoValoresIniciaisCfopBem();
     void exibicaoSuspendeVerificaSituacao();
+    void exibicaoQuantidadeEstoqueDigitada();
     void exibicaoQuadroPelaSituacao();
     void exibicaoValoresIniciais();
     void exibicaoTipoTributacao();
@@ -642,16 +647,26 @@ private:
     void exibicaoPrimeiroCampo();
     void exibicaoFimNovo();
     void exibicaoFimClickAdiciona();
+    void exibicaoPaginaLoteValidade();
+    void exibicaoDetalhes();
+    void exibicaoPaineisSuperiores();
     void exibicaoSomenteLeitura();
     void exibicaoAjustaForm();
     void exibicaoAliquotaEstadoOrigem();
     void exibicaoAplicacaoDiretaMaterial();
+    void exibicaoPlanoContasUnificado();
     void exibicaoObservacaoLivros();
     void exibicaoValorAdicionalRenovacao();
     void exibicaoPercentualDesconto();
     void exibicaoValorDesconto();
     void exibicaoIntermediador();
+    void exibicaoQuantidadeEstoque();
     void exibicaoCaixasLiberacao();
+    void exibicaoUtilizacao();
+    void exibicaoDesoneracao();
+    void exibicaoAlmoxarifado();
+    void exibicaoPaginaDistribuicao();
+    void exibicaoFocoMaterial();
     /// The DIFAL page, then the withholdings and (unified) the entry-tax switch; classic also the
     /// rate difference.
     void exibicaoDifalRetencao();

@@ -4,8 +4,10 @@
 
 #include "itemeditor.h"
 #include "itemeditorsql.h"
+#include "itemmaterialsql.h"
 #include "windowfit.h"
 
+#include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -38,7 +40,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"FechaFormatoICMSSTRetido", &E::exibicaoFechaFormatoICMSSTRetido},
         {"AbreFormatoICMSSTRetido", &E::exibicaoAbreFormatoICMSSTRetido},
         {"SuspendeVerificaSituacao", &E::exibicaoSuspendeVerificaSituacao},
-        {"QuantidadeEstoqueDigitada", nullptr},
+        {"QuantidadeEstoqueDigitada", &E::exibicaoQuantidadeEstoqueDigitada},
         {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
         {"ConfiguracaoPais", nullptr},
         {"AliquotaEstadoOrigem", &E::exibicaoAliquotaEstadoOrigem},
@@ -47,23 +49,23 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"AbreCategoria", &E::exibicaoAbreCategoria},
         {"SituacoesDoItem", nullptr},
         {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
-        {"PlanoContasUnificado", nullptr},
+        {"PlanoContasUnificado", &E::exibicaoPlanoContasUnificado},
         {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
-        {"Almoxarifado", nullptr},
+        {"Almoxarifado", &E::exibicaoAlmoxarifado},
         {"ItensSoValor", nullptr},
         {"MaterialFoco", &E::exibicaoMaterialFoco},
         {"ObservacaoLivros", &E::exibicaoObservacaoLivros},
         {"PrimeiroCampo", &E::exibicaoPrimeiroCampo},
-        {"Utilizacao", nullptr},
+        {"Utilizacao", &E::exibicaoUtilizacao},
         {"DadosDoItem", &E::exibicaoDadosDoItem},
         {"FimNovo", &E::exibicaoFimNovo},
-        {"PaginaDistribuicao", nullptr},
-        {"PaginaLoteValidade", nullptr},
+        {"PaginaDistribuicao", &E::exibicaoPaginaDistribuicao},
+        {"PaginaLoteValidade", &E::exibicaoPaginaLoteValidade},
         {"FimClickAdiciona", &E::exibicaoFimClickAdiciona},
         {"QuantidadeCaixa", &E::exibicaoQuantidadeCaixa},
         {"OrigemRetorno", &E::exibicaoOrigemRetorno},
-        {"Detalhes", nullptr},
-        {"PaineisSuperiores", nullptr},
+        {"Detalhes", &E::exibicaoDetalhes},
+        {"PaineisSuperiores", &E::exibicaoPaineisSuperiores},
         {"VerificaAplicacaoDireta", &E::VerificaAplicacaoDireta},
         {"GrupoTributacao", &E::exibicaoGrupoTributacao},
         {"PaginasPatrimonio", &E::exibicaoPaginasPatrimonio},
@@ -78,12 +80,12 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"ValorDesconto", &E::exibicaoValorDesconto},
         {"DespesaViagem", &E::exibicaoDespesaViagem},
         {"Intermediador", &E::exibicaoIntermediador},
-        {"QuantidadeEstoque", nullptr},
+        {"QuantidadeEstoque", &E::exibicaoQuantidadeEstoque},
         {"CaixasLiberacao", &E::exibicaoCaixasLiberacao},
-        {"FocoMaterial", nullptr},
+        {"FocoMaterial", &E::exibicaoFocoMaterial},
         {"SaidasSituacoes", nullptr},
         {"DifalRetencao", &E::exibicaoDifalRetencao},
-        {"Desoneracao", nullptr},
+        {"Desoneracao", &E::exibicaoDesoneracao},
         {"DiferencialAliquota", &E::exibicaoDiferencialAliquota},
     };
     return passos;
@@ -99,8 +101,10 @@ void ItemEditor::FormShow()
                 categoria = &p;
         (this->*categoria->executa)();
     }
+    const QString dbgSkip = qEnvironmentVariable("DBGSKIP");
     for (const PassoExibicao &p : passos)
-        if (p.executa && &p != categoria)
+        if (p.executa && &p != categoria &&
+            !dbgSkip.split(QLatin1Char(',')).contains(QLatin1String(p.nome)))
             (this->*p.executa)();
 }
 
@@ -177,6 +181,23 @@ void ItemEditor::exibicaoSuspendeVerificaSituacao()
 {
     executaVerificaSituacao = false;
     vCalculaQtdeEstoque = true;
+}
+
+void ItemEditor::exibicaoQuantidadeEstoqueDigitada()
+{
+    // Typed by hand when the document's occurrence bulletins ship no order item loose; a
+    // header without the list has none.
+    if (m_header.fields().vInformarQtdeAuxMovEstoque != 1)
+        return;
+    db::Query *bo = m_header.query(QStringLiteral("Q_ItemPedidoBO"));
+    if (bo) {
+        bo->close();
+        bo->paramByName(QStringLiteral("sequencial_nota_entrada"))
+            .setValue(documento("SEQUENCIAL_NOTA_ENTRADA").value());
+        bo->open();
+    }
+    if (!bo || bo->isEmpty())
+        vCalculaQtdeEstoque = false;
 }
 
 void ItemEditor::exibicaoQuadroPelaSituacao()
@@ -339,9 +360,42 @@ void ItemEditor::exibicaoFimNovo()
     Novo = false;
 }
 
+void ItemEditor::exibicaoPaginaLoteValidade()
+{
+    // A document awaiting analysis takes no batches either.
+    TabLoteValidade->setTabVisible(
+        usaLoteValidade() &&
+        !(m_generation.situacaoEmAnalise && situacaoDocumento() == QLatin1String("O")));
+    reabrePorItem(Q_LoteValidade);
+    reabrePorItem(Q_TotalLote);
+}
+
+void ItemEditor::exibicaoDetalhes()
+{
+    // Only a service describes itself in the memo.
+    if (!MainTable || MainTable->state() != db::DataSetState::Edit)
+        return;
+    const auto tipo = MainTable->database().optionalRow(
+        QString::fromUtf8(materialsql::LoteTipoMaterial),
+        {{QStringLiteral("codigo_material"), item("CODIGO_MATERIAL").value()}});
+    const bool servico =
+        tipo && tipo->value(QStringLiteral("tipo_material")).toString() == QLatin1String("S");
+    auto *memo = named<QWidget>(this, "DBMemo1");
+    memo->setEnabled(servico);
+    ui::control(memo)->setColor(servico ? ui::clWhite : ui::clMenu);
+}
+
 void ItemEditor::exibicaoFimClickAdiciona()
 {
     ClickAdiciona = false;
+}
+
+void ItemEditor::exibicaoPaineisSuperiores()
+{
+    // The layout keeps the remittance note, the manufacturer's code and "Aplicação Direta" in
+    // that order, so only the remittance note comes and goes.
+    named<QWidget>(this, "pnlNotaSaida")
+        ->setVisible(m_header.fields().vRealizaApontamentoRetornoNotaRemessa == 1);
 }
 
 void ItemEditor::exibicaoSomenteLeitura()
@@ -368,6 +422,12 @@ void ItemEditor::exibicaoAliquotaEstadoOrigem()
         return;
     if (derivada->asFloat() > 0)
         item("ALIQUOTA_ESTADO_ORIGEM").setAsFloat(derivada->asFloat());
+}
+
+void ItemEditor::exibicaoPlanoContasUnificado()
+{
+    plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    named<QWidget>(this, "Panel5")->setVisible(plano_contas_unificado == 1);
 }
 
 void ItemEditor::exibicaoAplicacaoDiretaMaterial()
@@ -414,6 +474,26 @@ void ItemEditor::exibicaoValorDesconto()
 void ItemEditor::exibicaoIntermediador()
 {
     rgTipoIntermediador->onClick(rgTipoIntermediador);
+}
+
+void ItemEditor::exibicaoQuantidadeEstoque()
+{
+    // Computed, the stock quantity reads as a label; typed, it is an ordinary edit and the boxes
+    // give way to it.
+    auto *quantidade = named<QWidget>(this, "DBTxtQdtEstoque");
+    ui::Control *c = ui::control(quantidade);
+    const bool calculada = vCalculaQtdeEstoque;
+    c->setReadOnly(calculada);
+    c->setTabStop(!calculada);
+    c->setColor(calculada ? ui::clBtnFace : ui::clWhite);
+    c->setFontColor(calculada ? ui::clNavy : ui::clBlack);
+    c->setFontBold(calculada);
+    if (!calculada) {
+        mostraComRotulo(this, named<QWidget>(this, "DBEdit19"), false);
+        if (itemAlterado())
+            item("QUANTIDADE_CAIXA").clear();
+    }
+    vCalculaQtdeEstoque = calculada;
 }
 
 void ItemEditor::exibicaoCaixasLiberacao()
@@ -467,6 +547,63 @@ void ItemEditor::exibicaoDiferencialAliquotaFim()
     valor->setEnabled(false);
     valor->setColor(ui::clInactiveBorder);
     AtualizaDiferencialAliquota();
+}
+
+void ItemEditor::exibicaoAlmoxarifado()
+{
+    // A category that asks for occurrence bulletins leaves the warehouse as it was.
+    if (m_header.fields().solicita_boletim_ocorrencia != 0)
+        return;
+    const bool inserindo = MainTable && MainTable->state() == db::DataSetState::Insert;
+    DBEdit11->setEnabled(inserindo);
+    DBEdit11->setColor(inserindo ? ui::clWhite : ui::clMenu);
+    b_almoxarifado->setEnabled(inserindo);
+}
+
+void ItemEditor::exibicaoUtilizacao()
+{
+    if (itemAlterado() && item("UTILIZACAO").asString().isEmpty())
+        item("UTILIZACAO").setAsString(QStringLiteral("C"));
+}
+
+void ItemEditor::exibicaoPaginaDistribuicao()
+{
+    // The header's category query lacks the flag; a document without category has none.
+    const auto categoria = MainTable ? MainTable->database().optionalRow(
+                                           QString::fromUtf8(editorsql::ObjetoCustoCategoria),
+                                           {{QStringLiteral("sequencial_categoria_entrada"),
+                                             documento("SEQUENCIAL_CATEGORIA_ENTRADA").value()}})
+                                     : std::nullopt;
+    const bool porItem =
+        categoria &&
+        categoria->value(QStringLiteral("objeto_custo_item_nota_entrada")).toDouble() != 0;
+    const auto *aplicacaoDireta = named<ui::DBCheckBox>(this, "cbTipoAplicacao");
+    const bool visivel = porItem || (aplicacaoDireta && aplicacaoDireta->isChecked());
+    TabSheet2->setTabVisible(visivel);
+    if (visivel)
+        TabSheet2Show(TabSheet2);
+}
+
+void ItemEditor::exibicaoFocoMaterial()
+{
+    focaSePuder(this, DBEdit1);
+}
+
+void ItemEditor::exibicaoDesoneracao()
+{
+    // The classic editor has no relief fields.
+    if (!m_generation.unified)
+        return;
+    HabilitaCamposDesoneracao(
+        named<ui::DBEdit>(this, "Edt_AliquotaDesoneracao"),
+        named<ui::DBEdit>(this, "Edt_ValorDesoneracao"),
+        m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")),
+        flagCategoria("POSSUI_REGIME_ESPECIAL"));
+}
+
+void ItemEditor::TabSheet2Show(QObject *Sender)
+{
+    responde(QStringLiteral("TabSheet2Show"), {Sender ? Sender->objectName() : QString()});
 }
 
 void ItemEditor::exibicaoAjustaForm()

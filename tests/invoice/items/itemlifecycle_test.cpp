@@ -374,6 +374,10 @@ TEST_F(ItemLifecycle, BatchesMustAddUpToTheStockQuantityAndEmptyOnesGoAtClose)
 
 TEST_F(ItemLifecycle, EnteringTheBatchPageProposesBatchesOnce)
 {
+    // a category that distributes per item, so that the distribution page is there to leave to
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                    "objeto_custo_item_nota_entrada = 1 WHERE "
+                                    "sequencial_categoria_entrada = 1"));
     inUnified(952, [&](items::ItemEditor &editor, db::Query &) {
         clickTab(editor.TabLoteValidade);
         EXPECT_TRUE(editor.DBGrid2->isEnabled());
