@@ -101,10 +101,8 @@ void ItemEditor::FormShow()
                 categoria = &p;
         (this->*categoria->executa)();
     }
-    const QString dbgSkip = qEnvironmentVariable("DBGSKIP");
     for (const PassoExibicao &p : passos)
-        if (p.executa && &p != categoria &&
-            !dbgSkip.split(QLatin1Char(',')).contains(QLatin1String(p.nome)))
+        if (p.executa && &p != categoria)
             (this->*p.executa)();
 }
 

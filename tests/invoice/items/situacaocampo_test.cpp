@@ -1710,6 +1710,10 @@ TEST_F(SituacaoCampo, TheStockQuantityIsALabelUnlessTypedByHand)
         tests::adminExec(QString::fromUtf8(kFixture));
         tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET quantidade_caixa = 3 "
                                         "WHERE sequencial_item_entrada = 950"));
+        // a category that counts boxes, so that only the typed quantity hides them
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "utiliza_quantidade_caixa = 1 WHERE "
+                                        "sequencial_categoria_entrada = 1"));
         QString seen;
         noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
                    // the flag no category sets yet: the editor shown again with it

@@ -1457,6 +1457,7 @@ TEST_F(ItemChecks, TheClassicItemPostRunsEveryCheckInOrder)
          .sql = lotsText.c_str(),
          .change =
              [](items::ItemEditor &editor, db::Query &q) {
+                 offTheMaterial(editor);
                  editor.ClickAdiciona = true;
                  set(q, "QUANTIDADE_UND", 9);
              },
