@@ -108,11 +108,6 @@ void ItemEditor::FormShow()
 
 namespace {
 
-template <typename T> T *named(const QObject *form, const char *name)
-{
-    return form->findChild<T *>(QString::fromLatin1(name));
-}
-
 void focaSePuder(ui::Form *form, QWidget *w)
 {
     const ui::Control *c = ui::control(w);
@@ -120,18 +115,23 @@ void focaSePuder(ui::Form *form, QWidget *w)
         form->setActiveControl(w);
 }
 
-/// A control and the caption that names it shown or hidden together.
-void mostraComRotulo(const QObject *form, QWidget *w, bool visivel)
+} // namespace
+
+void ItemEditor::mostraComRotulo(QWidget *w, bool visivel)
 {
     if (!w)
         return;
     w->setVisible(visivel);
-    for (QLabel *l : form->findChildren<QLabel *>())
-        if (l->buddy() == w)
+    if (!m_rotulosListados) {
+        for (QLabel *l : findChildren<QLabel *>())
+            if (const QWidget *nomeado = l->buddy())
+                m_rotulos[nomeado].append(l);
+        m_rotulosListados = true;
+    }
+    for (const QPointer<QLabel> &l : m_rotulos.value(w))
+        if (l)
             l->setVisible(visivel);
 }
-
-} // namespace
 
 bool ItemEditor::itemAlterado() const
 {
@@ -204,23 +204,23 @@ void ItemEditor::exibicaoQuadroPelaSituacao()
     // frame, an imported document only for what its file cannot tell.
     if (documentoSomenteLeitura())
         return;
-    auto *pnlCodigo = named<QWidget>(this, "pnlCodigo");
-    auto *pnlValores = named<QWidget>(this, "pnlValores");
+    auto *pnlCodigo = controle<QWidget>("pnlCodigo");
+    auto *pnlValores = controle<QWidget>("pnlValores");
     db::Query *nota = m_header.documento();
     const db::Field *importada = nota ? nota->findField(QStringLiteral("IMPORTADA")) : nullptr;
     if (importada && importada->asFloat() == 1) {
         HabilitaControles(pnlCodigo, false);
         HabilitaControles(pnlValores, false);
         for (const char *name : {"DBLookupComboBox1", "DBEdit19", "DBEdit15"}) {
-            auto *w = named<QWidget>(this, name);
+            auto *w = controle<QWidget>(name);
             w->setEnabled(true);
             if (ui::Control *c = ui::control(w))
                 c->setReadOnly(false);
         }
         return;
     }
-    for (QWidget *w : {named<QWidget>(this, "Panel1"), static_cast<QWidget *>(PageControl1),
-                       pnlCodigo, pnlValores})
+    for (QWidget *w :
+         {controle<QWidget>("Panel1"), static_cast<QWidget *>(PageControl1), pnlCodigo, pnlValores})
         HabilitaControles(w, true);
     DBLCBFormatoICMSST->setEnabled(true);
 }
@@ -303,7 +303,7 @@ void ItemEditor::exibicaoMaterialFoco()
         !Q_Objeto_Custo_Empenho->isActive() || Q_Objeto_Custo_Empenho->isEmpty();
     const db::Field *material = q ? q->findField(QStringLiteral("CODIGO_MATERIAL")) : nullptr;
     const bool estoque = m_header.fields().Estoque == 1;
-    auto *unidade = named<QWidget>(this, "DBLookupComboBox1");
+    auto *unidade = controle<QWidget>("DBLookupComboBox1");
     if (LeConfiguracao(QStringLiteral("compra_grade")).toInt() != 1) {
         DBEdit1->setEnabled(semDistribuicao);
         DBEdit1->setColor(ui::clWhite);
@@ -315,7 +315,7 @@ void ItemEditor::exibicaoMaterialFoco()
             focaSePuder(this, DBEdit1);
             return;
         }
-        auto *caixas = named<QWidget>(this, "DBEdit19");
+        auto *caixas = controle<QWidget>("DBEdit19");
         db::Query *nota = m_header.documento();
         const bool retorno =
             nota && nota->fieldByName(QStringLiteral("ORIGEM")).asString() == QLatin1String("R");
@@ -325,7 +325,7 @@ void ItemEditor::exibicaoMaterialFoco()
             focaSePuder(this, estoque ? static_cast<QWidget *>(DBEdit13) : unidade);
         else
             focaSePuder(this, TabLoteValidade ? static_cast<QWidget *>(TabLoteValidade)
-                                              : named<QWidget>(this, "TabLoteValidade"));
+                                              : controle<QWidget>("TabLoteValidade"));
         return;
     }
     if (inserindo) {
@@ -378,7 +378,7 @@ void ItemEditor::exibicaoDetalhes()
         {{QStringLiteral("codigo_material"), item("CODIGO_MATERIAL").value()}});
     const bool servico =
         tipo && tipo->value(QStringLiteral("tipo_material")).toString() == QLatin1String("S");
-    auto *memo = named<QWidget>(this, "DBMemo1");
+    auto *memo = controle<QWidget>("DBMemo1");
     memo->setEnabled(servico);
     ui::control(memo)->setColor(servico ? ui::clWhite : ui::clMenu);
 }
@@ -392,7 +392,7 @@ void ItemEditor::exibicaoPaineisSuperiores()
 {
     // The layout keeps the remittance note, the manufacturer's code and "Aplicação Direta" in
     // that order, so only the remittance note comes and goes.
-    named<QWidget>(this, "pnlNotaSaida")
+    controle<QWidget>("pnlNotaSaida")
         ->setVisible(m_header.fields().vRealizaApontamentoRetornoNotaRemessa == 1);
 }
 
@@ -400,7 +400,7 @@ void ItemEditor::exibicaoSomenteLeitura()
 {
     const bool somenteLeitura = documentoSomenteLeitura();
     if (somenteLeitura) {
-        HabilitaControles(named<QWidget>(this, "Panel1"), false);
+        HabilitaControles(controle<QWidget>("Panel1"), false);
         HabilitaControles(PageControl1, false);
         DBLCBFormatoICMSST->setEnabled(false);
     }
@@ -425,13 +425,13 @@ void ItemEditor::exibicaoAliquotaEstadoOrigem()
 void ItemEditor::exibicaoPlanoContasUnificado()
 {
     plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
-    named<QWidget>(this, "Panel5")->setVisible(plano_contas_unificado == 1);
+    controle<QWidget>("Panel5")->setVisible(plano_contas_unificado == 1);
 }
 
 void ItemEditor::exibicaoAplicacaoDiretaMaterial()
 {
     if (!MainTable || MainTable->state() != db::DataSetState::Edit)
-        named<QWidget>(this, "cbTipoAplicacao")->setEnabled(true);
+        controle<QWidget>("cbTipoAplicacao")->setEnabled(true);
     DBEdit1->setEnabled(true);
 }
 
@@ -445,9 +445,8 @@ void ItemEditor::exibicaoObservacaoLivros()
 
 void ItemEditor::exibicaoValorAdicionalRenovacao()
 {
-    const auto *via = named<ui::RadioGroup>(this, "rgViaTransporteIntermediador");
-    mostraComRotulo(this, named<QWidget>(this, "DBEditValorAdicionalRenov"),
-                    via && via->itemIndex() == 0);
+    const auto *via = controle<ui::RadioGroup>("rgViaTransporteIntermediador");
+    mostraComRotulo(controle<QWidget>("DBEditValorAdicionalRenov"), via && via->itemIndex() == 0);
 }
 
 bool ItemEditor::descontoDoItemLivre()
@@ -461,12 +460,12 @@ bool ItemEditor::descontoDoItemLivre()
 
 void ItemEditor::exibicaoPercentualDesconto()
 {
-    named<QWidget>(this, "DBEdit12")->setEnabled(descontoDoItemLivre());
+    controle<QWidget>("DBEdit12")->setEnabled(descontoDoItemLivre());
 }
 
 void ItemEditor::exibicaoValorDesconto()
 {
-    named<QWidget>(this, "DBEdit17")->setEnabled(descontoDoItemLivre());
+    controle<QWidget>("DBEdit17")->setEnabled(descontoDoItemLivre());
 }
 
 void ItemEditor::exibicaoIntermediador()
@@ -478,7 +477,7 @@ void ItemEditor::exibicaoQuantidadeEstoque()
 {
     // Computed, the stock quantity reads as a label; typed, it is an ordinary edit and the boxes
     // give way to it.
-    auto *quantidade = named<QWidget>(this, "DBTxtQdtEstoque");
+    auto *quantidade = controle<QWidget>("DBTxtQdtEstoque");
     ui::Control *c = ui::control(quantidade);
     const bool calculada = vCalculaQtdeEstoque;
     c->setReadOnly(calculada);
@@ -487,7 +486,7 @@ void ItemEditor::exibicaoQuantidadeEstoque()
     c->setFontColor(calculada ? ui::clNavy : ui::clBlack);
     c->setFontBold(calculada);
     if (!calculada) {
-        mostraComRotulo(this, named<QWidget>(this, "DBEdit19"), false);
+        mostraComRotulo(controle<QWidget>("DBEdit19"), false);
         if (itemAlterado())
             item("QUANTIDADE_CAIXA").clear();
     }
@@ -500,7 +499,7 @@ void ItemEditor::exibicaoCaixasLiberacao()
                              "chkLiberadoPIS", "chkLiberadoCOFINS", "chkLiberadoISS"})
         if (ui::DBCheckBox *box = m_caixasLiberacao.value(QString::fromLatin1(nome)))
             chkLiberadoICMSClick(box);
-    CKLIBERABASEDIFClick(named<QObject>(this, "CKLIBERABASEDIF"));
+    CKLIBERABASEDIFClick(controle<QObject>("CKLIBERABASEDIF"));
     if (ui::DBCheckBox *box =
             m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")))
         chkLiberadoICMSClick(box);
@@ -509,12 +508,12 @@ void ItemEditor::exibicaoCaixasLiberacao()
 void ItemEditor::exibicaoRetencao()
 {
     TotalizaRetencaoPrevidencia();
-    named<ui::PageControl>(this, "pcPrevidencia")
-        ->setActivePage(named<ui::TabSheet>(this, "tbPrincipal"));
+    controle<ui::PageControl>("pcPrevidencia")
+        ->setActivePage(controle<ui::TabSheet>("tbPrincipal"));
     chkPossuiContribuicaoClick(chkPossuiContribuicao);
     const bool possui = chkPossuiContribuicao->isChecked();
     for (const char *nome : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
-        named<QWidget>(this, nome)->setEnabled(possui);
+        controle<QWidget>(nome)->setEnabled(possui);
 }
 
 void ItemEditor::exibicaoDifalRetencao()
@@ -541,7 +540,7 @@ void ItemEditor::exibicaoDiferencialAliquota()
 
 void ItemEditor::exibicaoDiferencialAliquotaFim()
 {
-    auto *valor = named<ui::DBEdit>(this, "DBEditValorDifAliquota");
+    auto *valor = controle<ui::DBEdit>("DBEditValorDifAliquota");
     valor->setEnabled(false);
     valor->setColor(ui::clInactiveBorder);
     AtualizaDiferencialAliquota();
@@ -575,7 +574,7 @@ void ItemEditor::exibicaoPaginaDistribuicao()
     const bool porItem =
         categoria &&
         categoria->value(QStringLiteral("objeto_custo_item_nota_entrada")).toDouble() != 0;
-    const auto *aplicacaoDireta = named<ui::DBCheckBox>(this, "cbTipoAplicacao");
+    const auto *aplicacaoDireta = controle<ui::DBCheckBox>("cbTipoAplicacao");
     const bool visivel = porItem || (aplicacaoDireta && aplicacaoDireta->isChecked());
     TabSheet2->setTabVisible(visivel);
     if (visivel)
@@ -593,8 +592,8 @@ void ItemEditor::exibicaoDesoneracao()
     if (!m_generation.unified)
         return;
     HabilitaCamposDesoneracao(
-        named<ui::DBEdit>(this, "Edt_AliquotaDesoneracao"),
-        named<ui::DBEdit>(this, "Edt_ValorDesoneracao"),
+        controle<ui::DBEdit>("Edt_AliquotaDesoneracao"),
+        controle<ui::DBEdit>("Edt_ValorDesoneracao"),
         m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")),
         flagCategoria("POSSUI_REGIME_ESPECIAL"));
 }
