@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QMoveEvent;
 
 namespace ui {
@@ -620,10 +621,38 @@ private:
     void exibicaoParcelasCiap();
     void exibicaoSeriePlaca();
     void exibicaoDespesaViagem();
+    /// Each control shown or hidden with its captions.
+    void mostraPaginas(std::initializer_list<const char *> nomes, bool visivel);
+    /// A page's tab shown or hidden (a form without the page: nothing).
+    void mostraPagina(const char *nome, bool visivel);
     /// The document category's page flags, read once per showing (empty: no category row).
     QVariantMap m_categoriaPaginas;
     /// The batch grid's columns as the form makes them (read-only or not).
     QHash<QString, bool> m_lotesSomenteLeitura;
+
+    // ---- The form's controls by name and their captions, each searched once (itemshow.cpp) ----
+    /// The form's object of that name and type (null: the form has none). The form's controls
+    /// never change after creation, so each is searched once and kept.
+    template <typename T> T *controle(const char *nome)
+    {
+        const auto it = m_controles.constFind(
+            {&T::staticMetaObject, QByteArray::fromRawData(nome, qsizetype(qstrlen(nome)))});
+        if (it != m_controles.cend() && *it)
+            return static_cast<T *>(it->data());
+        T *achado = findChild<T *>(QString::fromLatin1(nome));
+        m_controles.insert({&T::staticMetaObject, QByteArray(nome)}, achado);
+        return achado;
+    }
+    /// A control and the captions that name it (their buddy) shown or hidden together.
+    void mostraComRotulo(QWidget *w, bool visivel);
+    QHash<std::pair<const QMetaObject *, QByteArray>, QPointer<QObject>> m_controles;
+    /// The form's captions by the control they name, listed at the first use.
+    QHash<const QWidget *, QList<QPointer<QLabel>>> m_rotulos;
+    bool m_rotulosListados = false;
+
+    // ---- Routines of later screens the show runs ----
+    /// The distribution page's show: neutral, records its call in `chamadas`.
+    void TabSheet2Show(QObject *Sender);
 
 protected:
     /// `WMMove`: the window stays on the screen while the user moves it.
@@ -634,6 +663,7 @@ private:
     void exibicaoAbreFormatoICMSSTRetido();
     void exibicaoValoresIniciaisCfopBem();
     void exibicaoSuspendeVerificaSituacao();
+    void exibicaoQuantidadeEstoqueDigitada();
     void exibicaoQuadroPelaSituacao();
     void exibicaoValoresIniciais();
     void exibicaoTipoTributacao();
@@ -642,16 +672,26 @@ private:
     void exibicaoPrimeiroCampo();
     void exibicaoFimNovo();
     void exibicaoFimClickAdiciona();
+    void exibicaoPaginaLoteValidade();
+    void exibicaoDetalhes();
+    void exibicaoPaineisSuperiores();
     void exibicaoSomenteLeitura();
     void exibicaoAjustaForm();
     void exibicaoAliquotaEstadoOrigem();
     void exibicaoAplicacaoDiretaMaterial();
+    void exibicaoPlanoContasUnificado();
     void exibicaoObservacaoLivros();
     void exibicaoValorAdicionalRenovacao();
     void exibicaoPercentualDesconto();
     void exibicaoValorDesconto();
     void exibicaoIntermediador();
+    void exibicaoQuantidadeEstoque();
     void exibicaoCaixasLiberacao();
+    void exibicaoUtilizacao();
+    void exibicaoDesoneracao();
+    void exibicaoAlmoxarifado();
+    void exibicaoPaginaDistribuicao();
+    void exibicaoFocoMaterial();
     /// The DIFAL page, then the withholdings and (unified) the entry-tax switch; classic also the
     /// rate difference.
     void exibicaoDifalRetencao();

@@ -538,6 +538,7 @@ void ItemEditor::buildControls()
     // The lower pages.
     PageControl1 = pages(body, "PageControl1");
     TabSheet2 = page(PageControl1, "TabSheet2", "Distribuição Financeira");
+    panel(TabSheet2, "Panel5"); // the table filter of the distribution lines
     TabLoteValidade = page(PageControl1, "TabLoteValidade", "Lote Validade");
     DBGrid2 = new ui::DBGrid(TabLoteValidade, QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(findChild<db::DataSource *>(QStringLiteral("DS_LoteValidade")));

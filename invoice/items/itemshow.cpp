@@ -4,8 +4,10 @@
 
 #include "itemeditor.h"
 #include "itemeditorsql.h"
+#include "itemmaterialsql.h"
 #include "windowfit.h"
 
+#include <platform/db/database.h>
 #include <platform/db/datasource.h>
 #include <platform/db/field.h>
 #include <platform/db/query.h>
@@ -38,7 +40,7 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"FechaFormatoICMSSTRetido", &E::exibicaoFechaFormatoICMSSTRetido},
         {"AbreFormatoICMSSTRetido", &E::exibicaoAbreFormatoICMSSTRetido},
         {"SuspendeVerificaSituacao", &E::exibicaoSuspendeVerificaSituacao},
-        {"QuantidadeEstoqueDigitada", nullptr},
+        {"QuantidadeEstoqueDigitada", &E::exibicaoQuantidadeEstoqueDigitada},
         {"QuadroPelaSituacao", &E::exibicaoQuadroPelaSituacao},
         {"ConfiguracaoPais", nullptr},
         {"AliquotaEstadoOrigem", &E::exibicaoAliquotaEstadoOrigem},
@@ -47,23 +49,23 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"AbreCategoria", &E::exibicaoAbreCategoria},
         {"SituacoesDoItem", nullptr},
         {"ValoresIniciaisCfopBem", &E::exibicaoValoresIniciaisCfopBem},
-        {"PlanoContasUnificado", nullptr},
+        {"PlanoContasUnificado", &E::exibicaoPlanoContasUnificado},
         {"AplicacaoDiretaMaterial", &E::exibicaoAplicacaoDiretaMaterial},
-        {"Almoxarifado", nullptr},
+        {"Almoxarifado", &E::exibicaoAlmoxarifado},
         {"ItensSoValor", nullptr},
         {"MaterialFoco", &E::exibicaoMaterialFoco},
         {"ObservacaoLivros", &E::exibicaoObservacaoLivros},
         {"PrimeiroCampo", &E::exibicaoPrimeiroCampo},
-        {"Utilizacao", nullptr},
+        {"Utilizacao", &E::exibicaoUtilizacao},
         {"DadosDoItem", &E::exibicaoDadosDoItem},
         {"FimNovo", &E::exibicaoFimNovo},
-        {"PaginaDistribuicao", nullptr},
-        {"PaginaLoteValidade", nullptr},
+        {"PaginaDistribuicao", &E::exibicaoPaginaDistribuicao},
+        {"PaginaLoteValidade", &E::exibicaoPaginaLoteValidade},
         {"FimClickAdiciona", &E::exibicaoFimClickAdiciona},
         {"QuantidadeCaixa", &E::exibicaoQuantidadeCaixa},
         {"OrigemRetorno", &E::exibicaoOrigemRetorno},
-        {"Detalhes", nullptr},
-        {"PaineisSuperiores", nullptr},
+        {"Detalhes", &E::exibicaoDetalhes},
+        {"PaineisSuperiores", &E::exibicaoPaineisSuperiores},
         {"VerificaAplicacaoDireta", &E::VerificaAplicacaoDireta},
         {"GrupoTributacao", &E::exibicaoGrupoTributacao},
         {"PaginasPatrimonio", &E::exibicaoPaginasPatrimonio},
@@ -78,12 +80,12 @@ const std::vector<ItemEditor::PassoExibicao> &ItemEditor::passosExibicao()
         {"ValorDesconto", &E::exibicaoValorDesconto},
         {"DespesaViagem", &E::exibicaoDespesaViagem},
         {"Intermediador", &E::exibicaoIntermediador},
-        {"QuantidadeEstoque", nullptr},
+        {"QuantidadeEstoque", &E::exibicaoQuantidadeEstoque},
         {"CaixasLiberacao", &E::exibicaoCaixasLiberacao},
-        {"FocoMaterial", nullptr},
+        {"FocoMaterial", &E::exibicaoFocoMaterial},
         {"SaidasSituacoes", nullptr},
         {"DifalRetencao", &E::exibicaoDifalRetencao},
-        {"Desoneracao", nullptr},
+        {"Desoneracao", &E::exibicaoDesoneracao},
         {"DiferencialAliquota", &E::exibicaoDiferencialAliquota},
     };
     return passos;
@@ -106,11 +108,6 @@ void ItemEditor::FormShow()
 
 namespace {
 
-template <typename T> T *named(const QObject *form, const char *name)
-{
-    return form->findChild<T *>(QString::fromLatin1(name));
-}
-
 void focaSePuder(ui::Form *form, QWidget *w)
 {
     const ui::Control *c = ui::control(w);
@@ -118,18 +115,23 @@ void focaSePuder(ui::Form *form, QWidget *w)
         form->setActiveControl(w);
 }
 
-/// A control and the caption that names it shown or hidden together.
-void mostraComRotulo(const QObject *form, QWidget *w, bool visivel)
+} // namespace
+
+void ItemEditor::mostraComRotulo(QWidget *w, bool visivel)
 {
     if (!w)
         return;
     w->setVisible(visivel);
-    for (QLabel *l : form->findChildren<QLabel *>())
-        if (l->buddy() == w)
+    if (!m_rotulosListados) {
+        for (QLabel *l : findChildren<QLabel *>())
+            if (const QWidget *nomeado = l->buddy())
+                m_rotulos[nomeado].append(l);
+        m_rotulosListados = true;
+    }
+    for (const QPointer<QLabel> &l : m_rotulos.value(w))
+        if (l)
             l->setVisible(visivel);
 }
-
-} // namespace
 
 bool ItemEditor::itemAlterado() const
 {
@@ -179,29 +181,46 @@ void ItemEditor::exibicaoSuspendeVerificaSituacao()
     vCalculaQtdeEstoque = true;
 }
 
+void ItemEditor::exibicaoQuantidadeEstoqueDigitada()
+{
+    // Typed by hand when the document's occurrence bulletins ship no order item loose; a
+    // header without the list has none.
+    if (m_header.fields().vInformarQtdeAuxMovEstoque != 1)
+        return;
+    db::Query *bo = m_header.query(QStringLiteral("Q_ItemPedidoBO"));
+    if (bo) {
+        bo->close();
+        bo->paramByName(QStringLiteral("sequencial_nota_entrada"))
+            .setValue(documento("SEQUENCIAL_NOTA_ENTRADA").value());
+        bo->open();
+    }
+    if (!bo || bo->isEmpty())
+        vCalculaQtdeEstoque = false;
+}
+
 void ItemEditor::exibicaoQuadroPelaSituacao()
 {
     // A situation that locks the editor is left to the read-only step; the others open the
     // frame, an imported document only for what its file cannot tell.
     if (documentoSomenteLeitura())
         return;
-    auto *pnlCodigo = named<QWidget>(this, "pnlCodigo");
-    auto *pnlValores = named<QWidget>(this, "pnlValores");
+    auto *pnlCodigo = controle<QWidget>("pnlCodigo");
+    auto *pnlValores = controle<QWidget>("pnlValores");
     db::Query *nota = m_header.documento();
     const db::Field *importada = nota ? nota->findField(QStringLiteral("IMPORTADA")) : nullptr;
     if (importada && importada->asFloat() == 1) {
         HabilitaControles(pnlCodigo, false);
         HabilitaControles(pnlValores, false);
         for (const char *name : {"DBLookupComboBox1", "DBEdit19", "DBEdit15"}) {
-            auto *w = named<QWidget>(this, name);
+            auto *w = controle<QWidget>(name);
             w->setEnabled(true);
             if (ui::Control *c = ui::control(w))
                 c->setReadOnly(false);
         }
         return;
     }
-    for (QWidget *w : {named<QWidget>(this, "Panel1"), static_cast<QWidget *>(PageControl1),
-                       pnlCodigo, pnlValores})
+    for (QWidget *w :
+         {controle<QWidget>("Panel1"), static_cast<QWidget *>(PageControl1), pnlCodigo, pnlValores})
         HabilitaControles(w, true);
     DBLCBFormatoICMSST->setEnabled(true);
 }
@@ -284,7 +303,7 @@ void ItemEditor::exibicaoMaterialFoco()
         !Q_Objeto_Custo_Empenho->isActive() || Q_Objeto_Custo_Empenho->isEmpty();
     const db::Field *material = q ? q->findField(QStringLiteral("CODIGO_MATERIAL")) : nullptr;
     const bool estoque = m_header.fields().Estoque == 1;
-    auto *unidade = named<QWidget>(this, "DBLookupComboBox1");
+    auto *unidade = controle<QWidget>("DBLookupComboBox1");
     if (LeConfiguracao(QStringLiteral("compra_grade")).toInt() != 1) {
         DBEdit1->setEnabled(semDistribuicao);
         DBEdit1->setColor(ui::clWhite);
@@ -296,7 +315,7 @@ void ItemEditor::exibicaoMaterialFoco()
             focaSePuder(this, DBEdit1);
             return;
         }
-        auto *caixas = named<QWidget>(this, "DBEdit19");
+        auto *caixas = controle<QWidget>("DBEdit19");
         db::Query *nota = m_header.documento();
         const bool retorno =
             nota && nota->fieldByName(QStringLiteral("ORIGEM")).asString() == QLatin1String("R");
@@ -306,7 +325,7 @@ void ItemEditor::exibicaoMaterialFoco()
             focaSePuder(this, estoque ? static_cast<QWidget *>(DBEdit13) : unidade);
         else
             focaSePuder(this, TabLoteValidade ? static_cast<QWidget *>(TabLoteValidade)
-                                              : named<QWidget>(this, "TabLoteValidade"));
+                                              : controle<QWidget>("TabLoteValidade"));
         return;
     }
     if (inserindo) {
@@ -339,16 +358,49 @@ void ItemEditor::exibicaoFimNovo()
     Novo = false;
 }
 
+void ItemEditor::exibicaoPaginaLoteValidade()
+{
+    // A document awaiting analysis takes no batches either.
+    TabLoteValidade->setTabVisible(
+        usaLoteValidade() &&
+        !(m_generation.situacaoEmAnalise && situacaoDocumento() == QLatin1String("O")));
+    reabrePorItem(Q_LoteValidade);
+    reabrePorItem(Q_TotalLote);
+}
+
+void ItemEditor::exibicaoDetalhes()
+{
+    // Only a service describes itself in the memo.
+    if (!MainTable || MainTable->state() != db::DataSetState::Edit)
+        return;
+    const auto tipo = MainTable->database().optionalRow(
+        QString::fromUtf8(materialsql::LoteTipoMaterial),
+        {{QStringLiteral("codigo_material"), item("CODIGO_MATERIAL").value()}});
+    const bool servico =
+        tipo && tipo->value(QStringLiteral("tipo_material")).toString() == QLatin1String("S");
+    auto *memo = controle<QWidget>("DBMemo1");
+    memo->setEnabled(servico);
+    ui::control(memo)->setColor(servico ? ui::clWhite : ui::clMenu);
+}
+
 void ItemEditor::exibicaoFimClickAdiciona()
 {
     ClickAdiciona = false;
+}
+
+void ItemEditor::exibicaoPaineisSuperiores()
+{
+    // The layout keeps the remittance note, the manufacturer's code and "Aplicação Direta" in
+    // that order, so only the remittance note comes and goes.
+    controle<QWidget>("pnlNotaSaida")
+        ->setVisible(m_header.fields().vRealizaApontamentoRetornoNotaRemessa == 1);
 }
 
 void ItemEditor::exibicaoSomenteLeitura()
 {
     const bool somenteLeitura = documentoSomenteLeitura();
     if (somenteLeitura) {
-        HabilitaControles(named<QWidget>(this, "Panel1"), false);
+        HabilitaControles(controle<QWidget>("Panel1"), false);
         HabilitaControles(PageControl1, false);
         DBLCBFormatoICMSST->setEnabled(false);
     }
@@ -370,10 +422,16 @@ void ItemEditor::exibicaoAliquotaEstadoOrigem()
         item("ALIQUOTA_ESTADO_ORIGEM").setAsFloat(derivada->asFloat());
 }
 
+void ItemEditor::exibicaoPlanoContasUnificado()
+{
+    plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    controle<QWidget>("Panel5")->setVisible(plano_contas_unificado == 1);
+}
+
 void ItemEditor::exibicaoAplicacaoDiretaMaterial()
 {
     if (!MainTable || MainTable->state() != db::DataSetState::Edit)
-        named<QWidget>(this, "cbTipoAplicacao")->setEnabled(true);
+        controle<QWidget>("cbTipoAplicacao")->setEnabled(true);
     DBEdit1->setEnabled(true);
 }
 
@@ -387,9 +445,8 @@ void ItemEditor::exibicaoObservacaoLivros()
 
 void ItemEditor::exibicaoValorAdicionalRenovacao()
 {
-    const auto *via = named<ui::RadioGroup>(this, "rgViaTransporteIntermediador");
-    mostraComRotulo(this, named<QWidget>(this, "DBEditValorAdicionalRenov"),
-                    via && via->itemIndex() == 0);
+    const auto *via = controle<ui::RadioGroup>("rgViaTransporteIntermediador");
+    mostraComRotulo(controle<QWidget>("DBEditValorAdicionalRenov"), via && via->itemIndex() == 0);
 }
 
 bool ItemEditor::descontoDoItemLivre()
@@ -403,17 +460,37 @@ bool ItemEditor::descontoDoItemLivre()
 
 void ItemEditor::exibicaoPercentualDesconto()
 {
-    named<QWidget>(this, "DBEdit12")->setEnabled(descontoDoItemLivre());
+    controle<QWidget>("DBEdit12")->setEnabled(descontoDoItemLivre());
 }
 
 void ItemEditor::exibicaoValorDesconto()
 {
-    named<QWidget>(this, "DBEdit17")->setEnabled(descontoDoItemLivre());
+    controle<QWidget>("DBEdit17")->setEnabled(descontoDoItemLivre());
 }
 
 void ItemEditor::exibicaoIntermediador()
 {
     rgTipoIntermediador->onClick(rgTipoIntermediador);
+}
+
+void ItemEditor::exibicaoQuantidadeEstoque()
+{
+    // Computed, the stock quantity reads as a label; typed, it is an ordinary edit and the boxes
+    // give way to it.
+    auto *quantidade = controle<QWidget>("DBTxtQdtEstoque");
+    ui::Control *c = ui::control(quantidade);
+    const bool calculada = vCalculaQtdeEstoque;
+    c->setReadOnly(calculada);
+    c->setTabStop(!calculada);
+    c->setColor(calculada ? ui::clBtnFace : ui::clWhite);
+    c->setFontColor(calculada ? ui::clNavy : ui::clBlack);
+    c->setFontBold(calculada);
+    if (!calculada) {
+        mostraComRotulo(controle<QWidget>("DBEdit19"), false);
+        if (itemAlterado())
+            item("QUANTIDADE_CAIXA").clear();
+    }
+    vCalculaQtdeEstoque = calculada;
 }
 
 void ItemEditor::exibicaoCaixasLiberacao()
@@ -422,7 +499,7 @@ void ItemEditor::exibicaoCaixasLiberacao()
                              "chkLiberadoPIS", "chkLiberadoCOFINS", "chkLiberadoISS"})
         if (ui::DBCheckBox *box = m_caixasLiberacao.value(QString::fromLatin1(nome)))
             chkLiberadoICMSClick(box);
-    CKLIBERABASEDIFClick(named<QObject>(this, "CKLIBERABASEDIF"));
+    CKLIBERABASEDIFClick(controle<QObject>("CKLIBERABASEDIF"));
     if (ui::DBCheckBox *box =
             m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")))
         chkLiberadoICMSClick(box);
@@ -431,12 +508,12 @@ void ItemEditor::exibicaoCaixasLiberacao()
 void ItemEditor::exibicaoRetencao()
 {
     TotalizaRetencaoPrevidencia();
-    named<ui::PageControl>(this, "pcPrevidencia")
-        ->setActivePage(named<ui::TabSheet>(this, "tbPrincipal"));
+    controle<ui::PageControl>("pcPrevidencia")
+        ->setActivePage(controle<ui::TabSheet>("tbPrincipal"));
     chkPossuiContribuicaoClick(chkPossuiContribuicao);
     const bool possui = chkPossuiContribuicao->isChecked();
     for (const char *nome : {"chkLiberaRetencaoPrincipal", "chkLiberaRetencaoAdicional"})
-        named<QWidget>(this, nome)->setEnabled(possui);
+        controle<QWidget>(nome)->setEnabled(possui);
 }
 
 void ItemEditor::exibicaoDifalRetencao()
@@ -463,10 +540,67 @@ void ItemEditor::exibicaoDiferencialAliquota()
 
 void ItemEditor::exibicaoDiferencialAliquotaFim()
 {
-    auto *valor = named<ui::DBEdit>(this, "DBEditValorDifAliquota");
+    auto *valor = controle<ui::DBEdit>("DBEditValorDifAliquota");
     valor->setEnabled(false);
     valor->setColor(ui::clInactiveBorder);
     AtualizaDiferencialAliquota();
+}
+
+void ItemEditor::exibicaoAlmoxarifado()
+{
+    // A category that asks for occurrence bulletins leaves the warehouse as it was.
+    if (m_header.fields().solicita_boletim_ocorrencia != 0)
+        return;
+    const bool inserindo = MainTable && MainTable->state() == db::DataSetState::Insert;
+    DBEdit11->setEnabled(inserindo);
+    DBEdit11->setColor(inserindo ? ui::clWhite : ui::clMenu);
+    b_almoxarifado->setEnabled(inserindo);
+}
+
+void ItemEditor::exibicaoUtilizacao()
+{
+    if (itemAlterado() && item("UTILIZACAO").asString().isEmpty())
+        item("UTILIZACAO").setAsString(QStringLiteral("C"));
+}
+
+void ItemEditor::exibicaoPaginaDistribuicao()
+{
+    // The header's category query lacks the flag; a document without category has none.
+    const auto categoria = MainTable ? MainTable->database().optionalRow(
+                                           QString::fromUtf8(editorsql::ObjetoCustoCategoria),
+                                           {{QStringLiteral("sequencial_categoria_entrada"),
+                                             documento("SEQUENCIAL_CATEGORIA_ENTRADA").value()}})
+                                     : std::nullopt;
+    const bool porItem =
+        categoria &&
+        categoria->value(QStringLiteral("objeto_custo_item_nota_entrada")).toDouble() != 0;
+    const auto *aplicacaoDireta = controle<ui::DBCheckBox>("cbTipoAplicacao");
+    const bool visivel = porItem || (aplicacaoDireta && aplicacaoDireta->isChecked());
+    TabSheet2->setTabVisible(visivel);
+    if (visivel)
+        TabSheet2Show(TabSheet2);
+}
+
+void ItemEditor::exibicaoFocoMaterial()
+{
+    focaSePuder(this, DBEdit1);
+}
+
+void ItemEditor::exibicaoDesoneracao()
+{
+    // The classic editor has no relief fields.
+    if (!m_generation.unified)
+        return;
+    HabilitaCamposDesoneracao(
+        controle<ui::DBEdit>("Edt_AliquotaDesoneracao"),
+        controle<ui::DBEdit>("Edt_ValorDesoneracao"),
+        m_caixasLiberacao.value(QStringLiteral("chkLiberadaValorDesoneracao")),
+        flagCategoria("POSSUI_REGIME_ESPECIAL"));
+}
+
+void ItemEditor::TabSheet2Show(QObject *Sender)
+{
+    responde(QStringLiteral("TabSheet2Show"), {Sender ? Sender->objectName() : QString()});
 }
 
 void ItemEditor::exibicaoAjustaForm()

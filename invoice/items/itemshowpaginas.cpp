@@ -29,26 +29,6 @@ namespace {
 /// The company country whose items carry IVA instead of the Brazilian taxes.
 constexpr int kPaisIvaPaginas = 5860;
 
-QWidget *filhoPaginas(const QObject *form, const char *name)
-{
-    return form->findChild<QWidget *>(QString::fromLatin1(name));
-}
-
-/// Each control shown or hidden with the captions that name it.
-void mostraPaginas(const QObject *form, std::initializer_list<const char *> nomes, bool visivel)
-{
-    const QList<QLabel *> rotulos = form->findChildren<QLabel *>();
-    for (const char *nome : nomes) {
-        QWidget *w = filhoPaginas(form, nome);
-        if (!w)
-            continue;
-        w->setVisible(visivel);
-        for (QLabel *l : rotulos)
-            if (l->buddy() == w)
-                l->setVisible(visivel);
-    }
-}
-
 /// An edit enabled in white or disabled in grey.
 void habilitaBranco(QWidget *w, bool habilita)
 {
@@ -57,12 +37,6 @@ void habilitaBranco(QWidget *w, bool habilita)
     w->setEnabled(habilita);
     if (ui::Control *c = ui::control(w))
         c->setColor(habilita ? ui::clWhite : ui::clMenu);
-}
-
-void mostraPagina(const QObject *form, const char *nome, bool visivel)
-{
-    if (auto *page = form->findChild<ui::TabSheet *>(QString::fromLatin1(nome)))
-        page->setTabVisible(visivel);
 }
 
 /// The query closed, its parameters set by name, and opened again.
@@ -75,6 +49,18 @@ void reabrePaginas(db::Query *q, std::initializer_list<std::pair<const char *, Q
 }
 
 } // namespace
+
+void ItemEditor::mostraPaginas(std::initializer_list<const char *> nomes, bool visivel)
+{
+    for (const char *nome : nomes)
+        mostraComRotulo(controle<QWidget>(nome), visivel);
+}
+
+void ItemEditor::mostraPagina(const char *nome, bool visivel)
+{
+    if (auto *page = controle<ui::TabSheet>(nome))
+        page->setTabVisible(visivel);
+}
 
 void ItemEditor::wirePaginas()
 {
@@ -125,7 +111,7 @@ void ItemEditor::exibicaoQuantidadeCaixa()
                                      {{QStringLiteral("sequencial_categoria_entrada"),
                                        documento("SEQUENCIAL_CATEGORIA_ENTRADA").value()}});
     m_categoriaPaginas = categoria.value_or(QVariantMap());
-    mostraPaginas(this, {"DBEdit19"},
+    mostraPaginas({"DBEdit19"},
                   m_categoriaPaginas.value(QStringLiteral("utiliza_quantidade_caixa")).toInt() ==
                       1);
 }
@@ -137,7 +123,7 @@ void ItemEditor::exibicaoOrigemRetorno()
         findChild<db::UpdateSql *>(QStringLiteral("Upd_LoteValidade"), Qt::FindDirectChildrenOnly);
     modifica->setModifySql(QString::fromUtf8(retorno ? paginassql::LoteValidadeModificaValidade
                                                      : paginassql::LoteValidadeModifica));
-    filhoPaginas(this, "Panel1")->setEnabled(!retorno);
+    controle<QWidget>("Panel1")->setEnabled(!retorno);
     TabSheet2->setEnabled(!retorno);
     b_AdicionaLote->setEnabled(!retorno);
     b_ExcluiLote->setEnabled(!retorno);
@@ -161,7 +147,7 @@ void ItemEditor::exibicaoGrupoTributacao()
                                       .value_or(QVariantMap())
                                       .value(QStringLiteral("codigo_pais"))
                                       .toInt();
-    filhoPaginas(this, "GroupBox1")
+    controle<QWidget>("GroupBox1")
         ->setVisible(codigoPais == 55 || paisEmpresa() == kPaisIvaPaginas);
 }
 
@@ -170,11 +156,11 @@ void ItemEditor::exibicaoPaginasPatrimonio()
     controle_patrimonial = m_categoriaPaginas.value(QStringLiteral("controle_patrimonial")).toInt();
     if (controle_patrimonial != 1) {
         for (const char *nome : {"TabSheet1", "tsAgregado", "tsObjetoCusto"})
-            mostraPagina(this, nome, false);
+            mostraPagina(nome, false);
         vOperacaoControlePatrimonial.clear();
         return;
     }
-    mostraPagina(this, "TabSheet1", true);
+    mostraPagina("TabSheet1", true);
     vOperacaoControlePatrimonial =
         m_categoriaPaginas.value(QStringLiteral("operacao_controle_patrimonial"))
             .toString()
@@ -183,57 +169,56 @@ void ItemEditor::exibicaoPaginasPatrimonio()
     const bool aquisicao = operacao == QLatin1String("A");
     const bool transferencia = operacao == QLatin1String("T");
     const bool retorno = operacao == QLatin1String("R");
-    auto *pcPatrimonio = findChild<ui::PageControl *>(QStringLiteral("pcPatrimonio"));
+    auto *pcPatrimonio = controle<ui::PageControl>("pcPatrimonio");
     if (aquisicao || transferencia) {
-        mostraPaginas(this, {"DBEdit34"}, true);
-        habilitaBranco(filhoPaginas(this, "DBEdit34"),
+        mostraPaginas({"DBEdit34"}, true);
+        habilitaBranco(controle<QWidget>("DBEdit34"),
                        item("CODIGO_BEM_INICIAL").asString().isEmpty());
-        mostraPaginas(this, {"DBEdit29", "SpeedButton8"}, false);
+        mostraPaginas({"DBEdit29", "SpeedButton8"}, false);
     } else if (retorno) {
-        mostraPaginas(this, {"DBEdit34"}, false);
-        mostraPaginas(this, {"DBEdit29", "SpeedButton8"}, true);
+        mostraPaginas({"DBEdit34"}, false);
+        mostraPaginas({"DBEdit29", "SpeedButton8"}, true);
         const bool semBem = item("CODIGO_BEM").asString().isEmpty();
         habilitaBranco(DBEdit29, semBem);
         SpeedButton8->setEnabled(semBem);
     }
     if (aquisicao || transferencia || retorno) {
-        auto *descricao = findChild<ui::DBEdit *>(QStringLiteral("DBEditDescricaoBem"));
+        auto *descricao = controle<ui::DBEdit>("DBEditDescricaoBem");
         descricao->setReadOnly(retorno);
         descricao->setColor(retorno ? ui::clMenu : ui::clWhite);
-        mostraPaginas(this,
-                      {"DBEdit22", "DBTxtCategoriaBem", "DBChkCalcularDepreciacao", "DBEdit25",
+        mostraPaginas({"DBEdit22", "DBTxtCategoriaBem", "DBChkCalcularDepreciacao", "DBEdit25",
                        "DBTxtMarcaBem", "DBEdit24", "DBTxtModeloBem", "DBEditBaseDepreciacao"},
                       !retorno);
-        mostraPagina(this, "tsDepreciacao", !retorno);
-        mostraPaginas(this, {"DBEditDepreciacaoAcumulada"}, !aquisicao);
-        mostraPagina(this, "tsAgregado", aquisicao && item("QUANTIDADE_CONVERSAO").asFloat() == 1);
-        mostraPagina(this, "tsObjetoCusto", !retorno);
-        mostraPaginas(this, {"DBEdit23", "DBTxtObjetoCustoBem"}, retorno);
-        habilitaBranco(filhoPaginas(this, "DBEdit23"), retorno);
-        mostraPagina(this, "TabSheet7", !retorno);
-        mostraPagina(this, "tsCiap", true);
+        mostraPagina("tsDepreciacao", !retorno);
+        mostraPaginas({"DBEditDepreciacaoAcumulada"}, !aquisicao);
+        mostraPagina("tsAgregado", aquisicao && item("QUANTIDADE_CONVERSAO").asFloat() == 1);
+        mostraPagina("tsObjetoCusto", !retorno);
+        mostraPaginas({"DBEdit23", "DBTxtObjetoCustoBem"}, retorno);
+        habilitaBranco(controle<QWidget>("DBEdit23"), retorno);
+        mostraPagina("TabSheet7", !retorno);
+        mostraPagina("tsCiap", true);
         if (retorno) {
             // The CIAP tab is chosen and then hidden, so one of the pages left shows.
-            pcPatrimonio->setActivePage(findChild<ui::TabSheet *>(QStringLiteral("tsCiap")));
-            mostraPagina(this, "tsCiap", false);
+            pcPatrimonio->setActivePage(controle<ui::TabSheet>("tsCiap"));
+            mostraPagina("tsCiap", false);
         } else {
             pcPatrimonio->setActivePageIndex(0);
         }
     }
-    if (filhoPaginas(this, "DBEdit22")->isHidden())
+    if (controle<QWidget>("DBEdit22")->isHidden())
         return;
     if (item("CALCULAR_DEPRECIACAO").asFloat() == 1) {
-        mostraPagina(this, "tsDepreciacao", true);
+        mostraPagina("tsDepreciacao", true);
         const std::optional<QVariantMap> categoria = m_header.documento()->database().optionalRow(
             QString::fromUtf8(paginassql::CategoriaBem),
             {{QStringLiteral("id_categoria"), item("ID_CATEGORIA_BEM").value()}});
         const bool taxaPropria =
             categoria && categoria->value(QStringLiteral("taxa_depreciacao")).toDouble() != 0;
         for (const char *nome : {"DBEditVidaUtil", "DBEdit31"})
-            habilitaBranco(filhoPaginas(this, nome), !taxaPropria);
+            habilitaBranco(controle<QWidget>(nome), !taxaPropria);
     } else {
-        mostraPagina(this, "tsDepreciacao", false);
-        mostraPaginas(this, {"DBEditBaseDepreciacao"}, false);
+        mostraPagina("tsDepreciacao", false);
+        mostraPaginas({"DBEditBaseDepreciacao"}, false);
     }
     DBChkGerarCiap->setTag(0);
     cbGerarCIAPClick(DBChkGerarCiap);
@@ -243,11 +228,11 @@ void ItemEditor::exibicaoPaginasPatrimonio()
 void ItemEditor::exibicaoPaginasAtivas()
 {
     if (tsObjetoCusto->tabVisible())
-        findChild<ui::PageControl *>(QStringLiteral("pcLocalizacao"))->setActivePage(tsObjetoCusto);
+        controle<ui::PageControl>("pcLocalizacao")->setActivePage(tsObjetoCusto);
     if (TabSheet2->tabVisible())
         PageControl1->setActivePage(TabSheet2);
     if (paisEmpresa() == kPaisIvaPaginas)
-        PageControl4->setActivePage(findChild<ui::TabSheet *>(QStringLiteral("TabIVA")));
+        PageControl4->setActivePage(controle<ui::TabSheet>("TabIVA"));
     else
         PageControl4->setActivePageIndex(0);
 }

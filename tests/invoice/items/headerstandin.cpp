@@ -43,7 +43,8 @@ HeaderStandIn::HeaderStandIn()
         "NVL(i.liberado_valor_pis_nfe, 0) liberado_valor_pis_nfe1, "
         "NVL(i.liberado_valor_cofins_nfe, 0) liberado_valor_cofins_nfe1, "
         "NVL(i.liberado_valor_iss, 0) liberado_valor_iss1, NVL(i.libera_valor_desoneracao, 0) "
-        "libera_valor_desoneracao1, st.codigo_tipo_tributacao, "
+        "libera_valor_desoneracao1, st.codigo_tipo_tributacao, st.descricao "
+        "descricao_situacao_tributaria, "
         "NVL(spc.possui_excecao_base_pis_cofins, 0) possui_excecao_base_pis_cofins, "
         "NVL(spc.deduz_icms_base_pis, 0) deduz_icms_base_pis, NVL(spc.deduz_icms_base_cofins, 0) "
         "deduz_icms_base_cofins, NVL(spc.deduz_fecp_base_pis, 0) deduz_fecp_base_pis, "
@@ -107,6 +108,8 @@ DELETE FROM norva_fis.empresa;
 INSERT INTO norva_fis.empresa (codigo_empresa, razao_social, uf) VALUES (1, 'Frigorífico Um', 'MS');
 INSERT INTO norva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, situacao, descontos)
 VALUES (1, 1, 100, '1', 'A', 11), (2, 1, 200, '1', 'A', 11), (3, 1, 300, '1', 'A', 11);
+INSERT INTO norva_mat.material (codigo_material, nome) VALUES (7, 'Novilho')
+    ON CONFLICT (codigo_material) DO NOTHING;
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, valor_desconto_item)
 VALUES (101, 1, 7, 5), (102, 1, 7, 2.5), (103, 1, 7, NULL), (201, 2, 7, 9), (301, 3, 7, 0), (302, 3, 7, NULL);
 )SQL"));

@@ -55,7 +55,7 @@ QStringList childSourceNames();
 
 /// Items and documents for the tests (as the schema owner): documents 1 to 3 of company 1 with
 /// DESCONTOS 11; items 101 (discount 5), 102 (2.5), 103 (none) on 1; 201 (9) on 2; 301 (0) and
-/// 302 (none) on 3.
+/// 302 (none) on 3; all of material 7.
 void loadItems();
 
 } // namespace itemstest

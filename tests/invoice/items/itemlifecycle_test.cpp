@@ -374,6 +374,10 @@ TEST_F(ItemLifecycle, BatchesMustAddUpToTheStockQuantityAndEmptyOnesGoAtClose)
 
 TEST_F(ItemLifecycle, EnteringTheBatchPageProposesBatchesOnce)
 {
+    // a category that distributes per item, so that the distribution page is there to leave to
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                    "objeto_custo_item_nota_entrada = 1 WHERE "
+                                    "sequencial_categoria_entrada = 1"));
     inUnified(952, [&](items::ItemEditor &editor, db::Query &) {
         clickTab(editor.TabLoteValidade);
         EXPECT_TRUE(editor.DBGrid2->isEnabled());
@@ -444,9 +448,11 @@ TEST_F(ItemLifecycle, TheSaveAsksTheWithholdingsTaxAndServiceTypes)
 
 TEST_F(ItemLifecycle, ALowerPageOnANewItemStoresItFirst)
 {
-    // a category whose items show the import page
-    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET importacao = 1 "
-                                    "WHERE sequencial_categoria_entrada = 1"));
+    // a category whose items show the import page, and the distribution page to leave from (the
+    // only visible page is already the current one: a click on it changes no page)
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET importacao = 1, "
+                                    "objeto_custo_item_nota_entrada = 1 WHERE "
+                                    "sequencial_categoria_entrada = 1"));
     QString during;
     inUnified(0, [&](items::ItemEditor &editor, db::Query &q) {
         // the import declaration the save of an import item asks for

@@ -113,8 +113,9 @@ VALUES (1, 2026, 61);
 INSERT INTO norva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, codigo_unidade_medida)
 VALUES (2026, 61, 601, 'CX');
 INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,
-       codigo_almoxarifado, quantidade_conversao, quantidade_und, aplicacao_direta)
-VALUES (960, 1, 601, 73, 2, 2, 0);
+       codigo_almoxarifado, quantidade_conversao, quantidade_und, aplicacao_direta, utilizacao,
+       aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao)
+VALUES (960, 1, 601, 73, 2, 2, 0, 'C', 0, 0, 0);
 )SQL";
 
 // A partial return report of order 900 received by document 1 (listed by the header), an excluded
@@ -625,7 +626,7 @@ TEST_F(ItemMaterial, TheLookupsByClickClassic)
 }
 
 // F3 clicks the lookup button of its field when the button is enabled: on a stored row the
-// material's button is disabled.
+// material's and the warehouse's buttons are disabled.
 TEST_F(ItemMaterial, F3OpensTheLookupOfItsField)
 {
     struct
@@ -637,7 +638,9 @@ TEST_F(ItemMaterial, F3OpensTheLookupOfItsField)
     } cases[] = {
         {browse::Generation::Unified, 0, "DBEdit1", "TF_PesquisaGlobal2"},
         {browse::Generation::Unified, 960, "DBEdit1", "-"},
-        {browse::Generation::Unified, 960, "DBEdit11", "TF_PesquisaGlobal"},
+        // a stored item keeps its warehouse
+        {browse::Generation::Unified, 960, "DBEdit11", "-"},
+        {browse::Generation::Unified, 0, "DBEdit11", "TF_PesquisaGlobal"},
         {browse::Generation::Classic, 0, "DBEdit1", "TF_PesquisaGlobal2"},
         {browse::Generation::Classic, 960, "DBEdit1", "-"},
         {browse::Generation::Classic, 0, "DBEdit11", "TF_PesquisaGlobal"},

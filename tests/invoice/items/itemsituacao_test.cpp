@@ -86,9 +86,10 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        codigo_situacao_tributaria, situacao_tributaria_ipi, situacao_tributaria_pis, icms, reducao_icms,
        base_calculo_icms, valor_icms_nfe, icms_diferido, ipi, valor_ipi, destaca_ipi_base_calculo_icms,
        aliquota_percentual_pis, aliquota_percentual_cofins, aliquota_iss, valor_icms_destacado_nfe,
-       despesas_acessorias, desconto_nota, nao_considera_desconto, valor_icms_st_retido)
+       despesas_acessorias, desconto_nota, nao_considera_desconto, valor_icms_st_retido, utilizacao,
+       aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao)
 VALUES (11, 1, 701, 'KG', 100, 100, 10, 1000, 0, 0, 0, 0, 1102, '000', '00', '50', 12, 0, 0, 0, 0, 5, 50,
-        0, 1.65, 7.6, 2, 0, 0, 0, 0, 0);
+        0, 1.65, 7.6, 2, 0, 0, 0, 0, 0, 'C', 0, 0, 0);
 )SQL";
 
 /// What an edit shows of the look the situations give it: "on" (enabled, clWindow), "off"
@@ -775,8 +776,9 @@ TEST_F(ItemSituacao, TheReliefOfASpecialRegimeItem)
          "VALOR_ICMS_NFE=96 VALOR_DESONERACAO=24 V_Valor_ICMS=96 V_Valor_Desonerado=24"},
         {"no relief rate: no relieved value", sem.constData(), false,
          "VALOR_ICMS_NFE=120 VALOR_DESONERACAO=0 V_Valor_ICMS=0 V_Valor_Desonerado=0"},
+        // the show already cleared the relief a category without the regime cannot have
         {"no special regime: nothing", semRegime.constData(), false,
-         "VALOR_ICMS_NFE=120 VALOR_DESONERACAO=5 V_Valor_ICMS=-1 V_Valor_Desonerado=-1"},
+         "VALOR_ICMS_NFE=120 VALOR_DESONERACAO=0 V_Valor_ICMS=-1 V_Valor_Desonerado=-1"},
         {"classic: no relief", com20.constData(), true,
          "VALOR_ICMS_NFE=120 VALOR_DESONERACAO=5 V_Valor_ICMS=-1 V_Valor_Desonerado=-1"},
     };
@@ -869,8 +871,8 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        codigo_almoxarifado, quantidade_und, quantidade, quantidade_conversao, valor_unitario_item,
        valor_mercadoria, valor_frete, codigo_natureza_operacao, codigo_situacao_tributaria,
        situacao_tributaria_ipi, situacao_tributaria_pis, icms, reducao_icms, icms_diferido,
-       base_calculo_icms, valor_icms_nfe, gerar_ciap_bem, valor_icms_st)
-VALUES (950, 1, 501, 7, 10, 10, 10, 110, 1100, 0, 1102, '000', '49', '72', 10, 0, 0, 1100, 100, 0, 0);
+       base_calculo_icms, valor_icms_nfe, gerar_ciap_bem, valor_icms_st, utilizacao)
+VALUES (950, 1, 501, 7, 10, 10, 10, 110, 1100, 0, 1102, '000', '49', '72', 10, 0, 0, 1100, 100, 0, 0, 'C');
 )SQL";
 
 TEST_F(ImpostoNoPreco, TwoSavesInARowLeaveTheBaseAndTheValue)

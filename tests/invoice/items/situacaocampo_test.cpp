@@ -94,8 +94,9 @@ INSERT INTO norva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
        codigo_almoxarifado, quantidade_und, quantidade_conversao, valor_unitario_item, valor_mercadoria,
        codigo_natureza_operacao, codigo_situacao_tributaria, icms, base_calculo_icms, valor_icms_nfe,
        valor_icms_destacado_nfe, situacao_tributaria_ipi, situacao_tributaria_pis, codigo_base_credito,
-       codigo_tipo_credito, icms_diferido, reducao_icms, gerar_ciap_bem, valor_icms_st)
-VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1, 1, 0, 0, 0, 0);
+       codigo_tipo_credito, icms_diferido, reducao_icms, gerar_ciap_bem, valor_icms_st, utilizacao,
+       aliquota_desoneracao, valor_desoneracao, libera_valor_desoneracao)
+VALUES (950, 1, 501, 7, 10, 10, 5, 50, 1102, '000', 12, 50, 6, 6, '49', '70', 1, 1, 0, 0, 0, 0, 'C', 0, 0, 0);
 )SQL";
 
 QString bits(const header::AtualizaSituacao &a)
@@ -1471,8 +1472,28 @@ QString renderPaginas(items::ItemEditor &f)
 // the document's discount, the renewal value for a maritime route, the DIFAL page for an
 // interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
 // Alíquota" closed; the same in both generations.
+// The later steps of the opening, by the row and the document: the item's discount edits by
+// the document's discount, the renewal value for a maritime route, the DIFAL page for an
+// interstate CFOP, the two withholding release boxes by the contribution box, "Valor Dif.
+// Alíquota" closed, the batch page by the material, the description memo open for a service
+// only, the remittance note by the category, the warehouse open for a new item only, the
+// distribution page by the category or the direct application, an empty use made "C", the
+// relief open and kept only under a special regime (unified); the same in both generations.
 TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
 {
+    const char *const interestadualServicoLote =
+        "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
+        "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
+        "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102, utilizacao = 'Revenda' "
+        "WHERE sequencial_item_entrada = 950; "
+        "UPDATE norva_mat.categoria_nota_entrada SET realizar_apontamento_ret_rem = 1 "
+        "WHERE sequencial_categoria_entrada = 1; "
+        "UPDATE norva_mat.material SET tipo_material = 'S', utiliza_lote_validade = 'S' "
+        "WHERE codigo_material = 501; "
+        "INSERT INTO norva_mat.lote_validade (id_lote_validade, sequencial_item_entrada, "
+        "quantidade) VALUES (9501, 950, 10); "
+        "UPDATE norva_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1 "
+        "WHERE sequencial_categoria_entrada = 1";
     struct Case
     {
         const char *name;
@@ -1480,24 +1501,50 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
         const char *sql;
         const char *expected; // nullptr: a row of the pages only
         const char *paginas = nullptr;
+        bool stored = true;
     } cases[] = {
-        {"no document discount, maritime route, a state CFOP, no contribution", Generation::Unified,
-         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
-         "prev_possui_contribuicao = 0 WHERE sequencial_item_entrada = 950",
-         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive"},
-        {"a document discount, another route, an interstate CFOP, a contribution",
+        {"no document discount, maritime route, a state CFOP, no contribution, a product",
          Generation::Unified,
-         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
-         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
-         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
-         "WHERE sequencial_item_entrada = 950",
-         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
-        {"classic: the same", Generation::Classic,
-         "UPDATE norva_mat.nota_entrada SET descontos = 5 WHERE sequencial_nota_entrada = 1; "
-         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 7, "
-         "prev_possui_contribuicao = 1, codigo_natureza_operacao = 2102 "
-         "WHERE sequencial_item_entrada = 950",
-         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive"},
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0, utilizacao = NULL, aliquota_desoneracao = 4, "
+         "valor_desoneracao = 2 WHERE sequencial_item_entrada = 950; "
+         "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
+         "distribution hidden | use C | relief off 0 0"},
+        {"the same under a special regime", Generation::Unified,
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0, utilizacao = NULL, aliquota_desoneracao = 4, "
+         "valor_desoneracao = 2 WHERE sequencial_item_entrada = 950; "
+         "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501; "
+         "UPDATE norva_mat.categoria_nota_entrada SET possui_regime_especial = 1 "
+         "WHERE sequencial_categoria_entrada = 1",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
+         "distribution hidden | use C | relief on 4 2"},
+        {"the same product directly applied", Generation::Unified,
+         "UPDATE norva_mat.item_entrada SET tpvia_transporte_intermediario = 1, "
+         "prev_possui_contribuicao = 0, aplicacao_direta = 1 WHERE sequencial_item_entrada = 950; "
+         "UPDATE norva_mat.material SET tipo_material = 'P' WHERE codigo_material = 501",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo off menu | remittance hidden | warehouse off menu | "
+         "distribution shown | use C | relief off 0 0"},
+        {"a document discount, another route, an interstate CFOP, a contribution, a service "
+         "with batches, a category with remittance notes",
+         Generation::Unified, interestadualServicoLote,
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
+         "batches shown | memo on white | remittance shown | warehouse off menu | "
+         "distribution shown | use Revenda | relief off 0 0"},
+        {"classic: the same", Generation::Classic, interestadualServicoLote,
+         "discount off off | renewal hidden | difal shown | withholding on on | dif off inactive | "
+         "batches shown | memo on white | remittance shown | warehouse off menu | "
+         "distribution shown | use Revenda | relief off 0 0"},
+        {"a new item (maritime by default)", Generation::Unified,
+         "UPDATE norva_mat.nota_entrada SET descontos = 0 WHERE sequencial_nota_entrada = 1",
+         "discount on on | renewal shown | difal hidden | withholding off off | dif off inactive | "
+         "batches hidden | memo on white | remittance hidden | warehouse on white | "
+         "distribution hidden | use C | relief off 0 0",
+         nullptr, false},
         // The pages by the document's country, the category's asset operation and flags, and
         // the document's origin; the editor is the one of the rows before.
         {"a document of country 55", Generation::Unified, "", nullptr,
@@ -1584,12 +1631,16 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
             "INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, "
             "tipo_natureza, operacao) VALUES (2102, 'Compra fora do estado', 'FE', 'E') "
             "ON CONFLICT (codigo_natureza_operacao) DO NOTHING"));
+        tests::adminExec(QStringLiteral(
+            "UPDATE norva_mat.categoria_nota_entrada SET realizar_apontamento_ret_rem = 0 "
+            "WHERE sequencial_categoria_entrada = 1; "
+            "DELETE FROM norva_mat.lote_validade WHERE sequencial_item_entrada = 950"));
         if (c.paginas)
             tests::adminExec(QString::fromUtf8(kPaginasBase));
         if (*c.sql)
             tests::adminExec(QString::fromUtf8(c.sql));
         QString seen, paginas;
-        noItem(c.generation, true, {[&](items::ItemEditor &f, db::Query &) {
+        noItem(c.generation, c.stored, {[&](items::ItemEditor &f, db::Query &q) {
                    if (c.paginas)
                        paginas = renderPaginas(f);
                    if (!c.expected)
@@ -1597,29 +1648,94 @@ TEST_F(SituacaoCampo, TheOpeningLaysOutTheLaterStepsByTheRowAndTheDocument)
                    auto w = [&f](const char *nome) {
                        return f.findChild<QWidget *>(QString::fromLatin1(nome));
                    };
+                   auto mostrada = [](bool visivel) {
+                       return visivel ? QStringLiteral("shown") : QStringLiteral("hidden");
+                   };
+                   auto cor = [](const ui::Control *c) {
+                       return c->color() == ui::clWhite  ? QStringLiteral("white")
+                              : c->color() == ui::clMenu ? QStringLiteral("menu")
+                                                         : QStringLiteral("other");
+                   };
                    auto *valorDif =
                        f.findChild<ui::DBEdit *>(QStringLiteral("DBEditValorDifAliquota"));
+                   const ui::Control *memo = ui::control(w("DBMemo1"));
                    seen = QStringLiteral("discount %1 %2 | renewal %3 | difal %4 | withholding %5 "
                                          "%6 | dif %7 %8")
                               .arg(estado(w("DBEdit12")), estado(w("DBEdit17")),
                                    // (its page is not the current one)
-                                   !w("DBEditValorAdicionalRenov")->isHidden()
-                                       ? QStringLiteral("shown")
-                                       : QStringLiteral("hidden"),
-                                   f.tbDifal->tabVisible() ? QStringLiteral("shown")
-                                                           : QStringLiteral("hidden"),
+                                   mostrada(!w("DBEditValorAdicionalRenov")->isHidden()),
+                                   mostrada(f.tbDifal->tabVisible()),
                                    estado(w("chkLiberaRetencaoPrincipal")),
                                    estado(w("chkLiberaRetencaoAdicional")), estado(valorDif),
                                    valorDif->color() == ui::clInactiveBorder
                                        ? QStringLiteral("inactive")
-                                       : QStringLiteral("other"));
+                                       : QStringLiteral("other")) +
+                          QStringLiteral(" | batches %1 | memo %2 %3 | remittance %4")
+                              .arg(mostrada(f.TabLoteValidade->tabVisible()), estado(w("DBMemo1")),
+                                   cor(memo), mostrada(!w("pnlNotaSaida")->isHidden())) +
+                          QStringLiteral(" | warehouse %1 %2 | distribution %3 | use %4")
+                              .arg(estado(w("DBEdit11")), cor(ui::control(w("DBEdit11"))),
+                                   mostrada(f.TabSheet2->tabVisible()),
+                                   q.fieldByName(QStringLiteral("UTILIZACAO")).asString()) +
+                          QStringLiteral(" | relief %1 %2 %3")
+                              .arg(estado(w("Edt_AliquotaDesoneracao")),
+                                   q.fieldByName(QStringLiteral("ALIQUOTA_DESONERACAO")).asString(),
+                                   q.fieldByName(QStringLiteral("VALOR_DESONERACAO")).asString());
                }});
         if (c.expected) {
-            EXPECT_EQ(seen, QString::fromLatin1(c.expected));
+            EXPECT_EQ(seen.toStdString(), std::string(c.expected));
         }
         if (c.paginas) {
             EXPECT_EQ(paginas.toStdString(), std::string(c.paginas));
         }
+    }
+}
+
+// The stock quantity reads as a navy bold label while it is computed; typed by hand (the
+// header's flag, no order item shipped loose on an occurrence bulletin) it is a white edit, the
+// quantity per box is hidden and cleared from the row.
+TEST_F(SituacaoCampo, TheStockQuantityIsALabelUnlessTypedByHand)
+{
+    struct Case
+    {
+        const char *name;
+        int informar;
+        const char *expected;
+    } cases[] = {
+        {"computed", 0, "ro notab btnface navy bold | boxes shown | 3"},
+        {"typed, no bulletin", 1, "rw tab white black normal | boxes hidden | "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture));
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.item_entrada SET quantidade_caixa = 3 "
+                                        "WHERE sequencial_item_entrada = 950"));
+        // a category that counts boxes, so that only the typed quantity hides them
+        tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
+                                        "utiliza_quantidade_caixa = 1 WHERE "
+                                        "sequencial_categoria_entrada = 1"));
+        QString seen;
+        noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+                   // the flag no category sets yet: the editor shown again with it
+                   e->vInformarQtdeAuxMovEstoque = c.informar;
+                   f.hide();
+                   showAndActivate(&f);
+                   auto *w = f.findChild<QWidget *>(QStringLiteral("DBTxtQdtEstoque"));
+                   const ui::Control *k = ui::control(w);
+                   seen = QStringLiteral("%1 %2 %3 %4 %5 | boxes %6 | %7")
+                              .arg(k->isReadOnly() ? "ro" : "rw", k->tabStop() ? "tab" : "notab",
+                                   k->color() == ui::clBtnFace ? "btnface"
+                                   : k->color() == ui::clWhite ? "white"
+                                                               : "other",
+                                   k->fontColor() == ui::clNavy ? "navy" : "black",
+                                   k->fontBold() ? "bold" : "normal",
+                                   f.findChild<QWidget *>(QStringLiteral("DBEdit19"))->isHidden()
+                                       ? "hidden"
+                                       : "shown",
+                                   q.fieldByName(QStringLiteral("QUANTIDADE_CAIXA")).asString());
+                   e->vInformarQtdeAuxMovEstoque = 0;
+               }});
+        EXPECT_EQ(seen, QString::fromLatin1(c.expected));
     }
 }
 

@@ -141,11 +141,13 @@ protected:
         for (ui::TabSheet *page : pages)
             clickTab(page);
     }
-    /// The user moves on to the details memo: the material field's exit has run, and the save
-    /// runs no edit's exit of its own.
-    static void toTheDetails(items::ItemEditor &editor)
+    /// The user moves on to the "Aplicação Direta" box: the material field's exit has run, and
+    /// the save runs no edit's exit of its own. (The details memo is closed for a product.)
+    static void offTheMaterial(items::ItemEditor &editor)
     {
-        focus(editor.findChild<QWidget *>(QStringLiteral("DBMemo1")));
+        QWidget *box = editor.findChild<QWidget *>(QStringLiteral("cbTipoAplicacao"));
+        focus(box);
+        ASSERT_EQ(editor.focusWidget(), box);
     }
     /// Types text into edit of the item editor, on its page.
     static void typeIn(ui::DBEdit *edit, const QString &text)
@@ -653,7 +655,7 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         {.name = "a warehouse the material is not kept in",
          .change =
              [](Item &editor, db::Query &) {
-                 toTheDetails(editor);
+                 offTheMaterial(editor);
                  tests::adminExec(
                      QStringLiteral("DELETE FROM norva_mat.estoque WHERE codigo_material = 501"));
              },
@@ -662,7 +664,7 @@ TEST_F(ItemChecks, EachCheckRefusesWithItsMessageAndFocus)
         {.name = "a warehouse inactive for the material",
          .change =
              [](Item &editor, db::Query &) {
-                 toTheDetails(editor);
+                 offTheMaterial(editor);
                  tests::adminExec(QStringLiteral(
                      "UPDATE norva_mat.estoque SET ativo = 0 WHERE codigo_material = 501"));
              },
@@ -814,7 +816,7 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
                 "unidade_medida_conversao, fator_conversao) VALUES (501, 'KG', 0.5)",
          .change =
              [](Item &editor, db::Query &q) {
-                 toTheDetails(editor);
+                 offTheMaterial(editor);
                  set(q, "UNIDADE_ENTRADA", "KG");
                  set(q, "QUANTIDADE_UND", 10);
              },
@@ -910,7 +912,7 @@ TEST_F(ItemChecks, TheCompletionChecksLotsQuantitiesAndIcmsSt)
              [](Item &editor, db::Query &q) {
                  typeOver(editor.findChild<ui::DBEdit *>(QStringLiteral("DBEdit51")),
                           QStringLiteral("50"));
-                 toTheDetails(editor);
+                 offTheMaterial(editor);
                  taxedPisCofins(q);
              },
          .stored = true,
@@ -978,7 +980,7 @@ TEST_F(ItemChecks, TheTaxValidationsRunInOrderUntilTheFirstRefusal)
                     dialogs().expectMessage(Error, ui::ModalResult::Ok,
                                             QString::fromUtf8(c.message));
                 }
-                toTheDetails(editor);
+                offTheMaterial(editor);
                 if (c.firstSaveFails) {
                     failWrites(QStringLiteral("norva_mat.item_entrada"),
                                QStringLiteral("Item recusado"));
@@ -1097,7 +1099,7 @@ void ItemChecks::refusesInTheValidationsOrder(browse::Generation generation)
                 dialogs().expectMessage(step.kind, ui::ModalResult::Ok,
                                         QString::fromUtf8(step.message));
             const std::size_t shown = dialogs().shown().size();
-            toTheDetails(editor);
+            offTheMaterial(editor);
             click(editor.B_Grava);
             dialogs().verifyAllShown();
             if (!step.message) {
@@ -1160,7 +1162,7 @@ TEST_F(ItemChecks, TheClassicSavePassesTheCategoryTransferFlag)
             set(q, "CODIGO_SITUACAO_TRIBUTARIA", "060");
             set(q, "ICMS", 12);
             set(q, "VALOR_ICMS_NFE", 5);
-            toTheDetails(editor);
+            offTheMaterial(editor);
             click(editor.B_Grava);
             EXPECT_EQ(q.state(), db::DataSetState::Browse);
         });
@@ -1422,7 +1424,7 @@ TEST_F(ItemChecks, TheClassicItemPostRunsEveryCheckInOrder)
         {.name = "a warehouse inactive for the material",
          .change =
              [](items::ItemEditor &editor, db::Query &) {
-                 toTheDetails(editor);
+                 offTheMaterial(editor);
                  tests::adminExec(QStringLiteral(
                      "UPDATE norva_mat.estoque SET ativo = 0 WHERE codigo_material = 501"));
              },
@@ -1455,6 +1457,7 @@ TEST_F(ItemChecks, TheClassicItemPostRunsEveryCheckInOrder)
          .sql = lotsText.c_str(),
          .change =
              [](items::ItemEditor &editor, db::Query &q) {
+                 offTheMaterial(editor);
                  editor.ClickAdiciona = true;
                  set(q, "QUANTIDADE_UND", 9);
              },
