@@ -10,6 +10,24 @@
 
 namespace ui {
 
+namespace {
+
+// Paints the part source of picture at target, in bands of rows: Qt's raster engine hands a
+// blend of more than about a hundred rows to its thread pool, whose wake-ups cost more than
+// the rows of a one-pixel edge or a bar's width.
+void drawInBands(QPainter &p, const QPoint &target, const QPixmap &picture, const QRect &source)
+{
+    constexpr int kRows = 64;
+    const qreal ratio = picture.devicePixelRatio();
+    for (int y = 0; y < source.height(); y += kRows) {
+        const QRect band(source.x(), source.y() + y, source.width(),
+                         qMin(kRows, source.height() - y));
+        p.drawPixmap(QPointF(target) + QPointF(0, y / ratio), picture, band);
+    }
+}
+
+} // namespace
+
 ScrollBarPicture::ScrollBarPicture(QScrollBar *bar) : QObject(bar), m_bar(bar)
 {
     bar->installEventFilter(this);
@@ -73,7 +91,7 @@ bool ScrollBarPicture::eventFilter(QObject *watched, QEvent *event)
         m_key = key;
     }
     QPainter p(bar);
-    p.drawPixmap(0, 0, m_picture);
+    drawInBands(p, QPoint(0, 0), m_picture, m_picture.rect());
     return true;
 }
 
@@ -130,8 +148,9 @@ bool FramePicture::eventFilter(QObject *watched, QEvent *event)
     QPainter p(area);
     const QRegion edges = QRegion(area->rect()).subtracted(key.contents);
     for (const QRect &r : edges)
-        p.drawPixmap(r.topLeft(), m_picture,
-                     QRectF(QPointF(r.topLeft()) * key.ratio, QSizeF(r.size()) * key.ratio));
+        drawInBands(
+            p, r.topLeft(), m_picture,
+            QRectF(QPointF(r.topLeft()) * key.ratio, QSizeF(r.size()) * key.ratio).toAlignedRect());
     return true;
 }
 

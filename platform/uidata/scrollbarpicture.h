@@ -53,8 +53,8 @@ private:
     QPixmap m_picture;
 };
 
-/// Keeps the picture of a scroll area's frame while nothing it shows changes, and paints the frame's
-/// edges from it.
+/// Keeps the picture of a scroll area's frame while nothing it shows changes, and paints the
+/// frame's edges from it.
 ///
 /// The Fusion style draws the frame as a one-pixel outline, which Qt's cosmetic stroker hands on a
 /// pixel at a time down each side: the frame of a grid 700 pixels high cost more than the cells of
