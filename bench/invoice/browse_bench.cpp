@@ -185,6 +185,23 @@ void BM_KeySearchPaintOnly(benchmark::State &state)
 }
 BENCHMARK(BM_KeySearchPaintOnly)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The paint after the search's statement sent bare (prepared) instead of the search: what a paint
+// costs after a wait on the server, none of the layer's or the grid's work between.
+void BM_BareKeySearchPreparedAndPaint(benchmark::State &state)
+{
+    List l;
+    browse::searchNotasEntrada(l.data, l.data.notaEntrada().sql().text(), l.keySearch());
+    const bench::Statement b = bench::statementOf(l.data.notaEntrada());
+    bench::prepare(g_bare, "bench_prepared", b);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench::readEveryCellPrepared(g_bare, "bench_prepared", b));
+        benchmark::DoNotOptimize(l.view.grab());
+    }
+    bench::exec(g_bare, "DEALLOCATE bench_prepared");
+    state.counters["rows"] = l.data.notaEntrada().rowCount();
+}
+BENCHMARK(BM_BareKeySearchPreparedAndPaint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 // The search rebuilt and opened, without the paint.
 void BM_KeySearchOpen(benchmark::State &state)
 {

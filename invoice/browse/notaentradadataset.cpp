@@ -181,12 +181,11 @@ void NotaEntradaDataSet::beforeOpen(db::Query &q)
 {
     const double chave = q.paramByName(QStringLiteral("CHAVE")).value().toDouble();
     const QStringList data{QStringLiteral("DATA")};
-    // the blocks switched as one change of the text
+    // the blocks switched as one change of the text; the date block goes straight to its state
+    // (switching it off and on again rewrote the whole text twice at every open)
     q.sql().beginUpdate();
-    AlternaBlocosSQL(q, data, false);
     const bool datesApply = !dateRangeEnabled || dateRangeEnabled();
-    if (chave == 0 && datesApply)
-        AlternaBlocosSQL(q, data, true);
+    AlternaBlocosSQL(q, data, chave == 0 && datesApply);
     if (chave != 0)
         AlternaBlocosSQL(q, {QStringLiteral("CHAVE")}, true);
     q.sql().endUpdate();

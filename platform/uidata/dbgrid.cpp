@@ -37,6 +37,7 @@ DBGrid::DBGrid(QWidget *parent, const QString &name)
     horizontalHeader()->setSectionsClickable(true);
     new ScrollBarPicture(horizontalScrollBar());
     new ScrollBarPicture(verticalScrollBar());
+    new FramePicture(this);
     m_binding = new GridBinding(this, m_model);
     m_model->mayDefer = [] { return true; }; // off screen, the rows are read again when shown
     m_delegate->customDraw = [this](int row, int col, GridCellStyle &style) {

@@ -91,6 +91,7 @@ GridTableView::GridTableView(QWidget *parent, const QString &name, const QByteAr
     m_table->setWordWrap(false);
     new ScrollBarPicture(m_table->horizontalScrollBar());
     new ScrollBarPicture(m_table->verticalScrollBar());
+    new FramePicture(m_table);
     m_topBar = new QWidget(this);
     m_topBar->hide();
     m_footer = new FooterBar(this, m_table);

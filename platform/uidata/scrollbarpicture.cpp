@@ -5,9 +5,28 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 
 namespace ui {
+
+namespace {
+
+// Paints the part source of picture at target, in bands of rows: Qt's raster engine hands a
+// blend of more than about a hundred rows to its thread pool, whose wake-ups cost more than
+// the rows of a one-pixel edge or a bar's width.
+void drawInBands(QPainter &p, const QPoint &target, const QPixmap &picture, const QRect &source)
+{
+    constexpr int kRows = 64;
+    const qreal ratio = picture.devicePixelRatio();
+    for (int y = 0; y < source.height(); y += kRows) {
+        const QRect band(source.x(), source.y() + y, source.width(),
+                         qMin(kRows, source.height() - y));
+        p.drawPixmap(QPointF(target) + QPointF(0, y / ratio), picture, band);
+    }
+}
+
+} // namespace
 
 ScrollBarPicture::ScrollBarPicture(QScrollBar *bar) : QObject(bar), m_bar(bar)
 {
@@ -72,7 +91,66 @@ bool ScrollBarPicture::eventFilter(QObject *watched, QEvent *event)
         m_key = key;
     }
     QPainter p(bar);
-    p.drawPixmap(0, 0, m_picture);
+    drawInBands(p, QPoint(0, 0), m_picture, m_picture.rect());
+    return true;
+}
+
+namespace {
+
+// The frame's own drawing and option, which QFrame keeps to itself and its subclasses.
+struct FrameAccess : QFrame
+{
+    using QFrame::drawFrame;
+    using QFrame::initStyleOption;
+};
+
+} // namespace
+
+FramePicture::FramePicture(QAbstractScrollArea *area) : QObject(area), m_area(area)
+{
+    area->installEventFilter(this);
+}
+
+bool FramePicture::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_area || event->type() != QEvent::Paint)
+        return false;
+    QAbstractScrollArea *area = m_area;
+    // the corner between two bars is the area's own painting too
+    if (area->horizontalScrollBar()->isVisibleTo(area) &&
+        area->verticalScrollBar()->isVisibleTo(area)) {
+        m_picture = QPixmap();
+        return false;
+    }
+    QStyleOptionFrame option;
+    (area->*&FrameAccess::initStyleOption)(&option);
+    const Key key{option.rect,
+                  area->contentsRect(),
+                  int(option.state),
+                  int(option.direction),
+                  option.palette.cacheKey(),
+                  int(option.frameShape),
+                  option.lineWidth,
+                  option.midLineWidth,
+                  int(option.features),
+                  area->devicePixelRatio(),
+                  area->style()};
+    if (m_picture.isNull() || !(key == m_key)) {
+        QPixmap picture(area->size() * key.ratio);
+        picture.setDevicePixelRatio(key.ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        (area->*&FrameAccess::drawFrame)(&p);
+        p.end();
+        m_picture = picture;
+        m_key = key;
+    }
+    QPainter p(area);
+    const QRegion edges = QRegion(area->rect()).subtracted(key.contents);
+    for (const QRect &r : edges)
+        drawInBands(
+            p, r.topLeft(), m_picture,
+            QRectF(QPointF(r.topLeft()) * key.ratio, QSizeF(r.size()) * key.ratio).toAlignedRect());
     return true;
 }
 

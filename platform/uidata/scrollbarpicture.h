@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QRect>
 
+class QAbstractScrollArea;
 class QScrollBar;
 
 namespace ui {
@@ -48,6 +49,47 @@ private:
     };
 
     QScrollBar *m_bar;
+    Key m_key;
+    QPixmap m_picture;
+};
+
+/// Keeps the picture of a scroll area's frame while nothing it shows changes, and paints the
+/// frame's edges from it.
+///
+/// The Fusion style draws the frame as a one-pixel outline, which Qt's cosmetic stroker hands on a
+/// pixel at a time down each side: the frame of a grid 700 pixels high cost more than the cells of
+/// a row at every full repaint (a grab). The picture is the frame's own drawing (QFrame::drawFrame)
+/// into a pixmap, made again when the frame's size, shape, widths, state, palette or style
+/// changes; only its edges are painted (the children cover the rest). With both bars shown (the
+/// scroll area paints the corner between them) the area paints itself as Qt does.
+class FramePicture : public QObject
+{
+    Q_OBJECT
+public:
+    /// Owned by area.
+    explicit FramePicture(QAbstractScrollArea *area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Key
+    {
+        QRect rect;
+        QRect contents;
+        int state = 0;
+        int direction = 0;
+        qint64 palette = 0;
+        int shape = 0;
+        int lineWidth = 0;
+        int midLineWidth = 0;
+        int features = 0;
+        qreal ratio = 1;
+        const void *style = nullptr;
+        bool operator==(const Key &) const = default;
+    };
+
+    QAbstractScrollArea *m_area;
     Key m_key;
     QPixmap m_picture;
 };

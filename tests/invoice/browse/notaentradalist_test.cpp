@@ -155,6 +155,37 @@ TEST_F(NotaEntradaList, KeyIgnoresDatesAndSingleDocumentKeepsThem)
     EXPECT_EQ(keys(q), QStringLiteral("1"));
 }
 
+// The same list opened again sends the statement it sent first, whatever the key and the date
+// box did between.
+TEST_F(NotaEntradaList, ReopenedListSendsItsFirstStatementAgain)
+{
+    for (Generation g : {Generation::Unified, Generation::Classic}) {
+        SCOPED_TRACE(g == Generation::Unified ? "unified" : "classic");
+        browse::NotaEntradaDataSet data(g, nullptr);
+        bool ticked = true;
+        data.dateRangeEnabled = [&] { return ticked; };
+        db::Query &q = data.notaEntrada();
+        data.setListParameters(0, SituationFlags::all(), m_today.addDays(-60), m_today);
+        auto reopen = [&](bool box, double chave) {
+            q.close();
+            ticked = box;
+            q.paramByName(QStringLiteral("CHAVE")).setAsFloat(chave);
+            q.open();
+            return q.sql().text() + u'\n' + keys(q);
+        };
+        const QString first = reopen(true, 0);
+        const QString unticked = reopen(false, 0);
+        EXPECT_NE(unticked, first);
+        EXPECT_EQ(reopen(true, 0), first);
+        EXPECT_EQ(reopen(true, 0), first);
+        EXPECT_EQ(reopen(false, 0), unticked);
+        reopen(true, 10);
+        EXPECT_EQ(reopen(true, 0), first);
+        reopen(false, 10);
+        EXPECT_EQ(reopen(false, 0), unticked);
+    }
+}
+
 TEST_F(NotaEntradaList, ComputedColumnsOfTheRow)
 {
     ui::test::LocaleGuard locale;

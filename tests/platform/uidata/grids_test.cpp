@@ -332,6 +332,88 @@ TEST_F(GridsTest, ScrollBarsPaintAsQtDrawsThemAfterEveryScrollResizeAndDisable)
     }
 }
 
+// Counts the paint events that reach the area past its kept frame picture.
+class PaintsReaching : public QObject
+{
+public:
+    explicit PaintsReaching(QAbstractScrollArea *area) : m_area(area)
+    {
+        auto *picture = area->findChild<ui::FramePicture *>(QString(), Qt::FindDirectChildrenOnly);
+        area->removeEventFilter(picture);
+        area->installEventFilter(this);
+        area->installEventFilter(picture); // runs first
+    }
+    ~PaintsReaching() override { m_area->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QAbstractScrollArea *m_area;
+};
+
+// The whole area as it paints against Qt's own painting of it at the same moment, and whether its
+// frame came from the kept picture.
+::testing::AssertionResult paintsAsQtDoes(QAbstractScrollArea *area, bool fromPicture)
+{
+    auto *picture = area->findChild<ui::FramePicture *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!picture)
+        return ::testing::AssertionFailure() << "the area keeps no frame picture";
+    PaintsReaching reaching(area);
+    const QImage kept = area->grab().toImage();
+    const bool painted = reaching.count > 0;
+    area->removeEventFilter(picture);
+    const QImage own = area->grab().toImage();
+    area->installEventFilter(picture);
+    if (kept == own && painted != fromPicture)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << area->width() << " x " << area->height() << ", "
+           << (area->isEnabled() ? "enabled" : "disabled") << (area->hasFocus() ? ", focused" : "")
+           << (kept == own ? "" : ", other pixels")
+           << (painted == fromPicture ? ", painted by the wrong side" : "");
+}
+
+TEST_F(GridsTest, FramesPaintAsQtDrawsThemAfterResizeFocusDisableAndBothBars)
+{
+    auto *view = new ui::GridTableView(form.get(), QStringLiteral("view_Largo"));
+    for (const char *field : {"CODIGO", "NOME", "VALOR"})
+        view->createColumn(QStringLiteral("view_Largo") + QLatin1String(field),
+                           QLatin1String(field), {}, 150);
+    view->setDataSource(ds.get());
+    view->setGeometry(0, 0, 400, 200);
+    auto *grid = new ui::DBGrid(form.get(), QStringLiteral("DBGrid1"));
+    grid->setDataSource(ds.get());
+    grid->setGeometry(0, 220, 400, 200);
+    showForm();
+    for (QTableView *table : {view->tableView(), static_cast<QTableView *>(grid)}) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        EXPECT_TRUE(paintsAsQtDoes(table, true));
+        table->setFocus();
+        EXPECT_TRUE(paintsAsQtDoes(table, true));
+        // narrower than its columns: the horizontal bar shows
+        table->resize(200, table->height());
+        ASSERT_TRUE(table->horizontalScrollBar()->isVisibleTo(table));
+        EXPECT_TRUE(paintsAsQtDoes(table, true));
+        // lower than its rows as well: the corner between the bars is Qt's
+        table->resize(200, 40);
+        ASSERT_TRUE(table->verticalScrollBar()->isVisibleTo(table));
+        EXPECT_TRUE(paintsAsQtDoes(table, false));
+        table->resize(400, 200);
+        table->doItemsLayout(); // the bars follow the new size
+        ASSERT_FALSE(table->verticalScrollBar()->isVisibleTo(table));
+        table->setEnabled(false);
+        EXPECT_TRUE(paintsAsQtDoes(table, true));
+        table->setFrameShape(QFrame::Box);
+        EXPECT_TRUE(paintsAsQtDoes(table, true));
+    }
+}
+
 TEST_F(GridsTest, UpdateScopeEndsTheHoldOnAnException)
 {
     ui::GridTableView view(form.get(), QStringLiteral("view_Hold"));
