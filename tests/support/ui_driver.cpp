@@ -237,6 +237,15 @@ struct StepRunner
     QPointer<QWidget> runningIn;
 };
 
+// The runners whose modal form is open, innermost last. A step that drives a modal form of its
+// own (runModal, duringModal) is still running while that form is open: the outer runner's next
+// step must wait for it, whatever modal is active meanwhile.
+std::vector<const StepRunner *> &drivingRunners()
+{
+    static std::vector<const StepRunner *> runners;
+    return runners;
+}
+
 void runNextStep(const std::shared_ptr<StepRunner> &runner);
 
 void scheduleNextStep(const std::shared_ptr<StepRunner> &runner, int delayMs)
@@ -248,7 +257,10 @@ void runNextStep(const std::shared_ptr<StepRunner> &runner)
 {
     if (runner->failed || runner->next >= runner->steps.size())
         return;
-    if (runner->running && QApplication::activeModalWidget() == runner->runningIn) {
+    const std::vector<const StepRunner *> &driving = drivingRunners();
+    const bool innerDriven = !driving.empty() && driving.back() != runner.get();
+    if (innerDriven ||
+        (runner->running && QApplication::activeModalWidget() == runner->runningIn)) {
         scheduleNextStep(runner, 5);
         return;
     }
@@ -295,6 +307,13 @@ ui::ModalResult runModal(ui::Form &form, std::vector<Step> steps, int timeoutMs)
     });
     timeout.start(timeoutMs);
     const DrivenModals driven;
+    struct Driving
+    {
+        explicit Driving(const StepRunner *r) { drivingRunners().push_back(r); }
+        ~Driving() { drivingRunners().pop_back(); }
+        Driving(const Driving &) = delete;
+        Driving &operator=(const Driving &) = delete;
+    } driving(runner.get());
     const ui::ModalResult result = form.showModal();
     runner->failed = true; // steps left over must not run after the form closed
     return result;

@@ -83,8 +83,10 @@ using Step = std::function<void()>;
 
 /// Shows form modally and runs the steps inside its modal loop, in order (each is queued
 /// before showModal, so a step that opens a nested modal form lets the next steps run inside
-/// that one). A step that throws or fails fatally fails the test and closes every modal form;
-/// so does a modal form still open after timeoutMs. Returns the form's modal result.
+/// that one; a step that drives a modal form itself, through runModal or duringModal, keeps the
+/// next steps out until that call returns). A step that throws or fails fatally fails the test
+/// and closes every modal form; so does a modal form still open after timeoutMs. Returns the
+/// form's modal result.
 ui::ModalResult runModal(ui::Form &form, std::vector<Step> steps, int timeoutMs = 10000);
 
 /// Closes the active modal forms whatever their close handlers say (the safety net).

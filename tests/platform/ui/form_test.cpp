@@ -371,6 +371,30 @@ TEST_F(FormTest, FailingStepClosesTheModalForm)
     EXPECT_FALSE(form->isVisible());
 }
 
+// A step that drives a modal form of its own (an editor's nested choice list) is still running
+// while that form is open: the next step waits for it, even when the inner form's step handles
+// events long enough for the next step's turn, and sees the inner form closed.
+TEST_F(FormTest, TheNextStepWaitsForAStepDrivingAModalFormOfItsOwn)
+{
+    ui::Form dialog(form, QStringLiteral("F_Escolha"));
+    QStringList order;
+    runModal(*form, {[&] {
+                         focus(form->Edit1); // handles events: the next step's turn comes
+                         runModal(dialog, {[&] {
+                                      QTest::qWait(60);
+                                      order << QStringLiteral("inner");
+                                      dialog.setModalResult(ui::ModalResult::Ok);
+                                  }});
+                         order << QStringLiteral("step");
+                     },
+                     [&] {
+                         order << (dialog.isVisible() ? QStringLiteral("next, inner open")
+                                                      : QStringLiteral("next"));
+                         form->setModalResult(ui::ModalResult::Ok);
+                     }});
+    EXPECT_EQ(order.join(QLatin1String(", ")), QStringLiteral("inner, step, next"));
+}
+
 TEST_F(FormTest, ComponentsAreFoundByNameIncludingNonVisualOnes)
 {
     EXPECT_EQ(find<ui::SpeedButton>(form, QStringLiteral("B_Grava")), form->B_Grava);

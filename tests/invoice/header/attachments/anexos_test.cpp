@@ -82,11 +82,13 @@ protected:
     }
     TF_DetailGrid5 *editor() { return e->subForms()->anexos()->editor(); }
     header::AnexosServices *anexos() { return e->subForms()->anexos(); }
+    /// The header the case opens.
+    virtual header::HeaderBase &h() { return *e; }
     /// The list as "type/origin/key" rows.
     QString listed()
     {
         QStringList rows;
-        db::Query *q = e->Q_NotaEntradaAnexos;
+        db::Query *q = h().Q_NotaEntradaAnexos;
         for (q->first(); !q->eof(); q->next())
             rows << QStringLiteral("%1/%2/%3")
                         .arg(q->fieldByName(QStringLiteral("TIPO")).asString(),
@@ -97,7 +99,7 @@ protected:
     /// The row of key in the grid.
     int rowOf(int key)
     {
-        ui::GridTableView *g = e->cxGridAnexosDBTV;
+        ui::GridTableView *g = h().cxGridAnexosDBTV;
         for (int i = 0; i < g->displayedRecordCount(); ++i)
             if (g->displayedValue(g->displayedRecordIndex(i), QStringLiteral("ID_ANEXO")).toInt() ==
                 key)
@@ -126,142 +128,6 @@ protected:
     }
     QTemporaryDir m_folder;
 };
-
-// The document's own files first, then the files of the titles it is paid by: its own titles
-// while it has no instalment links (unless a title pays a livestock settlement), the titles of
-// its instalment links, and the titles paying a settlement of the document.
-TEST_F(Anexos, OwnAndTitleFiles)
-{
-    const char *const acerto =
-        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
-        "codigo_empresa, numero_titulo, valor) VALUES (8712, 1, 1, '8712', 50), (8713, 4, 1, "
-        "'8713', 50);"
-        "INSERT INTO norva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, "
-        "sequencial_titulo_pagar, descricao, nome_arquivo) VALUES (8722, 8712, 'A', 'a.pdf'), "
-        "(8723, 8713, 'B', 'b.pdf');"
-        "INSERT INTO norva_pec.acerto (id_acerto, data) VALUES (8731, current_date), (8732, "
-        "current_date);"
-        "INSERT INTO norva_pec.acerto_nota_fiscal VALUES (8741, 8731, 4), (8742, 8732, 1);"
-        "INSERT INTO norva_pec.acerto_forma_pagamento VALUES (8751, 8731, 8712), (8752, 8732, "
-        "8713);";
-    const struct
-    {
-        const char *name;
-        const char *more;
-        const char *titles;
-    } cases[] = {
-        {"its own title", "", "T/Título - 8711/8721"},
-        {"a title paying another document's settlement, one paying the document's", acerto,
-         "T/Título - 8711/8721 T/Título - 8713/8723"},
-        {"instalment links",
-         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
-         "codigo_empresa, numero_titulo, valor) VALUES (8714, 4, 1, '8714', 50);"
-         "INSERT INTO norva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, "
-         "sequencial_titulo_pagar, descricao, nome_arquivo) VALUES (8724, 8714, 'C', 'c.pdf');"
-         "INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8714, 50);",
-         "T/Título - 8714/8724"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        tests::adminExec(QString::fromUtf8(kAnexos) + QString::fromUtf8(c.more));
-        listCompany(1);
-        alter(1, {[&] {
-                  clickTab(e->tabAnexos);
-                  EXPECT_EQ(listed(),
-                            QStringLiteral("N/Nota Entrada/8701 N/Nota Entrada/8702 N/Nota "
-                                           "Entrada/8703 N/Nota Entrada/8704 N/Nota Entrada/8705 "
-                                           "N/Nota Entrada/8706 N/Nota Entrada/8707 ") +
-                                QString::fromUtf8(c.titles));
-              }});
-    }
-}
-
-// A title's file is opened but neither changed nor removed from the header; the document's own
-// are.
-TEST_F(Anexos, TitleFilesLockChangeAndRemoval)
-{
-    listCompany(1);
-    alter(1, {[this] {
-              clickTab(e->tabAnexos);
-              QTableView *t = e->cxGridAnexosDBTV->tableView();
-              for (const auto &[key, own] : {std::pair{8721, false}, std::pair{8701, true}}) {
-                  clickCell(t, rowOf(key), 0);
-                  EXPECT_EQ(e->B_ModificaAnexos->isEnabled(), own) << key;
-                  EXPECT_EQ(e->B_ExcluiAnexos->isEnabled(), own) << key;
-              }
-          }});
-}
-
-// A stored file is written into the private folder under a unique name made from the last
-// component of its stored name (leading dots dropped), readable by the user alone, and handed to
-// the desktop by its type: documents at once, an unknown type after the question, programs,
-// scripts and desktop entries never (nothing written).
-TEST_F(Anexos, OpeningAStoredFile)
-{
-    const struct
-    {
-        int key;
-        const char *question; // asked, answered answer, or none
-        ModalResult answer;
-        const char *written; // name prefix and suffix of the file handed over, or none
-        const char *suffix;
-        QByteArray content;
-    } cases[] = {
-        {8701, nullptr, ModalResult::Yes, "nota-", ".pdf", "%PDF-1.4 nota"},
-        {8721, nullptr, ModalResult::Yes, "boleto-", ".png", "PNG boleto"},
-        {8702, nullptr, ModalResult::Yes, "planilha-", ".xlsx", "PK planilha"},
-        {8703, nullptr, ModalResult::Yes, "relatorio-", ".xml", "<relatorio/>"},
-        {8704,
-         "O arquivo \"bashrc\" não é de um tipo de documento conhecido. Deseja abri-lo "
-         "mesmo assim?",
-         ModalResult::Yes, "bashrc-", "", "alias ll=ls"},
-        {8707,
-         "O arquivo \"dados.zip\" não é de um tipo de documento conhecido. Deseja abri-lo "
-         "mesmo assim?",
-         ModalResult::No,
-         nullptr,
-         nullptr,
-         {}},
-        {8705, nullptr, ModalResult::Ok, nullptr, nullptr, {}},
-        {8706, nullptr, ModalResult::Ok, nullptr, nullptr, {}},
-    };
-    tests::RecordingDesktopScope desktop;
-    listCompany(1);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.key);
-        desktop.desktop->calls.clear();
-        alter(1, {[&] {
-                  clickTab(e->tabAnexos);
-                  if (c.question)
-                      dialogs().expectMessage(MessageKind::Confirmation, c.answer,
-                                              QString::fromUtf8(c.question));
-                  else if (!c.written)
-                      dialogs().expectMessage(
-                          MessageKind::Warning, ModalResult::Ok,
-                          QStringLiteral("Este tipo de arquivo não pode ser aberto pelo sistema."));
-                  clickCell(e->cxGridAnexosDBTV->tableView(), rowOf(c.key), 2);
-                  dialogs().verifyAllShown();
-              }});
-        if (!c.written) {
-            EXPECT_TRUE(desktop.desktop->calls.isEmpty());
-            continue;
-        }
-        ASSERT_EQ(desktop.desktop->calls.size(), 1);
-        const QString path = desktop.desktop->calls.first().mid(5);
-        const QFileInfo info(path);
-        EXPECT_EQ(info.absolutePath(), QDir(os::privateFolder()).absolutePath());
-        EXPECT_TRUE(info.fileName().startsWith(QLatin1String(c.written)))
-            << qPrintable(info.fileName());
-        EXPECT_TRUE(info.fileName().endsWith(QLatin1String(c.suffix)))
-            << qPrintable(info.fileName());
-        EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                        QFileDevice::WriteGroup | QFileDevice::WriteOther),
-                  QFileDevice::Permissions());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), c.content);
-    }
-}
 
 // A new file: the row and the chosen file are one save; a file above the limit, a row without a
 // file name or description, or a refused write of the file leave nothing stored and the editor
@@ -354,7 +220,7 @@ CREATE TRIGGER teste_falha_arquivo BEFORE UPDATE OF arquivo ON norva_mat.nota_en
 class AnexosOf : public Anexos, public ::testing::WithParamInterface<browse::Generation>
 {
 protected:
-    header::HeaderBase &h()
+    header::HeaderBase &h() override
     {
         if (GetParam() == browse::Generation::Classic)
             return *classic;
@@ -421,6 +287,224 @@ TEST_P(AnexosOf, TheEditorsFileChoiceStoredWithTheRow)
              EXPECT_EQ(mine(), QStringLiteral("Nota fiscal do frete/nota.pdf/13 "
                                               "Primeiro/primeiro.pdf/300 Segundo/segundo.pdf/40"));
          }});
+}
+
+// A file chosen in an edit the user leaves without saving is forgotten: the next save of another
+// row through the editor keeps that row's stored bytes.
+TEST_P(AnexosOf, ACancelledEditForgetsTheChosenFile)
+{
+    const QString escolhido = file(QStringLiteral("esquecido.pdf"), 300);
+    listCompany(1, GetParam());
+    alter(1, {[this] { clickTab(h().tabAnexos); }},
+          {[this] { click(h().B_AdicionaAnexos); },
+           [&] {
+               ASSERT_TRUE(anexoEditor()->isShowingModal());
+               chooseAndDescribe(escolhido, QStringLiteral("Esquecido"));
+               dialogs().expectMessage(
+                   MessageKind::Confirmation, ModalResult::No,
+                   QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+               click(anexoEditor()->B_Sair);
+           },
+           [&] {
+               EXPECT_FALSE(anexoEditor()->isShowingModal());
+               EXPECT_EQ(mine(), QStringLiteral("Nota fiscal/nota.pdf/13"));
+               ASSERT_TRUE(h().Q_NotaEntradaAnexos->locate(QStringLiteral("ID_ANEXO"), 8701.0));
+               click(h().B_ModificaAnexos);
+           },
+           [&] {
+               subforms::AnexoEditor *a = anexoEditor();
+               ASSERT_TRUE(a->isShowingModal());
+               retype(a->edtDescricao, QStringLiteral("Nota fiscal revista"));
+               click(a->B_Grava);
+           },
+           [&] { EXPECT_EQ(mine(), QStringLiteral("Nota fiscal revista/nota.pdf/13")); }});
+}
+
+// A chosen file above the deployment's limit is refused by its size with the editor's whole
+// save: a new row is not stored, a stored row keeps its description and bytes, and the editor
+// stays open on the row.
+TEST_P(AnexosOf, AFileAboveTheLimitRollsTheSaveBack)
+{
+    const QString grande = file(QStringLiteral("grande.pdf"), 1572864);
+    const struct
+    {
+        const char *name;
+        bool novo; // "Adiciona", else "Modifica" on 8701
+    } cases[] = {{"a new row", true}, {"the stored row", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kAnexos));
+        listCompany(1, GetParam());
+        alter(1, {[this] { clickTab(h().tabAnexos); }},
+              {[&] {
+                   if (c.novo) {
+                       click(h().B_AdicionaAnexos);
+                       return;
+                   }
+                   ASSERT_TRUE(h().Q_NotaEntradaAnexos->locate(QStringLiteral("ID_ANEXO"), 8701.0));
+                   click(h().B_ModificaAnexos);
+               },
+               [&] {
+                   subforms::AnexoEditor *a = anexoEditor();
+                   ASSERT_TRUE(a->isShowingModal());
+                   db::Database &base = h().Q_NotaEntradaAnexos->database();
+                   base.exec(QStringLiteral("SET norva.anexo_tamanho_maximo = '1MB'"));
+                   dialogs().expectOpenFile(grande);
+                   click(a->B_Anexo);
+                   retype(a->edtDescricao, QStringLiteral("Grande demais"));
+                   dialogs().expectMessage(
+                       MessageKind::Error, ModalResult::Ok,
+                       QStringLiteral("O arquivo grande.pdf tem 1,5 MB, acima do limite de 1,0 "
+                                      "MB para anexos."));
+                   click(a->B_Grava);
+                   dialogs().verifyAllShown();
+                   base.exec(QStringLiteral("RESET norva.anexo_tamanho_maximo"));
+                   EXPECT_TRUE(a->isShowingModal());
+                   EXPECT_EQ(mine(), QStringLiteral("Nota fiscal/nota.pdf/13"));
+                   dialogs().expectMessage(
+                       MessageKind::Confirmation, ModalResult::No,
+                       QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                   click(a->B_Sair);
+               },
+               [&] { EXPECT_FALSE(anexoEditor()->isShowingModal()); }});
+        EXPECT_EQ(mine(), QStringLiteral("Nota fiscal/nota.pdf/13"));
+    }
+}
+
+// The document's own files first, then the files of the titles it is paid by: its own titles
+// while it has no instalment links (unless a title pays a livestock settlement), the titles of
+// its instalment links, and the titles paying a settlement of the document.
+TEST_P(AnexosOf, OwnAndTitleFiles)
+{
+    const char *const acerto =
+        "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
+        "codigo_empresa, numero_titulo, valor) VALUES (8712, 1, 1, '8712', 50), (8713, 4, 1, "
+        "'8713', 50);"
+        "INSERT INTO norva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, "
+        "sequencial_titulo_pagar, descricao, nome_arquivo) VALUES (8722, 8712, 'A', 'a.pdf'), "
+        "(8723, 8713, 'B', 'b.pdf');"
+        "INSERT INTO norva_pec.acerto (id_acerto, data) VALUES (8731, current_date), (8732, "
+        "current_date);"
+        "INSERT INTO norva_pec.acerto_nota_fiscal VALUES (8741, 8731, 4), (8742, 8732, 1);"
+        "INSERT INTO norva_pec.acerto_forma_pagamento VALUES (8751, 8731, 8712), (8752, 8732, "
+        "8713);";
+    const struct
+    {
+        const char *name;
+        const char *more;
+        const char *titles;
+    } cases[] = {
+        {"its own title", "", "T/Título - 8711/8721"},
+        {"a title paying another document's settlement, one paying the document's", acerto,
+         "T/Título - 8711/8721 T/Título - 8713/8723"},
+        {"instalment links",
+         "INSERT INTO norva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, "
+         "codigo_empresa, numero_titulo, valor) VALUES (8714, 4, 1, '8714', 50);"
+         "INSERT INTO norva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, "
+         "sequencial_titulo_pagar, descricao, nome_arquivo) VALUES (8724, 8714, 'C', 'c.pdf');"
+         "INSERT INTO norva_mat.vencimentos_nota VALUES (1, 8714, 50);",
+         "T/Título - 8714/8724"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kAnexos) + QString::fromUtf8(c.more));
+        listCompany(1, GetParam());
+        alter(1, {[&] {
+                  clickTab(h().tabAnexos);
+                  EXPECT_EQ(listed(),
+                            QStringLiteral("N/Nota Entrada/8701 N/Nota Entrada/8702 N/Nota "
+                                           "Entrada/8703 N/Nota Entrada/8704 N/Nota Entrada/8705 "
+                                           "N/Nota Entrada/8706 N/Nota Entrada/8707 ") +
+                                QString::fromUtf8(c.titles));
+              }});
+    }
+}
+
+// A title's file is opened but neither changed nor removed from the header; the document's own
+// are.
+TEST_P(AnexosOf, TitleFilesLockChangeAndRemoval)
+{
+    listCompany(1, GetParam());
+    alter(1, {[this] {
+              clickTab(h().tabAnexos);
+              QTableView *t = h().cxGridAnexosDBTV->tableView();
+              for (const auto &[key, own] : {std::pair{8721, false}, std::pair{8701, true}}) {
+                  clickCell(t, rowOf(key), 0);
+                  EXPECT_EQ(h().B_ModificaAnexos->isEnabled(), own) << key;
+                  EXPECT_EQ(h().B_ExcluiAnexos->isEnabled(), own) << key;
+              }
+          }});
+}
+
+// A stored file is written into the private folder under a unique name made from the last
+// component of its stored name (leading dots dropped), readable by the user alone, and handed to
+// the desktop by its type: documents at once, an unknown type after the question, programs,
+// scripts and desktop entries never (nothing written).
+TEST_P(AnexosOf, OpeningAStoredFile)
+{
+    const struct
+    {
+        int key;
+        const char *question; // asked, answered answer, or none
+        ModalResult answer;
+        const char *written; // name prefix and suffix of the file handed over, or none
+        const char *suffix;
+        QByteArray content;
+    } cases[] = {
+        {8701, nullptr, ModalResult::Yes, "nota-", ".pdf", "%PDF-1.4 nota"},
+        {8721, nullptr, ModalResult::Yes, "boleto-", ".png", "PNG boleto"},
+        {8702, nullptr, ModalResult::Yes, "planilha-", ".xlsx", "PK planilha"},
+        {8703, nullptr, ModalResult::Yes, "relatorio-", ".xml", "<relatorio/>"},
+        {8704,
+         "O arquivo \"bashrc\" não é de um tipo de documento conhecido. Deseja abri-lo "
+         "mesmo assim?",
+         ModalResult::Yes, "bashrc-", "", "alias ll=ls"},
+        {8707,
+         "O arquivo \"dados.zip\" não é de um tipo de documento conhecido. Deseja abri-lo "
+         "mesmo assim?",
+         ModalResult::No,
+         nullptr,
+         nullptr,
+         {}},
+        {8705, nullptr, ModalResult::Ok, nullptr, nullptr, {}},
+        {8706, nullptr, ModalResult::Ok, nullptr, nullptr, {}},
+    };
+    tests::RecordingDesktopScope desktop;
+    listCompany(1, GetParam());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        desktop.desktop->calls.clear();
+        alter(1, {[&] {
+                  clickTab(h().tabAnexos);
+                  if (c.question)
+                      dialogs().expectMessage(MessageKind::Confirmation, c.answer,
+                                              QString::fromUtf8(c.question));
+                  else if (!c.written)
+                      dialogs().expectMessage(
+                          MessageKind::Warning, ModalResult::Ok,
+                          QStringLiteral("Este tipo de arquivo não pode ser aberto pelo sistema."));
+                  clickCell(h().cxGridAnexosDBTV->tableView(), rowOf(c.key), 2);
+                  dialogs().verifyAllShown();
+              }});
+        if (!c.written) {
+            EXPECT_TRUE(desktop.desktop->calls.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(desktop.desktop->calls.size(), 1);
+        const QString path = desktop.desktop->calls.first().mid(5);
+        const QFileInfo info(path);
+        EXPECT_EQ(info.absolutePath(), QDir(os::privateFolder()).absolutePath());
+        EXPECT_TRUE(info.fileName().startsWith(QLatin1String(c.written)))
+            << qPrintable(info.fileName());
+        EXPECT_TRUE(info.fileName().endsWith(QLatin1String(c.suffix)))
+            << qPrintable(info.fileName());
+        EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                        QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.content);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, AnexosOf,

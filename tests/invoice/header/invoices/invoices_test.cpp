@@ -13,6 +13,7 @@
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_scripteddialogs.h>
 
+#include <QCoreApplication>
 #include <QTableView>
 #include <QTest>
 
@@ -176,6 +177,59 @@ TEST_P(Invoices, RemovalAsksAndStoresAtOnce)
                   expectTotalQuestion();
               }});
     }
+}
+
+// The expenses per invoice above the document's total: the error once after each change that
+// leaves the sum above it while the tab shows, and again when the tab comes up; the grid's
+// painting shows nothing (an unexpected box fails the test).
+TEST_P(Invoices, TheSumAboveTheTotalWarnsOncePerChange)
+{
+    tests::adminExec(QStringLiteral(
+        "UPDATE norva_mat.nota_entrada SET valor_total = 100 WHERE sequencial_nota_entrada = 1;"
+        "INSERT INTO norva_mat.nota_entrada_invoice (id_nota_entrada_invoice, "
+        "sequencial_nota_entrada, id_invoice, valor) VALUES (8702, 1, 8702, 0)"));
+    const QString acima = QStringLiteral(
+        "A soma das despesas por Invoice não pode ultrapassar o Valor Total da Nota! ");
+    const struct
+    {
+        const char *name;
+        const char *valor; // typed over 8701's value, or none: the tab shown again
+        bool aviso;
+    } cases[] = {
+        {"within the total", "90", false},
+        {"above the total", "150", true},
+        {"another value still above it", "120", true},
+        {"the tab shown again", nullptr, true},
+        {"back to the total", "100", false},
+    };
+    listCompany(1, GetParam());
+    alter(1, {[this] { clickTab(h().TabInvoice); }}, {[&] {
+              QTableView *t = h().grd_NotaEntradaInvoice->tableView();
+              for (const auto &c : cases) {
+                  SCOPED_TRACE(c.name);
+                  if (c.aviso)
+                      dialogs().expectMessage(MessageKind::Error, ModalResult::Ok, acima);
+                  if (c.valor) {
+                      ASSERT_TRUE(
+                          h().Q_NotaEntradaInvoice->locate(QStringLiteral("ID_INVOICE"), 8701.0));
+                      m_linha = h().Q_NotaEntradaInvoice->recNo() - 1;
+                      focus(t);
+                      typeIntoCell(t, m_linha, 3, QString::fromUtf8(c.valor));
+                      leaveRow();
+                  } else {
+                      clickTab(h().TabSheetItens);
+                      clickTab(h().TabInvoice);
+                  }
+                  QCoreApplication::processEvents();
+                  dialogs().verifyAllShown();
+                  for (int i = 0; i < 3; ++i) {
+                      t->viewport()->repaint();
+                      h().grd_NotaEntradaInvoice->repaint();
+                      QCoreApplication::processEvents();
+                  }
+              }
+              EXPECT_EQ(stored(), QStringLiteral("8701/100.00 8702/0.00"));
+          }});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, Invoices,

@@ -75,6 +75,36 @@ struct Case
     const char *closeFix = nullptr;
 };
 
+/// A case of the classic header's item checks: as Case, through the classic header and its item
+/// editor, which no Multi-CTe import drives.
+struct ClassicCase
+{
+    const char *name;
+    const char *sql = nullptr;
+    std::function<void(header::HeaderFields &)> header = {};
+    std::function<void(items::ItemEditor &, db::Query &)> change = {};
+    bool stored = false;
+    /// The refusal's message (none: saved; "": refused without a message of its own).
+    const char *message = nullptr;
+    ui::MessageKind kind = Error;
+    const char *focus = nullptr;
+    /// True of one item row of document 1 after the save.
+    const char *saved = nullptr;
+    /// Fields of the refused row and their texts afterwards.
+    const char *row = nullptr;
+    const char *title = nullptr;
+    /// A warning the save shows and goes on after.
+    const char *warning = nullptr;
+    /// The classic import dialog is on screen during the save.
+    bool importDialogShown = false;
+    /// The header's weight-loss flag after the save (-1: not looked at).
+    int quebraPeso = -1;
+    /// The item editor's close refuses after the save with this message, until closeFix (run as
+    /// the schema owner) mends what it refused.
+    const char *closeMessage = nullptr;
+    const char *closeFix = nullptr;
+};
+
 const char *const fixture = R"SQL(
 DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;
 DELETE FROM norva_mat.lote_validade WHERE sequencial_item_entrada = 950;
@@ -334,6 +364,8 @@ protected:
         });
     }
     void refusesInTheValidationsOrder(browse::Generation generation);
+    /// The import declaration's table through the item save of generation's header.
+    void importDeclaration(browse::Generation generation);
 
     /// Document 1 in the classic header, its classic item editor on a new item ("Adiciona") or
     /// on the stored item 950 ("Modifica"); inEditor runs inside it, after the header's category
@@ -383,6 +415,78 @@ protected:
                         if (classic->isShowingModal())
                             click(classic->B_Sair);
                     }});
+    }
+
+    /// Each case through the classic item editor: its message, icon and focus, or the row saved.
+    void runClassicTable(const std::vector<ClassicCase> &cases)
+    {
+        for (const ClassicCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            loadFixture();
+            if (c.sql)
+                tests::adminExec(QString::fromUtf8(c.sql));
+            const QString before = itemRows();
+            std::optional<ImportDialogShown> importDialog;
+            inClassicItemEditor(
+                c.stored,
+                [&](items::ItemEditor &editor, db::Query &q) {
+                    if (c.change)
+                        c.change(editor, q);
+                    if (c.message && *c.message)
+                        dialogs().expectMessage(c.kind, ui::ModalResult::Ok,
+                                                QString::fromUtf8(c.message));
+                    if (c.warning)
+                        dialogs().expectMessage(Warning, ui::ModalResult::Ok,
+                                                QString::fromUtf8(c.warning));
+                    if (c.closeMessage)
+                        dialogs().expectMessage(Error, ui::ModalResult::Ok,
+                                                QString::fromUtf8(c.closeMessage));
+                    const std::size_t shown = dialogs().shown().size();
+                    if (c.importDialogShown)
+                        importDialog.emplace();
+                    click(editor.B_Grava);
+                    importDialog.reset();
+                    dialogs().verifyAllShown();
+                    if (c.closeFix) {
+                        tests::adminExec(QString::fromUtf8(c.closeFix));
+                        return;
+                    }
+                    if (c.message && *c.message && dialogs().shown().size() > shown && c.title) {
+                        EXPECT_EQ(dialogs().shown().at(shown).title, QString::fromUtf8(c.title));
+                    }
+                    if (!c.message) {
+                        EXPECT_EQ(q.state(), db::DataSetState::Browse);
+                        return;
+                    }
+                    EXPECT_EQ(dialogs().shown().size(), shown + (*c.message ? 1 : 0));
+                    EXPECT_EQ(q.state(),
+                              c.stored ? db::DataSetState::Edit : db::DataSetState::Insert);
+                    if (c.focus) {
+                        EXPECT_EQ(focusedName(&editor), QLatin1String(c.focus));
+                    }
+                    if (c.row) {
+                        const QString name =
+                            QString::fromUtf8(c.row).section(QLatin1Char('='), 0, 0);
+                        EXPECT_EQ(name + QLatin1Char('=') + q.fieldByName(name).asString(),
+                                  QString::fromUtf8(c.row));
+                    }
+                },
+                c.header);
+            dialogs().verifyAllShown();
+            if (c.message) {
+                EXPECT_EQ(itemRows(), before);
+            } else if (c.saved) {
+                EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
+                                               "sequencial_nota_entrada = 1 AND ") +
+                                QString::fromUtf8(c.saved))
+                              .toInt(),
+                          1)
+                    << c.saved;
+            }
+            if (c.quebraPeso >= 0) {
+                EXPECT_EQ(classic->quebraPeso, c.quebraPeso);
+            }
+        }
     }
 
     void runTable(const std::vector<Case> &cases)
@@ -1178,7 +1282,7 @@ TEST_F(ItemChecks, TheClassicSavePassesTheCategoryTransferFlag)
 // The import declaration of an item of an import category: the first value missing is refused
 // with its message and its control focused on its page; a zero base is refused before the customs
 // expenses and the IOF are looked at; a customs-expense value of 0 passes.
-TEST_F(ItemChecks, AnImportItemNeedsItsWholeDeclaration)
+void ItemChecks::importDeclaration(browse::Generation generation)
 {
     // the stored item with every value of the declaration, then one of them taken away
     std::list<std::string> textos;
@@ -1194,79 +1298,80 @@ TEST_F(ItemChecks, AnImportItemNeedsItsWholeDeclaration)
             falta + " WHERE sequencial_item_entrada = 950");
         return textos.back().c_str();
     };
-    const auto falta = [&](const char *name, const char *coluna, const char *message,
-                           const char *focus) {
-        return Case{.name = name,
-                    .sql = declaracao(coluna),
-                    .stored = true,
-                    .message = message,
-                    .kind = Warning,
-                    .focus = focus,
-                    .multiCte = MultiCte::Raises};
+    const struct
+    {
+        const char *name;
+        const char *falta;   // the stored item's columns changed
+        const char *message; // the warning, or none: saved
+        const char *focus;
+        const char *saved = nullptr;
+    } rows[] = {
+        {"no DI type", "tipo_di = NULL", "Para nota de importação é necessário informar o Tipo DI!",
+         "cxDBRadioGroup2"},
+        {"no DI number", "numero_di = ''",
+         "Para nota de importação é necessário informar o Número DI!", "DBEdit62"},
+        {"no registration date", "data_registro_di = NULL",
+         "Para nota de importação é necessário informar a Data Registro DI!", "cxDBDateEdit1"},
+        {"no exporter", "id_entidade_exportador = NULL",
+         "Código do exportador incorreto ou não informado!", "DBEdtExportador"},
+        {"no clearance state", "uf_desembaraco = NULL",
+         "Para nota de importação é necessário informar a UF Desembaraço!", "DBEdit66"},
+        {"no clearance place", "local_desembaraco = ''",
+         "Para nota de importação é necessário informar o Local Desembaraço!", "DBEdit67"},
+        {"no clearance date", "data_desembaraco = NULL",
+         "Para nota de importação é necessário informar a Data Desembaraco!", "cxDBDateEdit2"},
+        {"a zero import-tax base, before the expenses and the IOF",
+         "base_calculo_importacao = 0, despesas_aduaneiras = NULL, iof = NULL",
+         "Para nota de importação é necessário informar a base de Cálculo do Imposto de "
+         "Importação!",
+         "DBEdit26"},
+        {"no customs expenses", "despesas_aduaneiras = NULL",
+         "Para nota de importação é necessário informar o valor de despesas aduaneiras!",
+         "DBEdit36"},
+        {"no IOF", "iof = NULL",
+         "Para nota de importação é necessário informar o imposto sobre operações "
+         "financeiras (IOF)!",
+         "DBEdit64"},
+        {"customs expenses of 0", "despesas_aduaneiras = 0, detalhes = 'sem despesas'", nullptr,
+         nullptr, "sequencial_item_entrada = 950 AND despesas_aduaneiras = 0"},
     };
-    runTable({
-        falta("no DI type", "tipo_di = NULL",
-              "Para nota de importação é necessário informar o Tipo DI!", "cxDBRadioGroup2"),
-        falta("no DI number", "numero_di = ''",
-              "Para nota de importação é necessário informar o Número DI!", "DBEdit62"),
-        falta("no registration date", "data_registro_di = NULL",
-              "Para nota de importação é necessário informar a Data Registro DI!", "cxDBDateEdit1"),
-        falta("no exporter", "id_entidade_exportador = NULL",
-              "Código do exportador incorreto ou não informado!", "DBEdtExportador"),
-        falta("no clearance state", "uf_desembaraco = NULL",
-              "Para nota de importação é necessário informar a UF Desembaraço!", "DBEdit66"),
-        falta("no clearance place", "local_desembaraco = ''",
-              "Para nota de importação é necessário informar o Local Desembaraço!", "DBEdit67"),
-        falta("no clearance date", "data_desembaraco = NULL",
-              "Para nota de importação é necessário informar a Data Desembaraco!", "cxDBDateEdit2"),
-        falta("a zero import-tax base, before the expenses and the IOF",
-              "base_calculo_importacao = 0, despesas_aduaneiras = NULL, iof = NULL",
-              "Para nota de importação é necessário informar a base de Cálculo do Imposto de "
-              "Importação!",
-              "DBEdit26"),
-        falta("no customs expenses", "despesas_aduaneiras = NULL",
-              "Para nota de importação é necessário informar o valor de despesas aduaneiras!",
-              "DBEdit36"),
-        falta("no IOF", "iof = NULL",
-              "Para nota de importação é necessário informar o imposto sobre operações "
-              "financeiras (IOF)!",
-              "DBEdit64"),
-        Case{.name = "customs expenses of 0",
-             .sql = declaracao("despesas_aduaneiras = 0, detalhes = 'sem despesas'"),
-             .stored = true,
-             .saved = "sequencial_item_entrada = 950 AND despesas_aduaneiras = 0"},
-    });
+    // the same declaration through both headers' item saves
+    std::vector<Case> unified;
+    std::vector<ClassicCase> classico;
+    for (const auto &r : rows) {
+        const char *sql = declaracao(r.falta);
+        const ui::MessageKind kind = r.message ? Warning : Error;
+        unified.push_back(Case{.name = r.name,
+                               .sql = sql,
+                               .stored = true,
+                               .message = r.message,
+                               .kind = kind,
+                               .focus = r.focus,
+                               .multiCte = r.message ? MultiCte::Raises : MultiCte::Same,
+                               .saved = r.saved});
+        classico.push_back(ClassicCase{.name = r.name,
+                                       .sql = sql,
+                                       .stored = true,
+                                       .message = r.message,
+                                       .kind = kind,
+                                       .focus = r.focus,
+                                       .saved = r.saved});
+    }
+    if (generation == browse::Generation::Unified)
+        runTable(unified);
+    else
+        runClassicTable(classico);
 }
 
-/// A case of the classic header's item checks: as Case, through the classic header and its item
-/// editor, which no Multi-CTe import drives.
-struct ClassicCase
+TEST_F(ItemChecks, AnImportItemNeedsItsWholeDeclaration)
 {
-    const char *name;
-    const char *sql = nullptr;
-    std::function<void(header::HeaderFields &)> header = {};
-    std::function<void(items::ItemEditor &, db::Query &)> change = {};
-    bool stored = false;
-    /// The refusal's message (none: saved; "": refused without a message of its own).
-    const char *message = nullptr;
-    ui::MessageKind kind = Error;
-    const char *focus = nullptr;
-    /// True of one item row of document 1 after the save.
-    const char *saved = nullptr;
-    /// Fields of the refused row and their texts afterwards.
-    const char *row = nullptr;
-    const char *title = nullptr;
-    /// A warning the save shows and goes on after.
-    const char *warning = nullptr;
-    /// The classic import dialog is on screen during the save.
-    bool importDialogShown = false;
-    /// The header's weight-loss flag after the save (-1: not looked at).
-    int quebraPeso = -1;
-    /// The item editor's close refuses after the save with this message, until closeFix (run as
-    /// the schema owner) mends what it refused.
-    const char *closeMessage = nullptr;
-    const char *closeFix = nullptr;
-};
+    importDeclaration(browse::Generation::Unified);
+}
+
+TEST_F(ItemChecks, TheClassicImportItemNeedsItsWholeDeclaration)
+{
+    importDeclaration(browse::Generation::Classic);
+}
 
 // The classic header's item save runs every check and completion of the item's post, in their
 // order, through the classic item editor: each check as a row (what trips it, its message, icon
@@ -1508,71 +1613,7 @@ TEST_F(ItemChecks, TheClassicItemPostRunsEveryCheckInOrder)
          .saved = "sequencial_item_entrada = 950 AND valor_icms_st = 0 AND base_calculo_icms_st "
                   "= 0 AND valor_icms_st_retido = 3"},
     };
-    for (const ClassicCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        loadFixture();
-        if (c.sql)
-            tests::adminExec(QString::fromUtf8(c.sql));
-        const QString before = itemRows();
-        std::optional<ImportDialogShown> importDialog;
-        inClassicItemEditor(
-            c.stored,
-            [&](items::ItemEditor &editor, db::Query &q) {
-                if (c.change)
-                    c.change(editor, q);
-                if (c.message && *c.message)
-                    dialogs().expectMessage(c.kind, ui::ModalResult::Ok,
-                                            QString::fromUtf8(c.message));
-                if (c.warning)
-                    dialogs().expectMessage(Warning, ui::ModalResult::Ok,
-                                            QString::fromUtf8(c.warning));
-                if (c.closeMessage)
-                    dialogs().expectMessage(Error, ui::ModalResult::Ok,
-                                            QString::fromUtf8(c.closeMessage));
-                const std::size_t shown = dialogs().shown().size();
-                if (c.importDialogShown)
-                    importDialog.emplace();
-                click(editor.B_Grava);
-                importDialog.reset();
-                dialogs().verifyAllShown();
-                if (c.closeFix) {
-                    tests::adminExec(QString::fromUtf8(c.closeFix));
-                    return;
-                }
-                if (c.message && *c.message && dialogs().shown().size() > shown && c.title) {
-                    EXPECT_EQ(dialogs().shown().at(shown).title, QString::fromUtf8(c.title));
-                }
-                if (!c.message) {
-                    EXPECT_EQ(q.state(), db::DataSetState::Browse);
-                    return;
-                }
-                EXPECT_EQ(dialogs().shown().size(), shown + (*c.message ? 1 : 0));
-                EXPECT_EQ(q.state(), c.stored ? db::DataSetState::Edit : db::DataSetState::Insert);
-                if (c.focus) {
-                    EXPECT_EQ(focusedName(&editor), QLatin1String(c.focus));
-                }
-                if (c.row) {
-                    const QString name = QString::fromUtf8(c.row).section(QLatin1Char('='), 0, 0);
-                    EXPECT_EQ(name + QLatin1Char('=') + q.fieldByName(name).asString(),
-                              QString::fromUtf8(c.row));
-                }
-            },
-            c.header);
-        dialogs().verifyAllShown();
-        if (c.message) {
-            EXPECT_EQ(itemRows(), before);
-        } else if (c.saved) {
-            EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM norva_mat.item_entrada WHERE "
-                                           "sequencial_nota_entrada = 1 AND ") +
-                            QString::fromUtf8(c.saved))
-                          .toInt(),
-                      1)
-                << c.saved;
-        }
-        if (c.quebraPeso >= 0) {
-            EXPECT_EQ(classic->quebraPeso, c.quebraPeso);
-        }
-    }
+    runClassicTable(cases);
 }
 
 // An item whose total is 0 matches a distribution of 0 to the cent on the classic header, as the
