@@ -458,14 +458,16 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
     MenuItem11 =
         PopupMenu2->addItem(QStringLiteral("MenuItem11"), QStringLiteral("Exclui Imposto"));
     grd_Tributacao = grid(GrIcmsIpi, "grd_Tributacao", ds_grid_tributacao);
+    // The eight columns fit the grid of the header's own width, a vertical scroll bar included
+    // (the tab change hides the button column beside it).
     for (const auto &[campo, titulo, largura] :
-         {std::tuple{"TIPO_IMPOSTO", "Tipo Imposto", 70},
-          std::tuple{"CODIGO_NATUREZA_OPERACAO", "Natureza", 60},
+         {std::tuple{"TIPO_IMPOSTO", "Tipo Imposto", 78},
+          std::tuple{"CODIGO_NATUREZA_OPERACAO", "Natureza", 58},
           std::tuple{"DESCRICAO_NATUREZA_OPERACAO", "Descrição", 160},
-          std::tuple{"TRIBUTACAO", "Tipo", 70}, std::tuple{"BASE_CALCULO", "Base Cálculo", 90},
-          std::tuple{"ALIQUOTA", "Alíquota", 70},
-          std::tuple{"IMPOSTO_CREDITADO", "Valor Imposto", 90},
-          std::tuple{"OBSERVACOES", "Observações", 200}})
+          std::tuple{"TRIBUTACAO", "Tipo", 62}, std::tuple{"BASE_CALCULO", "Base Cálculo", 88},
+          std::tuple{"ALIQUOTA", "Alíquota", 58},
+          std::tuple{"IMPOSTO_CREDITADO", "Valor Imposto", 88},
+          std::tuple{"OBSERVACOES", "Observações", 176}})
         grd_Tributacao->createColumn(QStringLiteral("DBGrid4") + QLatin1String(campo),
                                      QLatin1String(campo), QString::fromUtf8(titulo), largura);
     grd_Tributacao->tableView()->setSelectionBehavior(QAbstractItemView::SelectRows);

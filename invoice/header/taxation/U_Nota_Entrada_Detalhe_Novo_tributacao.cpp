@@ -293,21 +293,24 @@ void header::TaxationRoom::ds_grid_tributacaoDataChange()
     if (!Q_Grid_Tributacao->isActive())
         return;
     const bool vazia = Q_Grid_Tributacao->isEmpty();
+    // A read-only document keeps its lines: a line change there enables nothing the state
+    // disabled (the grid's pop-up stays reachable).
+    const bool editavel = !policy().isReadOnlySituation(situacao());
     if (itemsTabVisible()) {
         if (!vazia) {
             const bool manual =
-                Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() !=
-                QLatin1String("A");
+                editavel && Q_Grid_Tributacao->fieldByName(QStringLiteral("origem")).asString() !=
+                                QLatin1String("A");
             b_exclui_tributacao->setEnabled(manual);
             MenuItem11->setEnabled(manual);
         }
         return;
     }
-    b_exclui_tributacao->setEnabled(true);
-    MenuItem11->setEnabled(true);
+    b_exclui_tributacao->setEnabled(editavel);
+    MenuItem11->setEnabled(editavel);
     if (vazia) {
-        MenuItem1->setEnabled(true);
-        b_adiciona_tributacao->setEnabled(true);
+        MenuItem1->setEnabled(editavel);
+        b_adiciona_tributacao->setEnabled(editavel);
     }
 }
 

@@ -1703,7 +1703,12 @@ TEST_F(ItemChecks, AWarehouseOfTheCompanyActiveForTheMaterial)
     }
 }
 
-TEST_F(ItemChecks, TheTaxObservationOfTheCompanyOrOfEveryCompany)
+/// The item checks' cases in the header of each generation.
+class ItemChecksOf : public ItemChecks, public ::testing::WithParamInterface<browse::Generation>
+{
+};
+
+TEST_P(ItemChecksOf, TheTaxObservationOfTheCompanyOrOfEveryCompany)
 {
     tests::adminExec(QStringLiteral(
         "DELETE FROM norva_mat.observacao_imposto;"
@@ -1711,7 +1716,7 @@ TEST_F(ItemChecks, TheTaxObservationOfTheCompanyOrOfEveryCompany)
         "sequencial_natureza_operacao, codigo_tipo_imposto, codigo_tipo_tributacao, "
         "codigo_empresa, observacao) VALUES (1, 1102, 1, 2, NULL, 'Isento para todas'), "
         "(2, 1102, 1, 2, 2, 'Isento na empresa dois'), (3, 1102, 1, 3, 3, 'Outras na três')"));
-    listCompany(1);
+    listCompany(1, GetParam());
     const struct
     {
         double cfop, imposto, tributacao, empresa;
@@ -1724,12 +1729,17 @@ TEST_F(ItemChecks, TheTaxObservationOfTheCompanyOrOfEveryCompany)
         {2102, 1, 2, 1, ""},
     };
     for (const auto &c : cases) {
-        const QVariant v = e->Observacao_Imposto(c.cfop, c.imposto, c.tributacao, c.empresa);
+        const QVariant v = rooms().Observacao_Imposto(c.cfop, c.imposto, c.tributacao, c.empresa);
         EXPECT_FALSE(v.isNull());
         EXPECT_EQ(v.toString(), QString::fromUtf8(c.observacao))
             << c.cfop << " " << c.imposto << " " << c.tributacao << " " << c.empresa;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ItemChecksOf,
+                         ::testing::Values(browse::Generation::Unified,
+                                           browse::Generation::Classic),
+                         generationName);
 
 } // namespace
 } // namespace headertest

@@ -621,6 +621,114 @@ TEST_F(Tributacao, TheClassicProcessarStoresTheDocumentWithItsLines)
     }
 }
 
+// An other tax typed in the classic header's editor is written without an origin, so it is a
+// typed line by the column's default: the regeneration of a later classic item post keeps it.
+TEST_F(Tributacao, ATypedOtherTaxSurvivesTheClassicItemPost)
+{
+    tests::adminExec(QStringLiteral("INSERT INTO norva_mat.estoque (codigo_material, "
+                                    "codigo_almoxarifado, ativo) VALUES (571, 71, 1), "
+                                    "(572, 71, 1) ON CONFLICT DO NOTHING"));
+    acceptItemTaxes();
+    const auto outras = [this] {
+        return value(
+                   QStringLiteral("SELECT coalesce(string_agg(concat_ws('/', "
+                                  "coalesce(origem, 'null'), codigo_tipo_imposto, "
+                                  "base_calculo), '|'), '-') FROM norva_mat.tributacao_entrada "
+                                  "WHERE sequencial_nota_entrada = 1 AND codigo_tipo_imposto = 9"))
+            .toString();
+    };
+    onTaxes({[this] { click(rooms().b_add_tributacao); },
+             [this] {
+                 retype(outra()->DBEdit4, QStringLiteral("9"));
+                 retype(outra()->DBEdit1, QStringLiteral("50"));
+                 click(outraEditor()->B_Grava);
+             }},
+            browse::Generation::Classic);
+    ASSERT_EQ(outras(), QStringLiteral("M/9/50.00"));
+
+    tests::adminExec(QStringLiteral("TRUNCATE norva.chamada_pacote"));
+    ASSERT_TRUE(m_data->notaEntrada().locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), 1));
+    m_header->disableExistingDocumentControls();
+    m_header->selectItemsTab();
+    modifyClassicItem(961, [this] {
+        retype(classic->itemEditor()->DBEdit13, QStringLiteral("8"));
+        typeItemTaxes(*classic->Q_Item_Entrada);
+        classic->Q_Item_Entrada->fieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS"))
+            .setAsString(QStringLiteral("72"));
+        click(classic->itemEditor()->editor()->B_Grava);
+    });
+    EXPECT_EQ(calls(QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item")),
+              QStringLiteral("pkg_tributacao_entrada.gera_tributacao_item(1)"));
+    EXPECT_EQ(outras(), QStringLiteral("M/9/50.00"));
+    // 961 now 8 x 15
+    EXPECT_EQ(lines(), QStringLiteral("A/1/1102/170.00|A/2/1102/120.00|A/3/1102/120.00|"
+                                      "A/4/1102/120.00|A/11/1102/120.00|M/2/1102/10.00|"
+                                      "M/9/1102/50.00"));
+}
+
+// The classic tax-line actions by the items tab: while it is shown a generated line cannot be
+// deleted; while it is hidden the lines can, and the tab's change generates the items from the
+// orders, and with no line both "Adiciona" and "Exclui" are offered. A denied ("R") document is
+// read-only: its grid offers neither and its lines stay.
+TEST_F(Tributacao, TheClassicTaxLineButtonsFollowTheItemsTabAndTheSituation)
+{
+    const QString semLinhas =
+        QStringLiteral("DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = "
+                       "1; DELETE FROM norva_mat.item_entrada WHERE sequencial_nota_entrada = 1;");
+    const struct
+    {
+        const char *name;
+        QString rows;
+        bool itemsTab;
+        int line; // the current line, 0 for none
+        bool adiciona, exclui;
+        QString itemsGenerated;
+    } cases[] = {
+        {"items tab, generated line", QString(), true, 9001, true, false, QString()},
+        {"items tab, typed line", QString(), true, 9002, true, true, QString()},
+        {"no items tab, generated line", QString(), false, 9001, true, true,
+         QStringLiteral("pkg_item_entrada.gera_item_entrada(1)")},
+        {"no items tab, no line", semLinhas, false, 0, true, true, QString()},
+        {"denied, typed line",
+         QStringLiteral("UPDATE norva_mat.nota_entrada SET situacao = 'R' WHERE "
+                        "sequencial_nota_entrada = 1;"),
+         true, 9002, false, false, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::adminExec(QString::fromUtf8(kFixture) + c.rows);
+        const QString antes = lines();
+        listCompany(1, browse::Generation::Classic);
+        alter(1, {[&] {
+                  rooms().TabSheetItens->setTabVisible(c.itemsTab);
+                  clickTab(rooms().TabSheetImpostos);
+                  EXPECT_EQ(calls(QStringLiteral("pkg_item_entrada.gera_item_entrada")),
+                            c.itemsGenerated);
+                  if (c.line != 0)
+                      ASSERT_TRUE(rooms().Q_Grid_Tributacao->locate(
+                          QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA"), c.line));
+                  else
+                      ASSERT_TRUE(rooms().Q_Grid_Tributacao->isEmpty());
+                  // the tab change hides the button column: the grid's pop-up runs the buttons
+                  // while their own flags allow it
+                  const bool grade = rooms().grd_Tributacao->isEnabled();
+                  EXPECT_EQ(grade && rooms().MenuItem1->isEnabled() &&
+                                ui::ownEnabled(rooms().b_adiciona_tributacao),
+                            c.adiciona);
+                  EXPECT_EQ(grade && rooms().MenuItem11->isEnabled() &&
+                                ui::ownEnabled(rooms().b_exclui_tributacao),
+                            c.exclui);
+                  if (!c.exclui && grade) {
+                      click(rooms().MenuItem11);
+                      dialogs().verifyAllShown();
+                      EXPECT_EQ(lines(), antes);
+                  }
+                  rooms().TabSheetItens->setTabVisible(true);
+              }});
+        EXPECT_EQ(lines(), antes);
+    }
+}
+
 // "Exclui" of an other tax follows the line's origin and the document's situation: a cancelled,
 // closed or denied document (and one awaiting analysis, where it exists) keeps its lines.
 TEST_P(TributacaoOf, AnOtherTaxIsDeletedOnlyOnAnEditableDocument)

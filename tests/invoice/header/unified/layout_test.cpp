@@ -4,6 +4,7 @@
 
 #include <platform/db/field.h>
 #include <platform/db/query.h>
+#include <platform/ui/combobox.h>
 #include <platform/ui/groupbox.h>
 #include <platform/ui/panel.h>
 #include <platform/ui/speedbutton.h>
@@ -11,6 +12,7 @@
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
 #include <tests/support/ui_golden.h>
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +424,68 @@ TEST_F(HeaderLayout, TheClassicHeaderShowsAndTakesThePartysTaxId)
                   QStringLiteral("BOA VISTA PECUARIA"));
         EXPECT_EQ(row.fieldByName(QStringLiteral("CGC_FORNECEDOR")).asString(),
                   QStringLiteral("11222333000181"));
+        m_data->notaEntrada().cancel();
+    });
+}
+
+// The classic tax tab with its lines: every column of both grids inside its grid, the
+// values whole, the nature's lookup button beside its box, at the header's own size and at
+// 1024x768.
+TEST_F(HeaderLayout, TheClassicTaxTabShowsBothGridsWhole)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_mat.tributacao_entrada WHERE sequencial_nota_entrada = 1;
+INSERT INTO norva_fis.tipo_imposto (codigo_tipo_imposto, descricao, retencao_fonte, entrada)
+VALUES (6120, 'IRRF serviços', 1, 1)
+    ON CONFLICT (codigo_tipo_imposto) DO UPDATE SET descricao = EXCLUDED.descricao;
+INSERT INTO norva_mat.natureza_operacao (codigo_natureza_operacao, descricao, nome, tipo_natureza, operacao)
+VALUES (1102, 'Compra para comercialização', 'Compra para comercialização', 'DE', 'E')
+    ON CONFLICT (codigo_natureza_operacao) DO UPDATE SET descricao = EXCLUDED.descricao,
+       nome = EXCLUDED.nome, tipo_natureza = 'DE', operacao = 'E';
+INSERT INTO norva_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,
+       codigo_tipo_imposto, codigo_tipo_tributacao, codigo_natureza_operacao, base_calculo,
+       aliquota, imposto_creditado, observacoes, origem)
+VALUES (6120, 1, 1, 1, 1102, 1234567.89, 12, 148148.15, 'Crédito conforme nota', 'A'),
+       (6121, 1, 2, 3, 1102, 1234567.89, 0, 0, NULL, 'A'),
+       (6123, 1, 3, 1, 1102, 1234567.89, 1.65, 20370.37, NULL, 'A'),
+       (6124, 1, 4, 1, 1102, 1234567.89, 7.6, 93827.16, NULL, 'A'),
+       (6125, 1, 11, 1, 1102, 1234567.89, 5, 61728.39, NULL, 'M'),
+       (6126, 1, 1, 2, 1102, 0, 0, 0, NULL, 'M'),
+       (6122, 1, 6120, 1, 1102, 1234567.89, 1.5, 18518.52, NULL, 'M');
+)SQL"));
+    list(browse::Generation::Classic);
+    open(browse::Generation::Classic, 1, [&](TF_DetailGrid2 &h) {
+        clickTab(classic->TabSheetImpostos);
+        // more lines than the grid's height shows: with its vertical scroll bar
+        ASSERT_EQ(classic->Q_Grid_Tributacao->recordCount(), 6);
+        ASSERT_EQ(classic->Q_Outra_Tributacao->recordCount(), 1);
+        for (const QSize size : {QSize(800, 600), QSize(1024, 768)}) {
+            SCOPED_TRACE(size.width());
+            h.showNormal();
+            h.resize(size);
+            QCoreApplication::processEvents();
+            if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+                h.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/classic_impostos") +
+                              QString::number(size.width()) + QStringLiteral(".png"));
+            for (QTableView *t :
+                 {classic->grd_Tributacao->tableView(), classic->grd_OutrosImpostos->tableView()}) {
+                const int columns = t->model()->columnCount();
+                EXPECT_EQ(columns, t == classic->grd_Tributacao->tableView() ? 8 : 4);
+                for (int c = 0; c < columns; ++c)
+                    EXPECT_LE(t->columnViewportPosition(c) + t->columnWidth(c),
+                              t->viewport()->width())
+                        << t->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            }
+            EXPECT_EQ(elidedGridValues(&h).join(QLatin1Char('\n')), QString());
+            const QRect box = classic->Edit1->geometry();
+            const QRect lookup = classic->SpeedButton1->geometry();
+            EXPECT_TRUE(classic->SpeedButton1->isVisible());
+            EXPECT_GT(lookup.left(), box.right());
+            EXPECT_LE(lookup.left() - box.right(), 8);
+            EXPECT_TRUE(lookup.top() <= box.center().y() && box.center().y() <= lookup.bottom());
+            const QStringList faults = checkLayout(&h);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
         m_data->notaEntrada().cancel();
     });
 }
