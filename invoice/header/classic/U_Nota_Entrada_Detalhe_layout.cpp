@@ -404,7 +404,7 @@ void TF_Nota_Entrada_Detalhe::buildItensTab()
     b_add_item->setHint(QStringLiteral("Adiciona registro "));
     b_modifica_item = button(Panel7, "b_modifica_item", "Modifica", 84, 4, 76);
     b_modifica_item->setHint(QStringLiteral("Modifica registro "));
-    b_exclui_item = button(Panel7, "b_exclui_item", "Exclui", 164, 4, 76);
+    b_exclui_item = button(Panel7, "b_exclui_item", "Exclui   ", 164, 4, 76);
     // two lines of caption ("Se&leciona" over "Tudo"), set by the showing
     B_SelecionarTodos = place<ui::SpeedButton>(Panel7, "B_SelecionarTodos", 244, 1, 76, 32,
                                                QStringLiteral("Se&leciona"));
@@ -478,6 +478,7 @@ void TF_Nota_Entrada_Detalhe::buildImpostosTab()
                            {{&b_add_tributacao, "b_add_tributacao"},
                             {&b_modifica_tributacao, "b_modifica_tributacao"},
                             {&b_del_tributacao, "b_del_tributacao"}});
+    b_del_tributacao->setCaption(QStringLiteral("Exclui   "));
     grd_OutrosImpostos = grid(GrOutrosImpostos, "grd_OutrosImpostos", DS_Outra_Tributacao);
     for (const auto &[campo, titulo, largura] :
          {std::tuple{"NOME_IMPOSTO", "Imposto", 200},
