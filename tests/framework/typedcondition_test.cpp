@@ -104,7 +104,8 @@ protected:
             return false;
         }
     }
-    // Only the key the typed texts try: other tests running at the same time take locks of their own.
+    // Only the key the typed texts try: other tests running at the same time take locks of their
+    // own.
     int advisoryLocks()
     {
         return tests::valueInOtherSession(

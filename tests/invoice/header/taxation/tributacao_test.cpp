@@ -774,7 +774,6 @@ INSTANTIATE_TEST_SUITE_P(BothGenerations, TributacaoOf,
                                            browse::Generation::Classic),
                          generationName);
 
-
 // --- the classic header's recomputation --------------------------------------------------------
 
 // Three items of 100.00 on a classic document of 300.00; item 961 has two cost-object rows and a
