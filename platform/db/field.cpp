@@ -403,4 +403,13 @@ int Field::displayWidth() const
     }
 }
 
+void Field::setDisplayFormat(const QString &f)
+{
+    if (f == m_displayFormat)
+        return;
+    m_displayFormat = f;
+    if (m_query && m_query->isActive())
+        Q_EMIT m_query->dataChanged(this);
+}
+
 } // namespace db

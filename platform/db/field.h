@@ -82,7 +82,8 @@ public:
 
     // --- properties changeable at run time ---
     const QString &displayFormat() const { return m_displayFormat; }
-    void setDisplayFormat(const QString &f) { m_displayFormat = f; }
+    /// Controls showing the field take a new format at once, as when it is set after the open.
+    void setDisplayFormat(const QString &f);
     const QString &editMask() const { return m_editMask; }
     void setEditMask(const QString &m) { m_editMask = m; }
     /// The caption (defaults to the field name).

@@ -1,6 +1,7 @@
 // The classic header's controls: the tool bar, the header panel over the tabs, the document's
 // data and the lower page control on "&Dados", then the child rows' tabs.
 #include "U_Nota_Entrada_Detalhe.h"
+#include <invoice/header/context/controls/cartafretegroup.h>
 #include <invoice/header/context/controls/contabiltab.h>
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerlayout.h>
@@ -299,9 +300,6 @@ void TF_Nota_Entrada_Detalhe::buildDadosGroups()
     txtValor = bound<ui::DBText>(g, "txtValor", ds, "VALOR_TITULO", 96, 49, 90);
     edtDataVencimento =
         bound<ui::DBDateEdit>(g, "edtDataVencimento", ds, "VENCIMENTO_PARCELA", 8, 70, 100);
-    gbCartaFrete = aligned<ui::GroupBox>(p, "gbCartaFrete", ui::Align::Bottom, 50,
-                                         QStringLiteral("Carta Frete"));
-    gbCartaFrete->setVisible(false);
     groupOrdemCompraAnimais =
         aligned<ui::GroupBox>(p, "groupOrdemCompraAnimais", ui::Align::Right, 172,
                               QStringLiteral("Ordens de Compra de Gado"));
@@ -494,6 +492,7 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
     panelFrete = aligned<ui::Panel>(TabSheetFrete, "panelFrete", ui::Align::Top, 30);
     B_Adiciona_Nota = button(panelFrete, "B_Adiciona_Nota", "Adiciona", 4, 4, 80);
     B_Exclui_Nota = button(panelFrete, "B_Exclui_Nota", "Exclui", 88, 4, 80);
+    header::layout::cartaFreteGroup(*this, TabSheetFrete, DS_CartaFrete);
     grd_FreteNota = grid(TabSheetFrete, "DBGrid6", DS_Frete_Nota);
 
     TabSheetCusto = sheet(PageControl1, "TabSheetCusto", "Fin&anceiro");

@@ -1,5 +1,6 @@
 // The unified header's controls, per panel and tab.
 #include "U_Nota_Entrada_Detalhe_Novo.h"
+#include <invoice/header/context/controls/cartafretegroup.h>
 #include <invoice/header/context/controls/contabiltab.h>
 #include <invoice/header/context/controls/cpfcnpjedit.h>
 #include <invoice/header/context/controls/headerlayout.h>
@@ -226,9 +227,6 @@ void TF_Nota_Entrada_Detalhe_Novo::buildTopRight()
         button(gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento", "+", 6, 16);
     btnExcluiOrdemAbastecimento =
         button(gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento", "-", 6, 42);
-    gbCartaFrete = aligned<ui::GroupBox>(coluna, "gbCartaFrete", ui::Align::Top, 40,
-                                         QStringLiteral("Carta Frete"));
-    gbCartaFrete->setVisible(false);
     // Over the order groups' column too, which a category asking for reports hides (made after
     // the column, so that it lies above it); the reports' grid (the returns room's) beside the
     // financial rule.
@@ -307,6 +305,7 @@ void TF_Nota_Entrada_Detalhe_Novo::buildFreteTab()
     panelFrete = aligned<ui::Panel>(TabSheetFrete, "panelFrete", ui::Align::Top, 30);
     B_Adiciona_Nota = button(panelFrete, "B_Adiciona_Nota", "Adiciona", 4, 4, 80);
     B_Exclui_Nota = button(panelFrete, "B_Exclui_Nota", "Exclui", 88, 4, 80);
+    header::layout::cartaFreteGroup(*this, TabSheetFrete, DS_CartaFrete);
     grd_FreteNota = grid(TabSheetFrete, "grd_FreteNota", DS_Frete_Nota);
 }
 

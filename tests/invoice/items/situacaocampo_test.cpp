@@ -734,6 +734,8 @@ TEST_F(SituacaoCampo, ANestedRunThatWritesTheValueAfterAllGoesNoDeeper)
 {
     QStringList runs;
     noItem(Generation::Unified, true, {[&](items::ItemEditor &f, db::Query &q) {
+               // a value the run's own computation changes
+               q.fieldByName(QStringLiteral("VALOR_ICMS_NFE")).setAsFloat(0);
                // every run writes a new ICMS value
                double valor = 10;
                depois(f) = [&q, &valor](items::ItemEditor &) {

@@ -54,3 +54,21 @@ TEST_F(FormatPathsTest, DatesWithoutFormatShowTheShortDateAndTheTimeWhenNotMidni
     q->post();
     EXPECT_EQ(data.displayText().toStdString(), "14/12/2026 10:30:00");
 }
+
+// A format set once the data is shown (as an open event sets it) reaches the controls at once,
+// not at the next change of row or value.
+TEST_F(FormatPathsTest, AFormatSetAfterTheOpenShowsAtOnce)
+{
+    QLocale::setDefault(QLocale::c());
+    auto *shown = new ui::DBText(form.get(), QStringLiteral("DBT_Valor"));
+    shown->setDataSource(ds.get());
+    shown->setDataField(QStringLiteral("valor"));
+    showForm();
+    db::Field &valor = q->fieldByName(QStringLiteral("valor"));
+    q->edit();
+    valor.setAsFloat(12345.6);
+    q->post();
+    EXPECT_EQ(shown->text().toStdString(), "12345,6");
+    valor.setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    EXPECT_EQ(shown->text().toStdString(), "12.345,60");
+}

@@ -12,6 +12,7 @@
 #include <platform/ui/vclcolor.h>
 #include <platform/uidata/dbedit.h>
 #include <platform/uidata/dbgrid.h>
+#include <platform/uidata/dbtext.h>
 #include <platform/uidata/gridtableview.h>
 
 #include <tests/support/db_environment.h>
@@ -83,6 +84,9 @@ protected:
             duringModal([&] { h->AlteraRegistro(&m_data->notaEntrada()); }, steps);
         }
     }
+
+    /// The freight tab of generation with and without the document's freight letter.
+    void expectFreightLetter(browse::Generation generation);
 
     /// Every control of the header at its size in each situation, at its own size and at
     /// 1024x768; its look at its own size against the reference.
@@ -249,28 +253,21 @@ TEST_F(HeaderLayout, TheOrderGroupsStackInEveryCombination)
     {
         const char *name;
         int gado, abastecimento;
-        bool cartaFrete;
         const char *grupos; // the groups shown, top down
     } cases[] = {
-        {"purchase orders", 0, 0, false, "GroupBox1"},
-        {"purchase orders and the freight letter", 0, 0, true, "GroupBox1 gbCartaFrete"},
-        {"cattle orders", 1, 0, false, "groupOrdemCompraAnimais"},
-        {"supply orders", 0, 1, true, "gbOrdemAbastecimento gbCartaFrete"},
-        {"cattle and supply orders", 1, 1, false, "groupOrdemCompraAnimais gbOrdemAbastecimento"},
-        {"cattle and supply orders and the freight letter", 1, 1, true,
-         "groupOrdemCompraAnimais gbOrdemAbastecimento gbCartaFrete"},
+        {"purchase orders", 0, 0, "GroupBox1"},
+        {"cattle orders", 1, 0, "groupOrdemCompraAnimais"},
+        {"supply orders", 0, 1, "gbOrdemAbastecimento"},
+        {"cattle and supply orders", 1, 1, "groupOrdemCompraAnimais gbOrdemAbastecimento"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tests::adminExec(QStringLiteral("UPDATE norva_mat.categoria_nota_entrada SET "
                                         "exige_ordem_compra_animais = %1, "
                                         "exige_ordem_abastecimento = %2 WHERE "
-                                        "sequencial_categoria_entrada = 1;"
-                                        "UPDATE norva_mat.nota_entrada SET sequencial_carta_frete "
-                                        "= %3 WHERE sequencial_nota_entrada = 1")
+                                        "sequencial_categoria_entrada = 1")
                              .arg(c.gado)
-                             .arg(c.abastecimento)
-                             .arg(c.cartaFrete ? QStringLiteral("1") : QStringLiteral("NULL")));
+                             .arg(c.abastecimento));
         list(browse::Generation::Unified);
         open(browse::Generation::Unified, 1, [&](TF_DetailGrid2 &h) {
             for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
@@ -282,9 +279,8 @@ TEST_F(HeaderLayout, TheOrderGroupsStackInEveryCombination)
                 const QRect area(QPoint(0, 0), painel->size());
                 QStringList mostrados;
                 QList<QRect> ocupados;
-                for (QWidget *g :
-                     std::initializer_list<QWidget *>{e->groupOrdemCompraAnimais, e->GroupBox1,
-                                                      e->gbOrdemAbastecimento, e->gbCartaFrete}) {
+                for (QWidget *g : std::initializer_list<QWidget *>{
+                         e->groupOrdemCompraAnimais, e->GroupBox1, e->gbOrdemAbastecimento}) {
                     if (!g->isVisible())
                         continue;
                     mostrados << g->objectName();
@@ -298,7 +294,7 @@ TEST_F(HeaderLayout, TheOrderGroupsStackInEveryCombination)
                 const QStringList faults = checkLayout(&h);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
             }
-            if (c.gado == 1 && c.abastecimento == 1 && !c.cartaFrete) {
+            if (c.gado == 1 && c.abastecimento == 1) {
                 h.resize(1280, 1024);
                 QCoreApplication::processEvents();
                 expectLooksLike(e->pnTopoDireito, QStringLiteral("invoice/header"),
@@ -360,6 +356,99 @@ VALUES (8701, 1, 'Laudo de entrega', 'laudo.pdf');
                                     "DELETE FROM norva_mat.nota_entrada_invoice;"
                                     "DELETE FROM norva_mat.nota_entrada_anexos;"
                                     "DELETE FROM norva_mat.historico_nota_equipamento;"));
+}
+
+// A document issued against a subcontracted CT-e's freight letter shows the letter on the freight
+// tab of both headers, each value under its caption, the values in their formats; one without a
+// letter shows no group.
+void HeaderLayout::expectFreightLetter(browse::Generation generation)
+{
+    tests::adminExec(QStringLiteral(R"SQL(
+DELETE FROM norva_fis.cte_carta_frete WHERE sequencial_carta_frete = 6851;
+DELETE FROM norva_fis.cte WHERE id_cte = 6851;
+INSERT INTO norva_fis.cte (id_cte, codigo_empresa, chave_cte, numero_documento, serie, valor_cte)
+VALUES (6851, 1, '35261212345678000195570010000048211000048217', 4821, '1', 12345.6);
+INSERT INTO norva_fis.cte_carta_frete VALUES
+       (6851, 6851, '35261298765432000110570020000009871000009874', 9876.5);
+)SQL"));
+    const std::string empresa =
+        tests::valueInOtherSession(QStringLiteral("SELECT '1 - ' || razao_social FROM "
+                                                  "norva_fis.empresa WHERE codigo_empresa = 1"))
+            .toString()
+            .toStdString();
+    {
+        const bool classico = generation == browse::Generation::Classic;
+        for (const bool comCarta : {false, true}) {
+            SCOPED_TRACE(comCarta ? "with a letter" : "without");
+            tests::adminExec(
+                QStringLiteral("UPDATE norva_mat.nota_entrada SET sequencial_carta_frete = %1 "
+                               "WHERE sequencial_nota_entrada = 1")
+                    .arg(comCarta ? QStringLiteral("6851") : QStringLiteral("NULL")));
+            list(generation);
+            header::HeaderBase &hb = classico ? static_cast<header::HeaderBase &>(*classic) : *e;
+            open(generation, 1, [&](TF_DetailGrid2 &h) {
+                hb.TabSheetFrete->setTabVisible(true);
+                clickTab(hb.TabSheetFrete);
+                h.showNormal();
+                h.resize(1024, 768);
+                QCoreApplication::processEvents();
+                ASSERT_EQ(hb.gbCartaFrete->isVisible(), comCarta);
+                if (comCarta) {
+                    QStringList valores;
+                    for (const char *titulo :
+                         {"Chave CTe", "Número CTe", "Valor CTe", "Empresa", "Chave Carta Frete",
+                          "Carta Frete", "Vlr Carta Frete"}) {
+                        const QString caption = QString::fromUtf8(titulo);
+                        const auto labels = hb.gbCartaFrete->findChildren<ui::Label *>();
+                        const auto l = std::find_if(labels.begin(), labels.end(), [&](auto *x) {
+                            return x->text() == caption && !qobject_cast<ui::DBText *>(x);
+                        });
+                        ASSERT_NE(l, labels.end()) << titulo;
+                        // the value is the text right under its caption
+                        QString valor;
+                        for (auto *t : hb.gbCartaFrete->findChildren<ui::DBText *>())
+                            if (t->x() == (*l)->x() && t->y() > (*l)->y() &&
+                                t->y() - (*l)->y() < 20)
+                                valor = t->text();
+                        valores << caption + QStringLiteral(": ") + valor;
+                    }
+                    EXPECT_EQ(
+                        valores.join(QLatin1Char('\n')).toStdString(),
+                        "Chave CTe: 35261212345678000195570010000048211000048217\n"
+                        "Número CTe: 4821\n"
+                        "Valor CTe: 12.345,60\n"
+                        "Empresa: " +
+                            empresa +
+                            "\n"
+                            "Chave Carta Frete: 35261298765432000110570020000009871000009874\n"
+                            "Carta Frete: 14821\n"
+                            "Vlr Carta Frete: 9.876,50");
+                    if (const QByteArray dir = qgetenv("NORVA_SHOTS"); !dir.isEmpty())
+                        h.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/carta_") +
+                                      QLatin1String(classico ? "classic" : "unified") +
+                                      QStringLiteral(".png"));
+                    expectLooksLike(hb.TabSheetFrete, QStringLiteral("invoice/header"),
+                                    QStringLiteral("header_%1_freight_letter")
+                                        .arg(QLatin1String(classico ? "classic" : "unified")));
+                }
+                const QStringList faults = checkLayout(&h);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+                m_data->notaEntrada().cancel();
+            });
+        }
+    }
+    tests::adminExec(QStringLiteral("UPDATE norva_mat.nota_entrada SET sequencial_carta_frete = "
+                                    "NULL WHERE sequencial_nota_entrada = 1"));
+}
+
+TEST_F(HeaderLayout, TheFreightLetterShowsUnderTheCarriedDocuments)
+{
+    expectFreightLetter(browse::Generation::Unified);
+}
+
+TEST_F(HeaderLayout, TheClassicFreightLetterShowsUnderTheCarriedDocuments)
+{
+    expectFreightLetter(browse::Generation::Classic);
 }
 
 // The classic header's items as the unified one shows them: the purchase quantity, the unit and
