@@ -8,7 +8,9 @@
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Documento_Referenciados.h>
 #include <platform/db/query.h>
+#include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
@@ -782,6 +784,65 @@ TEST_P(Relacionados, TheCteListOffersTheEligibleOnes)
                                    "sequencial_nota_entrada = 1"))
                   .toString(),
               QStringLiteral("C/6601"));
+}
+
+// The list's pop-up offers "Adiciona" (Ins), "Modifica" (Alt+Enter) and "Exclui" (Ctrl+Del);
+// its "Modifica", picked or by its key, opens the editor on a new reference and leaves the
+// current one as it was.
+TEST_P(Relacionados, ThePopupsModifyAddsAReference)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, "
+        "sequencial_nota_entrada, tipo, nota_entrada_relacionada) VALUES (6610, 1, 'E', 9101)"));
+    const struct
+    {
+        const char *name;
+        bool byKey;
+        const char *cnpj;
+        const char *numero;
+        QString stored;
+    } cases[] = {
+        {"picked", false, "", "5004", QStringLiteral("E/9101|E/9105")},
+        {"by its key", true, "12345678000195", "5002", QStringLiteral("E/9101|E/9102|E/9105")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        list();
+        alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }},
+              {[&] {
+                   ui::PopupMenu *menu = ui::popupMenuOf(h().view_DocRelacionados);
+                   ASSERT_NE(menu, nullptr);
+                   QStringList itens;
+                   ui::MenuItem *modifica = nullptr;
+                   for (ui::MenuItem *m : menu->items()) {
+                       itens << m->caption() + QLatin1Char(' ') + m->shortcut().toString();
+                       if (m->caption() == QLatin1String("Modifica"))
+                           modifica = m;
+                   }
+                   EXPECT_EQ(itens.join(QLatin1Char('|')),
+                             QStringLiteral("Adiciona Ins|Modifica Alt+Return|Exclui Ctrl+Del"));
+                   ASSERT_NE(modifica, nullptr);
+                   ASSERT_TRUE(h().q_DocumentosRelacionados->locate(
+                       QStringLiteral("ID_NOTA_ENTRADA_DOCUMENTOS"), 6610));
+                   if (c.byKey) {
+                       focus(h().view_DocRelacionados);
+                       pressKey(h().view_DocRelacionados, Qt::Key_Return, Qt::AltModifier);
+                   } else {
+                       click(modifica);
+                   }
+               },
+               [&] {
+                   Editor *ed = editor();
+                   ASSERT_NE(ed, nullptr);
+                   EXPECT_EQ(ed->editor()->MainTable->state(), db::DataSetState::Insert);
+                   EXPECT_EQ(field(*ed, "NUMERO_DOCUMENTO"), QString());
+                   type(ed->ts_nota_entrada, "Fornecedor/Cliente", QString::fromLatin1(c.cnpj));
+                   type(ed->ts_nota_entrada, "Nº Nota", QString::fromLatin1(c.numero));
+                   click(ed->B_Grava);
+               },
+               [this] { EXPECT_EQ(activeDialog<Editor>(), nullptr); }});
+        EXPECT_EQ(references(), c.stored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, Relacionados,
