@@ -822,6 +822,9 @@ void Self::DBEdit2Enter()
 void Self::DBEdit2Exit()
 {
     DBEdit2->updateRecord();
+    // The focus given back to the edit after a box enters it again: the code it was entered
+    // with is the one read now.
+    const double anterior = vPecuaristaOld;
     db::Field &codigo = coluna("CODIGO_ENTIDADE");
     if (vazio(codigo) || codigo.asFloat() == 0) {
         coluna("CLIENTE_FORNECEDOR").setValue(QString());
@@ -840,7 +843,7 @@ void Self::DBEdit2Exit()
         setActiveControl(DBEdit2);
         coluna("CLIENTE_FORNECEDOR").clear();
     }
-    if (MainTable->state() != db::DataSetState::Insert || codigo.asFloat() == vPecuaristaOld)
+    if (MainTable->state() != db::DataSetState::Insert || codigo.asFloat() == anterior)
         return;
     const std::optional<QVariantMap> propriedade =
         database().optionalRow(QString::fromUtf8(sqlr::PropriedadeDoPecuarista), pecuarista);

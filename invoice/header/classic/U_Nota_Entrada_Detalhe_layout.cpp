@@ -547,8 +547,8 @@ void TF_Nota_Entrada_Detalhe::buildChildTabs()
     checkRateioManual->setCaption(QStringLiteral("Rateio Manual"));
     checkRateioManual->setValueChecked(QStringLiteral("1"));
     checkRateioManual->setValueUnchecked(QStringLiteral("0"));
-    view_DocRelacionados =
-        grid(tsDocumentosRelacionados, "view_DocRelacionados", ds_DocumentosRelacionados);
+    view_DocRelacionados = grid(tsDocumentosRelacionados, "cxGridDocRelacionadosDBTableView1",
+                                ds_DocumentosRelacionados);
     view_DocRelacionadosRateio = view_DocRelacionados->createColumn(
         QStringLiteral("view_DocRelacionadosRateio"), QStringLiteral("VALOR_RATEIO"),
         QStringLiteral("Rateio"));

@@ -157,4 +157,13 @@ QString GenerationPolicy::repeatedInvoiceMessage() const
                           "para esta Nota de Entrada !");
 }
 
+QStringList GenerationPolicy::relatedPopupNames() const
+{
+    if (m_classic)
+        return {QStringLiteral("PopupMenu13"), QStringLiteral("B_InsereDocRef"),
+                QStringLiteral("B_ModificaDocRef"), QStringLiteral("B_ExcluiDocRef")};
+    return {QStringLiteral("PopupDocRelacionados"), QStringLiteral("AdicionaDocRelacionado"),
+            QStringLiteral("ModificaDocRelacionado"), QStringLiteral("ExcluiDocRelacionado")};
+}
+
 } // namespace header

@@ -6,6 +6,7 @@
 #include <invoice/browse/notaentradasql.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <unordered_set>
 #include <utility>
@@ -231,6 +232,8 @@ public:
     /// The list of related documents sums the documents' values and freights in its footer too
     /// (otherwise only the apportioned values).
     bool relatedListSumsValues() const { return !m_classic; }
+    /// The object names of the list's pop-up and of its "Adiciona", "Modifica" and "Exclui".
+    QStringList relatedPopupNames() const;
 
 private:
     GenerationPolicy(browse::Generation generation, bool awaitingAnalysis,

@@ -76,16 +76,13 @@ void header::RelatedDocumentsRoom::wireDocumentosRelacionados()
     b_delDocumentosRelacionados->onClick = [this] { b_delDocumentosRelacionadosClick(); };
 
     // The pop-up's "Modifica" runs the add command, as the tab's own menu always did.
-    PopupDocRelacionados =
-        new ui::PopupMenu(view_DocRelacionados, QStringLiteral("PopupDocRelacionados"));
-    AdicionaDocRelacionado =
-        PopupDocRelacionados->addItem(QStringLiteral("AdicionaDocRelacionado"),
-                                      QStringLiteral("Adiciona"), QKeySequence(Qt::Key_Insert));
-    ModificaDocRelacionado = PopupDocRelacionados->addItem(QStringLiteral("ModificaDocRelacionado"),
-                                                           QStringLiteral("Modifica"),
+    const QStringList nomes = policy().relatedPopupNames();
+    PopupDocRelacionados = new ui::PopupMenu(view_DocRelacionados, nomes.at(0));
+    AdicionaDocRelacionado = PopupDocRelacionados->addItem(nomes.at(1), QStringLiteral("Adiciona"),
+                                                           QKeySequence(Qt::Key_Insert));
+    ModificaDocRelacionado = PopupDocRelacionados->addItem(nomes.at(2), QStringLiteral("Modifica"),
                                                            QKeySequence(Qt::ALT | Qt::Key_Return));
-    ExcluiDocRelacionado = PopupDocRelacionados->addItem(QStringLiteral("ExcluiDocRelacionado"),
-                                                         QStringLiteral("Exclui"),
+    ExcluiDocRelacionado = PopupDocRelacionados->addItem(nomes.at(3), QStringLiteral("Exclui"),
                                                          QKeySequence(Qt::CTRL | Qt::Key_Delete));
     AdicionaDocRelacionado->onClick = [this] { b_addDocumentosRelacionadosClick(); };
     ModificaDocRelacionado->onClick = [this] { b_addDocumentosRelacionadosClick(); };

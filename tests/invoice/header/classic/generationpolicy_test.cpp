@@ -131,6 +131,9 @@ TEST(GenerationPolicy, EntriesOfBothGenerations)
         // the related documents
         {"relatedListSumsValues", [](auto &p) { return yesNo(p.relatedListSumsValues()); }, "yes",
          "no"},
+        {"relatedPopupNames", [](auto &p) { return p.relatedPopupNames().join(QLatin1Char(' ')); },
+         "PopupDocRelacionados AdicionaDocRelacionado ModificaDocRelacionado ExcluiDocRelacionado",
+         "PopupMenu13 B_InsereDocRef B_ModificaDocRef B_ExcluiDocRef"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);

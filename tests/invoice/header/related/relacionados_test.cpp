@@ -8,7 +8,9 @@
 #include <framework/lookups/C_PesquisaGlobal2.h>
 #include <invoice/subforms/U_Nota_Entrada_Detalhe_Documento_Referenciados.h>
 #include <platform/db/query.h>
+#include <platform/ui/menuitem.h>
 #include <platform/ui/pagecontrol.h>
+#include <platform/ui/popupmenu.h>
 #include <platform/ui/speedbutton.h>
 #include <platform/ui/tabsheet.h>
 #include <platform/uidata/dbcheckbox.h>
@@ -109,6 +111,28 @@ VALUES (6611, 4401, '2', '2026-02-10 08:30', 6621, 1110, 'NFP'),
 INSERT INTO norva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, valor_frete,
        data_emissao)
 VALUES (6631, 6621, 15, '2026-02-12'), (6632, 6622, 25, '2026-02-13');
+-- Outgoing notes typed by number: 6606 twice (series and species apart), 6607 cancelled, 6608
+-- denied, on load lists no carrier of the supplier took (6641, 74); load list 6642 with a free, a
+-- cancelled and an already related note. A receipt of an order without producer notes, a rancher
+-- without a rural property.
+DELETE FROM norva_mat.nota_saida WHERE sequencial_nota_saida BETWEEN 6621 AND 6629;
+INSERT INTO norva_ven.romaneio (sequencial_romaneio, sequencial_romaneio_mestre, transbordo_carga,
+       sequencial_transportadora)
+VALUES (6641, NULL, 0, NULL), (6642, NULL, 0, 6601);
+INSERT INTO norva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, nota_saida, serie, especie,
+       situacao, codigo_cliente, sequencial_romaneio, valor_total)
+VALUES (6621, 1, 6606, '1', 'NFe', 'A', 20, 6641, 10), (6622, 1, 6606, '2', 'NF', 'A', 20, 74, 10),
+       (6623, 1, 6607, '1', 'NFe', 'C', 20, 6641, 10), (6624, 1, 6608, '1', 'NFe', 'R', 20, 6641, 10),
+       (6625, 1, 6609, '1', 'NFe', 'A', 20, 6642, 10), (6626, 1, 6610, '1', 'NFe', 'C', 20, 6642, 10),
+       (6627, 1, 6611, '1', 'NFe', 'A', 20, 6642, 10);
+INSERT INTO norva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, valor_frete,
+       data_emissao)
+VALUES (6633, 6623, 35, '2026-02-14');
+DELETE FROM norva_ven.entidade WHERE id_entidade = 6630;
+INSERT INTO norva_ven.entidade (codigo_entidade, id_entidade, nome, ativa, cpf_cnpj)
+VALUES (6630, 6630, 'SEM FAZENDA', '1', '11122233344');
+INSERT INTO norva_ven.relacionamento_entidade (id_entidade, codigo_tipo_entidade)
+VALUES (6630, 5) ON CONFLICT DO NOTHING;
 )SQL";
 
 class Relacionados : public HeaderScreen, public ::testing::WithParamInterface<browse::Generation>
@@ -145,7 +169,11 @@ protected:
     /// Types text into the edit captioned caption of the editor's page.
     static void type(QWidget *page, const char *caption, const QString &text)
     {
-        retype(fieldByCaption(page, QString::fromUtf8(caption)), text);
+        QWidget *edit = fieldByCaption(page, QString::fromUtf8(caption));
+        retype(edit, text);
+        // nothing typed: what the edit showed is deleted
+        if (text.isEmpty())
+            pressKey(edit, Qt::Key_Delete);
     }
     /// The references of document 1 as "kind/incoming/outgoing/load list/apportioned" (empty
     /// values left out).
@@ -408,6 +436,11 @@ TEST_P(Relacionados, ATypedProducerNoteIsCheckedAgainstItsKey)
          chave(QStringLiteral("00012345678901")),
          MessageKind::Information,
          {},
+         QStringLiteral("P/1130/41/777/1/NFe")},
+        {"another CNPJ than the property's", "6643", "1", chave(QStringLiteral("99888777000166")),
+         MessageKind::Error,
+         QStringLiteral("O CNPJ 99888777000166 informado na chave de acesso diverge do CNPJ "
+                        "cadastrado na Propriedade rural ou Entidade 45.678.901/0001-23 !"),
          QStringLiteral("P/1130/41/777/1/NFe")},
         {"a formatted CNPJ of the property",
          "6643",
@@ -782,6 +815,271 @@ TEST_P(Relacionados, TheCteListOffersTheEligibleOnes)
                                    "sequencial_nota_entrada = 1"))
                   .toString(),
               QStringLiteral("C/6601"));
+}
+
+// A typed outgoing note the page's own lookup did not find is found at the save by its number,
+// and by its load list, series and species where the row has them; none, two, a cancelled and
+// a denied one are refused with their messages.
+TEST_P(Relacionados, ATypedOutgoingNoteIsFoundOnceAndValid)
+{
+    kind("NS");
+    const QString naoLocalizada = QStringLiteral(
+        "A nota de saída informada não foi localizada. Por favor, verifique os dados!");
+    const QString cancelada =
+        QStringLiteral("Operação não permitida! Nota Fiscal Cancelada ou Denegada!");
+    const struct
+    {
+        const char *name;
+        const char *romaneio;
+        const char *numero;
+        const char *serie;
+        const char *especie;
+        QString message;
+        QString stored;
+    } cases[] = {
+        {"none", "", "6699", "", "", naoLocalizada, QStringLiteral("-")},
+        {"two", "", "6606", "", "",
+         QStringLiteral("Existe mais de uma nota de saída cadastrada com os parametros informados. "
+                        "\rPor favor, localize a nota desejada pelo botão de pesquisa!"),
+         QStringLiteral("-")},
+        {"two, one of the series", "", "6606", "2", "", {}, QStringLiteral("S/6622")},
+        {"two, one of the species", "", "6606", "", "NFe", {}, QStringLiteral("S/6621|S/6622")},
+        {"cancelled", "", "6607", "", "", cancelada, QStringLiteral("S/6621|S/6622")},
+        {"denied", "", "6608", "", "", cancelada, QStringLiteral("S/6621|S/6622")},
+        {"of another load list", "71", "7005", "", "", naoLocalizada,
+         QStringLiteral("S/6621|S/6622")},
+        {"found", "", "7005", "", "", {}, QStringLiteral("S/6621|S/6622|S/9205")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        add(
+            [&](Editor &ed) {
+                if (*c.romaneio)
+                    type(ed.ts_nota_saida, "Romaneio", QString::fromLatin1(c.romaneio));
+                type(ed.ts_nota_saida, "Nº Nota", QString::fromLatin1(c.numero));
+                pressKey(ed.edt_numero_nota_ns, Qt::Key_Tab);
+                ASSERT_TRUE(ed.nota_saida_relacionada.isNull());
+                // series and species are read-only on the page: a row carries them from before
+                for (auto [campo, valor] : {std::pair{"SERIE", c.serie}, {"ESPECIE", c.especie}})
+                    if (*valor)
+                        ed.editor()
+                            ->MainTable->fieldByName(QLatin1String(campo))
+                            .setValue(QString::fromLatin1(valor));
+            },
+            MessageKind::Information, c.message);
+        EXPECT_EQ(references(), c.stored);
+    }
+}
+
+// A load list whose three notes are one free, one cancelled and one related already gives one
+// reference; after "&Grava" no row is left without its outgoing note.
+TEST_P(Relacionados, ALoadListRelatesOnlyItsFreeValidNote)
+{
+    kind("NS");
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, "
+        "sequencial_nota_entrada, tipo, nota_saida_relacionada, sequencial_romaneio) VALUES "
+        "(6607, 1, 'S', 6627, 6642), (6608, 1, 'I', NULL, NULL)"));
+    add([](Editor &ed) { type(ed.ts_nota_saida, "Romaneio", QStringLiteral("6642")); });
+    EXPECT_EQ(references(), QStringLiteral("S/6625/6642|S/6627/6642"));
+}
+
+// The list's pop-up offers "Adiciona" (Ins), "Modifica" (Alt+Enter) and "Exclui" (Ctrl+Del);
+// its "Modifica", picked or by its key, opens the editor on a new reference and leaves the
+// current one as it was.
+TEST_P(Relacionados, ThePopupsModifyAddsAReference)
+{
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_mat.nota_entrada_documentos (id_nota_entrada_documentos, "
+        "sequencial_nota_entrada, tipo, nota_entrada_relacionada) VALUES (6610, 1, 'E', 9101)"));
+    const struct
+    {
+        const char *name;
+        bool byKey;
+        const char *cnpj;
+        const char *numero;
+        QString stored;
+    } cases[] = {
+        {"picked", false, "", "5004", QStringLiteral("E/9101|E/9105")},
+        {"by its key", true, "12345678000195", "5002", QStringLiteral("E/9101|E/9102|E/9105")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        list();
+        alter(1, {[this] { clickTab(h().tsDocumentosRelacionados); }},
+              {[&] {
+                   ui::PopupMenu *menu = ui::popupMenuOf(h().view_DocRelacionados);
+                   ASSERT_NE(menu, nullptr);
+                   QStringList itens;
+                   ui::MenuItem *modifica = nullptr;
+                   for (ui::MenuItem *m : menu->items()) {
+                       itens << m->caption() + QLatin1Char(' ') + m->shortcut().toString();
+                       if (m->caption() == QLatin1String("Modifica"))
+                           modifica = m;
+                   }
+                   EXPECT_EQ(itens.join(QLatin1Char('|')),
+                             QStringLiteral("Adiciona Ins|Modifica Alt+Return|Exclui Ctrl+Del"));
+                   ASSERT_NE(modifica, nullptr);
+                   ASSERT_TRUE(h().q_DocumentosRelacionados->locate(
+                       QStringLiteral("ID_NOTA_ENTRADA_DOCUMENTOS"), 6610));
+                   if (c.byKey) {
+                       focus(h().view_DocRelacionados);
+                       pressKey(h().view_DocRelacionados, Qt::Key_Return, Qt::AltModifier);
+                   } else {
+                       click(modifica);
+                   }
+               },
+               [&] {
+                   Editor *ed = editor();
+                   ASSERT_NE(ed, nullptr);
+                   EXPECT_EQ(ed->editor()->MainTable->state(), db::DataSetState::Insert);
+                   EXPECT_EQ(field(*ed, "NUMERO_DOCUMENTO"), QString());
+                   type(ed->ts_nota_entrada, "Fornecedor/Cliente", QString::fromLatin1(c.cnpj));
+                   type(ed->ts_nota_entrada, "Nº Nota", QString::fromLatin1(c.numero));
+                   click(ed->B_Grava);
+               },
+               [this] { EXPECT_EQ(activeDialog<Editor>(), nullptr); }});
+        EXPECT_EQ(references(), c.stored);
+    }
+}
+
+// Each value a producer note needs, left out, is named by the save in the order of the checks:
+// a missing rancher or property first fails the property's check. Given all, a note without an
+// NF-e is stored without a key.
+TEST_P(Relacionados, EachMissingValueOfAProducerNoteIsNamed)
+{
+    kind("NP");
+    const QString propriedade =
+        QStringLiteral("Propriedade Rural inválida para o Pecuarista informado ! ");
+    const struct
+    {
+        const char *name;
+        const char *numero;
+        const char *serie;
+        const char *pecuarista;
+        const char *propriedade;
+        bool data;
+        QString message;
+        QString stored;
+    } cases[] = {
+        {"rancher", "778", "1", "", "41", true, propriedade, QStringLiteral("-")},
+        {"property", "778", "1", "30", "", true, propriedade, QStringLiteral("-")},
+        {"number", "", "1", "30", "41", true,
+         QStringLiteral("O número do documento fiscal deve ser informado ! "), QStringLiteral("-")},
+        {"number and series", "", "", "30", "41", true,
+         QStringLiteral("O número do documento fiscal deve ser informado ! "), QStringLiteral("-")},
+        {"series", "778", "", "30", "41", true, QStringLiteral("A Série deve ser informada ! "),
+         QStringLiteral("-")},
+        {"date", "778", "1", "30", "41", false,
+         QStringLiteral("A Data de Emissão deve ser informada ! "), QStringLiteral("-")},
+        {"none", "778", "1", "30", "41", true, {}, QStringLiteral("P/1130/41/778/1/NF/-")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        add(
+            [&](Editor &ed) {
+                QWidget *np = ed.TabNP;
+                chooseItem(ed.DBLookupComboBox1, 3); // "01 - Nota Fiscal Modelo 1"
+                EXPECT_EQ(field(ed, "ESPECIE"), QStringLiteral("NF"));
+                EXPECT_FALSE(ed.DBEdit10ChaveAcesso->isEnabled());
+                type(np, " Número", QString::fromLatin1(c.numero));
+                type(np, "Série / Sub-Série", QString::fromLatin1(c.serie));
+                type(np, "Pecuarista", QString::fromLatin1(c.pecuarista));
+                type(np, "Propriedade Rural", QString::fromLatin1(c.propriedade));
+                if (!c.data)
+                    type(np, "Data Emissão", QString());
+            },
+            MessageKind::Information, c.message);
+        EXPECT_EQ(value(QStringLiteral(
+                            "SELECT coalesce(string_agg(concat_ws('/', tipo, np_id_entidade, "
+                            "np_id_propriedade_rural, np_numero_nota_fiscal_produtor, np_serie, "
+                            "np_especie, coalesce(np_chave_acesso, '-')), '|'), '-') FROM "
+                            "norva_mat.nota_entrada_documentos WHERE sequencial_nota_entrada = 1"))
+                      .toString(),
+                  c.stored);
+    }
+}
+
+// Leaving the rancher's code names it and proposes its first rural property; a code that is no
+// rancher and a rancher without a property are told, the code staying; 0 clears the name.
+TEST_P(Relacionados, TheRancherCodeIsCheckedOnLeaving)
+{
+    const QString semPropriedade =
+        QStringLiteral("Não existe Propriedade Rural cadastrada para o Pecuarista! ");
+    inNewEditor("NP", [&](Editor &ed) {
+        const struct
+        {
+            const char *codigo;
+            QStringList messages;
+            const char *nome;
+            const char *propriedade;
+        } cases[] = {
+            {"30", {}, "JOAO PECUARISTA", "41 Fazenda Boa Vista"},
+            {"10",
+             {QStringLiteral("O Código selecionado não é um pecuarista válido! "), semPropriedade},
+             "",
+             ""},
+            {"6630", {semPropriedade}, "", ""},
+            {"31", {}, "OUTRO", "42 Fazenda Outra"},
+            {"0", {}, "", "42 Fazenda Outra"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.codigo);
+            for (const QString &m : c.messages)
+                dialogs().expectMessage(MessageKind::Information, ModalResult::Ok, m);
+            type(ed.TabNP, "Pecuarista", QString::fromLatin1(c.codigo));
+            pressKey(ed.DBEdit2, Qt::Key_Tab);
+            dialogs().verifyAllShown();
+            EXPECT_EQ(field(ed, "CODIGO_ENTIDADE"), QString::fromLatin1(c.codigo));
+            EXPECT_EQ(field(ed, "CLIENTE_FORNECEDOR"), QString::fromUtf8(c.nome));
+            EXPECT_EQ((field(ed, "NP_ID_PROPRIEDADE_RURAL") + QLatin1Char(' ') +
+                       field(ed, "DESC_PROPRIEDADE_RURAL"))
+                          .trimmed(),
+                      QString::fromUtf8(c.propriedade));
+        }
+        leaveEditor();
+    });
+}
+
+// The receipt list of a new row offers the receipts of every order with a producer note; of a
+// stored producer note, those of its order, and the one chosen is stored.
+TEST_P(Relacionados, TheReceiptListFollowsTheProducerNote)
+{
+    kind("RG");
+    tests::adminExec(QStringLiteral(
+        "INSERT INTO norva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, "
+        "valor_frete, data_emissao) VALUES (6634, 6621, 45, '2026-02-15')"));
+    add([](Editor &ed) {
+        EXPECT_EQ(lookup(ed.b_recebimento, QStringLiteral("Código")),
+                  QStringLiteral("6631 6632 6634"));
+        type(ed.TabNFP, "Nota", QStringLiteral("6611"));
+    });
+    list();
+    alter(
+        1, {[this] { clickTab(h().tsDocumentosRelacionados); }},
+        {[this] { click(h().B_modificaRef); },
+         [&] {
+             Editor *ed = editor();
+             ASSERT_NE(ed, nullptr);
+             EXPECT_EQ(ed->pc_Notas->activePage(), ed->TabNFP);
+             EXPECT_EQ(lookup(ed->b_recebimento, QStringLiteral("Código"), 6634),
+                       QStringLiteral("6631 6634"));
+             EXPECT_EQ(field(*ed, "VALOR_FRETE"), QStringLiteral("45"));
+             click(ed->B_Grava);
+         },
+         [this] {
+             EXPECT_EQ(activeDialog<Editor>(), nullptr);
+             // the list shows the reference once, with its own receipt
+             EXPECT_EQ(h().q_DocumentosRelacionados->rowCount(), 1);
+             EXPECT_EQ(
+                 h().q_DocumentosRelacionados->fieldByName(QStringLiteral("VALOR_FRETE")).asFloat(),
+                 45.0);
+         }});
+    EXPECT_EQ(value(QStringLiteral("SELECT concat_ws('/', tipo, id_nota_fiscal_produtor, "
+                                   "id_recebimento_gado) FROM norva_mat.nota_entrada_documentos "
+                                   "WHERE sequencial_nota_entrada = 1"))
+                  .toString(),
+              QStringLiteral("R/6611/6634"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, Relacionados,
