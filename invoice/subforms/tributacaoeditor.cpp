@@ -119,7 +119,6 @@ void subforms::TributacaoEditor::FormShow()
 
 void subforms::TributacaoEditor::HabilitaDesabilita()
 {
-    // The tax-type choice clicks while the header's lines load, the editor closed.
     if (!MainTable || !MainTable->isActive())
         return;
     const db::DataSetState estado = MainTable->state();
@@ -153,7 +152,9 @@ void subforms::TributacaoEditor::HabilitaDesabilita()
 
 void subforms::TributacaoEditor::rtipoimpostoClick()
 {
-    HabilitaDesabilita();
+    // The choice also follows every line the header's grid shows: the rule is the open editor's.
+    if (isVisible())
+        HabilitaDesabilita();
 }
 
 void subforms::TributacaoEditor::cxExit()
